@@ -1,0 +1,7 @@
+#pragma once
+#include <QtCore>
+#include <QtGui>
+#include <QtWidgets>
+#include <memory>
+#include <string>
+#include <vector>

@@ -1,0 +1,692 @@
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+#include "platform/Money.h"
+#include "platform/VbConvert.h"
+
+namespace zcgl {
+
+namespace {
+
+constexpr int DefaultBusyTimeoutMs = 15000;
+
+// Dialect functions report their own number as "[n] text" (see DbFunctions.cpp).
+int numberOfFunctionError(const QString& message, QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\[(-?\\d+)\\]\\s*(.*)$"));
+    const auto m = re.match(message);
+    if (!m.hasMatch())
+        return 0;
+    text = m.captured(2);
+    return m.captured(1).toInt();
+}
+
+DbError errorOf(sqlite3* db, int rc, const QString& sql)
+{
+    const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    QString functionText;
+    if (const int n = numberOfFunctionError(message, functionText))
+        return DbError(n, functionText);
+    const QString withSql = sql.isEmpty() ? message : message + QStringLiteral("\n") + sql;
+    switch (ext & 0xff) {
+    case SQLITE_CONSTRAINT:
+        if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
+            return DbError(DbErr::DuplicateKey, QStringLiteral("索引或主关键字中出现重复值: ") + message);
+        if (ext == SQLITE_CONSTRAINT_CHECK && message.contains(QStringLiteral("len_")))
+            return DbError(DbErr::TooLong, QStringLiteral("输入数据超过字段允许的长度: ") + message);
+        return DbError(DbErr::ConstraintFault, message);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DbError(DbErr::Locked, QStringLiteral("数据库已被其他用户锁定: ") + message);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return DbError(DbErr::Damaged, QStringLiteral("数据库已损坏或不是数据库文件: ") + message);
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN:
+        return DbError(DbErr::NoRight, QStringLiteral("没有写入数据库或其文件夹的权限: ") + message);
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+        return DbError(DbErr::DiskFault, QStringLiteral("磁盘或网络错误: ") + message);
+    default:
+        return DbError(DbErr::StatementFault, withSql);
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int i) { return VariantOf(sqlite3_column_value(stmt, i)); }
+
+QString text(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+
+// SQLite's grammar reserves LEFT and RIGHT for joins and ISNULL as an operator, so the
+// dialect's left(), right() and isnull() are renamed vbleft, vbright and vbisnull before a
+// statement is prepared. Quoted text
+// and quoted names are left alone.
+QString renameReservedFunctions(const QString& sql)
+{
+    static const QStringList reserved{QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("isnull")};
+    if (std::none_of(reserved.begin(), reserved.end(),
+                     [&](const QString& w) { return sql.contains(w, Qt::CaseInsensitive); }))
+        return sql;
+    QString out;
+    out.reserve(sql.size() + 8);
+    const qsizetype n = sql.size();
+    auto isWord = [](QChar c) { return c.isLetterOrNumber() || c == '_'; };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == '\'' || c == '"' || c == '[' || c == '`') {
+            const QChar close = c == '[' ? QChar(']') : c;
+            qsizetype j = i + 1;
+            while (j < n && sql[j] != close)
+                ++j;
+            out += sql.mid(i, j + 1 - i);
+            i = j + 1;
+            continue;
+        }
+        if (isWord(c)) {
+            qsizetype j = i;
+            while (j < n && isWord(sql[j]))
+                ++j;
+            const QString word = sql.mid(i, j - i);
+            qsizetype k = j;
+            while (k < n && sql[k].isSpace())
+                ++k;
+            const bool call = k < n && sql[k] == '(';
+            if (call && reserved.contains(word, Qt::CaseInsensitive))
+                out += QStringLiteral("vb") + word;
+            else
+                out += word;
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+struct StmtGuard {
+    sqlite3_stmt* stmt;
+    ~StmtGuard() { sqlite3_finalize(stmt); }
+};
+
+int runToEnd(sqlite3* db, sqlite3_stmt* stmt, const QString& sql)
+{
+    const auto before = sqlite3_total_changes64(db);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        throw errorOf(db, rc, sql);
+    return sqlite3_total_changes64(db) != before ? int(sqlite3_changes64(db)) : 0;
+}
+
+void bindAll(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const QString& sql)
+{
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (params.size() != sqlite3_bind_parameter_count(stmt))
+        throw DbError(DbErr::StatementFault,
+                      QStringLiteral("参数个数不符 (%1/%2)\n%3")
+                          .arg(params.size()).arg(sqlite3_bind_parameter_count(stmt)).arg(sql));
+    for (int i = 0; i < params.size(); ++i)
+        BindValue(stmt, i + 1, params[i]);
+    Q_UNUSED(db);
+}
+
+}  // namespace
+
+QVariant VariantOf(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                          sqlite3_value_bytes(v)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    default:
+        return QVariant();
+    }
+}
+
+void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
+{
+    if (value.isNull() || !value.isValid()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    if (value.metaType() == QMetaType::fromType<Money>()) {
+        sqlite3_bind_double(stmt, index, value.value<Money>().toDouble());
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(stmt, index, value.toBool() ? -1 : 0);
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        sqlite3_bind_int64(stmt, index, value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, value.toDouble());
+        return;
+    case QMetaType::QDate:
+        BindValue(stmt, index, value.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+        return;
+    case QMetaType::QDateTime:
+        BindValue(stmt, index, value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray b = value.toByteArray();
+        sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray u = value.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+// ---- PreparedStatement ----
+
+PreparedStatement::PreparedStatement(sqlite3* db, sqlite3_stmt* stmt, QString sql)
+    : db_(db), stmt_(stmt), sql_(std::move(sql)) {}
+
+PreparedStatement::PreparedStatement(PreparedStatement&& o) noexcept
+    : db_(o.db_), stmt_(std::exchange(o.stmt_, nullptr)), sql_(std::move(o.sql_)) {}
+
+PreparedStatement& PreparedStatement::operator=(PreparedStatement&& o) noexcept
+{
+    if (this != &o) {
+        sqlite3_finalize(stmt_);
+        db_ = o.db_;
+        stmt_ = std::exchange(o.stmt_, nullptr);
+        sql_ = std::move(o.sql_);
+    }
+    return *this;
+}
+
+PreparedStatement::~PreparedStatement() { sqlite3_finalize(stmt_); }
+
+int PreparedStatement::execute(const Params& params)
+{
+    bindAll(db_, stmt_, params, sql_);
+    const int n = runToEnd(db_, stmt_, sql_);
+    sqlite3_reset(stmt_);
+    return n;
+}
+
+// ---- Connection ----
+
+std::shared_ptr<Connection> Connection::open(const QString& path, Mode mode)
+{
+    const QFileInfo info(path);
+    if (mode == Mode::OpenExisting && !info.isFile())
+        throw DbError(DbErr::CannotOpen, QStringLiteral("找不到文件 '%1'。").arg(path));
+    std::shared_ptr<Connection> conn(new Connection(path));
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (mode == Mode::CreateIfMissing)
+        flags |= SQLITE_OPEN_CREATE;
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        if (info.exists() && !info.isReadable())
+            throw DbError(DbErr::NoRight, QStringLiteral("没有打开文件 '%1' 的权限。").arg(path));
+        throw DbError(DbErr::CannotOpen, QStringLiteral("不能打开文件 '%1'。").arg(path));
+    }
+    conn->db_ = db;
+    sqlite3_extended_result_codes(db, 1);
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        conn->Close();
+        throw DbError(DbErr::NoRight, QStringLiteral("文件 '%1' 只读, 不能写入。").arg(path));
+    }
+    conn->setBusyTimeout(DefaultBusyTimeoutMs);
+    // The rollback journal works on shared folders, where WAL's shared memory does not.
+    // Reading the schema also proves the file is a database.
+    conn->ExecuteScript(QStringLiteral("PRAGMA journal_mode=DELETE; SELECT count(*) FROM sqlite_master;"));
+    RegisterDialectFunctions(db);
+    return conn;
+}
+
+Connection::~Connection() { Close(); }
+
+void Connection::Close()
+{
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        transLevel_ = 0;
+    }
+}
+
+void Connection::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
+
+void Connection::fail(int rc, const QString& sql) const { throw errorOf(db_, rc, sql); }
+
+sqlite3_stmt* Connection::prepareOne(const QString& sql) const
+{
+    if (!db_)
+        throw DbError(DbErr::CannotOpen, QStringLiteral("连接已关闭。"));
+    const QByteArray utf8 = renameReservedFunctions(sql).toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fail(rc, sql);
+    }
+    if (!stmt)
+        throw DbError(DbErr::StatementFault, QStringLiteral("空语句"));
+    if (tail && !QString::fromUtf8(tail).trimmed().remove(';').trimmed().isEmpty()) {
+        sqlite3_finalize(stmt);
+        throw DbError(DbErr::StatementFault, QStringLiteral("一次只能执行一条语句\n") + sql);
+    }
+    return stmt;
+}
+
+int Connection::Execute(const QString& sql, const Params& params)
+{
+    StmtGuard g{prepareOne(sql)};
+    bindAll(db_, g.stmt, params, sql);
+    return runToEnd(db_, g.stmt, sql);
+}
+
+void Connection::ExecuteScript(const QString& sql)
+{
+    if (!db_)
+        throw DbError(DbErr::CannotOpen, QStringLiteral("连接已关闭。"));
+    const int rc = sqlite3_exec(db_, renameReservedFunctions(sql).toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, sql.left(200));
+}
+
+QVariant Connection::Scalar(const QString& sql, const Params& params)
+{
+    StmtGuard g{prepareOne(sql)};
+    bindAll(db_, g.stmt, params, sql);
+    const int rc = sqlite3_step(g.stmt);
+    if (rc == SQLITE_ROW)
+        return columnValue(g.stmt, 0);
+    if (rc != SQLITE_DONE)
+        fail(rc, sql);
+    return {};
+}
+
+PreparedStatement Connection::Prepare(const QString& sql)
+{
+    return PreparedStatement(db_, prepareOne(sql), sql);
+}
+
+qint64 Connection::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+void Connection::BeginTrans()
+{
+    ExecuteScript(transLevel_ == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                                   : QStringLiteral("SAVEPOINT t%1").arg(transLevel_));
+    ++transLevel_;
+}
+
+void Connection::CommitTrans()
+{
+    if (transLevel_ == 0)
+        throw DbError(DbErr::StatementFault, QStringLiteral("没有活动的事务。"));
+    --transLevel_;
+    ExecuteScript(transLevel_ == 0 ? QStringLiteral("COMMIT")
+                                   : QStringLiteral("RELEASE t%1").arg(transLevel_));
+}
+
+void Connection::RollbackTrans()
+{
+    if (transLevel_ == 0)
+        throw DbError(DbErr::StatementFault, QStringLiteral("没有活动的事务。"));
+    --transLevel_;
+    if (transLevel_ == 0)
+        ExecuteScript(QStringLiteral("ROLLBACK"));
+    else
+        ExecuteScript(QStringLiteral("ROLLBACK TO t%1; RELEASE t%1").arg(transLevel_));
+}
+
+// ---- Recordset ----
+
+void Recordset::Open(const std::shared_ptr<Connection>& conn, const QString& sql, const Params& params)
+{
+    Close();
+    if (!conn)
+        throw DbError(DbErr::CannotOpen, QStringLiteral("连接未打开。"));
+    StmtGuard g{conn->prepareOne(sql)};
+    bindAll(conn->db_, g.stmt, params, sql);
+    const int n = sqlite3_column_count(g.stmt);
+    columns_.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        Column c{text(sqlite3_column_name(g.stmt, i)), text(sqlite3_column_table_name(g.stmt, i)),
+                 text(sqlite3_column_origin_name(g.stmt, i)), text(sqlite3_column_decltype(g.stmt, i))};
+        columns_.push_back(std::move(c));
+    }
+    for (int i = n - 1; i >= 0; --i)   // of two columns with one name, the first answers
+        byName_.insert(columns_[i].name.toLower(), i);
+    int rc;
+    while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
+        std::vector<QVariant> row(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = columnValue(g.stmt, i);
+        rows_.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        conn->fail(rc, sql);
+    conn_ = conn;
+    deleted_.assign(rows_.size(), false);
+    liveRows_ = int(rows_.size());
+    pos_ = 0;
+    open_ = true;
+}
+
+void Recordset::Close()
+{
+    conn_.reset();
+    open_ = false;
+    columns_.clear();
+    byName_.clear();
+    rows_.clear();
+    deleted_.clear();
+    liveRows_ = 0;
+    pos_ = 0;
+    mode_ = EditMode::None;
+    pending_.clear();
+    dirty_.clear();
+}
+
+void Recordset::requireOpen() const
+{
+    if (!open_)
+        throw DbError(DbErr::StatementFault, QStringLiteral("对象关闭时, 不允许操作。"));
+}
+
+void Recordset::requireCurrent() const
+{
+    requireOpen();
+    if (mode_ == EditMode::Add)
+        return;
+    if (pos_ < 0 || pos_ >= int(rows_.size()) || deleted_[pos_])
+        throw DbError(DbErr::NoCurrentRecord, QStringLiteral("无当前记录。"));
+}
+
+bool Recordset::Eof() const { return !open_ || pos_ >= int(rows_.size()); }
+bool Recordset::Bof() const { return !open_ || pos_ < 0 || liveRows_ == 0; }
+
+void Recordset::skipDeleted(int step)
+{
+    while (pos_ >= 0 && pos_ < int(rows_.size()) && deleted_[pos_])
+        pos_ += step;
+}
+
+void Recordset::settle()
+{
+    if (mode_ != EditMode::None)
+        Update();
+}
+
+void Recordset::MoveFirst()
+{
+    requireOpen();
+    settle();
+    pos_ = 0;
+    skipDeleted(1);
+}
+
+void Recordset::MoveLast()
+{
+    requireOpen();
+    settle();
+    pos_ = int(rows_.size()) - 1;
+    skipDeleted(-1);
+    if (pos_ < 0)
+        pos_ = int(rows_.size());   // empty: EOF as well as BOF
+}
+
+void Recordset::MoveNext()
+{
+    requireOpen();
+    if (Eof())
+        throw DbError(DbErr::NoCurrentRecord, QStringLiteral("无当前记录。"));
+    settle();
+    ++pos_;
+    skipDeleted(1);
+}
+
+void Recordset::MovePrevious()
+{
+    requireOpen();
+    if (pos_ < 0)
+        throw DbError(DbErr::NoCurrentRecord, QStringLiteral("无当前记录。"));
+    settle();
+    --pos_;
+    skipDeleted(-1);
+}
+
+int Recordset::AbsolutePosition() const
+{
+    if (Eof() || pos_ < 0 || deleted_[pos_])
+        return 0;
+    return int(std::count(deleted_.begin(), deleted_.begin() + pos_, false)) + 1;
+}
+
+int Recordset::columnIndex(const QString& name) const
+{
+    return byName_.value(name.toLower(), -1);
+}
+
+Recordset::Field Recordset::Fields(const QString& name)
+{
+    requireOpen();
+    const int i = columnIndex(name);
+    if (i < 0)
+        throw DbError(DbErr::NoSuchField, QStringLiteral("在集合中找不到项目 '%1'。").arg(name));
+    return Field(this, i);
+}
+
+Recordset::Field Recordset::Fields(int index)
+{
+    requireOpen();
+    if (index < 0 || index >= FieldCount())
+        throw DbError(DbErr::NoSuchField, QStringLiteral("在集合中找不到第 %1 项。").arg(index));
+    return Field(this, index);
+}
+
+QVariant Recordset::value(const QString& name) const
+{
+    return const_cast<Recordset*>(this)->Fields(name).value();
+}
+
+QString Recordset::Field::name() const { return rs_->columns_[column_].name; }
+
+QVariant Recordset::Field::value() const
+{
+    rs_->requireCurrent();
+    if (rs_->mode_ != EditMode::None && rs_->dirty_[column_])
+        return rs_->pending_[column_];
+    if (rs_->mode_ == EditMode::Add)
+        return rs_->pending_[column_];
+    return rs_->rows_[rs_->pos_][column_];
+}
+
+Recordset::Field& Recordset::Field::operator=(const QVariant& v)
+{
+    rs_->setField(column_, v);
+    return *this;
+}
+
+void Recordset::setField(int column, const QVariant& v)
+{
+    requireCurrent();
+    if (columns_[column].table.isEmpty())
+        throw DbError(DbErr::FieldNotUpdatable,
+                      QStringLiteral("字段 '%1' 不能更新。").arg(columns_[column].name));
+    if (mode_ == EditMode::None) {
+        mode_ = EditMode::Edit;
+        pending_ = rows_[pos_];
+        dirty_.assign(columns_.size(), false);
+    }
+    pending_[column] = v;
+    dirty_[column] = true;
+}
+
+void Recordset::AddNew()
+{
+    requireOpen();
+    settle();
+    mode_ = EditMode::Add;
+    pending_.assign(columns_.size(), QVariant());
+    dirty_.assign(columns_.size(), false);
+}
+
+void Recordset::CancelUpdate()
+{
+    mode_ = EditMode::None;
+    pending_.clear();
+    dirty_.clear();
+}
+
+QString Recordset::writeTable() const
+{
+    QString table;
+    auto consider = [&](const Column& c) {
+        if (c.table.isEmpty())
+            return;
+        if (!table.isEmpty() && table.compare(c.table, Qt::CaseInsensitive) != 0)
+            throw DbError(DbErr::FieldNotUpdatable,
+                          QStringLiteral("不能同时更新 '%1' 和 '%2' 两个表。").arg(table, c.table));
+        table = c.table;
+    };
+    for (size_t i = 0; i < dirty_.size(); ++i)
+        if (dirty_[i])
+            consider(columns_[i]);
+    if (table.isEmpty())   // nothing assigned: the recordset's only table
+        for (const auto& c : columns_)
+            consider(c);
+    if (table.isEmpty())
+        throw DbError(DbErr::FieldNotUpdatable, QStringLiteral("记录集不能更新。"));
+    return table;
+}
+
+QString Recordset::guardClause(const QString& table, Params& params) const
+{
+    QStringList terms;
+    QSet<QString> seen;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const Column& c = columns_[i];
+        if (c.table.compare(table, Qt::CaseInsensitive) != 0 || seen.contains(c.origin.toLower()))
+            continue;
+        seen.insert(c.origin.toLower());
+        terms << QStringLiteral("\"%1\" IS ?").arg(c.origin);
+        params << rows_[pos_][i];
+    }
+    return QStringLiteral("rowid = (SELECT rowid FROM \"%1\" WHERE %2 LIMIT 1)")
+        .arg(table, terms.isEmpty() ? QStringLiteral("1") : terms.join(QStringLiteral(" AND ")));
+}
+
+void Recordset::Update()
+{
+    requireOpen();
+    if (mode_ == EditMode::None)
+        return;
+    const QString table = writeTable();
+    QStringList names;
+    Params values;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (!dirty_[i] || columns_[i].table.compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        names << QStringLiteral("\"%1\"").arg(columns_[i].origin);
+        values << pending_[i];
+    }
+    if (mode_ == EditMode::Add) {
+        QStringList marks;
+        for (int i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        const QString sql = names.isEmpty()
+            ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(table)
+            : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                  .arg(table, names.join(','), marks.join(','));
+        conn_->Execute(sql, values);
+        reloadInsertedRow(table, conn_->LastInsertId());
+    } else {
+        if (!names.isEmpty()) {
+            Params params = values;
+            QStringList sets;
+            for (const auto& n : names)
+                sets << n + QStringLiteral("=?");
+            const QString sql = QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3")
+                                    .arg(table, sets.join(','), guardClause(table, params));
+            if (conn_->Execute(sql, params) == 0)
+                throw DbError(DbErr::RecordChanged,
+                              QStringLiteral("已有人修改此记录, 或记录已被删除。"));
+            for (size_t i = 0; i < columns_.size(); ++i)
+                if (dirty_[i])
+                    rows_[pos_][i] = pending_[i];
+        }
+    }
+    CancelUpdate();
+}
+
+void Recordset::reloadInsertedRow(const QString& table, qint64 rowid)
+{
+    std::vector<QVariant> row = pending_;
+    QStringList names;
+    std::vector<int> targets;
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].table.compare(table, Qt::CaseInsensitive) == 0) {
+            names << QStringLiteral("\"%1\"").arg(columns_[i].origin);
+            targets.push_back(int(i));
+        }
+    if (!names.isEmpty()) {
+        Recordset fresh;
+        fresh.Open(conn_, QStringLiteral("SELECT %1 FROM \"%2\" WHERE rowid=?").arg(names.join(','), table),
+                   {rowid});
+        if (!fresh.Eof())
+            for (size_t k = 0; k < targets.size(); ++k)
+                row[targets[k]] = fresh.rows_[0][k];
+    }
+    rows_.push_back(std::move(row));
+    deleted_.push_back(false);
+    ++liveRows_;
+    pos_ = int(rows_.size()) - 1;
+}
+
+void Recordset::Delete()
+{
+    requireOpen();
+    if (mode_ == EditMode::Add) {
+        CancelUpdate();
+        return;
+    }
+    requireCurrent();
+    CancelUpdate();
+    const QString table = writeTable();
+    Params params;
+    const QString sql = QStringLiteral("DELETE FROM \"%1\" WHERE %2").arg(table, guardClause(table, params));
+    if (conn_->Execute(sql, params) == 0)
+        throw DbError(DbErr::RecordChanged, QStringLiteral("已有人修改此记录, 或记录已被删除。"));
+    deleted_[pos_] = true;
+    --liveRows_;
+}
+
+}  // namespace zcgl

@@ -1,0 +1,183 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+#include "platform/DbError.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+struct sqlite3_value;
+
+namespace zcgl {
+
+using Params = QVariantList;
+
+class Recordset;
+
+// A statement prepared once and run many times, for batch jobs.
+class PreparedStatement {
+public:
+    PreparedStatement(PreparedStatement&&) noexcept;
+    PreparedStatement& operator=(PreparedStatement&&) noexcept;
+    PreparedStatement(const PreparedStatement&) = delete;
+    ~PreparedStatement();
+
+    int execute(const Params& params = {});   // rows affected
+
+private:
+    friend class Connection;
+    PreparedStatement(sqlite3* db, sqlite3_stmt* stmt, QString sql);
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    QString sql_;
+};
+
+// One open database file. Connections are always made anew (Connection::open); code that
+// keeps a connection holds a shared_ptr, recordsets hold one too so they can write back.
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    enum class Mode { OpenExisting, CreateIfMissing };
+
+    static std::shared_ptr<Connection> open(const QString& path, Mode mode = Mode::OpenExisting);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    QString path() const { return path_; }
+    bool isOpen() const { return db_ != nullptr; }
+    void Close();
+
+    int Execute(const QString& sql, const Params& params = {});   // rows affected
+    void ExecuteScript(const QString& sql);                        // several statements
+    QVariant Scalar(const QString& sql, const Params& params = {});  // first column of first row
+    PreparedStatement Prepare(const QString& sql);
+    qint64 LastInsertId() const;
+
+    // Nested calls use savepoints; the outermost takes the write lock at once, so two
+    // programs writing the same file queue up instead of failing halfway.
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    int TransLevel() const { return transLevel_; }
+
+    void setBusyTimeout(int milliseconds);
+    sqlite3* handle() const { return db_; }
+
+private:
+    friend class Recordset;
+    friend class PreparedStatement;
+    explicit Connection(QString path) : path_(std::move(path)) {}
+    sqlite3_stmt* prepareOne(const QString& sql) const;
+    [[noreturn]] void fail(int rc, const QString& sql = {}) const;
+
+    QString path_;
+    sqlite3* db_ = nullptr;
+    int transLevel_ = 0;
+};
+
+// A static snapshot of a query: the whole result is read at open, so RecordCount is exact
+// at once. Writes through the fields go back to the one table the changed columns come
+// from, guarded by the values read (optimistic locking: a row changed meanwhile is error
+// 3197 and nothing is written).
+class Recordset {
+public:
+    class Field {
+    public:
+        QVariant value() const;
+        operator QVariant() const { return value(); }
+        Field& operator=(const QVariant& v);
+        bool isNull() const { return value().isNull(); }
+        QString toString() const { return value().toString(); }
+        int toInt() const { return value().toInt(); }
+        qint64 toLongLong() const { return value().toLongLong(); }
+        double toDouble() const { return value().toDouble(); }
+        bool toBool() const { return value().toLongLong() != 0 || value().toDouble() != 0; }
+        QString name() const;
+
+    private:
+        friend class Recordset;
+        Field(Recordset* rs, int column) : rs_(rs), column_(column) {}
+        Recordset* rs_;
+        int column_;
+    };
+
+    Recordset() = default;
+    Recordset(Recordset&&) noexcept = default;
+    Recordset& operator=(Recordset&&) noexcept = default;
+
+    void Open(const std::shared_ptr<Connection>& conn, const QString& sql, const Params& params = {});
+    void Close();
+    bool isOpen() const { return open_; }
+
+    int RecordCount() const { return liveRows_; }
+    bool Eof() const;
+    bool Bof() const;
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    int AbsolutePosition() const;       // 1-based among live rows, 0 at BOF/EOF
+
+    // Search from the current row on for "column op value" (op: = <> < > <= >= like;
+    // value 'text', #date# or a number); texts compare without regard to case. Not found
+    // leaves the recordset at EOF.
+    bool Find(const QString& criteria);
+
+    int FieldCount() const { return int(columns_.size()); }
+    QString FieldName(int i) const { return columns_.at(i).name; }
+    QString FieldDeclType(int i) const { return columns_.at(i).declType; }
+    bool HasField(const QString& name) const { return columnIndex(name) >= 0; }
+    Field Fields(const QString& name);
+    Field Fields(int index);
+    Field operator[](const QString& name) { return Fields(name); }
+    QVariant value(const QString& name) const;
+
+    void AddNew();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    bool EditPending() const { return mode_ != EditMode::None; }
+
+private:
+    struct Column {
+        QString name;
+        QString table;    // base table, empty for an expression
+        QString origin;   // column name in that table
+        QString declType;
+    };
+    enum class EditMode { None, Edit, Add };
+
+    int columnIndex(const QString& name) const;
+    void requireOpen() const;
+    void requireCurrent() const;
+    void setField(int column, const QVariant& v);
+    QString writeTable() const;
+    QString guardClause(const QString& table, Params& params) const;
+    void reloadInsertedRow(const QString& table, qint64 rowid);
+    void settle();   // pending edits are written before the cursor moves
+    void skipDeleted(int step);
+
+    std::shared_ptr<Connection> conn_;
+    bool open_ = false;
+    std::vector<Column> columns_;
+    QHash<QString, int> byName_;
+    std::vector<std::vector<QVariant>> rows_;
+    std::vector<bool> deleted_;
+    int liveRows_ = 0;
+    int pos_ = 0;   // -1 before first, rows_.size() after last
+    EditMode mode_ = EditMode::None;
+    std::vector<QVariant> pending_;
+    std::vector<bool> dirty_;
+};
+
+// Binds one value the way the program stores it: dates as "yyyy-mm-dd" text, True as -1,
+// money as REAL.
+void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
+QVariant VariantOf(sqlite3_value* value);   // Null as an invalid QVariant
+void RegisterDialectFunctions(sqlite3* db);
+
+}  // namespace zcgl

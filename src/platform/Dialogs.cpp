@@ -1,0 +1,150 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace zcgl {
+
+namespace {
+
+// "文本文件(*.txt)|*.txt|所有文件|*.*" becomes Qt's "文本文件(*.txt) (*.txt);;所有文件 (*.*)".
+QString qtFilter(const QString& filter)
+{
+    if (!filter.contains('|'))
+        return filter;
+    const QStringList parts = filter.split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(';', ' '));
+    return out.join(QStringLiteral(";;"));
+}
+
+QWidget* activeParent() { return QApplication::activeWindow(); }
+
+class ScreenDialogs : public DialogHandler {
+public:
+    int messageBox(const MsgRecord& box) override
+    {
+        QMessageBox mb(activeParent());
+        mb.setWindowTitle(box.title.isEmpty() ? QApplication::applicationDisplayName() : box.title);
+        mb.setText(box.text);
+        switch (box.icon) {
+        case vbCritical: mb.setIcon(QMessageBox::Critical); break;
+        case vbQuestion: mb.setIcon(QMessageBox::Question); break;
+        case vbExclamation: mb.setIcon(QMessageBox::Warning); break;
+        case vbInformation: mb.setIcon(QMessageBox::Information); break;
+        default: break;
+        }
+        struct B { const char* text; int answer; QMessageBox::ButtonRole role; };
+        std::vector<B> buttons;
+        switch (box.buttons) {
+        case vbOKCancel: buttons = {{"确定", vbOK, QMessageBox::AcceptRole}, {"取消", vbCancel, QMessageBox::RejectRole}}; break;
+        case vbAbortRetryIgnore: buttons = {{"终止(&A)", vbAbort, QMessageBox::RejectRole}, {"重试(&R)", vbRetry, QMessageBox::AcceptRole}, {"忽略(&I)", vbIgnore, QMessageBox::AcceptRole}}; break;
+        case vbYesNoCancel: buttons = {{"是(&Y)", vbYes, QMessageBox::YesRole}, {"否(&N)", vbNo, QMessageBox::NoRole}, {"取消", vbCancel, QMessageBox::RejectRole}}; break;
+        case vbYesNo: buttons = {{"是(&Y)", vbYes, QMessageBox::YesRole}, {"否(&N)", vbNo, QMessageBox::NoRole}}; break;
+        case vbRetryCancel: buttons = {{"重试(&R)", vbRetry, QMessageBox::AcceptRole}, {"取消", vbCancel, QMessageBox::RejectRole}}; break;
+        default: buttons = {{"确定", vbOK, QMessageBox::AcceptRole}}; break;
+        }
+        std::vector<QPushButton*> made;
+        for (const auto& b : buttons)
+            made.push_back(mb.addButton(QString::fromUtf8(b.text), b.role));
+        mb.setDefaultButton(made[std::min<size_t>(box.defaultButton, made.size() - 1)]);
+        if (made.size() > 1 && box.buttons != vbAbortRetryIgnore)
+            mb.setEscapeButton(made.back());
+        mb.exec();
+        for (size_t i = 0; i < made.size(); ++i)
+            if (mb.clickedButton() == made[i])
+                return buttons[i].answer;
+        return buttons.back().answer;
+    }
+
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& initial) override
+    {
+        bool ok = false;
+        const QString s = QInputDialog::getText(activeParent(), title, prompt, QLineEdit::Normal, initial, &ok);
+        return ok ? std::optional<QString>(s) : std::nullopt;
+    }
+
+    std::optional<QString> openFile(const FileDialogRequest& r) override
+    {
+        const QString f = QFileDialog::getOpenFileName(activeParent(), r.title, r.fileName, qtFilter(r.filter));
+        return f.isEmpty() ? std::nullopt : std::optional<QString>(f);
+    }
+
+    std::optional<QString> saveFile(const FileDialogRequest& r) override
+    {
+        const QString f = QFileDialog::getSaveFileName(activeParent(), r.title, r.fileName, qtFilter(r.filter));
+        return f.isEmpty() ? std::nullopt : std::optional<QString>(f);
+    }
+
+    std::optional<QString> chooseFolder(const QString& title, const QString& initial) override
+    {
+        const QString f = QFileDialog::getExistingDirectory(activeParent(), title, initial);
+        return f.isEmpty() ? std::nullopt : std::optional<QString>(f);
+    }
+
+    std::optional<QFont> chooseFont(const QFont& initial) override
+    {
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, initial, activeParent());
+        return ok ? std::optional<QFont>(f) : std::nullopt;
+    }
+
+    std::optional<QColor> chooseColor(const QColor& initial) override
+    {
+        const QColor c = QColorDialog::getColor(initial, activeParent());
+        return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
+    }
+};
+
+ScreenDialogs& screenDialogs()
+{
+    static ScreenDialogs instance;
+    return instance;
+}
+
+DialogHandler* current = nullptr;
+
+DialogHandler& handler() { return current ? *current : screenDialogs(); }
+
+}  // namespace
+
+DialogHandler* SetDialogHandler(DialogHandler* h) { return std::exchange(current, h); }
+
+int MsgBox(const QString& text, int style, const QString& title)
+{
+    return handler().messageBox(MsgRecord{text, title, style & 7, style & 0x70, (style >> 8) & 3});
+}
+
+std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& initial)
+{
+    return handler().inputBox(prompt, title, initial);
+}
+
+std::optional<QString> GetOpenFileName(const FileDialogRequest& r) { return handler().openFile(r); }
+std::optional<QString> GetSaveFileName(const FileDialogRequest& r) { return handler().saveFile(r); }
+std::optional<QString> BrowseForFolder(const QString& title, const QString& initial)
+{
+    return handler().chooseFolder(title, initial);
+}
+std::optional<QFont> ChooseFont(const QFont& initial) { return handler().chooseFont(initial); }
+std::optional<QColor> ChooseColor(const QColor& initial) { return handler().chooseColor(initial); }
+
+QString FallbackErrorText(int number, const QString& description)
+{
+    // The number as BASIC's Str writes it: a blank stands in for the plus sign.
+    const QString n = number >= 0 ? QStringLiteral(" %1").arg(number) : QString::number(number);
+    return QStringLiteral("在程序中\n发生类型%1错误。\n%2").arg(n, description);
+}
+
+void ShowFallbackError(int number, const QString& description)
+{
+    MsgBox(FallbackErrorText(number, description), vbOKOnly + vbCritical, QStringLiteral("错误信息"));
+}
+
+}  // namespace zcgl

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace zcgl {
+
+// Leading number of the text, as BASIC's Val: never fails, 0 when nothing numeric.
+double Val(const QString& s);
+
+// Strict text-to-number conversion (CDbl/CCur); nullopt where BASIC raises "type mismatch".
+std::optional<double> ParseNumber(const QString& s);
+
+// BASIC's CStr of a Double: at most 15 significant digits.
+QString CStr(double d);
+
+// Banker's rounding with a range check (CInt, CLng); nullopt where BASIC raises "overflow".
+std::optional<qint64> CIntRound(double d, qint64 min, qint64 max);
+
+// d rounded half away from zero to `decimals` places, as plain text.
+QString DecimalText(double d, int decimals);
+
+} // namespace zcgl

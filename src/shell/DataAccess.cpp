@@ -1,0 +1,54 @@
+#include "shell/DataAccess.h"
+
+namespace zcgl {
+
+std::shared_ptr<Connection> SysConn;
+std::shared_ptr<Connection> DataConn;
+std::shared_ptr<Recordset> SharedRs;
+std::shared_ptr<Recordset> SharedRs2;
+
+namespace {
+
+Recordset& openShared(std::shared_ptr<Recordset>& slot, const std::shared_ptr<Connection>& conn,
+                      const QString& sql, const Params& params)
+{
+    slot = std::make_shared<Recordset>();
+    slot->Open(conn, sql, params);
+    return *slot;
+}
+
+int executeOn(const std::shared_ptr<Connection>& conn, const QString& sql, const Params& params)
+{
+    if (!conn)
+        throw DbError(DbErr::CannotOpen, QStringLiteral("连接未打开。"));
+    return conn->Execute(sql, params);
+}
+
+}  // namespace
+
+void OpenDbConnection(std::shared_ptr<Connection>& conn, const QString& path)
+{
+    conn.reset();
+    conn = Connection::open(path);
+}
+
+void OpenSysConnection(const QString& path) { OpenDbConnection(SysConn, path); }
+void OpenDataConnection(const QString& path) { OpenDbConnection(DataConn, path); }
+
+int SysExecute(const QString& sql, const Params& params) { return executeOn(SysConn, sql, params); }
+int DataExecute(const QString& sql, const Params& params) { return executeOn(DataConn, sql, params); }
+
+Recordset& SysOpenRs(const QString& sql, const Params& params) { return openShared(SharedRs, SysConn, sql, params); }
+Recordset& DataOpenRs(const QString& sql, const Params& params) { return openShared(SharedRs, DataConn, sql, params); }
+Recordset& DataOpenRs2(const QString& sql, const Params& params) { return openShared(SharedRs2, DataConn, sql, params); }
+
+void OpenRsOn(const std::shared_ptr<Connection>& conn, Recordset& rs, const QString& sql, const Params& params)
+{
+    rs.Close();
+    rs.Open(conn, sql, params);
+}
+
+void SysOpenRsVar(Recordset& rs, const QString& sql, const Params& params) { OpenRsOn(SysConn, rs, sql, params); }
+void DataOpenRsVar(Recordset& rs, const QString& sql, const Params& params) { OpenRsOn(DataConn, rs, sql, params); }
+
+}  // namespace zcgl

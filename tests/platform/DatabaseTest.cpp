@@ -1,0 +1,255 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "platform/Database.h"
+#include "platform/Money.h"
+
+using namespace zcgl;
+
+namespace {
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath("t.db");
+        conn = Connection::open(path, Connection::Mode::CreateIfMissing);
+        conn->ExecuteScript(
+            "CREATE TABLE card (id INTEGER PRIMARY KEY AUTOINCREMENT, code TEXT UNIQUE, name TEXT, "
+            "price REAL, note TEXT);"
+            "INSERT INTO card (code, name, price, note) VALUES ('A1', '桌子', 10.5, NULL), "
+            "('A2', '椅子', 3, ''), ('B1', '电脑', 4999.99, 'x');");
+    }
+
+    int errorOf(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const DbError& e) {
+            return e.number();
+        }
+        return 0;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    std::shared_ptr<Connection> conn;
+};
+
+TEST_F(DatabaseTest, RecordsetKnowsItsCountAndMovesAsASnapshot)
+{
+    Recordset rs;
+    rs.Open(conn, "SELECT * FROM card ORDER BY code");
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_FALSE(rs.Eof());
+    EXPECT_EQ(rs["CODE"].toString(), "A1");   // names without regard to case
+    EXPECT_TRUE(rs["note"].isNull());
+    rs.MoveNext();
+    EXPECT_FALSE(rs["note"].isNull());        // empty text is not Null
+    EXPECT_EQ(rs["note"].toString(), "");
+    rs.MoveLast();
+    EXPECT_EQ(rs["code"].toString(), "B1");
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(errorOf([&] { rs["code"].value(); }), DbErr::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs.Fields("nosuch"); }), DbErr::NoSuchField);
+
+    conn->Execute("DELETE FROM card");
+    EXPECT_EQ(rs.RecordCount(), 3) << "a static recordset keeps what it read";
+
+    Recordset empty;
+    empty.Open(conn, "SELECT * FROM card");
+    EXPECT_EQ(empty.RecordCount(), 0);
+    EXPECT_TRUE(empty.Eof());
+    EXPECT_TRUE(empty.Bof());
+}
+
+TEST_F(DatabaseTest, ExecuteReturnsRowsAffected)
+{
+    EXPECT_EQ(conn->Execute("UPDATE card SET name='x' WHERE code='none'"), 0);
+    EXPECT_EQ(conn->Execute("UPDATE card SET name='x' WHERE code LIKE 'A%'"), 2);
+    EXPECT_EQ(conn->Execute("CREATE TABLE other (a)"), 0);
+    EXPECT_EQ(conn->Execute("DELETE FROM card WHERE price > ?", {4}), 2);
+}
+
+TEST_F(DatabaseTest, BoundTextArrivesIntact)
+{
+    const QString nasty = "O'Brien\"; DROP TABLE card; --'";
+    conn->Execute("INSERT INTO card (code, name) VALUES (?, ?)", {"C1", nasty});
+    Recordset rs;
+    rs.Open(conn, "SELECT name FROM card WHERE name = ?", {nasty});
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs["name"].toString(), nasty);
+    EXPECT_EQ(conn->Scalar("SELECT count(*) FROM card").toInt(), 4);
+}
+
+TEST_F(DatabaseTest, BoundValuesAreStoredAsTheProgramExpects)
+{
+    conn->Execute("CREATE TABLE v (d, t, b, m)");
+    conn->Execute("INSERT INTO v VALUES (?, ?, ?, ?)",
+                  {QDate(2024, 1, 5), QDateTime(QDate(2024, 1, 5), QTime(8, 3, 9)), true,
+                   QVariant::fromValue(Money::fromDouble(3.33335))});
+    Recordset rs;
+    rs.Open(conn, "SELECT * FROM v");
+    EXPECT_EQ(rs["d"].toString(), "2024-01-05");
+    EXPECT_EQ(rs["t"].toString(), "2024-01-05 08:03:09");
+    EXPECT_EQ(rs["b"].toInt(), -1);
+    EXPECT_DOUBLE_EQ(rs["m"].toDouble(), 3.3334);
+}
+
+TEST_F(DatabaseTest, DuplicateKeyHasItsNumber)
+{
+    try {
+        conn->Execute("INSERT INTO card (code) VALUES ('A1')");
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), DbErr::DuplicateKey);
+        EXPECT_TRUE(IsDuplicateKey(e));
+    }
+    EXPECT_EQ(errorOf([&] { conn->Execute("SELEC nonsense"); }), DbErr::StatementFault);
+}
+
+TEST_F(DatabaseTest, RolledBackWorkLeavesNoTrace)
+{
+    conn->BeginTrans();
+    conn->Execute("INSERT INTO card (code) VALUES ('T1')");
+    conn->BeginTrans();   // nested: a savepoint
+    conn->Execute("DELETE FROM card WHERE code='A1'");
+    conn->RollbackTrans();
+    EXPECT_EQ(conn->Scalar("SELECT count(*) FROM card WHERE code='A1'").toInt(), 1);
+    conn->Execute("UPDATE card SET name='changed'");
+    conn->RollbackTrans();
+    EXPECT_EQ(conn->TransLevel(), 0);
+    EXPECT_EQ(conn->Scalar("SELECT count(*) FROM card").toInt(), 3);
+    EXPECT_EQ(conn->Scalar("SELECT count(*) FROM card WHERE name='changed'").toInt(), 0);
+
+    conn->BeginTrans();
+    conn->Execute("INSERT INTO card (code) VALUES ('T2')");
+    conn->CommitTrans();
+    auto other = Connection::open(path);
+    EXPECT_EQ(other->Scalar("SELECT count(*) FROM card WHERE code='T2'").toInt(), 1);
+}
+
+TEST_F(DatabaseTest, WritesThroughFields)
+{
+    Recordset rs;
+    rs.Open(conn, "SELECT * FROM card ORDER BY code");
+    rs["name"] = "大桌子";
+    rs.Update();
+    EXPECT_EQ(conn->Scalar("SELECT name FROM card WHERE code='A1'").toString(), "大桌子");
+
+    rs.AddNew();
+    rs["code"] = "N1";
+    rs["price"] = 1.25;
+    rs.Update();
+    EXPECT_EQ(rs.RecordCount(), 4);
+    EXPECT_EQ(rs["id"].toInt(), conn->Scalar("SELECT id FROM card WHERE code='N1'").toInt())
+        << "the new row's autonumber is visible at once";
+    EXPECT_TRUE(rs["name"].isNull());
+
+    // The classic loop: delete, then move on.
+    rs.MoveFirst();
+    while (!rs.Eof()) {
+        if (rs["code"].toString().startsWith('A'))
+            rs.Delete();
+        rs.MoveNext();
+    }
+    EXPECT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(conn->Scalar("SELECT group_concat(code) FROM (SELECT code FROM card ORDER BY code)").toString(), "B1,N1");
+
+    Recordset expr;
+    expr.Open(conn, "SELECT count(*) AS n FROM card");
+    EXPECT_EQ(errorOf([&] { expr["n"] = 5; }), DbErr::FieldNotUpdatable);
+}
+
+TEST_F(DatabaseTest, IdenticalRowsUpdateOneAtATime)
+{
+    conn->ExecuteScript("CREATE TABLE log (a TEXT); INSERT INTO log VALUES ('x'), ('x');");
+    Recordset rs;
+    rs.Open(conn, "SELECT a FROM log");
+    rs["a"] = "y";
+    rs.Update();
+    EXPECT_EQ(conn->Scalar("SELECT count(*) FROM log WHERE a='y'").toInt(), 1);
+}
+
+TEST_F(DatabaseTest, ConflictingUpdateIsRefusedAndLosesNothing)
+{
+    auto other = Connection::open(path);
+    Recordset mine;
+    mine.Open(conn, "SELECT * FROM card WHERE code='A2'");
+    other->Execute("UPDATE card SET price = 99 WHERE code='A2'");
+
+    mine["name"] = "mine";
+    EXPECT_EQ(errorOf([&] { mine.Update(); }), DbErr::RecordChanged);
+    EXPECT_EQ(conn->Scalar("SELECT name || '/' || price FROM card WHERE code='A2'").toString(), "椅子/99.0");
+
+    Recordset gone;
+    gone.Open(conn, "SELECT * FROM card WHERE code='B1'");
+    other->Execute("DELETE FROM card WHERE code='B1'");
+    EXPECT_EQ(errorOf([&] { gone.Delete(); }), DbErr::RecordChanged);
+}
+
+TEST_F(DatabaseTest, FindSearchesFromTheCurrentRow)
+{
+    Recordset rs;
+    rs.Open(conn, "SELECT * FROM card ORDER BY code");
+    EXPECT_TRUE(rs.Find("code = 'b1'"));
+    EXPECT_EQ(rs["name"].toString(), "电脑");
+    rs.MoveFirst();
+    EXPECT_TRUE(rs.Find("price > 5"));
+    EXPECT_EQ(rs["code"].toString(), "A1");
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Find("price > 5"));
+    EXPECT_EQ(rs["code"].toString(), "B1");
+    rs.MoveFirst();
+    EXPECT_TRUE(rs.Find("name like '椅*'"));
+    EXPECT_FALSE(rs.Find("code = 'Z9'"));
+    EXPECT_TRUE(rs.Eof());
+}
+
+TEST_F(DatabaseTest, OpenFailuresHaveTheirNumbers)
+{
+    EXPECT_EQ(errorOf([&] { Connection::open(dir.filePath("missing.mda")); }), DbErr::CannotOpen);
+    QFile junk(dir.filePath("junk.mda"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'z'));
+    junk.close();
+    EXPECT_EQ(errorOf([&] { Connection::open(junk.fileName()); }), DbErr::Damaged);
+}
+
+TEST_F(DatabaseTest, SecondWriterWaitsForTheFirst)
+{
+    auto other = Connection::open(path);
+    conn->BeginTrans();
+    conn->Execute("UPDATE card SET name='first' WHERE code='A1'");
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        conn->CommitTrans();
+    });
+    EXPECT_EQ(other->Execute("UPDATE card SET price=1 WHERE code='A1'"), 1);
+    releaser.join();
+    EXPECT_EQ(other->Scalar("SELECT name || '/' || price FROM card WHERE code='A1'").toString(), "first/1.0");
+
+    conn->BeginTrans();
+    conn->Execute("UPDATE card SET name='held'");
+    other->setBusyTimeout(50);
+    EXPECT_EQ(errorOf([&] { other->Execute("UPDATE card SET price=2"); }), DbErr::Locked);
+    conn->RollbackTrans();
+}
+
+TEST_F(DatabaseTest, PreparedStatementRunsManyTimes)
+{
+    auto st = conn->Prepare("INSERT INTO card (code, price) VALUES (?, ?)");
+    conn->BeginTrans();
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(st.execute({QString("P%1").arg(i), i}), 1);
+    conn->CommitTrans();
+    EXPECT_EQ(conn->Scalar("SELECT sum(price) FROM card WHERE code LIKE 'P%'").toInt(), 4950);
+    EXPECT_EQ(errorOf([&] { st.execute({"P0", 1}); }), DbErr::DuplicateKey);
+    EXPECT_EQ(errorOf([&] { st.execute({"only one"}); }), DbErr::StatementFault);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include "shell/DataAccess.h"
+#include "shell/FunctionIds.h"
+#include "support/TestDataFolder.h"
+
+using namespace zcgl;
+
+namespace {
+
+using DataAccess = test::TestDataFolder;
+
+TEST_F(DataAccess, SharedRecordsetIsReplacedByEachOpen)
+{
+    Recordset& sys = SysOpenRs("SELECT * FROM copys");
+    const auto held = SharedRs;
+    EXPECT_EQ(sys.RecordCount(), 1);
+    DataOpenRs("SELECT * FROM acc_periods WHERE copy_month IN ('01', '02', '03')");
+    EXPECT_NE(SharedRs, held);
+    EXPECT_EQ(SharedRs->RecordCount(), 3) << "count exact at once";
+    EXPECT_TRUE(SharedRs->HasField("copy_month"));
+    EXPECT_EQ(held->RecordCount(), 1) << "whoever kept the old one still has it";
+
+    DataOpenRs2("SELECT * FROM copysys");
+    EXPECT_EQ(SharedRs->RecordCount(), 3);
+    EXPECT_EQ(SharedRs2->RecordCount(), 3);
+}
+
+TEST_F(DataAccess, CallersOwnTheirRecordsets)
+{
+    Recordset mine;
+    DataOpenRsVar(mine, "SELECT * FROM UnitInfo WHERE IfSelf = 1");
+    DataOpenRs("SELECT * FROM copys");
+    ASSERT_EQ(mine.RecordCount(), 1);
+    EXPECT_EQ(mine["UnitName"].toString(), copy_.unitName);
+    SysOpenRsVar(mine, "SELECT * FROM sysusers");
+    EXPECT_EQ(mine.RecordCount(), 0);
+    EXPECT_EQ(mine.FieldCount(), 3);
+    mine.Close();
+    EXPECT_FALSE(mine.isOpen());
+}
+
+TEST_F(DataAccess, ExecuteCountsRowsOnEachConnection)
+{
+    EXPECT_EQ(DataExecute("UPDATE acc_periods SET fix_flag = 1 WHERE copy_month = '13'"), 0);
+    EXPECT_EQ(DataExecute("UPDATE acc_periods SET fix_flag = 1 WHERE copy_month <= ?", {"03"}), 3);
+    EXPECT_EQ(SysExecute("DELETE FROM copyinfo WHERE copy_id = 'nope'"), 0);
+}
+
+TEST_F(DataAccess, EachOpenMakesANewConnection)
+{
+    const auto before = DataConn;
+    Recordset rs;
+    DataOpenRsVar(rs, "SELECT * FROM copys");
+    OpenDataConnection(dataFilePath());
+    EXPECT_NE(DataConn, before);
+    EXPECT_TRUE(before->isOpen()) << "the recordset still holds its connection";
+    rs["copy_name"] = "改名";
+    rs.Update();
+    EXPECT_EQ(DataConn->Scalar("SELECT copy_name FROM copys").toString(), "改名");
+
+    std::shared_ptr<Connection> census;
+    OpenDbConnection(census, sysDbPath());
+    EXPECT_NE(census, SysConn);
+    try {
+        OpenDbConnection(census, QDir(folder()).filePath("none.mdb"));
+        FAIL() << "opened a missing file";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), DbErr::CannotOpen);
+    }
+}
+
+TEST_F(DataAccess, SetupMakesAFolderReadyForSignIn)
+{
+    // The fixture made the folder as zcgl-setup does; what the sign-in reads must be there.
+    addUser("demo", "演示用户");
+    Recordset rs;
+    SysOpenRsVar(rs, "SELECT u.cname, u.password, count(f.fun_id) AS n, sum(f.IsRead = -1 AND f.IsWrite = -1) AS rw "
+                     "FROM sysusers u JOIN userfuns f ON f.user_id = u.user_id AND f.copy_id = '001' "
+                     "WHERE u.user_id = 'DEMO' GROUP BY u.user_id");
+    ASSERT_EQ(rs.RecordCount(), 1) << "user ids compare without regard to case";
+    EXPECT_EQ(rs["cname"].toString(), "演示用户");
+    EXPECT_TRUE(rs["password"].isNull());
+    EXPECT_EQ(rs["n"].toInt(), AllFunctionIds().size());
+    EXPECT_EQ(rs["rw"].toInt(), AllFunctionIds().size());
+
+    SysOpenRsVar(rs, "SELECT c.copy_name, i.datafile, i.dele_flag, i.endday FROM copys c JOIN copyinfo i USING (copy_id)");
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs["dele_flag"].toInt(), 0);
+    EXPECT_EQ(rs["endday"].toString(), "本月底");
+    EXPECT_EQ(QDir(folder()).filePath(rs["datafile"].toString()), dataFilePath());
+
+    DataOpenRsVar(rs, "SELECT * FROM copys");
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs["cur_year"].toInt(), copy_.year);
+    EXPECT_EQ(rs["cur_month"].toInt(), copy_.month);
+    EXPECT_NE(rs["iffirstgd"].toInt(), 0);
+    DataOpenRsVar(rs, "SELECT min(start_date) AS f, max(end_date) AS l, count(*) AS n FROM acc_periods WHERE copyyear = ?",
+                  {QString::number(copy_.year)});
+    EXPECT_EQ(rs["n"].toInt(), 12);
+    EXPECT_EQ(rs["f"].toString(), QString("%1-01-01").arg(copy_.year));
+    EXPECT_EQ(rs["l"].toString(), QString("%1-12-31").arg(copy_.year));
+    EXPECT_EQ(DataConn->Scalar("SELECT count(*) FROM UnitInfo WHERE IfSelf = 1").toInt(), 1);
+}
+
+TEST_F(DataAccess, SetupRefusesDuplicatesAndLeavesNoHalfMadeCopy)
+{
+    addUser("u1");
+    try {
+        addUser("U1");
+        FAIL() << "duplicate user added";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(IsDuplicateKey(e));
+    }
+    EXPECT_EQ(SysConn->Scalar("SELECT count(*) FROM userfuns WHERE user_id = 'u1'").toInt(), AllFunctionIds().size());
+
+    addCopy("002", "第二单位");
+    EXPECT_TRUE(QFile::exists(dataFilePath("002")));
+    EXPECT_THROW(addCopy("002", "again"), DbError);
+    EXPECT_EQ(SysConn->Scalar("SELECT count(*) FROM copys").toInt(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "support/TestDataFolder.h"
+
+#include <QDir>
+#include <QSettings>
+
+#include "platform/Registry.h"
+
+namespace zcgl::test {
+
+void TestDataFolder::SetUp()
+{
+    ASSERT_TRUE(dir_.isValid());
+    SetRegistryFile(QDir(folder()).filePath(QStringLiteral("registry.ini")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QDir(folder()).filePath(QStringLiteral("user")));
+    setup::CreateSystemDatabase(sysDbPath());
+    setup::AddCopy(folder(), copy_);
+    OpenSysConnection(sysDbPath());
+    OpenDataConnection(dataFilePath());
+}
+
+void TestDataFolder::TearDown()
+{
+    SharedRs.reset();
+    SharedRs2.reset();
+    DataConn.reset();
+    SysConn.reset();
+    SetRegistryFile(QString());
+}
+
+QString TestDataFolder::sysDbPath() const { return QDir(folder()).filePath(setup::SystemDbName); }
+
+QString TestDataFolder::dataFilePath(const QString& copyId) const
+{
+    setup::CopySpec c;
+    c.id = copyId;
+    return QDir(folder()).filePath(c.dataFile());
+}
+
+void TestDataFolder::addUser(const QString& id, const QString& name, const QString& password, const QStringList& copies)
+{
+    setup::AddUser(folder(), {id, name, password}, copies);
+}
+
+void TestDataFolder::setRight(const QString& user, const QString& funId, int isRead, int isWrite, const QString& copyId)
+{
+    SysExecute(QStringLiteral("INSERT OR REPLACE INTO userfuns (user_id, copy_id, fun_id, IsRead, IsWrite) "
+                              "VALUES (?, ?, ?, ?, ?)"),
+               {user, copyId, funId, isRead, isWrite});
+}
+
+void TestDataFolder::addCopy(const QString& id, const QString& name)
+{
+    setup::CopySpec c = copy_;
+    c.id = id;
+    c.name = name;
+    setup::AddCopy(folder(), c);
+}
+
+}  // namespace zcgl::test

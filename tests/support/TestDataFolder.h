@@ -1,0 +1,37 @@
+#pragma once
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "DataFolderSetup.h"
+#include "shell/DataAccess.h"
+#include "support/ScriptedDialogs.h"
+
+namespace zcgl::test {
+
+// A fresh data folder per test: a system database and account set "001" made from the
+// schema, both connections open on them, the registry and the per-user settings
+// redirected into the folder, and the dialogs scripted.
+class TestDataFolder : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString folder() const { return dir_.path(); }
+    QString sysDbPath() const;
+    QString dataFilePath(const QString& copyId = QStringLiteral("001")) const;
+
+    void addUser(const QString& id, const QString& name = {}, const QString& password = {},
+                 const QStringList& copies = {QStringLiteral("001")});
+    // Sets one right row directly: -1 grants, anything else does not.
+    void setRight(const QString& user, const QString& funId, int isRead, int isWrite,
+                  const QString& copyId = QStringLiteral("001"));
+    void addCopy(const QString& id, const QString& name);
+
+    setup::CopySpec copy_;
+    ScriptedDialogs dialogs_;
+
+private:
+    QTemporaryDir dir_;
+};
+
+}  // namespace zcgl::test

@@ -1,0 +1,120 @@
+#include "DataFolderSetup.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/Database.h"
+#include "shell/FunctionIds.h"
+#include "shell/Schema.h"
+
+namespace zcgl::setup {
+
+namespace {
+
+QString systemDb(const QString& folder) { return QDir(folder).filePath(SystemDbName); }
+
+std::shared_ptr<Connection> createFile(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        throw DbError(DbErr::DuplicateKey, QStringLiteral("文件 '%1' 已存在。").arg(path));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return Connection::open(path, Connection::Mode::CreateIfMissing);
+}
+
+// Runs the work in one transaction; a failure removes a file made for it.
+template <typename Work>
+void inTransaction(const std::shared_ptr<Connection>& conn, Work work, const QString& madeFile = {})
+{
+    try {
+        conn->BeginTrans();
+        work();
+        conn->CommitTrans();
+    } catch (...) {
+        if (conn->TransLevel() > 0)
+            conn->RollbackTrans();
+        if (!madeFile.isEmpty()) {
+            conn->Close();
+            QFile::remove(madeFile);
+        }
+        throw;
+    }
+}
+
+void insertCalendar(Connection& conn, int year)
+{
+    auto st = conn.Prepare(QStringLiteral(
+        "INSERT INTO acc_periods (copyyear, copy_month, start_date, end_date) VALUES (?, ?, ?, ?)"));
+    for (int m = 1; m <= 12; ++m) {
+        const QDate first(year, m, 1);
+        st.execute({QString::number(year), QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')), first,
+                    first.addMonths(1).addDays(-1)});
+    }
+}
+
+}  // namespace
+
+void CreateSystemDatabase(const QString& path)
+{
+    auto conn = createFile(path);
+    inTransaction(conn, [&] { conn->ExecuteScript(SystemSchemaSql()); }, path);
+}
+
+void CreateAccountDataFile(const QString& path, const CopySpec& copy)
+{
+    auto conn = createFile(path);
+    inTransaction(conn, [&] {
+        conn->ExecuteScript(AccountSchemaSql());
+        conn->Execute(QStringLiteral(
+            "INSERT INTO copys (copy_id, copy_name, co_name, acc_manager, cur_year, cur_month, start_year, "
+            "start_month, co_type, IfTraUnit, iffirstgd) VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, -1, -1)"),
+            {copy.id, copy.name, copy.unitName, copy.year, copy.month, copy.year, copy.month,
+             QStringLiteral("总工会单位")});
+        insertCalendar(*conn, copy.year);
+        conn->Execute(QStringLiteral(
+            "INSERT INTO UnitInfo (UnitCode, Unitname, Manager, UnitLevel, IfSelf, IfTraUnit, IfOther, UnitXz) "
+            "VALUES (?, ?, '', 0, 1, -1, 0, 0)"),
+            {copy.unitCode, copy.unitName});
+    }, path);
+}
+
+void AddCopy(const QString& folder, const CopySpec& copy)
+{
+    const QString dataPath = QDir(folder).filePath(copy.dataFile());
+    auto sys = Connection::open(systemDb(folder));
+    CreateAccountDataFile(dataPath, copy);
+    try {
+        inTransaction(sys, [&] {
+            sys->Execute(QStringLiteral("INSERT INTO copys (copy_id, copy_name) VALUES (?, ?)"), {copy.id, copy.name});
+            sys->Execute(QStringLiteral(
+                "INSERT INTO copyinfo (copy_id, datafile, dele_flag, endday) VALUES (?, ?, 0, '本月底')"),
+                {copy.id, copy.dataFile()});
+        });
+    } catch (...) {
+        QFile::remove(dataPath);
+        throw;
+    }
+}
+
+void AddUser(const QString& folder, const UserSpec& user, const QStringList& copyIds)
+{
+    auto sys = Connection::open(systemDb(folder));
+    inTransaction(sys, [&] {
+        sys->Execute(QStringLiteral("INSERT INTO sysusers (user_id, cname, password) VALUES (?, ?, ?)"),
+                     {user.id, user.name, user.password.isEmpty() ? QVariant() : QVariant(user.password)});
+        auto grant = sys->Prepare(QStringLiteral(
+            "INSERT INTO userfuns (user_id, copy_id, fun_id, IsRead, IsWrite) VALUES (?, ?, ?, -1, -1)"));
+        for (const QString& copyId : copyIds)
+            for (const QString& fun : AllFunctionIds())
+                grant.execute({user.id, copyId, fun});
+    });
+}
+
+void MakeDemoFolder(const QString& folder)
+{
+    CreateSystemDatabase(systemDb(folder));
+    const CopySpec demo;
+    AddCopy(folder, demo);
+    AddUser(folder, UserSpec{QStringLiteral("demo"), QStringLiteral("演示用户"), QString()}, {demo.id});
+}
+
+}  // namespace zcgl::setup

@@ -1,0 +1,37 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace zcgl::setup {
+
+inline const QString SystemDbName = QStringLiteral("QQzSYS.mda");
+
+struct CopySpec {
+    QString id = QStringLiteral("001");
+    QString name = QStringLiteral("演示单位");
+    int year = QDate::currentDate().year();
+    int month = QDate::currentDate().month();
+    QString unitCode = QStringLiteral("110000");
+    QString unitName = QStringLiteral("演示单位");
+    QString dataFile() const { return QStringLiteral("zt%1.mda").arg(id); }
+};
+
+struct UserSpec {
+    QString id;
+    QString name;
+    QString password;   // empty: no password
+};
+
+// Each step is one transaction and fails with DbError; nothing is left half made.
+void CreateSystemDatabase(const QString& path);
+// The account set's data file with its tables, its copys row and the year's calendar.
+void CreateAccountDataFile(const QString& path, const CopySpec& copy);
+// Registers the account set in the folder's system database and makes its data file.
+void AddCopy(const QString& folder, const CopySpec& copy);
+// Adds the user with read and write rights on every function of the given account sets.
+void AddUser(const QString& folder, const UserSpec& user, const QStringList& copyIds);
+// A folder ready for a first start: the demo user, the demo account set.
+void MakeDemoFolder(const QString& folder);
+
+}  // namespace zcgl::setup
