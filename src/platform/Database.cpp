@@ -240,6 +240,8 @@ int PreparedStatement::execute(const Params& params)
 std::shared_ptr<Connection> Connection::open(const QString& path, Mode mode)
 {
     const QFileInfo info(path);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        throw DbError(DbErr::InvalidPath, QStringLiteral("'%1' 不是一个有效的路径。").arg(info.absolutePath()));
     if (mode == Mode::OpenExisting && !info.isFile())
         throw DbError(DbErr::CannotOpen, QStringLiteral("找不到文件 '%1'。").arg(path));
     std::shared_ptr<Connection> conn(new Connection(path));

@@ -9,6 +9,7 @@ namespace zcgl {
 //
 // SQLite results are mapped to the numbers the program's handlers test:
 //   3024         the database file cannot be opened (missing, not a file)
+//   3044         the file's folder does not exist (not a valid path)
 //   3049         the file is damaged or is not a database (SQLITE_CORRUPT, SQLITE_NOTADB)
 //   3051         no right on the file or its folder (read-only file or folder, denied access)
 //   -2147217873  duplicate key (UNIQUE or PRIMARY KEY constraint); IsDuplicateKey() also
@@ -36,6 +37,7 @@ private:
 
 namespace DbErr {
 inline constexpr int CannotOpen = 3024;
+inline constexpr int InvalidPath = 3044;
 inline constexpr int Damaged = 3049;
 inline constexpr int NoRight = 3051;
 inline constexpr int DuplicateKey = -2147217873;

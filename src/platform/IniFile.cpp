@@ -60,43 +60,43 @@ bool IniFile::save(const QString& path, Encoding encoding, bool crlf) const
 
 const IniFile::Section* IniFile::find(const QString& section) const
 {
+    const QString wanted = section.trimmed();
     for (const auto& s : sections_)
-        if (s.name.compare(section, Qt::CaseInsensitive) == 0)
+        if (s.name.compare(wanted, Qt::CaseInsensitive) == 0)
             return &s;
     return nullptr;
 }
 
-bool IniFile::contains(const QString& section, const QString& key) const
+const IniFile::Entry* IniFile::find(const QString& section, const QString& key) const
 {
+    const QString wanted = key.trimmed();
     if (const Section* s = find(section))
         for (const auto& e : s->entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0)
-                return true;
-    return false;
+            if (e.key.compare(wanted, Qt::CaseInsensitive) == 0)
+                return &e;
+    return nullptr;
 }
+
+bool IniFile::contains(const QString& section, const QString& key) const { return find(section, key) != nullptr; }
 
 QString IniFile::value(const QString& section, const QString& key, const QString& fallback) const
 {
-    if (const Section* s = find(section))
-        for (const auto& e : s->entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0)
-                return e.value;
-    return fallback;
+    const Entry* e = find(section, key);
+    return e ? e->value : fallback;
 }
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value)
 {
+    if (Entry* e = const_cast<Entry*>(find(section, key))) {
+        e->value = value;
+        return;
+    }
     Section* s = const_cast<Section*>(find(section));
     if (!s) {
-        sections_.push_back(Section{section, {}});
+        sections_.push_back(Section{section.trimmed(), {}});
         s = &sections_.back();
     }
-    for (auto& e : s->entries)
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
-            e.value = value;
-            return;
-        }
-    s->entries.push_back(Entry{key, value});
+    s->entries.push_back(Entry{key.trimmed(), value});
 }
 
 QStringList IniFile::sections() const

@@ -6,7 +6,7 @@
 namespace zcgl {
 
 // An INI file read and written as the classic profile routines do: sections and keys
-// found without regard to case, order kept, unknown lines kept as they stand.
+// found without regard to case or surrounding blanks, values trimmed, order kept.
 class IniFile {
 public:
     enum class Encoding { Utf8, Gb18030 };
@@ -32,6 +32,7 @@ private:
         std::vector<Entry> entries;
     };
     const Section* find(const QString& section) const;
+    const Entry* find(const QString& section, const QString& key) const;
     std::vector<Section> sections_;
 };
 

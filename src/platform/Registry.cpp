@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "platform/IniFile.h"
@@ -44,7 +45,9 @@ std::optional<RegistryValue> ReadRegistryValue(const QString& keyPath, const QSt
         if (ok)
             return RegistryValue{RegistryValue::Kind::Number, QString::number(n)};
     }
-    if (raw.startsWith(QStringLiteral("hex:"), Qt::CaseInsensitive))
+    static const QRegularExpression otherKind(QStringLiteral("^hex(\\(\\d+\\))?:"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (otherKind.match(raw).hasMatch())
         return RegistryValue{RegistryValue::Kind::Other, QString()};
     return RegistryValue{RegistryValue::Kind::String, raw};
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Dialogs.h"
+#include "support/QtPrinters.h"
 
 namespace zcgl::test {
 

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 
 #include "platform/Database.h"
+#include "shell/ConfigIni.h"
 #include "shell/FunctionIds.h"
+#include "shell/StartUp.h"
 #include "shell/Schema.h"
 
 namespace zcgl::setup {
@@ -115,6 +117,19 @@ void MakeDemoFolder(const QString& folder)
     const CopySpec demo;
     AddCopy(folder, demo);
     AddUser(folder, UserSpec{QStringLiteral("demo"), QStringLiteral("演示用户"), QString()}, {demo.id});
+}
+
+}  // namespace zcgl::setup
+
+namespace zcgl::setup {
+
+bool WriteConfigIni(const QString& programDir)
+{
+    // The program drops the first character of the key path.
+    return WriteConfigValues(ConfigFilePath(programDir), QStringLiteral("dz"),
+                             {{QStringLiteral("gREGKEYQZ"), QStringLiteral("\\") + RegistryKeyPath},
+                              {QStringLiteral("VerInfo"), EditionCaption},
+                              {QStringLiteral("Verno"), VersionNumber}});
 }
 
 }  // namespace zcgl::setup

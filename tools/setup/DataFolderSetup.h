@@ -34,4 +34,10 @@ void AddUser(const QString& folder, const UserSpec& user, const QStringList& cop
 // A folder ready for a first start: the demo user, the demo account set.
 void MakeDemoFolder(const QString& folder);
 
+inline const QString RegistryKeyPath = QStringLiteral("SOFTWARE\\zcgl\\资产管理");
+inline const QString VersionNumber = QStringLiteral("1.0");
+inline const QString EditionCaption = QStringLiteral("资产管理 单位版");
+// config.ini beside the program, encoded as the program reads it.
+bool WriteConfigIni(const QString& programDir);
+
 }  // namespace zcgl::setup

@@ -7,6 +7,7 @@
 
 #include "DataFolderSetup.h"
 #include "platform/DbError.h"
+#include "shell/StartUp.h"
 
 using namespace zcgl;
 
@@ -17,7 +18,8 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Makes a zcgl data folder (system database, demo user, demo account set),\n"
-        "or adds an account set or a user to an existing folder."));
+        "or adds an account set or a user to an existing folder. Writes config.ini\n"
+        "beside the program when it is missing."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("the data folder"));
     const QCommandLineOption addCopy(QStringLiteral("add-copy"), QStringLiteral("add account set ID"), QStringLiteral("ID"));
@@ -62,6 +64,11 @@ int main(int argc, char** argv)
                 return 1;
             }
             setup::MakeDemoFolder(folder);
+        }
+        const QString programDir = QCoreApplication::applicationDirPath();
+        if (!QFileInfo::exists(ConfigFilePath(programDir)) && !setup::WriteConfigIni(programDir)) {
+            std::fprintf(stderr, "zcgl-setup: cannot write %s\n", qPrintable(ConfigFilePath(programDir)));
+            return 1;
         }
     } catch (const DbError& e) {
         std::fprintf(stderr, "zcgl-setup: error %d: %s\n", e.number(), e.description().toLocal8Bit().constData());

@@ -1,0 +1,112 @@
+#include "shell/StartUp.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include "platform/Dialogs.h"
+#include "platform/SingleInstance.h"
+#include "shell/ConfigIni.h"
+#include "shell/DataAccess.h"
+#include "shell/RegValue.h"
+#include "shell/frmlogo.h"
+
+namespace zcgl {
+
+QString RegKeyPath;
+QString DataFolder;
+QString RunDir;
+QString SysDbFile;
+QString HelpFile;
+QString AccRuleHelpFile;
+QString AppVerName;
+
+namespace {
+
+const QString SysDbName = QStringLiteral("QQzSYS.mda");
+
+void showError(const QString& text) { MsgBox(text, vbOKOnly + vbExclamation, QStringLiteral("错误信息")); }
+
+}  // namespace
+
+QString ConfigFilePath(const QString& programDir) { return QDir(programDir).filePath(QStringLiteral("config.ini")); }
+
+void ReadRegKeyPath(const QString& programDir)
+{
+    RegKeyPath = ReadConfigValue(ConfigFilePath(programDir), QStringLiteral("dz"), QStringLiteral("gREGKEYQZ")).mid(1);
+}
+
+void ReadFolders(const QString& programDir)
+{
+    if (GetRegValue(RegRoot::LocalMachine, RegKeyPath, QStringLiteral("DATAfolder"), DataFolder))
+        DataFolder = DataFolder.trimmed();
+    else
+        DataFolder = programDir + QStringLiteral("/data");
+    if (!GetRegValue(RegRoot::LocalMachine, RegKeyPath, QStringLiteral("RUNDIR"), RunDir))
+        RunDir = programDir;
+    if (!GetRegValue(RegRoot::LocalMachine, RegKeyPath, QStringLiteral("SYSTEMFILE"), SysDbFile))
+        SysDbFile = DataFolder + (DataFolder.endsWith('/') ? QString() : QStringLiteral("/")) + SysDbName;
+}
+
+bool RepairSysDb(const QString&) { return true; }
+
+bool OpenSysDb()
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            OpenSysConnection(SysDbFile);
+            if (RunDir.endsWith('/'))
+                RunDir.chop(1);
+            HelpFile = RunDir + QStringLiteral("/VorF32.chm");
+            AccRuleHelpFile = RunDir + QStringLiteral("/会计制度.chm");
+            return true;
+        } catch (const DbError& e) {
+            switch (e.number()) {
+            case DbErr::CannotOpen:
+                showError(QStringLiteral("不能打开数据库\n") + e.description());
+                return false;
+            case DbErr::InvalidPath:
+                showError(QStringLiteral("系统配置文件有误, 请检查!"));
+                return false;
+            case DbErr::Damaged:
+                if (attempt < SysDbOpenAttempts && RepairSysDb(SysDbFile))
+                    continue;
+                showError(QStringLiteral("系统数据库被破坏, 请与供应商联系!"));
+                return false;
+            case DbErr::NoRight:
+                showError(QStringLiteral("数据所在目录用户无权限, 请管理员设置数据目录的权限!"));
+                return false;
+            default:
+                // Without the system database nobody can sign in: end here, in order.
+                MsgBox(FallbackErrorText(e.number(), e.description()), vbOKOnly + vbExclamation,
+                       QStringLiteral("错误信息"));
+                return false;
+            }
+        }
+    }
+}
+
+int Main()
+{
+    const QString programDir = QCoreApplication::applicationDirPath();
+    SingleInstance instance(SingleInstanceName());
+    if (instance.anotherIsRunning(LoginWindowTitle))
+        return 0;
+
+    try {
+        ReadRegKeyPath(programDir);
+        frmlogo splash(ConfigFilePath(programDir));
+        splash.show();
+        QCoreApplication::processEvents();
+        ReadFolders(programDir);
+        if (!OpenSysDb())
+            return 1;
+        splash.close();
+    } catch (const ConfigError& e) {
+        MsgBox(e.message, vbOKOnly + vbExclamation, QStringLiteral("错误信息"));
+        return 1;
+    }
+    SysConn.reset();
+    return 0;
+}
+
+}  // namespace zcgl

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+
+namespace zcgl {
+
+// Folders and files of the installation, set once at start-up.
+extern QString RegKeyPath;
+extern QString DataFolder;
+extern QString RunDir;
+extern QString SysDbFile;
+extern QString HelpFile;
+extern QString AccRuleHelpFile;
+extern QString AppVerName;
+
+inline const QString LoginWindowTitle = QStringLiteral("用户登录");
+
+QString ConfigFilePath(const QString& programDir);
+
+// Reads RegKeyPath from config.ini (decoded, first character dropped). Throws ConfigError.
+void ReadRegKeyPath(const QString& programDir);
+// The registry values under RegKeyPath, with their defaults.
+void ReadFolders(const QString& programDir);
+
+// Opens SysConn on SysDbFile, then settles RunDir and the help files. False when the
+// program must end; the reason has been shown.
+bool OpenSysDb();
+// The hook for a system database that reports itself damaged: no repair is attempted.
+bool RepairSysDb(const QString& path);
+inline constexpr int SysDbOpenAttempts = 3;
+
+// The program's entry: the start-up sequence. Returns the exit code.
+int Main();
+
+}  // namespace zcgl
