@@ -1,8 +1,8 @@
-# One static library per subsystem folder. Sources are globbed so that a new form
+# One static library per folder (not counting its subfolders). Sources are globbed so a new form
 # or module only needs its files; CONFIGURE_DEPENDS picks them up on the next build.
 function(zcgl_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+  file(GLOB srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(zcgl_${name} STATIC ${srcs})
   target_include_directories(zcgl_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
@@ -23,7 +23,7 @@ endfunction()
 # One GoogleTest binary per test folder, registered with CTest.
 function(zcgl_test_binary name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${name} ${srcs})
   target_link_libraries(test_${name} PRIVATE zcgl_testsupport ${ARG_DEPS} GTest::gtest)
   zcgl_pch(test_${name})

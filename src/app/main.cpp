@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "shell/StartUp.h"
+#include "shell/main/Main.h"
 
 int main(int argc, char** argv)
 {

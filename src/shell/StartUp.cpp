@@ -4,11 +4,9 @@
 #include <QDir>
 
 #include "platform/Dialogs.h"
-#include "platform/SingleInstance.h"
 #include "shell/ConfigIni.h"
 #include "shell/DataAccess.h"
 #include "shell/RegValue.h"
-#include "shell/frmlogo.h"
 
 namespace zcgl {
 
@@ -83,30 +81,6 @@ bool OpenSysDb()
             }
         }
     }
-}
-
-int Main()
-{
-    const QString programDir = QCoreApplication::applicationDirPath();
-    SingleInstance instance(SingleInstanceName());
-    if (instance.anotherIsRunning(LoginWindowTitle))
-        return 0;
-
-    try {
-        ReadRegKeyPath(programDir);
-        frmlogo splash(ConfigFilePath(programDir));
-        splash.show();
-        QCoreApplication::processEvents();
-        ReadFolders(programDir);
-        if (!OpenSysDb())
-            return 1;
-        splash.close();
-    } catch (const ConfigError& e) {
-        MsgBox(e.message, vbOKOnly + vbExclamation, QStringLiteral("错误信息"));
-        return 1;
-    }
-    SysConn.reset();
-    return 0;
 }
 
 }  // namespace zcgl

@@ -28,7 +28,4 @@ bool OpenSysDb();
 bool RepairSysDb(const QString& path);
 inline constexpr int SysDbOpenAttempts = 3;
 
-// The program's entry: the start-up sequence. Returns the exit code.
-int Main();
-
 }  // namespace zcgl

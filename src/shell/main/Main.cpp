@@ -1,0 +1,38 @@
+#include "shell/main/Main.h"
+
+#include <QApplication>
+
+#include "platform/Dialogs.h"
+#include "platform/SingleInstance.h"
+#include "shell/ConfigIni.h"
+#include "shell/DataAccess.h"
+#include "shell/StartUp.h"
+#include "shell/frmlogo.h"
+
+namespace zcgl {
+
+int Main()
+{
+    const QString programDir = QCoreApplication::applicationDirPath();
+    SingleInstance instance(SingleInstanceName());
+    if (instance.anotherIsRunning(LoginWindowTitle))
+        return 0;
+
+    try {
+        ReadRegKeyPath(programDir);
+        frmlogo splash(ConfigFilePath(programDir));
+        splash.show();
+        QCoreApplication::processEvents();
+        ReadFolders(programDir);
+        if (!OpenSysDb())
+            return 1;
+        splash.close();
+    } catch (const ConfigError& e) {
+        MsgBox(e.message, vbOKOnly + vbExclamation, QStringLiteral("错误信息"));
+        return 1;
+    }
+    SysConn.reset();
+    return 0;
+}
+
+}  // namespace zcgl
