@@ -1,12 +1,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "support/ErrorOf.h"
 #include <thread>
 
 #include "platform/Database.h"
 #include "platform/Money.h"
 
 using namespace zcgl;
+using zcgl::test::errorOf;
 
 namespace {
 
@@ -24,15 +27,6 @@ protected:
             "('A2', '椅子', 3, ''), ('B1', '电脑', 4999.99, 'x');");
     }
 
-    int errorOf(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const DbError& e) {
-            return e.number();
-        }
-        return 0;
-    }
 
     QTemporaryDir dir;
     QString path;

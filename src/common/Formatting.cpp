@@ -1,0 +1,180 @@
+#include "common/Formatting.h"
+
+#include <cmath>
+
+#include "platform/Database.h"
+#include "platform/DbError.h"
+#include "platform/VbConvert.h"
+#include "platform/VbFormat.h"
+
+namespace zcgl {
+
+namespace {
+
+constexpr int vbBadCall = 5;
+constexpr int vbTypeMismatch = 13;
+
+bool isNull(const QVariant& value) { return !value.isValid() || value.isNull(); }
+bool isMoney(const QVariant& value) { return value.metaType() == QMetaType::fromType<Money>(); }
+
+// Exact, as CStr shows a Currency: "12.5", "-3", "0.0001".
+QString moneyText(Money amount)
+{
+    QString text = amount.toText(4);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}
+
+QString filled(int part, int width)
+{
+    const QString digits = QString::number(part);
+    if (digits.size() > width)
+        throw DbError(vbBadCall, QStringLiteral("无效的过程调用或参数。"));
+    return digits.rightJustified(width, u'0');
+}
+
+bool readsAsZero(const QString& text) { return Val(text) == 0; }
+
+double numberOf(const QVariant& value)
+{
+    if (isMoney(value))
+        return value.value<Money>().toDouble();
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? -1 : 0;
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        if (const auto number = ParseNumber(value.toString()))
+            return *number;
+        throw DbError(vbTypeMismatch, QStringLiteral("类型不匹配。"));
+    default:
+        return value.toDouble();
+    }
+}
+
+}  // namespace
+
+QString Format(const QVariant& value, const QString& pattern)
+{
+    if (isMoney(value))
+        return Format(value.value<Money>(), pattern);
+    return VbFormat(value, pattern);
+}
+
+QString Format(Money amount, const QString& pattern)
+{
+    return pattern.isEmpty() ? moneyText(amount) : VbFormat(amount.toDouble(), pattern);
+}
+
+QString ValueText(const QVariant& value)
+{
+    if (isNull(value))
+        return QString();
+    if (isMoney(value))
+        return moneyText(value.value<Money>());
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return CStr(value.toDouble());
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate:
+        return DateText(value.toDate());
+    case QMetaType::QDateTime:
+        return VbFormat(value, QStringLiteral("General Date"));
+    default:
+        return value.toString();
+    }
+}
+
+QString TrimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == u' ')
+        ++first;
+    while (last > first && text[last - 1] == u' ')
+        --last;
+    return text.sliced(first, last - first);
+}
+
+QString DateText(const QDate& date)
+{
+    return date.isValid() ? MakeDateText(date.year(), date.month(), date.day()) : QString();
+}
+
+QString MakeDateText(int year, int month, int day)
+{
+    return filled(year, 4) + u'-' + filled(month, 2) + u'-' + filled(day, 2);
+}
+
+QString FormatNonZero(const QVariant& value, const QString& pattern)
+{
+    if (isNull(value) || readsAsZero(ValueText(value)))
+        return QString();
+    return Format(value, pattern);
+}
+
+QString FormatNumText(const QString& text, const QString& pattern)
+{
+    const QString formatted = TrimBlanks(text).isEmpty() ? QString() : Format(text, pattern);
+    return readsAsZero(formatted) ? QStringLiteral("0") : formatted;
+}
+
+QString NumText(const QVariant& value)
+{
+    const QString text = TrimBlanks(ValueText(value));
+    if (readsAsZero(text))
+        return QString();
+    if (std::fabs(Val(text)) >= 1)
+        return text;
+    const qsizetype point = text.indexOf(u'.');
+    const qsizetype decimals = point < 0 ? text.size() : text.size() - point - 1;
+    return Format(text, QStringLiteral("###0.") + QString(decimals, u'0'));
+}
+
+QString NullText(const QVariant& value)
+{
+    return TrimBlanks(ValueText(value));
+}
+
+Money CurOf(const QVariant& value)
+{
+    if (isNull(value))
+        return {};
+    if (isMoney(value))
+        return value.value<Money>();
+    if (value.typeId() == QMetaType::QString && TrimBlanks(value.toString()).isEmpty())
+        return {};
+    return Money::fromDouble(numberOf(value));
+}
+
+double FieldNum(const Recordset& rs, const QString& field)
+{
+    const QVariant value = rs.value(field);
+    return isNull(value) ? 0 : numberOf(value);
+}
+
+QString FieldText(const Recordset& rs, const QString& field)
+{
+    return ValueText(rs.value(field));
+}
+
+QString StripLaterBlanks(const QString& text)
+{
+    if (text == u"#Error" || text.isEmpty())
+        return QString();
+    return text.front() + QString(text.sliced(1)).remove(u' ');
+}
+
+QString StripStarMark(const QString& text)
+{
+    return QString(text).remove(QStringLiteral("（*）"));
+}
+
+}  // namespace zcgl

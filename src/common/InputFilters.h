@@ -1,0 +1,64 @@
+#pragma once
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+namespace zcgl {
+
+// Key filters of the editing windows. A key is a KeyPress code (platform/KeyPressFilter.h):
+// 8 Backspace, 13 Enter, else the character's code; 0 is a dropped key. The Install...
+// functions put a filter on a box so that typed, pasted, dropped and input-method text
+// all pass it.
+
+// Moves the focus on from the focused control as a Tab key press does.
+void SendTab();
+
+// The focused control when it is a text box: a line edit of its own, not a date box nor
+// the editor inside a combo box, spin box or grid. nullptr otherwise.
+QLineEdit* ActiveTextBox();
+
+// Quotes never reach a text box (statements used to be built from typed text); Enter
+// is dropped and moves on to the next control.
+void TextKeyFilter(int& key);
+
+// Number boxes: digits and "." (mode "+" also "+", mode "-" also "+" and "-"), a sign only
+// at the start, the text must stay a number, and no key further right than the second
+// place after the point. Works on the focused text box; Enter moves on.
+void ActiveNumKeyPress(int& key, const QString& mode = QString());
+
+// Number boxes of the bill filters: at most intLimit digits before the point and decLimit
+// after it, a minus sign not counted. A selection is deleted first, except by Backspace
+// (which deletes it itself) and Enter. Enter is refused. intLimit is raised by one when
+// the text holds a minus sign.
+int NumKeyPress(QLineEdit* box, int key, int& intLimit, int& decLimit);
+
+// The same limits for a grid cell being edited, given its text and caret; Enter is kept
+// for the grid. A non-empty display format sets decLimit to its number of decimals.
+int NumTextKeyPress(const QString& text, int key, int& intLimit, int& decLimit, int caret,
+                    const QString& format);
+
+// Holds a box to its maximum length counted in bytes (ByteLen): the box's own maximum
+// length when one is set, else maxBytes; no limit when neither is.
+int LimitInputBytes(QLineEdit* box, int key, int maxBytes);
+
+// Length in bytes of the Chinese ANSI code page: 1 for an ASCII character, 2 for others.
+int ByteLen(const QString& text);
+
+// For key-up handlers: a released Enter moves on.
+void EnterToTab(int key);
+
+// Selects the whole text of the focused text box.
+void SelectAllText();
+
+// LimitInputBytes(box, key, 0), then TextKeyFilter.
+void InstallTextKeyFilter(QLineEdit* box);
+void InstallActiveNumKeyPress(QLineEdit* box, const QString& mode = QString());
+// NumKeyPress with fresh limits for every key.
+void InstallNumKeyPress(QLineEdit* box, int intLimit = 12, int decLimit = 2);
+// EnterToTab on the control's key releases.
+void InstallEnterToTab(QWidget* control);
+// SelectAllText whenever the box gets the focus from the keyboard, a click or the program.
+void InstallSelectAllText(QLineEdit* box);
+
+}  // namespace zcgl

@@ -1,0 +1,33 @@
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "common/SqlText.h"
+#include "platform/Database.h"
+
+using namespace zcgl;
+
+TEST(SqlText, Texts)
+{
+    EXPECT_EQ(SqlQuote(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
+    EXPECT_EQ(SqlQuote(QString()), QStringLiteral("''"));
+    EXPECT_EQ(SqlDate(QStringLiteral("2007-03-05")), QStringLiteral("'2007-03-05'"));
+    EXPECT_EQ(SqlVal(QStringLiteral("card")), QStringLiteral("val(card)"));
+    EXPECT_EQ(SqlCcur(QStringLiteral("a.price")), QStringLiteral("ccur(a.price)"));
+    EXPECT_EQ(SqlCstr(QStringLiteral("copy_month")), QStringLiteral("cstr(copy_month)"));
+}
+
+TEST(SqlText, ConditionsRunOnTheDatabase)
+{
+    QTemporaryDir dir;
+    auto conn = Connection::open(dir.filePath("s.db"), Connection::Mode::CreateIfMissing);
+    conn->ExecuteScript("CREATE TABLE t (d TEXT, n TEXT, name TEXT);"
+                        "INSERT INTO t VALUES ('2007-03-05', '12abc', 'O''Brien'), ('2007-04-01', '3', '甲'),"
+                        " ('2007-03-31', '9', '乙');");
+    const auto count = [&](const QString& where) { return conn->Scalar("SELECT count(*) FROM t WHERE " + where).toInt(); };
+    EXPECT_EQ(count("d <= " + SqlDate("2007-03-31")), 2);
+    EXPECT_EQ(count("d >= " + SqlDate("2007-03-05") + " AND " + SqlVal("n") + " > 10"), 1);
+    EXPECT_EQ(count("name = " + SqlQuote("O'Brien")), 1);
+    EXPECT_EQ(count("name = " + SqlQuote("x' OR '1'='1")), 0);
+    EXPECT_EQ(conn->Scalar("SELECT " + SqlCcur("'3.33335'")).toDouble(), 3.3334);
+    EXPECT_EQ(conn->Scalar("SELECT " + SqlCstr("n") + " || 'x' FROM t WHERE name = '甲'").toString(), QStringLiteral("3x"));
+}
