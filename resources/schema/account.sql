@@ -63,6 +63,8 @@ CREATE TABLE acc_periods (
     wage_flag   INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (copyyear, copy_month)
 );
+-- Dates are looked up in the calendar mostly around the current period, near its end.
+CREATE INDEX acc_periods_dates ON acc_periods (end_date, start_date);
 
 -- The own unit, the units of its level, the subordinate units and outside units.
 CREATE TABLE UnitInfo (
@@ -75,4 +77,131 @@ CREATE TABLE UnitInfo (
     IfOther     INTEGER NOT NULL DEFAULT 0,
     UnitXz      INTEGER NOT NULL DEFAULT 0,
     sub_id_flag INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX UnitInfo_name ON UnitInfo (Unitname);
+
+-- Asset classes; a card's class is a leaf (sub_id_flag 0).
+CREATE TABLE fix_code (
+    code          TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+    name          TEXT COLLATE NOCASE UNIQUE,
+    unit          TEXT,
+    dec_method    TEXT,
+    salvage_ratio REAL NOT NULL DEFAULT 0,
+    gb_code       TEXT COLLATE NOCASE,
+    sub_id_flag   INTEGER NOT NULL DEFAULT 0
+);
+
+-- National-standard classes, codes of the fixed structure 2-1-1-2.
+CREATE TABLE fix_gb_code (
+    code        TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+    name        TEXT COLLATE NOCASE,
+    unit        TEXT,
+    Comment     TEXT,
+    sub_id_flag INTEGER NOT NULL DEFAULT 0
+);
+
+-- One row per asset, keyed by the asset number; extra card items add columns at the end.
+CREATE TABLE fix_card (
+    card        TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+    code        TEXT COLLATE NOCASE,
+    CardCode    TEXT COLLATE NOCASE,
+    acc_date    TEXT,
+    start_date  TEXT,
+    add_date    TEXT,
+    add_type    TEXT,
+    e_name      TEXT,
+    E_Type      TEXT,
+    E_Unit      TEXT,
+    e_place     TEXT,
+    used_type   TEXT,
+    Dept_Id     TEXT COLLATE NOCASE,
+    user_man    TEXT,
+    Manager     TEXT,
+    operator    TEXT,
+    Value0      REAL NOT NULL DEFAULT 0,
+    work_sum    REAL,
+    b_reg_work  REAL,
+    work_unit   TEXT,
+    work_total  REAL NOT NULL DEFAULT 0,
+    b_reg_month INTEGER NOT NULL DEFAULT 0,
+    year_total  INTEGER NOT NULL DEFAULT 0,
+    sal_ratio   REAL NOT NULL DEFAULT 0,
+    dec0        REAL NOT NULL DEFAULT 0,
+    dec_flag    INTEGER NOT NULL DEFAULT 0,
+    dec_method  TEXT,
+    numb        REAL NOT NULL DEFAULT 0,
+    fix_dj      REAL NOT NULL DEFAULT 0,
+    value       REAL NOT NULL DEFAULT 0,
+    fix_state   TEXT,
+    dec         REAL NOT NULL DEFAULT 0,
+    dec_date    TEXT,
+    dec_type    TEXT,
+    dec_acc_id  TEXT
+);
+CREATE INDEX fix_card_cardcode ON fix_card (CardCode);
+CREATE INDEX fix_card_class ON fix_card (code);
+-- Asset numbers are counted per length and prefix, card codes per two-digit year by the
+-- serial's value; these keep both proposals to one index step.
+CREATE INDEX fix_card_numbering ON fix_card (length(card), card);
+CREATE INDEX fix_card_code_serial ON fix_card (substr(CardCode, 7, 2), CAST(substr(CardCode, 10) AS INTEGER));
+
+-- One row per event of a card: 'a' addition, 'd' decrease, 'e' value change,
+-- 'b' department transfer, 'g' monthly depreciation. A card's latest change has the
+-- highest sno, so numbers are never reused.
+CREATE TABLE fix_change (
+    sno         INTEGER PRIMARY KEY AUTOINCREMENT,
+    card        TEXT COLLATE NOCASE,
+    chan_date   TEXT,
+    add_flag    TEXT,
+    chan_type   TEXT,
+    chan_reason TEXT,
+    copyyear    TEXT,
+    copy_month  TEXT,
+    a_chan_info TEXT,
+    b_chan_info TEXT,
+    dec_total   REAL NOT NULL DEFAULT 0,
+    a_e_place   TEXT,
+    b_e_place   TEXT,
+    value_m     REAL NOT NULL DEFAULT 0,
+    dec_m       REAL NOT NULL DEFAULT 0,
+    v_flag      INTEGER NOT NULL DEFAULT 0,
+    v_type      TEXT,
+    v_no        INTEGER
+);
+CREATE INDEX fix_change_card ON fix_change (card, add_flag);
+CREATE INDEX fix_change_period ON fix_change (copyyear, copy_month, add_flag);
+
+-- Attached equipment of a card, in the card's grid order.
+CREATE TABLE fix_att (
+    card        TEXT NOT NULL COLLATE NOCASE,
+    att_name    TEXT,
+    att_type    TEXT,
+    att_unit    TEXT,
+    att_amt     REAL,
+    att_price   REAL,
+    att_money   REAL,
+    att_source  TEXT
+);
+CREATE INDEX fix_att_card ON fix_att (card);
+
+-- Repair records of a card, in the card's grid order.
+CREATE TABLE fix_repair (
+    card         TEXT NOT NULL COLLATE NOCASE,
+    repair_date  TEXT,
+    out_unit     TEXT,
+    rec_unit     TEXT,
+    reno_money   REAL,
+    change_money REAL,
+    repair_money REAL,
+    operator     TEXT
+);
+CREATE INDEX fix_repair_card ON fix_repair (card);
+
+-- Depreciation state per period: ifdec 1 = to be computed again, 0 = done.
+CREATE TABLE fix_deprlist (
+    iyear       INTEGER NOT NULL,
+    iperiod     INTEGER NOT NULL,
+    ddate       TEXT,
+    ifdec       INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (iyear, iperiod)
 );

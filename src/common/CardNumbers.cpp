@@ -1,0 +1,50 @@
+#include "common/CardNumbers.h"
+
+#include "common/AssetSettings.h"
+#include "common/Formatting.h"
+#include "platform/Dialogs.h"
+#include "platform/VbConvert.h"
+#include "shell/DataAccess.h"
+#include "shell/LoginState.h"
+
+namespace zcgl {
+
+QString NextCardNo(const QString& classCode, const QString& deptCode)
+{
+    QString prefix;
+    if (!CardManualNo && CardNoType == 1)
+        prefix = TrimBlanks(classCode);
+    else if (!CardManualNo && CardNoType == 2)
+        prefix = TrimBlanks(deptCode);
+
+    // The numbers of one length that begin with the prefix form one range of the
+    // (length, card) index; the last of it is the highest.
+    Recordset rs;
+    DataOpenRsVar(rs,
+                  QStringLiteral("SELECT card FROM fix_card WHERE length(card) = ?1 AND card >= ?2 "
+                                 "AND card < ?2 || char(1114111) ORDER BY card DESC LIMIT 1"),
+                  {qint64(CardNoLen + prefix.size()), prefix});
+    const QString highest = rs.Eof() ? QString() : rs["card"].toString();
+    rs.Close();
+
+    const qint64 serial = highest.isEmpty() ? 1 : qint64(Val(highest.right(CardNoLen))) + 1;
+    const QString digits = QString::number(serial);
+    if (digits.size() > CardNoLen) {
+        MsgBox(QStringLiteral("卡片编号设置的位数不够，请重新设置后再导入。"), vbOKOnly, QStringLiteral("提示信息"));
+        return QString();
+    }
+    return prefix + digits.rightJustified(CardNoLen, QLatin1Char('0'));
+}
+
+QString NextCardCode()
+{
+    const QString yy = CurYear.mid(2, 2);
+    // By the serial's value, not the code's text, which would put -99999 above -100000.
+    const QVariant highest = DataConn->Scalar(
+        QStringLiteral("SELECT max(CAST(substr(CardCode, 10) AS INTEGER)) FROM fix_card WHERE substr(CardCode, 7, 2) = ?"),
+        {yy});
+    const qint64 serial = highest.isNull() ? 1 : highest.toLongLong() + 1;
+    return QStringLiteral("NO.KPZ") + yy + "-" + QString::number(serial).rightJustified(5, QLatin1Char('0'));
+}
+
+}  // namespace zcgl

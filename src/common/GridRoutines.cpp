@@ -1,0 +1,48 @@
+#include "common/GridRoutines.h"
+
+#include "platform/DataTable.h"
+#include "platform/FlexGrid.h"
+#include "platform/VbConvert.h"
+
+namespace zcgl {
+
+void GridAddRow(FlexGrid* grid)
+{
+    const int below = grid->Row() + 1;
+    grid->AddItem(QString(), below);
+    grid->setRow(below);
+}
+
+bool GridRowEmpty(const FlexGrid* grid, int row)
+{
+    for (int col = 0; col < grid->Cols(); ++col) {
+        if (grid->ColHidden(col))
+            continue;
+        const QString text = grid->TextMatrix(row, col);
+        const bool filled = grid->ColDataType(col) == FlexGrid::flexDTDouble ? Val(text) != 0 : !text.isEmpty();
+        if (filled)
+            return false;
+    }
+    return true;
+}
+
+void LocateTableRow(DataTable* table, const QString& text)
+{
+    if (table->Rows() == 0)
+        return;
+    const int row = table->FindRow(0, text);
+    if (row < 0)
+        return;
+    const int top = table->TopRow();
+    const int visible = table->VisibleRows();
+    if (row >= top + visible || row < top)
+        table->setTopRow(row < visible ? 0 : row - visible + visible / 2);
+    table->setCurrentRow(row);
+}
+
+void AdjustTableTitle(DataTable* table)
+{
+    table->setHeadingHeight(table->HeadingHeight() > 20 ? 40 : 20);
+}
+
+}  // namespace zcgl

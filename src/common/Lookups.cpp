@@ -1,0 +1,57 @@
+#include "common/Lookups.h"
+
+#include <QFileInfo>
+#include <optional>
+
+#include "common/Formatting.h"
+#include "shell/DataAccess.h"
+
+namespace zcgl {
+
+namespace {
+
+// The first column of the first row that the trimmed key finds; nullopt when none does.
+std::optional<QVariant> FirstValue(const QString& sql, const QString& key)
+{
+    Recordset rs;
+    DataOpenRsVar(rs, sql, {TrimBlanks(key)});
+    std::optional<QVariant> v;
+    if (!rs.Eof())
+        v = rs.Fields(0).value();
+    rs.Close();
+    return v;
+}
+
+const QString UnitByName = QStringLiteral("select IfOther from UnitInfo where Unitname =? limit 1");
+
+}  // namespace
+
+QString UnitCodeOf(const QString& unitName)
+{
+    const auto code = FirstValue(QStringLiteral("select UnitCode from unitinfo where Unitname =? limit 1"), unitName);
+    return code ? TrimBlanks(code->toString()) : QString();
+}
+
+QString UnitNameOf(const QString& unitCode)
+{
+    const auto name = FirstValue(QStringLiteral("select Unitname from unitinfo where UnitCode =? limit 1"), unitCode);
+    return name ? TrimBlanks(name->toString()) : QString();
+}
+
+bool UnitIsOther(const QString& unitName)
+{
+    const auto other = FirstValue(UnitByName, unitName);
+    return other && (other->toLongLong() != 0 || other->toDouble() != 0);
+}
+
+bool UnitExists(const QString& unitName) { return FirstValue(UnitByName, unitName).has_value(); }
+
+bool FileExists(const QString& path)
+{
+    QString p = TrimBlanks(path);
+    if (p.endsWith(QLatin1Char('\\')) || p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    return !p.isEmpty() && QFileInfo(p).isFile();
+}
+
+}  // namespace zcgl

@@ -1,0 +1,153 @@
+#include "common/Periods.h"
+
+#include "common/Formatting.h"
+#include "platform/VbConvert.h"
+#include "platform/VbFormat.h"
+#include "shell/DataAccess.h"
+#include "shell/LoginState.h"
+
+namespace zcgl {
+
+namespace {
+
+const QString IsoDate = QStringLiteral("yyyy-mm-dd");
+
+int MonthValue(const QString& month) { return int(Val(month)); }
+
+// The date a text holds as "yyyy-mm-dd"; empty when it holds none.
+QString DateTextOf(const QString& text)
+{
+    const QString d = VbFormat(text, IsoDate);
+    return QDate::fromString(d, QStringLiteral("yyyy-MM-dd")).isValid() ? d : QString();
+}
+
+// As the desktop database refused a non-date between "#" signs.
+QString RequireDate(const QString& text)
+{
+    const QString d = DateTextOf(text);
+    if (d.isEmpty())
+        throw DbError(DbErr::TypeMismatch, QStringLiteral("'%1' 不是日期。").arg(text));
+    return d;
+}
+
+}  // namespace
+
+QString NextMonthText(const QString& month)
+{
+    const int m = MonthValue(month);
+    return m == 12 ? QStringLiteral("99") : Format(m + 1, QStringLiteral("00"));
+}
+
+void NextPeriod(int year, const QString& month, int& nextYear, QString& nextMonth)
+{
+    const int m = MonthValue(month);
+    nextYear = m == 12 ? year + 1 : year;
+    nextMonth = m == 12 ? QStringLiteral("01") : Format(m + 1, QStringLiteral("00"));
+}
+
+void GetPeriodDates(const QString& year, const QString& month, QString& firstDay, QString& lastDay)
+{
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("SELECT * FROM acc_periods WHERE copyyear=? and val(copy_month) = ?"),
+                  {year, MonthValue(month)});
+    firstDay = rs.Eof() ? QString() : VbFormat(rs["start_date"].value(), IsoDate);
+    lastDay = rs.Eof() ? QString() : VbFormat(rs["end_date"].value(), IsoDate);
+    rs.Close();
+}
+
+QString MonthText(const QDate& date) { return Format(date.month(), QStringLiteral("00")); }
+
+bool PeriodFlag(const QString& year, const QString& monthOrDate, const QString& kind)
+{
+    Recordset* rs;
+    if (monthOrDate.size() > 2) {
+        const QString d = RequireDate(monthOrDate);
+        rs = &DataOpenRs2(QStringLiteral("select * from acc_periods where ? <= end_date and ? >= start_date"), {d, d});
+    } else {
+        rs = &DataOpenRs2(QStringLiteral("select * from acc_periods where copyyear=? and copy_month=?"),
+                          {year, monthOrDate});
+    }
+    bool closed = true;
+    if (!rs->Eof()) {
+        const QString k = kind.toUpper();
+        if (k == QLatin1String("P"))
+            closed = rs->Fields("post_flag").toBool();
+        else if (k == QLatin1String("F"))
+            closed = rs->Fields("fix_flag").toBool();
+        else if (k == QLatin1String("S"))
+            closed = rs->Fields("wage_flag").toBool();
+    }
+    rs->Close();
+    return closed;
+}
+
+bool AnyFixClosed()
+{
+    Recordset& rs = DataOpenRs2(
+        QStringLiteral("select * from acc_periods where fix_flag<>0 And Copy_Month>=? limit 1"), {StartMonth});
+    const bool any = rs.RecordCount() > 0;
+    rs.Close();
+    return any;
+}
+
+bool InCurPeriod(const QString& dateText)
+{
+    Recordset rs;
+    DataOpenRsVar(rs,
+                  QStringLiteral("select * from acc_periods where start_date <=? AND end_date >=? "
+                                 "and copyyear=? and copy_month=?"),
+                  {dateText, dateText, CurYear, CurMonth});
+    const bool inside = !rs.Eof();
+    rs.Close();
+    return inside;
+}
+
+bool IsFixClosedAt(QString& dateText)
+{
+    dateText = RequireDate(dateText);
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("select * from acc_periods where start_date <=? AND end_date >=?"),
+                  {dateText, dateText});
+    const bool closed = rs.Eof() || rs["fix_flag"].toBool();
+    rs.Close();
+    return closed;
+}
+
+bool IsCycleEndMonth(int cycleMonths)
+{
+    if (MonthValue(CurMonth) == 12)
+        return true;
+    const QDate current(int(Val(CurYear)), MonthValue(CurMonth), 1);
+    QDate d(int(Val(CurYear)) - 1, 12, 1);
+    for (int i = 0; i < 12; ++i) {
+        if (d == current)
+            return true;
+        d = d.addMonths(cycleMonths);
+    }
+    return false;
+}
+
+QString GetPeriodOfDate(const QString& dateText)
+{
+    const QString d = DateTextOf(dateText);
+    if (d.isEmpty())
+        return QString();
+    Recordset rs;
+    DataOpenRsVar(rs,
+                  QStringLiteral("select copy_month from acc_periods where start_date <=? AND end_date >=? "
+                                 "order by rowid limit 1"),
+                  {d, d});
+    const QString month = rs.Eof() ? QStringLiteral("0") : rs["copy_month"].toString();
+    rs.Close();
+    return month;
+}
+
+void MarkDeprDue()
+{
+    const qint64 year = qint64(Val(CurYear));
+    DataExecute(QStringLiteral("update fix_deprlist set ifdec=1 where iyear=? And iperiod>=?"),
+                {year, MonthValue(CurMonth)});
+    DataExecute(QStringLiteral("update fix_deprlist set ifdec=1 where iyear>?"), {year});
+}
+
+}  // namespace zcgl

@@ -1,0 +1,35 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+namespace zcgl {
+
+// Questions about the accounting calendar (acc_periods) of the open account set. A month
+// or date the calendar does not hold reads as closed.
+
+// The month after the month as two-digit text; "99" after 12, which no row carries.
+QString NextMonthText(const QString& month);
+void NextPeriod(int year, const QString& month, int& nextYear, QString& nextMonth);
+// First and last day ("yyyy-mm-dd") of the month, found by its value ("5" and "05" alike);
+// both empty when the calendar has no such month.
+void GetPeriodDates(const QString& year, const QString& month, QString& firstDay, QString& lastDay);
+QString MonthText(const QDate& date);
+// The closed flag of a month ("MM", matched exactly) or, when the second argument is longer
+// than two characters, of the month holding that date. Kind 'P' posting, 'F' assets,
+// 'S' payroll (either case); any other kind, or no row, reads as closed.
+bool PeriodFlag(const QString& year, const QString& monthOrDate, const QString& kind);
+// Whether the asset books closed any month not before the first month, in any year.
+bool AnyFixClosed();
+bool InCurPeriod(const QString& dateText);
+// Rewrites the date to "yyyy-mm-dd"; true when the month holding it is closed for assets
+// or no month holds it.
+bool IsFixClosedAt(QString& dateText);
+// Whether the current month ends a depreciation allocation cycle of that many months.
+bool IsCycleEndMonth(int cycleMonths);
+// The month ("MM") holding the date, "0" when no month does, empty for a text that is no date.
+QString GetPeriodOfDate(const QString& dateText);
+// Marks the depreciation of the current and every later period as due again; joins the
+// caller's transaction.
+void MarkDeprDue();
+
+}  // namespace zcgl

@@ -1,0 +1,26 @@
+#pragma once
+#include "shell/LoginState.h"
+#include "support/TestDataFolder.h"
+
+namespace zcgl::test {
+
+// Account set "001" started in May 2007 and signed in there: the calendar holds 2007.
+class AccountSetFixture : public TestDataFolder {
+protected:
+    void SetUp() override
+    {
+        copy_.year = 2007;
+        copy_.month = 5;
+        TestDataFolder::SetUp();
+        CurYear = QStringLiteral("2007");
+        CurMonth = QStringLiteral("05");
+        StartYear = 2007;
+        StartMonth = QStringLiteral("05");
+        OwnUnitCode = copy_.unitCode;
+    }
+
+    static void exec(const QString& sql, const Params& params = {}) { DataExecute(sql, params); }
+    static QVariant scalar(const QString& sql, const Params& params = {}) { return DataConn->Scalar(sql, params); }
+};
+
+}  // namespace zcgl::test
