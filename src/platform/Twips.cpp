@@ -1,5 +1,6 @@
 #include "platform/Twips.h"
 
+#include <QLabel>
 #include <QWidget>
 
 namespace zcgl {
@@ -15,5 +16,22 @@ QString ControlName(const QString& name, int index)
 }
 
 void NameControl(QObject* o, const QString& name, int index) { o->setObjectName(ControlName(name, index)); }
+
+}  // namespace zcgl
+
+namespace zcgl {
+
+void PlaceCaptionedControls(QWidget* parent, std::initializer_list<CaptionedControl> rows, const CaptionColumn& at)
+{
+    int top = at.top;
+    for (const auto& row : rows) {
+        auto* label = new QLabel(QString::fromUtf8(row.caption), parent);
+        PlaceTwips(label, at.captionLeft, top + (at.height - 300) / 2 + 15, at.captionWidth, 300);
+        row.control->setParent(parent);
+        NameControl(row.control, QString::fromUtf8(row.name));
+        PlaceTwips(row.control, at.controlLeft, top, at.controlWidth, at.height);
+        top += at.pitch;
+    }
+}
 
 }  // namespace zcgl

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <initializer_list>
 
 class QObject;
 class QWidget;
@@ -17,5 +18,22 @@ void PlaceTwips(QWidget* w, int left, int top, int width, int height);
 // tests and the locking routines find them by name.
 void NameControl(QObject* o, const QString& name, int index = -1);
 QString ControlName(const QString& name, int index);
+
+}  // namespace zcgl
+
+namespace zcgl {
+
+// A column of captioned controls, as the small dialogs draw them: each caption left of
+// its control, one row every `pitch` twips from `top`.
+struct CaptionedControl {
+    const char* caption;
+    QWidget* control;
+    const char* name;
+};
+struct CaptionColumn {
+    int captionLeft, captionWidth, controlLeft, controlWidth, top, pitch;
+    int height = 330;
+};
+void PlaceCaptionedControls(QWidget* parent, std::initializer_list<CaptionedControl> rows, const CaptionColumn& at);
 
 }  // namespace zcgl

@@ -3,7 +3,7 @@
 #include "platform/UserSettings.h"
 #include "shell/main/Login.h"
 #include "shell/LoginState.h"
-#include "shell/ShellServices.h"
+#include "common/AssetSettings.h"
 #include "shell/StartUp.h"
 #include "shell/UsageLog.h"
 #include "support/TestDataFolder.h"
@@ -100,12 +100,10 @@ TEST_F(Login, OpeningTheAccountSetLoadsTheLoginState)
     DataConn.reset();
     CurCopyId = "001";
     CurYear = "1999";
-    int formatsSet = 0;
-    AccountSetHooks().setNumFormats = [&] { ++formatsSet; };
+    PriceFormat.clear();
     SaveSetting(ProgramSettingsName(), "Gz", "set", "1");
     ASSERT_TRUE(OpenCopyData());
-    AccountSetHooks().setNumFormats = nullptr;
-    EXPECT_EQ(formatsSet, 1);
+    EXPECT_EQ(PriceFormat, "#,##0.00") << "the display formats are set";
     EXPECT_EQ(CopyDataFile, dataFilePath());
     EXPECT_EQ(CurYear, QString::number(copy_.year));
     EXPECT_EQ(CurMonth, QString("%1").arg(copy_.month, 2, 10, QChar('0')));

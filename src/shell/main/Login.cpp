@@ -1,10 +1,10 @@
 #include "shell/main/Login.h"
 
+#include "common/AssetSettings.h"
 #include "platform/Dialogs.h"
 #include "platform/UserSettings.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
-#include "shell/ShellServices.h"
 #include "shell/StartUp.h"
 
 namespace zcgl {
@@ -124,8 +124,7 @@ bool OpenCopyData()
         }
         unit.Close();
 
-        if (AccountSetHooks().setNumFormats)
-            AccountSetHooks().setNumFormats();
+        SetNumFormats();
         ContinuousAdd = qint16(GetSetting(ProgramSettingsName(), QStringLiteral("Gz"), QStringLiteral("set"),
                                           QStringLiteral("0")).toInt());
         return true;

@@ -8,6 +8,8 @@
 #include "shell/DataAccess.h"
 #include "shell/StartUp.h"
 #include "shell/frmlogo.h"
+#include "shell/main/Login.h"
+#include "shell/main/frmLog.h"
 
 namespace zcgl {
 
@@ -25,6 +27,14 @@ int Main()
         QCoreApplication::processEvents();
         ReadFolders(programDir);
         if (!OpenSysDb())
+            return 1;
+        {
+            frmLog login;
+            login.exec();
+            if (login.ModalResult() != 1)
+                return 0;   // cancelled at the first sign-in
+        }
+        if (!OpenCopyData())
             return 1;
         splash.close();
     } catch (const ConfigError& e) {
