@@ -82,10 +82,10 @@ QString IniDecode(const QString& text)
     return out;
 }
 
-QString ReadConfigValue(const QString& configFile, const QString& section, const QString& key)
+QString ReadConfigValue(const QString& configFile, const QString& section, const QString& key, int bufferChars)
 {
     const IniFile ini = IniFile::load(configFile);
-    const QString raw = ini.value(IniEncode(section), IniEncode(key)).trimmed().left(ConfigBufferChars - 1);
+    const QString raw = ini.value(IniEncode(section), IniEncode(key)).trimmed().left(bufferChars - 1);
     return IniDecode(raw);
 }
 

@@ -16,13 +16,12 @@ struct ConfigError {
 };
 
 // Reads an encoded key of config.ini as the profile reader does: blanks around the value
-// stripped, at most 249 characters kept (a buffer of 250), then decoded. A missing file
+// stripped, at most bufferChars - 1 characters kept, then decoded. A missing file
 // or key gives the fallback, before decoding.
-QString ReadConfigValue(const QString& configFile, const QString& section, const QString& key);
+QString ReadConfigValue(const QString& configFile, const QString& section, const QString& key,
+                        int bufferChars = 250);
 // Writes the entries the installation provides; the setup tool uses it.
 bool WriteConfigValues(const QString& configFile, const QString& section,
                        const QList<std::pair<QString, QString>>& entries);
-
-inline constexpr int ConfigBufferChars = 250;
 
 }  // namespace zcgl

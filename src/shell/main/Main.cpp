@@ -9,7 +9,9 @@
 #include "shell/StartUp.h"
 #include "shell/frmlogo.h"
 #include "shell/main/Login.h"
+#include "shell/main/FormRegistry.h"
 #include "shell/main/frmLog.h"
+#include "shell/main/frmmain.h"
 
 namespace zcgl {
 
@@ -41,8 +43,11 @@ int Main()
         MsgBox(e.message, vbOKOnly + vbExclamation, QStringLiteral("错误信息"));
         return 1;
     }
-    SysConn.reset();
-    return 0;
+    FormRegistry::RegisterAll();
+    frmmain main;
+    main.Form_Load();
+    main.show();
+    return QApplication::exec();
 }
 
 }  // namespace zcgl
