@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include "common/frm_xx.h"
+
 
 namespace zcgl::FormRegistry {
 
@@ -22,7 +24,7 @@ Tables& tables()
 // Windows of the entry table that no library provides yet. A window leaves this list
 // when its line is added to RegisterAll.
 const QStringList pending = {
-    "frm_xx", "frmUnitInfo", "frmBm_dept", "frmBm_Used", "frmBm_ChanType", "frmBm_Type", "frmGdSet", "frmBm_Gb",
+    "frmUnitInfo", "frmBm_dept", "frmBm_Used", "frmBm_ChanType", "frmBm_Type", "frmGdSet", "frmBm_Gb",
     "frmKVEL.StartWindow", "frmZcpcIn",
     "FrmBAddB.StartWindow", "FrmBDecB.StartWindow", "FrmBConsB.StartWindow", "FrmBSelfB.StartWindow",
     "FrmBBpDbBm.StartWindow", "FrmBBpPyPk.StartWindow", "FrmBBpBfBs.StartWindow",
@@ -75,7 +77,7 @@ bool Has(const QString& name)
 
 void RegisterAll()
 {
-
+    AddForm("frm_xx", [] { return new frm_xx; });
 }
 
 QStringList Pending()
