@@ -205,3 +205,82 @@ CREATE TABLE fix_deprlist (
     ifdec       INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (iyear, iperiod)
 );
+
+-- Print format of each grid report, keyed by the report name (the window's caption).
+-- for_id stays the first column: a new report's row copies the others by position from
+-- the default row "缺省报表格式". Lengths in cm; flags -1/0; font sizes in points.
+CREATE TABLE PrnFormat (
+    for_id              TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+    Title1Text          TEXT,
+    Title2Text          TEXT,
+    Title3Text          TEXT,
+    YMText              TEXT,
+    YJText              TEXT,
+    n11                 REAL,
+    n12                 REAL,
+    n13                 REAL,
+    n14                 REAL,
+    n21                 REAL,
+    n22                 REAL,
+    b31                 INTEGER,
+    b32                 INTEGER,
+    bprnitem            TEXT,
+    TitleColsNumber     INTEGER,
+    iRowHei             REAL,
+    iTabHei             REAL,
+    YMFontName          TEXT,
+    YMFontSize          INTEGER,
+    YMFontBold          INTEGER,
+    YMFontItalic        INTEGER,
+    YMFontUnderline     INTEGER,
+    YJFontName          TEXT,
+    YJFontSize          INTEGER,
+    YJFontBold          INTEGER,
+    YJFontItalic        INTEGER,
+    YJFontUnderLine     INTEGER,
+    Title1Fontname      TEXT,
+    Title1FontSize      INTEGER,
+    Title1FontBold      INTEGER,
+    Title1FontItalic    INTEGER,
+    Title1FontUnderLine INTEGER,
+    Title2Fontname      TEXT,
+    Title2FontSize      INTEGER,
+    Title2FontBold      INTEGER,
+    Title2FontItalic    INTEGER,
+    Title2FontUnderLine INTEGER,
+    Title3FontName      TEXT,
+    Title3FontSize      INTEGER,
+    Title3FontBold      INTEGER,
+    Title3FontItalic    INTEGER,
+    Title3FontUnderline INTEGER,
+    HeadFontName        TEXT,
+    HeadFontSize        INTEGER,
+    HeadFontBold        INTEGER,
+    HeadFontItalic      INTEGER,
+    HeadFontUnderLine   INTEGER,
+    ContFontName        TEXT,
+    ContFontSize        INTEGER,
+    ContFontBold        INTEGER,
+    ContFontItalic      INTEGER,
+    ContFontUnderLine   INTEGER
+);
+INSERT INTO PrnFormat VALUES (
+    '缺省报表格式', ',缺省报表格式,', ',,', ',,', ',,', ',[第几页][共几页],',
+    2.5, 2.5, 2, 2, 1.5, 1.5, -1, 0,
+    '111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111',
+    0, 0, 0,
+    '宋体', 9, 0, 0, 0,
+    '宋体', 9, 0, 0, 0,
+    '宋体', 16, -1, 0, 0,
+    '宋体', 10, 0, 0, 0,
+    '宋体', 10, 0, 0, 0,
+    '宋体', 10, -1, 0, 0,
+    '宋体', 9, 0, 0, 0);
+
+-- Printed column widths (cm) of each report, one row per grid column from "0".
+CREATE TABLE PrnColsWidth (
+    for_id      TEXT NOT NULL COLLATE NOCASE,
+    for_no      TEXT NOT NULL,
+    ColWidth    REAL,
+    PRIMARY KEY (for_id, for_no)
+);

@@ -1,9 +1,14 @@
 #include "platform/DataTable.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <vector>
+
+#include "platform/Twips.h"
+#include "platform/VbConvert.h"
+#include "platform/VbFormat.h"
 
 namespace zcgl {
 
@@ -21,18 +26,66 @@ public:
         return parent.isValid() ? 0 : int(headings_.size());
     }
 
+    struct Column {
+        int dataType = 0;
+        QString format;
+        int alignment = 0;
+    };
+
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role != Qt::DisplayRole || !index.isValid())
+        if (!index.isValid())
             return {};
-        return text(index.row(), index.column());
+        switch (role) {
+        case Qt::DisplayRole:
+            return display(index.row(), index.column());
+        case Qt::TextAlignmentRole: {
+            const int a = columns_.at(index.column()).alignment;
+            return int((a == 1 ? Qt::AlignHCenter : a == 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        }
+        case Qt::BackgroundRole: {
+            const auto it = backColours_.find(index.row());
+            return it == backColours_.end() ? QVariant() : QVariant(*it);
+        }
+        default:
+            return {};
+        }
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < int(headings_.size()))
-            return headings_[section];
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < int(headings_.size())) {
+            QString caption = headings_[section];
+            return caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        }
         return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    QString display(int row, int col) const
+    {
+        const QString raw = text(row, col);
+        const QString& pattern = columns_.at(col).format;
+        if (pattern.isEmpty() || columns_[col].dataType == DataTable::dtDateTime)
+            return raw;
+        const auto number = ParseNumber(raw.trimmed());
+        return number ? VbFormat(*number, pattern) : raw;
+    }
+
+    Column& column(int col) { return columns_.at(col); }
+    const Column& column(int col) const { return columns_.at(col); }
+
+    void addRow(const QStringList& values)
+    {
+        const int row = int(rows_.size());
+        beginInsertRows({}, row, row);
+        rows_.push_back(values);
+        endInsertRows();
+    }
+
+    void setBackColour(int row, const QColor& colour)
+    {
+        backColours_[row] = colour;
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::BackgroundRole});
     }
 
     QString text(int row, int col) const
@@ -60,6 +113,8 @@ public:
         } else if (rows < old) {
             beginRemoveRows({}, rows, old - 1);
             rows_.resize(rows);
+            for (auto it = backColours_.begin(); it != backColours_.end();)
+                it = it.key() >= rows ? backColours_.erase(it) : std::next(it);
             endRemoveRows();
         }
     }
@@ -70,10 +125,12 @@ public:
         if (cols > old) {
             beginInsertColumns({}, old, cols - 1);
             headings_.resize(cols);
+            columns_.resize(cols);
             endInsertColumns();
         } else if (cols < old) {
             beginRemoveColumns({}, cols, old - 1);
             headings_.resize(cols);
+            columns_.resize(cols);
             for (QStringList& cells : rows_) {
                 if (cells.size() > cols)
                     cells.resize(cols);
@@ -92,6 +149,8 @@ public:
 private:
     std::vector<QStringList> rows_;
     QStringList headings_;
+    std::vector<Column> columns_;
+    QHash<int, QColor> backColours_;
 };
 
 DataTable::DataTable(QWidget* parent) : QTableView(parent), model_(new Model(this))
@@ -167,6 +226,55 @@ int DataTable::HeadingHeight() const
 void DataTable::setHeadingHeight(int pixels)
 {
     horizontalHeader()->setFixedHeight(pixels);
+}
+
+void DataTable::AddRow(const QStringList& values) { model_->addRow(values); }
+
+int DataTable::ColWidth(int col) const { return TwipsOf(columnWidth(col)); }
+void DataTable::setColWidth(int col, int twips) { setColumnWidth(col, Px(twips)); }
+bool DataTable::ColHidden(int col) const { return isColumnHidden(col); }
+void DataTable::setColHidden(int col, bool hidden) { setColumnHidden(col, hidden); }
+int DataTable::ColDataType(int col) const { return model_->column(col).dataType; }
+void DataTable::setColDataType(int col, int type) { model_->column(col).dataType = type; }
+QString DataTable::ColFormat(int col) const { return model_->column(col).format; }
+
+void DataTable::setColFormat(int col, const QString& pattern)
+{
+    model_->column(col).format = pattern;
+    viewport()->update();
+}
+
+int DataTable::ColAlignment(int col) const { return model_->column(col).alignment; }
+
+void DataTable::setColAlignment(int col, int alignment)
+{
+    model_->column(col).alignment = alignment;
+    viewport()->update();
+}
+
+void DataTable::setRowBackColor(int row, const QColor& colour) { model_->setBackColour(row, colour); }
+
+int DataTable::RowHeightTwips() const { return TwipsOf(verticalHeader()->defaultSectionSize()); }
+int DataTable::HeadingHeightTwips() const { return TwipsOf(HeadingHeight()); }
+
+int DataTable::FirstShownCol() const
+{
+    const QHeaderView* heading = horizontalHeader();
+    return heading->count() == 0 ? -1 : heading->logicalIndexAt(0);
+}
+
+bool DataTable::HeadingCellRect(int col, QRect* twips) const
+{
+    const QHeaderView* heading = horizontalHeader();
+    if (col < 0 || col >= heading->count() || heading->isSectionHidden(col))
+        return false;
+    const int left = heading->sectionViewportPosition(col);
+    const int width = heading->sectionSize(col);
+    if (left + width <= 0 || left >= heading->viewport()->width())
+        return false;
+    if (twips)
+        *twips = QRect(TwipsOf(left), 0, TwipsOf(width), TwipsOf(heading->height()));
+    return true;
 }
 
 }  // namespace zcgl

@@ -1,4 +1,6 @@
 #pragma once
+#include <QColor>
+#include <QStringList>
 #include <QTableView>
 
 namespace zcgl {
@@ -32,6 +34,35 @@ public:
     // The heading row's height in pixels.
     int HeadingHeight() const;
     void setHeadingHeight(int pixels);
+
+    // Appends a row of values in column order after the last row.
+    void AddRow(const QStringList& values);
+
+    // Column properties the report windows set and printing reads. A caption may hold
+    // "\r\n" between an upper and a lower line. Widths are twips; data type dtDateTime
+    // marks date columns; the pattern is a display pattern of numbers ("#,##b.00");
+    // alignment 0 left, 1 centre, 2 right.
+    enum { dtDateTime = 135 };
+    int ColWidth(int col) const;
+    void setColWidth(int col, int twips);
+    bool ColHidden(int col) const;
+    void setColHidden(int col, bool hidden);
+    int ColDataType(int col) const;
+    void setColDataType(int col, int type);
+    QString ColFormat(int col) const;
+    void setColFormat(int col, const QString& pattern);
+    int ColAlignment(int col) const;
+    void setColAlignment(int col, int alignment);
+    void setRowBackColor(int row, const QColor& colour);
+
+    // Heights in twips: a body row, the heading row.
+    int RowHeightTwips() const;
+    int HeadingHeightTwips() const;
+    // The first column in view, partly shown counts; -1 without columns.
+    int FirstShownCol() const;
+    // The heading cell of a column in twips relative to the heading; false when the column
+    // is hidden or scrolled out of view.
+    bool HeadingCellRect(int col, QRect* twips) const;
 
 private:
     class Model;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+
 #include "platform/DataTable.h"
 
 using namespace zcgl;
@@ -77,4 +81,65 @@ TEST(DataTable, HeadingHeight)
     t.table.setHeadingHeight(40);
     EXPECT_EQ(t.table.HeadingHeight(), 40);
     EXPECT_EQ(t.table.horizontalHeader()->height(), 40);
+}
+
+TEST(DataTable, ColumnPropertiesShowAndRead)
+{
+    DataTable table;
+    table.setCols(3);
+    table.setHeading(0, QStringLiteral("本期\r\n增加"));
+    table.AddRow({QStringLiteral("2024-01-31"), QStringLiteral("1234.5"), QStringLiteral("办公桌")});
+    table.AddRow({QStringLiteral("2024-02-01"), QStringLiteral("abc"), QString()});
+    EXPECT_EQ(table.Rows(), 2);
+    EXPECT_EQ(table.CellText(0, 1), QStringLiteral("1234.5"));   // printing reads the value as stored
+
+    table.setColFormat(1, QStringLiteral("#,##b.00"));
+    table.setColAlignment(1, 2);
+    table.setColDataType(0, DataTable::dtDateTime);
+    table.setColFormat(0, QStringLiteral("#,##b.00"));
+    const QAbstractItemModel* m = table.model();
+    EXPECT_EQ(m->data(m->index(0, 1)).toString(), QStringLiteral("1,234.50"));
+    EXPECT_EQ(m->data(m->index(1, 1)).toString(), QStringLiteral("abc"));   // not a number: as it is
+    EXPECT_EQ(m->data(m->index(0, 0)).toString(), QStringLiteral("2024-01-31"));
+    EXPECT_EQ(m->data(m->index(0, 1), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("本期\n增加"));
+    EXPECT_EQ(table.Heading(0), QStringLiteral("本期\r\n增加"));
+    table.setRowBackColor(1, Qt::yellow);
+    EXPECT_EQ(m->data(m->index(1, 2), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    EXPECT_FALSE(m->data(m->index(0, 2), Qt::BackgroundRole).isValid());
+
+    table.setColWidth(2, 1500);
+    EXPECT_EQ(table.ColWidth(2), 1500);
+    table.setColHidden(2, true);
+    EXPECT_TRUE(table.ColHidden(2));
+    table.verticalHeader()->setDefaultSectionSize(20);
+    EXPECT_EQ(table.RowHeightTwips(), 300);
+    table.setHeadingHeight(40);
+    EXPECT_EQ(table.HeadingHeightTwips(), 600);
+}
+
+TEST(DataTable, HeadingCellsFollowScrolling)
+{
+    DataTable table;
+    table.setCols(6);
+    for (int c = 0; c < 6; ++c) table.setColWidth(c, 1500);   // 100 pixels each
+    table.setRows(3);
+    table.resize(360, 200);
+    table.show();
+    QApplication::processEvents();
+
+    EXPECT_EQ(table.FirstShownCol(), 0);
+    QRect cell;
+    ASSERT_TRUE(table.HeadingCellRect(1, &cell));
+    EXPECT_EQ(cell.left(), 1500);
+    EXPECT_EQ(cell.width(), 1500);
+    EXPECT_FALSE(table.HeadingCellRect(5, &cell));
+
+    table.horizontalScrollBar()->setValue(table.horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_GT(table.FirstShownCol(), 0);
+    EXPECT_TRUE(table.HeadingCellRect(5, &cell));
+    EXPECT_FALSE(table.HeadingCellRect(0, &cell));
+    table.setColHidden(5, true);
+    EXPECT_FALSE(table.HeadingCellRect(5, &cell));
 }
