@@ -1,0 +1,1067 @@
+#include "platform/CellWorkbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <algorithm>
+#include <array>
+
+#include "platform/DbError.h"
+#include "platform/VbConvert.h"
+#include "platform/VbFormat.h"
+
+namespace zcgl {
+
+const QString CellWorkbook::DefaultFontName = QStringLiteral("宋体");
+
+struct CellWorkbook::Cell {
+    CellType type = EmptyCell;
+    QString text;
+    double number = 0;
+    std::shared_ptr<const CellFormula> formula;
+    QString mark;
+    int align = 0;
+    int textStyle = 0;
+    QString format;
+    Font font;
+    int input = 0;
+    std::array<quint8, 4> borders{};
+    // The formula's value, worked out for one generation of the workbook.
+    mutable quint64 generation = 0;
+    mutable CellFormula::Value value;
+    mutable bool evaluating = false;
+
+    bool blank() const
+    {
+        return type == EmptyCell && !formula && mark.isEmpty() && align == 0 && textStyle == 0 &&
+               format.isEmpty() && font == Font() && input == 0 && borders == std::array<quint8, 4>{};
+    }
+};
+
+struct CellWorkbook::Sheet {
+    QString label;
+    int cols = 0;   // counts with the heading column and row 0
+    int rows = 0;
+    std::vector<std::vector<Cell>> cells;   // [row][col]
+    std::vector<int> widths;
+    std::vector<int> heights;
+    std::vector<char> hidden;
+    QList<Range> merges;
+    Page page;
+
+    Sheet(const QString& name, int colCount, int rowCount) : label(name), cols(colCount), rows(rowCount)
+    {
+        cells.assign(size_t(rows), std::vector<Cell>(size_t(cols)));
+        widths.assign(size_t(cols), DefaultColWidth);
+        heights.assign(size_t(rows), DefaultRowHeight);
+        hidden.assign(size_t(cols), 0);
+    }
+    bool inside(int col, int row) const { return col >= 0 && row >= 0 && col < cols && row < rows; }
+};
+
+namespace {
+
+constexpr int FreshCols = 11;
+constexpr int FreshRows = 31;
+// Far beyond any report; keeps a damaged file from asking for all memory.
+constexpr qint64 MaxCells = 4'000'000;
+
+// One end pair of a span on the moved axis; false when the whole span was deleted.
+bool moveSpan(int& lo, int& hi, int first, int count)
+{
+    if (count > 0) {
+        if (lo >= first)
+            lo += count;
+        if (hi >= first)
+            hi += count;
+        return true;
+    }
+    const int last = first - count - 1;
+    const int newLo = lo < first ? lo : (lo > last ? lo + count : first);
+    const int newHi = hi < first ? hi : (hi > last ? hi + count : first - 1);
+    lo = newLo;
+    hi = newHi;
+    return hi >= lo;
+}
+
+QString numberText(double value, const QString& pattern)
+{
+    return pattern.isEmpty() ? CStr(value) : VbFormat(value, pattern);
+}
+
+QString rangeText(const CellWorkbook::Range& r)
+{
+    return CellRefText(r.col1, r.row1) + u':' + CellRefText(r.col2, r.row2);
+}
+
+QByteArray compact(const QJsonValue& v)
+{
+    QByteArray a = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+    return a.mid(1, a.size() - 2);
+}
+
+QByteArray intList(const std::vector<int>& values, size_t from)
+{
+    QByteArray out = "[";
+    for (size_t i = from; i < values.size(); ++i) {
+        if (i > from)
+            out += ", ";
+        out += QByteArray::number(values[i]);
+    }
+    return out + ']';
+}
+
+}  // namespace
+
+CellWorkbook::CellWorkbook(QObject* parent) : QObject(parent) { Reset(); }
+
+CellWorkbook::~CellWorkbook() = default;
+
+void CellWorkbook::Reset()
+{
+    sheets_.clear();
+    sheets_.push_back(std::make_unique<Sheet>(QStringLiteral("Sheet1"), FreshCols, FreshRows));
+    current_ = 0;
+    touch();
+}
+
+void CellWorkbook::touch()
+{
+    ++generation_;
+    emit changed();
+}
+
+CellWorkbook::Sheet* CellWorkbook::sheetAt(int sheet)
+{
+    return sheet >= 0 && sheet < int(sheets_.size()) ? sheets_[size_t(sheet)].get() : nullptr;
+}
+
+const CellWorkbook::Sheet* CellWorkbook::sheetAt(int sheet) const
+{
+    return sheet >= 0 && sheet < int(sheets_.size()) ? sheets_[size_t(sheet)].get() : nullptr;
+}
+
+CellWorkbook::Cell* CellWorkbook::cellAt(int col, int row, int sheet)
+{
+    Sheet* s = sheetAt(sheet);
+    return s && s->inside(col, row) ? &s->cells[size_t(row)][size_t(col)] : nullptr;
+}
+
+const CellWorkbook::Cell* CellWorkbook::cellAt(int col, int row, int sheet) const
+{
+    const Sheet* s = sheetAt(sheet);
+    return s && s->inside(col, row) ? &s->cells[size_t(row)][size_t(col)] : nullptr;
+}
+
+// ---- values
+
+CellFormula::Value CellWorkbook::valueOf(const Sheet& sheet, const Cell& cell) const
+{
+    if (cell.formula) {
+        if (cell.generation == generation_)
+            return cell.value;
+        if (cell.evaluating)
+            return {0, CellFormula::CircularError};
+        cell.evaluating = true;
+        const CellFormula::Value v = cell.formula->Evaluate(
+            [&](const QString* label, int col, int row) { return refValue(sheet, label, col, row); });
+        cell.evaluating = false;
+        cell.value = v;
+        cell.generation = generation_;
+        return v;
+    }
+    switch (cell.type) {
+    case NumberCell: return {cell.number};
+    case TextCell: return {ParseNumber(cell.text).value_or(0)};
+    case EmptyCell: break;
+    }
+    return {0};
+}
+
+CellFormula::Value CellWorkbook::refValue(const Sheet& from, const QString* label, int col, int row) const
+{
+    const Sheet* sheet = &from;
+    if (label) {
+        sheet = sheetAt(GetSheetIndex(*label));
+        if (!sheet)
+            return {0, CellFormula::RefError};
+    }
+    if (!sheet->inside(col, row))
+        return {0};
+    return valueOf(*sheet, sheet->cells[size_t(row)][size_t(col)]);
+}
+
+QString CellWorkbook::GetCellString(int col, int row, int sheet) const
+{
+    const Cell* c = cellAt(col, row, sheet);
+    if (!c)
+        return QString();
+    if (c->formula) {
+        const CellFormula::Value v = valueOf(*sheetAt(sheet), *c);
+        return v.error ? CellFormula::ErrorText(v.error) : numberText(v.number, c->format);
+    }
+    switch (c->type) {
+    case NumberCell: return numberText(c->number, c->format);
+    case TextCell: return c->text;
+    case EmptyCell: break;
+    }
+    return QString();
+}
+
+void CellWorkbook::SetCellString(int col, int row, int sheet, const QString& text)
+{
+    Cell* c = cellAt(col, row, sheet);
+    if (!c)
+        return;
+    c->formula.reset();
+    c->type = text.isEmpty() ? EmptyCell : TextCell;
+    c->text = text;
+    c->number = 0;
+    touch();
+}
+
+double CellWorkbook::GetCellDouble(int col, int row, int sheet) const
+{
+    const Cell* c = cellAt(col, row, sheet);
+    if (!c)
+        return 0;
+    const CellFormula::Value v = valueOf(*sheetAt(sheet), *c);
+    return v.error ? 0 : v.number;
+}
+
+void CellWorkbook::SetCellDouble(int col, int row, int sheet, double value)
+{
+    Cell* c = cellAt(col, row, sheet);
+    if (!c)
+        return;
+    c->formula.reset();
+    c->type = NumberCell;
+    c->number = value;
+    c->text.clear();
+    touch();
+}
+
+CellWorkbook::CellType CellWorkbook::GetCellType(int col, int row, int sheet) const
+{
+    const Cell* c = cellAt(col, row, sheet);
+    if (!c)
+        return EmptyCell;
+    if (c->formula)
+        return valueOf(*sheetAt(sheet), *c).error ? TextCell : NumberCell;
+    return c->type;
+}
+
+QString CellWorkbook::GetFormula(int col, int row, int sheet) const
+{
+    const Cell* c = cellAt(col, row, sheet);
+    return c && c->formula ? c->formula->Text() : QString();
+}
+
+void CellWorkbook::SetFormula(int col, int row, int sheet, const QString& formula)
+{
+    Cell* c = cellAt(col, row, sheet);
+    if (!c)
+        return;
+    if (formula.trimmed().isEmpty()) {
+        if (!c->formula)
+            return;
+        const CellFormula::Value v = valueOf(*sheetAt(sheet), *c);
+        c->formula.reset();
+        if (v.error) {
+            c->type = TextCell;
+            c->text = CellFormula::ErrorText(v.error);
+        } else {
+            c->type = NumberCell;
+            c->number = v.number;
+        }
+    } else {
+        c->formula = CellFormula::Parse(formula);
+        c->type = EmptyCell;
+        c->text.clear();
+        c->number = 0;
+    }
+    touch();
+}
+
+bool CellWorkbook::IsFormulaCell(int col, int row, int sheet) const
+{
+    const Cell* c = cellAt(col, row, sheet);
+    return c && c->formula;
+}
+
+void CellWorkbook::EnterCellText(int col, int row, int sheet, const QString& text)
+{
+    const Cell* c = cellAt(col, row, sheet);
+    if (!c)
+        return;
+    if (text.startsWith(u'=') && text.size() > 1) {
+        SetFormula(col, row, sheet, text);
+        return;
+    }
+    const auto number = c->textStyle == TextStyleText ? std::nullopt : ParseNumber(text);
+    if (number)
+        SetCellDouble(col, row, sheet, *number);
+    else
+        SetCellString(col, row, sheet, text);
+}
+
+QString CellWorkbook::GetValueMark(int col, int row, int sheet) const
+{
+    const Cell* c = cellAt(col, row, sheet);
+    return c ? c->mark : QString();
+}
+
+void CellWorkbook::SetValueMark(int col, int row, int sheet, const QString& mark)
+{
+    if (Cell* c = cellAt(col, row, sheet)) {
+        c->mark = mark;
+        touch();
+    }
+}
+
+// ---- formats
+
+int CellWorkbook::GetCellAlign(int col, int row, int sheet) const
+{
+    const Cell* c = cellAt(col, row, sheet);
+    return c ? c->align : 0;
+}
+
+void CellWorkbook::SetCellAlign(int col, int row, int sheet, int code)
+{
+    if (Cell* c = cellAt(col, row, sheet)) {
+        c->align = code;
+        touch();
+    }
+}
+
+int CellWorkbook::GetCellTextStyle(int col, int row, int sheet) const
+{
+    const Cell* c = cellAt(col, row, sheet);
+    return c ? c->textStyle : 0;
+}
+
+void CellWorkbook::SetCellTextStyle(int col, int row, int sheet, int style)
+{
+    if (Cell* c = cellAt(col, row, sheet)) {
+        c->textStyle = style;
+        touch();
+    }
+}
+
+QString CellWorkbook::GetCellNumberFormat(int col, int row, int sheet) const
+{
+    const Cell* c = cellAt(col, row, sheet);
+    return c ? c->format : QString();
+}
+
+void CellWorkbook::SetCellNumberFormat(int col, int row, int sheet, const QString& pattern)
+{
+    if (Cell* c = cellAt(col, row, sheet)) {
+        c->format = pattern;
+        touch();
+    }
+}
+
+CellWorkbook::Font CellWorkbook::GetCellFont(int col, int row, int sheet) const
+{
+    const Cell* c = cellAt(col, row, sheet);
+    Font f = c ? c->font : Font();
+    if (f.name.isEmpty())
+        f.name = DefaultFontName;
+    if (f.size <= 0)
+        f.size = DefaultFontSize;
+    return f;
+}
+
+void CellWorkbook::SetCellFont(int col, int row, int sheet, const Font& font)
+{
+    if (Cell* c = cellAt(col, row, sheet)) {
+        c->font = font;
+        if (c->font.name == DefaultFontName)
+            c->font.name.clear();
+        if (c->font.size == DefaultFontSize)
+            c->font.size = 0;
+        touch();
+    }
+}
+
+void CellWorkbook::SetCellFontSize(int col, int row, int sheet, double points)
+{
+    Font f = GetCellFont(col, row, sheet);
+    f.size = points;
+    SetCellFont(col, row, sheet, f);
+}
+
+int CellWorkbook::GetCellInputStyle(int col, int row, int sheet) const
+{
+    const Cell* c = cellAt(col, row, sheet);
+    return c ? c->input : 0;
+}
+
+void CellWorkbook::SetCellInputStyle(int col, int row, int sheet, int style)
+{
+    if (Cell* c = cellAt(col, row, sheet)) {
+        c->input = style;
+        touch();
+    }
+}
+
+int CellWorkbook::GetCellBorder(int col, int row, int sheet, Edge edge) const
+{
+    const Cell* c = cellAt(col, row, sheet);
+    return c ? c->borders[size_t(edge)] : 0;
+}
+
+void CellWorkbook::SetCellBorder(int col, int row, int sheet, Edge edge, int style)
+{
+    if (Cell* c = cellAt(col, row, sheet)) {
+        c->borders[size_t(edge)] = quint8(std::clamp(style, 0, 4));
+        touch();
+    }
+}
+
+void CellWorkbook::DrawGridLines(int col1, int row1, int col2, int row2, int sheet, int style)
+{
+    const quint8 s = quint8(std::clamp(style, 0, 4));
+    for (int r = row1; r <= row2; ++r)
+        for (int col = col1; col <= col2; ++col)
+            if (Cell* c = cellAt(col, r, sheet))
+                c->borders = {s, s, s, s};
+    touch();
+}
+
+void CellWorkbook::ClearBorders(int col1, int row1, int col2, int row2, int sheet)
+{
+    for (int r = row1; r <= row2; ++r) {
+        for (int col = col1; col <= col2; ++col)
+            if (Cell* c = cellAt(col, r, sheet))
+                c->borders = {};
+        if (Cell* c = cellAt(col1 - 1, r, sheet))
+            c->borders[RightEdge] = 0;
+        if (Cell* c = cellAt(col2 + 1, r, sheet))
+            c->borders[LeftEdge] = 0;
+    }
+    for (int col = col1; col <= col2; ++col) {
+        if (Cell* c = cellAt(col, row1 - 1, sheet))
+            c->borders[BottomEdge] = 0;
+        if (Cell* c = cellAt(col, row2 + 1, sheet))
+            c->borders[TopEdge] = 0;
+    }
+    touch();
+}
+
+// ---- merges
+
+void CellWorkbook::MergeCells(int col1, int row1, int col2, int row2, int sheet)
+{
+    Sheet* s = sheetAt(sheet);
+    if (!s)
+        return;
+    Range r{std::min(col1, col2), std::min(row1, row2), std::max(col1, col2), std::max(row1, row2)};
+    r.col1 = std::max(r.col1, 1);
+    r.row1 = std::max(r.row1, 1);
+    r.col2 = std::min(r.col2, s->cols - 1);
+    r.row2 = std::min(r.row2, s->rows - 1);
+    if (!r.valid())
+        return;
+    UnmergeCells(r.col1, r.row1, r.col2, r.row2, sheet);
+    if (r.col1 != r.col2 || r.row1 != r.row2)
+        s->merges.append(r);
+    touch();
+}
+
+void CellWorkbook::UnmergeCells(int col1, int row1, int col2, int row2, int sheet)
+{
+    Sheet* s = sheetAt(sheet);
+    if (!s)
+        return;
+    s->merges.removeIf([&](const Range& m) {
+        return m.col1 <= col2 && m.col2 >= col1 && m.row1 <= row2 && m.row2 >= row1;
+    });
+    touch();
+}
+
+CellWorkbook::Range CellWorkbook::GetMergeRange(int col, int row, int sheet) const
+{
+    if (const Sheet* s = sheetAt(sheet)) {
+        for (const Range& m : s->merges)
+            if (m.contains(col, row))
+                return m;
+    }
+    return Range{col, row, col, row};
+}
+
+QList<CellWorkbook::Range> CellWorkbook::Merges(int sheet) const
+{
+    const Sheet* s = sheetAt(sheet);
+    return s ? s->merges : QList<Range>();
+}
+
+// ---- page
+
+CellWorkbook::Page CellWorkbook::GetPage(int sheet) const
+{
+    const Sheet* s = sheetAt(sheet);
+    return s ? s->page : Page();
+}
+
+void CellWorkbook::SetPage(int sheet, const Page& page)
+{
+    if (Sheet* s = sheetAt(sheet)) {
+        s->page = page;
+        touch();
+    }
+}
+
+void CellWorkbook::SetPrintTopTitle(int first, int last, int sheet)
+{
+    if (Sheet* s = sheetAt(sheet)) {
+        s->page.topFirst = first > 0 && last >= first ? first : 0;
+        s->page.topLast = first > 0 && last >= first ? last : 0;
+        touch();
+    }
+}
+
+void CellWorkbook::SetPrintBottomTitle(int first, int last, int sheet)
+{
+    if (Sheet* s = sheetAt(sheet)) {
+        s->page.bottomFirst = first > 0 && last >= first ? first : 0;
+        s->page.bottomLast = first > 0 && last >= first ? last : 0;
+        touch();
+    }
+}
+
+void CellWorkbook::Recalculate() { touch(); }
+
+// ---- sheets
+
+void CellWorkbook::InsertSheet(int index, const QString& label)
+{
+    index = std::clamp(index, 0, int(sheets_.size()));
+    sheets_.insert(sheets_.begin() + index, std::make_unique<Sheet>(label, FreshCols, FreshRows));
+    if (current_ >= index && sheets_.size() > 1)
+        ++current_;
+    touch();
+}
+
+void CellWorkbook::DeleteSheet(int index, int count)
+{
+    const int total = int(sheets_.size());
+    if (index < 0 || index >= total || count <= 0)
+        return;
+    count = std::min(count, total - index);
+    if (count == total)
+        count = total - 1;   // a workbook keeps one sheet
+    if (count <= 0)
+        return;
+    sheets_.erase(sheets_.begin() + index, sheets_.begin() + index + count);
+    const int previous = current_;
+    if (current_ >= index + count)
+        current_ -= count;
+    else if (current_ >= index)
+        current_ = std::min(index, int(sheets_.size()) - 1);
+    touch();
+    if (current_ != previous)
+        emit currentSheetChanged(previous, current_);
+}
+
+QString CellWorkbook::GetSheetLabel(int sheet) const
+{
+    const Sheet* s = sheetAt(sheet);
+    return s ? s->label : QString();
+}
+
+void CellWorkbook::SetSheetLabel(int sheet, const QString& label)
+{
+    Sheet* s = sheetAt(sheet);
+    if (!s || s->label == label)
+        return;
+    const QString old = s->label;
+    s->label = label;
+    for (auto& other : sheets_)
+        for (auto& row : other->cells)
+            for (Cell& c : row)
+                if (c.formula)
+                    if (auto f = c.formula->Relabelled(old, label))
+                        c.formula = f;
+    touch();
+}
+
+int CellWorkbook::GetSheetIndex(const QString& label) const
+{
+    for (size_t i = 0; i < sheets_.size(); ++i)
+        if (sheets_[i]->label == label)
+            return int(i);
+    return -1;
+}
+
+void CellWorkbook::SetCurSheet(int sheet)
+{
+    if (!sheetAt(sheet) || sheet == current_)
+        return;
+    const int previous = current_;
+    current_ = sheet;
+    emit currentSheetChanged(previous, sheet);
+    touch();
+}
+
+// ---- structure
+
+int CellWorkbook::GetCols(int sheet) const
+{
+    const Sheet* s = sheetAt(sheet);
+    return s ? s->cols : 0;
+}
+
+void CellWorkbook::SetCols(int count, int sheet)
+{
+    const Sheet* s = sheetAt(sheet);
+    if (!s)
+        return;
+    count = std::max(count, 1);
+    if (count > s->cols)
+        InsertCol(s->cols, count - s->cols, sheet);
+    else if (count < s->cols)
+        DeleteCol(count, s->cols - count, sheet);
+}
+
+int CellWorkbook::GetRows(int sheet) const
+{
+    const Sheet* s = sheetAt(sheet);
+    return s ? s->rows : 0;
+}
+
+void CellWorkbook::SetRows(int count, int sheet)
+{
+    const Sheet* s = sheetAt(sheet);
+    if (!s)
+        return;
+    count = std::max(count, 1);
+    if (count > s->rows)
+        InsertRow(s->rows, count - s->rows, sheet);
+    else if (count < s->rows)
+        DeleteRow(count, s->rows - count, sheet);
+}
+
+void CellWorkbook::moveFormulas(int sheet, bool rows, int first, int count)
+{
+    const QString label = sheets_[size_t(sheet)]->label;
+    for (size_t i = 0; i < sheets_.size(); ++i) {
+        const bool own = int(i) == sheet;
+        const CellFormula::SheetTest onSheet = [&](const QString* l) { return l ? *l == label : own; };
+        for (auto& row : sheets_[i]->cells)
+            for (Cell& c : row)
+                if (c.formula)
+                    if (auto f = c.formula->Moved(onSheet, rows, first, count))
+                        c.formula = f;
+    }
+    Sheet& s = *sheets_[size_t(sheet)];
+    QList<Range> merges;
+    for (Range m : s.merges) {
+        int& lo = rows ? m.row1 : m.col1;
+        int& hi = rows ? m.row2 : m.col2;
+        if (moveSpan(lo, hi, first, count) && (m.col1 != m.col2 || m.row1 != m.row2))
+            merges.append(m);
+    }
+    s.merges = merges;
+    if (rows) {
+        for (auto span : {std::pair(&s.page.topFirst, &s.page.topLast),
+                          std::pair(&s.page.bottomFirst, &s.page.bottomLast)}) {
+            if (*span.first > 0 && !moveSpan(*span.first, *span.second, first, count))
+                *span.first = *span.second = 0;
+        }
+    }
+}
+
+void CellWorkbook::InsertRow(int first, int count, int sheet)
+{
+    Sheet* s = sheetAt(sheet);
+    if (!s || count <= 0)
+        return;
+    first = std::clamp(first, 1, s->rows);
+    if (qint64(s->rows + count) * s->cols > MaxCells)
+        throw DbError(CellErr::OutOfMemory, QStringLiteral("报表行数超出范围"));
+    moveFormulas(sheet, true, first, count);
+    s->cells.insert(s->cells.begin() + first, size_t(count), std::vector<Cell>(size_t(s->cols)));
+    s->heights.insert(s->heights.begin() + first, size_t(count), DefaultRowHeight);
+    s->rows += count;
+    touch();
+}
+
+void CellWorkbook::DeleteRow(int first, int count, int sheet)
+{
+    Sheet* s = sheetAt(sheet);
+    if (!s || count <= 0 || first < 1 || first >= s->rows)
+        return;
+    count = std::min(count, s->rows - first);
+    moveFormulas(sheet, true, first, -count);
+    s->cells.erase(s->cells.begin() + first, s->cells.begin() + first + count);
+    s->heights.erase(s->heights.begin() + first, s->heights.begin() + first + count);
+    s->rows -= count;
+    touch();
+}
+
+void CellWorkbook::InsertCol(int first, int count, int sheet)
+{
+    Sheet* s = sheetAt(sheet);
+    if (!s || count <= 0)
+        return;
+    first = std::clamp(first, 1, s->cols);
+    if (qint64(s->cols + count) * s->rows > MaxCells)
+        throw DbError(CellErr::OutOfMemory, QStringLiteral("报表列数超出范围"));
+    moveFormulas(sheet, false, first, count);
+    for (auto& row : s->cells)
+        row.insert(row.begin() + first, size_t(count), Cell());
+    s->widths.insert(s->widths.begin() + first, size_t(count), DefaultColWidth);
+    s->hidden.insert(s->hidden.begin() + first, size_t(count), 0);
+    s->cols += count;
+    touch();
+}
+
+void CellWorkbook::DeleteCol(int first, int count, int sheet)
+{
+    Sheet* s = sheetAt(sheet);
+    if (!s || count <= 0 || first < 1 || first >= s->cols)
+        return;
+    count = std::min(count, s->cols - first);
+    moveFormulas(sheet, false, first, -count);
+    for (auto& row : s->cells)
+        row.erase(row.begin() + first, row.begin() + first + count);
+    s->widths.erase(s->widths.begin() + first, s->widths.begin() + first + count);
+    s->hidden.erase(s->hidden.begin() + first, s->hidden.begin() + first + count);
+    s->cols -= count;
+    touch();
+}
+
+int CellWorkbook::GetColWidth(int col, int sheet) const
+{
+    const Sheet* s = sheetAt(sheet);
+    return s && col >= 0 && col < s->cols ? s->widths[size_t(col)] : 0;
+}
+
+void CellWorkbook::SetColWidth(int width, int col, int sheet)
+{
+    Sheet* s = sheetAt(sheet);
+    if (s && col >= 0 && col < s->cols) {
+        s->widths[size_t(col)] = std::max(width, 0);
+        touch();
+    }
+}
+
+int CellWorkbook::GetRowHeight(int row, int sheet) const
+{
+    const Sheet* s = sheetAt(sheet);
+    return s && row >= 0 && row < s->rows ? s->heights[size_t(row)] : 0;
+}
+
+void CellWorkbook::SetRowHeight(int height, int row, int sheet)
+{
+    Sheet* s = sheetAt(sheet);
+    if (s && row >= 0 && row < s->rows) {
+        s->heights[size_t(row)] = std::max(height, 0);
+        touch();
+    }
+}
+
+bool CellWorkbook::IsColHidden(int col, int sheet) const
+{
+    const Sheet* s = sheetAt(sheet);
+    return s && col >= 0 && col < s->cols && s->hidden[size_t(col)];
+}
+
+void CellWorkbook::SetColHidden(int col, int sheet, bool hidden)
+{
+    Sheet* s = sheetAt(sheet);
+    if (s && col >= 0 && col < s->cols) {
+        s->hidden[size_t(col)] = hidden;
+        touch();
+    }
+}
+
+Qt::Alignment CellAlignment(int code, bool number)
+{
+    Qt::Alignment a;
+    if (code & CellWorkbook::AlignCentre)
+        a |= Qt::AlignHCenter;
+    else if (code & CellWorkbook::AlignRight)
+        a |= Qt::AlignRight;
+    else if (code & CellWorkbook::AlignLeft)
+        a |= Qt::AlignLeft;
+    else
+        a |= number ? Qt::AlignRight : Qt::AlignLeft;
+    if (code & CellWorkbook::AlignMiddle)
+        a |= Qt::AlignVCenter;
+    else if (code & CellWorkbook::AlignBottom)
+        a |= Qt::AlignBottom;
+    else if (code & CellWorkbook::AlignTop)
+        a |= Qt::AlignTop;
+    else
+        a |= Qt::AlignVCenter;
+    return a;
+}
+
+QFont CellScreenFont(const CellWorkbook::Font& font)
+{
+    QFont f(font.name.isEmpty() ? CellWorkbook::DefaultFontName : font.name);
+    f.setPointSizeF(font.size > 0 ? font.size : CellWorkbook::DefaultFontSize);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    return f;
+}
+
+// ---- files
+
+QByteArray CellWorkbook::ToCll() const
+{
+    QByteArray out = "{\n  \"format\": \"zcgl-cll\",\n  \"version\": 1,\n  \"currentSheet\": " +
+                     QByteArray::number(current_) + ",\n  \"sheets\": [";
+    for (size_t si = 0; si < sheets_.size(); ++si) {
+        const Sheet& s = *sheets_[si];
+        out += si ? ",\n    {\n" : "\n    {\n";
+        out += "      \"label\": " + compact(s.label) + ",\n";
+        out += "      \"cols\": " + QByteArray::number(s.cols - 1) + ", \"rows\": " + QByteArray::number(s.rows - 1) + ",\n";
+        out += "      \"colWidths\": " + intList(s.widths, 1) + ",\n";
+        out += "      \"rowHeights\": " + intList(s.heights, 1) + ",\n";
+        std::vector<int> hidden;
+        for (int c = 1; c < s.cols; ++c)
+            if (s.hidden[size_t(c)])
+                hidden.push_back(c);
+        out += "      \"hiddenCols\": " + intList(hidden, 0) + ",\n";
+        QJsonArray merges;
+        for (const Range& m : s.merges)
+            merges.append(rangeText(m));
+        out += "      \"merges\": " + compact(merges) + ",\n";
+        const Page& p = s.page;
+        QJsonObject page{
+            {"paper", p.paper},
+            {"orientation", p.orientation},
+            {"margins", QJsonArray{p.marginLeft, p.marginTop, p.marginRight, p.marginBottom}},
+            {"centre", p.centre},
+            {"scale", p.scale},
+            {"topRows", QJsonArray{p.topFirst, p.topLast}},
+            {"bottomRows", QJsonArray{p.bottomFirst, p.bottomLast}},
+        };
+        out += "      \"page\": " + compact(page) + ",\n";
+        out += "      \"cells\": [";
+        bool firstCell = true;
+        for (int r = 0; r < s.rows; ++r) {
+            for (int c = 0; c < s.cols; ++c) {
+                const Cell& cell = s.cells[size_t(r)][size_t(c)];
+                if (cell.blank())
+                    continue;
+                QJsonObject o;
+                if (cell.formula)
+                    o["formula"] = cell.formula->Text();
+                else if (cell.type == TextCell)
+                    o["text"] = cell.text;
+                else if (cell.type == NumberCell)
+                    o["number"] = cell.number;
+                if (!cell.mark.isEmpty())
+                    o["mark"] = cell.mark;
+                if (cell.align)
+                    o["align"] = cell.align;
+                if (cell.textStyle)
+                    o["textStyle"] = cell.textStyle;
+                if (!cell.format.isEmpty())
+                    o["format"] = cell.format;
+                if (!(cell.font == Font())) {
+                    QJsonObject f;
+                    if (!cell.font.name.isEmpty())
+                        f["name"] = cell.font.name;
+                    if (cell.font.size > 0)
+                        f["size"] = cell.font.size;
+                    if (cell.font.bold)
+                        f["bold"] = true;
+                    if (cell.font.italic)
+                        f["italic"] = true;
+                    if (cell.font.underline)
+                        f["underline"] = true;
+                    o["font"] = f;
+                }
+                if (cell.input)
+                    o["input"] = cell.input;
+                if (cell.borders != std::array<quint8, 4>{})
+                    o["borders"] = QJsonArray{cell.borders[0], cell.borders[1], cell.borders[2], cell.borders[3]};
+                QByteArray line = compact(o);
+                const QByteArray at = "\"at\":" + compact(c > 0 && r > 0 ? CellRefText(c, r)
+                                                                     : QStringLiteral("@%1,%2").arg(c).arg(r));
+                line = "{" + at + (o.isEmpty() ? QByteArray() : "," + line.mid(1, line.size() - 2)) + "}";
+                out += (firstCell ? "\n        " : ",\n        ") + line;
+                firstCell = false;
+            }
+        }
+        out += firstCell ? "]\n    }" : "\n      ]\n    }";
+    }
+    out += "\n  ]\n}\n";
+    return out;
+}
+
+namespace {
+
+// "B4" or the heading cells' "@col,row".
+bool parseAt(const QString& at, int* col, int* row)
+{
+    if (at.startsWith(u'@')) {
+        const QStringList parts = at.mid(1).split(u',');
+        bool okC = false, okR = false;
+        if (parts.size() != 2)
+            return false;
+        *col = parts[0].toInt(&okC);
+        *row = parts[1].toInt(&okR);
+        return okC && okR;
+    }
+    return ParseCellRef(at, col, row);
+}
+
+}  // namespace
+
+bool CellWorkbook::FromCll(const QByteArray& data, QString* error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &parseError);
+    const QJsonObject root = doc.object();
+    if (doc.isNull() || root.value("format").toString() != QLatin1String("zcgl-cll")) {
+        *error = QStringLiteral("不是本程序的报表文件");
+        return false;
+    }
+    if (root.value("version").toInt() > 1) {
+        *error = QStringLiteral("报表文件的版本较新，本程序不能读取");
+        return false;
+    }
+    const QJsonArray sheets = root.value("sheets").toArray();
+    if (sheets.isEmpty()) {
+        *error = QStringLiteral("报表文件中没有工作表");
+        return false;
+    }
+    std::vector<std::unique_ptr<Sheet>> read;
+    for (const QJsonValue& sv : sheets) {
+        const QJsonObject so = sv.toObject();
+        const int cols = so.value("cols").toInt(-1) + 1;
+        const int rows = so.value("rows").toInt(-1) + 1;
+        if (cols < 1 || rows < 1 || qint64(cols) * rows > MaxCells) {
+            *error = QStringLiteral("报表文件的行列数无效");
+            return false;
+        }
+        auto s = std::make_unique<Sheet>(so.value("label").toString(), cols, rows);
+        const QJsonArray widths = so.value("colWidths").toArray();
+        for (int i = 0; i < widths.size() && i + 1 < cols; ++i)
+            s->widths[size_t(i + 1)] = std::max(widths[i].toInt(DefaultColWidth), 0);
+        const QJsonArray heights = so.value("rowHeights").toArray();
+        for (int i = 0; i < heights.size() && i + 1 < rows; ++i)
+            s->heights[size_t(i + 1)] = std::max(heights[i].toInt(DefaultRowHeight), 0);
+        for (const QJsonValue& h : so.value("hiddenCols").toArray())
+            if (h.toInt() > 0 && h.toInt() < cols)
+                s->hidden[size_t(h.toInt())] = 1;
+        for (const QJsonValue& mv : so.value("merges").toArray()) {
+            const QStringList ends = mv.toString().split(u':');
+            Range m;
+            if (ends.size() == 2 && ParseCellRef(ends[0], &m.col1, &m.row1) && ParseCellRef(ends[1], &m.col2, &m.row2) &&
+                m.valid() && m.col2 < cols && m.row2 < rows)
+                s->merges.append(m);
+        }
+        const QJsonObject po = so.value("page").toObject();
+        Page& p = s->page;
+        p.paper = po.value("paper").toInt(p.paper);
+        p.orientation = po.value("orientation").toInt(p.orientation) == 1 ? 1 : 0;
+        const QJsonArray margins = po.value("margins").toArray();
+        if (margins.size() == 4) {
+            p.marginLeft = margins[0].toDouble();
+            p.marginTop = margins[1].toDouble();
+            p.marginRight = margins[2].toDouble();
+            p.marginBottom = margins[3].toDouble();
+        }
+        p.centre = po.value("centre").toBool();
+        p.scale = std::clamp(po.value("scale").toInt(100), 10, 400);
+        const QJsonArray top = po.value("topRows").toArray();
+        const QJsonArray bottom = po.value("bottomRows").toArray();
+        if (top.size() == 2 && top[0].toInt() > 0 && top[1].toInt() >= top[0].toInt()) {
+            p.topFirst = top[0].toInt();
+            p.topLast = top[1].toInt();
+        }
+        if (bottom.size() == 2 && bottom[0].toInt() > 0 && bottom[1].toInt() >= bottom[0].toInt()) {
+            p.bottomFirst = bottom[0].toInt();
+            p.bottomLast = bottom[1].toInt();
+        }
+        for (const QJsonValue& cv : so.value("cells").toArray()) {
+            const QJsonObject co = cv.toObject();
+            int c = 0, r = 0;
+            if (!parseAt(co.value("at").toString(), &c, &r) || !s->inside(c, r))
+                continue;
+            Cell& cell = s->cells[size_t(r)][size_t(c)];
+            if (co.contains("formula")) {
+                cell.formula = CellFormula::Parse(co.value("formula").toString());
+            } else if (co.contains("number")) {
+                cell.type = NumberCell;
+                cell.number = co.value("number").toDouble();
+            } else if (co.contains("text")) {
+                cell.text = co.value("text").toString();
+                cell.type = cell.text.isEmpty() ? EmptyCell : TextCell;
+            }
+            cell.mark = co.value("mark").toString();
+            cell.align = co.value("align").toInt();
+            cell.textStyle = co.value("textStyle").toInt();
+            cell.format = co.value("format").toString();
+            const QJsonObject fo = co.value("font").toObject();
+            cell.font.name = fo.value("name").toString();
+            cell.font.size = fo.value("size").toDouble();
+            cell.font.bold = fo.value("bold").toBool();
+            cell.font.italic = fo.value("italic").toBool();
+            cell.font.underline = fo.value("underline").toBool();
+            cell.input = co.value("input").toInt();
+            const QJsonArray borders = co.value("borders").toArray();
+            for (int e = 0; e < 4 && e < borders.size(); ++e)
+                cell.borders[size_t(e)] = quint8(std::clamp(borders[e].toInt(), 0, 4));
+        }
+        read.push_back(std::move(s));
+    }
+    const int previous = current_;
+    sheets_ = std::move(read);
+    current_ = std::clamp(root.value("currentSheet").toInt(), 0, int(sheets_.size()) - 1);
+    touch();
+    if (current_ != previous)
+        emit currentSheetChanged(previous, current_);
+    return true;
+}
+
+int CellWorkbook::Open(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        errorText_ = QStringLiteral("文件未找到：%1").arg(QDir::toNativeSeparators(path));
+        return 0;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        errorText_ = QStringLiteral("文件不能读取：%1（%2）").arg(QDir::toNativeSeparators(path), file.errorString());
+        return 0;
+    }
+    QString error;
+    if (!FromCll(file.readAll(), &error)) {
+        errorText_ = QStringLiteral("%1：%2").arg(error, QDir::toNativeSeparators(path));
+        return 0;
+    }
+    errorText_.clear();
+    return 1;
+}
+
+void CellWorkbook::Save(const QString& path) const
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (path.trimmed().isEmpty())
+        throw DbError(CellErr::FileAccess, QStringLiteral("没有给出文件名"));
+    if (!QFileInfo(path).absoluteDir().exists())
+        throw DbError(CellErr::PathNotFound, QStringLiteral("路径未找到：%1").arg(shown));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw DbError(CellErr::FileAccess, QStringLiteral("文件不能写入：%1（%2）").arg(shown, file.errorString()));
+    file.write(ToCll());
+    if (!file.commit())
+        throw DbError(CellErr::FileAccess, QStringLiteral("文件不能写入：%1（%2）").arg(shown, file.errorString()));
+}
+
+}  // namespace zcgl
