@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "shell/Artwork.h"
 #include "shell/ConfigIni.h"
 #include "shell/StartUp.h"
 
@@ -58,10 +59,7 @@ QPixmap frmlogo::Picture()
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
 
-    QLinearGradient sky(0, 0, 0, pm.height());
-    sky.setColorAt(0, QColor(0x1d, 0x4e, 0x89));
-    sky.setColorAt(1, QColor(0x0b, 0x7a, 0x75));
-    p.fillRect(pm.rect(), sky);
+    p.fillRect(pm.rect(), BrandGradient(QPointF(0, 0), QPointF(0, pm.height())));
 
     // A row of buildings and a ledger: the assets the books keep.
     p.setPen(Qt::NoPen);
@@ -87,15 +85,9 @@ QPixmap frmlogo::Picture()
         p.drawLine(375, y, 425, y);
 
     p.setPen(Qt::white);
-    QFont title(QStringLiteral("WenQuanYi Micro Hei"));
-    title.setPixelSize(52);
-    title.setBold(true);
-    p.setFont(title);
+    p.setFont(TitleFont(52));
     p.drawText(QRect(40, 40, 400, 70), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("资产管理"));
-    QFont sub = title;
-    sub.setPixelSize(18);
-    sub.setBold(false);
-    p.setFont(sub);
+    p.setFont(TitleFont(18, false));
     p.drawText(QRect(44, 108, 400, 30), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("固定资产  ·  折旧  ·  台帐  ·  统计"));
     p.end();

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "shell/Artwork.h"
+
 namespace zcgl {
 
 namespace {
@@ -270,15 +272,9 @@ QPixmap MainBackground(const QSize& size)
     bar.setColorAt(1, QColor(0x0f, 0x5e, 0x6e));
     p.fillRect(QRect(0, 0, 130, size.height() - 64), bar);
     // The banner across the top.
-    QLinearGradient banner(0, 0, size.width(), 0);
-    banner.setColorAt(0, QColor(0x1d, 0x4e, 0x89));
-    banner.setColorAt(1, QColor(0x0b, 0x7a, 0x75));
-    p.fillRect(QRect(0, 0, size.width(), 70), banner);
+    p.fillRect(QRect(0, 0, size.width(), 70), BrandGradient(QPointF(0, 0), QPointF(size.width(), 0)));
     p.setPen(Qt::white);
-    QFont title(QStringLiteral("WenQuanYi Micro Hei"));
-    title.setPixelSize(28);
-    title.setBold(true);
-    p.setFont(title);
+    p.setFont(TitleFont(28));
     p.drawText(QRect(150, 0, 400, 70), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("资产管理"));
     // A faint rule above the address line.
     p.setPen(QPen(QColor(0xd8, 0xde, 0xe8), 1));

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "platform/Twips.h"
+#include "shell/Artwork.h"
 #include "shell/ConfigIni.h"
 #include "shell/StartUp.h"
 #include "shell/frmlogo.h"
@@ -116,10 +117,7 @@ QPixmap frmabt_w::SidePicture(const QSize& size)
     QPixmap pm(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient shade(0, 0, 0, size.height());
-    shade.setColorAt(0, QColor(0x1d, 0x4e, 0x89));
-    shade.setColorAt(1, QColor(0x0b, 0x7a, 0x75));
-    p.fillRect(pm.rect(), shade);
+    p.fillRect(pm.rect(), BrandGradient(QPointF(0, 0), QPointF(0, size.height())));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 45));
     for (int i = 0; i < 5; ++i) {
@@ -128,10 +126,7 @@ QPixmap frmabt_w::SidePicture(const QSize& size)
         p.drawRect(QRect(size.width() / 10 + i * (w + 4), size.height() - h - size.height() / 10, w, h));
     }
     p.setPen(Qt::white);
-    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
-    f.setPixelSize(std::max(12, size.width() / 5));
-    f.setBold(true);
-    p.setFont(f);
+    p.setFont(TitleFont(std::max(12, size.width() / 5)));
     p.drawText(QRect(0, size.height() / 8, size.width(), size.height() / 2), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                QStringLiteral("资产\n管理"));
     return pm;
