@@ -206,37 +206,23 @@ frm_xx::frm_xx(QWidget* parent)
 
     auto* depr = new QWidget;
     SSTab1->addTab(depr, QStringLiteral("折旧信息"));
-    Chkdec->setParent(depr);
-    NameControl(Chkdec, QStringLiteral("Chkdec"));
-    PlaceTwips(Chkdec, 720, 480, 2400, 300);
-    Frame2->setParent(depr);
-    NameControl(Frame2, QStringLiteral("Frame2"));
-    PlaceTwips(Frame2, 720, 1080, 5400, 900);
-    Cbomonth->setParent(Frame2);
-    NameControl(Cbomonth, QStringLiteral("Cbomonth"));
-    PlaceTwips(Cbomonth, 480, 390, 1080, 330);
+    PlaceControl(Chkdec, depr, QStringLiteral("Chkdec"), 720, 480, 2400, 300);
+    PlaceControl(Frame2, depr, QStringLiteral("Frame2"), 720, 1080, 5400, 900);
+    PlaceControl(Cbomonth, Frame2, QStringLiteral("Cbomonth"), 480, 390, 1080, 330);
     Cbomonth->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                         QStringLiteral("6"), QStringLiteral("12")});
     label(QStringLiteral("个月"), Frame2, 1680, 420, 720);
     label(QStringLiteral("下次折旧分配月"), depr, 720, 2400, 1680, 300);
-    LblZJmon->setParent(depr);
-    NameControl(LblZJmon, QStringLiteral("LblZJmon"));
-    PlaceTwips(LblZJmon, 2460, 2400, 1440, 300);
+    PlaceControl(LblZJmon, depr, QStringLiteral("LblZJmon"), 2460, 2400, 1440, 300);
 
     auto* other = new QWidget;
     SSTab1->addTab(other, QStringLiteral("其它"));
-    Frame1->setParent(other);
-    NameControl(Frame1, QStringLiteral("Frame1"));
-    PlaceTwips(Frame1, 240, 120, 3600, 1080);
+    PlaceControl(Frame1, other, QStringLiteral("Frame1"), 240, 120, 3600, 1080);
     PlaceCaptionedControls(Frame1, {{"单价小数位", txtunit, "txtunit"}, {"数量小数位", txtnum, "txtnum"}},
                            {240, 1260, 1560, 600, 240, 420, 300});
-    ChIfConAdd->setParent(other);
-    NameControl(ChIfConAdd, QStringLiteral("ChIfConAdd"));
-    PlaceTwips(ChIfConAdd, 4200, 480, 2400, 300);
+    PlaceControl(ChIfConAdd, other, QStringLiteral("ChIfConAdd"), 4200, 480, 2400, 300);
 
-    Frame3->setParent(other);
-    NameControl(Frame3, QStringLiteral("Frame3"));
-    PlaceTwips(Frame3, 240, 1320, 6420, 1200);
+    PlaceControl(Frame3, other, QStringLiteral("Frame3"), 240, 1320, 6420, 1200);
     label(QStringLiteral("级别"), Frame3, 240, 360, 900);
     label(QStringLiteral("编码长度"), Frame3, 240, 780, 900);
     static const char* const levelNames[] = {"Txt1", "Txt2", "Txt3", "Txt4", "txt5", "Txt6"};
@@ -256,27 +242,15 @@ frm_xx::frm_xx(QWidget* parent)
         connect(box, &QLineEdit::textChanged, this, [this, box] { levelChanged(box); });
     }
     label(QStringLiteral("总长度"), Frame3, 5160, 360, 900);
-    LblZ->setParent(Frame3);
-    NameControl(LblZ, QStringLiteral("LblZ"));
-    PlaceTwips(LblZ, 5160, 750, 600, 300);
+    PlaceControl(LblZ, Frame3, QStringLiteral("LblZ"), 5160, 750, 600, 300);
 
-    Frame4->setParent(other);
-    NameControl(Frame4, QStringLiteral("Frame4"));
-    PlaceTwips(Frame4, 240, 2640, 6420, 1260);
-    Opthand->setParent(Frame4);
-    NameControl(Opthand, QStringLiteral("Opthand"));
-    PlaceTwips(Opthand, 240, 360, 1320, 300);
-    Optauto->setParent(Frame4);
-    NameControl(Optauto, QStringLiteral("Optauto"));
-    PlaceTwips(Optauto, 240, 780, 1320, 300);
-    cbonotype->setParent(Frame4);
-    NameControl(cbonotype, QStringLiteral("cbonotype"));
-    PlaceTwips(cbonotype, 1680, 750, 1560, 330);
+    PlaceControl(Frame4, other, QStringLiteral("Frame4"), 240, 2640, 6420, 1260);
+    PlaceControl(Opthand, Frame4, QStringLiteral("Opthand"), 240, 360, 1320, 300);
+    PlaceControl(Optauto, Frame4, QStringLiteral("Optauto"), 240, 780, 1320, 300);
+    PlaceControl(cbonotype, Frame4, QStringLiteral("cbonotype"), 1680, 750, 1560, 330);
     cbonotype->addItems({QStringLiteral("序号"), QStringLiteral("类别+序号"), QStringLiteral("部门+序号")});
     label(QStringLiteral("序号长度"), Frame4, 3540, 780, 900);
-    Txtnolen->setParent(Frame4);
-    NameControl(Txtnolen, QStringLiteral("Txtnolen"));
-    PlaceTwips(Txtnolen, 4500, 750, 600, 330);
+    PlaceControl(Txtnolen, Frame4, QStringLiteral("Txtnolen"), 4500, 750, 600, 330);
     Txtnolen->setReadOnly(true);   // only the arrows change it
     InstallSelectAllText(Txtnolen);
     Txtnolen->installEventFilter(this);

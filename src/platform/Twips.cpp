@@ -10,6 +10,13 @@ void PlaceTwips(QWidget* w, int left, int top, int width, int height)
     w->setGeometry(Px(left), Px(top), Px(width), Px(height));
 }
 
+void PlaceControl(QWidget* w, QWidget* parent, const QString& name, int left, int top, int width, int height)
+{
+    w->setParent(parent);
+    NameControl(w, name);
+    PlaceTwips(w, left, top, width, height);
+}
+
 QString ControlName(const QString& name, int index)
 {
     return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
@@ -27,9 +34,7 @@ void PlaceCaptionedControls(QWidget* parent, std::initializer_list<CaptionedCont
     for (const auto& row : rows) {
         auto* label = new QLabel(QString::fromUtf8(row.caption), parent);
         PlaceTwips(label, at.captionLeft, top + (at.height - 300) / 2 + 15, at.captionWidth, 300);
-        row.control->setParent(parent);
-        NameControl(row.control, QString::fromUtf8(row.name));
-        PlaceTwips(row.control, at.controlLeft, top, at.controlWidth, at.height);
+        PlaceControl(row.control, parent, QString::fromUtf8(row.name), at.controlLeft, top, at.controlWidth, at.height);
         top += at.pitch;
     }
 }

@@ -13,6 +13,8 @@ constexpr int Px(int twips) { return (twips + (twips >= 0 ? TwipsPerPixel / 2 : 
 constexpr int TwipsOf(int pixels) { return pixels * TwipsPerPixel; }
 
 void PlaceTwips(QWidget* w, int left, int top, int width, int height);
+// Puts a control on its container under its name, at its place in twips.
+void PlaceControl(QWidget* w, QWidget* parent, const QString& name, int left, int top, int width, int height);
 
 // Controls carry their form's names ("txtPassword"; an array element "Text1(3)"), so
 // tests and the locking routines find them by name.
