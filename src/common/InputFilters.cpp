@@ -212,6 +212,17 @@ void InstallTextKeyFilter(QLineEdit* box)
     });
 }
 
+void InstallDigitKeyFilter(QLineEdit* box, char lowest)
+{
+    new KeyPressFilter(box, [lowest](int key) {
+        if (key == vbKeyReturn) {
+            SendTab();
+            return 0;
+        }
+        return key == vbKeyBack || (key >= lowest && key <= '9') ? key : 0;
+    });
+}
+
 void InstallActiveNumKeyPress(QLineEdit* box, const QString& mode)
 {
     new KeyPressFilter(box, [mode](int key) {

@@ -58,6 +58,8 @@ void InstallActiveNumKeyPress(QLineEdit* box, const QString& mode = QString());
 void InstallNumKeyPress(QLineEdit* box, int intLimit = 12, int decLimit = 2);
 // EnterToTab on the control's key releases.
 void InstallEnterToTab(QWidget* control);
+// Digits from `lowest` to 9 only; Enter moves on.
+void InstallDigitKeyFilter(QLineEdit* box, char lowest = '0');
 // SelectAllText whenever the box gets the focus from the keyboard, a click or the program.
 void InstallSelectAllText(QLineEdit* box);
 

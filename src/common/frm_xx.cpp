@@ -261,13 +261,7 @@ frm_xx::frm_xx(QWidget* parent)
 
     for (QLineEdit* box : {txtunit, txtnum}) {
         box->setMaxLength(1);
-        new KeyPressFilter(box, [](int key) {
-            if (key == vbKeyReturn) {
-                SendTab();
-                return 0;
-            }
-            return key == vbKeyBack || (key >= '0' && key <= '9') ? key : 0;
-        });
+        InstallDigitKeyFilter(box);
         box->installEventFilter(this);
     }
 

@@ -2,23 +2,58 @@
 
 #include <QPageLayout>
 #include <QPrinterInfo>
+#include <algorithm>
 
 #include "platform/PrintSurface.h"
 
 namespace zcgl {
 
+namespace {
+
+// The standard codes whose page size the printer offers.
+std::vector<int> PaperCodesOf(const QPrinterInfo& printer)
+{
+    std::vector<int> codes;
+    const QList<QPageSize> sizes = printer.supportedPageSizes();
+    for (int code = 1; code <= 41; ++code) {
+        const auto id = QPageSize::PageSizeId(QtPageSizeOfPaperCode(code));
+        if (std::any_of(sizes.begin(), sizes.end(), [id](const QPageSize& s) { return s.id() == id; }))
+            codes.push_back(code);
+    }
+    return codes;
+}
+
+SystemPrinterInfo Describe(const QPrinterInfo& found)
+{
+    SystemPrinterInfo info;
+    if (found.isNull()) return info;
+    info.DeviceName = found.printerName();
+    info.PaperSize = PaperCodeOfPageSize(found.defaultPageSize().id());
+    // No port on this platform: where the printer stands is the nearest thing.
+    info.Port = found.location().isEmpty() ? QStringLiteral("本机") : found.location();
+    info.Papers = PaperCodesOf(found);
+    return info;
+}
+
+}  // namespace
+
+bool SystemPrinterInfo::SupportsPaper(int code) const
+{
+    if (code < 1 || code > 41) return false;
+    return Papers.empty() || std::find(Papers.begin(), Papers.end(), code) != Papers.end();
+}
+
 SystemPrinterInfo& SystemPrinter()
 {
-    static SystemPrinterInfo printer = [] {
-        SystemPrinterInfo info;
-        const QPrinterInfo found = QPrinterInfo::defaultPrinter();
-        if (!found.isNull()) {
-            info.DeviceName = found.printerName();
-            info.PaperSize = PaperCodeOfPageSize(found.defaultPageSize().id());
-        }
-        return info;
-    }();
+    static SystemPrinterInfo printer = Describe(QPrinterInfo::defaultPrinter());
     return printer;
+}
+
+SystemPrinterInfo DescribePrinter(const QString& deviceName)
+{
+    SystemPrinterInfo info = Describe(QPrinterInfo::printerInfo(deviceName));
+    if (info.DeviceName.isEmpty()) info.DeviceName = deviceName;
+    return info;
 }
 
 }  // namespace zcgl

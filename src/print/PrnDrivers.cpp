@@ -39,14 +39,15 @@ bool PrnHasPrinter()
     return false;
 }
 
-void PrnPrintReport(DataTable* grid, PrintSurface& surface)
+bool PrnPrintReport(DataTable* grid, PrintSurface& surface)
 {
-    if (!HasContent(grid) || !LaidOut(grid, surface)) return;
+    if (!HasContent(grid) || !LaidOut(grid, surface)) return false;
     if (PrnPageSetup[0] != 100) {
         surface.SetZoom(int(PrnPageSetup[0]));
         surface.SetPrintScale(int(PrnPageSetup[0]));
     }
     surface.StartDoc();
+    if (!surface.Printing()) return false;   // the surface has reported why
     const int last = LastRowPage();
     if (last <= 0) {
         PrnPrintPage(grid, surface, 0);
@@ -57,11 +58,12 @@ void PrnPrintReport(DataTable* grid, PrintSurface& surface)
                 surface.KillDoc();
                 QApplication::restoreOverrideCursor();
                 PrnAbort = false;
-                break;
+                return false;
             }
         }
     }
     surface.EndDoc();
+    return !PrnAbort;
 }
 
 void PrnPreviewReport(DataTable* grid, PrintSurface& surface, QProgressBar* progress)

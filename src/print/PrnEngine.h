@@ -100,14 +100,27 @@ void PrnApplyFont(PrintSurface& surface, const PrnFontSet& font);
 // the default row's values.
 PrnFontSet PrnReadFontSet(const QString& prefix);
 void PrnWriteFontSet(const QString& prefix, const PrnFontSet& font);
-// The print dialog's loading of the open row, in its order: centring, margins, heights,
-// titles, paper names, the seven fonts (a name the surface rejects becomes "宋体"),
-// PrnLoadMetrics, the page header and footer parts; then it closes the row, counts the
-// grid rows, loads the column widths, lays out and takes the page range.
+// The print dialog's loading of the open row, after its caption and printer line:
+// Init_ScaleOut, Init_text, Init_Font, TestFont, PrnLoadMetrics, Init_YMJ; then it closes
+// the row, counts the grid rows, runs GetColsWidth, lays out and takes the page range.
 void PrnInitReport(PrintSurface& surface);
-// PrnColPrinted from PrnItems and PrnColWidths from PrnColsWidth (grid widths first when
-// the report has fewer rows than the grid columns); hidden columns do not print.
-void PrnLoadColsWidth(QString reportName);
+// PrnScaleEnabled on and the surface at 100 percent.
+void Init_ScaleOut(PrintSurface& surface);
+// Centring, margins, row heights and title texts of the open row; fills PrnPaperNames.
+void Init_text();
+// The seven font sets of the open row.
+void Init_Font();
+// A font name the surface rejects becomes "宋体".
+void TestFont(PrintSurface& surface);
+// The page header and footer parts of the open row (PrnSplitPageText).
+void Init_YMJ();
+// "left,centre,right" cut at every comma into three parts: an empty part before a comma is
+// one blank, the part after the last comma read stays as it is, parts not reached are empty.
+std::array<QString, 3> PrnSplitPageText(const QString& text);
+// PrnColPrinted from PrnItems and PrnColWidths from PrnColsWidth (nearest twip, halves to
+// even); when the report has fewer rows than grid columns every column's row is written
+// with the grid's width first. Hidden columns do not print.
+void GetColsWidth(QString reportName);
 
 // ---- column lists and title groups ------------------------------------------------------
 void PrnLoadGridColumns();
@@ -132,11 +145,16 @@ int PrnCmToTwips(double cm);
 
 // ---- drivers --------------------------------------------------------------------------
 bool PrnHasPrinter();
-void PrnPrintReport(DataTable* grid, PrintSurface& surface);
+// true when every page of the range went out and the document ended without a printer
+// error; false when there was nothing to print, the page was unusable or printing failed.
+bool PrnPrintReport(DataTable* grid, PrintSurface& surface);
 void PrnPreviewReport(DataTable* grid, PrintSurface& surface, QProgressBar* progress = nullptr);
 void PrnGetPageRange();
 
 // ---- page rendering -------------------------------------------------------------------
+// A title line "left,centre,right": the first comma ends the left part, the second the
+// centre part; a text without a comma is all centre.
+std::array<QString, 3> PrnSplitTitle(const QString& text);
 QString PrnExpandMacros(const QString& text, int page, const QDateTime& now = QDateTime::currentDateTime());
 void PrnPrintHeadText(PrintSurface& surface, double y, double x, const QString& text, int band);
 void PrnPrintPage(DataTable* grid, PrintSurface& surface, int rowPage);

@@ -1,5 +1,6 @@
 #include <QVariant>
 #include <cmath>
+#include <optional>
 
 #include "platform/DataTable.h"
 #include "platform/PrintSurface.h"
@@ -117,21 +118,6 @@ void EnsureDefaultRow()
                 values);
 }
 
-// The three parts of a page header or footer typed as "left,centre,right"; an empty
-// part is one blank, later commas stay in the right part.
-std::array<QString, 3> SplitHeadFoot(const QString& text)
-{
-    std::array<QString, 3> parts;
-    const int p = text.indexOf(QLatin1Char(','));
-    const int q = p < 0 ? -1 : text.indexOf(QLatin1Char(','), p + 1);
-    parts[0] = p < 0 ? text : text.left(p);
-    parts[1] = p < 0 ? QString() : q < 0 ? text.mid(p + 1) : text.mid(p + 1, q - p - 1);
-    parts[2] = q < 0 ? QString() : text.mid(q + 1);
-    for (QString& part : parts)
-        if (part.isEmpty()) part = QStringLiteral(" ");
-    return parts;
-}
-
 }  // namespace
 
 void PrnOpenFormat(QString& reportName)
@@ -206,10 +192,15 @@ void PrnWriteFontSet(const QString& prefix, const PrnFontSet& font)
     PrnFormatRs.Fields(prefix + QStringLiteral("FontUnderline")) = font.underline ? -1 : 0;
 }
 
-void PrnInitReport(PrintSurface& surface)
+void Init_ScaleOut(PrintSurface& surface)
 {
-    surface.SetZoom(100);
     PrnScaleEnabled = true;
+    surface.SetZoom(100);
+    surface.SetPrintScale(100);
+}
+
+void Init_text()
+{
     PrnCentre = {FormatFlag(QStringLiteral("b31")), FormatFlag(QStringLiteral("b32"))};
     PrnPageSetup[0] = 100;
     const char* margins[] = {"n11", "n12", "n13", "n14", "n21", "n22"};
@@ -218,48 +209,102 @@ void PrnInitReport(PrintSurface& surface)
     PrnHeadHeightCm = FormatNumber(QStringLiteral("iTabHei"));
     for (int t = 0; t < 3; ++t) PrnTitleTexts[size_t(t)] = PrnFormatRs.value(QStringLiteral("Title%1Text").arg(t + 1)).toString();
     FillPaperNames();
+}
 
-    const auto accepted = [&](PrnFontSet f) {
-        if (!surface.AcceptsFontName(f.name)) f.name = PrintSurface::DefaultFontName;
-        return f;
-    };
-    PrnHeadFootFonts = {accepted(PrnReadFontSet(QStringLiteral("YM"))), accepted(PrnReadFontSet(QStringLiteral("YJ")))};
+void Init_Font()
+{
+    PrnHeadFootFonts = {PrnReadFontSet(QStringLiteral("YM")), PrnReadFontSet(QStringLiteral("YJ"))};
     const char* sets[] = {"Title1", "Title2", "Title3", "Head", "Cont"};
-    for (int i = 0; i < 5; ++i) PrnFonts[size_t(i)] = accepted(PrnReadFontSet(QString::fromLatin1(sets[i])));
+    for (int i = 0; i < 5; ++i) PrnFonts[size_t(i)] = PrnReadFontSet(QString::fromLatin1(sets[i]));
+}
 
+void TestFont(PrintSurface& surface)
+{
+    const auto test = [&](PrnFontSet& f) {
+        if (!surface.AcceptsFontName(f.name)) f.name = PrintSurface::DefaultFontName;
+    };
+    for (PrnFontSet& f : PrnHeadFootFonts) test(f);
+    for (PrnFontSet& f : PrnFonts) test(f);
+}
+
+std::array<QString, 3> PrnSplitPageText(const QString& text)
+{
+    std::array<QString, 3> parts;
+    QString rest = text;
+    for (size_t k = 0; k < 3; ++k) {
+        const int comma = rest.indexOf(QLatin1Char(','));
+        if (comma < 0) {
+            parts[k] = rest;
+            break;
+        }
+        parts[k] = comma == 0 ? QStringLiteral(" ") : rest.left(comma);
+        rest = rest.mid(comma + 1);
+    }
+    return parts;
+}
+
+void Init_YMJ()
+{
+    PrnPageHeadParts = PrnSplitPageText(FormatText(QStringLiteral("YMText")));
+    PrnPageFootParts = PrnSplitPageText(FormatText(QStringLiteral("YJText")));
+}
+
+void PrnInitReport(PrintSurface& surface)
+{
+    Init_ScaleOut(surface);
+    Init_text();
+    Init_Font();
+    TestFont(surface);
     PrnLoadMetrics(PrnGrid);
-    PrnPageHeadParts = SplitHeadFoot(FormatText(QStringLiteral("YMText")));
-    PrnPageFootParts = SplitHeadFoot(FormatText(QStringLiteral("YJText")));
+    Init_YMJ();
     PrnCloseFormat();
     PrnGridRows = PrnGrid->Rows();
-    PrnLoadColsWidth(PrnReportName);
+    GetColsWidth(PrnReportName);
     PrnLayoutPages(PrnGrid, surface);
     PrnGetPageRange();
 }
 
-void PrnLoadColsWidth(QString reportName)
+void GetColsWidth(QString reportName)
 {
-    reportName = reportName.trimmed().left(100);
+    reportName = reportName.left(100).trimmed();
     const int cols = std::max(PrnColCount, 0);
     PrnColPrinted.assign(size_t(cols) + 1, false);
     PrnColWidths.assign(size_t(cols) + 1, 0);
     for (int i = 0; i < cols; ++i) PrnColPrinted[size_t(i)] = PrnItems.mid(i, 1) == QLatin1String("1");
 
+    // The stored width of each grid column; a gap or a Null counts as missing.
+    std::vector<std::optional<double>> stored(size_t(cols) + 1);
+    int found = 0;
     Recordset rs;
-    // Numeric order: "10" follows "9", not "1".
-    DataOpenRsVar(rs,
-                  QStringLiteral("select for_no, ColWidth from PrnColsWidth where for_id = ? "
-                                 "order by cast(for_no as integer)"),
-                  {reportName});
-    if (rs.RecordCount() < cols) {
-        for (int i = 0; i < cols; ++i) PrnColWidths[size_t(i)] = PrnGrid->ColWidth(i);
-    }
+    DataOpenRsVar(rs, QStringLiteral("select for_no, ColWidth from PrnColsWidth where for_id = ?"), {reportName});
     for (; !rs.Eof(); rs.MoveNext()) {
-        const int i = int(Val(rs.value(QStringLiteral("for_no")).toString()));
+        const QString no = rs.value(QStringLiteral("for_no")).toString();
+        bool ok = false;
+        const int i = no.toInt(&ok);
         const QVariant cm = rs.value(QStringLiteral("ColWidth"));
-        if (i >= 0 && i < cols && !cm.isNull()) PrnColWidths[size_t(i)] = int(std::nearbyint(cm.toDouble() * 567));
+        if (!ok || i < 0 || i >= cols || no != QString::number(i) || cm.isNull() || stored[size_t(i)]) continue;
+        stored[size_t(i)] = cm.toDouble();
+        ++found;
     }
     rs.Close();
+
+    if (found < cols) {
+        DataConn->BeginTrans();
+        try {
+            PreparedStatement store = DataConn->Prepare(QStringLiteral(
+                "insert into PrnColsWidth (for_id, for_no, ColWidth) values (?, ?, ?) "
+                "on conflict (for_id, for_no) do update set ColWidth = excluded.ColWidth"));
+            for (int i = 0; i < cols; ++i) store.execute({reportName, QString::number(i), PrnGrid->ColWidth(i) / 567.0});
+            DataConn->CommitTrans();
+        } catch (...) {
+            DataConn->RollbackTrans();
+            throw;
+        }
+        for (int i = 0; i < cols; ++i) PrnColWidths[size_t(i)] = PrnGrid->ColWidth(i);
+    } else {
+        // Nearest twip, halves to the even one: 2.5 cm is 1418.
+        for (int i = 0; i < cols; ++i) PrnColWidths[size_t(i)] = int(std::nearbyint(*stored[size_t(i)] * 567));
+    }
     for (int i = 0; i < cols; ++i) {
         if (PrnGrid->ColHidden(i)) {
             PrnColPrinted[size_t(i)] = false;

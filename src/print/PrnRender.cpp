@@ -24,16 +24,6 @@ void PrintAt(PrintSurface& s, double x, double y, const QString& text)
 
 bool IsTrailingEntry(int index) { return index > 0 && PrnColumns[size_t(index)].to == 0; }
 
-// The title text "left,centre,right"; a text without a comma is all centre.
-std::array<QString, 3> SplitTitle(const QString& text)
-{
-    const int p = text.indexOf(QLatin1Char(','));
-    if (p < 0) return {QString(), text, QString()};
-    const QString rest = text.mid(p + 1);
-    const int q = rest.indexOf(QLatin1Char(','));
-    return {text.left(p), q < 0 ? rest : rest.left(q), q < 0 ? QString() : rest.mid(q + 1)};
-}
-
 QString TrimTrailingBlanks(const QString& text)
 {
     int n = int(text.size());
@@ -331,7 +321,7 @@ void PrnPrintPage(DataTable* grid, PrintSurface& s, int rowPage)
             y = y0;
             for (int line = 0; line < 3; ++line) {
                 PrnApplyFont(s, PrnFonts[size_t(line)]);
-                const auto parts = SplitTitle(PrnTitleTexts[size_t(line)]);
+                const auto parts = PrnSplitTitle(PrnTitleTexts[size_t(line)]);
                 PrintAt(s, L, y, parts[0]);
                 PrintAt(s, std::floor((L + R) / 2 - s.TextWidth(parts[1]) / 2), y, parts[1]);
                 const QSizeF r = s.MeasureText(parts[2]);
@@ -369,6 +359,15 @@ void PrnPrintPage(DataTable* grid, PrintSurface& s, int rowPage)
         // A range typed past the report's end leaves no blank page after the last.
         if (n < std::min(PrnToPage, PrnPageCount)) s.NewPage();
     }
+}
+
+std::array<QString, 3> PrnSplitTitle(const QString& text)
+{
+    const int p = text.indexOf(QLatin1Char(','));
+    if (p < 0) return {QString(), text, QString()};
+    const QString rest = text.mid(p + 1);
+    const int q = rest.indexOf(QLatin1Char(','));
+    return {text.left(p), q < 0 ? rest : rest.left(q), q < 0 ? QString() : rest.mid(q + 1)};
 }
 
 }  // namespace zcgl

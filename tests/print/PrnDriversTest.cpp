@@ -44,7 +44,7 @@ protected:
 
 TEST_F(DriverTest, PrintsEveryRowPageOfTheRange)
 {
-    PrnPrintReport(grid_.get(), surface_);
+    EXPECT_TRUE(PrnPrintReport(grid_.get(), surface_));
     EXPECT_EQ(PrnPageCount, 6);
     EXPECT_EQ(surface_.RecordedPages(), 6);
     EXPECT_FALSE(surface_.Printing());
@@ -64,7 +64,7 @@ TEST_F(DriverTest, AnAbortStopsAfterTheRowPage)
     FailingSurface failing;
     failing.SetErrorHandler([](int) { PrnAbort = true; });
     failing.failAtPage = 4;   // row page 1, its second page
-    PrnPrintReport(grid_.get(), failing);
+    EXPECT_FALSE(PrnPrintReport(grid_.get(), failing));
     EXPECT_EQ(failing.newPages, 4);          // pages 2 to 5 started; nothing drawn on page 5
     EXPECT_EQ(failing.RecordedPages(), 0);   // the document is discarded
     EXPECT_FALSE(PrnAbort);
@@ -75,7 +75,7 @@ TEST_F(DriverTest, NothingToPrintOrNoRoom)
 {
     grid_->setRows(0);
     dialogs_.answer(vbOK);
-    PrnPrintReport(grid_.get(), surface_);
+    EXPECT_FALSE(PrnPrintReport(grid_.get(), surface_));
     EXPECT_EQ(dialogs_.last().text, QStringLiteral("无打印内容！"));
     EXPECT_EQ(dialogs_.last().title, QStringLiteral("信息"));
     EXPECT_EQ(dialogs_.last().buttons, vbOKCancel);
@@ -91,7 +91,7 @@ TEST_F(DriverTest, NothingToPrintOrNoRoom)
     PrnGridRows = 1;
     PrnRowHeight = 20000;
     dialogs_.answer(vbOK);
-    PrnPrintReport(grid_.get(), surface_);
+    EXPECT_FALSE(PrnPrintReport(grid_.get(), surface_));
     EXPECT_EQ(dialogs_.last().text, PrnLayoutFault);
     EXPECT_EQ(dialogs_.last().icon, vbExclamation);
     EXPECT_EQ(surface_.RecordedPages(), 0);

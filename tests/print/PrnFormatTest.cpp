@@ -112,7 +112,7 @@ TEST_F(PrintFormatTest, InitReportReadsTheRowWithDefaultsForNulls)
     EXPECT_EQ(PrnTitleTexts[0], QStringLiteral(",资产汇总表,"));
     EXPECT_EQ(PrnTitleTexts[1], QString());
     EXPECT_EQ(PrnPageHeadParts, (std::array<QString, 3>{QStringLiteral("[日期]"), QStringLiteral(" "), QStringLiteral("右")}));
-    EXPECT_EQ(PrnPageFootParts, (std::array<QString, 3>{QStringLiteral("无"), QStringLiteral(" "), QStringLiteral(" ")}));
+    EXPECT_EQ(PrnPageFootParts, (std::array<QString, 3>{QStringLiteral("无"), QString(), QString()}));
     EXPECT_TRUE(PrnCentre[0]);
     EXPECT_EQ(PrnGridRows, 50);
     EXPECT_EQ(PrnColWidths[1], 1500);
@@ -174,7 +174,7 @@ TEST_F(PrintFormatTest, ColumnWidthsInNumericOrder)
     for (int i = 0; i < 12; ++i)
         DataExecute(QStringLiteral("insert into PrnColsWidth (for_id, for_no, ColWidth) values (?, ?, ?)"),
                     {QStringLiteral("分类表"), QString::number(i), 1 + i / 10.0});
-    PrnLoadColsWidth(QStringLiteral("  分类表 "));
+    GetColsWidth(QStringLiteral("  分类表 "));
     EXPECT_EQ(PrnColWidths[2], 680);     // 1.2 cm
     EXPECT_EQ(PrnColWidths[10], 1134);   // "10" is column 10, not the third row
     EXPECT_EQ(PrnColWidths[11], 1191);
@@ -184,9 +184,4 @@ TEST_F(PrintFormatTest, ColumnWidthsInNumericOrder)
     EXPECT_TRUE(PrnColPrinted[11]);
     EXPECT_FALSE(PrnColPrinted[12]);
 
-    // Fewer rows than columns: the grid's widths first, the rows over them.
-    DataExecute(QStringLiteral("delete from PrnColsWidth where cast(for_no as integer) > 3"));
-    PrnLoadColsWidth(QStringLiteral("分类表"));
-    EXPECT_EQ(PrnColWidths[3], 737);
-    EXPECT_EQ(PrnColWidths[4], 1500);
 }

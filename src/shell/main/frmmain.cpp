@@ -15,6 +15,7 @@
 #include "common/AssetSettings.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
+#include "print/frmBPrint.h"
 #include "shell/DataAccess.h"
 #include "shell/Help.h"
 #include "shell/LoginState.h"
@@ -233,6 +234,7 @@ void frmmain::buildMenus()
     m1_02 = file->addAction(QStringLiteral("打印机设置"));
     m1_02->setObjectName(QStringLiteral("m1_02"));
     m1_02->setVisible(false);
+    connect(m1_02, &QAction::triggered, this, [this] { frmBPrint::PrinterSetup(76, this); });
     m_relog = file->addAction(QStringLiteral("重新登录"), this, &frmmain::Relogin);
     m_relog->setObjectName(QStringLiteral("m_relog"));
     m_chanp = file->addAction(QStringLiteral("更换密码"), this, [this] {
