@@ -1,10 +1,10 @@
-#include <QApplication>
+#include "platform/Application.h"
 
 #include "shell/main/Main.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    zcgl::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zcgl"));
     QApplication::setApplicationDisplayName(QStringLiteral("资产管理"));
     return zcgl::Main();

@@ -9,6 +9,12 @@ namespace zcgl {
 
 namespace {
 
+// A serial is five digits: no sign, point, exponent or separator.
+bool IsFiveDigits(const QString& serial)
+{
+    return serial.size() == 5 && std::all_of(serial.begin(), serial.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+}
+
 struct BillKind {
     QString prefix;
     QString table;
@@ -55,10 +61,9 @@ QString NextBillCode(const QString& kind)
     rs.Close();
     if (maxCode.isEmpty())
         return k.prefix + CurYear + QStringLiteral("00001");
-    const auto serial = ParseNumber(maxCode.right(5));
-    if (!serial)
+    if (!IsFiveDigits(maxCode.right(5)))
         throw DbError(DbErr::TypeMismatch, QStringLiteral("单据编号 '%1' 的序号不是数字。").arg(maxCode));
-    return k.prefix + CurYear + QStringLiteral("%1").arg(qint64(*serial) + 1, 5, 10, QLatin1Char('0'));
+    return k.prefix + CurYear + QStringLiteral("%1").arg(maxCode.right(5).toInt() + 1, 5, 10, QLatin1Char('0'));
 }
 
 int NextBillLineNo(const QString& kind, const QString& billCode)
@@ -91,7 +96,7 @@ bool CheckCode(const QString& kind, const QString& code)
     const int length = p + (card ? 8 : 9);
     if (code.size() != length)
         return Refuse(QStringLiteral("编号长度必须是%1位！").arg(length));
-    if (!ParseNumber(code.right(5)))
+    if (!IsFiveDigits(code.right(5)))
         return Refuse(QStringLiteral("编号最后5位序列号必须是数字！"));
     Recordset rs;
     DataOpenRsVar(rs, QStringLiteral("select * From %1 Where %2=?").arg(k.table, k.column), {code});

@@ -352,20 +352,26 @@ void Connection::CommitTrans()
 {
     if (transLevel_ == 0)
         throw DbError(DbErr::StatementFault, QStringLiteral("没有活动的事务。"));
+    // A commit that fails (a reader still holds the file) leaves the transaction open,
+    // so the level drops only once it went through and the caller can still roll back.
+    ExecuteScript(transLevel_ == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE t%1").arg(transLevel_ - 1));
     --transLevel_;
-    ExecuteScript(transLevel_ == 0 ? QStringLiteral("COMMIT")
-                                   : QStringLiteral("RELEASE t%1").arg(transLevel_));
 }
 
 void Connection::RollbackTrans()
 {
-    if (transLevel_ == 0)
+    if (transLevel_ == 0) {
+        if (db_ && !sqlite3_get_autocommit(db_)) {   // one the database still holds open
+            ExecuteScript(QStringLiteral("ROLLBACK"));
+            return;
+        }
         throw DbError(DbErr::StatementFault, QStringLiteral("没有活动的事务。"));
-    --transLevel_;
-    if (transLevel_ == 0)
+    }
+    if (transLevel_ == 1)
         ExecuteScript(QStringLiteral("ROLLBACK"));
     else
-        ExecuteScript(QStringLiteral("ROLLBACK TO t%1; RELEASE t%1").arg(transLevel_));
+        ExecuteScript(QStringLiteral("ROLLBACK TO t%1; RELEASE t%1").arg(transLevel_ - 1));
+    --transLevel_;
 }
 
 // ---- Recordset ----
@@ -590,7 +596,29 @@ QString Recordset::writeTable() const
     return table;
 }
 
+// The columns read may not tell the row apart: several rows match the values read. When
+// they are copies of one another writing any one is the same; when they differ, the
+// write is refused rather than landing on the wrong row.
+void Recordset::requireOneRow(const QString& table, const QString& where, const Params& params) const
+{
+    const QVariant distinct =
+        conn_->Scalar(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT * FROM \"%1\" WHERE %2)").arg(table, where),
+                      params);
+    if (distinct.toLongLong() > 1)
+        throw DbError(DbErr::FieldNotUpdatable,
+                      QStringLiteral("不能确定要更新的记录：查询的字段不能区分表 '%1' 中的记录。").arg(table));
+}
+
 QString Recordset::guardClause(const QString& table, Params& params) const
+{
+    Params match;
+    const QString condition = matchCondition(table, match);
+    requireOneRow(table, condition, match);
+    params << match;
+    return QStringLiteral("rowid = (SELECT rowid FROM \"%1\" WHERE %2 LIMIT 1)").arg(table, condition);
+}
+
+QString Recordset::matchCondition(const QString& table, Params& params) const
 {
     QStringList terms;
     QSet<QString> seen;
@@ -602,8 +630,7 @@ QString Recordset::guardClause(const QString& table, Params& params) const
         terms << QStringLiteral("\"%1\" IS ?").arg(c.origin);
         params << rows_[pos_][i];
     }
-    return QStringLiteral("rowid = (SELECT rowid FROM \"%1\" WHERE %2 LIMIT 1)")
-        .arg(table, terms.isEmpty() ? QStringLiteral("1") : terms.join(QStringLiteral(" AND ")));
+    return terms.isEmpty() ? QStringLiteral("1") : terms.join(QStringLiteral(" AND "));
 }
 
 void Recordset::Update()

@@ -157,6 +157,8 @@ private:
     void setField(int column, const QVariant& v);
     QString writeTable() const;
     QString guardClause(const QString& table, Params& params) const;
+    QString matchCondition(const QString& table, Params& params) const;
+    void requireOneRow(const QString& table, const QString& where, const Params& params) const;
     void reloadInsertedRow(const QString& table, qint64 rowid);
     void settle();   // pending edits are written before the cursor moves
     void skipDeleted(int step);

@@ -40,7 +40,7 @@ bool matches(const QVariant& cell, const Criterion& c)
     const QString cellText = cell.toString();
     if (c.op == QLatin1String("like")) {
         QString pattern = QRegularExpression::escape(c.value);
-        pattern.replace(QStringLiteral("\\*"), QStringLiteral(".*")).replace(QStringLiteral("%"), QStringLiteral(".*"));
+        pattern.replace(QStringLiteral("\\*"), QStringLiteral(".*")).replace(QStringLiteral("\\%"), QStringLiteral(".*"));
         pattern.replace(QStringLiteral("\\?"), QStringLiteral(".")).replace(QStringLiteral("_"), QStringLiteral("."));
         const QRegularExpression re(QRegularExpression::anchoredPattern(pattern),
                                     QRegularExpression::CaseInsensitiveOption);

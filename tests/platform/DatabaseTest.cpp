@@ -169,6 +169,36 @@ TEST_F(DatabaseTest, IdenticalRowsUpdateOneAtATime)
     EXPECT_EQ(conn->Scalar("SELECT count(*) FROM log WHERE a='y'").toInt(), 1);
 }
 
+TEST_F(DatabaseTest, RowsTheReadColumnsCannotTellApartAreNotWritten)
+{
+    conn->ExecuteScript("CREATE TABLE a (name TEXT, amt INTEGER, note TEXT);"
+                        "INSERT INTO a VALUES ('x', 1, 'first'), ('x', 1, 'second');");
+    Recordset rs;
+    rs.Open(conn, "SELECT name, amt FROM a WHERE note = 'second'");
+    rs["amt"] = 5;
+    EXPECT_EQ(errorOf([&] { rs.Update(); }), DbErr::FieldNotUpdatable);
+    rs.CancelUpdate();
+    EXPECT_EQ(errorOf([&] { rs.Delete(); }), DbErr::FieldNotUpdatable);
+    EXPECT_EQ(conn->Scalar("SELECT group_concat(note || amt) FROM a").toString(), "first1,second1");
+}
+
+TEST_F(DatabaseTest, FailedCommitLeavesTheTransactionToRollBack)
+{
+    auto reader = Connection::open(path);
+    reader->setBusyTimeout(0);
+    conn->setBusyTimeout(50);
+    reader->ExecuteScript("BEGIN; SELECT count(*) FROM card;");   // holds a read lock
+    conn->BeginTrans();
+    conn->Execute("UPDATE card SET name = 'pending'");
+    EXPECT_EQ(errorOf([&] { conn->CommitTrans(); }), DbErr::Locked);
+    EXPECT_EQ(conn->TransLevel(), 1);
+    conn->RollbackTrans();
+    reader->ExecuteScript("COMMIT");
+    EXPECT_EQ(conn->Scalar("SELECT count(*) FROM card WHERE name = 'pending'").toInt(), 0);
+    conn->BeginTrans();   // and a new one can start
+    conn->CommitTrans();
+}
+
 TEST_F(DatabaseTest, ConflictingUpdateIsRefusedAndLosesNothing)
 {
     auto other = Connection::open(path);
@@ -200,6 +230,9 @@ TEST_F(DatabaseTest, FindSearchesFromTheCurrentRow)
     EXPECT_EQ(rs["code"].toString(), "B1");
     rs.MoveFirst();
     EXPECT_TRUE(rs.Find("name like '椅*'"));
+    rs.MoveFirst();
+    EXPECT_TRUE(rs.Find("code like 'b%'"));
+    EXPECT_EQ(rs["code"].toString(), "B1");
     EXPECT_FALSE(rs.Find("code = 'Z9'"));
     EXPECT_TRUE(rs.Eof());
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+
+#include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "support/ScriptedDialogs.h"
 
@@ -24,4 +28,29 @@ TEST(Dialogs, ScriptAnswersAndRecordsEachBox)
     EXPECT_EQ(script.last().buttons, vbYesNoCancel);
     EXPECT_EQ(script.last().icon, vbQuestion);
     EXPECT_EQ(script.last().defaultButton, 1);
+}
+
+namespace {
+
+class Failing : public QObject {
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            throw DbError(DbErr::Locked, "locked");
+        return QObject::event(e);
+    }
+};
+
+}  // namespace
+
+TEST(Dialogs, AnErrorNoWindowHandledIsShownAndTheProgramGoesOn)
+{
+    test::ScriptedDialogs script;
+    script.answer(vbOK);
+    Failing target;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&target, &event);
+    EXPECT_EQ(script.last().text, FallbackErrorText(DbErr::Locked, "locked"));
+    EXPECT_EQ(script.last().title, "错误信息");
 }

@@ -45,7 +45,13 @@ int Main()
     }
     FormRegistry::RegisterAll();
     frmmain main;
-    main.Form_Load();
+    try {
+        main.Form_Load();
+    } catch (const DbError& e) {
+        ShowFallbackError(e.number(), e.description());
+        SysConn.reset();
+        return 1;
+    }
     main.show();
     return QApplication::exec();
 }
