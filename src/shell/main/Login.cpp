@@ -48,20 +48,23 @@ bool CheckLogin(const QString& user, const QString& password, QString* userName)
     if (user == BuiltInUserId && password == BuiltInPassword)
         return true;
     try {
+        // The shared recordset is closed before any message: a message box runs events,
+        // and whatever they do may reopen it.
         Recordset& rs = SysOpenRs(QStringLiteral("SELECT * FROM sysusers WHERE user_id = ?"), {user});
-        bool passed = false;
-        if (rs.RecordCount() == 0) {
-            MsgBox(QStringLiteral("用户名不对!"), vbOKOnly + vbInformation, Notice);
-        } else {
-            const QVariant stored = rs["password"].value();
-            passed = (password.isEmpty() && stored.isNull())
-                     || (!stored.isNull() && password.toUpper() == stored.toString().toUpper());
-            if (!passed)
-                MsgBox(QStringLiteral("用户密码不对!"), vbOKOnly + vbInformation, Notice);
-            else if (userName)
-                *userName = rs["cname"].toString();
-        }
+        const bool known = rs.RecordCount() > 0;
+        const QVariant stored = known ? rs["password"].value() : QVariant();
+        const QString name = known ? rs["cname"].toString() : QString();
         rs.Close();
+        if (!known) {
+            MsgBox(QStringLiteral("用户名不对!"), vbOKOnly + vbInformation, Notice);
+            return false;
+        }
+        const bool passed = (password.isEmpty() && stored.isNull())
+                            || (!stored.isNull() && password.toUpper() == stored.toString().toUpper());
+        if (!passed)
+            MsgBox(QStringLiteral("用户密码不对!"), vbOKOnly + vbInformation, Notice);
+        else if (userName)
+            *userName = name;
         return passed;
     } catch (const DbError& e) {
         // A check that could not be made is a failed sign-in.
@@ -95,14 +98,15 @@ bool OpenCopyData()
 {
     try {
         Recordset& info = SysOpenRs(QStringLiteral("SELECT * FROM copyinfo WHERE copy_id = ?"), {CurCopyId});
-        if (info.RecordCount() == 0) {
+        const bool registered = info.RecordCount() > 0;
+        const QString dataFile = registered ? info["datafile"].toString() : QString();
+        info.Close();
+        if (!registered) {
             MsgBox(QStringLiteral("不能打开系统数据库system.mda"), vbOKOnly + vbExclamation, ErrorTitle);
-            info.Close();
             SysConn.reset();
             return false;
         }
-        CopyDataFile = DataFolder + QStringLiteral("/") + info["datafile"].toString();
-        info.Close();
+        CopyDataFile = DataFolder + QStringLiteral("/") + dataFile;
         OpenDataConnection(CopyDataFile);
 
         Recordset& copys = DataOpenRs(QStringLiteral("SELECT * FROM copys"));
