@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/AssetSettings.h"
+#include "shell/FunctionIds.h"
 #include "shell/LoginState.h"
 #include "shell/StartUp.h"
 #include "shell/main/EntryTable.h"
@@ -124,6 +125,16 @@ TEST_F(MainWindow, EveryItemHasAPictureAndAKnownTag)
     for (const char* unused : {"D-3-4", "D-4-0", "D-5-2", "D-5-3", "D-6-4"})
         EXPECT_FALSE(ItemPicture(unused).isNull());
     EXPECT_TRUE(ItemPicture("d-9-9").isNull());
+}
+
+TEST(EntryTableIds, SetupGrantsExactlyTheIdsTheTableChecks)
+{
+    QSet<QString> checked;
+    for (const EntryRow& e : EntryRows())
+        if (!e.funId.isEmpty())
+            checked.insert(e.funId);
+    const QStringList& granted = AllFunctionIds();
+    EXPECT_EQ(checked, QSet<QString>(granted.begin(), granted.end()));
 }
 
 TEST(MainWindowPlacement, CentresOnlyOnWideScreens)
