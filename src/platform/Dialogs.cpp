@@ -135,6 +135,12 @@ std::optional<QString> BrowseForFolder(const QString& title, const QString& init
 std::optional<QFont> ChooseFont(const QFont& initial) { return handler().chooseFont(initial); }
 std::optional<QColor> ChooseColor(const QColor& initial) { return handler().chooseColor(initial); }
 
+void ResetMousePointer()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
 QString FallbackErrorText(int number, const QString& description)
 {
     // The number as BASIC's Str writes it: a blank stands in for the plus sign.

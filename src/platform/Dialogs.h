@@ -69,6 +69,9 @@ std::optional<QString> BrowseForFolder(const QString& title, const QString& init
 std::optional<QFont> ChooseFont(const QFont& initial);
 std::optional<QColor> ChooseColor(const QColor& initial);
 
+// Puts the mouse pointer back to the arrow, however many waits were set.
+void ResetMousePointer();
+
 // The common fallback text for an unexpected error: "在程序中\n发生类型 n 错误。\n描述".
 QString FallbackErrorText(int number, const QString& description);
 void ShowFallbackError(int number, const QString& description);

@@ -172,7 +172,7 @@ void frmBPrint::Form_Unload()
     PrnRangeSource = nullptr;
     Mv_IfMsgToDtb = false;
     msgSource = msgSums = nullptr;
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    ResetMousePointer();
     loadedInstance = nullptr;
 }
 
@@ -381,8 +381,7 @@ void frmBPrint::CmdPrn_Click(int index)
 
 void frmBPrint::ShowHelp()
 {
-    HelpShowContents();
-    HelpShowTopic(QStringLiteral("打印设置.htm"));
+    HelpShowPage(QStringLiteral("打印设置.htm"));
 }
 
 void frmBPrint::vsPrinter_Error(int code)
@@ -415,7 +414,7 @@ void frmBPrint::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        ResetMousePointer();
 }
 
 bool frmBPrint::eventFilter(QObject* watched, QEvent* event)

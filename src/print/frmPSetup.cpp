@@ -732,8 +732,7 @@ void frmPSetup::CmdOk_Click()
 
 void frmPSetup::CmdHelp_Click()
 {
-    HelpShowContents();
-    HelpShowTopic(QStringLiteral("打印设置.htm"));
+    HelpShowPage(QStringLiteral("打印设置.htm"));
 }
 
 void frmPSetup::keyPressEvent(QKeyEvent* event)
@@ -749,7 +748,7 @@ void frmPSetup::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        ResetMousePointer();
 }
 
 bool frmPSetup::eventFilter(QObject* watched, QEvent* event)

@@ -332,8 +332,7 @@ void frmSPFont::CmdOK_Click()
 
 void frmSPFont::CmdHelp_Click()
 {
-    HelpShowContents();
-    HelpShowTopic(QStringLiteral("打印设置.htm"));
+    HelpShowPage(QStringLiteral("打印设置.htm"));
 }
 
 void frmSPFont::keyPressEvent(QKeyEvent* event)

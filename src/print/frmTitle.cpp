@@ -118,8 +118,7 @@ bool frmTitle::GetSetup() { return SaveTitleRecord(); }
 
 void frmTitle::CmdHelp_Click()
 {
-    HelpShowContents();
-    HelpShowTopic(QStringLiteral("凭证打印设置.htm"));
+    HelpShowPage(QStringLiteral("凭证打印设置.htm"));
 }
 
 void frmTitle::keyPressEvent(QKeyEvent* event)

@@ -57,4 +57,10 @@ void HelpShowTopic(const QString& topicPath) { show(HelpPageFor(topicPath)); }
 void HelpShowContents() { show(contentsPage()); }
 void HelpShowIndex() { show(contentsPage()); }
 
+void HelpShowPage(const QString& topicPath)
+{
+    HelpShowContents();
+    HelpShowTopic(topicPath);
+}
+
 }  // namespace zcgl

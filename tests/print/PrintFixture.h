@@ -96,44 +96,34 @@ inline void UseGrid(DataTable* grid, const std::vector<int>& widths = {})
     PrnGridRows = grid->Rows();
 }
 
-class PrintEngineTest : public ::testing::Test {
-protected:
-    void SetUp() override
+// The test printer and a fresh engine state for as long as a test runs.
+class PrintEngineScope {
+public:
+    PrintEngineScope() : saved_(SystemPrinter())
     {
-        saved_ = SystemPrinter();
         SystemPrinter() = SystemPrinterInfo{QStringLiteral("测试打印机"), 1, 9};
         ResetPrintEngine();
     }
-    void TearDown() override
+    ~PrintEngineScope()
     {
         ResetPrintEngine();
         SystemPrinter() = saved_;
     }
-    FixedMetricSurface surface_;
 
 private:
     SystemPrinterInfo saved_;
 };
 
+class PrintEngineTest : public ::testing::Test {
+protected:
+    PrintEngineScope engine_;
+    FixedMetricSurface surface_;
+};
+
 class PrintFormatTest : public TestDataFolder {
 protected:
-    void SetUp() override
-    {
-        TestDataFolder::SetUp();
-        saved_ = SystemPrinter();
-        SystemPrinter() = SystemPrinterInfo{QStringLiteral("测试打印机"), 1, 9};
-        ResetPrintEngine();
-    }
-    void TearDown() override
-    {
-        ResetPrintEngine();
-        SystemPrinter() = saved_;
-        TestDataFolder::TearDown();
-    }
+    PrintEngineScope engine_;
     FixedMetricSurface surface_;
-
-private:
-    SystemPrinterInfo saved_;
 };
 
 }  // namespace zcgl::test

@@ -39,12 +39,6 @@ EntryRow query(const char* tag, const char* fun, const char* filter, const char*
             QString::fromUtf8(filter), QString::fromUtf8(starter), {}};
 }
 
-void resetPointer()
-{
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-}
-
 void showWindow(const QString& form, bool modal, QHash<QString, QPointer<QWidget>>& open,
                 const std::function<void(QWidget*)>& prepare = {})
 {
@@ -215,7 +209,7 @@ void RunEntry(const QString& tag, QHash<QString, QPointer<QWidget>>& open)
 {
     const EntryRow* e = FindEntry(tag);
     if (!e) {
-        resetPointer();
+        ResetMousePointer();
         return;
     }
     if (!rightsAndPreconditions(*e))
@@ -268,7 +262,7 @@ void RunEntry(const QString& tag, QHash<QString, QPointer<QWidget>>& open)
         showWindow(e->form, false, open, [](QWidget* w) { w->setProperty("copy_month", CurMonth); });
         break;
     }
-    resetPointer();
+    ResetMousePointer();
 }
 
 }  // namespace zcgl

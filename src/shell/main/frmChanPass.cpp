@@ -65,8 +65,7 @@ frmChanPass::frmChanPass(QWidget* parent)
 void frmChanPass::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        HelpShowContents();
-        HelpShowTopic(QStringLiteral("修改密码.htm"));
+        HelpShowPage(QStringLiteral("修改密码.htm"));
         return;
     }
     QDialog::keyPressEvent(event);

@@ -543,8 +543,7 @@ void frmmain::keyPressEvent(QKeyEvent* event)
 
 void frmmain::ShowHelpTopic()
 {
-    HelpShowContents();
-    HelpShowTopic(QStringLiteral("KVELHELP\\固定资产.htm"));
+    HelpShowPage(QStringLiteral("KVELHELP\\固定资产.htm"));
 }
 
 void frmmain::closeOtherWindows()
