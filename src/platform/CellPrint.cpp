@@ -132,17 +132,6 @@ private:
     double scale_;
 };
 
-QString surfaceErrorText(int code)
-{
-    switch (code) {
-    case PrintSurface::ErrOutOfMemory: return QStringLiteral("文本溢出内存！");
-    case PrintSurface::ErrUserAbort: return QStringLiteral("打印被用户中断！");
-    case PrintSurface::ErrBusy: return QStringLiteral("打印机忙，不能开始新任务！");
-    case PrintSurface::ErrSetup: return QStringLiteral("打印机设置发生错误！");
-    default: return QStringLiteral("打印机未准备好！");
-    }
-}
-
 }  // namespace
 
 double CellTwipsPerPixel(const CellWorkbook& book, int sheet)
@@ -255,7 +244,7 @@ bool PrintCellSheet(const CellWorkbook& book, int sheet)
     });
     DrawCellSheet(book, sheet, surface);
     if (error)
-        MsgBox(surfaceErrorText(error), vbOKOnly + vbCritical, QStringLiteral("打印机错误"));
+        MsgBox(PrintSurface::ErrorText(error), vbOKOnly + vbCritical, QStringLiteral("打印机错误"));
     return error == 0;
 }
 

@@ -203,6 +203,17 @@ void PrintSurface::NewPage()
 
 QString PrintSurface::DeviceName() const { return QString(); }
 
+QString PrintSurface::ErrorText(int code)
+{
+    switch (code) {
+    case ErrOutOfMemory: return QStringLiteral("文本溢出内存！");
+    case ErrUserAbort: return QStringLiteral("打印被用户中断！");
+    case ErrBusy: return QStringLiteral("打印机忙，不能开始新任务！");
+    case ErrSetup: return QStringLiteral("打印机设置发生错误！");
+    default: return QStringLiteral("打印机未准备好！");
+    }
+}
+
 void PrintSurface::RaiseError(int code)
 {
     if (onError_) onError_(code);

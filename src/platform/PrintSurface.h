@@ -37,6 +37,8 @@ public:
         ErrSetup = 7,
     };
     // DbError number thrown by SetFontName for a name the surface does not have.
+    // What the user is told of an error code 2..7 while printing.
+    static QString ErrorText(int code);
     static constexpr int ErrFontName = 380;
     // The face every surface accepts, whatever the machine's fonts.
     static const QString DefaultFontName;  // "宋体"

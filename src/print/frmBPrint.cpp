@@ -396,9 +396,7 @@ void frmBPrint::vsPrinter_Error(int code)
         return;
     }
     PrnAbort = true;
-    static const char* const texts[] = {"文本溢出内存！",   "打印机未准备好！",           "打印机未准备好！",
-                                        "打印被用户中断！", "打印机忙，不能开始新任务！", "打印机设置发生错误！"};
-    MsgBox(QString::fromUtf8(texts[code - 2]), vbOKOnly + vbCritical, QStringLiteral("打印机错误"));
+    MsgBox(PrintSurface::ErrorText(code), vbOKOnly + vbCritical, QStringLiteral("打印机错误"));
 }
 
 void frmBPrint::keyPressEvent(QKeyEvent* event)

@@ -257,14 +257,13 @@ void frmBPrnView::PrintDocument(QPrinter& printer)
 
 void frmBPrnView::vsPrinter_Error(int code)
 {
-    static const char* const texts[] = {"文本溢出内存！",           "打印机未准备好！", "打印机未准备好！",
-                                        "打印被用户中断！",         "打印机忙，不能开始新任务！",
-                                        "打印机设置错误！"};
     if (code < 2 || code > 7) {
         PrnAbort = false;
         return;
     }
-    MsgBox(QString::fromUtf8(texts[code - 2]), vbOKOnly + vbCritical, QStringLiteral("打印机错误"));
+    // The preview names a setup fault in words of its own.
+    const QString text = code == PrintSurface::ErrSetup ? QStringLiteral("打印机设置错误！") : PrintSurface::ErrorText(code);
+    MsgBox(text, vbOKOnly + vbCritical, QStringLiteral("打印机错误"));
     QApplication::restoreOverrideCursor();
 }
 
