@@ -1,9 +1,12 @@
 # One static library per folder (not counting its subfolders). Sources are globbed so a new form
 # or module only needs its files; CONFIGURE_DEPENDS picks them up on the next build.
 function(zcgl_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
+  endforeach()
   add_library(zcgl_${name} STATIC ${srcs})
   target_include_directories(zcgl_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(zcgl_${name} PUBLIC ${ARG_DEPS})

@@ -1,6 +1,6 @@
 #include "platform/Application.h"
 
-#include "shell/main/Main.h"
+#include "app/Main.h"
 
 int main(int argc, char** argv)
 {

@@ -1,4 +1,4 @@
-#include "shell/main/EntryTable.h"
+#include "app/EntryTable.h"
 
 #include <QApplication>
 #include <QDate>
@@ -11,7 +11,7 @@
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 #include "shell/Rights.h"
-#include "shell/main/FormRegistry.h"
+#include "app/FormRegistry.h"
 
 namespace zcgl {
 

@@ -1,4 +1,4 @@
-#include "shell/main/MenuPictures.h"
+#include "app/MenuPictures.h"
 
 #include <QHash>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "shell/main/frmmain.h"
+#include "app/frmmain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,13 +21,13 @@
 #include "shell/LoginState.h"
 #include "shell/Program.h"
 #include "shell/Rights.h"
-#include "shell/main/EntryTable.h"
-#include "shell/main/FormRegistry.h"
-#include "shell/main/Login.h"
-#include "shell/main/MenuPictures.h"
-#include "shell/main/frmChanPass.h"
-#include "shell/main/frmLog.h"
-#include "shell/main/frmabt_w.h"
+#include "app/EntryTable.h"
+#include "app/FormRegistry.h"
+#include "app/Login.h"
+#include "app/MenuPictures.h"
+#include "app/frmChanPass.h"
+#include "app/frmLog.h"
+#include "app/frmabt_w.h"
 
 namespace zcgl {
 

@@ -16,8 +16,8 @@
 #include "shell/LoginState.h"
 #include "shell/Rights.h"
 #include "shell/StartUp.h"
-#include "shell/main/frmChanPass.h"
-#include "shell/main/frmLog.h"
+#include "app/frmChanPass.h"
+#include "app/frmLog.h"
 #include "support/TestDataFolder.h"
 
 using namespace zcgl;

@@ -1,4 +1,4 @@
-#include "shell/main/Main.h"
+#include "app/Main.h"
 
 #include <QApplication>
 
@@ -8,10 +8,10 @@
 #include "shell/DataAccess.h"
 #include "shell/StartUp.h"
 #include "shell/frmlogo.h"
-#include "shell/main/Login.h"
-#include "shell/main/FormRegistry.h"
-#include "shell/main/frmLog.h"
-#include "shell/main/frmmain.h"
+#include "app/Login.h"
+#include "app/FormRegistry.h"
+#include "app/frmLog.h"
+#include "app/frmmain.h"
 
 namespace zcgl {
 

@@ -9,12 +9,12 @@
 #include "shell/FunctionIds.h"
 #include "shell/LoginState.h"
 #include "shell/StartUp.h"
-#include "shell/main/EntryTable.h"
-#include "shell/main/FormRegistry.h"
-#include "shell/main/MenuPictures.h"
-#include "shell/main/frmLog.h"
-#include "shell/main/frmabt_w.h"
-#include "shell/main/frmmain.h"
+#include "app/EntryTable.h"
+#include "app/FormRegistry.h"
+#include "app/MenuPictures.h"
+#include "app/frmLog.h"
+#include "app/frmabt_w.h"
+#include "app/frmmain.h"
 #include "support/TestDataFolder.h"
 
 using namespace zcgl;

@@ -1,4 +1,4 @@
-#include "shell/main/FormRegistry.h"
+#include "app/FormRegistry.h"
 
 #include <QHash>
 

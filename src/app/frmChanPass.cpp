@@ -1,4 +1,4 @@
-#include "shell/main/frmChanPass.h"
+#include "app/frmChanPass.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "shell/main/frmabt_w.h"
+#include "app/frmabt_w.h"
 
 #include <QApplication>
 #include <QCoreApplication>

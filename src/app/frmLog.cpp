@@ -1,4 +1,4 @@
-#include "shell/main/frmLog.h"
+#include "app/frmLog.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,7 +15,7 @@
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 #include "shell/StartUp.h"
-#include "shell/main/Login.h"
+#include "app/Login.h"
 
 namespace zcgl {
 

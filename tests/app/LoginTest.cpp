@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/UserSettings.h"
-#include "shell/main/Login.h"
+#include "app/Login.h"
 #include "shell/LoginState.h"
 #include "common/AssetSettings.h"
 #include "shell/StartUp.h"

@@ -1,4 +1,4 @@
-#include "shell/main/Login.h"
+#include "app/Login.h"
 
 #include "common/AssetSettings.h"
 #include "platform/Dialogs.h"
