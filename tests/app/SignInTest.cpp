@@ -16,6 +16,7 @@
 #include "shell/LoginState.h"
 #include "shell/Rights.h"
 #include "shell/StartUp.h"
+#include "app/Main.h"
 #include "app/frmChanPass.h"
 #include "app/frmLog.h"
 #include "support/TestDataFolder.h"
@@ -162,6 +163,30 @@ TEST_F(SignIn, CancelOfAReloginKeepsTheOpenAccountSet)
     frmLog first;
     first.Command2_Click();
     EXPECT_FALSE(SysConn) << "cancelling the first sign-in closes the system database";
+}
+
+TEST_F(SignIn, SystemDatabaseFailingWhileTheWindowLoadsEndsInOrder)
+{
+    // A lock held past the busy timeout: the common fallback message, nothing thrown.
+    SysConn->setBusyTimeout(50);
+    auto other = Connection::open(sysDbPath());
+    other->ExecuteScript("BEGIN EXCLUSIVE");
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(FirstSignIn(), LoginOutcome::Failed);
+    other->ExecuteScript("ROLLBACK");
+    EXPECT_TRUE(dialogs_.last().text.startsWith(FallbackErrorText(DbErr::Locked, {})))
+        << dialogs_.last().text.toStdString();
+    EXPECT_EQ(dialogs_.last().title, "错误信息");
+    EXPECT_EQ(dialogs_.last().icon, vbExclamation);
+    EXPECT_FALSE(SysConn) << "the system database is closed before the program ends";
+
+    // Any other fault of the database as well.
+    OpenSysConnection(sysDbPath());
+    SysExecute("DROP TABLE userfuns");
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(FirstSignIn(), LoginOutcome::Failed);
+    EXPECT_TRUE(dialogs_.last().text.startsWith(FallbackErrorText(DbErr::StatementFault, {})));
+    EXPECT_FALSE(SysConn);
 }
 
 class PasswordChange : public SignIn {
