@@ -289,3 +289,73 @@ TEST_F(SignIn, EnterMovesThroughTheFieldsAndSignsIn)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PasswordChange, PasswordBoxesShowStarsUnderTheBareTitles)
+{
+    CurUserId = "wang";
+    frmLog login;
+    frmChanPass change;
+    EXPECT_EQ(login.windowTitle(), "用户登录");
+    EXPECT_EQ(change.windowTitle(), "修改密码");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName())
+        << "a display name would be appended to every title";
+    for (QLineEdit* box : {login.txtPassword, change.txtOld, change.txtNew1, change.txtNew2}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setText("ab'1");
+        EXPECT_EQ(box->displayText(), "****");
+        EXPECT_EQ(box->text(), "ab'1");
+        EXPECT_EQ(box->maxLength(), 10);
+    }
+}
+
+TEST_F(PasswordChange, OpensInTheOldPasswordAndTabsInTheFormsOrder)
+{
+    CurUserId = "wang";
+    frmChanPass w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(QApplication::focusWidget(), w.txtOld);
+    for (QWidget* next : std::initializer_list<QWidget*>{w.txtNew1, w.txtNew2, w.cmdOK, w.cmdCancel, w.txtOld}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+}
+
+TEST_F(PasswordChange, BoxThatGetsTheFocusBackAfterAMessageIsSelected)
+{
+    CurUserId = "wang";
+    frmChanPass w;
+    QWidget message;   // stands in for the message box, which takes the activation
+    auto activate = [](QWidget* window) {
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window);
+    };
+    ASSERT_TRUE(activate(&w));
+    QTest::keyClicks(w.txtOld, "wrong");
+    w.txtNew1->setText("new");
+    w.txtNew2->setText("new");
+    w.cmdOK->setFocus();
+    ASSERT_TRUE(activate(&message));
+    dialogs_.answer(vbOK);
+    w.cmdOK_Click();   // its message is up: the focus goes to the old password meanwhile
+    EXPECT_EQ(dialogs_.last().text, "旧密码不正确！");
+    message.hide();
+    ASSERT_TRUE(activate(&w));
+    EXPECT_EQ(QApplication::focusWidget(), w.txtOld);
+    EXPECT_EQ(w.txtOld->selectedText(), "wrong");
+
+    // Coming back to a box that kept the focus leaves its caret where it was.
+    w.txtOld->setCursorPosition(2);
+    ASSERT_TRUE(activate(&message));
+    message.hide();
+    ASSERT_TRUE(activate(&w));
+    EXPECT_EQ(QApplication::focusWidget(), w.txtOld);
+    EXPECT_TRUE(w.txtOld->selectedText().isEmpty());
+    EXPECT_EQ(w.txtOld->cursorPosition(), 2);
+}
+
+}  // namespace
