@@ -34,6 +34,9 @@ void show(const QString& page)
     // The window the user asked for help in is its owner.
     QWidget* owner = QApplication::activeWindow();
     HelpWindow* w = helpWindow();
+    // A modal window blocks every window but its own: help asked for there belongs to it.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != w && w->parentWidget() != modal)
+        w->setParent(modal, w->windowFlags());
     w->showPage(page);
     w->open(owner == w ? nullptr : owner);
 }

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDialog>
 #include <QListWidget>
 #include <QPointer>
 #include <QScreen>
@@ -63,6 +64,21 @@ TEST(HelpWindow, OpensOverItsOwnerWithTheContentsBesideThePage)
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(help && help->isVisible()) << "Esc closes the help window";
+}
+
+TEST(HelpWindow, HelpAskedForInAModalWindowBelongsToIt)
+{
+    auto* modal = new QDialog;
+    modal->setModal(true);
+    modal->show();
+    ASSERT_EQ(QApplication::activeModalWidget(), modal);
+    HelpShowPage("修改密码.htm");
+    QPointer<HelpWindow> help = openHelpWindow();
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->parentWidget(), modal) << "else the modal window would block it";
+    EXPECT_TRUE(help->isWindow());
+    delete modal;
+    EXPECT_FALSE(help) << "it goes with the window it helped";
 }
 
 }  // namespace
