@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QDialog>
 #include <QWidget>
 #include <functional>
 
 #include "common/AssetSettings.h"
 #include "platform/Dialogs.h"
+#include "platform/ModalWindow.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 #include "shell/Rights.h"
@@ -59,12 +59,7 @@ void showWindow(const QString& form, bool modal, QHash<QString, QPointer<QWidget
     if (prepare)
         prepare(w);
     if (modal) {
-        if (auto* dialog = qobject_cast<QDialog*>(w))
-            dialog->exec();
-        else {
-            w->setWindowModality(Qt::ApplicationModal);
-            w->show();
-        }
+        ShowModal(w);
         return;
     }
     open.insert(form, w);
@@ -246,7 +241,7 @@ void RunEntry(const QString& tag, QHash<QString, QPointer<QWidget>>& open)
         showWindow(e->form, false, open);
         break;
     case Open::DeprRun: {
-        Recordset& cards = DataOpenRs(QStringLiteral("SELECT * FROM fix_card ORDER BY card"));
+        Recordset& cards = DataOpenRs(QStringLiteral("SELECT 1 FROM fix_card LIMIT 1"));
         const bool none = cards.Eof();
         cards.Close();
         if (none) {

@@ -15,6 +15,21 @@
 
 namespace zcgl {
 
+LoginOutcome FirstSignIn()
+{
+    std::unique_ptr<frmLog> login;
+    try {
+        login = std::make_unique<frmLog>();
+    } catch (const DbError& e) {
+        SharedRs.reset();
+        SysConn.reset();
+        ShowSysDbFailure(e);
+        return LoginOutcome::Failed;
+    }
+    login->exec();
+    return login->ModalResult() == 1 ? LoginOutcome::Passed : LoginOutcome::Cancelled;
+}
+
 int Main()
 {
     const QString programDir = QCoreApplication::applicationDirPath();
@@ -30,12 +45,8 @@ int Main()
         ReadFolders(programDir);
         if (!OpenSysDb())
             return 1;
-        {
-            frmLog login;
-            login.exec();
-            if (login.ModalResult() != 1)
-                return 0;   // cancelled at the first sign-in
-        }
+        if (const LoginOutcome outcome = FirstSignIn(); outcome != LoginOutcome::Passed)
+            return outcome == LoginOutcome::Cancelled ? 0 : 1;
         if (!OpenCopyData())
             return 1;
         splash.close();

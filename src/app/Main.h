@@ -5,4 +5,10 @@ namespace zcgl {
 // The program's entry: the start-up sequence. Returns the exit code.
 int Main();
 
+// The first sign-in, shown modally. Unless it passed the program ends: after a cancel
+// (the window has closed the system database), or after the system database failed while
+// the window loaded (the reason has been shown and the database is closed).
+enum class LoginOutcome { Passed, Cancelled, Failed };
+LoginOutcome FirstSignIn();
+
 }  // namespace zcgl

@@ -8,6 +8,7 @@
 
 #include "common/InputFilters.h"
 #include "platform/Dialogs.h"
+#include "platform/PasswordBox.h"
 #include "platform/Twips.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
@@ -45,8 +46,7 @@ frmChanPass::frmChanPass(QWidget* parent)
                             {"验  证", txtNew2, "txtNew2"}},
                            {240, 800, 1140, 2580, 240, 420});
     for (QLineEdit* box : {txtOld, txtNew1, txtNew2}) {
-        box->setEchoMode(QLineEdit::Password);
-        box->setMaxLength(10);
+        MakePasswordBox(box, 10);
         InstallTextKeyFilter(box);
         InstallSelectAllText(box);
     }
@@ -58,6 +58,12 @@ frmChanPass::frmChanPass(QWidget* parent)
     cmdCancel->setAutoDefault(false);
     connect(cmdOK, &QPushButton::clicked, this, &frmChanPass::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The buttons were made first; the order the user meets is the order of the form.
+    const QList<QWidget*> order{txtOld, txtNew1, txtNew2, cmdOK, cmdCancel};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    txtOld->setFocus();
 
     lblUser->setText(CurUserId);
 }

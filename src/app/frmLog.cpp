@@ -10,6 +10,7 @@
 #include "common/InputFilters.h"
 #include "platform/DateW.h"
 #include "platform/Dialogs.h"
+#include "platform/PasswordBox.h"
 #include "platform/Twips.h"
 #include "platform/UserSettings.h"
 #include "shell/DataAccess.h"
@@ -73,8 +74,7 @@ frmLog::frmLog(QWidget* parent)
                            {240, 960, 1260, 2820, 300, 480});
     cboUserId->setEditable(true);
     cboUserId->setInsertPolicy(QComboBox::NoInsert);
-    txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setMaxLength(10);
+    MakePasswordBox(txtPassword, 10);
 
     for (auto* b : {Command1, Command2})
         b->setParent(this);

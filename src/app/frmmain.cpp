@@ -14,6 +14,7 @@
 
 #include "common/AssetSettings.h"
 #include "platform/Dialogs.h"
+#include "platform/ModalWindow.h"
 #include "platform/Twips.h"
 #include "print/frmBPrint.h"
 #include "shell/DataAccess.h"
@@ -278,12 +279,9 @@ void frmmain::Form_Load()
     fixload();
     if (HasRight(CurUserId, QStringLiteral("co08"), QStringLiteral("IsWrite"), false) && FirstStart
         && MsgBox(QStringLiteral("第一次启动固定资产帐套，是否进行初始设置？"), vbOKCancel + vbQuestion, QString()) == vbOK) {
-        QWidget* wizard = FormRegistry::Create(QStringLiteral("frm_xx"));
-        if (auto* dialog = qobject_cast<QDialog*>(wizard)) {
-            dialog->exec();
-            delete dialog;
-        } else {
-            delete wizard;
+        if (QWidget* wizard = FormRegistry::Create(QStringLiteral("frm_xx"))) {
+            wizard->setAttribute(Qt::WA_DeleteOnClose);
+            ShowModal(wizard);
         }
     }
 }

@@ -40,9 +40,13 @@ QString NextCardCode()
 {
     const QString yy = CurYear.mid(2, 2);
     // By the serial's value, not the code's text, which would put -99999 above -100000.
-    const QVariant highest = DataConn->Scalar(
-        QStringLiteral("SELECT max(CAST(substr(CardCode, 10) AS INTEGER)) FROM fix_card WHERE substr(CardCode, 7, 2) = ?"),
-        {yy});
+    Recordset rs;
+    DataOpenRsVar(rs,
+                  QStringLiteral("SELECT max(CAST(substr(CardCode, 10) AS INTEGER)) AS highest FROM fix_card "
+                                 "WHERE substr(CardCode, 7, 2) = ?"),
+                  {yy});
+    const QVariant highest = rs["highest"].value();
+    rs.Close();
     const qint64 serial = highest.isNull() ? 1 : highest.toLongLong() + 1;
     return QStringLiteral("NO.KPZ") + yy + "-" + QString::number(serial).rightJustified(5, QLatin1Char('0'));
 }

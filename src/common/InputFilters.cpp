@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTimer>
+#include <memory>
 #include <functional>
 
 #include "common/Formatting.h"
@@ -253,13 +254,24 @@ void InstallEnterToTab(QWidget* control)
 
 void InstallSelectAllText(QLineEdit* box)
 {
-    new EventHook(box, [box](QEvent* event) {
+    // Whether the box had the focus when its window last went inactive.
+    auto hadFocus = std::make_shared<bool>(false);
+    new EventHook(box, [box, hadFocus](QEvent* event) {
+        if (event->type() == QEvent::WindowDeactivate) {
+            *hadFocus = box->window()->focusWidget() == box;
+            return;
+        }
         if (event->type() != QEvent::FocusIn)
             return;
-        // Coming back from a menu or another window keeps the selection as it was.
         switch (static_cast<QFocusEvent*>(event)->reason()) {
         case Qt::PopupFocusReason:
+            // Coming back from a menu keeps the selection as it was.
+            return;
         case Qt::ActiveWindowFocusReason:
+            // Coming back from another window likewise; but a box the focus was sent to
+            // while the window was inactive (after a message) gets it now.
+            if (!*hadFocus)
+                box->selectAll();
             return;
         case Qt::MouseFocusReason:
             // The click places the caret after this event; select once it has.

@@ -5,7 +5,10 @@
 
 namespace zcgl {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("zcgl"));
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

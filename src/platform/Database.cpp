@@ -601,9 +601,16 @@ QString Recordset::writeTable() const
 // write is refused rather than landing on the wrong row.
 void Recordset::requireOneRow(const QString& table, const QString& where, const Params& params) const
 {
-    const QVariant distinct =
-        conn_->Scalar(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT * FROM \"%1\" WHERE %2)").arg(table, where),
-                      params);
+    // Copies are told apart byte for byte: under a NOCASE column 'ab' and 'AB' differ.
+    QStringList exact;
+    Recordset info;
+    info.Open(conn_, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+    for (const auto& row : info.rows_)
+        exact << QStringLiteral("\"%1\" COLLATE BINARY").arg(row[0].toString().replace('"', QStringLiteral("\"\"")));
+    const QVariant distinct = conn_->Scalar(
+        QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT %1 FROM \"%2\" WHERE %3)")
+            .arg(exact.isEmpty() ? QStringLiteral("*") : exact.join(','), table, where),
+        params);
     if (distinct.toLongLong() > 1)
         throw DbError(DbErr::FieldNotUpdatable,
                       QStringLiteral("不能确定要更新的记录：查询的字段不能区分表 '%1' 中的记录。").arg(table));
@@ -627,7 +634,8 @@ QString Recordset::matchCondition(const QString& table, Params& params) const
         if (c.table.compare(table, Qt::CaseInsensitive) != 0 || seen.contains(c.origin.toLower()))
             continue;
         seen.insert(c.origin.toLower());
-        terms << QStringLiteral("\"%1\" IS ?").arg(c.origin);
+        // Binary, not the column's collation: a change of letter case is a change.
+        terms << QStringLiteral("\"%1\" IS ? COLLATE BINARY").arg(c.origin);
         params << rows_[pos_][i];
     }
     return terms.isEmpty() ? QStringLiteral("1") : terms.join(QStringLiteral(" AND "));

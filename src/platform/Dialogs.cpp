@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/Application.h"
+
 namespace zcgl {
 
 namespace {
@@ -31,7 +33,7 @@ public:
     int messageBox(const MsgRecord& box) override
     {
         QMessageBox mb(activeParent());
-        mb.setWindowTitle(box.title.isEmpty() ? QApplication::applicationDisplayName() : box.title);
+        mb.setWindowTitle(box.title.isEmpty() ? ProgramTitle : box.title);
         mb.setText(box.text);
         switch (box.icon) {
         case vbCritical: mb.setIcon(QMessageBox::Critical); break;

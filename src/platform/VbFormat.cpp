@@ -104,13 +104,20 @@ struct FormattedNumber {
     bool zero;
 };
 
-FormattedNumber formatNumberSection(const NumberSection& sec, double magnitude)
+// Scaled as the section asks; a percent may leave the double range.
+double scaled(const NumberSection& sec, double magnitude)
 {
     double v = magnitude;
     if (sec.percent)
         v *= 100;
     for (int i = 0; i < sec.thousandScale; ++i)
         v /= 1000;
+    return v;
+}
+
+FormattedNumber formatNumberSection(const NumberSection& sec, double magnitude)
+{
+    const double v = scaled(sec, magnitude);
     const QString rounded = DecimalText(v, sec.fracPlaceholders);
     const qsizetype point = rounded.indexOf(u'.');
     QString intDigits = point < 0 ? rounded : rounded.left(point);
@@ -200,8 +207,10 @@ QString formatNumber(double v, const QString& pattern)
 
     const bool negative = v < 0;
     const bool useNegative = negative && hasNegative;
-    const FormattedNumber f =
-        formatNumberSection(useNegative ? parseNumberSection(parts[1]) : positive, std::fabs(v));
+    const NumberSection section = useNegative ? parseNumberSection(parts[1]) : positive;
+    if (!std::isfinite(scaled(section, std::fabs(v))))
+        return NumberOverflowText;
+    const FormattedNumber f = formatNumberSection(section, std::fabs(v));
     if (f.zero) {
         if (hasZero)
             return formatNumberSection(parseNumberSection(parts[2]), 0).text;
@@ -412,7 +421,9 @@ QString VbFormat(const QVariant& value, const QString& pattern)
 
     // Under an empty pattern a text keeps its exact spelling: codes such as
     // "0012" must not lose their zeros.
-    if (kind == Kind::Text || pattern.isEmpty() || (kind == Kind::Number && !std::isfinite(number)))
+    if (kind == Kind::Number && !std::isfinite(number))
+        return NumberOverflowText;
+    if (kind == Kind::Text || pattern.isEmpty())
         return text;
 
     PatternKind patternKind = PatternKind::Number;

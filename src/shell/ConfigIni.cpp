@@ -1,9 +1,9 @@
 #include "shell/ConfigIni.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <cmath>
 
 #include "platform/IniFile.h"
 
@@ -65,18 +65,26 @@ QString IniEncode(const QString& text)
 
 QString IniDecode(const QString& text)
 {
+    static const QRegularExpression plainNumber(QStringLiteral("^[0-9]{1,10}$"));
     QString out;
     const auto parts = text.split(' ', Qt::SkipEmptyParts);
     for (const QString& part : parts) {
+        const auto refuse = [&] {
+            return ConfigError{QStringLiteral("配置文件 config.ini 中的 \"%1\" 不是有效的编码。").arg(part)};
+        };
         bool ok = false;
-        const double value = part.toDouble(&ok);
-        if (!ok || value < 0 || value > 0xffffffffu)
-            throw ConfigError{QStringLiteral("配置文件 config.ini 中的 \"%1\" 不是有效的编码。").arg(part)};
-        const quint32 code = restore(quint32(std::llround(value)));
+        const qulonglong number = plainNumber.match(part).hasMatch() ? part.toULongLong(&ok) : 0;
+        if (!ok || number > 0xffffffffu)
+            throw refuse();
+        const QByteArray bytes = bytesOf(restore(quint32(number)));
         QStringDecoder decode("GB18030");
-        const QString ch = decode(bytesOf(code));
-        if (decode.hasError() || ch.isEmpty() || ch.contains(QChar::ReplacementCharacter))
-            throw ConfigError{QStringLiteral("配置文件 config.ini 中的 \"%1\" 不是有效的编码。").arg(part)};
+        const QString ch = decode(bytes);
+        // Exactly one character, and one that encodes back to the same bytes: a number
+        // that spells two characters or none, or a NUL, is not a code.
+        const bool one = ch.size() == 1 || (ch.size() == 2 && ch[0].isHighSurrogate());
+        QStringEncoder encode("GB18030");
+        if (decode.hasError() || !one || ch[0] == QChar(0) || QByteArray(encode(ch)) != bytes)
+            throw refuse();
         out += ch;
     }
     return out;
@@ -85,8 +93,13 @@ QString IniDecode(const QString& text)
 QString ReadConfigValue(const QString& configFile, const QString& section, const QString& key, int bufferChars)
 {
     const IniFile ini = IniFile::load(configFile);
-    const QString raw = ini.value(IniEncode(section), IniEncode(key)).trimmed().left(bufferChars - 1);
-    return IniDecode(raw);
+    const QString raw = ini.value(IniEncode(section), IniEncode(key)).trimmed();
+    QString kept = raw.left(bufferChars - 1);
+    // The buffer keeps whole characters: a number it cuts in two is dropped, not decoded
+    // as another character.
+    if (kept.size() < raw.size() && raw[kept.size()] != ' ')
+        kept.truncate(kept.lastIndexOf(' ') + 1);
+    return IniDecode(kept);
 }
 
 bool WriteConfigValues(const QString& configFile, const QString& section,

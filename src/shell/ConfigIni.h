@@ -16,8 +16,8 @@ struct ConfigError {
 };
 
 // Reads an encoded key of config.ini as the profile reader does: blanks around the value
-// stripped, at most bufferChars - 1 characters kept, then decoded. A missing file
-// or key gives the fallback, before decoding.
+// stripped, at most bufferChars - 1 characters kept (whole numbers only), then decoded.
+// A missing file or key gives the fallback, before decoding.
 QString ReadConfigValue(const QString& configFile, const QString& section, const QString& key,
                         int bufferChars = 250);
 // Writes the entries the installation provides; the setup tool uses it.

@@ -4,7 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QTextBrowser>
+
+#include "shell/HelpWindow.h"
 
 namespace zcgl {
 
@@ -13,17 +14,15 @@ namespace {
 const QString HelpRoot = QStringLiteral(":/help/");
 const QString HelpFolder = QStringLiteral("KVELHELP");
 
-QTextBrowser* helpWindow()
+// The contents page lists every page of the help folder by its title.
+QString contentsPage() { return HelpPageFor(QStringLiteral("目录.htm")); }
+
+HelpWindow* helpWindow()
 {
-    static QPointer<QTextBrowser> window;
+    static QPointer<HelpWindow> window;
     if (!window) {
-        window = new QTextBrowser;
+        window = new HelpWindow(HelpRoot + HelpFolder, contentsPage());
         window->setAttribute(Qt::WA_DeleteOnClose);
-        window->setObjectName(QStringLiteral("Main"));
-        window->setWindowTitle(QStringLiteral("帮助"));
-        window->setSearchPaths({HelpRoot + HelpFolder});
-        window->setOpenExternalLinks(true);
-        window->resize(720, 560);
     }
     return window;
 }
@@ -32,15 +31,15 @@ void show(const QString& page)
 {
     if (page.isEmpty())
         return;
-    QTextBrowser* w = helpWindow();
-    w->setSource(QUrl(QStringLiteral("qrc") + page));
-    w->show();
-    w->raise();
-    w->activateWindow();
+    // The window the user asked for help in is its owner.
+    QWidget* owner = QApplication::activeWindow();
+    HelpWindow* w = helpWindow();
+    // A modal window blocks every window but its own: help asked for there belongs to it.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != w && w->parentWidget() != modal)
+        w->setParent(modal, w->windowFlags());
+    w->showPage(page);
+    w->open(owner == w ? nullptr : owner);
 }
-
-// The contents page lists every page of the help folder by its title.
-QString contentsPage() { return HelpPageFor(QStringLiteral("目录.htm")); }
 
 }  // namespace
 

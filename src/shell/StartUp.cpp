@@ -47,38 +47,61 @@ void ReadFolders(const QString& programDir)
 
 bool RepairSysDb(const QString&) { return true; }
 
+void ShowSysDbFailure(const DbError& e)
+{
+    switch (e.number()) {
+    case DbErr::CannotOpen:
+        showError(QStringLiteral("不能打开数据库\n") + e.description());
+        break;
+    case DbErr::InvalidPath:
+        showError(QStringLiteral("系统配置文件有误, 请检查!"));
+        break;
+    case DbErr::Damaged:
+        showError(QStringLiteral("系统数据库被破坏, 请与供应商联系!"));
+        break;
+    case DbErr::NoRight:
+        showError(QStringLiteral("数据所在目录用户无权限, 请管理员设置数据目录的权限!"));
+        break;
+    default:
+        showError(FallbackErrorText(e.number(), e.description()));
+    }
+}
+
+namespace {
+
+// A file that opens but lacks the tables the sign-in reads (an empty file, another
+// database) is as good as a damaged one.
+void requireSystemTables()
+{
+    const qint64 found =
+        SysConn
+            ->Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) IN "
+                                    "('sysusers', 'userfuns', 'copys', 'copyinfo')"))
+            .toLongLong();
+    if (found < 4)
+        throw DbError(DbErr::Damaged, QStringLiteral("'%1' 不是系统数据库。").arg(SysDbFile));
+}
+
+}  // namespace
+
 bool OpenSysDb()
 {
     for (int attempt = 1;; ++attempt) {
         try {
             OpenSysConnection(SysDbFile);
+            requireSystemTables();
             if (RunDir.endsWith('/'))
                 RunDir.chop(1);
             HelpFile = RunDir + QStringLiteral("/VorF32.chm");
             AccRuleHelpFile = RunDir + QStringLiteral("/会计制度.chm");
             return true;
         } catch (const DbError& e) {
-            switch (e.number()) {
-            case DbErr::CannotOpen:
-                showError(QStringLiteral("不能打开数据库\n") + e.description());
-                return false;
-            case DbErr::InvalidPath:
-                showError(QStringLiteral("系统配置文件有误, 请检查!"));
-                return false;
-            case DbErr::Damaged:
-                if (attempt < SysDbOpenAttempts && RepairSysDb(SysDbFile))
-                    continue;
-                showError(QStringLiteral("系统数据库被破坏, 请与供应商联系!"));
-                return false;
-            case DbErr::NoRight:
-                showError(QStringLiteral("数据所在目录用户无权限, 请管理员设置数据目录的权限!"));
-                return false;
-            default:
-                // Without the system database nobody can sign in: end here, in order.
-                MsgBox(FallbackErrorText(e.number(), e.description()), vbOKOnly + vbExclamation,
-                       QStringLiteral("错误信息"));
-                return false;
-            }
+            SysConn.reset();
+            if (e.number() == DbErr::Damaged && attempt < SysDbOpenAttempts && RepairSysDb(SysDbFile))
+                continue;
+            // Without the system database nobody can sign in: every failure ends here, in order.
+            ShowSysDbFailure(e);
+            return false;
         }
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "platform/DbError.h"
+
 namespace zcgl {
 
 // Folders and files of the installation, set once at start-up.
@@ -24,6 +26,8 @@ void ReadFolders(const QString& programDir);
 // Opens SysConn on SysDbFile, then settles RunDir and the help files. False when the
 // program must end; the reason has been shown.
 bool OpenSysDb();
+// The message start-up shows when the system database fails, by the error's number.
+void ShowSysDbFailure(const DbError& e);
 // The hook for a system database that reports itself damaged: no repair is attempted.
 bool RepairSysDb(const QString& path);
 inline constexpr int SysDbOpenAttempts = 3;

@@ -1,6 +1,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QToolBar>
+#include <sqlite3.h>
 #include <QStatusBar>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -339,6 +343,49 @@ TEST_F(EntryDispatch, ModelessWindowsComeBackAndFiltersGateTheirLists)
     EXPECT_EQ(listed, " and BillCode like 'RK%'");
     FormRegistry::AddFilter("FrmBAddBCx", {});
     FormRegistry::AddStarter("frmQAdd.StartWindow", {});
+}
+
+TEST_F(EntryDispatch, ModalWindowsOfAnyClassAreWaitedFor)
+{
+    setRight("wang", "co02", -1, -1);
+    QPointer<QWidget> shown;
+    bool modalWhileShown = false;
+    FormRegistry::AddForm("frmBm_dept", [&] {
+        auto* w = new QMainWindow;
+        w->menuBar()->addMenu("文件");
+        w->addToolBar("tools");
+        shown = w;
+        QTimer::singleShot(0, w, [&] {
+            modalWhileShown = shown->isVisible() && shown->isModal();
+            shown->close();
+        });
+        return w;
+    });
+    RunEntry("Setting_Dept", open);
+    FormRegistry::AddForm("frmBm_dept", {});
+    EXPECT_TRUE(modalWhileShown) << "the window was up, modal, while the entry waited";
+    EXPECT_FALSE(shown) << "closed and deleted before the entry returned";
+}
+
+TEST_F(EntryDispatch, DepreciationRunAsksForOneCardOnly)
+{
+    DeprOn = true;
+    setRight("wang", "zj02", -1, -1);
+    DataExecute("INSERT INTO fix_card (card) VALUES ('0000000001'), ('0000000002'), ('0000000003')");
+    int cardRows = 0;
+    sqlite3_trace_v2(
+        DataConn->handle(), SQLITE_TRACE_ROW,
+        [](unsigned, void* count, void* stmt, void*) {
+            if (QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))).contains("fix_card"))
+                ++*static_cast<int*>(count);
+            return 0;
+        },
+        &cardRows);
+    dialogs_.answer(vbCancel);
+    RunEntry("ZJ_jtzj", open);
+    sqlite3_trace_v2(DataConn->handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(dialogs_.last().title, "计提折旧") << "cards were found";
+    EXPECT_EQ(cardRows, 1);
 }
 
 }  // namespace

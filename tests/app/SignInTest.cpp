@@ -16,6 +16,7 @@
 #include "shell/LoginState.h"
 #include "shell/Rights.h"
 #include "shell/StartUp.h"
+#include "app/Main.h"
 #include "app/frmChanPass.h"
 #include "app/frmLog.h"
 #include "support/TestDataFolder.h"
@@ -164,6 +165,30 @@ TEST_F(SignIn, CancelOfAReloginKeepsTheOpenAccountSet)
     EXPECT_FALSE(SysConn) << "cancelling the first sign-in closes the system database";
 }
 
+TEST_F(SignIn, SystemDatabaseFailingWhileTheWindowLoadsEndsInOrder)
+{
+    // A lock held past the busy timeout: the common fallback message, nothing thrown.
+    SysConn->setBusyTimeout(50);
+    auto other = Connection::open(sysDbPath());
+    other->ExecuteScript("BEGIN EXCLUSIVE");
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(FirstSignIn(), LoginOutcome::Failed);
+    other->ExecuteScript("ROLLBACK");
+    EXPECT_TRUE(dialogs_.last().text.startsWith(FallbackErrorText(DbErr::Locked, {})))
+        << dialogs_.last().text.toStdString();
+    EXPECT_EQ(dialogs_.last().title, "错误信息");
+    EXPECT_EQ(dialogs_.last().icon, vbExclamation);
+    EXPECT_FALSE(SysConn) << "the system database is closed before the program ends";
+
+    // Any other fault of the database as well.
+    OpenSysConnection(sysDbPath());
+    SysExecute("DROP TABLE userfuns");
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(FirstSignIn(), LoginOutcome::Failed);
+    EXPECT_TRUE(dialogs_.last().text.startsWith(FallbackErrorText(DbErr::StatementFault, {})));
+    EXPECT_FALSE(SysConn);
+}
+
 class PasswordChange : public SignIn {
 protected:
     QVariant stored(const QString& user)
@@ -261,6 +286,76 @@ TEST_F(SignIn, EnterMovesThroughTheFieldsAndSignsIn)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(w.ModalResult(), 1);
     EXPECT_EQ(CurCopyId, "001");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PasswordChange, PasswordBoxesShowStarsUnderTheBareTitles)
+{
+    CurUserId = "wang";
+    frmLog login;
+    frmChanPass change;
+    EXPECT_EQ(login.windowTitle(), "用户登录");
+    EXPECT_EQ(change.windowTitle(), "修改密码");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName())
+        << "a display name would be appended to every title";
+    for (QLineEdit* box : {login.txtPassword, change.txtOld, change.txtNew1, change.txtNew2}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setText("ab'1");
+        EXPECT_EQ(box->displayText(), "****");
+        EXPECT_EQ(box->text(), "ab'1");
+        EXPECT_EQ(box->maxLength(), 10);
+    }
+}
+
+TEST_F(PasswordChange, OpensInTheOldPasswordAndTabsInTheFormsOrder)
+{
+    CurUserId = "wang";
+    frmChanPass w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(QApplication::focusWidget(), w.txtOld);
+    for (QWidget* next : std::initializer_list<QWidget*>{w.txtNew1, w.txtNew2, w.cmdOK, w.cmdCancel, w.txtOld}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+}
+
+TEST_F(PasswordChange, BoxThatGetsTheFocusBackAfterAMessageIsSelected)
+{
+    CurUserId = "wang";
+    frmChanPass w;
+    QWidget message;   // stands in for the message box, which takes the activation
+    auto activate = [](QWidget* window) {
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window);
+    };
+    ASSERT_TRUE(activate(&w));
+    QTest::keyClicks(w.txtOld, "wrong");
+    w.txtNew1->setText("new");
+    w.txtNew2->setText("new");
+    w.cmdOK->setFocus();
+    ASSERT_TRUE(activate(&message));
+    dialogs_.answer(vbOK);
+    w.cmdOK_Click();   // its message is up: the focus goes to the old password meanwhile
+    EXPECT_EQ(dialogs_.last().text, "旧密码不正确！");
+    message.hide();
+    ASSERT_TRUE(activate(&w));
+    EXPECT_EQ(QApplication::focusWidget(), w.txtOld);
+    EXPECT_EQ(w.txtOld->selectedText(), "wrong");
+
+    // Coming back to a box that kept the focus leaves its caret where it was.
+    w.txtOld->setCursorPosition(2);
+    ASSERT_TRUE(activate(&message));
+    message.hide();
+    ASSERT_TRUE(activate(&w));
+    EXPECT_EQ(QApplication::focusWidget(), w.txtOld);
+    EXPECT_TRUE(w.txtOld->selectedText().isEmpty());
+    EXPECT_EQ(w.txtOld->cursorPosition(), 2);
 }
 
 }  // namespace

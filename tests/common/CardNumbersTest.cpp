@@ -3,6 +3,7 @@
 #include "AccountSetFixture.h"
 #include "common/AssetSettings.h"
 #include "common/CardNumbers.h"
+#include "support/ErrorOf.h"
 
 using namespace zcgl;
 
@@ -99,6 +100,13 @@ TEST_F(CardNumbers, CardCodePerYearByTheSerialsValue)
         CurYear = c.year;
         EXPECT_EQ(NextCardCode(), c.proposal);
     }
+}
+
+TEST_F(CardNumbers, NumberingWithoutAnOpenAccountSetIsError3024)
+{
+    DataConn.reset();
+    EXPECT_EQ(test::errorOf([] { NextCardCode(); }), DbErr::CannotOpen);
+    EXPECT_EQ(test::errorOf([] { NextCardNo("", ""); }), DbErr::CannotOpen);
 }
 
 }  // namespace

@@ -216,6 +216,44 @@ TEST_F(DatabaseTest, ConflictingUpdateIsRefusedAndLosesNothing)
     EXPECT_EQ(errorOf([&] { gone.Delete(); }), DbErr::RecordChanged);
 }
 
+TEST_F(DatabaseTest, GuardComparesEveryKindOfValueExactly)
+{
+    conn->ExecuteScript("CREATE TABLE k (code TEXT COLLATE NOCASE, i INTEGER, r REAL, b BLOB, n TEXT, v TEXT);"
+                        "INSERT INTO k VALUES ('ab', 9007199254740993, 0.1, x'00ff', NULL, 'v');");
+    const struct {
+        const char* change;   // what another user does meanwhile; empty: nothing
+        int error;
+    } cases[] = {
+        {"", 0},   // what was read matches itself exactly, Null and blob included
+        {"UPDATE k SET code = 'AB'", DbErr::RecordChanged},
+        {"UPDATE k SET i = i + 1", DbErr::RecordChanged},
+        {"UPDATE k SET r = 0.1 + 1e-17 * 2", DbErr::RecordChanged},
+        {"UPDATE k SET b = x'00FE'", DbErr::RecordChanged},
+        {"UPDATE k SET n = ''", DbErr::RecordChanged},
+    };
+    auto other = Connection::open(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        conn->Execute("UPDATE k SET code = 'ab', i = 9007199254740993, r = 0.1, b = x'00ff', n = NULL, v = 'v'");
+        Recordset rs;
+        rs.Open(conn, "SELECT * FROM k");
+        if (*c.change)
+            other->Execute(QString::fromUtf8(c.change));
+        rs["v"] = "mine";
+        EXPECT_EQ(errorOf([&] { rs.Update(); }), c.error);
+        EXPECT_EQ(conn->Scalar("SELECT v FROM k").toString(), c.error ? "v" : "mine");
+    }
+
+    // Rows that differ only in letter case are two rows, not copies of one.
+    conn->ExecuteScript("CREATE TABLE pair (code TEXT COLLATE NOCASE, name TEXT);"
+                        "INSERT INTO pair VALUES ('ab', 'x'), ('AB', 'x');");
+    Recordset rs;
+    rs.Open(conn, "SELECT name FROM pair WHERE code = 'AB' COLLATE BINARY");
+    rs["name"] = "y";
+    EXPECT_EQ(errorOf([&] { rs.Update(); }), DbErr::FieldNotUpdatable);
+    EXPECT_EQ(conn->Scalar("SELECT count(*) FROM pair WHERE name = 'y'").toInt(), 0);
+}
+
 TEST_F(DatabaseTest, FindSearchesFromTheCurrentRow)
 {
     Recordset rs;

@@ -130,3 +130,27 @@ TEST(VbFormat, DatePatterns)
     };
     checkAll(cases);
 }
+
+TEST(VbFormat, NumbersBeyondTheDoubleRangeShowOneMark)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        QVariant value;
+        QString pattern;
+        QString expected;
+    } cases[] = {
+        {1e307, "0.00%", "#NUM!"},
+        {1e307, "0%", "#NUM!"},
+        {-1e307, "0.00%;(0.00%)", "#NUM!"},
+        {-1e307, "0.0%", "#NUM!"},
+        {1e307, "Percent", "#NUM!"},
+        {QStringLiteral("1e307"), "0%", "#NUM!"},
+        {inf, "0.00", "#NUM!"},
+        {-inf, "", "#NUM!"},
+        {std::numeric_limits<double>::quiet_NaN(), "#,##0", "#NUM!"},
+        {1e305, "0%", "1" + QString(307, '0') + "%"},   // still in range: every digit
+        {-1e307, "0,", "-1" + QString(304, '0')},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VbFormat(c.value, c.pattern), c.expected) << qPrintable(c.pattern);
+}

@@ -59,8 +59,21 @@ TEST(ConfigIni, EncodesEachCharacterAsANumberAndABlank)
         EXPECT_EQ(IniDecode(IniEncode(text)), text);
     const QStringList parts = IniEncode("资").split(' ', Qt::SkipEmptyParts);
     EXPECT_EQ(parts.size(), 1) << "a two-byte character is one number";
-    EXPECT_EQ(IniDecode(parts[0] + ".4"), "资") << "fractions are rounded";
+    EXPECT_EQ(IniDecode("0" + parts[0]), "资") << "a leading zero is still a plain number";
     EXPECT_THROW(IniDecode("12 ab 7"), ConfigError);
+}
+
+TEST(ConfigIni, OnlyPlainNumbersOfOneCharacterDecode)
+{
+    const QString a = IniEncode("a").trimmed();
+    const QString zi = IniEncode("资").trimmed();
+    const QString twoOneByteChars = QString::number((0x4142u * 40503u + 12345u) & 0xffff);   // the bytes of "AB"
+    const QStringList refused{"nan", "inf", "1e3", "+5", "-0", "0x41", a + ".0", zi + ".4", "12345",
+                              "4294967296", "99999999999999999999", "١٢", twoOneByteChars};
+    for (const QString& part : refused) {
+        SCOPED_TRACE(part.toStdString());
+        EXPECT_THROW(IniDecode(a + " " + part), ConfigError);
+    }
 }
 
 TEST_F(StartUp, ConfigValuesAreReadEncodedAndCutAtTheBuffer)
@@ -72,7 +85,11 @@ TEST_F(StartUp, ConfigValuesAreReadEncodedAndCutAtTheBuffer)
     EXPECT_EQ(ReadConfigValue(config, "dz", "gREGKEYQZ"), "");
     const QString raw = IniFile::load(config).value(IniEncode("dz"), IniEncode("VerInfo"));
     ASSERT_GT(raw.size(), 249);
-    EXPECT_EQ(ReadConfigValue(config, "dz", "VerInfo"), IniDecode(raw.left(249)));
+    // Cut to the whole characters whose numbers fit the buffer.
+    const QString cut = ReadConfigValue(config, "dz", "VerInfo");
+    EXPECT_EQ(cut, QString(cut.size(), 'x'));
+    EXPECT_LE(IniEncode(cut).trimmed().size(), 249);
+    EXPECT_GT(IniEncode(cut + 'x').trimmed().size(), 249);
 
     ASSERT_TRUE(setup::WriteConfigIni(dir.path()));
     ReadRegKeyPath(dir.path());
@@ -151,6 +168,10 @@ TEST_F(StartUp, FolderDefaultsAndTrims)
 TEST_F(StartUp, OpenSysDbFailuresShowTheirMessageAndEnd)
 {
     writeFile("junk.mda", QByteArray(2048, 'j'));
+    writeFile("empty.mda", QByteArray());
+    setup::CreateSystemDatabase(dir.filePath("nousers.mda"));
+    Connection::open(dir.filePath("nousers.mda"))->Execute("DROP TABLE sysusers");
+    Connection::open(dir.filePath("other.mda"), Connection::Mode::CreateIfMissing)->Execute("CREATE TABLE t (a)");
     const struct {
         QString file;
         QString message;
@@ -158,6 +179,9 @@ TEST_F(StartUp, OpenSysDbFailuresShowTheirMessageAndEnd)
         {dir.filePath("none.mda"), "不能打开数据库\n"},
         {dir.filePath("no/such/folder/QQzSYS.mda"), "系统配置文件有误, 请检查!"},
         {dir.filePath("junk.mda"), "系统数据库被破坏, 请与供应商联系!"},
+        {dir.filePath("empty.mda"), "系统数据库被破坏, 请与供应商联系!"},
+        {dir.filePath("nousers.mda"), "系统数据库被破坏, 请与供应商联系!"},
+        {dir.filePath("other.mda"), "系统数据库被破坏, 请与供应商联系!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());

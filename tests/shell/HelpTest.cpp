@@ -1,0 +1,84 @@
+#include <QApplication>
+#include <QDialog>
+#include <QListWidget>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+#include "shell/Help.h"
+#include "shell/HelpWindow.h"
+
+using namespace zcgl;
+
+namespace {
+
+HelpWindow* openHelpWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* help = qobject_cast<HelpWindow*>(w); help && help->isVisible())
+            return help;
+    return nullptr;
+}
+
+TEST(HelpWindow, OpensOverItsOwnerWithTheContentsBesideThePage)
+{
+    QWidget owner;
+    owner.setGeometry(QApplication::primaryScreen()->availableGeometry());
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+
+    HelpShowPage("修改密码.htm");
+    QPointer<HelpWindow> help = openHelpWindow();
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->objectName(), "Main");
+    // Centred as it was placed; the window system's decoration may shift it a little.
+    EXPECT_LE((help->frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 10);
+
+    // Every page is listed, the contents page first; the list follows the page shown.
+    QStringList captions;
+    for (int i = 0; i < help->Contents->count(); ++i)
+        captions << help->Contents->item(i)->text();
+    EXPECT_EQ(captions, QStringList({"帮助目录", "固定资产管理概述", "选项", "修改密码", "打印设置", "标题区设置"}));
+    ASSERT_TRUE(help->Contents->currentItem());
+    EXPECT_EQ(help->Contents->currentItem()->text(), "修改密码");
+    EXPECT_TRUE(help->Page->toPlainText().contains("旧密码"));
+    help->Contents->setCurrentRow(1);
+    EXPECT_TRUE(help->Page->source().toString().endsWith("固定资产.htm"));
+    help->Page->backward();
+    EXPECT_EQ(help->Contents->currentItem()->text(), "修改密码");
+    EXPECT_TRUE(help->Page->isBackwardAvailable()) << "Back returns to the contents";
+
+    // Open already: a second topic keeps the window where the user left it.
+    help->move(help->pos() + QPoint(7, 5));
+    const QPoint moved = help->pos();
+    HelpShowTopic("KVELHELP\\选项.htm");
+    EXPECT_EQ(help->pos(), moved);
+    EXPECT_EQ(help->Contents->currentItem()->text(), "选项");
+
+    help->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(help->Page, Qt::Key_Escape);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(help && help->isVisible()) << "Esc closes the help window";
+}
+
+TEST(HelpWindow, HelpAskedForInAModalWindowBelongsToIt)
+{
+    auto* modal = new QDialog;
+    modal->setModal(true);
+    modal->show();
+    ASSERT_EQ(QApplication::activeModalWidget(), modal);
+    HelpShowPage("修改密码.htm");
+    QPointer<HelpWindow> help = openHelpWindow();
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->parentWidget(), modal) << "else the modal window would block it";
+    EXPECT_TRUE(help->isWindow());
+    delete modal;
+    EXPECT_FALSE(help) << "it goes with the window it helped";
+}
+
+}  // namespace
