@@ -1,9 +1,12 @@
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "CodeEditorFixture.h"
 #include "codes/frmBm_Gb.h"
+#include "print/PrintFixture.h"
 #include "shell/DataAccess.h"
 
 using namespace zcgl;
@@ -284,6 +287,33 @@ TEST_F(CodeTree, ATreeNodeClickLoadsItsRow)
     w.dt1_RowChange(-1);
     EXPECT_EQ(w.EditState, "m");
     EXPECT_EQ(w.txtName->text(), "车辆");
+}
+
+TEST_F(CodeTree, PreviewPrintsTheGridUnderTheCaption)
+{
+    exec("INSERT INTO fix_gb_code (code, name, unit) VALUES ('01', '房屋', '栋')");
+    frmBm_Gb w;
+    {
+        test::PrintEngineScope engine;
+        SystemPrinter().DeviceName.clear();
+        dialogs_.answer(vbOK);
+        w.m_preview_Click();
+        EXPECT_EQ(dialogs_.last().text, "未安装打印机！");
+    }
+    test::PrintEngineScope engine;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* view = QApplication::activeModalWidget()) {
+            shown = view->objectName();
+            view->close();
+        }
+    });
+    w.m_preview_Click();
+    EXPECT_EQ(shown, "frmBPrnView");
+    EXPECT_EQ(PrnReportName, "国标编码");
+    ASSERT_EQ(PrnColumns.size(), 4u);
+    EXPECT_EQ(PrnColumns[3].caption, "说明");
+    EXPECT_EQ(scalar("SELECT count(*) FROM PrnFormat WHERE for_id = '国标编码'").toInt(), 1);
 }
 
 }  // namespace

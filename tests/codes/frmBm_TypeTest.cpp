@@ -1,10 +1,14 @@
+#include <QApplication>
 #include <QComboBox>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "CodeEditorFixture.h"
+#include "codes/PickerResult.h"
 #include "codes/frmBm_Type.h"
+#include "shell/FormRegistry.h"
 #include "shell/DataAccess.h"
 
 using namespace zcgl;
@@ -181,6 +185,27 @@ TEST_F(ClassEditor, WithoutDepreciationEveryClassIsNotDepreciated)
     w.cmdSave_Click();
     EXPECT_EQ(scalar("SELECT dec_method FROM fix_code").toString(), "不计提折旧");
     EXPECT_FALSE(w.cboMethod->isEnabled());
+}
+
+TEST_F(ClassEditor, ThePickerFillsTheNationalStandardCode)
+{
+    frmBm_Type w;
+    w.cmdGB_Click();   // no picker yet: nothing happens
+    QString choice = "011";
+    FormRegistry::AddForm("frmGB1", [&] {
+        auto* picker = new QDialog;
+        QTimer::singleShot(0, picker, [picker, &choice] {
+            PickedCode = choice;
+            picker->close();
+        });
+        return picker;
+    });
+    w.cmdGB_Click();
+    EXPECT_EQ(w.txtGB->text(), "011");
+    choice.clear();   // left without a choice
+    w.cmdGB_Click();
+    EXPECT_EQ(w.txtGB->text(), "011");
+    FormRegistry::AddForm("frmGB1", {});
 }
 
 }  // namespace
