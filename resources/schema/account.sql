@@ -284,3 +284,6 @@ CREATE TABLE PrnColsWidth (
     ColWidth    REAL,
     PRIMARY KEY (for_id, for_no)
 );
+
+-- Code editors: a national-standard code in use by a class is found through this index.
+CREATE INDEX fix_code_gb ON fix_code (gb_code);

@@ -1,5 +1,9 @@
 #include "app/FormRegistry.h"
 
+#include "app/frmabt_w.h"
+#include "codes/frmBm_Gb.h"
+#include "codes/frmBm_Type.h"
+#include "codes/frmBm_Unit.h"
 #include "common/frm_xx.h"
 
 namespace zcgl::FormRegistry {
@@ -30,6 +34,10 @@ const QStringList pending = {
 void RegisterAll()
 {
     AddForm("frm_xx", [] { return new frm_xx; });
+    AddForm("frmabt_w", [] { return new frmabt_w; });
+    AddForm("frmBm_Type", [] { return new frmBm_Type; });
+    AddForm("frmBm_Gb", [] { return new frmBm_Gb; });
+    AddForm("frmBm_Unit", [] { return new frmBm_Unit; });
 }
 
 QStringList Pending()

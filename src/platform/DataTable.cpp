@@ -82,6 +82,28 @@ public:
         endInsertRows();
     }
 
+    void addRows(std::vector<QStringList> rows)
+    {
+        if (rows.empty())
+            return;
+        const int first = int(rows_.size());
+        beginInsertRows({}, first, first + int(rows.size()) - 1);
+        rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        endInsertRows();
+    }
+
+    void removeRow(int row)
+    {
+        beginRemoveRows({}, row, row);
+        rows_.erase(rows_.begin() + row);
+        QHash<int, QColor> shifted;
+        for (auto it = backColours_.cbegin(); it != backColours_.cend(); ++it)
+            if (it.key() != row)
+                shifted.insert(it.key() > row ? it.key() - 1 : it.key(), it.value());
+        backColours_ = std::move(shifted);
+        endRemoveRows();
+    }
+
     void setBackColour(int row, const QColor& colour)
     {
         backColours_[row] = colour;
@@ -229,6 +251,13 @@ void DataTable::setHeadingHeight(int pixels)
 }
 
 void DataTable::AddRow(const QStringList& values) { model_->addRow(values); }
+void DataTable::AddRows(std::vector<QStringList> rows) { model_->addRows(std::move(rows)); }
+
+void DataTable::RemoveRow(int row)
+{
+    if (row >= 0 && row < Rows())
+        model_->removeRow(row);
+}
 
 int DataTable::ColWidth(int col) const { return TwipsOf(columnWidth(col)); }
 void DataTable::setColWidth(int col, int twips) { setColumnWidth(col, Px(twips)); }

@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QStringList>
 #include <QTableView>
+#include <vector>
 
 namespace zcgl {
 
@@ -37,6 +38,10 @@ public:
 
     // Appends a row of values in column order after the last row.
     void AddRow(const QStringList& values);
+    // Appends many rows at once (one notice to the view, so long lists load fast).
+    void AddRows(std::vector<QStringList> rows);
+    // Removes one row; the rows below move up.
+    void RemoveRow(int row);
 
     // Column properties the report windows set and printing reads. A caption may hold
     // "\r\n" between an upper and a lower line. Widths are twips; data type dtDateTime

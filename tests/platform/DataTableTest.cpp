@@ -143,3 +143,24 @@ TEST(DataTable, HeadingCellsFollowScrolling)
     table.setColHidden(5, true);
     EXPECT_FALSE(table.HeadingCellRect(5, &cell));
 }
+
+TEST(DataTable, BulkRowsAndRemovingARow)
+{
+    DataTable table;
+    table.setCols(2);
+    table.AddRow({"01", "甲"});
+    table.AddRows({{"02", "乙"}, {"03", "丙"}, {"04", "丁"}});
+    table.AddRows({});
+    ASSERT_EQ(table.Rows(), 4);
+    EXPECT_EQ(table.CellText(3, 1), QStringLiteral("丁"));
+    table.setRowBackColor(3, Qt::red);
+
+    table.RemoveRow(1);
+    table.RemoveRow(7);   // no such row: nothing happens
+    ASSERT_EQ(table.Rows(), 3);
+    EXPECT_EQ(table.CellText(1, 0), QStringLiteral("03"));
+    EXPECT_EQ(table.FindRow(0, QStringLiteral("02")), -1);
+    // A row's colour moves up with it.
+    EXPECT_EQ(table.model()->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(table.model()->index(1, 0).data(Qt::BackgroundRole).isValid());
+}

@@ -1,0 +1,181 @@
+// Times the asset class editor on generated class tables: opening it (tree and grid) and
+// re-coding a parent class with all its descendants, beside plain SQL doing the same
+// reading and the same update. One line per job and size.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "DataFolderSetup.h"
+#include "codes/frmBm_Type.h"
+#include "common/AssetSettings.h"
+#include "common/CodeLevels.h"
+#include "platform/DataTable.h"
+#include "platform/Dialogs.h"
+#include "shell/DataAccess.h"
+#include "shell/LoginState.h"
+#include "shell/Rights.h"
+
+using namespace zcgl;
+
+namespace {
+
+// No box is expected; one that shows up is printed and answered OK.
+class PrintingDialogs : public DialogHandler {
+public:
+    int messageBox(const MsgRecord& box) override
+    {
+        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(box.text));
+        return vbOK;
+    }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> openFile(const FileDialogRequest&) override { return {}; }
+    std::optional<QString> saveFile(const FileDialogRequest&) override { return {}; }
+    std::optional<QString> chooseFolder(const QString&, const QString&) override { return {}; }
+    std::optional<QFont> chooseFont(const QFont&) override { return {}; }
+    std::optional<QColor> chooseColor(const QColor&) override { return {}; }
+};
+
+QString Code(int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); }
+
+// `total` classes; parent "900" has `descendants` of them below it on two levels (sub-classes
+// of 49 sub-sub-classes each), the rest are first-level classes with 99 sub-classes each.
+void FillClasses(int total, int descendants)
+{
+    DataConn->BeginTrans();
+    auto st = DataConn->Prepare(QStringLiteral(
+        "INSERT INTO fix_code (code, name, dec_method, salvage_ratio, sub_id_flag) VALUES (?, ?, '平均年限法', 5, ?)"));
+    int made = 0;
+    auto add = [&](const QString& code, bool parent) {
+        st.execute({code, QStringLiteral("类") + code, parent ? -1 : 0});
+        ++made;
+    };
+    add(QStringLiteral("900"), true);
+    for (int child = 1; made < descendants + 1; ++child) {
+        const QString sub = QStringLiteral("900") + Code(child, 2);
+        add(sub, true);
+        for (int leaf = 1; leaf <= 49 && made < descendants + 1; ++leaf)
+            add(sub + Code(leaf, 2), false);
+    }
+    for (int top = 1; made < total; ++top) {
+        const QString first = Code(top, 3);
+        add(first, true);
+        for (int child = 1; child <= 99 && made < total; ++child)
+            add(first + Code(child, 2), false);
+    }
+    DataConn->CommitTrans();
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double TimeMs(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void Line(const char* job, int classes, double ours, double plain)
+{
+    std::printf("%s cards=%d ours_ms=%.1f plain_ms=%.1f ratio=%.2f\n", job, classes, ours, plain, ours / plain);
+    std::fflush(stdout);
+}
+
+struct Folder {
+    Folder()
+    {
+        setup::CopySpec copy;
+        setup::CreateSystemDatabase(QDir(dir.path()).filePath(setup::SystemDbName));
+        setup::AddCopy(dir.path(), copy);
+        setup::AddUser(dir.path(), {QStringLiteral("bench"), QStringLiteral("bench"), QString()}, {copy.id});
+        OpenSysConnection(QDir(dir.path()).filePath(setup::SystemDbName));
+        OpenDataConnection(QDir(dir.path()).filePath(copy.dataFile()));
+        CurUserId = QStringLiteral("bench");
+        CurCopyId = copy.id;
+        CurYear = QString::number(copy.year);
+        CurFunId = QStringLiteral("co05");
+        DeprOn = true;
+        ClassCodeLens = {6, 3, 2, 2, 2, 2, 2};
+    }
+    ~Folder()
+    {
+        DataConn.reset();
+        SysConn.reset();
+    }
+    QTemporaryDir dir;
+};
+
+void BenchOpen(int classes)
+{
+    Folder folder;
+    FillClasses(classes, 0);
+    std::vector<double> ours, plain;
+    for (int run = 0; run < 5; ++run) {
+        ours.push_back(TimeMs([] {
+            frmBm_Type w;
+            if (w.dt1->Rows() == 0)
+                std::fprintf(stderr, "no rows\n");
+        }));
+        plain.push_back(TimeMs([] {
+            Recordset rs;
+            DataOpenRsVar(rs, QStringLiteral("select * from fix_code order by code"));
+            std::vector<QStringList> rows;
+            for (; !rs.Eof(); rs.MoveNext())
+                rows.push_back({rs["code"].toString(), rs["name"].toString()});
+        }));
+    }
+    Line("open_class_editor", classes, Median(ours), Median(plain));
+}
+
+void BenchRecode(int descendants)
+{
+    Folder folder;
+    FillClasses(5000, descendants);
+    frmBm_Type w;
+    QString from = QStringLiteral("900"), to = QStringLiteral("901");
+    std::vector<double> ours, plain;
+    for (int run = 0; run < 5; ++run) {
+        w.dt1->setCurrentRow(w.GridRow(from));
+        w.txtCode->setText(to);
+        ours.push_back(TimeMs([&] { w.cmdSave_Click(); }));
+        if (w.GridRow(to + QStringLiteral("0101")) < 0)
+            std::fprintf(stderr, "not re-coded\n");
+        std::swap(from, to);
+        plain.push_back(TimeMs([&] {
+            DataConn->BeginTrans();
+            DataExecute(QStringLiteral("UPDATE fix_code SET code = ? || substr(code, 4) WHERE substr(code, 1, 3) = ?"),
+                        {QStringLiteral("902"), from});
+            DataConn->CommitTrans();
+        }));
+        DataExecute(QStringLiteral("UPDATE fix_code SET code = ? || substr(code, 4) WHERE substr(code, 1, 3) = '902'"),
+                    {from});
+    }
+    Line("recode_class_parent", descendants, Median(ours), Median(plain));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    PrintingDialogs dialogs;
+    SetDialogHandler(&dialogs);
+    for (const int classes : {5000, 10000})
+        BenchOpen(classes);
+    for (const int descendants : {2000, 4000})
+        BenchRecode(descendants);
+    SetDialogHandler(nullptr);
+    return 0;
+}

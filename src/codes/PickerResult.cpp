@@ -1,0 +1,8 @@
+#include "codes/PickerResult.h"
+
+namespace zcgl {
+
+QString PickedCode;
+QString PickedName;
+
+}  // namespace zcgl

@@ -1,0 +1,107 @@
+#include "codes/SimpleCodeEditor.h"
+
+#include <QLineEdit>
+
+#include "common/Formatting.h"
+#include "common/InputFilters.h"
+#include "platform/DataTable.h"
+#include "shell/DataAccess.h"
+
+namespace zcgl {
+
+CodeTreeParams SimpleCodeEditor::SmallEditorParams()
+{
+    CodeTreeParams p;
+    p.flagSet = 1;
+    p.labelPrefix = QStringLiteral("编码规则 ： ");
+    p.paddedLengths = true;
+    p.helpTopic = QStringLiteral("KVELHELP\\国标编码.htm");
+    p.lockIfReadOnly = false;
+    p.headings = QStringList{QStringLiteral("代码"), QStringLiteral("名称"), QStringLiteral("单位"), QStringLiteral("说明")};
+    p.noParentText = QStringLiteral("无上级编码！");
+    p.scrollAfterRows = 11;
+    p.width = 8505;
+    p.height = 4770;
+    return p;
+}
+
+QLineEdit* SimpleCodeEditor::AddTextField(const QString& caption, const QString& column, const QString& name,
+                                          int maxBytes)
+{
+    auto* box = new QLineEdit;
+    box->setMaxLength(maxBytes);
+    AddField(caption, box, name);
+    InstallTextKeyFilter(box);
+    WatchChanges(box);
+    fields_.emplace_back(column, box);
+    return box;
+}
+
+QStringList SimpleCodeEditor::Padded(QStringList values) const
+{
+    while (values.size() < dt1->Cols())
+        values << QString();
+    return values;
+}
+
+QStringList SimpleCodeEditor::RowValues(Recordset& rs) const
+{
+    QStringList values{TrimBlanks(rs[Spec().keyColumn].toString()), TrimBlanks(rs[Spec().nameColumn].toString())};
+    for (const auto& [column, box] : fields_)
+        values << TrimBlanks(rs[column].toString());
+    return Padded(values);
+}
+
+void SimpleCodeEditor::FillPanel(Recordset& rs)
+{
+    txtCode->setText(rs[Spec().keyColumn].toString());
+    txtName->setText(rs[Spec().nameColumn].toString());
+    for (const auto& [column, box] : fields_)
+        box->setText(rs[column].isNull() ? NullText(column) : rs[column].toString());
+}
+
+void SimpleCodeEditor::ClearDetailPanel()
+{
+    txtCode->clear();
+    txtName->clear();
+    for (const auto& field : fields_)
+        field.second->clear();
+}
+
+void SimpleCodeEditor::InsertRow(const QString& code)
+{
+    QStringList columns{Spec().keyColumn, Spec().nameColumn};
+    Params values{code, TrimBlanks(txtName->text())};
+    for (const auto& [column, box] : fields_) {
+        columns << column;
+        values << TrimBlanks(box->text());
+    }
+    DataExecute(QStringLiteral("insert into %1 (%2, sub_id_flag) values (%3").arg(Spec().table, columns.join(QStringLiteral(", ")),
+                                                                              QStringLiteral("?, ").repeated(columns.size())) +
+                    QStringLiteral("0)"),
+                values);
+}
+
+int SimpleCodeEditor::UpdateRow(const QString& oldCode, const QString& newCode)
+{
+    QStringList sets{Spec().keyColumn + QStringLiteral("=?"), Spec().nameColumn + QStringLiteral("=?")};
+    Params values{newCode, TrimBlanks(txtName->text())};
+    for (const auto& [column, box] : fields_) {
+        sets << column + QStringLiteral("=?");
+        values << TrimBlanks(box->text());
+    }
+    values << oldCode;
+    return DataExecute(QStringLiteral("update %1 set %2 where %3=?")
+                           .arg(Spec().table, sets.join(QStringLiteral(",")), Spec().keyColumn),
+                       values);
+}
+
+QStringList SimpleCodeEditor::PanelValues(const QString& code) const
+{
+    QStringList values{code, TrimBlanks(txtName->text())};
+    for (const auto& field : fields_)
+        values << TrimBlanks(field.second->text());
+    return Padded(values);
+}
+
+}  // namespace zcgl

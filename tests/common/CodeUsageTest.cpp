@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "AccountSetFixture.h"
+#include "common/CodeUsage.h"
+#include "shell/DataAccess.h"
+
+using namespace zcgl;
+
+namespace {
+
+class CodeUsage : public test::AccountSetFixture {};
+
+TEST_F(CodeUsage, FindsACodeOrItsSubCodesInTheReferencingTables)
+{
+    exec("INSERT INTO fix_card (card, code) VALUES ('K1', '10101'), ('K2', '1_2')");
+    exec("INSERT INTO fix_code (code, name, gb_code) VALUES ('10101', '楼房', '0111')");
+    const struct {
+        CodeKind kind;
+        const char* code;
+        bool orBelow;
+        bool used;
+    } cases[] = {
+        {CodeKind::Class, "10101", false, true}, {CodeKind::Class, "101", false, false},
+        {CodeKind::Class, "101", true, true},    {CodeKind::Class, "102", true, false},
+        {CodeKind::Class, "1_", true, true},     {CodeKind::Class, "1%", true, false},
+        {CodeKind::Class, "10", true, true},     {CodeKind::Gb, "0111", false, true},
+        {CodeKind::Gb, "01", true, true},        {CodeKind::Gb, "10101", false, false},
+        {CodeKind::Unit, "10101", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + (c.orBelow ? " and below" : ""));
+        EXPECT_EQ(CodeInUse(c.kind, c.code, c.orBelow), c.used);
+    }
+}
+
+TEST_F(CodeUsage, PrefixSearchUsesTheColumnsIndex)
+{
+    Recordset plan;
+    plan.Open(DataConn, "EXPLAIN QUERY PLAN SELECT 1 FROM fix_card WHERE " + PrefixCondition("code"), PrefixParams("101"));
+    QString detail;
+    for (; !plan.Eof(); plan.MoveNext())
+        detail += plan["detail"].toString() + ";";
+    EXPECT_TRUE(detail.contains("INDEX fix_card_class")) << detail.toStdString();
+}
+
+}  // namespace
