@@ -287,3 +287,36 @@ CREATE TABLE PrnColsWidth (
 
 -- Code editors: a national-standard code in use by a class is found through this index.
 CREATE INDEX fix_code_gb ON fix_code (gb_code);
+
+-- Federation statistics tables: their keys and the unit columns the unit register rewrites.
+CREATE TABLE TjUnitType (
+    UnitType     INTEGER NOT NULL PRIMARY KEY,
+    UnitTypeName TEXT
+);
+INSERT INTO TjUnitType (UnitType, UnitTypeName) VALUES (1, '事业单位'), (2, '企业单位'), (3, '其他单位');
+CREATE TABLE TjZcQk (
+    TjYear    TEXT NOT NULL,
+    UnitCode  TEXT NOT NULL COLLATE NOCASE,
+    UnitName  TEXT,
+    JyLx      TEXT NOT NULL,
+    IfSum     TEXT NOT NULL,
+    UnitLevel INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (TjYear, UnitCode, IfSum, JyLx)
+);
+CREATE TABLE TjZcFlQk (
+    TjYear    TEXT NOT NULL,
+    UnitCode  TEXT NOT NULL COLLATE NOCASE,
+    Unitname  TEXT,
+    IfSum     TEXT NOT NULL,
+    ZcType    TEXT NOT NULL,
+    PRIMARY KEY (TjYear, UnitCode, IfSum, ZcType)
+);
+CREATE TABLE TjFsDw (
+    TjYear    TEXT NOT NULL,
+    UnitCode  TEXT NOT NULL COLLATE NOCASE,
+    Unitname  TEXT,
+    UnitType  INTEGER NOT NULL,
+    IfSum     TEXT NOT NULL,
+    UnitLevel INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (TjYear, UnitCode, UnitType, IfSum)
+);

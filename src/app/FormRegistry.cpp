@@ -4,6 +4,7 @@
 #include "codes/frmBm_Gb.h"
 #include "codes/frmBm_Type.h"
 #include "codes/frmBm_Unit.h"
+#include "codes/frmUnitInfo.h"
 #include "common/frm_xx.h"
 
 namespace zcgl::FormRegistry {
@@ -38,6 +39,7 @@ void RegisterAll()
     AddForm("frmBm_Type", [] { return new frmBm_Type; });
     AddForm("frmBm_Gb", [] { return new frmBm_Gb; });
     AddForm("frmBm_Unit", [] { return new frmBm_Unit; });
+    AddForm("frmUnitInfo", [] { return new frmUnitInfo; });
 }
 
 QStringList Pending()

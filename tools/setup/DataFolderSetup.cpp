@@ -1,6 +1,7 @@
 #include "DataFolderSetup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "platform/Database.h"
@@ -58,7 +59,29 @@ void insertCalendar(Connection& conn, int year)
 void CreateSystemDatabase(const QString& path)
 {
     auto conn = createFile(path);
-    inTransaction(conn, [&] { conn->ExecuteScript(SystemSchemaSql()); }, path);
+    inTransaction(conn, [&] {
+        conn->ExecuteScript(SystemSchemaSql());
+        LoadRegions(*conn);
+    }, path);
+}
+
+void LoadRegions(Connection& conn)
+{
+    const QString path = QStringLiteral(":/regions/xzq.csv");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw DbError(DbErr::CannotOpen, QStringLiteral("缺少资源 %1").arg(path));
+    auto insert = conn.Prepare(QStringLiteral("INSERT INTO xzq (XzqBm, xzqmc) VALUES (?, ?)"));
+    file.readLine();   // the heading
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty())
+            continue;
+        const QStringList fields = line.split(QLatin1Char(','));
+        if (fields.size() != 2 || fields[0].size() != 6)
+            throw DbError(DbErr::Damaged, QStringLiteral("%1: 行政区数据有误: %2").arg(path, line));
+        insert.execute({fields[0], fields[1]});
+    }
 }
 
 void CreateAccountDataFile(const QString& path, const CopySpec& copy)

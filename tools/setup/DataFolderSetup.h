@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace zcgl {
+class Connection;
+}
+
 namespace zcgl::setup {
 
 inline const QString SystemDbName = QStringLiteral("QQzSYS.mda");
@@ -24,7 +28,11 @@ struct UserSpec {
 };
 
 // Each step is one transaction and fails with DbError; nothing is left half made.
+// The system database comes with the national region table.
 void CreateSystemDatabase(const QString& path);
+// Adds the program's region table (province, city and county codes) to xzq; the caller
+// holds the transaction.
+void LoadRegions(Connection& conn);
 // The account set's data file with its tables, its copys row and the year's calendar.
 void CreateAccountDataFile(const QString& path, const CopySpec& copy);
 // Registers the account set in the folder's system database and makes its data file.

@@ -1,0 +1,84 @@
+#include "codes/UnitInfoData.h"
+
+#include "shell/DataAccess.h"
+#include "shell/LoginState.h"
+
+namespace zcgl {
+
+void InDataTransaction(const std::function<void()>& work)
+{
+    DataConn->BeginTrans();
+    try {
+        work();
+        DataConn->CommitTrans();
+    } catch (...) {
+        if (DataConn->TransLevel() > 0)
+            DataConn->RollbackTrans();
+        throw;
+    }
+}
+
+UnitLists LoadUnitLists(QString& baseCode)
+{
+    UnitLists lists;
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("SELECT * FROM UnitInfo WHERE IfOther = 0 ORDER BY length(UnitCode), UnitCode"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        UnitRow row{rs["UnitCode"].toString(), rs["Unitname"].toString(), rs["Manager"].toString(),
+                    rs["UnitLevel"].toInt(),   rs["IfSelf"].toBool(),      rs["IfTraUnit"].toBool(),
+                    rs["UnitXz"].toInt()};
+        if (row.level == 0) {
+            if (row.traUnit)
+                baseCode = row.code;
+            lists.own.push_back(std::move(row));
+        } else {
+            lists.subordinate.push_back(std::move(row));
+        }
+    }
+    return lists;
+}
+
+int SaveUnitRecord(const UnitRecord& unit)
+{
+    int affected = 0;
+    InDataTransaction([&] {
+        if (unit.oldCode.isEmpty()) {
+            affected = DataExecute(
+                QStringLiteral("INSERT INTO UnitInfo (UnitCode, Unitname, Manager, UnitLevel, IfSelf, IfTraUnit, "
+                               "IfOther, UnitXz) VALUES (?, ?, ?, ?, 0, ?, 0, ?)"),
+                {unit.code, unit.name, unit.manager, unit.subordinate ? 1 : 0, unit.subordinate ? -1 : 0,
+                 unit.category});
+            return;
+        }
+        affected = DataExecute(
+            QStringLiteral("UPDATE UnitInfo SET UnitCode = ?, Unitname = ?, Manager = ?, UnitXz = ? WHERE UnitCode = ?"),
+            {unit.code, unit.name, unit.manager, unit.category, unit.oldCode});
+        for (const char* table : StatisticsTables)
+            DataExecute(QStringLiteral("UPDATE %1 SET UnitCode = ?, Unitname = ? WHERE UnitCode = ?")
+                            .arg(QLatin1String(table)),
+                        {unit.code, unit.name, unit.oldCode});
+    });
+    return affected;
+}
+
+UnitDeleteRefusal CheckUnitDelete(const QString& code)
+{
+    if (code == OwnUnitCode)
+        return UnitDeleteRefusal::OwnUnit;
+    // A prefix test rather than LIKE, so "_" or "%" in a code are plain characters.
+    const int below = DataConn
+                          ->Scalar(QStringLiteral("SELECT count(*) FROM UnitInfo WHERE substr(UnitCode, 1, length(?1)) "
+                                                  "= ?1 AND UnitCode <> ?1"),
+                                   {code})
+                          .toInt();
+    return below > 0 ? UnitDeleteRefusal::HasSubordinates : UnitDeleteRefusal::None;
+}
+
+int DeleteUnitRecord(const QString& code)
+{
+    int affected = 0;
+    InDataTransaction([&] { affected = DataExecute(QStringLiteral("DELETE FROM UnitInfo WHERE UnitCode = ?"), {code}); });
+    return affected;
+}
+
+}  // namespace zcgl

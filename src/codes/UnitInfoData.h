@@ -1,0 +1,56 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace zcgl {
+
+// The units of the open account set as the unit register keeps them (UnitInfo on DataConn);
+// outside units are kept by other windows and left out.
+
+struct UnitRow {
+    QString code;
+    QString name;
+    QString manager;
+    int level = 0;        // 0 own level, other values subordinate
+    bool self = false;
+    bool traUnit = false;
+    int category = 0;     // UnitXz, a TjUnitType.UnitType
+};
+
+struct UnitLists {
+    std::vector<UnitRow> own;
+    std::vector<UnitRow> subordinate;
+};
+// Shorter codes first, then by code. baseCode takes the code of the last own-level
+// federation unit and is left alone when there is none.
+UnitLists LoadUnitLists(QString& baseCode);
+
+// A unit as the register saves it: new (oldCode empty) or a change of the unit that bore
+// oldCode.
+struct UnitRecord {
+    QString oldCode;
+    QString code;
+    QString name;
+    QString manager;
+    bool subordinate = false;
+    int category = 0;
+};
+// One transaction: the UnitInfo row and, for a change, the unit's code and name in every
+// row of the statistics tables. Rows of UnitInfo affected; a database error rolls all of
+// it back and passes on.
+int SaveUnitRecord(const UnitRecord& unit);
+
+enum class UnitDeleteRefusal { None, OwnUnit, HasSubordinates };
+// The own unit and a unit other units' codes begin with (outside units included) stay.
+UnitDeleteRefusal CheckUnitDelete(const QString& code);
+// Rows deleted; one transaction, a database error rolls back and passes on.
+int DeleteUnitRecord(const QString& code);
+
+// The statistics tables that carry a unit's code and name.
+inline constexpr const char* StatisticsTables[] = {"TjZcQk", "TjZcFlQk", "TjFsDw"};
+
+// Runs the work in one transaction on DataConn; an error rolls back and passes on.
+void InDataTransaction(const std::function<void()>& work);
+
+}  // namespace zcgl

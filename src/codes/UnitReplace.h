@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+namespace zcgl {
+
+// Re-coding federation units by region: each picked unit takes a region's code and name,
+// and the nine-character codes under its old code take the new code in front of their
+// serial.
+
+struct UnitReplacement {
+    QString oldCode;
+    QString oldName;
+    QString newCode;   // empty: the unit stays as it is
+    QString newName;
+};
+
+// The federation units (IfTraUnit set) by code, with nothing picked.
+std::vector<UnitReplacement> LoadReplaceUnits();
+
+struct ReplaceResult {
+    bool ok = false;
+    QString message;   // why the run was refused or failed; empty on success
+};
+// All or nothing, in one transaction, row by row in the given order: a unit freed by an
+// earlier row can be taken by a later one. A new code that any unit then bears, or that a
+// re-prefixed unit under it would clash with, refuses the whole run. The own unit's code
+// and name are read again afterwards.
+ReplaceResult ReplaceUnits(const std::vector<UnitReplacement>& rows);
+
+// OwnUnitCode and OwnUnitName from the account set's own unit.
+void ReloadOwnUnit();
+
+}  // namespace zcgl
