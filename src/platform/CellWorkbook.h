@@ -202,13 +202,17 @@ signals:
 private:
     struct Cell;
     struct Sheet;
+    class Reader;
     Sheet* sheetAt(int sheet);
     const Sheet* sheetAt(int sheet) const;
     Cell* cellAt(int col, int row, int sheet);
     const Cell* cellAt(int col, int row, int sheet) const;
     CellFormula::Value valueOf(const Sheet& sheet, const Cell& cell) const;
-    CellFormula::Value refValue(const Sheet& from, const QString* label, int col, int row) const;
+    // The sheet a reference names (null label: its own), null when there is none.
+    const Sheet* target(const Sheet& from, const QString* label) const;
     void moveFormulas(int sheet, bool rows, int first, int count);
+    // Throws when `extra` more cells would take the workbook past its size.
+    void reserveArea(qint64 extra, const QString& refusal) const;
     void touch();
 
     std::vector<std::unique_ptr<Sheet>> sheets_;
@@ -225,7 +229,7 @@ QFont CellScreenFont(const CellWorkbook::Font& font);
 
 // File error numbers of the workbook layer (BASIC's run-time numbers).
 namespace CellErr {
-inline constexpr int OutOfMemory = 7;   // a sheet past the size the layer keeps
+inline constexpr int OutOfMemory = 7;   // a workbook past the size the layer keeps
 inline constexpr int FileAccess = 75;
 inline constexpr int PathNotFound = 76;
 }  // namespace CellErr
