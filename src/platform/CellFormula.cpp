@@ -66,9 +66,7 @@ private:
         NodePtr first = terms ? chain(false) : factor();
         if (!first)
             return nullptr;
-        auto n = std::make_shared<Node>();
-        n->kind = Node::Chain;
-        n->kids.push_back(first);
+        NodePtr n;
         for (;;) {
             skip();
             if (i_ >= s_.size())
@@ -80,10 +78,15 @@ private:
             NodePtr next = terms ? chain(false) : factor();
             if (!next)
                 return nullptr;
+            if (!n) {
+                n = std::make_shared<Node>();
+                n->kind = Node::Chain;
+                n->kids.push_back(first);
+            }
             n->ops += op;
             n->kids.push_back(next);
         }
-        return n->kids.size() == 1 ? first : n;
+        return n ? n : first;
     }
 
     NodePtr factor()

@@ -240,7 +240,8 @@ public:
         if (!s)
             return {0, CellFormula::RefError};
         CellFormula::Value total;
-        for (auto it = Sheet::next(s->cells, area, 0); it != s->cells.end(); it = Sheet::next(s->cells, area, it->first + 1)) {
+        for (auto it = Sheet::next(s->cells, area, 0); it != s->cells.end();
+             it = Sheet::next(s->cells, area, it->first + 1)) {
             const CellFormula::Value v = book_.valueOf(*s, it->second);
             if (v.error)
                 return v;

@@ -17,7 +17,9 @@ namespace zcgl {
 // count from 0; on a sheet, columns and rows count from 1, and the counts include a
 // heading column 0 and a heading row 0, so a sheet of n data columns reports n + 1 columns
 // and its last column is the count minus 1. Column before row, sheet last, in every call.
-// Cells outside a sheet read as empty and take no writes.
+// Cells outside a sheet read as empty and take no writes. All the sheets of a workbook
+// span at most four million cells together (headings counted); a file or a change that would
+// take it further is refused.
 //
 // A cell holds nothing, a text, a number, or a formula (CellFormula) whose value is worked
 // out whenever it is read, so it always rests on the present content. Besides its content
@@ -124,7 +126,10 @@ public:
     void SetCurSheet(int sheet);
 
     // Size and structure. Inserted rows and columns are empty and of the default size; merges,
-    // formulas and the repeated print rows follow the cells that move.
+    // formulas and the repeated print rows follow the cells that move. An insertion past the
+    // workbook's size, or one that would move a reference past the last row or column a
+    // formula can name, throws DbError (CellErr::OutOfMemory) and changes nothing; so does a
+    // new sheet past the workbook's size.
     int GetCols(int sheet) const;
     void SetCols(int count, int sheet);
     int GetRows(int sheet) const;

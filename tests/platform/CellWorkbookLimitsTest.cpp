@@ -165,7 +165,9 @@ TEST(CellWorkbookLimits, LongChainsOfReferences)
         book.SetCellDouble(1, 1, sheetOf(1), 1);
         for (int r = 2; r <= rows; ++r)
             book.SetFormula(1, r, sheetOf(r),
-                            QString::fromUtf8(chain.link).replace("%1", QString::number(r - 1)).replace("%2", labels[sheetOf(r - 1)]));
+                            QString::fromUtf8(chain.link)
+                                .replace("%1", QString::number(r - 1))
+                                .replace("%2", labels[sheetOf(r - 1)]));
         EXPECT_EQ(book.GetCellDouble(1, rows, sheetOf(rows)), rows);
         book.SetFormula(1, 1, sheetOf(1), QStringLiteral("=%1!A%2").arg(labels[sheetOf(rows)]).arg(rows));
         EXPECT_EQ(book.GetCellString(1, rows, sheetOf(rows)), QStringLiteral("#CIRC!"));
