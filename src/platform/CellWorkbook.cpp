@@ -880,6 +880,9 @@ void CellWorkbook::InsertCol(int first, int count, int sheet)
     if (!s || count <= 0)
         return;
     first = std::clamp(first, 1, s->cols);
+    // Columns go no further than a reference can name them.
+    if (qint64(s->cols) - 1 + count > CellFormula::MaxCol)
+        throw DbError(CellErr::OutOfMemory, QStringLiteral("报表列数超出范围"));
     reserveArea(qint64(count) * s->rows, QStringLiteral("报表列数超出范围"));
     moveFormulas(sheet, false, first, count);
     s->rekey([&](quint64 key) -> std::optional<quint64> {
@@ -1120,7 +1123,7 @@ bool CellWorkbook::FromCll(const QByteArray& data, QString* error)
         const QJsonObject so = sv.toObject();
         // Counted in 64 bits and checked before they size anything.
         const qint64 dataCols = so.value("cols").toInteger(-1), dataRows = so.value("rows").toInteger(-1);
-        if (dataCols < 0 || dataRows < 0 || dataCols >= MaxCells || dataRows >= MaxCells) {
+        if (dataCols < 0 || dataRows < 0 || dataCols > CellFormula::MaxCol || dataRows >= MaxCells) {
             *error = QStringLiteral("报表文件的行列数无效");
             return false;
         }

@@ -18,8 +18,8 @@ namespace zcgl {
 // heading column 0 and a heading row 0, so a sheet of n data columns reports n + 1 columns
 // and its last column is the count minus 1. Column before row, sheet last, in every call.
 // Cells outside a sheet read as empty and take no writes. All the sheets of a workbook
-// span at most four million cells together (headings counted); a file or a change that would
-// take it further is refused.
+// span at most four million cells together (headings counted), a sheet reaches no further
+// than column ZZZZ, and a file or a change that would take them further is refused.
 //
 // A cell holds nothing, a text, a number, or a formula (CellFormula) whose value is worked
 // out whenever it is read, so it always rests on the present content. Besides its content

@@ -109,6 +109,16 @@ TEST(CellWorkbookLimits, OneSizeLimitForTheWholeWorkbook)
     EXPECT_EQ(errorOf([&] { book.InsertSheet(2, "表3"); }), CellErr::OutOfMemory);
     EXPECT_EQ(book.GetRows(1), 1000);
     EXPECT_EQ(book.GetTotalSheets(), 2);
+
+    // Columns end where references do, at ZZZZ; the last one still saves and reads back.
+    book.DeleteSheet(0, 1);
+    book.SetRows(2, 0);
+    book.SetCols(CellFormula::MaxCol + 1, 0);
+    EXPECT_EQ(errorOf([&] { book.InsertCol(5, 1, 0); }), CellErr::OutOfMemory);
+    book.SetCellDouble(CellFormula::MaxCol, 1, 0, 5);
+    EXPECT_EQ(resaved(book.ToCll()), book.ToCll());
+    QString error;
+    EXPECT_FALSE(book.FromCll(R"({"format":"zcgl-cll","version":1,"sheets":[{"cols":475255,"rows":1}]})", &error));
 }
 
 TEST(CellWorkbookLimits, SumsWalkOnlyTheCellsThatHoldSomething)
