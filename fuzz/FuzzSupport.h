@@ -15,12 +15,12 @@ namespace zcgl::fuzz {
     std::abort();
 }
 
-// Works out the values and texts of the cells near the top left of every sheet.
-inline void readCells(const CellWorkbook& book)
+// Works out the values of the cells in the top left corner, `size` by `size`, of every sheet.
+inline void readCells(const CellWorkbook& book, int size)
 {
     for (int s = 0; s < book.GetTotalSheets(); ++s)
-        for (int r = 0; r < std::min(book.GetRows(s), 40); ++r)
-            for (int c = 0; c < std::min(book.GetCols(s), 40); ++c) {
+        for (int r = 0; r < std::min(book.GetRows(s), size); ++r)
+            for (int c = 0; c < std::min(book.GetCols(s), size); ++c) {
                 book.GetCellDouble(c, r, s);
                 book.GetFormula(c, r, s);
                 book.GetCellType(c, r, s);

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QString error;
     if (!book.FromCll(input, &error))
         return 0;
-    fuzz::readCells(book);
+    fuzz::readCells(book, 40);
     fuzz::checkSavedFileReloads(book);
     return 0;
 }

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         book.SetFormula(3, 3, s, formula);
         book.SetFormula(2, 4, s, formula);
     }
-    fuzz::readCells(book);
+    fuzz::readCells(book, 8);
     const bool rows = data[0] & 1, insert = data[0] & 2;
     const int first = data[1], count = data[2], sheet = data[3] % 2;
     try {
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const DbError&) {
         // refused: the workbook stays as it was
     }
-    fuzz::readCells(book);
+    fuzz::readCells(book, 8);
     fuzz::checkSavedFileReloads(book);
     return 0;
 }

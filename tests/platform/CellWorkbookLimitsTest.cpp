@@ -33,7 +33,12 @@ QByteArray resaved(const QByteArray& saved)
     return again.ToCll();
 }
 
-size_t heapInUse() { return mallinfo2().uordblks; }
+// Large blocks are mapped apart from the heap proper.
+size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
 
 }  // namespace
 
