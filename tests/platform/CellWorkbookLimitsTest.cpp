@@ -153,6 +153,17 @@ TEST(CellWorkbookLimits, SumsWalkOnlyTheCellsThatHoldSomething)
         EXPECT_EQ(book.GetCellDouble(1, 1, 1), c.sum);
         EXPECT_LT(timer.elapsed(), 100);
     }
+
+    // Ruling and clearing stop at the sheet's edges.
+    QElapsedTimer timer;
+    timer.start();
+    book.DrawGridLines(2, 2, INT_MAX, INT_MAX, 0);
+    EXPECT_EQ(book.GetCellBorder(10, 30, 0, CellWorkbook::BottomEdge), CellWorkbook::BorderThin);
+    book.ClearBorders(3, 3, INT_MAX, INT_MAX, 0);
+    EXPECT_EQ(book.GetCellBorder(10, 30, 0, CellWorkbook::BottomEdge), 0);
+    EXPECT_EQ(book.GetCellBorder(2, 5, 0, CellWorkbook::RightEdge), 0);   // the facing edge
+    EXPECT_EQ(book.GetCellBorder(2, 5, 0, CellWorkbook::LeftEdge), CellWorkbook::BorderThin);
+    EXPECT_LT(timer.elapsed(), 100);
 }
 
 // Long chains of references, read from their far end first, are worked out without running
@@ -248,12 +259,15 @@ TEST(CellWorkbookLimits, InsertingRefusesReferencesMovedPastTheEnd)
         EXPECT_EQ(book.GetRows(0), 31);
         EXPECT_EQ(book.GetCols(0), 11);
     }
-    // Short of the end, the references move.
+    // Short of the end, the references move; repeated print rows stop at the last row.
     CellWorkbook book;
+    book.SetPrintTopTitle(5, INT_MAX, 0);
     book.SetFormula(2, 3, 0, "D2147483646+ZZZY1");
     book.InsertRow(2, 1, 0);
     book.InsertCol(2, 1, 0);
     EXPECT_EQ(book.GetFormula(3, 4, 0), QStringLiteral("E2147483647+ZZZZ1"));
+    EXPECT_EQ(book.GetPage(0).topFirst, 6);
+    EXPECT_EQ(book.GetPage(0).topLast, INT_MAX);
 }
 
 // What is saved reads back as the same workbook: sizes no font has, and formulas that do not
