@@ -8,9 +8,10 @@ using namespace zcgl;
 
 // Bytes 0-3 pick a change made once the formula is in place: bit 0 of byte 0 rows (else
 // columns), bit 1 an insertion (else a deletion), byte 1 the first row or column, byte 2 the
-// count, byte 3 the sheet. The rest is the formula, put into two cells of each of two sheets
-// beside a few values; it is worked out before and after the change, its canonical text must
-// read back as itself, and the workbook must save and reload the same.
+// count, byte 3 the sheet (bit 0) and whether the second sheet is renamed first (bit 1).
+// The rest is the formula, put into two cells of each of two sheets beside a few values; it
+// is worked out before and after the change, its canonical text must read back as itself,
+// and the workbook must save and reload the same.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 4)
@@ -34,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         book.SetFormula(2, 4, s, formula);
     }
     fuzz::readCells(book, 8);
+    if (data[3] & 2)
+        book.SetSheetLabel(1, QStringLiteral("x'y"));
     const bool rows = data[0] & 1, insert = data[0] & 2;
     const int first = data[1], count = data[2], sheet = data[3] % 2;
     try {
