@@ -33,7 +33,9 @@ function(zcgl_test_binary name)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZCGL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    # One value per property: a list would be split on its way through test discovery.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "ZCGL_SOURCE_DIR=set:${CMAKE_SOURCE_DIR}")
 endfunction()
 
 include(GoogleTest)

@@ -6,7 +6,7 @@
 namespace zcgl {
 
 struct CellFormula::Node {
-    enum Kind { Number, Ref, Range, BadRef, Neg, Paren, Add, Sub, Mul, Div, Sum };
+    enum Kind { Number, Ref, Range, BadRef, Neg, Paren, Chain, Sum };
     Kind kind = Number;
     double number = 0;
     QString numberText;   // as typed, so an unmoved formula keeps its spelling
@@ -14,6 +14,7 @@ struct CellFormula::Node {
     QString sheet;
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
     std::vector<std::shared_ptr<Node>> kids;
+    QString ops;   // Chain: the operator before each kid after the first
 };
 
 namespace {
@@ -56,45 +57,49 @@ private:
         return false;
     }
 
-    NodePtr binary(Node::Kind kind, NodePtr a, NodePtr b)
+    NodePtr expr() { return chain(true); }
+
+    // Operands joined by the operators of one precedence are one node, so a long sum keeps
+    // the tree shallow.
+    NodePtr chain(bool terms)
     {
-        if (!a || !b)
+        NodePtr first = terms ? chain(false) : factor();
+        if (!first)
             return nullptr;
-        auto n = std::make_shared<Node>();
-        n->kind = kind;
-        n->kids = {std::move(a), std::move(b)};
-        return n;
-    }
-
-    NodePtr expr()
-    {
-        NodePtr left = term();
-        while (left) {
-            if (take(u'+'))
-                left = binary(Node::Add, left, term());
-            else if (take(u'-'))
-                left = binary(Node::Sub, left, term());
-            else
+        NodePtr n;
+        for (;;) {
+            skip();
+            if (i_ >= s_.size())
                 break;
-        }
-        return left;
-    }
-
-    NodePtr term()
-    {
-        NodePtr left = factor();
-        while (left) {
-            if (take(u'*'))
-                left = binary(Node::Mul, left, factor());
-            else if (take(u'/'))
-                left = binary(Node::Div, left, factor());
-            else
+            const QChar op = s_[i_];
+            if (terms ? op != u'+' && op != u'-' : op != u'*' && op != u'/')
                 break;
+            ++i_;
+            NodePtr next = terms ? chain(false) : factor();
+            if (!next)
+                return nullptr;
+            if (!n) {
+                n = std::make_shared<Node>();
+                n->kind = Node::Chain;
+                n->kids.push_back(first);
+            }
+            n->ops += op;
+            n->kids.push_back(next);
         }
-        return left;
+        return n ? n : first;
     }
 
     NodePtr factor()
+    {
+        if (depth_ >= CellFormula::MaxNesting)
+            return nullptr;
+        ++depth_;
+        NodePtr n = operand();
+        --depth_;
+        return n;
+    }
+
+    NodePtr operand()
     {
         skip();
         if (i_ >= s_.size())
@@ -240,6 +245,7 @@ private:
 
     const QString& s_;
     int i_ = 0;
+    int depth_ = 0;
 };
 
 QString sheetPrefix(const Node& n)
@@ -248,7 +254,7 @@ QString sheetPrefix(const Node& n)
         return QString();
     bool plain = !n.sheet.isEmpty() && !n.sheet[0].isDigit();
     for (QChar c : n.sheet)
-        plain = plain && isWordChar(c) && c != u'.';
+        plain = plain && (c.isLetterOrNumber() || c == u'_');
     if (plain)
         return n.sheet + u'!';
     return u'\'' + QString(n.sheet).replace(u'\'', QLatin1String("''")) + QLatin1String("'!");
@@ -269,14 +275,12 @@ QString write(const Node& n)
         return u'-' + write(*n.kids[0]);
     case Node::Paren:
         return u'(' + write(*n.kids[0]) + u')';
-    case Node::Add:
-        return write(*n.kids[0]) + u'+' + write(*n.kids[1]);
-    case Node::Sub:
-        return write(*n.kids[0]) + u'-' + write(*n.kids[1]);
-    case Node::Mul:
-        return write(*n.kids[0]) + u'*' + write(*n.kids[1]);
-    case Node::Div:
-        return write(*n.kids[0]) + u'/' + write(*n.kids[1]);
+    case Node::Chain: {
+        QString out = write(*n.kids[0]);
+        for (size_t i = 1; i < n.kids.size(); ++i)
+            out += n.ops[qsizetype(i - 1)] + write(*n.kids[i]);
+        return out;
+    }
     case Node::Sum: {
         QStringList args;
         for (const auto& k : n.kids)
@@ -289,16 +293,16 @@ QString write(const Node& n)
 
 using Value = CellFormula::Value;
 
-Value combine(Node::Kind kind, Value a, Value b)
+Value combine(QChar op, Value a, Value b)
 {
     if (a.error)
         return a;
     if (b.error)
         return b;
-    switch (kind) {
-    case Node::Add: return {a.number + b.number};
-    case Node::Sub: return {a.number - b.number};
-    case Node::Mul: return {a.number * b.number};
+    switch (op.unicode()) {
+    case u'+': return {a.number + b.number};
+    case u'-': return {a.number - b.number};
+    case u'*': return {a.number * b.number};
     default:
         if (b.number == 0)
             return {0, CellFormula::DivError};
@@ -306,61 +310,69 @@ Value combine(Node::Kind kind, Value a, Value b)
     }
 }
 
-Value evaluate(const Node& n, const CellFormula::CellValue& cellValue)
+const QString* sheetOf(const Node& n) { return n.hasSheet ? &n.sheet : nullptr; }
+
+Value evaluate(const Node& n, const CellFormula::Cells& cells)
 {
     switch (n.kind) {
     case Node::Number:
         return {n.number};
     case Node::Ref:
-        return cellValue(n.hasSheet ? &n.sheet : nullptr, n.c1, n.r1);
+        return cells.cell(sheetOf(n), n.c1, n.r1);
     case Node::Range:
     case Node::BadRef:
         return {0, CellFormula::RefError};
     case Node::Neg: {
-        Value v = evaluate(*n.kids[0], cellValue);
+        Value v = evaluate(*n.kids[0], cells);
         v.number = -v.number;
         return v;
     }
     case Node::Paren:
-        return evaluate(*n.kids[0], cellValue);
+        return evaluate(*n.kids[0], cells);
+    case Node::Chain: {
+        Value v = evaluate(*n.kids[0], cells);
+        for (size_t i = 1; i < n.kids.size(); ++i)
+            v = combine(n.ops[qsizetype(i - 1)], v, evaluate(*n.kids[i], cells));
+        return v;
+    }
     case Node::Sum: {
         Value total;
         for (const auto& k : n.kids) {
-            if (k->kind == Node::Range) {
-                for (int r = k->r1; r <= k->r2; ++r) {
-                    for (int c = k->c1; c <= k->c2; ++c) {
-                        const Value v = cellValue(k->hasSheet ? &k->sheet : nullptr, c, r);
-                        if (v.error)
-                            return v;
-                        total.number += v.number;
-                    }
-                }
-            } else {
-                const Value v = evaluate(*k, cellValue);
-                if (v.error)
-                    return v;
-                total.number += v.number;
-            }
+            const Value v = k->kind == Node::Range ? cells.sum(sheetOf(*k), {k->c1, k->r1, k->c2, k->r2})
+                                                   : evaluate(*k, cells);
+            if (v.error)
+                return v;
+            total.number += v.number;
         }
         return total;
     }
-    default:
-        return combine(n.kind, evaluate(*n.kids[0], cellValue), evaluate(*n.kids[1], cellValue));
     }
+    return {0, CellFormula::NameError};
+}
+
+void forEachReference(const Node& n, const std::function<void(const QString*, const CellFormula::Area&)>& visit)
+{
+    if (n.kind == Node::Ref || n.kind == Node::Range)
+        visit(sheetOf(n), {n.c1, n.r1, n.c2, n.r2});
+    for (const auto& k : n.kids)
+        forEachReference(*k, visit);
 }
 
 // One end of a reference on the moved axis; false when it was deleted.
-bool moveIndex(int& index, int first, int count)
+bool moveIndex(int& index, int first, int count, int last)
 {
     if (count > 0) {
-        if (index >= first)
+        if (index >= first) {
+            if (qint64(index) + count > last)
+                throw std::overflow_error("reference moved past the sheet's end");
             index += count;
+        }
         return true;
     }
-    const int last = first - count - 1;
+    const int lastDeleted = first - count - 1;
     if (index < first)
         return true;
-    if (index > last) {
+    if (index > lastDeleted) {
         index += count;
         return true;
     }
@@ -377,15 +389,16 @@ NodePtr moved(const NodePtr& n, const CellFormula::SheetTest& onSheet, bool rows
         auto m = std::make_shared<Node>(*n);
         int& lo = rows ? m->r1 : m->c1;
         int& hi = rows ? m->r2 : m->c2;
+        const int end = rows ? CellFormula::MaxRow : CellFormula::MaxCol;
         if (n->kind == Node::Ref) {
-            if (!moveIndex(lo, first, count)) {
+            if (!moveIndex(lo, first, count, end)) {
                 m->kind = Node::BadRef;
             } else {
                 hi = lo;
             }
         } else if (count > 0) {
-            moveIndex(lo, first, count);
-            moveIndex(hi, first, count);
+            moveIndex(lo, first, count, end);
+            moveIndex(hi, first, count, end);
         } else {
             const int last = first - count - 1;
             const int newLo = lo < first ? lo : (lo > last ? lo + count : first);
@@ -450,11 +463,17 @@ std::shared_ptr<const CellFormula> CellFormula::Parse(const QString& text)
     return std::make_shared<CellFormula>(root, root ? write(*root) : stored);
 }
 
-CellFormula::Value CellFormula::Evaluate(const CellValue& cellValue) const
+CellFormula::Value CellFormula::Evaluate(const Cells& cells) const
 {
     if (!root_)
         return {0, NameError};
-    return evaluate(*root_, cellValue);
+    return evaluate(*root_, cells);
+}
+
+void CellFormula::ForEachReference(const std::function<void(const QString*, const Area&)>& visit) const
+{
+    if (root_)
+        forEachReference(*root_, visit);
 }
 
 std::shared_ptr<const CellFormula> CellFormula::Moved(const SheetTest& onSheet, bool rows, int first, int count) const

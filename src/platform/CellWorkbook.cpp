@@ -9,6 +9,9 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <map>
+#include <optional>
 
 #include "platform/DbError.h"
 #include "platform/VbConvert.h"
@@ -42,11 +45,23 @@ struct CellWorkbook::Cell {
     }
 };
 
+namespace {
+
+// Cells are kept by row, then column, in one key.
+quint64 cellKey(int col, int row) { return quint64(quint32(row)) << 32 | quint32(col); }
+int keyCol(quint64 key) { return int(quint32(key)); }
+int keyRow(quint64 key) { return int(quint32(key >> 32)); }
+
+}  // namespace
+
+// Only the cells that hold something are stored, so a sheet costs what it holds, whatever
+// size it declares.
 struct CellWorkbook::Sheet {
+    using Cells = std::map<quint64, Cell>;
     QString label;
     int cols = 0;   // counts with the heading column and row 0
     int rows = 0;
-    std::vector<std::vector<Cell>> cells;   // [row][col]
+    Cells cells;
     std::vector<int> widths;
     std::vector<int> heights;
     std::vector<char> hidden;
@@ -55,29 +70,75 @@ struct CellWorkbook::Sheet {
 
     Sheet(const QString& name, int colCount, int rowCount) : label(name), cols(colCount), rows(rowCount)
     {
-        cells.assign(size_t(rows), std::vector<Cell>(size_t(cols)));
         widths.assign(size_t(cols), DefaultColWidth);
         heights.assign(size_t(rows), DefaultRowHeight);
         hidden.assign(size_t(cols), 0);
     }
     bool inside(int col, int row) const { return col >= 0 && row >= 0 && col < cols && row < rows; }
+    const Cell* find(int col, int row) const
+    {
+        const auto it = cells.find(cellKey(col, row));
+        return it == cells.end() ? nullptr : &it->second;
+    }
+
+    // The first stored cell of the area at or after `from`, in row order; end() when none.
+    // Rows and columns of the area without cells are stepped over, not walked.
+    template <class Map>
+    static auto next(Map& cells, const CellFormula::Area& a, quint64 from)
+    {
+        const quint64 last = cellKey(a.col2, a.row2);
+        auto it = cells.lower_bound(std::max(from, cellKey(a.col1, a.row1)));
+        while (it != cells.end() && it->first <= last) {
+            const int col = keyCol(it->first);
+            if (col >= a.col1 && col <= a.col2)
+                return it;
+            const quint64 row = keyRow(it->first);
+            it = cells.lower_bound(col < a.col1 ? row << 32 | quint32(a.col1) : (row + 1) << 32 | quint32(a.col1));
+        }
+        return cells.end();
+    }
+    template <class Map, class Visit>
+    static void forEachIn(Map& cells, const CellFormula::Area& a, Visit visit)
+    {
+        for (auto it = next(cells, a, 0); it != cells.end(); it = next(cells, a, it->first + 1))
+            visit(it->first, it->second);
+    }
+    // Every stored cell given a new key by `moved` (an order-keeping map of the keys), or
+    // dropped where it answers none.
+    template <class Moved>
+    void rekey(Moved moved)
+    {
+        Cells out;
+        while (!cells.empty()) {
+            auto node = cells.extract(cells.begin());
+            if (const std::optional<quint64> key = moved(node.key())) {
+                node.key() = *key;
+                out.insert(out.end(), std::move(node));
+            }
+        }
+        cells.swap(out);
+    }
 };
 
 namespace {
 
 constexpr int FreshCols = 11;
 constexpr int FreshRows = 31;
-// Far beyond any report; keeps a damaged file from asking for all memory.
+// The cells all sheets of a workbook may span together: far beyond any report, it keeps a
+// damaged file from asking for all memory and keeps whole-sheet walks short.
 constexpr qint64 MaxCells = 4'000'000;
+// Larger type than a page holds; beyond it a size is no size and the cell keeps the default.
+constexpr double MaxFontSize = 409;
+
+double fontSize(double points) { return points > 0 && points <= MaxFontSize ? points : 0; }
 
 // One end pair of a span on the moved axis; false when the whole span was deleted.
 bool moveSpan(int& lo, int& hi, int first, int count)
 {
     if (count > 0) {
-        if (lo >= first)
-            lo += count;
-        if (hi >= first)
-            hi += count;
+        const auto moved = [&](int i) { return i >= first ? int(std::min<qint64>(qint64(i) + count, INT_MAX)) : i; };
+        lo = moved(lo);
+        hi = moved(hi);
         return true;
     }
     const int last = first - count - 1;
@@ -148,51 +209,122 @@ const CellWorkbook::Sheet* CellWorkbook::sheetAt(int sheet) const
 CellWorkbook::Cell* CellWorkbook::cellAt(int col, int row, int sheet)
 {
     Sheet* s = sheetAt(sheet);
-    return s && s->inside(col, row) ? &s->cells[size_t(row)][size_t(col)] : nullptr;
+    return s && s->inside(col, row) ? &s->cells[cellKey(col, row)] : nullptr;
 }
 
 const CellWorkbook::Cell* CellWorkbook::cellAt(int col, int row, int sheet) const
 {
     const Sheet* s = sheetAt(sheet);
-    return s && s->inside(col, row) ? &s->cells[size_t(row)][size_t(col)] : nullptr;
+    return s && s->inside(col, row) ? s->find(col, row) : nullptr;
 }
 
 // ---- values
 
-CellFormula::Value CellWorkbook::valueOf(const Sheet& sheet, const Cell& cell) const
+// What a formula on one sheet reads.
+class CellWorkbook::Reader : public CellFormula::Cells {
+public:
+    Reader(const CellWorkbook& book, const Sheet& sheet) : book_(book), sheet_(sheet) {}
+
+    CellFormula::Value cell(const QString* label, int col, int row) const override
+    {
+        const Sheet* s = book_.target(sheet_, label);
+        if (!s)
+            return {0, CellFormula::RefError};
+        const Cell* c = s->inside(col, row) ? s->find(col, row) : nullptr;
+        return c ? book_.valueOf(*s, *c) : CellFormula::Value{0};
+    }
+
+    CellFormula::Value sum(const QString* label, const CellFormula::Area& area) const override
+    {
+        const Sheet* s = book_.target(sheet_, label);
+        if (!s)
+            return {0, CellFormula::RefError};
+        CellFormula::Value total;
+        for (auto it = Sheet::next(s->cells, area, 0); it != s->cells.end();
+             it = Sheet::next(s->cells, area, it->first + 1)) {
+            const CellFormula::Value v = book_.valueOf(*s, it->second);
+            if (v.error)
+                return v;
+            total.number += v.number;
+        }
+        return total;
+    }
+
+private:
+    const CellWorkbook& book_;
+    const Sheet& sheet_;
+};
+
+const CellWorkbook::Sheet* CellWorkbook::target(const Sheet& from, const QString* label) const
 {
-    if (cell.formula) {
-        if (cell.generation == generation_)
-            return cell.value;
-        if (cell.evaluating)
-            return {0, CellFormula::CircularError};
-        cell.evaluating = true;
-        const CellFormula::Value v = cell.formula->Evaluate(
-            [&](const QString* label, int col, int row) { return refValue(sheet, label, col, row); });
-        cell.evaluating = false;
-        cell.value = v;
-        cell.generation = generation_;
-        return v;
-    }
-    switch (cell.type) {
-    case NumberCell: return {cell.number};
-    case TextCell: return {ParseNumber(cell.text).value_or(0)};
-    case EmptyCell: break;
-    }
-    return {0};
+    return label ? sheetAt(GetSheetIndex(*label)) : &from;
 }
 
-CellFormula::Value CellWorkbook::refValue(const Sheet& from, const QString* label, int col, int row) const
+// Formulas are worked out depth first on a stack of their own, the formula cells a formula
+// reads before it, so a long chain of references cannot exhaust the call stack.
+CellFormula::Value CellWorkbook::valueOf(const Sheet& sheet, const Cell& cell) const
 {
-    const Sheet* sheet = &from;
-    if (label) {
-        sheet = sheetAt(GetSheetIndex(*label));
-        if (!sheet)
-            return {0, CellFormula::RefError};
-    }
-    if (!sheet->inside(col, row))
+    if (!cell.formula) {
+        switch (cell.type) {
+        case NumberCell: return {cell.number};
+        case TextCell: return {ParseNumber(cell.text).value_or(0)};
+        case EmptyCell: break;
+        }
         return {0};
-    return valueOf(*sheet, sheet->cells[size_t(row)][size_t(col)]);
+    }
+    if (cell.generation == generation_)
+        return cell.value;
+    if (cell.evaluating)
+        return {0, CellFormula::CircularError};
+
+    struct Pending {
+        const Sheet* sheet;
+        const Cell* cell;
+        std::vector<std::pair<const Sheet*, CellFormula::Area>> reads;
+        size_t read = 0;
+        quint64 from = 0;   // where the walk of the present read goes on
+    };
+    std::vector<Pending> stack;
+    const auto open = [&](const Sheet* s, const Cell* c) {
+        c->evaluating = true;
+        Pending p{s, c, {}};
+        c->formula->ForEachReference([&](const QString* label, const CellFormula::Area& a) {
+            if (const Sheet* t = target(*s, label))
+                p.reads.emplace_back(t, a);
+        });
+        stack.push_back(std::move(p));
+    };
+    open(&sheet, &cell);
+    while (!stack.empty()) {
+        Pending& p = stack.back();
+        const Sheet* waitingSheet = nullptr;
+        const Cell* waiting = nullptr;
+        while (!waiting && p.read < p.reads.size()) {
+            const auto& [t, area] = p.reads[p.read];
+            const auto it = Sheet::next(t->cells, area, p.from);
+            if (it == t->cells.end()) {
+                ++p.read;
+                p.from = 0;
+                continue;
+            }
+            p.from = it->first + 1;
+            const Cell& c = it->second;
+            if (c.formula && c.generation != generation_ && !c.evaluating) {
+                waitingSheet = t;
+                waiting = &c;
+            }
+        }
+        if (waiting) {
+            open(waitingSheet, waiting);
+            continue;
+        }
+        const Cell& done = *p.cell;
+        done.value = done.formula->Evaluate(Reader(*this, *p.sheet));
+        done.generation = generation_;
+        done.evaluating = false;
+        stack.pop_back();
+    }
+    return cell.value;
 }
 
 QString CellWorkbook::GetCellString(int col, int row, int sheet) const
@@ -384,6 +516,7 @@ void CellWorkbook::SetCellFont(int col, int row, int sheet, const Font& font)
         c->font = font;
         if (c->font.name == DefaultFontName)
             c->font.name.clear();
+        c->font.size = fontSize(c->font.size);
         if (c->font.size == DefaultFontSize)
             c->font.size = 0;
         touch();
@@ -427,31 +560,39 @@ void CellWorkbook::SetCellBorder(int col, int row, int sheet, Edge edge, int sty
 
 void CellWorkbook::DrawGridLines(int col1, int row1, int col2, int row2, int sheet, int style)
 {
-    const quint8 s = quint8(std::clamp(style, 0, 4));
-    for (int r = row1; r <= row2; ++r)
-        for (int col = col1; col <= col2; ++col)
-            if (Cell* c = cellAt(col, r, sheet))
-                c->borders = {s, s, s, s};
+    Sheet* s = sheetAt(sheet);
+    if (!s)
+        return;
+    const quint8 b = quint8(std::clamp(style, 0, 4));
+    for (int r = std::max(row1, 0); r <= std::min(row2, s->rows - 1); ++r)
+        for (int col = std::max(col1, 0); col <= std::min(col2, s->cols - 1); ++col)
+            s->cells[cellKey(col, r)].borders = {b, b, b, b};
     touch();
 }
 
 void CellWorkbook::ClearBorders(int col1, int row1, int col2, int row2, int sheet)
 {
-    for (int r = row1; r <= row2; ++r) {
-        for (int col = col1; col <= col2; ++col)
-            if (Cell* c = cellAt(col, r, sheet))
-                c->borders = {};
-        if (Cell* c = cellAt(col1 - 1, r, sheet))
-            c->borders[RightEdge] = 0;
-        if (Cell* c = cellAt(col2 + 1, r, sheet))
-            c->borders[LeftEdge] = 0;
-    }
-    for (int col = col1; col <= col2; ++col) {
-        if (Cell* c = cellAt(col, row1 - 1, sheet))
-            c->borders[BottomEdge] = 0;
-        if (Cell* c = cellAt(col, row2 + 1, sheet))
-            c->borders[TopEdge] = 0;
-    }
+    Sheet* s = sheetAt(sheet);
+    if (!s)
+        return;
+    col1 = std::max(col1, 0);
+    row1 = std::max(row1, 0);
+    col2 = std::min(col2, s->cols - 1);
+    row2 = std::min(row2, s->rows - 1);
+    if (col1 > col2 || row1 > row2)
+        return;
+    // The cells of the range and the ring around it whose facing edges go too.
+    const CellFormula::Area around{std::max(col1 - 1, 0), std::max(row1 - 1, 0), col2 + 1, row2 + 1};
+    Sheet::forEachIn(s->cells, around, [&](quint64 key, Cell& c) {
+        const int col = keyCol(key), r = keyRow(key);
+        const bool inCols = col >= col1 && col <= col2, inRows = r >= row1 && r <= row2;
+        if (inCols && inRows)
+            c.borders = {};
+        else if (inRows)
+            c.borders[col < col1 ? RightEdge : LeftEdge] = 0;
+        else if (inCols)
+            c.borders[r < row1 ? BottomEdge : TopEdge] = 0;
+    });
     touch();
 }
 
@@ -543,6 +684,7 @@ void CellWorkbook::Recalculate() { touch(); }
 void CellWorkbook::InsertSheet(int index, const QString& label)
 {
     index = std::clamp(index, 0, int(sheets_.size()));
+    reserveArea(qint64(FreshCols) * FreshRows, QStringLiteral("报表的工作表超出范围"));
     sheets_.insert(sheets_.begin() + index, std::make_unique<Sheet>(label, FreshCols, FreshRows));
     if (current_ >= index && sheets_.size() > 1)
         ++current_;
@@ -584,11 +726,10 @@ void CellWorkbook::SetSheetLabel(int sheet, const QString& label)
     const QString old = s->label;
     s->label = label;
     for (auto& other : sheets_)
-        for (auto& row : other->cells)
-            for (Cell& c : row)
-                if (c.formula)
-                    if (auto f = c.formula->Relabelled(old, label))
-                        c.formula = f;
+        for (auto& [key, c] : other->cells)
+            if (c.formula)
+                if (auto f = c.formula->Relabelled(old, label))
+                    c.formula = f;
     touch();
 }
 
@@ -648,18 +789,36 @@ void CellWorkbook::SetRows(int count, int sheet)
         DeleteRow(count, s->rows - count, sheet);
 }
 
+void CellWorkbook::reserveArea(qint64 extra, const QString& refusal) const
+{
+    qint64 area = extra;
+    for (const auto& s : sheets_)
+        area += qint64(s->cols) * s->rows;
+    if (area > MaxCells)
+        throw DbError(CellErr::OutOfMemory, refusal);
+}
+
 void CellWorkbook::moveFormulas(int sheet, bool rows, int first, int count)
 {
+    // Every formula is moved before any changes, so a reference that cannot move leaves the
+    // workbook as it was.
     const QString label = sheets_[size_t(sheet)]->label;
-    for (size_t i = 0; i < sheets_.size(); ++i) {
-        const bool own = int(i) == sheet;
-        const CellFormula::SheetTest onSheet = [&](const QString* l) { return l ? *l == label : own; };
-        for (auto& row : sheets_[i]->cells)
-            for (Cell& c : row)
+    std::vector<std::pair<Cell*, std::shared_ptr<const CellFormula>>> moved;
+    try {
+        for (size_t i = 0; i < sheets_.size(); ++i) {
+            const bool own = int(i) == sheet;
+            const CellFormula::SheetTest onSheet = [&](const QString* l) { return l ? *l == label : own; };
+            for (auto& [key, c] : sheets_[i]->cells)
                 if (c.formula)
                     if (auto f = c.formula->Moved(onSheet, rows, first, count))
-                        c.formula = f;
+                        moved.emplace_back(&c, std::move(f));
+        }
+    } catch (const std::overflow_error&) {
+        throw DbError(CellErr::OutOfMemory, rows ? QStringLiteral("公式引用的行超出范围")
+                                                 : QStringLiteral("公式引用的列超出范围"));
     }
+    for (auto& [c, f] : moved)
+        c->formula = std::move(f);
     Sheet& s = *sheets_[size_t(sheet)];
     QList<Range> merges;
     for (Range m : s.merges) {
@@ -684,10 +843,12 @@ void CellWorkbook::InsertRow(int first, int count, int sheet)
     if (!s || count <= 0)
         return;
     first = std::clamp(first, 1, s->rows);
-    if (qint64(s->rows + count) * s->cols > MaxCells)
-        throw DbError(CellErr::OutOfMemory, QStringLiteral("报表行数超出范围"));
+    reserveArea(qint64(count) * s->cols, QStringLiteral("报表行数超出范围"));
     moveFormulas(sheet, true, first, count);
-    s->cells.insert(s->cells.begin() + first, size_t(count), std::vector<Cell>(size_t(s->cols)));
+    s->rekey([&](quint64 key) -> std::optional<quint64> {
+        const int r = keyRow(key);
+        return r >= first ? cellKey(keyCol(key), r + count) : key;
+    });
     s->heights.insert(s->heights.begin() + first, size_t(count), DefaultRowHeight);
     s->rows += count;
     touch();
@@ -700,7 +861,14 @@ void CellWorkbook::DeleteRow(int first, int count, int sheet)
         return;
     count = std::min(count, s->rows - first);
     moveFormulas(sheet, true, first, -count);
-    s->cells.erase(s->cells.begin() + first, s->cells.begin() + first + count);
+    s->rekey([&](quint64 key) -> std::optional<quint64> {
+        const int r = keyRow(key);
+        if (r < first)
+            return key;
+        if (r < first + count)
+            return std::nullopt;
+        return cellKey(keyCol(key), r - count);
+    });
     s->heights.erase(s->heights.begin() + first, s->heights.begin() + first + count);
     s->rows -= count;
     touch();
@@ -712,11 +880,15 @@ void CellWorkbook::InsertCol(int first, int count, int sheet)
     if (!s || count <= 0)
         return;
     first = std::clamp(first, 1, s->cols);
-    if (qint64(s->cols + count) * s->rows > MaxCells)
+    // Columns go no further than a reference can name them.
+    if (qint64(s->cols) - 1 + count > CellFormula::MaxCol)
         throw DbError(CellErr::OutOfMemory, QStringLiteral("报表列数超出范围"));
+    reserveArea(qint64(count) * s->rows, QStringLiteral("报表列数超出范围"));
     moveFormulas(sheet, false, first, count);
-    for (auto& row : s->cells)
-        row.insert(row.begin() + first, size_t(count), Cell());
+    s->rekey([&](quint64 key) -> std::optional<quint64> {
+        const int c = keyCol(key);
+        return c >= first ? cellKey(c + count, keyRow(key)) : key;
+    });
     s->widths.insert(s->widths.begin() + first, size_t(count), DefaultColWidth);
     s->hidden.insert(s->hidden.begin() + first, size_t(count), 0);
     s->cols += count;
@@ -730,8 +902,14 @@ void CellWorkbook::DeleteCol(int first, int count, int sheet)
         return;
     count = std::min(count, s->cols - first);
     moveFormulas(sheet, false, first, -count);
-    for (auto& row : s->cells)
-        row.erase(row.begin() + first, row.begin() + first + count);
+    s->rekey([&](quint64 key) -> std::optional<quint64> {
+        const int c = keyCol(key);
+        if (c < first)
+            return key;
+        if (c < first + count)
+            return std::nullopt;
+        return cellKey(c - count, keyRow(key));
+    });
     s->widths.erase(s->widths.begin() + first, s->widths.begin() + first + count);
     s->hidden.erase(s->hidden.begin() + first, s->hidden.begin() + first + count);
     s->cols -= count;
@@ -850,51 +1028,51 @@ QByteArray CellWorkbook::ToCll() const
         out += "      \"page\": " + compact(page) + ",\n";
         out += "      \"cells\": [";
         bool firstCell = true;
-        for (int r = 0; r < s.rows; ++r) {
-            for (int c = 0; c < s.cols; ++c) {
-                const Cell& cell = s.cells[size_t(r)][size_t(c)];
-                if (cell.blank())
-                    continue;
-                QJsonObject o;
-                if (cell.formula)
-                    o["formula"] = cell.formula->Text();
-                else if (cell.type == TextCell)
-                    o["text"] = cell.text;
-                else if (cell.type == NumberCell)
-                    o["number"] = cell.number;
-                if (!cell.mark.isEmpty())
-                    o["mark"] = cell.mark;
-                if (cell.align)
-                    o["align"] = cell.align;
-                if (cell.textStyle)
-                    o["textStyle"] = cell.textStyle;
-                if (!cell.format.isEmpty())
-                    o["format"] = cell.format;
-                if (!(cell.font == Font())) {
-                    QJsonObject f;
-                    if (!cell.font.name.isEmpty())
-                        f["name"] = cell.font.name;
-                    if (cell.font.size > 0)
-                        f["size"] = cell.font.size;
-                    if (cell.font.bold)
-                        f["bold"] = true;
-                    if (cell.font.italic)
-                        f["italic"] = true;
-                    if (cell.font.underline)
-                        f["underline"] = true;
-                    o["font"] = f;
-                }
-                if (cell.input)
-                    o["input"] = cell.input;
-                if (cell.borders != std::array<quint8, 4>{})
-                    o["borders"] = QJsonArray{cell.borders[0], cell.borders[1], cell.borders[2], cell.borders[3]};
-                QByteArray line = compact(o);
-                const QByteArray at = "\"at\":" + compact(c > 0 && r > 0 ? CellRefText(c, r)
-                                                                     : QStringLiteral("@%1,%2").arg(c).arg(r));
-                line = "{" + at + (o.isEmpty() ? QByteArray() : "," + line.mid(1, line.size() - 2)) + "}";
-                out += (firstCell ? "\n        " : ",\n        ") + line;
-                firstCell = false;
+        for (const auto& [key, cell] : s.cells) {
+            const int c = keyCol(key), r = keyRow(key);
+            if (cell.blank())
+                continue;
+            QJsonObject o;
+            // The loader takes one "=" off the front; an unread formula may start with another.
+            if (cell.formula)
+                o["formula"] = cell.formula->Text().startsWith(u'=') ? u'=' + cell.formula->Text()
+                                                                     : cell.formula->Text();
+            else if (cell.type == TextCell)
+                o["text"] = cell.text;
+            else if (cell.type == NumberCell)
+                o["number"] = cell.number;
+            if (!cell.mark.isEmpty())
+                o["mark"] = cell.mark;
+            if (cell.align)
+                o["align"] = cell.align;
+            if (cell.textStyle)
+                o["textStyle"] = cell.textStyle;
+            if (!cell.format.isEmpty())
+                o["format"] = cell.format;
+            if (!(cell.font == Font())) {
+                QJsonObject f;
+                if (!cell.font.name.isEmpty())
+                    f["name"] = cell.font.name;
+                if (cell.font.size > 0)
+                    f["size"] = cell.font.size;
+                if (cell.font.bold)
+                    f["bold"] = true;
+                if (cell.font.italic)
+                    f["italic"] = true;
+                if (cell.font.underline)
+                    f["underline"] = true;
+                o["font"] = f;
             }
+            if (cell.input)
+                o["input"] = cell.input;
+            if (cell.borders != std::array<quint8, 4>{})
+                o["borders"] = QJsonArray{cell.borders[0], cell.borders[1], cell.borders[2], cell.borders[3]};
+            QByteArray line = compact(o);
+            const QByteArray at = "\"at\":" + compact(c > 0 && r > 0 ? CellRefText(c, r)
+                                                                 : QStringLiteral("@%1,%2").arg(c).arg(r));
+            line = "{" + at + (o.isEmpty() ? QByteArray() : "," + line.mid(1, line.size() - 2)) + "}";
+            out += (firstCell ? "\n        " : ",\n        ") + line;
+            firstCell = false;
         }
         out += firstCell ? "]\n    }" : "\n      ]\n    }";
     }
@@ -940,12 +1118,19 @@ bool CellWorkbook::FromCll(const QByteArray& data, QString* error)
         return false;
     }
     std::vector<std::unique_ptr<Sheet>> read;
+    qint64 area = 0;
     for (const QJsonValue& sv : sheets) {
         const QJsonObject so = sv.toObject();
-        const int cols = so.value("cols").toInt(-1) + 1;
-        const int rows = so.value("rows").toInt(-1) + 1;
-        if (cols < 1 || rows < 1 || qint64(cols) * rows > MaxCells) {
+        // Counted in 64 bits and checked before they size anything.
+        const qint64 dataCols = so.value("cols").toInteger(-1), dataRows = so.value("rows").toInteger(-1);
+        if (dataCols < 0 || dataRows < 0 || dataCols > CellFormula::MaxCol || dataRows >= MaxCells) {
             *error = QStringLiteral("报表文件的行列数无效");
+            return false;
+        }
+        const int cols = int(dataCols + 1), rows = int(dataRows + 1);
+        area += qint64(cols) * rows;
+        if (area > MaxCells) {
+            *error = QStringLiteral("报表文件的单元格超出本程序能容纳的数目");
             return false;
         }
         auto s = std::make_unique<Sheet>(so.value("label").toString(), cols, rows);
@@ -993,7 +1178,7 @@ bool CellWorkbook::FromCll(const QByteArray& data, QString* error)
             int c = 0, r = 0;
             if (!parseAt(co.value("at").toString(), &c, &r) || !s->inside(c, r))
                 continue;
-            Cell& cell = s->cells[size_t(r)][size_t(c)];
+            Cell& cell = s->cells[cellKey(c, r)];
             if (co.contains("formula")) {
                 cell.formula = CellFormula::Parse(co.value("formula").toString());
             } else if (co.contains("number")) {
@@ -1009,7 +1194,7 @@ bool CellWorkbook::FromCll(const QByteArray& data, QString* error)
             cell.format = co.value("format").toString();
             const QJsonObject fo = co.value("font").toObject();
             cell.font.name = fo.value("name").toString();
-            cell.font.size = fo.value("size").toDouble();
+            cell.font.size = fontSize(fo.value("size").toDouble());
             cell.font.bold = fo.value("bold").toBool();
             cell.font.italic = fo.value("italic").toBool();
             cell.font.underline = fo.value("underline").toBool();

@@ -17,7 +17,9 @@ namespace zcgl {
 // count from 0; on a sheet, columns and rows count from 1, and the counts include a
 // heading column 0 and a heading row 0, so a sheet of n data columns reports n + 1 columns
 // and its last column is the count minus 1. Column before row, sheet last, in every call.
-// Cells outside a sheet read as empty and take no writes.
+// Cells outside a sheet read as empty and take no writes. All the sheets of a workbook
+// span at most four million cells together (headings counted), a sheet reaches no further
+// than column ZZZZ, and a file or a change that would take them further is refused.
 //
 // A cell holds nothing, a text, a number, or a formula (CellFormula) whose value is worked
 // out whenever it is read, so it always rests on the present content. Besides its content
@@ -124,7 +126,10 @@ public:
     void SetCurSheet(int sheet);
 
     // Size and structure. Inserted rows and columns are empty and of the default size; merges,
-    // formulas and the repeated print rows follow the cells that move.
+    // formulas and the repeated print rows follow the cells that move. An insertion past the
+    // workbook's size, or one that would move a reference past the last row or column a
+    // formula can name, throws DbError (CellErr::OutOfMemory) and changes nothing; so does a
+    // new sheet past the workbook's size.
     int GetCols(int sheet) const;
     void SetCols(int count, int sheet);
     int GetRows(int sheet) const;
@@ -202,13 +207,17 @@ signals:
 private:
     struct Cell;
     struct Sheet;
+    class Reader;
     Sheet* sheetAt(int sheet);
     const Sheet* sheetAt(int sheet) const;
     Cell* cellAt(int col, int row, int sheet);
     const Cell* cellAt(int col, int row, int sheet) const;
     CellFormula::Value valueOf(const Sheet& sheet, const Cell& cell) const;
-    CellFormula::Value refValue(const Sheet& from, const QString* label, int col, int row) const;
+    // The sheet a reference names (null label: its own), null when there is none.
+    const Sheet* target(const Sheet& from, const QString* label) const;
     void moveFormulas(int sheet, bool rows, int first, int count);
+    // Throws when `extra` more cells would take the workbook past its size.
+    void reserveArea(qint64 extra, const QString& refusal) const;
     void touch();
 
     std::vector<std::unique_ptr<Sheet>> sheets_;
@@ -225,7 +234,7 @@ QFont CellScreenFont(const CellWorkbook::Font& font);
 
 // File error numbers of the workbook layer (BASIC's run-time numbers).
 namespace CellErr {
-inline constexpr int OutOfMemory = 7;   // a sheet past the size the layer keeps
+inline constexpr int OutOfMemory = 7;   // a workbook past the size the layer keeps
 inline constexpr int FileAccess = 75;
 inline constexpr int PathNotFound = 76;
 }  // namespace CellErr
