@@ -82,6 +82,18 @@ public:
         endInsertRows();
     }
 
+    void removeRow(int row)
+    {
+        beginRemoveRows({}, row, row);
+        rows_.erase(rows_.begin() + row);
+        QHash<int, QColor> kept;
+        for (auto it = backColours_.cbegin(); it != backColours_.cend(); ++it)
+            if (it.key() != row)
+                kept.insert(it.key() > row ? it.key() - 1 : it.key(), it.value());
+        backColours_ = kept;
+        endRemoveRows();
+    }
+
     void setBackColour(int row, const QColor& colour)
     {
         backColours_[row] = colour;
@@ -229,6 +241,16 @@ void DataTable::setHeadingHeight(int pixels)
 }
 
 void DataTable::AddRow(const QStringList& values) { model_->addRow(values); }
+
+void DataTable::RemoveRow(int row)
+{
+    if (row < 0 || row >= Rows())
+        return;
+    const bool wasCurrent = CurrentRow() == row;
+    model_->removeRow(row);
+    if (wasCurrent)
+        setCurrentRow(std::min(row, Rows() - 1));
+}
 
 int DataTable::ColWidth(int col) const { return TwipsOf(columnWidth(col)); }
 void DataTable::setColWidth(int col, int twips) { setColumnWidth(col, Px(twips)); }

@@ -37,6 +37,9 @@ public:
 
     // Appends a row of values in column order after the last row.
     void AddRow(const QStringList& values);
+    // Removes a row; when it was current, the row that takes its place (or the new last
+    // row) becomes current, none when the grid is then empty.
+    void RemoveRow(int row);
 
     // Column properties the report windows set and printing reads. A caption may hold
     // "\r\n" between an upper and a lower line. Widths are twips; data type dtDateTime

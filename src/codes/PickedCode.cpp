@@ -1,0 +1,8 @@
+#include "codes/PickedCode.h"
+
+namespace zcgl {
+
+QString PickedCode;
+QString PickedName;
+
+}  // namespace zcgl
