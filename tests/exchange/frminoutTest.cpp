@@ -7,13 +7,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "../common/AccountSetFixture.h"
+#include "../codes/CodeListFixture.h"
 #include "codes/frmBm_dept.h"
 #include "exchange/InoutText.h"
 #include "exchange/frminout.h"
 #include "platform/DataTable.h"
 #include "shell/FormRegistry.h"
-#include "shell/Rights.h"
 
 using namespace zcgl;
 
@@ -21,16 +20,12 @@ namespace {
 
 QByteArray gb18030(const QString& text) { return QStringEncoder("GB18030").encode(text); }
 
-class TableTransfer : public test::AccountSetFixture {
+class TableTransfer : public test::CodeListFixture {
 protected:
     void SetUp() override
     {
-        AccountSetFixture::SetUp();
-        addUser("wang", "王会计");
-        CurUserId = "wang";
-        CurCopyId = "001";
-        CurFunId = "co02";
-        setRight("wang", "co02", -1, -1);
+        CodeListFixture::SetUp();
+        signIn("co02");
         FormRegistry::AddStarter("frminout.Transfer", [](const QVariantList& a) {
             frminout::Transfer(a.value(0).toString(), a.value(1).toString(), a.value(2).toString(),
                                a.value(3).toString(), a.value(4).toString(), a.value(5).toString());
@@ -42,7 +37,7 @@ protected:
     void TearDown() override
     {
         FormRegistry::AddStarter("frminout.Transfer", {});
-        AccountSetFixture::TearDown();
+        CodeListFixture::TearDown();
     }
     // Presses OK in the transfer window the command is about to open.
     static void pressOkSoon()
