@@ -225,6 +225,33 @@ TEST_F(TableTransfer, AFileWithoutRowsAddsNothing)
     EXPECT_EQ(dialogs_.last().text, "部门,没有引出数据，不能引入！");
 }
 
+TEST_F(TableTransfer, ASecondTableTravelsInTheSameFile)
+{
+    exec("INSERT INTO fix_used VALUES ('01', '在用'), ('02', '停用')");
+    frminout out;
+    out.namestr = "out";
+    out.tname = "dept_info";
+    out.P_table2 = "fix_used";
+    dialogs_.answerFile(path).answer(vbOK);
+    out.InoutOk();
+    EXPECT_EQ(dialogs_.last().text, "部门,共转出5条数据!");
+    EXPECT_TRUE(out.P_table2.isEmpty());
+
+    exec("DELETE FROM dept_info");
+    exec("DELETE FROM fix_used");
+    frminout in;
+    in.namestr = "in";
+    in.tname = "dept_info";
+    in.indexs1 = "dept_id";
+    in.indexs2 = "dept_name";
+    in.P_table2 = "fix_used";
+    dialogs_.answerFile(path).answer(vbOK);
+    in.InoutOk();
+    EXPECT_EQ(dialogs_.last().text, "部门,共转入5条数据！");
+    EXPECT_EQ(scalar("SELECT group_concat(code || used_type) FROM fix_used").toString(), "01在用,02停用");
+    EXPECT_EQ(scalar("SELECT count(*) FROM dept_info").toInt(), 3);
+}
+
 TEST(InoutText, SplittingAndValueTexts)
 {
     EXPECT_EQ(getarray(" a , b,,c "), QStringList({"a", "b", "", "c"}));
