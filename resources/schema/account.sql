@@ -320,3 +320,32 @@ CREATE TABLE TjFsDw (
     UnitLevel INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (TjYear, UnitCode, UnitType, IfSum)
 );
+
+-- Code lists kept by their list editors, and the user-defined items of the asset card.
+CREATE TABLE dept_info (
+    dept_id   TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+    dept_name TEXT,
+    manager   TEXT
+);
+CREATE TABLE fix_used (
+    code      TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+    used_type TEXT NOT NULL COLLATE NOCASE UNIQUE
+);
+-- add_flag: 'a' increase, 'd' decrease, 'e' value change, 'g' depreciation.
+CREATE TABLE fix_chan_type (
+    code      TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+    chan_type TEXT NOT NULL COLLATE NOCASE UNIQUE,
+    add_flag  TEXT,
+    v_type    TEXT,
+    abstracts TEXT,
+    acc_id    TEXT
+);
+-- card_type '0' built-in items, '1' the user's; each user item is a column of fix_card.
+CREATE TABLE fix_card_items (
+    card_code     TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+    card_name     TEXT NOT NULL COLLATE NOCASE UNIQUE,
+    card_datatype TEXT,
+    card_datalen  INTEGER NOT NULL DEFAULT 60,
+    card_type     TEXT NOT NULL DEFAULT '1',
+    card_table    TEXT NOT NULL DEFAULT 'fix_card'
+);

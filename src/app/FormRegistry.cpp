@@ -5,7 +5,13 @@
 #include "codes/frmBm_Type.h"
 #include "codes/frmBm_Unit.h"
 #include "codes/frmUnitInfo.h"
+#include "codes/frmBm_ChanType.h"
+#include "codes/frmBm_UnitOther.h"
+#include "codes/frmBm_Used.h"
+#include "codes/frmBm_dept.h"
+#include "codes/frmGdSet.h"
 #include "common/frm_xx.h"
+#include "exchange/frminout.h"
 
 namespace zcgl::FormRegistry {
 
@@ -40,6 +46,26 @@ void RegisterAll()
     AddForm("frmBm_Gb", [] { return new frmBm_Gb; });
     AddForm("frmBm_Unit", [] { return new frmBm_Unit; });
     AddForm("frmUnitInfo", [] { return new frmUnitInfo; });
+    AddForm("frmBm_ChanType", [] { return new frmBm_ChanType; });
+    AddForm("frmBm_UnitOther", [] { return new frmBm_UnitOther; });
+    AddForm("frmBm_Used", [] { return new frmBm_Used; });
+    AddForm("frmBm_dept", [] { return new frmBm_dept; });
+    AddForm("frmGdSet", [] { return new frmGdSet; });
+    AddForm("frminout", [] { return new frminout; });
+    // namestr, tname, ctype1, ctype2, indexs1, indexs2
+    AddStarter("frminout.Transfer", [](const QVariantList& a) {
+        frminout::Transfer(a.value(0).toString(), a.value(1).toString(), a.value(2).toString(), a.value(3).toString(),
+                           a.value(4).toString(), a.value(5).toString());
+    });
+    // Rfilename, Rtablename, indexstr1, indexstr2, check_type, check_type1: the import of
+    // one file into one table, in the caller's transaction.
+    AddStarter("frminout.inputtbl", [](const QVariantList& a) {
+        frminout window;
+        window.tname = a.value(1).toString();
+        window.gettempstr();
+        window.inputtbl(a.value(0).toString(), a.value(1).toString(), a.value(2).toString(), a.value(3).toString(),
+                        a.value(4).toString(), a.value(5).toString());
+    });
 }
 
 QStringList Pending()

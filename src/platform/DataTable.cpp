@@ -255,8 +255,12 @@ void DataTable::AddRows(std::vector<QStringList> rows) { model_->addRows(std::mo
 
 void DataTable::RemoveRow(int row)
 {
-    if (row >= 0 && row < Rows())
-        model_->removeRow(row);
+    if (row < 0 || row >= Rows())
+        return;
+    const bool wasCurrent = CurrentRow() == row;
+    model_->removeRow(row);
+    if (wasCurrent)
+        setCurrentRow(std::min(row, Rows() - 1));
 }
 
 int DataTable::ColWidth(int col) const { return TwipsOf(columnWidth(col)); }

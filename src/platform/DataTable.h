@@ -40,7 +40,8 @@ public:
     void AddRow(const QStringList& values);
     // Appends many rows at once (one notice to the view, so long lists load fast).
     void AddRows(std::vector<QStringList> rows);
-    // Removes one row; the rows below move up.
+    // Removes a row; when it was current, the row that takes its place (or the new last
+    // row) becomes current, none when the grid is then empty.
     void RemoveRow(int row);
 
     // Column properties the report windows set and printing reads. A caption may hold

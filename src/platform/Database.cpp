@@ -38,6 +38,8 @@ DbError errorOf(sqlite3* db, int rc, const QString& sql)
     case SQLITE_CONSTRAINT:
         if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
             return DbError(DbErr::DuplicateKey, QStringLiteral("索引或主关键字中出现重复值: ") + message);
+        if (ext == SQLITE_CONSTRAINT_FOREIGNKEY)
+            return DbError(DbErr::InUse, QStringLiteral("记录被其他表的记录引用，不能删除或更改: ") + message);
         if (ext == SQLITE_CONSTRAINT_CHECK && message.contains(QStringLiteral("len_")))
             return DbError(DbErr::TooLong, QStringLiteral("输入数据超过字段允许的长度: ") + message);
         return DbError(DbErr::ConstraintFault, message);

@@ -7,4 +7,20 @@ DbError::DbError(int number, const QString& description)
 {
 }
 
+WriteFault ClassifyWriteFault(const DbError& e)
+{
+    if (IsDuplicateKey(e))
+        return WriteFault::Duplicate;
+    switch (e.number()) {
+    case DbErr::InUse:
+        return WriteFault::InUse;
+    case DbErr::Locked:
+        return WriteFault::Busy;
+    case DbErr::RecordChanged:
+        return WriteFault::Changed;
+    default:
+        return WriteFault::Other;
+    }
+}
+
 }  // namespace zcgl

@@ -24,6 +24,8 @@ namespace zcgl {
 //   -2147217900  any other fault of a statement (syntax, unknown table or column ...)
 //   -2147217887  any other constraint failure (NOT NULL, CHECK, FOREIGN KEY)
 //   3043         disk or network fault (I/O error, disk full)
+//   3200         the row is still named by rows of another table (FOREIGN KEY, or a
+//                program's own check before it deletes or renames a code)
 class DbError : public std::runtime_error {
 public:
     DbError(int number, const QString& description);
@@ -52,11 +54,18 @@ inline constexpr int TypeMismatch = 3464;
 inline constexpr int StatementFault = -2147217900;
 inline constexpr int ConstraintFault = -2147217887;
 inline constexpr int DiskFault = 3043;
+inline constexpr int InUse = 3200;
 }  // namespace DbErr
 
 inline bool IsDuplicateKey(const DbError& e)
 {
     return e.number() == DbErr::DuplicateKey || e.number() == DbErr::DuplicateKeyJet;
 }
+
+// What a list editor tells its user about a failed write: the list's duplicate text, its
+// in-use text, that another user holds the data, that the row changed since it was shown
+// (an UPDATE or DELETE by the old key found no row), or the common fallback message.
+enum class WriteFault { Duplicate, InUse, Busy, Changed, Other };
+WriteFault ClassifyWriteFault(const DbError& e);
 
 }  // namespace zcgl

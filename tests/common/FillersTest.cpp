@@ -22,8 +22,8 @@ protected:
     void SetUp() override
     {
         AccountSetFixture::SetUp();
-        exec("CREATE TABLE IF NOT EXISTS dept_info (code TEXT, name TEXT)");
-        exec("INSERT INTO dept_info (code, name) VALUES ('03', ' 财务科 '), ('01', '办公室'), ('02', '后勤'), "
+        exec("CREATE TABLE IF NOT EXISTS code_list (code TEXT, name TEXT)");
+        exec("INSERT INTO code_list (code, name) VALUES ('03', ' 财务科 '), ('01', '办公室'), ('02', '后勤'), "
              "('02', '后勤'), (NULL, '无编码'), ('04', NULL)");
     }
     QComboBox combo_;
@@ -48,7 +48,7 @@ TEST_F(Fillers, CodeComboItemsAndSelection)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         combo_.addItem("left over");
-        FillCodeCombo(c.code, &combo_, "code", "name", "dept_info", "", c.select, c.blank, c.showCode);
+        FillCodeCombo(c.code, &combo_, "code", "name", "code_list", "", c.select, c.blank, c.showCode);
         EXPECT_EQ(Items(combo_), c.items);
         EXPECT_EQ(combo_.currentIndex(), c.selected);
     }
@@ -56,14 +56,14 @@ TEST_F(Fillers, CodeComboItemsAndSelection)
 
 TEST_F(Fillers, ConditionsDistinctAndNames)
 {
-    FillComboFromTable("", &combo_, "code", "name", "dept_info", "code >= ?", true, false, true, {"02"});
+    FillComboFromTable("", &combo_, "code", "name", "code_list", "code >= ?", true, false, true, {"02"});
     EXPECT_EQ(Items(combo_), (QStringList{"02 后勤", "03 财务科", "04 "}));
 
-    FillNameCombo("03", &combo_, "code", "name", "dept_info", "name <> ?", true, true, {"后勤"});
+    FillNameCombo("03", &combo_, "code", "name", "code_list", "name <> ?", true, true, {"后勤"});
     EXPECT_EQ(Items(combo_), (QStringList{"", "无编码", "办公室", "财务科"}));
     EXPECT_EQ(combo_.currentIndex(), 3) << "matched by the code column";
 
-    FillCodeCombo("", &combo_, "code", "name", "dept_info", "code = ?", true, false, true, {"09' OR '1'='1"});
+    FillCodeCombo("", &combo_, "code", "name", "code_list", "code = ?", true, false, true, {"09' OR '1'='1"});
     EXPECT_EQ(combo_.count(), 0);
     EXPECT_EQ(combo_.currentIndex(), -1);
 }
@@ -72,7 +72,7 @@ TEST_F(Fillers, ListFromSqlOnEitherDatabase)
 {
     QListWidget list;
     list.addItem("left over");
-    FillListFromSql(&list, "name", "dept_info", "code < ?", true, "order by code desc", {"03"});
+    FillListFromSql(&list, "name", "code_list", "code < ?", true, "order by code desc", {"03"});
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list.item(0)->text(), "后勤");
     EXPECT_EQ(list.item(2)->text(), "办公室");

@@ -164,3 +164,20 @@ TEST(DataTable, BulkRowsAndRemovingARow)
     EXPECT_EQ(table.model()->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_FALSE(table.model()->index(1, 0).data(Qt::BackgroundRole).isValid());
 }
+
+TEST(DataTable, RemovingARowMovesTheCurrentRow)
+{
+    Table t;
+    t.table.setRows(3);
+    t.table.setCurrentRow(1);
+    t.table.RemoveRow(1);
+    EXPECT_EQ(t.table.CellText(1, 0), QStringLiteral("0003"));
+    EXPECT_EQ(t.table.CurrentRow(), 1);
+    t.table.RemoveRow(1);   // the last row: the one above takes over
+    EXPECT_EQ(t.table.CurrentRow(), 0);
+    t.table.RemoveRow(5);   // no such row
+    EXPECT_EQ(t.table.Rows(), 1);
+    t.table.RemoveRow(0);
+    EXPECT_EQ(t.table.Rows(), 0);
+    EXPECT_EQ(t.table.CurrentRow(), -1);
+}

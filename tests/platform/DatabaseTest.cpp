@@ -318,3 +318,29 @@ TEST_F(DatabaseTest, PreparedStatementRunsManyTimes)
 }
 
 }  // namespace
+
+TEST_F(DatabaseTest, WriteFaultsOfTheListEditors)
+{
+    auto faultOf = [&](auto&& run) {
+        try {
+            run();
+        } catch (const DbError& e) {
+            return ClassifyWriteFault(e);
+        }
+        ADD_FAILURE() << "no error";
+        return WriteFault::Other;
+    };
+    EXPECT_EQ(faultOf([&] { conn->Execute("INSERT INTO card (code) VALUES ('A1')"); }), WriteFault::Duplicate);
+    conn->ExecuteScript("PRAGMA foreign_keys = ON; CREATE TABLE part (card_code TEXT REFERENCES card (code));"
+                        "INSERT INTO part VALUES ('A2');");
+    EXPECT_EQ(faultOf([&] { conn->Execute("DELETE FROM card WHERE code = 'A2'"); }), WriteFault::InUse);
+    EXPECT_EQ(faultOf([&] { throw DbError(DbErr::RecordChanged, "gone"); }), WriteFault::Changed);
+    EXPECT_EQ(faultOf([&] { conn->Execute("SELEC nonsense"); }), WriteFault::Other);
+
+    auto other = Connection::open(path);
+    conn->BeginTrans();
+    conn->Execute("UPDATE card SET name = 'held'");
+    other->setBusyTimeout(50);
+    EXPECT_EQ(faultOf([&] { other->Execute("UPDATE card SET price = 2"); }), WriteFault::Busy);
+    conn->RollbackTrans();
+}

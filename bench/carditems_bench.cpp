@@ -1,0 +1,96 @@
+// Times adding and dropping a number item of the card on generated account sets, beside
+// the same change made by plain statements (ADD COLUMN, then an UPDATE setting every card
+// to 0; DROP COLUMN), and prints both.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "DataFolderSetup.h"
+#include "codes/CardItems.h"
+#include "shell/DataAccess.h"
+
+using namespace zcgl;
+
+namespace {
+
+void FillCards(int count)
+{
+    DataConn->BeginTrans();
+    auto st = DataConn->Prepare(QStringLiteral(
+        "INSERT INTO fix_card (card, code, CardCode, e_name, Dept_Id, value, dec) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 0; i < count; ++i) {
+        const QString serial = QStringLiteral("%1").arg(i + 1, 10, 10, QLatin1Char('0'));
+        st.execute({serial, QStringLiteral("101%1").arg(i % 10), QStringLiteral("NO.KPZ07-") + serial,
+                    QStringLiteral("设备%1").arg(i), QStringLiteral("%1").arg(i % 20, 2, 10, QLatin1Char('0')),
+                    1000.0 + i, 10.0 * (i % 7)});
+    }
+    DataConn->CommitTrans();
+}
+
+double Milliseconds(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void Print(const char* job, int cards, double ours, double plain)
+{
+    std::printf("%s cards=%d ours_ms=%.1f plain_ms=%.1f ratio=%.2f\n", job, cards, ours, plain, ours / plain);
+}
+
+void RunOn(int cards)
+{
+    QTemporaryDir dir;
+    setup::CopySpec copy;
+    const QString path = QDir(dir.path()).filePath(copy.dataFile());
+    setup::CreateAccountDataFile(path, copy);
+    OpenDataConnection(path);
+    FillCards(cards);
+
+    constexpr int runs = 5;
+    std::vector<double> oursAdd, oursDrop, plainAdd, plainDrop;
+    for (int run = 0; run < runs; ++run) {
+        oursAdd.push_back(Milliseconds([] { AddCardItem(QStringLiteral("P1"), QStringLiteral("估值"), CardItemNumber); }));
+        oursDrop.push_back(Milliseconds([] { DropCardItem(QStringLiteral("P1")); }));
+        plainAdd.push_back(Milliseconds([] {
+            DataConn->BeginTrans();
+            DataExecute(QStringLiteral("INSERT INTO fix_card_items (card_code, card_name, card_datatype, card_datalen) "
+                                       "VALUES ('P2', '估值', '数字', 60)"));
+            DataExecute(QStringLiteral("ALTER TABLE fix_card ADD COLUMN P2 double"));
+            DataExecute(QStringLiteral("UPDATE fix_card SET [P2]=0"));
+            DataConn->CommitTrans();
+        }));
+        plainDrop.push_back(Milliseconds([] {
+            DataConn->BeginTrans();
+            DataExecute(QStringLiteral("ALTER TABLE fix_card DROP COLUMN [P2]"));
+            DataExecute(QStringLiteral("DELETE FROM fix_card_items WHERE card_code = 'P2'"));
+            DataConn->CommitTrans();
+        }));
+    }
+    Print("carditem_add", cards, Median(oursAdd), Median(plainAdd));
+    Print("carditem_drop", cards, Median(oursDrop), Median(plainDrop));
+    DataConn.reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    for (const int cards : {10000, 100000})
+        RunOn(cards);
+    return 0;
+}

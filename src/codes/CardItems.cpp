@@ -1,0 +1,110 @@
+#include "codes/CardItems.h"
+
+#include <sqlite3.h>
+
+#include "shell/DataAccess.h"
+
+namespace zcgl {
+
+namespace {
+
+QString quoted(const QString& name)
+{
+    QString q = name;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+bool isIdentifier(const QString& code)
+{
+    if (code.isEmpty() || code.front().isDigit())
+        return false;
+    for (QChar c : code)
+        if (!(c.isLetterOrNumber() || c == u'_'))
+            return false;
+    return true;
+}
+
+bool isKeyword(const QString& word)
+{
+    const QByteArray utf8 = word.toUtf8();
+    return sqlite3_keyword_check(utf8.constData(), int(utf8.size())) != 0;
+}
+
+bool isCardColumn(const QString& code)
+{
+    return DataConn->Scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info('fix_card') WHERE name = ? COLLATE NOCASE"),
+                            {code})
+               .toInt() > 0;
+}
+
+// Both statements of a change in one transaction: SQLite undoes a column added or dropped
+// by a transaction that is rolled back.
+template <typename Work>
+void inTransaction(Work work)
+{
+    DataConn->BeginTrans();
+    try {
+        work();
+        DataConn->CommitTrans();
+    } catch (...) {
+        DataConn->RollbackTrans();
+        throw;
+    }
+}
+
+}  // namespace
+
+QString CardItemCodeFault(const QString& code)
+{
+    if (!isIdentifier(code))
+        return QStringLiteral("项目代码只能由字母、数字和下划线组成，且不能以数字开头！");
+    if (isKeyword(code))
+        return QStringLiteral("项目代码不能是数据库的保留字！");
+    if (isCardColumn(code))
+        return QStringLiteral("固定资产卡片已有此项目代码！");
+    return {};
+}
+
+QString CardItemTypeFault(const QString& type)
+{
+    return type == CardItemText || type == CardItemNumber ? QString() : QStringLiteral("类型只能是文字或数字！");
+}
+
+void AddCardItem(const QString& code, const QString& name, const QString& type)
+{
+    const QString column = quoted(code);
+    const QString definition =
+        type == CardItemText
+            ? QStringLiteral(" TEXT CONSTRAINT %1 CHECK (length(%2) <= 60)").arg(quoted(QStringLiteral("len_") + code), column)
+            : QStringLiteral(" REAL DEFAULT 0");
+    inTransaction([&] {
+        DataExecute(QStringLiteral("INSERT INTO fix_card_items (card_code, card_name, card_datatype, card_datalen, "
+                                   "card_type, card_table) VALUES (?, ?, ?, 60, '1', 'fix_card')"),
+                    {code, name, type});
+        DataExecute(QStringLiteral("ALTER TABLE fix_card ADD COLUMN ") + column + definition);
+    });
+}
+
+void DropCardItem(const QString& code)
+{
+    inTransaction([&] {
+        DataExecute(QStringLiteral("ALTER TABLE fix_card DROP COLUMN ") + quoted(code));
+        if (DataExecute(QStringLiteral("DELETE FROM fix_card_items WHERE card_code = ?"), {code}) < 1)
+            throw DbError(DbErr::RecordChanged, QStringLiteral("fix_card_items: ") + code);
+    });
+}
+
+int RenameCardItem(const QString& code, const QString& name)
+{
+    return DataExecute(QStringLiteral("UPDATE fix_card_items SET card_name = ? WHERE card_code = ?"), {name, code});
+}
+
+bool CardItemHoldsData(const QString& code, const QString& type)
+{
+    const QString test = type == CardItemText ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" <> 0");
+    return DataConn->Scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM fix_card WHERE ") + quoted(code) + test + u')')
+               .toInt() != 0;
+}
+
+}  // namespace zcgl
