@@ -1,5 +1,6 @@
 #include "app/FormRegistry.h"
 
+#include "card/frmKVEL.h"
 #include "common/frm_xx.h"
 
 namespace zcgl::FormRegistry {
@@ -30,6 +31,7 @@ const QStringList pending = {
 void RegisterAll()
 {
     AddForm("frm_xx", [] { return new frm_xx; });
+    AddStarter("frmKVEL.StartWindow", &frmKVEL::Start);
 }
 
 QStringList Pending()
