@@ -1,6 +1,7 @@
 // Times the card editor's save, decrease and paging on generated account sets with ten
-// change rows per card, beside plain statements that read the whole table, and prints
-// one line per job and size.
+// change rows per card, and prints one line per job and size beside plain SQL: for save and
+// decrease the bare writes in one transaction, for paging the whole-table read of a
+// static recordset that takes its first row.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -117,16 +118,18 @@ void RunOn(int cards)
             SaveCardData(storedCard(i), ctx);
         },
         runs);
-    // The plain way finds the card and its addition row by reading the tables through.
+    // The same rows written by bare statements in one transaction: what is left is the
+    // commit to disk, which both pay.
     const double savePlain = MedianMs(
         [&](int r) {
-            Recordset rs;
-            DataOpenRsVar(rs, QStringLiteral("select * from fix_card where e_name||''=? or card=?"),
-                          {QStringLiteral("none"), cardNo(cards / 2 + r * 7 + 1)});
-            DataConn->Scalar(QStringLiteral("select count(*) from fix_change where add_flag||''='a' and card||''=?"),
-                             {cardNo(cards / 2 + r * 7 + 1)});
+            const QString card = cardNo(cards / 2 + r * 7 + 2);
+            DataConn->BeginTrans();
+            DataExecute(QStringLiteral("UPDATE fix_card SET e_name=?, Value0=?, value=? WHERE card=?"),
+                        {QStringLiteral("电脑"), 1200.0, 1200.0, card});
+            DataExecute(QStringLiteral("UPDATE fix_change SET a_chan_info='1200' WHERE card=? AND add_flag='a'"), {card});
+            DataConn->CommitTrans();
         },
-        5);
+        runs);
     Report("card_save", cards, save, savePlain);
 
     const double decrease = MedianMs(
@@ -138,10 +141,14 @@ void RunOn(int cards)
         runs);
     const double decreasePlain = MedianMs(
         [&](int r) {
-            DataConn->Scalar(QStringLiteral("select sum(ifnull(dec,0)+ifnull(dec0,0)) from fix_card where card||''=?"),
-                             {cardNo(cards / 3 + r * 11 + 1)});
+            const QString card = cardNo(cards / 3 + r * 11 + 2);
+            DataConn->BeginTrans();
+            DataExecute(QStringLiteral("UPDATE fix_card SET dec_date='2007-05-20', dec_type='报废' WHERE card=?"), {card});
+            DataExecute(QStringLiteral("INSERT INTO fix_change (card, add_flag, chan_type) VALUES (?, 'd', '报废')"),
+                        {card});
+            DataConn->CommitTrans();
         },
-        5);
+        runs);
     Report("card_decrease", cards, decrease, decreasePlain);
 
     const double paging = MedianMs(

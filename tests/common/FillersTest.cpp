@@ -22,7 +22,9 @@ protected:
     void SetUp() override
     {
         AccountSetFixture::SetUp();
-        exec("CREATE TABLE IF NOT EXISTS dept_info (code TEXT, name TEXT)");
+        // A scratch list of its own shape, whatever the schema's department table holds.
+        exec("DROP TABLE IF EXISTS dept_info");
+        exec("CREATE TABLE dept_info (code TEXT, name TEXT)");
         exec("INSERT INTO dept_info (code, name) VALUES ('03', ' 财务科 '), ('01', '办公室'), ('02', '后勤'), "
              "('02', '后勤'), (NULL, '无编码'), ('04', NULL)");
     }
