@@ -84,6 +84,16 @@ bool saveRows(const QString& table, const QString& card, const QStringList& keys
     }
 }
 
+bool sameValue(const QVariant& stored, const QVariant& value)
+{
+    if (stored.isNull() || value.isNull())
+        return stored.isNull() == value.isNull();
+    const int type = value.typeId();
+    if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong)
+        return stored.toDouble() == value.toDouble();
+    return stored.toString() == value.toString();   // exact: a changed case is a change
+}
+
 void writeCardRow(const CardForm& f, const SaveContext& ctx)
 {
     const bool isNew = ctx.kind == QLatin1String("A");
@@ -138,10 +148,25 @@ void writeCardRow(const CardForm& f, const SaveContext& ctx)
                     params);
         return;
     }
-    params << ctx.savedCardNo;
-    if (DataExecute(QStringLiteral("UPDATE fix_card SET %1=? WHERE card=?").arg(cols.join(QStringLiteral("=?,"))),
-                    params) == 0)
+    // Only the columns whose value differs are written, so the indexes of unchanged
+    // numbers, class and state are left alone.
+    Recordset stored;
+    DataOpenRsVar(stored, QStringLiteral("SELECT %1 FROM fix_card WHERE card=?").arg(cols.join(QLatin1Char(','))),
+                  {ctx.savedCardNo});
+    if (stored.Eof())
         throw DbError(DbErr::RecordChanged, QStringLiteral("该卡片已被其他用户删除。"));
+    QStringList sets;
+    Params changed;
+    for (int i = 0; i < cols.size(); ++i) {
+        if (sameValue(stored.value(cols[i]), params[i]))
+            continue;
+        sets << cols[i] + QStringLiteral("=?");
+        changed << params[i];
+    }
+    if (sets.isEmpty())
+        return;
+    changed << ctx.savedCardNo;
+    DataExecute(QStringLiteral("UPDATE fix_card SET %1 WHERE card=?").arg(sets.join(QLatin1Char(','))), changed);
 }
 
 void writeAdditionRow(const CardForm& f, const SaveContext& ctx)
