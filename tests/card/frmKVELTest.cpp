@@ -13,6 +13,7 @@
 #include "CardFixture.h"
 #include "common/AssetSettings.h"
 #include "platform/DateW.h"
+#include "platform/FlexGrid.h"
 #include "shell/Rights.h"
 
 namespace zcgl::test {
@@ -288,6 +289,34 @@ TEST_F(frmKVELTest, ReadOnlyViewDoesNotLeak)
         EXPECT_FALSE(w.HasPendingChanges());
     }, false, true, "NO.KPZ07-00001", "A1");
     EXPECT_FALSE(ReadOnlyForm);
+}
+
+TEST_F(frmKVELTest, GridsComputeAmountsAndMarkTheirChanges)
+{
+    run("A", [&](frmKVEL& w) {
+        auto* att = field<FlexGrid>(w, "VSFlexGrid1");
+        auto* repair = field<FlexGrid>(w, "VSFlexGrid2");
+        ASSERT_EQ(att->Rows(), 6);
+        att->setTextMatrix(1, 4, "3");
+        att->setTextMatrix(1, 5, "2.5");
+        EXPECT_EQ(att->TextMatrix(1, 6), "7.5");
+        EXPECT_TRUE(w.att_modified);
+        dialogs_.answer(vbOK);
+        att->setTextMatrix(2, 4, "1000000");
+        att->setTextMatrix(2, 5, "1000000");
+        EXPECT_EQ(dialogs_.last().text, "您的输入数据超出范围。");
+        EXPECT_EQ(att->TextMatrix(2, 5), "");
+        att->setTextMatrix(5, 0, "最后一行");   // typing into the last row adds one
+        EXPECT_EQ(att->Rows(), 7);
+
+        repair->setTextMatrix(1, 1, "甲");
+        w.repair_modified = false;
+        repair->setCurrentCell(1, 1);
+        QTest::keyClick(repair, Qt::Key_Delete);
+        EXPECT_EQ(repair->TextMatrix(1, 1), "");
+        EXPECT_TRUE(w.repair_modified);
+        w.ClearDirtyFlags();
+    });
 }
 
 TEST_F(frmKVELTest, ExtraFieldsMapByCodeAndSaveWithTheCard)
