@@ -349,3 +349,44 @@ CREATE TABLE fix_card_items (
     card_type     TEXT NOT NULL DEFAULT '1',
     card_table    TEXT NOT NULL DEFAULT 'fix_card'
 );
+
+-- The asset card: paging by state and card code, and the tables the card editor reads or
+-- carries a renumbered or deleted card into (each kept by its own subsystem, which may
+-- define it first).
+CREATE INDEX fix_card_state_code ON fix_card (fix_state, CardCode);
+CREATE INDEX fix_change_card_sno ON fix_change (card, sno);
+CREATE TABLE IF NOT EXISTS BAddBCard (BillCode TEXT COLLATE NOCASE, BillNo INTEGER, card TEXT COLLATE NOCASE);
+CREATE TABLE IF NOT EXISTS BConsCard (BillCode TEXT COLLATE NOCASE, BillNo INTEGER, card TEXT COLLATE NOCASE);
+CREATE TABLE IF NOT EXISTS BSelfCard (BillCode TEXT COLLATE NOCASE, card TEXT COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS BAddBCard_card ON BAddBCard (card);
+CREATE INDEX IF NOT EXISTS BConsCard_card ON BConsCard (card);
+CREATE INDEX IF NOT EXISTS BSelfCard_card ON BSelfCard (card);
+CREATE TABLE IF NOT EXISTS BDelB (
+    BillCode    TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+    DelDate     TEXT,
+    dept_id     TEXT,
+    BillType    TEXT,
+    Attis       REAL NOT NULL DEFAULT 0,
+    UnitPer     TEXT,
+    AssetPer    TEXT,
+    WareHouPer  TEXT,
+    UsePer      TEXT,
+    IsDec       INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS BDelBInfo (
+    BillCode    TEXT NOT NULL COLLATE NOCASE,
+    BillNo      INTEGER NOT NULL,
+    Card        TEXT COLLATE NOCASE,
+    AsseUse     TEXT,
+    AsseNote    TEXT,
+    PRIMARY KEY (BillCode, BillNo)
+);
+CREATE INDEX IF NOT EXISTS BDelBInfo_card ON BDelBInfo (Card);
+CREATE TABLE IF NOT EXISTS fix_work (
+    copyyear    TEXT NOT NULL,
+    copy_month  TEXT NOT NULL,
+    card        TEXT NOT NULL COLLATE NOCASE,
+    work_month  REAL NOT NULL DEFAULT 0,
+    work_sum    REAL NOT NULL DEFAULT 0,
+    PRIMARY KEY (card, copyyear, copy_month)
+);

@@ -1,6 +1,7 @@
 #include "app/FormRegistry.h"
 
 #include "app/frmabt_w.h"
+#include "card/frmKVEL.h"
 #include "codes/frmBm_Gb.h"
 #include "codes/frmBm_Type.h"
 #include "codes/frmBm_Unit.h"
@@ -66,6 +67,7 @@ void RegisterAll()
         window.inputtbl(a.value(0).toString(), a.value(1).toString(), a.value(2).toString(), a.value(3).toString(),
                         a.value(4).toString(), a.value(5).toString());
     });
+    AddStarter("frmKVEL.StartWindow", &frmKVEL::Start);
 }
 
 QStringList Pending()

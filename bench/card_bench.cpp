@@ -1,0 +1,183 @@
+// Times the card editor's save, decrease and paging on generated account sets with ten
+// change rows per card, and prints one line per job and size beside plain SQL: for save and
+// decrease the bare writes in one transaction, for paging the whole-table read of a
+// static recordset that takes its first row.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "DataFolderSetup.h"
+#include "card/CardStore.h"
+#include "shell/DataAccess.h"
+#include "shell/LoginState.h"
+
+using namespace zcgl;
+
+namespace {
+
+constexpr int ChangesPerCard = 10;
+
+QString cardNo(int i)
+{
+    return QStringLiteral("%1").arg(i + 1, 10, 10, QLatin1Char('0'));
+}
+
+QString cardCode(int i)
+{
+    return QStringLiteral("NO.KPZ07-%1").arg(i + 1, 6, 10, QLatin1Char('0'));
+}
+
+void FillCards(int count)
+{
+    DataConn->BeginTrans();
+    auto card = DataConn->Prepare(QStringLiteral(
+        "INSERT INTO fix_card (card, code, CardCode, add_date, add_type, e_name, Dept_Id, used_type, Value0, value, "
+        "fix_state, dec_method, year_total, numb) VALUES (?, '01001', ?, '2007-05-02', '购入', '电脑', '01', '在用', "
+        "1000, 1000, ?, '平均年限法', 60, 1)"));
+    auto change = DataConn->Prepare(QStringLiteral(
+        "INSERT INTO fix_change (card, add_flag, chan_type, copyyear, copy_month, a_chan_info) VALUES (?, ?, ?, "
+        "'2007', '05', '10')"));
+    for (int i = 0; i < count; ++i) {
+        card.execute({cardNo(i), cardCode(i), i % 10 == 0 ? QStringLiteral("0") : QStringLiteral("1")});
+        change.execute({cardNo(i), QStringLiteral("a"), QStringLiteral("购入")});
+        for (int k = 1; k < ChangesPerCard; ++k)
+            change.execute({cardNo(i), QStringLiteral("g"), QStringLiteral("计提折旧")});
+    }
+    DataConn->CommitTrans();
+    DataExecute(QStringLiteral("ANALYZE"));
+}
+
+double MedianMs(const std::function<void(int)>& work, int runs)
+{
+    std::vector<double> times;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        work(r);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void Report(const char* job, int cards, double ours, double plain)
+{
+    std::printf("%s cards=%d ours_ms=%.3f plain_ms=%.3f ratio=%.3f\n", job, cards, ours, plain,
+                plain > 0 ? ours / plain : 0.0);
+}
+
+CardForm storedCard(int i)
+{
+    CardForm f;
+    f.card = cardNo(i);
+    f.cardCode = cardCode(i);
+    f.classCode = QStringLiteral("01001");
+    f.name = QStringLiteral("电脑");
+    f.num = QStringLiteral("1");
+    f.dj = f.value0 = f.monthValue = QStringLiteral("1200.00");
+    f.addType = QStringLiteral("购入");
+    f.dept = QStringLiteral("01 办公室");
+    f.used = QStringLiteral("在用");
+    f.jkDate = QStringLiteral("2007-05-02");
+    f.dec0 = QStringLiteral("0");
+    f.czl = QStringLiteral("5");
+    f.year = QStringLiteral("5");
+    f.month = QStringLiteral("0");
+    f.lnum = QStringLiteral("0");
+    return f;
+}
+
+void RunOn(int cards)
+{
+    QTemporaryDir dir;
+    setup::CopySpec copy;
+    copy.year = 2007;
+    copy.month = 5;
+    const QString path = QDir(dir.path()).filePath(copy.dataFile());
+    setup::CreateAccountDataFile(path, copy);
+    OpenDataConnection(path);
+    CurYear = QStringLiteral("2007");
+    CurMonth = QStringLiteral("05");
+    FillCards(cards);
+    const int runs = 21;
+
+    const double save = MedianMs(
+        [&](int r) {
+            const int i = cards / 2 + r * 7 + 1;
+            SaveContext ctx;
+            ctx.kind = QStringLiteral("M");
+            ctx.savedCardNo = cardNo(i);
+            ctx.mode = QStringLiteral("A");
+            ctx.stateText = QStringLiteral("1");
+            ctx.classCode = QStringLiteral("01001");
+            SaveCardData(storedCard(i), ctx);
+        },
+        runs);
+    // The same rows written by bare statements in one transaction: what is left is the
+    // commit to disk, which both pay.
+    const double savePlain = MedianMs(
+        [&](int r) {
+            const QString card = cardNo(cards / 2 + r * 7 + 2);
+            DataConn->BeginTrans();
+            DataExecute(QStringLiteral("UPDATE fix_card SET e_name=?, Value0=?, value=? WHERE card=?"),
+                        {QStringLiteral("电脑"), 1200.0, 1200.0, card});
+            DataExecute(QStringLiteral("UPDATE fix_change SET a_chan_info='1200' WHERE card=? AND add_flag='a'"), {card});
+            DataConn->CommitTrans();
+        },
+        runs);
+    Report("card_save", cards, save, savePlain);
+
+    const double decrease = MedianMs(
+        [&](int r) {
+            const int i = cards / 3 + r * 11 + 1;
+            SaveDecData(cardNo(i), QStringLiteral("2007-05-20"), QStringLiteral("报废"), QStringLiteral("01 办公室"),
+                        QStringLiteral("1000.00"));
+        },
+        runs);
+    const double decreasePlain = MedianMs(
+        [&](int r) {
+            const QString card = cardNo(cards / 3 + r * 11 + 2);
+            DataConn->BeginTrans();
+            DataExecute(QStringLiteral("UPDATE fix_card SET dec_date='2007-05-20', dec_type='报废' WHERE card=?"), {card});
+            DataExecute(QStringLiteral("INSERT INTO fix_change (card, add_flag, chan_type) VALUES (?, 'd', '报废')"),
+                        {card});
+            DataConn->CommitTrans();
+        },
+        runs);
+    Report("card_decrease", cards, decrease, decreasePlain);
+
+    const double paging = MedianMs(
+        [&](int r) {
+            const QString from = cardCode(cards / 4 + r * 13);
+            FindCardRow(3, QStringLiteral("A"), from, QString());
+            FindCardRow(2, QStringLiteral("A"), from, QString());
+            FindCardRow(1, QStringLiteral("A"), QString(), QString());
+            FindCardRow(4, QStringLiteral("A"), QString(), QString());
+        },
+        runs);
+    // The plain way opens every card of the mode after the one shown and takes the first.
+    const double pagingPlain = MedianMs(
+        [&](int r) {
+            Recordset rs;
+            DataOpenRsVar(rs, QStringLiteral("select * from fix_card where CardCode>? and fix_state='1' order by CardCode"),
+                          {cardCode(cards / 4 + r * 13)});
+        },
+        5);
+    Report("card_findcard", cards, paging, pagingPlain);
+    DataConn.reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    for (const int cards : {10000, 100000})
+        RunOn(cards);
+    return 0;
+}

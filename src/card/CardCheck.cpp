@@ -1,0 +1,125 @@
+#include "card/CardCheck.h"
+
+#include <QDate>
+
+#include "card/CardFigures.h"
+#include "common/AssetSettings.h"
+#include "common/BillNumbers.h"
+#include "common/CodeLevels.h"
+#include "common/Periods.h"
+#include "platform/Dialogs.h"
+#include "platform/VbConvert.h"
+#include "shell/LoginState.h"
+
+namespace zcgl {
+
+namespace {
+
+std::optional<CheckFailure> refuse(const QString& message, const QString& focus, int tab = 0)
+{
+    MsgBox(message, vbOKOnly + vbExclamation, QStringLiteral("提示信息"));
+    return CheckFailure{focus, tab};
+}
+
+QDate dateOf(const QString& text)
+{
+    return QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
+}
+
+std::optional<CheckFailure> checkCardDate(const CardForm& f, const CheckContext& ctx)
+{
+    const QString focus = QStringLiteral("TxtJkDate");
+    if (f.jkDate.isEmpty())
+        return refuse(QStringLiteral("建卡日期不能为空！"), focus);
+    if (!IsDateText(f.jkDate))
+        return refuse(QStringLiteral("建卡日期错误！"), focus);
+    if (ctx.mode == QLatin1String("I")) {
+        const QDate start = dateOf(FixStartDate);
+        if (!start.isValid() || dateOf(f.jkDate) >= start)
+            return refuse(QStringLiteral("增加日期应在起始日期") + FixStartDate + QStringLiteral("之前！"), focus);
+    } else if (ctx.mode == QLatin1String("A")) {
+        QString first, last;
+        GetPeriodDates(CurYear, CurMonth, first, last);
+        if (f.jkDate < first || f.jkDate > last)
+            return refuse(QStringLiteral("建卡日期应在") + first + QStringLiteral("和") + last + QStringLiteral("之间！"),
+                          focus);
+        QString date = f.jkDate;
+        if (IsFixClosedAt(date))
+            return refuse(QStringLiteral("建卡日期必须控制在未结帐的会计期内！"), focus);
+    }
+    return std::nullopt;
+}
+
+std::optional<CheckFailure> checkRepairDates(const CardForm& f)
+{
+    const int col = RepairKeys.indexOf(QStringLiteral("repair_date"));
+    for (int i = 0; i < int(f.repair.size()); ++i) {
+        const QString text = f.repair[i].value(col);
+        if (text.trimmed().isEmpty())
+            continue;
+        const QDate d = dateOf(text);
+        if (!d.isValid() || d.year() < 1900) {
+            MsgBox(QStringLiteral("大修日期错误！"), vbOKOnly + vbExclamation, QStringLiteral("提示信息"));
+            return CheckFailure{QStringLiteral("VSFlexGrid2"), 2, i + 1};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool IsDateText(const QString& text)
+{
+    return dateOf(text).isValid();
+}
+
+std::optional<CheckFailure> CheckCardInput(CardForm& f, const CheckContext& ctx)
+{
+    if (f.card.isEmpty())
+        return refuse(QStringLiteral("资产编号不能为空！"), QStringLiteral("txtCode1"));
+    if (f.cardCode.isEmpty())
+        return refuse(QStringLiteral("卡片编号不能为空！"), QStringLiteral("TxtCardCode"));
+    if (ctx.editstate == QLatin1String("a") && !CheckCode(QStringLiteral("0"), f.cardCode))
+        return CheckFailure{QStringLiteral("TxtCardCode"), 0};
+    if (f.name.trimmed().isEmpty())
+        return refuse(QStringLiteral("资产名称不能为空！"), QStringLiteral("txtName1"));
+    if (!f.rzDate.isEmpty() && !IsDateText(f.rzDate))
+        return refuse(QStringLiteral("入账日期错误！"), QStringLiteral("TxtRzDate"));
+    if (!f.qyDate.isEmpty() && !IsDateText(f.qyDate))
+        return refuse(QStringLiteral("启用日期错误！"), QStringLiteral("TxtQyDate"));
+    if (auto fail = checkCardDate(f, ctx))
+        return fail;
+    if (f.addType.isEmpty())
+        return refuse(QStringLiteral("资产来源不能为空！"), QStringLiteral("cboAddType"));
+    if (f.classCode.isEmpty())
+        return refuse(QStringLiteral("资产类别编号不能为空！"), QStringLiteral("txtCode2"));
+    if (f.className.isEmpty())
+        return refuse(QStringLiteral("资产类别编号输入错误！"), QStringLiteral("txtCode2"));
+    bool hasSub = false;
+    QString method;
+    double ratio = 0;
+    GetClassInfo(ctx.classCode, hasSub, method, ratio);
+    if (hasSub)
+        return refuse(QStringLiteral("资产分类代码应为明细代码！"), QStringLiteral("txtCode2"));
+    if (f.dept.isEmpty())
+        return refuse(QStringLiteral("请选择使用部门！"), QStringLiteral("cboDept"));
+    if (f.used.isEmpty())
+        return refuse(QStringLiteral("请选择使用情况！"), QStringLiteral("cboUsed"));
+    if (Val(f.num) == 0)
+        return refuse(QStringLiteral("数量不得为零！"), QStringLiteral("txt_num"));
+    if (f.djVisible && (f.dj.isEmpty() || Val(f.dj) == 0))
+        return refuse(QStringLiteral("单价不能为0或空"), QStringLiteral("TxtDj"));
+    if (ctx.leaveStep)
+        ctx.leaveStep(f);
+    if (Val(f.value0) == 0)
+        return refuse(QStringLiteral("原值不得为零！"), QStringLiteral("Txt_value"), 1);
+    if (f.method == Workload && f.numUnit.isEmpty())
+        return refuse(QStringLiteral("折旧单位不能为空"), QStringLiteral("TxtnumUnit"), 1);
+    if (auto fail = CheckDecFields(f))
+        return fail;
+    if (Val(f.year) * 12 + Val(f.month) == 0 && f.method != NoDepr)
+        return refuse(QStringLiteral("使用年限不应为0 ！"), QStringLiteral("txtyear"), 1);
+    return checkRepairDates(f);
+}
+
+}  // namespace zcgl

@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+#include <optional>
+
+#include "card/CardForm.h"
+
+namespace zcgl {
+
+// What the validation needs of the editor besides its fields.
+struct CheckContext {
+    QString editstate;   // "a" new card, "m" stored card
+    QString mode;        // "I" or "A"
+    QString classCode;   // the class of the card (fCode)
+    // Runs the leave step of the unit price or original value box that holds the focus,
+    // bringing the values up to date before they are checked; may be empty.
+    std::function<void(CardForm&)> leaveStep;
+};
+
+// The ordered tests before a card is stored; the first failing one shows its message and
+// says where to go. nullopt: every test passed.
+std::optional<CheckFailure> CheckCardInput(CardForm& f, const CheckContext& ctx);
+
+// Whether a date text is a real date (yyyy-mm-dd).
+bool IsDateText(const QString& text);
+
+}  // namespace zcgl

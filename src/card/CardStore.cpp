@@ -1,0 +1,521 @@
+#include "card/CardStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "card/CardCheck.h"
+#include "card/CardFigures.h"
+#include "common/Fillers.h"
+#include "common/Formatting.h"
+#include "common/Periods.h"
+#include "platform/Dialogs.h"
+#include "platform/Money.h"
+#include "platform/VbConvert.h"
+#include "shell/DataAccess.h"
+#include "shell/LoginState.h"
+#include "shell/StartUp.h"
+
+namespace zcgl {
+
+namespace {
+
+const QString Notice = QStringLiteral("提示信息");
+const QString SaveFault = QStringLiteral("在保存固定资产数据时出现错误！");
+
+QVariant money(const QString& text)
+{
+    return Money::fromDouble(Val(text)).toVariant();
+}
+
+QString moneyText(const QVariant& v)
+{
+    return Money::fromVariant(v).round2().toText(2);
+}
+
+QString numberText(const QVariant& v)
+{
+    return v.isNull() ? QString() : CStr(v.toDouble());
+}
+
+GridRows loadRows(const QString& table, const QString& card, const QStringList& keys, const QStringList& numbers)
+{
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("Select * From %1 Where card = ? ORDER BY rowid").arg(table), {card});
+    GridRows rows;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList row;
+        for (const QString& key : keys) {
+            const QVariant v = rs.value(key);
+            if (numbers.contains(key))
+                row << (v.isNull() || v.toDouble() == 0 ? QString() : CStr(v.toDouble()));
+            else
+                row << v.toString();
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+const QStringList AttNumbers = {"att_amt", "att_price", "att_money"};
+const QStringList RepairNumbers = {"reno_money", "change_money", "repair_money"};
+
+// Rewrites the card's rows from the grid; rows with an empty key cell are dropped.
+bool saveRows(const QString& table, const QString& card, const QStringList& keys, const QStringList& numbers,
+              const GridRows& rows)
+{
+    try {
+        DataExecute(QStringLiteral("Delete From %1 Where card=?").arg(table), {card});
+        PreparedStatement insert = DataConn->Prepare(
+            QStringLiteral("INSERT INTO %1 (card,%2) VALUES (?%3)")
+                .arg(table, keys.join(QLatin1Char(',')), QStringLiteral(",?").repeated(keys.size())));
+        for (const QStringList& row : rows) {
+            if (row.value(0).trimmed().isEmpty())
+                continue;
+            Params params{card};
+            for (int c = 0; c < keys.size(); ++c)
+                params << (numbers.contains(keys[c]) ? QVariant(Val(row.value(c))) : QVariant(row.value(c)));
+            insert.execute(params);
+        }
+        return true;
+    } catch (const DbError& e) {
+        MsgBox(QString::number(e.number()) + e.description(), vbOKOnly + vbExclamation, QString());
+        return false;
+    }
+}
+
+bool sameValue(const QVariant& stored, const QVariant& value)
+{
+    if (stored.isNull() || value.isNull())
+        return stored.isNull() == value.isNull();
+    const int type = value.typeId();
+    if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong)
+        return stored.toDouble() == value.toDouble();
+    return stored.toString() == value.toString();   // exact: a changed case is a change
+}
+
+void writeCardRow(const CardForm& f, const SaveContext& ctx)
+{
+    const bool isNew = ctx.kind == QLatin1String("A");
+    QStringList cols;
+    Params params;
+    auto set = [&](const char* col, const QVariant& v) {
+        cols << QString::fromLatin1(col);
+        params << v;
+    };
+    set("card", f.card);
+    set("code", ctx.classCode);
+    set("CardCode", f.cardCode);
+    if (!f.rzDate.isEmpty())
+        set("acc_date", f.rzDate);
+    if (!f.qyDate.isEmpty())
+        set("start_date", f.qyDate);
+    set("add_date", f.jkDate);
+    set("add_type", f.addType);
+    set("e_name", f.name.trimmed());
+    set("E_Type", f.eType.trimmed());
+    set("E_Unit", f.unit.trimmed());
+    set("e_place", f.place.trimmed());
+    set("used_type", f.used);
+    set("Dept_Id", CodeOfItem(f.dept));
+    set("user_man", f.user.trimmed());
+    set("Manager", f.manager.trimmed());
+    set("operator", f.operatorName.trimmed());
+    set("Value0", money(f.value0));
+    if (f.method == Workload) {
+        double workSum = 0;
+        if (!isNew)
+            workSum = DataConn->Scalar(QStringLiteral("SELECT ifnull(work_sum,0) FROM fix_card WHERE card=?"),
+                                       {ctx.savedCardNo}).toDouble();
+        set("b_reg_work", Val(f.lnum) - workSum);
+        set("work_unit", f.numUnit.trimmed());
+        set("work_total", Val(f.znum));
+    } else {
+        set("b_reg_month", qint64(Val(f.lnum)));
+        set("year_total", qint64(Val(f.year)) * 12 + qint64(Val(f.month)));
+    }
+    set("sal_ratio", Val(f.czl));
+    set("dec0", money(f.dec0));
+    set("dec_flag", f.method == NoDepr ? 0 : 1);
+    set("dec_method", DeprMethods.value(f.method).trimmed());
+    set("numb", Val(f.num));
+    set("fix_dj", money(f.dj));
+    set("value", money(f.monthValue));
+    set("fix_state", ctx.stateText);
+    if (isNew) {
+        DataExecute(QStringLiteral("INSERT INTO fix_card (%1) VALUES (?%2)")
+                        .arg(cols.join(QLatin1Char(',')), QStringLiteral(",?").repeated(cols.size() - 1)),
+                    params);
+        return;
+    }
+    // Only the columns whose value differs are written, so the indexes of unchanged
+    // numbers, class and state are left alone.
+    Recordset stored;
+    DataOpenRsVar(stored, QStringLiteral("SELECT %1 FROM fix_card WHERE card=?").arg(cols.join(QLatin1Char(','))),
+                  {ctx.savedCardNo});
+    if (stored.Eof())
+        throw DbError(DbErr::RecordChanged, QStringLiteral("该卡片已被其他用户删除。"));
+    QStringList sets;
+    Params changed;
+    for (int i = 0; i < cols.size(); ++i) {
+        if (sameValue(stored.value(cols[i]), params[i]))
+            continue;
+        sets << cols[i] + QStringLiteral("=?");
+        changed << params[i];
+    }
+    if (sets.isEmpty())
+        return;
+    changed << ctx.savedCardNo;
+    DataExecute(QStringLiteral("UPDATE fix_card SET %1 WHERE card=?").arg(sets.join(QLatin1Char(','))), changed);
+}
+
+void writeAdditionRow(const CardForm& f, const SaveContext& ctx)
+{
+    const std::optional<double> original = ParseNumber(f.value0);
+    if (!original)
+        throw DbError(3421, QStringLiteral("数据类型转换错误。"));
+    const bool isNew = ctx.kind == QLatin1String("A");
+    const Params values{f.jkDate, CurYear, CurMonth, isNew ? f.addType.trimmed() : f.addType,
+                        CStr(Money::fromDouble(*original).toDouble()), money(f.dec0), f.addType, CodeOfItem(f.dept)};
+    if (!isNew) {
+        Params params = values;
+        params << f.card;
+        if (DataExecute(QStringLiteral(
+                            "UPDATE fix_change SET chan_date=?, copyyear=?, copy_month=?, chan_type=?, a_chan_info=?, "
+                            "dec_total=?, chan_reason=?, a_e_place=? WHERE sno = (SELECT min(sno) FROM fix_change "
+                            "WHERE card=? AND add_flag='a')"),
+                        params) > 0)
+            return;
+    }
+    Params params{f.card};
+    params << values;
+    DataExecute(QStringLiteral("INSERT INTO fix_change (card, add_flag, chan_date, copyyear, copy_month, chan_type, "
+                               "a_chan_info, dec_total, chan_reason, a_e_place) VALUES (?,'a',?,?,?,?,?,?,?,?)"),
+                params);
+}
+
+void reportSaveError(const DbError& e)
+{
+    if (IsDuplicateKey(e))
+        MsgBox(QStringLiteral("该资产编号已存在，请修改资产编号后再保存！"), vbOKOnly + vbExclamation, QString());
+    else if (e.number() == DbErr::Locked)
+        ShowFallbackError(e.number(), e.description());
+    else if (e.number() == 3421)
+        MsgBox(QStringLiteral("数据转换错误！请仔细检查是否有过大的数据。"), vbOKOnly + vbExclamation, QString());
+    else
+        MsgBox(QString::number(e.number()) + e.description() + SaveFault, vbOKOnly + vbExclamation, QString());
+}
+
+QString pictureFolder()
+{
+    return QDir(DataFolder).filePath(CurCopyId + QLatin1Char('/') + OwnUnitCode);
+}
+
+bool cardExists(const QString& card)
+{
+    return DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card WHERE card=?"), {card}).toInt() > 0;
+}
+
+}  // namespace
+
+bool LoadCardForm(const QString& cardCode, CardForm& f, CardStatus& status)
+{
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("SELECT * FROM fix_card WHERE cardcode = ?"), {cardCode});
+    if (rs.Eof())
+        return false;
+    auto text = [&](const char* col) { return rs.value(QString::fromLatin1(col)).toString(); };
+    f.card = text("card");
+    f.cardCode = text("CardCode");
+    f.classCode = text("code");
+    f.name = text("e_name");
+    f.eType = text("E_Type");
+    f.unit = text("E_Unit");
+    f.num = numberText(rs.value("numb"));
+    f.dj = moneyText(rs.value("fix_dj"));
+    f.je = moneyText(rs.value("Value0"));
+    const QString dept = text("Dept_Id");
+    const QString deptName = DataConn->Scalar(QStringLiteral("SELECT dept_name FROM dept_info WHERE dept_id=?"),
+                                              {dept}).toString();
+    f.dept = dept.trimmed().isEmpty() ? QString() : dept.trimmed() + QLatin1Char(' ') + deptName.trimmed();
+    f.used = text("used_type");
+    f.place = text("e_place");
+    f.jkDate = text("add_date");
+    f.rzDate = text("acc_date");
+    f.qyDate = text("start_date");
+    f.bfDate = text("dec_date");
+    f.user = text("user_man");
+    f.manager = text("Manager");
+    f.operatorName = text("operator");
+    f.value0 = moneyText(rs.value("Value0"));
+    f.monthValue = moneyText(rs.value("value"));
+    f.dec0 = moneyText(rs.value("dec0"));
+    f.ljDec = moneyText(rs.value("dec"));
+    f.czl = Fixed2(rs.value("sal_ratio").toDouble());
+    f.method = int(DeprMethods.indexOf(text("dec_method").trimmed()));
+    if (f.method == Workload) {
+        f.znum = numberText(rs.value("work_total"));
+        f.lnum = CStr(rs.value("b_reg_work").toDouble() + rs.value("work_sum").toDouble());
+        f.numUnit = text("work_unit");
+        f.year.clear();
+        f.month.clear();
+    } else {
+        f.lnum = CStr(rs.value("b_reg_month").toDouble());
+        const qint64 total = rs.value("year_total").toLongLong();
+        f.year = QString::number(total / 12);
+        f.month = QString::number(total % 12);
+    }
+    f.zjValue = NetValueOf(f.monthValue, f.dec0, f.ljDec);
+    f.cz = SalvageOf(f.czl, f.monthValue);
+    status.addType = text("add_type");
+    status.decDate = text("dec_date");
+    status.decType = text("dec_type");
+    status.addDate = text("add_date");
+    status.fixState = text("fix_state");
+    f.addType = status.addType;
+    f.att = LoadAttRows(f.card);
+    f.repair = LoadRepairRows(f.card);
+    return true;
+}
+
+GridRows LoadAttRows(const QString& card)
+{
+    return loadRows(QStringLiteral("fix_att"), card, AttKeys, AttNumbers);
+}
+
+GridRows LoadRepairRows(const QString& card)
+{
+    return loadRows(QStringLiteral("fix_repair"), card, RepairKeys, RepairNumbers);
+}
+
+void RenumberCardRows(const QString& oldCard, const QString& newCard)
+{
+    static const QStringList tables = {"fix_change", "fix_att", "fix_repair", "BAddBCard", "BConsCard",
+                                       "BSelfCard", "BDelBInfo", "fix_work"};
+    for (const QString& table : tables)
+        DataExecute(QStringLiteral("UPDATE %1 SET card=? WHERE card=?").arg(table), {newCard, oldCard});
+}
+
+QStringList RenamePictures(const QString& oldCard, const QString& newCard)
+{
+    QStringList failed;
+    const QDir dir(pictureFolder());
+    if (!dir.exists())
+        return failed;
+    const QString oldPrefix = OwnUnitCode + oldCard;
+    const QRegularExpression pattern(QLatin1Char('^') + QRegularExpression::escape(oldPrefix)
+                                     + QStringLiteral("(\\d+)\\.jpg$"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        const auto m = pattern.match(name);
+        if (!m.hasMatch())
+            continue;
+        const QString target = OwnUnitCode + newCard + m.captured(1) + QStringLiteral(".jpg");
+        if (!QFile::rename(dir.filePath(name), dir.filePath(target)))
+            failed << name;
+    }
+    return failed;
+}
+
+SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx)
+{
+    const bool renumbered = ctx.kind != QLatin1String("A") && !ctx.savedCardNo.isEmpty()
+                            && ctx.savedCardNo != f.card;
+    try {
+        DataConn->BeginTrans();
+        try {
+            if (renumbered && QString::compare(ctx.savedCardNo, f.card, Qt::CaseInsensitive) != 0) {
+                if (cardExists(f.card))
+                    throw DbError(DbErr::DuplicateKey, QStringLiteral("UNIQUE constraint failed: fix_card.card"));
+                RenumberCardRows(ctx.savedCardNo, f.card);
+            }
+            writeCardRow(f, ctx);
+            if (ctx.extraModified)
+                SaveExtraValues(f.card, ctx.extraItems, ctx.extraValues);
+            if (ctx.mode == QLatin1String("A"))
+                writeAdditionRow(f, ctx);
+            MarkDeprDue();
+        } catch (const DbError& e) {
+            DataConn->RollbackTrans();
+            reportSaveError(e);
+            return e.number() == DbErr::DuplicateKey || e.number() == DbErr::DuplicateKeyJet ? SaveResult::Duplicate
+                                                                                            : SaveResult::Failed;
+        }
+        if ((ctx.attChanged && !saveRows(QStringLiteral("fix_att"), f.card, AttKeys, AttNumbers, f.att))
+            || (ctx.repairChanged
+                && !saveRows(QStringLiteral("fix_repair"), f.card, RepairKeys, RepairNumbers, f.repair))) {
+            DataConn->RollbackTrans();
+            return SaveResult::Failed;
+        }
+        DataConn->CommitTrans();
+    } catch (const DbError& e) {
+        if (DataConn->TransLevel() > 0)
+            DataConn->RollbackTrans();
+        reportSaveError(e);
+        return SaveResult::Failed;
+    }
+    if (renumbered) {
+        const QStringList failed = RenamePictures(ctx.savedCardNo, f.card);
+        if (!failed.isEmpty())
+            MsgBox(QStringLiteral("卡片已保存，但以下图片未能改名：") + failed.join(QStringLiteral("、")),
+                   vbOKOnly + vbExclamation, Notice);
+    }
+    return SaveResult::Saved;
+}
+
+DeleteResult DeleteCardData(const QString& card)
+{
+    if (DataConn->Scalar(QStringLiteral("SELECT count(*) FROM BDelBInfo WHERE Card=?"), {card}).toInt() > 0) {
+        MsgBox(QStringLiteral("该固定资产已填入减少单，不能删除！"), vbOKOnly + vbExclamation, Notice);
+        return DeleteResult::Refused;
+    }
+    if (MsgBox(QStringLiteral("删除") + card + QStringLiteral("将失去此固定资产的所有信息，确认是否删除？"),
+               vbOKCancel + vbQuestion, Notice) != vbOK)
+        return DeleteResult::Cancelled;
+    static const QStringList tables = {"fix_att", "fix_repair", "fix_change", "fix_card", "BAddBCard",
+                                       "BConsCard", "BSelfCard", "fix_work"};
+    try {
+        DataConn->BeginTrans();
+        for (const QString& table : tables)
+            DataExecute(QStringLiteral("Delete From %1 Where card=?").arg(table), {card});
+        MarkDeprDue();
+        DataConn->CommitTrans();
+    } catch (const DbError&) {
+        if (DataConn->TransLevel() > 0)
+            DataConn->RollbackTrans();
+        MsgBox(QStringLiteral("该卡片已经使用，不能删除！"), vbOKOnly + vbExclamation, Notice);
+        return DeleteResult::Failed;
+    }
+    return DeleteResult::Deleted;
+}
+
+int NeighbourAfterDelete(const QString& stateText, const QString& cardCode)
+{
+    const auto has = [&](const char* op) {
+        return DataConn
+                   ->Scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM fix_card WHERE fix_state=? AND "
+                                           "CardCode %1 ? LIMIT 1)").arg(QLatin1String(op)),
+                            {stateText, cardCode})
+                   .toInt()
+               > 0;
+    };
+    if (has(">"))
+        return 3;
+    if (has("<"))
+        return 2;
+    return 0;
+}
+
+std::optional<CheckFailure> CheckDecrease(const QString& card, const QString& decDate, const QString& decWay)
+{
+    auto refuse = [](const QString& message, const QString& focus, const QString& title = QString()) {
+        MsgBox(message, vbOKOnly + vbExclamation, title);
+        return std::optional<CheckFailure>(CheckFailure{focus, 0});
+    };
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral(" select * from fix_card where card=?"), {card});
+    if (rs.Eof())
+        return refuse(QStringLiteral("该资产编号不存在！"), QStringLiteral("txtCode1"));
+    if (!rs.value("dec_date").isNull())
+        return refuse(QStringLiteral("该固定资产已减少！"), QStringLiteral("txtCode1"));
+    const QString bf = QStringLiteral("TxtBfDate");
+    if (decDate.isEmpty())
+        return refuse(QStringLiteral("请录入报废日期！"), bf);
+    if (!IsDateText(decDate))
+        return refuse(QStringLiteral("日期格式错误！"), bf);
+    QString first, last;
+    GetPeriodDates(CurYear, CurMonth, first, last);
+    if (decDate > last || decDate < first)
+        return refuse(QStringLiteral("报废日期应在") + first + QStringLiteral("和") + last + QStringLiteral("之间！"),
+                      bf, Notice);
+    if (decDate < rs.value("add_date").toString().left(10))
+        return refuse(QStringLiteral("该固定资产减少日期不应早于增加日期！"), bf);
+    if (decWay.isEmpty())
+        return refuse(QStringLiteral("减少方式不能为空！"), QStringLiteral("cboAddType"));
+    return std::nullopt;
+}
+
+bool SaveDecData(const QString& card, const QString& decDate, const QString& decWay, const QString& deptItem,
+                 const QString& currentValue)
+{
+    try {
+        DataConn->BeginTrans();
+        const QVariant decTotal = DataConn->Scalar(
+            QStringLiteral("SELECT ifnull(dec,0) + ifnull(dec0,0) FROM fix_card WHERE card=?"), {card});
+        DataExecute(QStringLiteral("UPDATE fix_card SET dec_date=?, dec_type=? WHERE card=?"), {decDate, decWay, card});
+        DataExecute(QStringLiteral("INSERT INTO fix_change (card, a_e_place, chan_date, copyyear, copy_month, add_flag, "
+                                   "dec_total, chan_type, chan_reason, a_chan_info) VALUES (?,?,?,?,?,'d',?,?,?,?)"),
+                    {card, CodeOfItem(deptItem), decDate, CurYear, CurMonth,
+                     Money::fromVariant(decTotal).toVariant(), decWay, decWay,
+                     CStr(Money::fromDouble(Val(currentValue)).toDouble())});
+        MarkDeprDue();
+        DataConn->CommitTrans();
+        return true;
+    } catch (const DbError& e) {
+        MsgBox(SaveFault, vbOKOnly + vbExclamation, QString());
+        MsgBox(e.description(), vbOKOnly, QString());
+        if (DataConn->TransLevel() > 0)
+            DataConn->RollbackTrans();
+        return false;
+    }
+}
+
+bool RestoreDecrease(const QString& card)
+{
+    auto refuse = [](const QString& message, const QString& title = QString()) {
+        MsgBox(message, vbOKOnly + vbExclamation, title);
+        return false;
+    };
+    try {
+        Recordset rs;
+        DataOpenRsVar(rs, QStringLiteral("SELECT * FROM fix_card WHERE card = ?"), {card});
+        if (rs.Eof())
+            return refuse(QStringLiteral("该固定资产卡片不存在！"));
+        if (rs.value("dec_date").isNull())
+            return refuse(QStringLiteral("该固定资产尚未减少，无需恢复！"));
+        QString decDate = rs.value("dec_date").toString();
+        rs.Close();
+        if (DataConn->Scalar(QStringLiteral("SELECT count(*) FROM BDelBInfo AS a LEFT JOIN BDelB AS b ON "
+                                            "a.billcode=b.billcode WHERE b.IsDec<>0 And a.card=?"),
+                             {card}).toInt() > 0)
+            return refuse(QStringLiteral("该固定资产由减少单减少，必须在减少单中恢复！"));
+        if (IsFixClosedAt(decDate))
+            return refuse(QStringLiteral("减少固定资产减少日起所在会计期已结帐，不能恢复！"), Notice);
+        DataConn->BeginTrans();
+        DataExecute(QStringLiteral("UPDATE fix_card SET dec_date = null,dec_type = null WHERE card = ?"), {card});
+        DataExecute(QStringLiteral("DELETE FROM fix_change WHERE card=? AND add_flag = 'd'"), {card});
+        MarkDeprDue();
+        DataConn->CommitTrans();
+        return true;
+    } catch (const DbError&) {
+        if (DataConn->TransLevel() > 0)
+            DataConn->RollbackTrans();
+        return refuse(QStringLiteral("恢复时出现错误！"));
+    }
+}
+
+std::optional<std::pair<QString, QString>> FindCardRow(int position, const QString& mode,
+                                                       const QString& cardCodeText, const QString& where)
+{
+    QString sql = QStringLiteral("select card, CardCode from fix_card where ");
+    Params params;
+    if (mode == QLatin1String("I") || mode == QLatin1String("A")) {
+        sql += QStringLiteral("fix_state=?");
+        params << (mode == QLatin1String("I") ? QStringLiteral("0") : QStringLiteral("1"));
+    } else {
+        sql += QStringLiteral("CardCode<>'0'");
+    }
+    if (position == 2 || position == 3) {
+        sql += position == 2 ? QStringLiteral(" and CardCode<?") : QStringLiteral(" and CardCode>?");
+        params << cardCodeText;
+    }
+    sql += where;
+    sql += position == 2 || position == 4 ? QStringLiteral(" order by CardCode desc") : QStringLiteral(" order by CardCode");
+    sql += QStringLiteral(" limit 1");
+    Recordset rs;
+    DataOpenRsVar(rs, sql, params);
+    if (rs.Eof())
+        return std::nullopt;
+    return std::make_pair(rs.value("card").toString(), rs.value("CardCode").toString());
+}
+
+}  // namespace zcgl

@@ -1,0 +1,69 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "card/CardForm.h"
+#include "card/ExtraFields.h"
+
+namespace zcgl {
+
+// What a stored card holds besides its fields.
+struct CardStatus {
+    QString addType, decDate, decType, addDate, fixState;
+};
+
+// The card of that card number into the form; false when no row has it.
+bool LoadCardForm(const QString& cardCode, CardForm& f, CardStatus& status);
+// The card's attachment or repair rows by key order; number cells empty when 0.
+GridRows LoadAttRows(const QString& card);
+GridRows LoadRepairRows(const QString& card);
+
+struct SaveContext {
+    QString kind;          // "A" a new card, anything else a stored one
+    QString savedCardNo;   // the number a stored card was loaded or last saved under
+    QString mode;          // "I" or "A"
+    QString stateText;     // fix_state written: "0" or "1"
+    QString classCode;     // fCode
+    bool attChanged = false;
+    bool repairChanged = false;
+    bool extraModified = false;
+    std::vector<ExtraItem> extraItems;
+    QStringList extraValues;
+};
+enum class SaveResult { Saved, Duplicate, Failed };
+// Stores the card, its 'a' row (mode "A"), extra fields and changed grids in one
+// transaction; tells the user what failed. A stored card given a new number carries it
+// into every row that names the card.
+SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx);
+
+// The rows of every table that names the card by its number follow a new number. Joins
+// the caller's transaction; the picture files are renamed after the commit.
+void RenumberCardRows(const QString& oldCard, const QString& newCard);
+// The picture files of the card renamed to the new number; the names that failed.
+QStringList RenamePictures(const QString& oldCard, const QString& newCard);
+
+enum class DeleteResult { Deleted, Cancelled, Refused, Failed };
+// Asks, then deletes the card with every row that names it in one transaction.
+DeleteResult DeleteCardData(const QString& card);
+// Where the editor goes after deleting the card of that number: 3 the next card of the
+// state, 2 the previous one, 0 none (a new card).
+int NeighbourAfterDelete(const QString& stateText, const QString& cardCode);
+
+// The checks of a decrease entered on the card; shows the first fault's message.
+std::optional<CheckFailure> CheckDecrease(const QString& card, const QString& decDate, const QString& decWay);
+// Records the decrease: dates and way on the card and its 'd' row, in one transaction.
+bool SaveDecData(const QString& card, const QString& decDate, const QString& decWay, const QString& deptItem,
+                 const QString& currentValue);
+// Undoes a decrease entered on the card; refused while a posted decrease bill holds it or
+// its month is closed. True when restored.
+bool RestoreDecrease(const QString& card);
+
+// The card (number, card number) that paging finds: position 1 first, 2 previous, 3 next,
+// 4 last, among the mode's cards and within the query condition.
+std::optional<std::pair<QString, QString>> FindCardRow(int position, const QString& mode,
+                                                       const QString& cardCodeText, const QString& where);
+
+}  // namespace zcgl

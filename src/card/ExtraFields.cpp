@@ -1,0 +1,112 @@
+#include "card/ExtraFields.h"
+
+#include <QHash>
+#include <algorithm>
+
+#include "platform/VbConvert.h"
+#include "shell/DataAccess.h"
+
+namespace zcgl {
+
+namespace {
+
+QString quoted(const QString& identifier)
+{
+    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+struct ColumnInfo {
+    int position = -1;
+    QString type;
+};
+
+QHash<QString, ColumnInfo> cardColumns()
+{
+    QHash<QString, ColumnInfo> out;
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("SELECT cid, name, type FROM pragma_table_info('fix_card')"));
+    for (; !rs.Eof(); rs.MoveNext())
+        out.insert(rs.value("name").toString().toLower(), {rs.value("cid").toInt(), rs.value("type").toString()});
+    return out;
+}
+
+bool isTextType(const QString& declType)
+{
+    const QString t = declType.toUpper();
+    return t.isEmpty() || t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT"))
+        || t.contains(QLatin1String("CLOB"));
+}
+
+}  // namespace
+
+std::vector<ExtraItem> ExtraItems()
+{
+    const auto columns = cardColumns();
+    std::vector<std::pair<int, ExtraItem>> found;
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("SELECT * FROM fix_card_items WHERE card_type='1' "));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        ExtraItem item;
+        item.code = rs.value("card_code").toString().trimmed();
+        item.name = rs.value("card_name").toString();
+        const auto col = columns.value(item.code.toLower());
+        if (col.position < 0)
+            continue;   // an item whose column is gone cannot be shown
+        item.isText = isTextType(col.type);
+        const int len = rs.value("card_datalen").toInt();
+        item.maxLength = item.isText ? (len > 0 ? len : 60) : 15;
+        found.emplace_back(col.position, item);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ExtraItem> out;
+    for (auto& f : found)
+        out.push_back(std::move(f.second));
+    return out;
+}
+
+QStringList LoadExtraValues(const QString& card, const std::vector<ExtraItem>& items)
+{
+    QStringList out;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out << QString();
+    if (items.empty())
+        return out;
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("select * from fix_card where card = ?"), {card});
+    if (rs.Eof())
+        return out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const QVariant v = rs.value(items[i].code);
+        if (!v.isNull())
+            out[int(i)] = items[i].isText ? v.toString() : CStr(v.toDouble());
+    }
+    return out;
+}
+
+void SaveExtraValues(const QString& card, const std::vector<ExtraItem>& items, const QStringList& values)
+{
+    if (items.empty())
+        return;
+    QStringList sets;
+    Params params;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const QString text = values.value(int(i));
+        sets << quoted(items[i].code) + QStringLiteral("=?");
+        if (!items[i].isText)
+            params << Val(text);
+        else if (text.trimmed().isEmpty())
+            params << QVariant();
+        else
+            params << text;
+    }
+    params << card;
+    DataExecute(QStringLiteral("UPDATE fix_card SET ") + sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE card=?"),
+                params);
+}
+
+int CardColumnCount()
+{
+    return DataConn->Scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info('fix_card')")).toInt();
+}
+
+}  // namespace zcgl

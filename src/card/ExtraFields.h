@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace zcgl {
+
+// A user-defined card item: a row of fix_card_items (card_type '1') and the fix_card
+// column named by its code.
+struct ExtraItem {
+    QString code;
+    QString name;
+    bool isText = true;
+    int maxLength = 60;   // characters of a text column; 15 for a number
+};
+
+// The items in the order of their columns in fix_card.
+std::vector<ExtraItem> ExtraItems();
+// The card's values of the items, as texts ("" for Null or a missing card).
+QStringList LoadExtraValues(const QString& card, const std::vector<ExtraItem>& items);
+// Writes the values into the card's row: a number item takes the text's leading number,
+// a text item the text as typed (an emptied box clears it). Joins the caller's transaction.
+void SaveExtraValues(const QString& card, const std::vector<ExtraItem>& items, const QStringList& values);
+// The count of columns of fix_card.
+int CardColumnCount();
+
+}  // namespace zcgl

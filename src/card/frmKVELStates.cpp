@@ -1,0 +1,449 @@
+#include "card/frmKVEL.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "card/ExtraFields.h"
+#include "card/frmFJXX.h"
+#include "common/AssetSettings.h"
+#include "common/CardNumbers.h"
+#include "common/Fillers.h"
+#include "common/Formatting.h"
+#include "common/Periods.h"
+#include "platform/DateW.h"
+#include "platform/FlexGrid.h"
+#include "shell/DataAccess.h"
+#include "shell/LoginState.h"
+#include "shell/Rights.h"
+namespace zcgl {
+
+namespace {
+
+GridRows gridRows(const FlexGrid* grid)
+{
+    GridRows rows;
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < grid->Cols(); ++c)
+            row << grid->TextMatrix(r, c);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void selectText(QComboBox* c, const QString& text)
+{
+    c->setCurrentIndex(text.isEmpty() ? -1 : c->findText(text));
+}
+
+}  // namespace
+
+// ---- control states
+
+void frmKVEL::EnableAll(bool f)
+{
+    for (const char* name : {"m_hf"})
+        actions_.value(QString::fromLatin1(name))->setEnabled(false);
+    for (const char* name : {"m_Add", "Toolbar1.add", "m_delete", "Toolbar1.delete", "m_save", "Toolbar1.save",
+                             "m_copy", "Toolbar1.copy"})
+        actions_.value(QString::fromLatin1(name))->setEnabled(f);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             VSFlexGrid1, VSFlexGrid2, txtCode1, TxtCardCode, cmdcode1, TxtRzDate, TxtQyDate, TxtJkDate, cboAddType,
+             txtName1, txtCode2, cmdcode2, TxtUnit, cboDept, cboUsed, txtType, txtPlace, Txt_value, TxtDj, txtdec,
+             txtCZL, txtCZ, TxtZnum, txtyear, Txtmonth, Txtlnum, TxtnumUnit, cboZJ, TxtUser, TxtManager, TxtOperator})
+        w->setEnabled(f);
+    TxtBfDate->setEnabled(false);
+    txt_num->setReadOnly(true);
+    extraWindow()->editstate = f;
+}
+
+void frmKVEL::EnableAdd(bool f)
+{
+    const bool filled = !txtCode1->text().isEmpty();
+    actions_.value(QStringLiteral("m_hf"))->setEnabled(false);
+    for (const char* name : {"m_Add", "Toolbar1.add", "m_delete", "Toolbar1.delete", "m_copy", "Toolbar1.copy"})
+        actions_.value(QString::fromLatin1(name))->setEnabled(f);
+    for (const char* name : {"m_save", "Toolbar1.save"})
+        actions_.value(QString::fromLatin1(name))->setEnabled(filled);
+    VSFlexGrid1->setEnabled(filled);
+    VSFlexGrid2->setEnabled(filled);
+    TxtCardCode->setEnabled(editstate == QLatin1String("a"));
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             txtCode1, cmdcode1, TxtRzDate, TxtQyDate, TxtJkDate, cboAddType, txtName1, txtCode2, cmdcode2, TxtUnit,
+             cboDept, cboUsed, txtType, txtPlace, Txt_value, TxtDj, txtdec, txtCZL, txtCZ, TxtZnum, txtyear, Txtmonth,
+             Txtlnum, cboZJ, TxtUser, TxtManager, TxtOperator})
+        w->setEnabled(f);
+    TxtnumUnit->setEnabled(f && workload());
+    TxtBfDate->setEnabled(false);
+    txt_num->setReadOnly(true);
+    extraWindow()->editstate = f;
+    SetGray();
+}
+
+void frmKVEL::EnableSub(bool f)
+{
+    actions_.value(QStringLiteral("m_hf"))->setEnabled(fFix_Edit_State == QLatin1String("S") && !f);
+    for (const char* name : {"m_Add", "Toolbar1.add", "m_delete", "Toolbar1.delete"})
+        actions_.value(QString::fromLatin1(name))->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             VSFlexGrid1, VSFlexGrid2, txtCode1, TxtCardCode, TxtRzDate, TxtQyDate, TxtJkDate, txtName1, txtCode2,
+             cmdcode2, TxtUnit, cboDept, cboUsed, txtType, txtPlace, Txt_value, TxtDj, txtdec, txtCZL, txtCZ, TxtZnum,
+             txtyear, Txtmonth, Txtlnum, TxtnumUnit, cboZJ, TxtUser, TxtManager, TxtOperator, txt_num, TxtZcmc})
+        w->setEnabled(false);
+    TxtBfDate->setEnabled(f);
+    cboAddType->setEnabled(f);
+    lblAddType->setText(QStringLiteral("减少方式"));
+    extraWindow()->editstate = false;
+    SetGray();
+}
+
+void frmKVEL::SetGray()
+{
+    QPalette pal = Txt_value->palette();
+    pal.setColor(QPalette::Text, Txt_value->isEnabled() ? QColor(Qt::black) : palette().color(QPalette::Disabled,
+                                                                                                 QPalette::Text));
+    Txt_value->setPalette(pal);
+}
+
+void frmKVEL::SetFormReadOnly(bool flag)
+{
+    LockControls(this, flag);
+}
+
+void frmKVEL::EnableSubQ(bool flag)
+{
+    if (fFix_Edit_State == QLatin1String("I") || fFix_Edit_State == QLatin1String("A")) {
+        actions_.value(QStringLiteral("m_Add"))->setEnabled(true);
+        actions_.value(QStringLiteral("Toolbar1.add"))->setEnabled(true);
+        EnableDelete(flag);
+    } else if (fFix_Edit_State == QLatin1String("S")) {
+        actions_.value(QStringLiteral("m_hf"))->setEnabled(!flag);
+        for (const char* name : {"m_Add", "Toolbar1.add", "m_delete", "Toolbar1.delete"})
+            actions_.value(QString::fromLatin1(name))->setEnabled(false);
+        for (DateW* d : {TxtRzDate, TxtQyDate, TxtJkDate})
+            d->setEnabled(false);
+        TxtBfDate->setEnabled(true);
+    }
+}
+
+void frmKVEL::EnableDelete(bool enabled)
+{
+    actions_.value(QStringLiteral("m_delete"))->setEnabled(enabled);
+    actions_.value(QStringLiteral("Toolbar1.delete"))->setEnabled(enabled);
+}
+
+void frmKVEL::HideEditCommands()
+{
+    m_edit->menuAction()->setVisible(false);
+    m_In->menuAction()->setVisible(false);
+    m_que->menuAction()->setVisible(false);
+    for (const char* key : {"save", "add", "delete", "copy", "Query", "First", "Prior", "Next", "Last", "sep3", "sep10"})
+        actions_.value(QStringLiteral("Toolbar1.") + QString::fromUtf8(key))->setVisible(false);
+}
+
+// ---- opening and showing cards
+
+void frmKVEL::Start(const QVariantList& args)
+{
+    frmKVEL editor;
+    editor.Start_Flag = args.value(4).toBool();
+    editor.StartWindow(args.value(0).toBool(), args.value(1).toString(), args.value(2).toString(),
+                       args.value(3).toString());
+}
+
+void frmKVEL::StartWindow(bool BIfCall, const QString& BFix_Edit_State, const QString& BCardCode, const QString& BCard)
+{
+    fFix_Edit_State = BFix_Edit_State;
+    CardEditMode = BFix_Edit_State;
+    if (BFix_Edit_State == QLatin1String("I"))
+        fFix_State = QStringLiteral("0");
+    else if (BFix_Edit_State == QLatin1String("A"))
+        fFix_State = QStringLiteral("1");
+    m_In->menuAction()->setVisible(BFix_Edit_State == QLatin1String("A"));
+    SSTab1->setCurrentIndex(0);
+    const bool copyVisible = BFix_Edit_State != QLatin1String("S");
+    actions_.value(QStringLiteral("m_copy"))->setVisible(copyVisible);
+    actions_.value(QStringLiteral("Toolbar1.copy"))->setVisible(copyVisible);
+    fix_card_fields = CardColumnCount();
+    const std::vector<ExtraItem> items = ExtraItems();
+    att_fields = int(items.size());
+    extraWindow();
+    fillLists();
+    cboZJ->setCurrentIndex(0);
+    fCard.clear();
+    fCardCode.clear();
+    fCode.clear();
+    ClearCardForm();
+    ClearDirtyFlags();
+    const QString funId = CurFunId;
+    if (BFix_Edit_State == QLatin1String("I") || BFix_Edit_State == QLatin1String("A")) {
+        setWindowTitle(QStringLiteral("固定资产增加"));
+        editstate = QStringLiteral("a");
+        if (BFix_Edit_State == QLatin1String("I") && Start_Flag)
+            FindCard(1);
+        else
+            NewBlankCard();
+        LockIfReadOnly(this, funId);
+        if (ReadOnlyForm)
+            FindCard(1);
+        actions_.value(QStringLiteral("m_hf"))->setVisible(false);
+        if (BFix_Edit_State == QLatin1String("I") && Start_Flag)
+            EnableAdd(false);
+    } else if (BFix_Edit_State == QLatin1String("S")) {
+        setWindowTitle(QStringLiteral("固定资产减少"));
+        EnableSub(true);
+        if (DataConn->Scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM fix_card LIMIT 1)")).toInt() > 0) {
+            FindCard(1);
+        } else {
+            editstate = QStringLiteral("m");
+            ClearCardForm();
+        }
+        LockIfReadOnly(this, funId);
+    }
+    if (BIfCall) {
+        readOnlyView_ = true;
+        ReadOnlyForm = true;
+        HideEditCommands();
+        fCard = BCard;
+        fCardCode = BCardCode;
+        ShowCardByCode();
+        EnableAll(false);
+    }
+    ClearDirtyFlags();
+    exec();
+}
+
+void frmKVEL::fillLists()
+{
+    cboDept->blockSignals(true);
+    cboUsed->blockSignals(true);
+    cboAddType->blockSignals(true);
+    cboDept->clear();
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("select * from dept_info order by dept_id "));
+    for (; !rs.Eof(); rs.MoveNext())
+        cboDept->addItem(rs.value("dept_id").toString().trimmed() + QLatin1Char(' ')
+                         + rs.value("dept_name").toString().trimmed());
+    FillListFromSql(cboUsed, QStringLiteral("used_type"), QStringLiteral("fix_used"), QString(), true,
+                    QStringLiteral("order by code"));
+    FillListFromSql(cboAddType, QStringLiteral("chan_type"), QStringLiteral("fix_chan_type"),
+                    QStringLiteral("add_flag=?"), true, QStringLiteral("order by code"),
+                    {fFix_Edit_State == QLatin1String("S") ? QStringLiteral("d") : QStringLiteral("a")});
+    for (QComboBox* c : {cboDept, cboUsed, cboAddType}) {
+        c->setCurrentIndex(-1);
+        c->blockSignals(false);
+    }
+}
+
+void frmKVEL::ClearCardForm()
+{
+    txtCode1->setEnabled(true);
+    const QString today = DateText(QDate::currentDate());
+    TxtRzDate->setDateText(today);
+    TxtQyDate->setDateText(today);
+    TxtJkDate->setDateText(today);
+    TxtBfDate->setDateText(QString());
+    setText(txt_num, QStringLiteral("1"));
+    setText(txtyear, QStringLiteral("5"));
+    setText(Txtmonth, QStringLiteral("0"));
+    cboZJ->setCurrentIndex(0);
+    cboDept->setCurrentIndex(-1);
+    cboAddType->setCurrentIndex(-1);
+    for (QLineEdit* b : {txtName1, TxtZcmc, TxtCardCode, TxtUnit, txtCode2, txtType, txtPlace, Txt_value, TxtDj,
+                         txt_month_value, TxtUser, TxtManager, TxtOperator, TxtZnum, Txtlnum, TxtJe, TxtnumUnit, txtdec,
+                         TxtLjDec, txtCZL, TxtZJunit})
+        b->clear();
+    txtCode1->clear();
+    filling_ = true;
+    for (FlexGrid* g : {VSFlexGrid1, VSFlexGrid2}) {
+        g->setRows(1);
+        g->setRows(6);
+    }
+    filling_ = false;
+    lbldec->hide();
+    Shpdec->hide();
+}
+
+void frmKVEL::NewBlankCard()
+{
+    ClearCardForm();
+    FillNewCardNo();
+    setText(TxtOperator, CurUserName);
+    setText(txt_num, QStringLiteral("1"));
+    EnableAdd(true);
+    setText(txtyear, QStringLiteral("5"));
+    setText(Txtmonth, QStringLiteral("0"));
+    ClearDirtyFlags();
+}
+
+void frmKVEL::FillNewCardNo()
+{
+    if (editstate == QLatin1String("m"))
+        return;
+    txtCode1->setText(NextCardNo(txtCode2->text(), deptCode()));
+    TxtCardCode->setText(NextCardCode());
+}
+
+void frmKVEL::ShowCardByCode()
+{
+    const bool found = DataConn->Scalar(QStringLiteral("select count(*) from fix_card where card=?"), {fCard}).toInt() > 0;
+    if (!found) {
+        editstate = QStringLiteral("a");
+        ClearCardForm();
+        FillNewCardNo();
+    } else {
+        editstate = QStringLiteral("m");   // before the load, so no new number is proposed
+        LoadCardForm();
+    }
+    if (fFix_Edit_State == QLatin1String("I") && Start_Flag)
+        EnableAdd(false);
+}
+
+void frmKVEL::LoadCardForm()
+{
+    CardForm f;
+    CardStatus st;
+    if (!zcgl::LoadCardForm(fCardCode, f, st))
+        return;
+    const bool decrease = fFix_Edit_State == QLatin1String("S");
+    f.addType = decrease ? st.decType : st.addType;
+    // The decrease date of a card in use starts empty: the user types the real one.
+    if (decrease && st.decDate.isEmpty())
+        f.bfDate.clear();
+    LockControls(this, false);
+    ShowForm(f);
+    if (fFix_Edit_State == QLatin1String("I") || fFix_Edit_State == QLatin1String("A")) {
+        EnableAdd(true);
+        QString date = fFix_Edit_State == QLatin1String("A") ? st.addDate : FixStartDate;
+        if (IsFixClosedAt(date)) {
+            SetFormReadOnly(true);
+            EnableDelete(false);
+        } else {
+            SetFormReadOnly(false);
+            EnableDelete(true);
+            EnableSubQ(st.decDate.isEmpty());
+            if (!st.decDate.isEmpty())
+                cboAddType->setEnabled(false);
+        }
+        TxtBfDate->setEnabled(false);
+    } else if (decrease) {
+        if (st.decDate.isEmpty()) {
+            cboAddType->setCurrentIndex(-1);
+            EnableSub(true);
+        } else {
+            QString date = st.decDate;
+            if (IsFixClosedAt(date)) {
+                EnableSub(false);
+                SetFormReadOnly(true);
+                EnableDelete(false);
+            } else {
+                EnableSub(false);
+            }
+        }
+        actions_.value(QStringLiteral("m_save"))->setText(QStringLiteral("减少(&S)"));
+        actions_.value(QStringLiteral("Toolbar1.save"))->setText(QStringLiteral("减少"));
+        lblAddType->setText(QStringLiteral("减少方式"));
+    }
+    lbldec->setVisible(!st.decDate.isEmpty());
+    Shpdec->setVisible(!st.decDate.isEmpty());
+    LoadExtraFields();
+}
+
+CardForm frmKVEL::FormValues() const
+{
+    CardForm f;
+    f.card = txtCode1->text();
+    f.cardCode = TxtCardCode->text();
+    f.classCode = txtCode2->text();
+    f.className = lblName2->text();
+    f.name = txtName1->text();
+    f.eType = txtType->text();
+    f.unit = TxtUnit->text();
+    f.num = txt_num->text();
+    f.dj = TxtDj->text();
+    f.je = TxtJe->text();
+    f.addType = cboAddType->currentText();
+    f.dept = cboDept->currentText();
+    f.used = cboUsed->currentText();
+    f.place = txtPlace->text();
+    f.jkDate = TxtJkDate->dateText();
+    f.rzDate = TxtRzDate->dateText();
+    f.qyDate = TxtQyDate->dateText();
+    f.bfDate = TxtBfDate->dateText();
+    f.user = TxtUser->text();
+    f.manager = TxtManager->text();
+    f.operatorName = TxtOperator->text();
+    f.value0 = Txt_value->text();
+    f.monthValue = txt_month_value->text();
+    f.dec0 = txtdec->text();
+    f.ljDec = TxtLjDec->text();
+    f.zjValue = txt_zj_value->text();
+    f.czl = txtCZL->text();
+    f.cz = txtCZ->text();
+    f.method = cboZJ->currentIndex();
+    f.year = txtyear->text();
+    f.month = Txtmonth->text();
+    f.lnum = Txtlnum->text();
+    f.znum = TxtZnum->text();
+    f.zjUnit = TxtZJunit->text();
+    f.numUnit = TxtnumUnit->text();
+    f.djVisible = TxtDj->isVisibleTo(Pic[0]);
+    f.att = gridRows(VSFlexGrid1);
+    f.repair = gridRows(VSFlexGrid2);
+    return f;
+}
+
+void frmKVEL::ShowForm(const CardForm& f)
+{
+    setText(txtName1, f.name);
+    selectText(cboAddType, f.addType);
+    TxtJkDate->setDateText(f.jkDate);
+    txtCode1->setText(f.card);
+    TxtCardCode->setText(f.cardCode);
+    TxtRzDate->setDateText(f.rzDate);
+    TxtQyDate->setDateText(f.qyDate);
+    TxtBfDate->setDateText(f.bfDate);
+    setText(txtCode2, f.classCode);
+    setText(txtType, f.eType);
+    setText(txtPlace, f.place);
+    setText(TxtUnit, f.unit);
+    setText(TxtUser, f.user);
+    setText(TxtManager, f.manager);
+    setText(TxtOperator, f.operatorName);
+    selectText(cboDept, f.dept);
+    selectText(cboUsed, f.used);
+    cboZJ->setCurrentIndex(f.method);
+    if (f.method == Workload) {
+        setText(TxtZnum, f.znum);
+        setText(Txtlnum, f.lnum);
+        setText(TxtnumUnit, f.numUnit);
+    } else {
+        setText(Txtlnum, f.lnum);
+        setText(txtyear, f.year);
+        setText(Txtmonth, f.month);
+    }
+    // The quantity goes in before the price so that the stored value is what stays shown.
+    setText(txt_num, f.num);
+    setText(TxtDj, f.dj);
+    setText(TxtJe, f.je);
+    setText(Txt_value, f.value0);
+    setText(txt_month_value, f.monthValue);
+    setText(txtdec, f.dec0);
+    setText(TxtLjDec, f.ljDec);
+    setText(txtCZL, f.czl);
+    filling_ = true;
+    for (auto [grid, rows] : {std::pair{VSFlexGrid1, &f.att}, std::pair{VSFlexGrid2, &f.repair}}) {
+        grid->setRows(1);
+        grid->setRows(std::max(6, int(rows->size()) + 2));
+        for (int r = 0; r < int(rows->size()); ++r)
+            for (int c = 0; c < grid->Cols(); ++c)
+                grid->setTextMatrix(r + 1, c, (*rows)[r].value(c));
+    }
+    filling_ = false;
+}
+
+}  // namespace zcgl

@@ -1,0 +1,293 @@
+#include "card/CardStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "CardFixture.h"
+#include "shell/StartUp.h"
+
+namespace zcgl::test {
+
+class CardStoreTest : public CardFixture {
+protected:
+    SaveContext newContext()
+    {
+        SaveContext ctx;
+        ctx.kind = "A";
+        ctx.mode = "A";
+        ctx.stateText = "1";
+        ctx.classCode = "01001";
+        return ctx;
+    }
+    SaveContext storedContext(const QString& savedCardNo)
+    {
+        SaveContext ctx = newContext();
+        ctx.kind = "M";
+        ctx.savedCardNo = savedCardNo;
+        return ctx;
+    }
+    int count(const QString& sql, const Params& params = {}) { return scalar(sql, params).toInt(); }
+    void markDeprDone() { exec("UPDATE fix_deprlist SET ifdec=0"); }
+};
+
+TEST_F(CardStoreTest, NewCardInModeAWritesCardAndOneAdditionRow)
+{
+    exec("INSERT INTO fix_deprlist (iyear, iperiod, ifdec) VALUES (2007, 5, 0), (2007, 4, 0)");
+    CardForm f = newCard();
+    f.dec0 = "100.00";
+    f.cz = "45.00";
+    f.zjValue = "900.00";
+    ASSERT_EQ(SaveCardData(f, newContext()), SaveResult::Saved);
+    Recordset rs;
+    DataOpenRsVar(rs, "SELECT * FROM fix_card");
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.value("card").toString(), "0000000001");
+    EXPECT_EQ(rs.value("Dept_Id").toString(), "01");
+    EXPECT_EQ(rs.value("year_total").toInt(), 60);
+    EXPECT_EQ(rs.value("dec_flag").toInt(), 1);
+    EXPECT_EQ(rs.value("fix_state").toString(), "1");
+    EXPECT_EQ(rs.value("dec").toDouble(), 0.0);
+    DataOpenRsVar(rs, "SELECT * FROM fix_change");
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.value("add_flag").toString(), "a");
+    EXPECT_EQ(rs.value("a_chan_info").toString(), "1000");
+    EXPECT_EQ(rs.value("dec_total").toDouble(), 100.0);
+    EXPECT_EQ(rs.value("a_e_place").toString(), "01");
+    EXPECT_EQ(rs.value("copy_month").toString(), "05");
+    EXPECT_EQ(count("SELECT ifdec FROM fix_deprlist WHERE iperiod=5"), 1);
+    EXPECT_EQ(count("SELECT ifdec FROM fix_deprlist WHERE iperiod=4"), 0);
+
+    // Saving it again rewrites the row and adds none; emptied dates keep the stored ones.
+    f.rzDate.clear();
+    f.value0 = "1200.00";
+    f.monthValue = "1200.00";
+    CurMonth = "06";
+    ASSERT_EQ(SaveCardData(f, storedContext(f.card)), SaveResult::Saved);
+    EXPECT_EQ(count("SELECT count(*) FROM fix_change"), 1);
+    EXPECT_EQ(scalar("SELECT a_chan_info || copy_month FROM fix_change").toString(), "120006");
+    EXPECT_EQ(scalar("SELECT acc_date FROM fix_card").toString(), "2007-05-10");
+}
+
+TEST_F(CardStoreTest, InitialCardHasNoAdditionRowAndMethodColumnsStayApart)
+{
+    SaveContext ctx = newContext();
+    ctx.mode = "I";
+    ctx.stateText = "0";
+    CardForm f = newCard();
+    f.method = Workload;
+    f.lnum = "150";
+    f.znum = "1000";
+    f.numUnit = "小时";
+    ASSERT_EQ(SaveCardData(f, ctx), SaveResult::Saved);
+    EXPECT_EQ(count("SELECT count(*) FROM fix_change"), 0);
+    EXPECT_EQ(count("SELECT b_reg_work FROM fix_card"), 150);
+    exec("UPDATE fix_card SET work_sum=30");
+    ASSERT_EQ(SaveCardData(f, [&] { auto c = storedContext(f.card); c.mode = "I"; c.stateText = "0"; return c; }()),
+              SaveResult::Saved);
+    EXPECT_EQ(count("SELECT b_reg_work FROM fix_card"), 120);
+
+    // Back to straight line: life and months written, the workload columns kept.
+    f.method = StraightLine;
+    f.lnum = "3";
+    f.year = "5";
+    f.month = "5";
+    f.dec0 = "0";
+    ASSERT_EQ(SaveCardData(f, [&] { auto c = storedContext(f.card); c.mode = "I"; c.stateText = "0"; return c; }()),
+              SaveResult::Saved);
+    EXPECT_EQ(scalar("SELECT year_total || '/' || b_reg_month || '/' || work_total || '/' || work_unit FROM fix_card")
+                  .toString(),
+              "65/3/1000.0/小时");
+    CardForm loaded;
+    CardStatus status;
+    ASSERT_TRUE(LoadCardForm(f.cardCode, loaded, status));
+    EXPECT_EQ(loaded.year, "5");
+    EXPECT_EQ(loaded.month, "5");
+}
+
+TEST_F(CardStoreTest, DuplicateNumberStoresNothing)
+{
+    ASSERT_EQ(SaveCardData(newCard(), newContext()), SaveResult::Saved);
+    dialogs_.answer(vbOK);
+    CardForm dup = newCard("0000000001", "NO.KPZ07-00002");
+    dup.att = {{"键盘", "", "", "", "1", "10", "10"}};
+    SaveContext ctx = newContext();
+    ctx.attChanged = true;
+    EXPECT_EQ(SaveCardData(dup, ctx), SaveResult::Duplicate);
+    EXPECT_EQ(dialogs_.last().text, "该资产编号已存在，请修改资产编号后再保存！");
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM fix_change"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM fix_att"), 0);
+}
+
+TEST_F(CardStoreTest, RepairRowErrorRollsTheCardBack)
+{
+    exec("CREATE TRIGGER no_repairs BEFORE INSERT ON fix_repair BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    CardForm f = newCard();
+    f.repair = {{"2007-05-01", "甲", "乙", "10", "", "", "李"}};
+    SaveContext ctx = newContext();
+    ctx.repairChanged = true;
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(SaveCardData(f, ctx), SaveResult::Failed);
+    EXPECT_TRUE(dialogs_.last().text.contains("refused"));
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM fix_change"), 0);
+}
+
+TEST_F(CardStoreTest, GridsRewrittenOnlyWhenChangedAndEmptyKeysDropped)
+{
+    CardForm f = newCard();
+    f.att = {{"键盘", "K1", "购入", "个", "3", "2.5", "7.5"}, {"", "无名", "", "", "1", "1", "1"}};
+    f.repair = {{"2007-05-01", "甲", "乙", "", "20", "", "李"}, {"", "无日期"}};
+    SaveContext ctx = newContext();
+    ctx.attChanged = ctx.repairChanged = true;
+    ASSERT_EQ(SaveCardData(f, ctx), SaveResult::Saved);
+    const GridRows att = LoadAttRows(f.card);
+    ASSERT_EQ(att.size(), 1u);
+    EXPECT_EQ(att[0], QStringList({"键盘", "K1", "购入", "个", "3", "2.5", "7.5"}));
+    const GridRows repair = LoadRepairRows(f.card);
+    ASSERT_EQ(repair.size(), 1u);
+    EXPECT_EQ(repair[0], QStringList({"2007-05-01", "甲", "乙", "", "20", "", "李"}));   // 0 shows empty
+
+    f.att.clear();
+    ASSERT_EQ(SaveCardData(f, storedContext(f.card)), SaveResult::Saved);   // unchanged grids stay
+    EXPECT_EQ(count("SELECT count(*) FROM fix_att"), 1);
+}
+
+TEST_F(CardStoreTest, RenumberCarriesEveryRowAndThePictures)
+{
+    CardForm f = newCard("A1", "NO.KPZ07-00001");
+    SaveContext ctx = newContext();
+    f.att = {{"键盘"}};
+    ctx.attChanged = true;
+    ASSERT_EQ(SaveCardData(f, ctx), SaveResult::Saved);
+    exec("INSERT INTO fix_change (card, add_flag) VALUES ('A1', 'g')");
+    exec("INSERT INTO fix_repair (card, repair_date) VALUES ('A1', '2007-05-02')");
+    exec("INSERT INTO BAddBCard (BillCode, BillNo, card) VALUES ('RK200700001', 1, 'A1')");
+    exec("INSERT INTO fix_work (copyyear, copy_month, card) VALUES ('2007', '05', 'A1')");
+    exec("INSERT INTO fix_card (card, CardCode, fix_state) VALUES ('B1', 'NO.KPZ07-00009', '1')");
+    DataFolder = folder();
+    CurCopyId = "001";
+    const QString pictures = folder() + "/001/" + OwnUnitCode;
+    QDir().mkpath(pictures);
+    QFile(pictures + "/" + OwnUnitCode + "A10.jpg").open(QIODevice::WriteOnly);
+
+    // A number another card has is refused and nothing moves.
+    f.card = "B1";
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(SaveCardData(f, storedContext("A1")), SaveResult::Duplicate);
+    EXPECT_EQ(count("SELECT count(*) FROM fix_change WHERE card='A1'"), 2);
+
+    f.card = "A2";
+    ASSERT_EQ(SaveCardData(f, storedContext("A1")), SaveResult::Saved);
+    for (const char* table : {"fix_card", "fix_change", "fix_att", "fix_repair", "BAddBCard", "fix_work"}) {
+        EXPECT_EQ(count(QString("SELECT count(*) FROM %1 WHERE card='A1'").arg(table)), 0) << table;
+        EXPECT_GT(count(QString("SELECT count(*) FROM %1 WHERE card='A2'").arg(table)), 0) << table;
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM fix_change WHERE add_flag='a'"), 1);
+    EXPECT_TRUE(QFile::exists(pictures + "/" + OwnUnitCode + "A20.jpg"));
+    EXPECT_FALSE(QFile::exists(pictures + "/" + OwnUnitCode + "A10.jpg"));
+}
+
+TEST_F(CardStoreTest, LockConflictIsNotReportedAsDuplicate)
+{
+    ASSERT_EQ(SaveCardData(newCard(), newContext()), SaveResult::Saved);
+    auto other = Connection::open(dataFilePath());
+    other->BeginTrans();   // holds the write lock
+    DataConn->setBusyTimeout(50);
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(SaveCardData(newCard(), storedContext("0000000001")), SaveResult::Failed);
+    other->RollbackTrans();
+    EXPECT_NE(dialogs_.last().text, "该资产编号已存在，请修改资产编号后再保存！");
+    EXPECT_TRUE(dialogs_.last().text.contains("-2147467259"));
+}
+
+TEST_F(CardStoreTest, DeleteRemovesEveryRowAndRespectsDecreaseBills)
+{
+    exec("INSERT INTO fix_card (card, CardCode, fix_state) VALUES ('A1','NO.KPZ07-00001','1'), "
+         "('A2','NO.KPZ07-00002','1'), ('A3','NO.KPZ07-00003','1')");
+    for (const char* sql : {"INSERT INTO fix_change (card, add_flag) VALUES ('A2','g'), ('A2','e'), ('A2','b')",
+                            "INSERT INTO fix_att (card, att_name) VALUES ('A2','x')",
+                            "INSERT INTO fix_repair (card, repair_date) VALUES ('A2','2007-05-01')",
+                            "INSERT INTO BAddBCard (card) VALUES ('A2')", "INSERT INTO BConsCard (card) VALUES ('A2')",
+                            "INSERT INTO BSelfCard (card) VALUES ('A2')",
+                            "INSERT INTO fix_work (copyyear, copy_month, card) VALUES ('2007','05','A2')"})
+        exec(sql);
+    dialogs_.answer(vbCancel);
+    EXPECT_EQ(DeleteCardData("A2"), DeleteResult::Cancelled);
+    EXPECT_EQ(dialogs_.last().text, "删除A2将失去此固定资产的所有信息，确认是否删除？");
+    EXPECT_EQ(count("SELECT count(*) FROM fix_change WHERE card='A2'"), 3);
+
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(DeleteCardData("A2"), DeleteResult::Deleted);
+    for (const char* table : {"fix_card", "fix_change", "fix_att", "fix_repair", "BAddBCard", "BConsCard",
+                              "BSelfCard", "fix_work"})
+        EXPECT_EQ(count(QString("SELECT count(*) FROM %1 WHERE card='A2'").arg(table)), 0) << table;
+
+    EXPECT_EQ(NeighbourAfterDelete("1", "NO.KPZ07-00002"), 3);
+    EXPECT_EQ(NeighbourAfterDelete("1", "NO.KPZ07-00003"), 2);
+    EXPECT_EQ(NeighbourAfterDelete("0", "NO.KPZ07-00003"), 0);
+
+    exec("INSERT INTO BDelBInfo (BillCode, BillNo, Card) VALUES ('CK200700001', 1, 'A3')");
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(DeleteCardData("A3"), DeleteResult::Refused);
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card WHERE card='A3'"), 1);
+}
+
+TEST_F(CardStoreTest, DecreaseAndRestore)
+{
+    exec("INSERT INTO fix_card (card, CardCode, fix_state, add_date, dec, dec0, value) VALUES "
+         "('A1','NO.KPZ07-00001','1','2007-05-10', 300, 200, 1000)");
+    const struct {
+        const char* date;
+        const char* way;
+        const char* message;
+    } refusals[] = {
+        {"", "报废", "请录入报废日期！"},
+        {"2007-02-30", "报废", "日期格式错误！"},
+        {"2007-06-01", "报废", "报废日期应在2007-05-01和2007-05-31之间！"},
+        {"2007-05-09", "报废", "该固定资产减少日期不应早于增加日期！"},
+        {"2007-05-20", "", "减少方式不能为空！"},
+    };
+    for (const auto& r : refusals) {
+        dialogs_.answer(vbOK);
+        EXPECT_TRUE(CheckDecrease("A1", r.date, r.way).has_value());
+        EXPECT_EQ(dialogs_.last().text, QString::fromUtf8(r.message));
+    }
+    EXPECT_FALSE(CheckDecrease("A1", "2007-05-10", "报废").has_value());
+    ASSERT_TRUE(SaveDecData("A1", "2007-05-20", "报废", "01 办公室", "1000.00"));
+    EXPECT_EQ(scalar("SELECT dec_total || '/' || a_chan_info || '/' || a_e_place || '/' || chan_reason "
+                     "FROM fix_change WHERE add_flag='d'").toString(),
+              "500.0/1000/01/报废");
+    dialogs_.answer(vbOK);
+    EXPECT_TRUE(CheckDecrease("A1", "2007-05-20", "报废").has_value());
+    EXPECT_EQ(dialogs_.last().text, "该固定资产已减少！");
+
+    // A posted decrease bill holds it; an unposted one does not.
+    exec("INSERT INTO BDelB (BillCode, IsDec) VALUES ('CK200700001', -1)");
+    exec("INSERT INTO BDelBInfo (BillCode, BillNo, Card) VALUES ('CK200700001', 1, 'A1')");
+    dialogs_.answer(vbOK);
+    EXPECT_FALSE(RestoreDecrease("A1"));
+    EXPECT_EQ(dialogs_.last().text, "该固定资产由减少单减少，必须在减少单中恢复！");
+    exec("UPDATE BDelB SET IsDec=0");
+    exec("INSERT INTO fix_change (card, add_flag) VALUES ('A1', 'd')");
+    EXPECT_TRUE(RestoreDecrease("A1"));
+    EXPECT_EQ(count("SELECT count(*) FROM fix_change WHERE add_flag='d'"), 0);
+    EXPECT_TRUE(scalar("SELECT dec_date FROM fix_card").isNull());
+}
+
+TEST_F(CardStoreTest, PagingByModeAndCondition)
+{
+    exec("INSERT INTO fix_card (card, CardCode, fix_state, e_name) VALUES ('I1','NO.KPZ07-00001','0','甲'), "
+         "('A1','NO.KPZ07-00002','1','乙'), ('A2','NO.KPZ07-00003','1','丙'), ('A3','NO.KPZ07-00004','1','乙')");
+    using P = std::pair<QString, QString>;
+    EXPECT_EQ(FindCardRow(1, "A", "", ""), P("A1", "NO.KPZ07-00002"));
+    EXPECT_EQ(FindCardRow(4, "A", "", ""), P("A3", "NO.KPZ07-00004"));
+    EXPECT_EQ(FindCardRow(3, "A", "NO.KPZ07-00002", ""), P("A2", "NO.KPZ07-00003"));
+    EXPECT_EQ(FindCardRow(2, "A", "NO.KPZ07-00002", ""), std::nullopt);
+    EXPECT_EQ(FindCardRow(2, "S", "NO.KPZ07-00002", ""), P("I1", "NO.KPZ07-00001"));
+    EXPECT_EQ(FindCardRow(3, "A", "NO.KPZ07-00002", " and e_name='乙'"), P("A3", "NO.KPZ07-00004"));
+    EXPECT_EQ(FindCardRow(1, "I", "", " and e_name='乙'"), std::nullopt);
+}
+
+}  // namespace zcgl::test

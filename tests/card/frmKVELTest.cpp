@@ -1,0 +1,347 @@
+#include "card/frmKVEL.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "CardFixture.h"
+#include "common/AssetSettings.h"
+#include "platform/DateW.h"
+#include "platform/FlexGrid.h"
+#include "shell/Rights.h"
+
+namespace zcgl::test {
+
+class frmKVELTest : public CardFixture {
+protected:
+    void SetUp() override
+    {
+        CardFixture::SetUp();
+        addUser("wang", "王会计");
+        CurUserId = "wang";
+        CurUserName = "王会计";
+        CurCopyId = "001";
+        for (const char* fun : {"cs01", "bd05", "bd06"})
+            setRight("wang", fun, -1, -1);
+        CurFunId = "bd05";
+        CardManualNo = false;
+        CardNoType = 0;
+        CardNoLen = 10;
+        ContinuousAdd = 0;
+        ReadOnlyForm = false;
+    }
+
+    // Opens the editor in a mode, runs the body while it is shown, then closes it.
+    void run(const QString& mode, const std::function<void(frmKVEL&)>& body, bool startFlag = false,
+             bool view = false, const QString& cardCode = {}, const QString& card = {})
+    {
+        frmKVEL w;
+        w.Start_Flag = startFlag;
+        bool ran = false;
+        QTimer::singleShot(0, &w, [&] {
+            w.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&w));   // leave steps need real focus changes
+            body(w);
+            ran = true;
+            w.close();
+            if (w.isVisible())   // a refused close leaves the window open: leave it anyway
+                w.done(0);
+        });
+        w.StartWindow(view, mode, cardCode, card);
+        EXPECT_TRUE(ran);
+    }
+
+    template <typename T = QLineEdit>
+    static T* field(frmKVEL& w, const char* name)
+    {
+        T* f = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(f, nullptr) << name;
+        return f;
+    }
+    static QAction* action(frmKVEL& w, const char* name) { return w.findChild<QAction*>(QString::fromUtf8(name)); }
+
+    static void type(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        bool ascii = true;
+        for (const QChar c : text)
+            ascii = ascii && c.unicode() < 128;
+        if (ascii)
+            QTest::keyClicks(box, text);
+        else
+            box->setText(text);   // the test keyboard types no Chinese
+    }
+
+    void addCard(const char* card, const char* code, const char* state, const char* decDate = nullptr)
+    {
+        exec("INSERT INTO fix_card (card, code, CardCode, fix_state, add_date, e_name, Dept_Id, used_type, add_type, "
+             "Value0, value, dec_method, year_total, numb, fix_dj, sal_ratio, dec_date, dec_type) VALUES "
+             "(?, '01001', ?, ?, '2007-05-03', '打印机', '01', '在用', '购入', 1200, 1200, '平均年限法', 65, 1, 1200, "
+             "5, ?, ?)",
+             {card, code, state, decDate ? QVariant(decDate) : QVariant(), decDate ? QVariant("报废") : QVariant()});
+    }
+
+    // Saves the three tabs as pictures when ZCGL_SHOTS names a folder.
+    static void shoot(frmKVEL& w, const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("ZCGL_SHOTS");
+        if (dir.isEmpty())
+            return;
+        auto* tabs = field<QTabWidget>(w, "SSTab1");
+        for (int i = 0; i < 3; ++i) {
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            w.grab().save(QDir(dir).filePath(QStringLiteral("%1_tab%2.png").arg(name).arg(i)));
+        }
+        tabs->setCurrentIndex(0);
+    }
+};
+
+TEST_F(frmKVELTest, NewCardTypedAndSavedInModeA)
+{
+    run("A", [&](frmKVEL& w) {
+        EXPECT_EQ(w.windowTitle(), "固定资产增加");
+        EXPECT_EQ(w.editstate, "a");
+        EXPECT_EQ(field(w, "txtCode1")->text(), "0000000001");
+        EXPECT_EQ(field(w, "TxtCardCode")->text(), "NO.KPZ07-00001");
+        EXPECT_EQ(field(w, "TxtOperator")->text(), "王会计");
+        EXPECT_EQ(field(w, "txtyear")->text(), "5");
+        EXPECT_FALSE(w.HasPendingChanges());
+        type(field(w, "txtCode2"), "01001");
+        EXPECT_EQ(field<QLabel>(w, "lblName2")->text(), "办公楼");
+        EXPECT_EQ(field(w, "TxtUnit")->text(), "栋");
+        type(field(w, "txtName1"), "电脑");
+        EXPECT_EQ(field(w, "TxtZcmc")->text(), "电脑");
+        field<QComboBox>(w, "cboUsed")->setCurrentIndex(0);
+        field<QComboBox>(w, "cboAddType")->setCurrentIndex(0);
+        field<QComboBox>(w, "cboDept")->setCurrentIndex(0);
+        field<DateW>(w, "TxtJkDate")->setDateText("2007-05-10");
+        field<DateW>(w, "TxtRzDate")->setDateText("2007-05-10");
+        field<DateW>(w, "TxtQyDate")->setDateText("2007-05-10");
+        type(field(w, "TxtDj"), "12000");
+        field(w, "txtPlace")->setFocus();   // leaving the price computes the amount
+        EXPECT_EQ(field(w, "Txt_value")->text(), "12000.00");
+        EXPECT_EQ(field(w, "TxtJe")->text(), "12000.00");
+        EXPECT_EQ(field(w, "txt_month_value")->text(), "12000.00");
+        EXPECT_EQ(field(w, "txtCZ")->text(), "600.00");
+        EXPECT_EQ(field(w, "TxtZJunit")->text(), "1.58");
+        EXPECT_EQ(field(w, "TxtnumUnit")->text(), "190.00");
+        EXPECT_TRUE(w.HasPendingChanges());
+        shoot(w, "modeA_new");
+        w.m_save_Click();
+        EXPECT_FALSE(w.HasPendingChanges());
+        EXPECT_EQ(w.editstate, "m");
+    });
+    EXPECT_EQ(scalar("SELECT e_name || '/' || Value0 || '/' || fix_state || '/' || Dept_Id FROM fix_card").toString(),
+              "电脑/12000.0/1/01");
+    EXPECT_EQ(scalar("SELECT count(*) FROM fix_change WHERE card='0000000001' AND add_flag='a'").toInt(), 1);
+    EXPECT_EQ(SysConn->Scalar("SELECT count(*) FROM syslogs WHERE fun_id='bd05' AND out_date IS NOT NULL").toInt(), 1);
+}
+
+TEST_F(frmKVELTest, RecalculationChainOnTheForm)
+{
+    exec("INSERT INTO fix_change (card, add_flag, chan_type, a_chan_info) VALUES "
+         "('0000000001','e','原值调增','200'), ('0000000001','e','原值调减','50')");
+    run("A", [&](frmKVEL& w) {
+        w.m_Add_Click();   // the new card's number is the one the value changes name
+        field(w, "txt_num")->setText("2");
+        field(w, "TxtDj")->setFocus();
+        field(w, "TxtDj")->setText("3.33335");
+        field(w, "txtPlace")->setFocus();
+        EXPECT_EQ(field(w, "Txt_value")->text(), "6.67");
+        EXPECT_EQ(field(w, "TxtDj")->text(), "3.33");
+        type(field(w, "Txt_value"), "1000");
+        EXPECT_EQ(field(w, "txt_month_value")->text(), "1150.00");   // the card's value changes count
+        type(field(w, "txtCZL"), "5");
+        EXPECT_EQ(field(w, "txtCZ")->text(), "57.50");
+        type(field(w, "txtCZ"), "30");
+        EXPECT_EQ(field(w, "txtCZL")->text(), "2.61");
+        EXPECT_EQ(field(w, "txtCZ")->text(), "30");
+        field<QComboBox>(w, "cboZJ")->setCurrentIndex(Workload);
+        EXPECT_FALSE(field(w, "TxtZnum")->isHidden());
+        EXPECT_TRUE(field(w, "txtyear")->isHidden());
+        EXPECT_TRUE(field(w, "TxtnumUnit")->isEnabled());
+        EXPECT_EQ(field<QLabel>(w, "Label26")->text(), "累计工作量");
+        field<QComboBox>(w, "cboZJ")->setCurrentIndex(StraightLine);
+        EXPECT_EQ(field(w, "Txtlnum")->text(), "0");
+        w.ClearDirtyFlags();
+    });
+}
+
+TEST_F(frmKVELTest, FailedSaveKeepsTheEntryAndTheWindow)
+{
+    run("A", [&](frmKVEL& w) {
+        type(field(w, "txtName1"), "电脑");
+        dialogs_.answer(vbOK);
+        w.m_save_Click();
+        EXPECT_TRUE(dialogs_.last().text.startsWith("建卡日期应在2007-05-01和2007-05-31之间"));
+        EXPECT_TRUE(w.HasPendingChanges());
+        EXPECT_EQ(field(w, "txtName1")->text(), "电脑");
+        // Closing: Yes saves, the save fails again, so the window stays.
+        dialogs_.answer(vbYes).answer(vbOK);
+        w.close();
+        EXPECT_TRUE(w.isVisible());
+        dialogs_.answer(vbNo);
+    });
+    EXPECT_EQ(scalar("SELECT count(*) FROM fix_card").toInt(), 0);
+}
+
+TEST_F(frmKVELTest, DecreaseModeOnEmptyTableAndOnACard)
+{
+    CurFunId = "bd06";
+    run("S", [&](frmKVEL& w) {
+        EXPECT_EQ(w.windowTitle(), "固定资产减少");
+        EXPECT_EQ(w.editstate, "m");
+        EXPECT_TRUE(action(w, "m_hf")->isVisible());
+        EXPECT_FALSE(action(w, "m_hf")->isEnabled());
+        EXPECT_FALSE(action(w, "m_Add")->isEnabled());
+        EXPECT_FALSE(action(w, "m_copy")->isVisible());
+        EXPECT_FALSE(action(w, "Toolbar1.copy")->isVisible());
+        auto* ways = field<QComboBox>(w, "cboAddType");
+        ASSERT_EQ(ways->count(), 1);
+        EXPECT_EQ(ways->itemText(0), "报废");
+    });
+
+    addCard("A1", "NO.KPZ07-00001", "1");
+    run("S", [&](frmKVEL& w) {
+        EXPECT_EQ(field(w, "txtCode1")->text(), "A1");
+        EXPECT_EQ(field(w, "txtyear")->text(), "5");
+        EXPECT_EQ(field(w, "Txtmonth")->text(), "5");
+        EXPECT_EQ(action(w, "m_save")->text(), "减少(&S)");
+        EXPECT_EQ(field<QLabel>(w, "lblAddType")->text(), "减少方式");
+        EXPECT_TRUE(field<DateW>(w, "TxtBfDate")->isEnabled());
+        EXPECT_FALSE(field(w, "txtName1")->isEnabled());
+        field<DateW>(w, "TxtBfDate")->setDateText("2007-05-20");
+        field<QComboBox>(w, "cboAddType")->setCurrentIndex(0);
+        shoot(w, "modeS");
+        dialogs_.answer(vbOK);
+        w.m_save_Click();
+        EXPECT_EQ(dialogs_.last().text, "确定要减少固定资产A1?");
+        EXPECT_TRUE(field<QLabel>(w, "lbldec")->isHidden() == false);
+        EXPECT_TRUE(action(w, "m_hf")->isEnabled());
+        EXPECT_FALSE(field<DateW>(w, "TxtBfDate")->isEnabled());
+    });
+    EXPECT_EQ(scalar("SELECT dec_date FROM fix_card").toString(), "2007-05-20");
+    EXPECT_EQ(scalar("SELECT count(*) FROM fix_change WHERE add_flag='d'").toInt(), 1);
+}
+
+TEST_F(frmKVELTest, InitialModeAfterTheStartShowsTheFirstCardLocked)
+{
+    CurFunId = "cs01";
+    addCard("I2", "NO.KPZ07-00002", "0");
+    addCard("I1", "NO.KPZ07-00001", "0");
+    run("I", [&](frmKVEL& w) {
+        EXPECT_EQ(field(w, "txtCode1")->text(), "I1");
+        EXPECT_FALSE(field(w, "txtName1")->isEnabled());
+        EXPECT_TRUE(action(w, "m_save")->isEnabled());
+        EXPECT_FALSE(action(w, "m_Add")->isEnabled());
+        EXPECT_FALSE(action(w, "m_hf")->isVisible());
+        EXPECT_FALSE(w.findChild<QMenu*>("m_In")->menuAction()->isVisible());
+        shoot(w, "modeI");
+        w.FindCard(3);
+        EXPECT_EQ(field(w, "txtCode1")->text(), "I2");
+        w.FindCard(3);   // nothing after the last: stays
+        EXPECT_EQ(field(w, "txtCode1")->text(), "I2");
+    }, true);
+}
+
+TEST_F(frmKVELTest, PendingQuestionGuardsPaging)
+{
+    addCard("A1", "NO.KPZ07-00001", "1");
+    addCard("A2", "NO.KPZ07-00002", "1");
+    CurMonth = "05";
+    exec("UPDATE fix_card SET acc_date='2007-05-03', start_date='2007-05-03'");
+    run("A", [&](frmKVEL& w) {
+        w.FindCard(1);
+        EXPECT_EQ(field(w, "txtCode1")->text(), "A1");
+        EXPECT_EQ(field(w, "Txt_value")->text(), "1200.00");
+        EXPECT_EQ(field(w, "TxtDj")->text(), "1200.00");
+        type(field(w, "TxtUser"), "李四");
+        dialogs_.answer(vbCancel);
+        w.FindCard(3);
+        EXPECT_EQ(field(w, "txtCode1")->text(), "A1");
+        dialogs_.answer(vbNo);
+        w.FindCard(3);
+        EXPECT_EQ(field(w, "txtCode1")->text(), "A2");
+        EXPECT_EQ(field(w, "TxtUser")->text(), "");
+    });
+    EXPECT_EQ(scalar("SELECT count(*) FROM fix_card WHERE user_man='李四'").toInt(), 0);
+}
+
+TEST_F(frmKVELTest, ReadOnlyViewDoesNotLeak)
+{
+    addCard("A1", "NO.KPZ07-00001", "1", "2007-05-20");
+    run("S", [&](frmKVEL& w) {
+        EXPECT_TRUE(ReadOnlyForm);
+        EXPECT_FALSE(w.findChild<QMenu*>("m_edit")->menuAction()->isVisible());
+        EXPECT_FALSE(action(w, "Toolbar1.save")->isVisible());
+        EXPECT_TRUE(action(w, "Toolbar1.Print")->isVisible());
+        EXPECT_FALSE(field(w, "txtCode1")->isEnabled());
+        EXPECT_TRUE(field<QLabel>(w, "lbldec")->isHidden() == false);
+        EXPECT_EQ(field<DateW>(w, "TxtBfDate")->dateText(), "2007-05-20");
+        EXPECT_FALSE(w.HasPendingChanges());
+    }, false, true, "NO.KPZ07-00001", "A1");
+    EXPECT_FALSE(ReadOnlyForm);
+}
+
+TEST_F(frmKVELTest, GridsComputeAmountsAndMarkTheirChanges)
+{
+    run("A", [&](frmKVEL& w) {
+        auto* att = field<FlexGrid>(w, "VSFlexGrid1");
+        auto* repair = field<FlexGrid>(w, "VSFlexGrid2");
+        ASSERT_EQ(att->Rows(), 6);
+        att->setTextMatrix(1, 4, "3");
+        att->setTextMatrix(1, 5, "2.5");
+        EXPECT_EQ(att->TextMatrix(1, 6), "7.5");
+        EXPECT_TRUE(w.att_modified);
+        dialogs_.answer(vbOK);
+        att->setTextMatrix(2, 4, "1000000");
+        att->setTextMatrix(2, 5, "1000000");
+        EXPECT_EQ(dialogs_.last().text, "您的输入数据超出范围。");
+        EXPECT_EQ(att->TextMatrix(2, 5), "");
+        att->setTextMatrix(5, 0, "最后一行");   // typing into the last row adds one
+        EXPECT_EQ(att->Rows(), 7);
+
+        repair->setTextMatrix(1, 1, "甲");
+        w.repair_modified = false;
+        repair->setCurrentCell(1, 1);
+        QTest::keyClick(repair, Qt::Key_Delete);
+        EXPECT_EQ(repair->TextMatrix(1, 1), "");
+        EXPECT_TRUE(w.repair_modified);
+        w.ClearDirtyFlags();
+    });
+}
+
+TEST_F(frmKVELTest, ExtraFieldsMapByCodeAndSaveWithTheCard)
+{
+    exec("ALTER TABLE fix_card ADD COLUMN P1 REAL");
+    exec("ALTER TABLE fix_card ADD COLUMN T1 VARCHAR(60)");
+    // Listed in another order than their columns: values still go by code.
+    exec("INSERT INTO fix_card_items (card_code, card_name, card_datatype) VALUES ('T1','产地','文字'), ('P1','估值','数字')");
+    addCard("A1", "NO.KPZ07-00001", "1");
+    exec("UPDATE fix_card SET T1='北京', P1=5");
+    run("A", [&](frmKVEL& w) {
+        w.FindCard(1);
+        auto* p1 = w.findChild<QLineEdit*>("txtfield(0)");
+        auto* t1 = w.findChild<QLineEdit*>("txtfield(1)");
+        ASSERT_TRUE(p1 && t1);
+        EXPECT_EQ(p1->text(), "5");
+        EXPECT_EQ(t1->text(), "北京");
+        p1->setText("12abc");
+        t1->setText("");
+        EXPECT_TRUE(w.HasPendingChanges());
+        w.m_save_Click();
+        EXPECT_FALSE(w.HasPendingChanges());
+    });
+    EXPECT_EQ(scalar("SELECT P1 FROM fix_card").toDouble(), 12.0);
+    EXPECT_TRUE(scalar("SELECT T1 FROM fix_card").isNull());
+}
+
+}  // namespace zcgl::test
