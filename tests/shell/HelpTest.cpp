@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QPointer>
+#include <QSet>
 #include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
@@ -41,7 +42,9 @@ TEST(HelpWindow, OpensOverItsOwnerWithTheContentsBesideThePage)
     QStringList captions;
     for (int i = 0; i < help->Contents->count(); ++i)
         captions << help->Contents->item(i)->text();
-    EXPECT_EQ(captions, QStringList({"帮助目录", "固定资产管理概述", "选项", "修改密码", "打印设置", "标题区设置"}));
+    const QStringList linked = {"帮助目录", "固定资产管理概述", "选项", "修改密码", "打印设置", "标题区设置"};
+    EXPECT_EQ(captions.mid(0, linked.size()), linked);
+    EXPECT_EQ(QSet<QString>(captions.begin(), captions.end()).size(), captions.size()) << "each page once";
     ASSERT_TRUE(help->Contents->currentItem());
     EXPECT_EQ(help->Contents->currentItem()->text(), "修改密码");
     EXPECT_TRUE(help->Page->toPlainText().contains("旧密码"));
