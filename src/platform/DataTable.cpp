@@ -82,6 +82,14 @@ public:
         endInsertRows();
     }
 
+    void setAllRows(std::vector<QStringList> rows)
+    {
+        beginResetModel();
+        rows_ = std::move(rows);
+        backColours_.clear();
+        endResetModel();
+    }
+
     void setBackColour(int row, const QColor& colour)
     {
         backColours_[row] = colour;
@@ -229,6 +237,7 @@ void DataTable::setHeadingHeight(int pixels)
 }
 
 void DataTable::AddRow(const QStringList& values) { model_->addRow(values); }
+void DataTable::SetAllRows(std::vector<QStringList> rows) { model_->setAllRows(std::move(rows)); }
 
 int DataTable::ColWidth(int col) const { return TwipsOf(columnWidth(col)); }
 void DataTable::setColWidth(int col, int twips) { setColumnWidth(col, Px(twips)); }

@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QStringList>
 #include <QTableView>
+#include <vector>
 
 namespace zcgl {
 
@@ -37,6 +38,8 @@ public:
 
     // Appends a row of values in column order after the last row.
     void AddRow(const QStringList& values);
+    // Replaces every row at once; a long list fills in one step, not row by row.
+    void SetAllRows(std::vector<QStringList> rows);
 
     // Column properties the report windows set and printing reads. A caption may hold
     // "\r\n" between an upper and a lower line. Widths are twips; data type dtDateTime

@@ -1,0 +1,8 @@
+#include "common/PickerResult.h"
+
+namespace zcgl {
+
+QString PickedCode;
+QString PickedName;
+
+}  // namespace zcgl
