@@ -1,5 +1,11 @@
 #include "app/FormRegistry.h"
 
+#include "app/frmabt_w.h"
+#include "codes/codeselfrm.h"
+#include "codes/frmCard1.h"
+#include "codes/frmCode1.h"
+#include "codes/frmGB1.h"
+#include "codes/kmselfrm.h"
 #include "common/frm_xx.h"
 
 namespace zcgl::FormRegistry {
@@ -30,6 +36,13 @@ const QStringList pending = {
 void RegisterAll()
 {
     AddForm("frm_xx", [] { return new frm_xx; });
+    AddForm("frmabt_w", [] { return new frmabt_w; });
+    // The pickers are one loaded instance each, kept between showings.
+    AddForm("frmGB1", [] { return &frmGB1::Instance(); });
+    AddForm("frmCode1", [] { return &frmCode1::Instance(); });
+    AddForm("frmCard1", [] { return &frmCard1::Instance(); });
+    AddForm("codeselfrm", [] { return &codeselfrm::Instance(); });
+    AddForm("kmselfrm", [] { return &kmselfrm::Instance(); });
 }
 
 QStringList Pending()
