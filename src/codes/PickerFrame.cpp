@@ -282,7 +282,6 @@ void PickerFrame::Form_Load()
 {
     if (failed_)
         return;
-    deactivated_ = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PrepareLoad();
     PickedCode.clear();
@@ -436,10 +435,10 @@ void PickerFrame::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
     if (event->type() != QEvent::ActivationChange)
         return;
-    // Coming back from the About box, an editor or any other window loads the list again.
-    if (!isActiveWindow())
-        deactivated_ = true;
-    else if (deactivated_ && isVisible())
+    // Becoming the active window, also coming back from the About box, an editor or any
+    // other window, loads the list again. Showing loads it too, where no window manager
+    // activates the picker.
+    if (isActiveWindow() && isVisible())
         Form_Load();
 }
 

@@ -128,7 +128,6 @@ private:
     void listDoubleClick();
 
     bool chooseEnabled_ = false;
-    bool deactivated_ = false;
     bool failed_ = false;
 };
 

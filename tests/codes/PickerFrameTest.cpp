@@ -176,6 +176,32 @@ TEST_F(PickerFrameTest, ChoosingInsideTheModalRunReturnsTheRow)
     });
 }
 
+TEST_F(PickerFrameTest, ComingBackToThePickerLoadsItAgain)
+{
+    addClasses(3);
+    frmCode1& p = frmCode1::Instance();
+    p.show();
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    QTest::mouseClick(p.Option2, Qt::LeftButton);
+    p.List->setCurrentRow(2);
+    PickedCode = "chosen elsewhere";
+
+    QWidget other;   // as the About box takes and gives back the activation
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    exec("INSERT INTO fix_code (code, name) VALUES ('0000', '新类别')");
+    EXPECT_FALSE(p.ByCode()) << "losing the activation does nothing";
+    other.hide();
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    EXPECT_EQ(p.List->Rows(), 4);
+    EXPECT_EQ(p.List->CurrentRow(), 0);
+    EXPECT_TRUE(p.ByCode());
+    EXPECT_EQ(PickedCode, "");
+}
+
 TEST_F(PickerFrameTest, EditOpensTheEditorAndReloads)
 {
     addClasses(1);

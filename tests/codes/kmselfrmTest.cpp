@@ -42,6 +42,8 @@ TEST_F(KmselfrmTest, CheckTypeListsTheAccountsOnTheWayOnce)
     EXPECT_EQ(column(p.List, 0), (QStringList{"1001", "100101"}));
     EXPECT_EQ(column(p.List, 1), (QStringList{"现金", "人民币"}));
     EXPECT_EQ(p.List->CurrentRow(), -1);
+    EXPECT_EQ(scalar("SELECT acc_name FROM acc_chart WHERE acc_id = '100101'").toString(), "人民币")
+        << "the name under its other spelling";
     p.hide();
 
     kmselfrm::acchs = true;
