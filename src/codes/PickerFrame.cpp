@@ -390,8 +390,11 @@ bool PickerFrame::OpenEditor() { return false; }
 
 void PickerFrame::Edit()
 {
-    if (OpenEditor())
-        Refresh();
+    if (!OpenEditor())
+        return;
+    Form_Load();
+    if (setup_.focusAfterEdit)
+        List->setFocus();
 }
 
 void PickerFrame::Help() { HelpShowPage(HelpFolder + setup_.helpPage); }

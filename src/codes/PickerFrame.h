@@ -48,6 +48,7 @@ struct PickerSetup {
     bool locateAfterMove = true;       // the move commands locate the search text afterwards
     bool enterChoosesAlways = false;   // Enter on the list also while choose is disabled
     bool doubleClickAlways = true;     // a double click also while choose is disabled
+    bool focusAfterEdit = true;        // the list takes the focus when the editor closed
     bool writesName = false;           // choose sets PickedName
     bool clearsNameOnLoad = false;
 };

@@ -32,6 +32,7 @@ PickerSetup setup()
     s.helpAccelerators = true;
     s.selectAllOnEntry = false;
     s.enterChoosesAlways = true;
+    s.focusAfterEdit = false;
     s.writesName = true;
     s.clearsNameOnLoad = true;
     return s;
