@@ -390,3 +390,114 @@ CREATE TABLE IF NOT EXISTS fix_work (
     work_sum    REAL NOT NULL DEFAULT 0,
     PRIMARY KEY (card, copyyear, copy_month)
 );
+
+-- Tables of the accounting and inventory products that share the data file; this program
+-- reads them (pickers, card vouchers, ledger check) and the table transfer moves them.
+-- Chart of accounts: checktype1..6 name the auxiliary checks of an account ("部门" ...),
+-- check_flag 1 marks an account with any check; acc_name is the name under its other
+-- spelling.
+CREATE TABLE acc_chart (
+    acc_id      TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+    acc_comment TEXT,
+    acc_name    TEXT GENERATED ALWAYS AS (acc_comment) VIRTUAL,
+    sub_id_flag INTEGER NOT NULL DEFAULT 0,
+    if_debit    INTEGER NOT NULL DEFAULT -1,
+    check_flag  INTEGER NOT NULL DEFAULT 0,
+    checktype1  TEXT,
+    checktype2  TEXT,
+    checktype3  TEXT,
+    checktype4  TEXT,
+    checktype5  TEXT,
+    checktype6  TEXT,
+    fc_flag     INTEGER NOT NULL DEFAULT 0,
+    cur_id      TEXT,
+    check_type  TEXT,
+    check_item  TEXT
+);
+-- The items of each auxiliary check type; code and name come first.
+CREATE TABLE check_items (
+    check_item      TEXT NOT NULL COLLATE NOCASE,
+    check_item_name TEXT,
+    check_type      TEXT NOT NULL,
+    PRIMARY KEY (check_type, check_item)
+);
+-- Monthly balances of the general ledger per account.
+CREATE TABLE ledger (
+    acc_id     TEXT NOT NULL COLLATE NOCASE,
+    copy_month TEXT NOT NULL,
+    bal_os     REAL NOT NULL DEFAULT 0,
+    this_od    REAL NOT NULL DEFAULT 0,
+    this_oc    REAL NOT NULL DEFAULT 0,
+    PRIMARY KEY (acc_id, copy_month)
+);
+-- Named settings of the vouchers, such as "固定资产缺省入帐科目", each an account.
+CREATE TABLE sys_vouch_seted (
+    item   TEXT NOT NULL PRIMARY KEY,
+    acc_id TEXT
+);
+-- Vouchers (headers and lines) and the drafts the asset card writes for them.
+CREATE TABLE vouchs (
+    v_type     TEXT NOT NULL,
+    copy_month TEXT NOT NULL,
+    v_no       INTEGER NOT NULL,
+    v_date     TEXT,
+    operator   TEXT,
+    ma_flag    TEXT,
+    TableName  TEXT,
+    tablewhere TEXT,
+    PRIMARY KEY (v_type, copy_month, v_no)
+);
+CREATE TABLE vouch_info (
+    v_type       TEXT NOT NULL,
+    copy_month   TEXT NOT NULL,
+    v_no         INTEGER NOT NULL,
+    d_no         INTEGER NOT NULL,
+    abs_text     TEXT,
+    acc_id       TEXT,
+    amt_debit    REAL NOT NULL DEFAULT 0,
+    amt_credit   REAL NOT NULL DEFAULT 0,
+    amt_debit_f  REAL NOT NULL DEFAULT 0,
+    amt_credit_f REAL NOT NULL DEFAULT 0,
+    exch_rate    REAL NOT NULL DEFAULT 1,
+    dept_id      TEXT,
+    PRIMARY KEY (v_type, copy_month, v_no, d_no)
+);
+CREATE TABLE vouchs_temp (
+    v_type     TEXT,
+    copy_month TEXT,
+    v_no       INTEGER,
+    v_date     TEXT,
+    operator   TEXT,
+    ma_flag    TEXT,
+    TableName  TEXT,
+    tablewhere TEXT
+);
+CREATE TABLE vouch_info_temp (
+    v_type       TEXT,
+    copy_month   TEXT,
+    v_no         INTEGER,
+    d_no         INTEGER,
+    abs_text     TEXT,
+    acc_id       TEXT,
+    amt_debit    REAL NOT NULL DEFAULT 0,
+    amt_credit   REAL NOT NULL DEFAULT 0,
+    amt_debit_f  REAL NOT NULL DEFAULT 0,
+    amt_credit_f REAL NOT NULL DEFAULT 0,
+    exch_rate    REAL NOT NULL DEFAULT 1,
+    dept_id      TEXT
+);
+-- Stock categories (fifdetail 1 for a category without sub-categories), stock items and
+-- the products that have a structure; code and name come first.
+CREATE TABLE icitemtype (
+    ftypeid   TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+    fname     TEXT,
+    fifdetail INTEGER NOT NULL DEFAULT 1
+);
+CREATE TABLE icitem (
+    fitemid   TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+    FItemname TEXT,
+    ftypeid   TEXT COLLATE NOCASE
+);
+CREATE TABLE ProductStructure (
+    CPSPCode TEXT NOT NULL COLLATE NOCASE PRIMARY KEY
+);

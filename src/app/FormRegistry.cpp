@@ -2,15 +2,20 @@
 
 #include "app/frmabt_w.h"
 #include "card/frmKVEL.h"
+#include "codes/codeselfrm.h"
+#include "codes/frmBm_ChanType.h"
 #include "codes/frmBm_Gb.h"
 #include "codes/frmBm_Type.h"
 #include "codes/frmBm_Unit.h"
-#include "codes/frmUnitInfo.h"
-#include "codes/frmBm_ChanType.h"
 #include "codes/frmBm_UnitOther.h"
 #include "codes/frmBm_Used.h"
 #include "codes/frmBm_dept.h"
+#include "codes/frmCard1.h"
+#include "codes/frmCode1.h"
+#include "codes/frmGB1.h"
 #include "codes/frmGdSet.h"
+#include "codes/frmUnitInfo.h"
+#include "codes/kmselfrm.h"
 #include "common/frm_xx.h"
 #include "exchange/frminout.h"
 
@@ -68,6 +73,12 @@ void RegisterAll()
                         a.value(4).toString(), a.value(5).toString());
     });
     AddStarter("frmKVEL.StartWindow", &frmKVEL::Start);
+    // The pickers are one loaded instance each, kept between showings.
+    AddForm("frmGB1", [] { return &frmGB1::Instance(); });
+    AddForm("frmCode1", [] { return &frmCode1::Instance(); });
+    AddForm("frmCard1", [] { return &frmCard1::Instance(); });
+    AddForm("codeselfrm", [] { return &codeselfrm::Instance(); });
+    AddForm("kmselfrm", [] { return &kmselfrm::Instance(); });
 }
 
 QStringList Pending()

@@ -16,6 +16,7 @@
 #include "card/CardFigures.h"
 #include "card/CardKeyRules.h"
 #include "common/InputFilters.h"
+#include "common/PickerResult.h"
 #include "platform/DateW.h"
 #include "platform/FlexGrid.h"
 #include "platform/KeyPressFilter.h"
@@ -448,11 +449,8 @@ void frmKVEL::wireFields()
         });
     connect(cmdcode2, &QPushButton::clicked, this, &frmKVEL::pickClass);
     connect(cmdcode1, &QPushButton::clicked, this, [this] {
-        if (auto* w = FormRegistry::Create(QStringLiteral("frmCard1"))) {
-            if (auto* d = qobject_cast<QDialog*>(w))
-                d->exec();
-            const QString picked = w->property("PickedCode").toString();
-            delete w;
+        if (FormRegistry::ShowRegisteredModal(QStringLiteral("frmCard1"))) {
+            const QString picked = PickedCode;
             focusIfEnabled(txtCode1);
             if (!picked.isEmpty()) {
                 txtCode1->setText(picked);

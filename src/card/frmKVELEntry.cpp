@@ -8,6 +8,7 @@
 #include "common/AssetSettings.h"
 #include "common/CodeLevels.h"
 #include "common/Fillers.h"
+#include "common/PickerResult.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Money.h"
@@ -181,14 +182,10 @@ void frmKVEL::deptClick()
 
 void frmKVEL::pickClass()
 {
-    QWidget* w = FormRegistry::Create(QStringLiteral("frmCode1"));
-    if (!w)
+    if (!FormRegistry::ShowRegisteredModal(QStringLiteral("frmCode1")))
         return;
-    if (auto* d = qobject_cast<QDialog*>(w))
-        d->exec();
-    const QString code = w->property("PickedCode").toString();
-    const QString name = w->property("PickedName").toString();
-    delete w;
+    const QString code = PickedCode;
+    const QString name = PickedName;
     txtCode2->setFocus();
     if (code.isEmpty())
         return;

@@ -12,7 +12,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "codes/PickerResult.h"
+#include "common/PickerResult.h"
 #include "common/InputFilters.h"
 #include "platform/DataTable.h"
 #include "platform/Dialogs.h"

@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-#include "codes/PickerResult.h"
+#include "common/PickerResult.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 #include "shell/DataAccess.h"

@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <memory>
 
-#include "codes/PickerResult.h"
+#include "common/PickerResult.h"
 #include "common/AssetSettings.h"
 #include "common/CodeLevels.h"
 #include "common/Formatting.h"

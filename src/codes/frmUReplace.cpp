@@ -10,7 +10,7 @@
 
 #include "codes/FrmXzq.h"
 #include "codes/GridReport.h"
-#include "codes/PickerResult.h"
+#include "common/PickerResult.h"
 #include "codes/UnitReplace.h"
 #include "common/GridRoutines.h"
 #include "platform/DataTable.h"

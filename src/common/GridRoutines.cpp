@@ -31,12 +31,23 @@ void LocateTableRow(DataTable* table, const QString& text)
     if (table->Rows() == 0)
         return;
     const int row = table->FindRow(0, text);
-    if (row < 0)
-        return;
+    if (row >= 0)
+        ShowTableRow(table, row);
+}
+
+int LocateTopRow(int row, int top, int visible)
+{
+    if (row >= top && row < top + visible)
+        return top;
+    return row < visible ? 0 : row - visible + visible / 2;
+}
+
+void ShowTableRow(DataTable* table, int row)
+{
     const int top = table->TopRow();
-    const int visible = table->VisibleRows();
-    if (row >= top + visible || row < top)
-        table->setTopRow(row < visible ? 0 : row - visible + visible / 2);
+    const int wanted = LocateTopRow(row, top, table->VisibleRows());
+    if (wanted != top)
+        table->setTopRow(wanted);
     table->setCurrentRow(row);
 }
 

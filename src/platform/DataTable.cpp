@@ -104,6 +104,14 @@ public:
         endRemoveRows();
     }
 
+    void setAllRows(std::vector<QStringList> rows)
+    {
+        beginResetModel();
+        rows_ = std::move(rows);
+        backColours_.clear();
+        endResetModel();
+    }
+
     void setBackColour(int row, const QColor& colour)
     {
         backColours_[row] = colour;
@@ -262,6 +270,8 @@ void DataTable::RemoveRow(int row)
     if (wasCurrent)
         setCurrentRow(std::min(row, Rows() - 1));
 }
+void DataTable::SetAllRows(std::vector<QStringList> rows) { model_->setAllRows(std::move(rows)); }
+
 
 int DataTable::ColWidth(int col) const { return TwipsOf(columnWidth(col)); }
 void DataTable::setColWidth(int col, int twips) { setColumnWidth(col, Px(twips)); }

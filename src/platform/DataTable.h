@@ -43,6 +43,8 @@ public:
     // Removes a row; when it was current, the row that takes its place (or the new last
     // row) becomes current, none when the grid is then empty.
     void RemoveRow(int row);
+    // Replaces every row at once; a long list fills in one step, not row by row.
+    void SetAllRows(std::vector<QStringList> rows);
 
     // Column properties the report windows set and printing reads. A caption may hold
     // "\r\n" between an upper and a lower line. Widths are twips; data type dtDateTime

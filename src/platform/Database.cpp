@@ -341,6 +341,51 @@ PreparedStatement Connection::Prepare(const QString& sql)
     return PreparedStatement(db_, prepareOne(sql), sql);
 }
 
+std::vector<QStringList> Connection::ColumnTexts(const QString& sql, const QVariantList& columns,
+                                                 const Params& params)
+{
+    StmtGuard g{prepareOne(sql)};
+    bindAll(db_, g.stmt, params, sql);
+    const int n = sqlite3_column_count(g.stmt);
+    std::vector<int> places;
+    for (const QVariant& c : columns) {
+        int place = -1;
+        if (c.typeId() == QMetaType::QString) {
+            for (int i = 0; i < n && place < 0; ++i)
+                if (text(sqlite3_column_name(g.stmt, i)).compare(c.toString(), Qt::CaseInsensitive) == 0)
+                    place = i;
+        } else if (c.toInt() < n) {
+            place = c.toInt();
+        }
+        if (place < 0)
+            throw DbError(DbErr::NoSuchField, QStringLiteral("在集合中找不到项目 '%1'。").arg(c.toString()));
+        places.push_back(place);
+    }
+    std::vector<QStringList> rows;
+    int rc;
+    while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
+        QStringList row;
+        row.reserve(int(places.size()));
+        for (const int i : places) {
+            switch (sqlite3_column_type(g.stmt, i)) {
+            case SQLITE_NULL:
+                row << QString();
+                break;
+            case SQLITE_TEXT:
+                row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(g.stmt, i)),
+                                         sqlite3_column_bytes(g.stmt, i));
+                break;
+            default:   // numbers read as the recordsets show them
+                row << columnValue(g.stmt, i).toString();
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        fail(rc, sql);
+    return rows;
+}
+
 qint64 Connection::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 
 void Connection::BeginTrans()

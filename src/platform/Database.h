@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -55,6 +56,11 @@ public:
     void ExecuteScript(const QString& sql);                        // several statements
     QVariant Scalar(const QString& sql, const Params& params = {});  // first column of first row
     PreparedStatement Prepare(const QString& sql);
+    // The texts of a few columns of every row, for long lists that only show them: each
+    // column is given by its name (any case) or by its place (an int from 0); Null reads
+    // as an empty text. A column the result lacks is error 3265.
+    std::vector<QStringList> ColumnTexts(const QString& sql, const QVariantList& columns,
+                                         const Params& params = {});
     qint64 LastInsertId() const;
 
     // Nested calls use savepoints; the outermost takes the write lock at once, so two

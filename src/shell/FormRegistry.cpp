@@ -1,6 +1,9 @@
 #include "shell/FormRegistry.h"
 
 #include <QHash>
+#include <QWidget>
+
+#include "platform/ModalWindow.h"
 
 namespace zcgl::FormRegistry {
 
@@ -47,6 +50,16 @@ bool Has(const QString& name)
 {
     const Tables& t = tables();
     return t.forms.contains(name) || t.starters.contains(name) || t.filters.contains(name);
+}
+
+bool ShowRegisteredModal(const QString& form)
+{
+    QWidget* w = Create(form);
+    if (!w)
+        return false;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    ShowModal(w);
+    return true;
 }
 
 }  // namespace zcgl::FormRegistry

@@ -27,6 +27,10 @@ Starter StarterOf(const QString& formDotMethod);
 Filter FilterOf(const QString& form);
 bool Has(const QString& name);
 
+// Makes a registered window, shows it modally (deleted when it closes) and returns once it
+// closed; false, showing nothing, when no window of that name is registered.
+bool ShowRegisteredModal(const QString& form);
+
 }  // namespace FormRegistry
 
 }  // namespace zcgl

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "codes/FrmXzq.h"
-#include "codes/PickerResult.h"
+#include "common/PickerResult.h"
 #include "support/QtPrinters.h"
 #include "support/TestDataFolder.h"
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CodeEditorFixture.h"
-#include "codes/PickerResult.h"
+#include "common/PickerResult.h"
 #include "codes/frmBm_Type.h"
 #include "shell/FormRegistry.h"
 #include "shell/DataAccess.h"

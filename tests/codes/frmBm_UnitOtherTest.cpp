@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CodeListFixture.h"
-#include "codes/PickerResult.h"
+#include "common/PickerResult.h"
 #include "codes/frmBm_UnitOther.h"
 
 using namespace zcgl;

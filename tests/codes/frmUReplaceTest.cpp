@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "codes/FrmXzq.h"
-#include "codes/PickerResult.h"
+#include "common/PickerResult.h"
 #include "codes/frmUReplace.h"
 #include "common/AccountSetFixture.h"
 #include "platform/DataTable.h"

@@ -86,6 +86,27 @@ TEST(GridRoutines, LocateRowScrollsItIntoView)
     EXPECT_EQ(empty.CurrentRow(), -1);
 }
 
+TEST(GridRoutines, LocateTopRowTable)
+{
+    const struct {
+        int row, top, visible, expected;
+    } cases[] = {
+        {30, 0, 10, 25},    // found row 30 becomes the sixth row of the window
+        {3, 20, 10, 0},     // above the view and within the first screenful
+        {25, 20, 10, 20},   // in view: no scrolling
+        {20, 20, 10, 20},
+        {29, 20, 10, 20},
+        {30, 20, 10, 25},
+        {19, 20, 10, 14},
+        {10, 0, 10, 5},
+        {9, 0, 10, 0},
+        {-1, 20, 10, 0},    // nothing found: back to the top
+        {31, 0, 11, 25},    // an odd view rounds its half down
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LocateTopRow(c.row, c.top, c.visible), c.expected) << c.row << " " << c.top << " " << c.visible;
+}
+
 TEST(GridRoutines, TitleHeightTwoSteps)
 {
     DataTable table;

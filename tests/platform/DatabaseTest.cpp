@@ -61,6 +61,19 @@ TEST_F(DatabaseTest, RecordsetKnowsItsCountAndMovesAsASnapshot)
     EXPECT_TRUE(empty.Bof());
 }
 
+TEST_F(DatabaseTest, ColumnTextsByNameOrPlace)
+{
+    const auto rows = conn->ColumnTexts("SELECT * FROM card WHERE price > ? ORDER BY code",
+                                        {QStringLiteral("NAME"), 1, QStringLiteral("note"), QStringLiteral("price")}, {1});
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (QStringList{"桌子", "A1", "", "10.5"}));   // Null reads empty
+    EXPECT_EQ(rows[1], (QStringList{"椅子", "A2", "", "3"}));      // as a recordset shows the number
+    EXPECT_EQ(rows[2], (QStringList{"电脑", "B1", "x", "4999.99"}));
+    EXPECT_EQ(errorOf([&] { conn->ColumnTexts("SELECT code FROM card", {QStringLiteral("name")}); }), DbErr::NoSuchField);
+    EXPECT_EQ(errorOf([&] { conn->ColumnTexts("SELECT code FROM card", {1}); }), DbErr::NoSuchField);
+    EXPECT_EQ(errorOf([&] { conn->ColumnTexts("SELECT * FROM nosuch", {0}); }), DbErr::StatementFault);
+}
+
 TEST_F(DatabaseTest, ExecuteReturnsRowsAffected)
 {
     EXPECT_EQ(conn->Execute("UPDATE card SET name='x' WHERE code='none'"), 0);

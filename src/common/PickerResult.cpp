@@ -1,4 +1,4 @@
-#include "codes/PickerResult.h"
+#include "common/PickerResult.h"
 
 namespace zcgl {
 

@@ -1,0 +1,109 @@
+// Times the card picker's default list (it loads on every activation) on generated account
+// sets of 10 000 and 100 000 cards, beside a plain query that reads the same two columns.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+#include <vector>
+
+#include "DataFolderSetup.h"
+#include "codes/frmCard1.h"
+#include "platform/DataTable.h"
+#include "shell/DataAccess.h"
+
+using namespace zcgl;
+
+namespace {
+
+void FillCards(int count)
+{
+    DataConn->BeginTrans();
+    auto st = DataConn->Prepare(QStringLiteral("INSERT INTO fix_card (card, code, e_name, value) VALUES (?, ?, ?, ?)"));
+    for (int i = 0; i < count; ++i)
+        st.execute({QStringLiteral("%1").arg(i + 1, 10, 10, QLatin1Char('0')), QStringLiteral("10101"),
+                    QStringLiteral("办公设备%1").arg(i % 977), 1000.0 + i});
+    DataConn->CommitTrans();
+}
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+double Ms(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The picker's statement run straight through SQLite, its two columns read into texts
+// that stay until the next read, as the picker's list keeps its rows.
+size_t PlainRead()
+{
+    static std::vector<QStringList> rows;
+    rows = {};
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(DataConn->handle(), frmCard1::DefaultSql.toUtf8().constData(), -1, &stmt, nullptr);
+    int card = 0, name = 0;
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+        const QByteArray column = sqlite3_column_name(stmt, i);
+        if (column == "card")
+            card = i;
+        else if (column == "e_name")
+            name = i;
+    }
+    const auto text = [stmt](int i) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
+    };
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        QStringList row;
+        row.reserve(2);
+        row << text(card) << text(name);
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(stmt);
+    return rows.size();
+}
+
+void RunOn(int cards)
+{
+    QTemporaryDir dir;
+    setup::CopySpec copy;
+    const QString path = QDir(dir.path()).filePath(copy.dataFile());
+    setup::CreateAccountDataFile(path, copy);
+    OpenDataConnection(path);
+    FillCards(cards);
+
+    std::vector<double> ourTimes, plainTimes;
+    for (int run = 0; run < 7; ++run)
+        plainTimes.push_back(Ms([] { PlainRead(); }));
+    frmCard1& picker = frmCard1::Instance();
+    picker.show();
+    for (int run = 0; run < 7; ++run)
+        ourTimes.push_back(Ms([&] { picker.Form_Load(); }));
+    if (picker.List->Rows() != cards)
+        std::fprintf(stderr, "listed %d of %d cards\n", picker.List->Rows(), cards);
+    const double ours = Median(ourTimes), plain = Median(plainTimes);
+    std::printf("card_picker_load cards=%d ours_ms=%.1f plain_ms=%.1f ratio=%.2f\n", cards, ours, plain, ours / plain);
+    delete &picker;
+    DataConn.reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    for (const int cards : {10000, 100000})
+        RunOn(cards);
+    return 0;
+}
