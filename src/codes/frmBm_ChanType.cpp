@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "codes/InUse.h"
+#include "common/CodeUsage.h"
 #include "platform/DataTable.h"
 #include "platform/Dialogs.h"
 #include "shell/DataAccess.h"
@@ -101,7 +101,7 @@ bool frmBm_ChanType::rowInUse(const QString& code) const
 {
     const QString name = DataConn->Scalar(QStringLiteral("SELECT chan_type FROM fix_chan_type WHERE code = ?"), {code})
                              .toString();
-    return !name.isEmpty() && ChanTypeInUse(name);
+    return !name.isEmpty() && CodeInUse(CodeKind::ChanType, name);
 }
 
 std::vector<CodeListEditor::Required> frmBm_ChanType::requiredFields() const

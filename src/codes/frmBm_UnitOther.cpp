@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "codes/InUse.h"
+#include "common/CodeUsage.h"
 #include "platform/DataTable.h"
 #include "platform/Dialogs.h"
 #include "shell/DataAccess.h"
@@ -80,7 +80,10 @@ int frmBm_UnitOther::deleteRow(const QString& code)
     return DataExecute(QStringLiteral("DELETE FROM UnitInfo WHERE UnitCode = ?"), {code});
 }
 
-bool frmBm_UnitOther::rowInUse(const QString& code) const { return OtherUnitInUse(code); }
+bool frmBm_UnitOther::rowInUse(const QString& code) const
+{
+    return CodeInUse(CodeKind::OtherUnit, code);
+}
 
 std::vector<CodeListEditor::Required> frmBm_UnitOther::requiredFields() const
 {

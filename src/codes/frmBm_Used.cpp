@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "codes/InUse.h"
+#include "common/CodeUsage.h"
 #include "platform/DataTable.h"
 #include "platform/Dialogs.h"
 #include "shell/DataAccess.h"
@@ -59,7 +59,7 @@ int frmBm_Used::deleteRow(const QString& code)
 bool frmBm_Used::rowInUse(const QString& code) const
 {
     const QString name = DataConn->Scalar(QStringLiteral("SELECT used_type FROM fix_used WHERE code = ?"), {code}).toString();
-    return !name.isEmpty() && UsedTypeInUse(name);
+    return !name.isEmpty() && CodeInUse(CodeKind::UsedType, name);
 }
 
 std::vector<CodeListEditor::Required> frmBm_Used::requiredFields() const

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QToolBar>
 
-#include "codes/InUse.h"
+#include "common/CodeUsage.h"
 #include "platform/DataTable.h"
 #include "platform/Dialogs.h"
 #include "print/PrnEngine.h"
@@ -156,11 +156,11 @@ int frmBm_dept::deleteRow(const QString& code)
     return DataExecute(QStringLiteral("delete   from dept_info where dept_id = ?"), {code});
 }
 
-bool frmBm_dept::rowInUse(const QString& code) const { return DeptInUse(code); }
+bool frmBm_dept::rowInUse(const QString& code) const { return CodeInUse(CodeKind::Dept, code); }
 
 void frmBm_dept::checkUpdate(const QStringList& values, const QString& oldKey) const
 {
-    if (values[0] != oldKey && DeptInUse(oldKey))
+    if (values[0] != oldKey && CodeInUse(CodeKind::Dept, oldKey))
         throw DbError(DbErr::InUse, texts().inUseChange);
 }
 

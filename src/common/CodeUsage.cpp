@@ -9,9 +9,35 @@ const std::vector<CodeReference>& CodeReferences()
     static const std::vector<CodeReference> references{
         {CodeKind::Class, "fix_card", "code"},
         {CodeKind::Gb, "fix_code", "gb_code"},
+        {CodeKind::Dept, "fix_card", "Dept_Id"},
+        {CodeKind::Dept, "fix_change", "a_e_place"},
+        {CodeKind::Dept, "fix_change", "b_e_place"},
+        {CodeKind::Dept, "fix_month", "dept_id"},
+        {CodeKind::Dept, "BDelB", "dept_id"},
+        {CodeKind::Dept, "BConStru", "dept_id"},
+        {CodeKind::Dept, "BSelfAssetIn", "dept_id"},
+        {CodeKind::ChanType, "fix_change", "chan_type"},
+        {CodeKind::ChanType, "fix_card", "add_type"},
+        {CodeKind::ChanType, "fix_card", "dec_type"},
+        {CodeKind::ChanType, "BAddBInfo", "AsseSource"},
+        {CodeKind::UsedType, "fix_card", "used_type"},
+        {CodeKind::OtherUnit, "BBpDbBm", "ReciUnit"},
+        {CodeKind::OtherUnit, "BBpDbBm", "OldUnit"},
+        {CodeKind::OtherUnit, "BBpBfBs", "BpUnit"},
     };
     return references;
 }
+
+namespace {
+
+bool hasColumn(const QString& table, const QString& column)
+{
+    return DataConn->Scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                            {table, column})
+               .toInt() > 0;
+}
+
+}  // namespace
 
 QString PrefixCondition(const QString& column)
 {
@@ -30,6 +56,8 @@ bool CodeInUse(CodeKind kind, const QString& code, bool orBelow)
             continue;
         const QString table = QString::fromLatin1(ref.table);
         const QString column = QString::fromLatin1(ref.column);
+        if (!hasColumn(table, column))
+            continue;
         const QVariant hit = orBelow
             ? DataConn->Scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(table, PrefixCondition(column)),
                                PrefixParams(code))

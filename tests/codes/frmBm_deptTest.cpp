@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CodeListFixture.h"
-#include "codes/InUse.h"
+#include "common/CodeUsage.h"
 #include "codes/frmBm_dept.h"
 
 using namespace zcgl;
@@ -105,11 +105,11 @@ TEST_F(Departments, ADepartmentInUseKeepsItsCode)
 {
     exec("INSERT INTO fix_card (card, Dept_Id) VALUES ('0001', '02')");
     exec("INSERT INTO fix_change (card, a_e_place, b_e_place) VALUES ('0002', '01', '03')");
-    EXPECT_TRUE(DeptInUse("01"));
-    EXPECT_TRUE(DeptInUse("02"));
-    EXPECT_TRUE(DeptInUse("03"));
+    EXPECT_TRUE(CodeInUse(CodeKind::Dept, "01"));
+    EXPECT_TRUE(CodeInUse(CodeKind::Dept, "02"));
+    EXPECT_TRUE(CodeInUse(CodeKind::Dept, "03"));
     exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('04', '车队')");
-    EXPECT_FALSE(DeptInUse("04"));
+    EXPECT_FALSE(CodeInUse(CodeKind::Dept, "04"));
 
     frmBm_dept w;
     w.dt1->setCurrentRow(1);
