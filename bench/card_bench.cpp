@@ -3,20 +3,14 @@
 // decrease the bare writes in one transaction, for paging the whole-table read of a
 // static recordset that takes its first row.
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <vector>
 
-#include "DataFolderSetup.h"
+#include "BenchSupport.h"
 #include "card/CardStore.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 
 using namespace zcgl;
+using namespace zcgl::bench;
 
 namespace {
 
@@ -52,25 +46,6 @@ void FillCards(int count)
     DataExecute(QStringLiteral("ANALYZE"));
 }
 
-double MedianMs(const std::function<void(int)>& work, int runs)
-{
-    std::vector<double> times;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        work(r);
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-void Report(const char* job, int cards, double ours, double plain)
-{
-    std::printf("%s cards=%d ours_ms=%.3f plain_ms=%.3f ratio=%.3f\n", job, cards, ours, plain,
-                plain > 0 ? ours / plain : 0.0);
-}
-
 CardForm storedCard(int i)
 {
     CardForm f;
@@ -94,82 +69,66 @@ CardForm storedCard(int i)
 
 void RunOn(int cards)
 {
-    QTemporaryDir dir;
     setup::CopySpec copy;
     copy.year = 2007;
     copy.month = 5;
-    const QString path = QDir(dir.path()).filePath(copy.dataFile());
-    setup::CreateAccountDataFile(path, copy);
-    OpenDataConnection(path);
+    BenchAccountSet accountSet(copy);
     CurYear = QStringLiteral("2007");
     CurMonth = QStringLiteral("05");
     FillCards(cards);
     const int runs = 21;
 
-    const double save = MedianMs(
-        [&](int r) {
-            const int i = cards / 2 + r * 7 + 1;
-            SaveContext ctx;
-            ctx.kind = QStringLiteral("M");
-            ctx.savedCardNo = cardNo(i);
-            ctx.mode = QStringLiteral("A");
-            ctx.stateText = QStringLiteral("1");
-            ctx.classCode = QStringLiteral("01001");
-            SaveCardData(storedCard(i), ctx);
-        },
-        runs);
+    const double save = MedianMs(runs, [&](int r) {
+        const int i = cards / 2 + r * 7 + 1;
+        SaveContext ctx;
+        ctx.kind = QStringLiteral("M");
+        ctx.savedCardNo = cardNo(i);
+        ctx.mode = QStringLiteral("A");
+        ctx.stateText = QStringLiteral("1");
+        ctx.classCode = QStringLiteral("01001");
+        SaveCardData(storedCard(i), ctx);
+    });
     // The same rows written by bare statements in one transaction: what is left is the
     // commit to disk, which both pay.
-    const double savePlain = MedianMs(
-        [&](int r) {
-            const QString card = cardNo(cards / 2 + r * 7 + 2);
-            DataConn->BeginTrans();
-            DataExecute(QStringLiteral("UPDATE fix_card SET e_name=?, Value0=?, value=? WHERE card=?"),
-                        {QStringLiteral("电脑"), 1200.0, 1200.0, card});
-            DataExecute(QStringLiteral("UPDATE fix_change SET a_chan_info='1200' WHERE card=? AND add_flag='a'"), {card});
-            DataConn->CommitTrans();
-        },
-        runs);
+    const double savePlain = MedianMs(runs, [&](int r) {
+        const QString card = cardNo(cards / 2 + r * 7 + 2);
+        DataConn->BeginTrans();
+        DataExecute(QStringLiteral("UPDATE fix_card SET e_name=?, Value0=?, value=? WHERE card=?"),
+                    {QStringLiteral("电脑"), 1200.0, 1200.0, card});
+        DataExecute(QStringLiteral("UPDATE fix_change SET a_chan_info='1200' WHERE card=? AND add_flag='a'"), {card});
+        DataConn->CommitTrans();
+    });
     Report("card_save", cards, save, savePlain);
 
-    const double decrease = MedianMs(
-        [&](int r) {
-            const int i = cards / 3 + r * 11 + 1;
-            SaveDecData(cardNo(i), QStringLiteral("2007-05-20"), QStringLiteral("报废"), QStringLiteral("01 办公室"),
-                        QStringLiteral("1000.00"));
-        },
-        runs);
-    const double decreasePlain = MedianMs(
-        [&](int r) {
-            const QString card = cardNo(cards / 3 + r * 11 + 2);
-            DataConn->BeginTrans();
-            DataExecute(QStringLiteral("UPDATE fix_card SET dec_date='2007-05-20', dec_type='报废' WHERE card=?"), {card});
-            DataExecute(QStringLiteral("INSERT INTO fix_change (card, add_flag, chan_type) VALUES (?, 'd', '报废')"),
-                        {card});
-            DataConn->CommitTrans();
-        },
-        runs);
+    const double decrease = MedianMs(runs, [&](int r) {
+        const int i = cards / 3 + r * 11 + 1;
+        SaveDecData(cardNo(i), QStringLiteral("2007-05-20"), QStringLiteral("报废"), QStringLiteral("01 办公室"),
+                    QStringLiteral("1000.00"));
+    });
+    const double decreasePlain = MedianMs(runs, [&](int r) {
+        const QString card = cardNo(cards / 3 + r * 11 + 2);
+        DataConn->BeginTrans();
+        DataExecute(QStringLiteral("UPDATE fix_card SET dec_date='2007-05-20', dec_type='报废' WHERE card=?"), {card});
+        DataExecute(QStringLiteral("INSERT INTO fix_change (card, add_flag, chan_type) VALUES (?, 'd', '报废')"),
+                    {card});
+        DataConn->CommitTrans();
+    });
     Report("card_decrease", cards, decrease, decreasePlain);
 
-    const double paging = MedianMs(
-        [&](int r) {
-            const QString from = cardCode(cards / 4 + r * 13);
-            FindCardRow(3, QStringLiteral("A"), from, QString());
-            FindCardRow(2, QStringLiteral("A"), from, QString());
-            FindCardRow(1, QStringLiteral("A"), QString(), QString());
-            FindCardRow(4, QStringLiteral("A"), QString(), QString());
-        },
-        runs);
+    const double paging = MedianMs(runs, [&](int r) {
+        const QString from = cardCode(cards / 4 + r * 13);
+        FindCardRow(3, QStringLiteral("A"), from, QString());
+        FindCardRow(2, QStringLiteral("A"), from, QString());
+        FindCardRow(1, QStringLiteral("A"), QString(), QString());
+        FindCardRow(4, QStringLiteral("A"), QString(), QString());
+    });
     // The plain way opens every card of the mode after the one shown and takes the first.
-    const double pagingPlain = MedianMs(
-        [&](int r) {
-            Recordset rs;
-            DataOpenRsVar(rs, QStringLiteral("select * from fix_card where CardCode>? and fix_state='1' order by CardCode"),
-                          {cardCode(cards / 4 + r * 13)});
-        },
-        5);
+    const double pagingPlain = MedianMs(5, [&](int r) {
+        Recordset rs;
+        DataOpenRsVar(rs, QStringLiteral("select * from fix_card where CardCode>? and fix_state='1' order by CardCode"),
+                      {cardCode(cards / 4 + r * 13)});
+    });
     Report("card_findcard", cards, paging, pagingPlain);
-    DataConn.reset();
 }
 
 }  // namespace

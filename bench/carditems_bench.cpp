@@ -2,19 +2,12 @@
 // the same change made by plain statements (ADD COLUMN, then an UPDATE setting every card
 // to 0; DROP COLUMN), and prints both.
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <vector>
 
-#include "DataFolderSetup.h"
+#include "BenchSupport.h"
 #include "codes/CardItems.h"
-#include "shell/DataAccess.h"
 
 using namespace zcgl;
+using namespace zcgl::bench;
 
 namespace {
 
@@ -32,40 +25,17 @@ void FillCards(int count)
     DataConn->CommitTrans();
 }
 
-double Milliseconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-void Print(const char* job, int cards, double ours, double plain)
-{
-    std::printf("%s cards=%d ours_ms=%.1f plain_ms=%.1f ratio=%.2f\n", job, cards, ours, plain, ours / plain);
-}
-
 void RunOn(int cards)
 {
-    QTemporaryDir dir;
-    setup::CopySpec copy;
-    const QString path = QDir(dir.path()).filePath(copy.dataFile());
-    setup::CreateAccountDataFile(path, copy);
-    OpenDataConnection(path);
+    BenchAccountSet accountSet;
     FillCards(cards);
 
     constexpr int runs = 5;
     std::vector<double> oursAdd, oursDrop, plainAdd, plainDrop;
     for (int run = 0; run < runs; ++run) {
-        oursAdd.push_back(Milliseconds([] { AddCardItem(QStringLiteral("P1"), QStringLiteral("估值"), CardItemNumber); }));
-        oursDrop.push_back(Milliseconds([] { DropCardItem(QStringLiteral("P1")); }));
-        plainAdd.push_back(Milliseconds([] {
+        oursAdd.push_back(ElapsedMs([] { AddCardItem(QStringLiteral("P1"), QStringLiteral("估值"), CardItemNumber); }));
+        oursDrop.push_back(ElapsedMs([] { DropCardItem(QStringLiteral("P1")); }));
+        plainAdd.push_back(ElapsedMs([] {
             DataConn->BeginTrans();
             DataExecute(QStringLiteral("INSERT INTO fix_card_items (card_code, card_name, card_datatype, card_datalen) "
                                        "VALUES ('P2', '估值', '数字', 60)"));
@@ -73,16 +43,15 @@ void RunOn(int cards)
             DataExecute(QStringLiteral("UPDATE fix_card SET [P2]=0"));
             DataConn->CommitTrans();
         }));
-        plainDrop.push_back(Milliseconds([] {
+        plainDrop.push_back(ElapsedMs([] {
             DataConn->BeginTrans();
             DataExecute(QStringLiteral("ALTER TABLE fix_card DROP COLUMN [P2]"));
             DataExecute(QStringLiteral("DELETE FROM fix_card_items WHERE card_code = 'P2'"));
             DataConn->CommitTrans();
         }));
     }
-    Print("carditem_add", cards, Median(oursAdd), Median(plainAdd));
-    Print("carditem_drop", cards, Median(oursDrop), Median(plainDrop));
-    DataConn.reset();
+    Report("carditem_add", cards, Median(oursAdd), Median(plainAdd));
+    Report("carditem_drop", cards, Median(oursDrop), Median(plainDrop));
 }
 
 }  // namespace

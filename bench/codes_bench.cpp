@@ -2,26 +2,19 @@
 // re-coding a parent class with all its descendants, beside plain SQL doing the same
 // reading and the same update. One line per job and size.
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <vector>
 
-#include "DataFolderSetup.h"
+#include "BenchSupport.h"
 #include "codes/frmBm_Type.h"
 #include "common/AssetSettings.h"
 #include "common/CodeLevels.h"
 #include "platform/DataTable.h"
 #include "platform/Dialogs.h"
-#include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 #include "shell/Rights.h"
 
 using namespace zcgl;
+using namespace zcgl::bench;
 
 namespace {
 
@@ -71,26 +64,6 @@ void FillClasses(int total, int descendants)
     DataConn->CommitTrans();
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double TimeMs(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-void Line(const char* job, int classes, double ours, double plain)
-{
-    std::printf("%s cards=%d ours_ms=%.1f plain_ms=%.1f ratio=%.2f\n", job, classes, ours, plain, ours / plain);
-    std::fflush(stdout);
-}
-
 struct Folder {
     Folder()
     {
@@ -121,12 +94,12 @@ void BenchOpen(int classes)
     FillClasses(classes, 0);
     std::vector<double> ours, plain;
     for (int run = 0; run < 5; ++run) {
-        ours.push_back(TimeMs([] {
+        ours.push_back(ElapsedMs([] {
             frmBm_Type w;
             if (w.dt1->Rows() == 0)
                 std::fprintf(stderr, "no rows\n");
         }));
-        plain.push_back(TimeMs([] {
+        plain.push_back(ElapsedMs([] {
             Recordset rs;
             DataOpenRsVar(rs, QStringLiteral("select * from fix_code order by code"));
             std::vector<QStringList> rows;
@@ -134,7 +107,7 @@ void BenchOpen(int classes)
                 rows.push_back({rs["code"].toString(), rs["name"].toString()});
         }));
     }
-    Line("open_class_editor", classes, Median(ours), Median(plain));
+    Report("open_class_editor", classes, Median(ours), Median(plain));
 }
 
 void BenchRecode(int descendants)
@@ -147,11 +120,11 @@ void BenchRecode(int descendants)
     for (int run = 0; run < 5; ++run) {
         w.dt1->setCurrentRow(w.GridRow(from));
         w.txtCode->setText(to);
-        ours.push_back(TimeMs([&] { w.cmdSave_Click(); }));
+        ours.push_back(ElapsedMs([&] { w.cmdSave_Click(); }));
         if (w.GridRow(to + QStringLiteral("0101")) < 0)
             std::fprintf(stderr, "not re-coded\n");
         std::swap(from, to);
-        plain.push_back(TimeMs([&] {
+        plain.push_back(ElapsedMs([&] {
             DataConn->BeginTrans();
             DataExecute(QStringLiteral("UPDATE fix_code SET code = ? || substr(code, 4) WHERE substr(code, 1, 3) = ?"),
                         {QStringLiteral("902"), from});
@@ -160,7 +133,7 @@ void BenchRecode(int descendants)
         DataExecute(QStringLiteral("UPDATE fix_code SET code = ? || substr(code, 4) WHERE substr(code, 1, 3) = '902'"),
                     {from});
     }
-    Line("recode_class_parent", descendants, Median(ours), Median(plain));
+    Report("recode_class_parent", descendants, Median(ours), Median(plain));
 }
 
 }  // namespace

@@ -1,19 +1,14 @@
 // Times NextCardNo and NextCardCode on generated account sets, and the same questions
-// asked by a plain query that reads every card, and prints both.
+// asked by a plain query that reads every card, and prints both, in milliseconds per call.
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <cstdio>
-#include <functional>
 
-#include "DataFolderSetup.h"
+#include "BenchSupport.h"
 #include "common/AssetSettings.h"
 #include "common/CardNumbers.h"
-#include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 
 using namespace zcgl;
+using namespace zcgl::bench;
 
 namespace {
 
@@ -37,78 +32,67 @@ void FillCards(int count)
     DataConn->CommitTrans();
 }
 
-double MicrosecondsPerCall(const std::function<void()>& work, int calls)
+// One call's time: the median of five runs, each the mean of `calls` calls.
+double MsPerCall(const std::function<void()>& work, int calls)
 {
     work();   // warm the cache once
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < calls; ++i)
-        work();
-    return double(timer.nsecsElapsed()) / 1000.0 / calls;
-}
-
-void Report(const char* what, double indexed, double scan)
-{
-    std::printf("  %-42s %8.1f us   plain query %10.1f us\n", what, indexed, scan);
+    const double run = MedianMs(5, [&](int) {
+        for (int i = 0; i < calls; ++i)
+            work();
+    });
+    return run / calls;
 }
 
 void RunOn(int cards)
 {
-    QTemporaryDir dir;
     setup::CopySpec copy;
     copy.year = 2007;
     copy.month = 5;
-    const QString path = QDir(dir.path()).filePath(copy.dataFile());
-    setup::CreateAccountDataFile(path, copy);
-    OpenDataConnection(path);
+    BenchAccountSet accountSet(copy);
     CurYear = QStringLiteral("2007");
     FillCards(cards);
 
-    std::printf("%d cards\n", cards);
-    const int calls = 2000;
-    const int scans = cards > 20000 ? 20 : 100;
-    QString last;
+    const int calls = 400;
+    const int scans = cards > 20000 ? 4 : 20;
     const auto scalar = [](const QString& sql) { return DataConn->Scalar(sql); };
 
     CardManualNo = false;
     CardNoLen = 10;
     CardNoType = 0;
-    const double serialOnly = MicrosecondsPerCall([&] { last = NextCardNo(QString(), QString()); }, calls);
-    const double serialScan = MicrosecondsPerCall(
+    const double serialOnly = MsPerCall([&] { NextCardNo(QString(), QString()); }, calls);
+    const double serialScan = MsPerCall(
         [&] { scalar(QStringLiteral("select max(card) as code1 from fix_card where len(card)=10 ")); }, scans);
-    Report(qPrintable("NextCardNo serial -> " + last), serialOnly, serialScan);
+    Report("next_card_no_serial", cards, serialOnly, serialScan);
 
     CardNoType = 1;
-    const double byClass = MicrosecondsPerCall([&] { last = NextCardNo(QStringLiteral("10105"), QString()); }, calls);
-    const double classScan = MicrosecondsPerCall(
+    const double byClass = MsPerCall([&] { NextCardNo(QStringLiteral("10105"), QString()); }, calls);
+    const double classScan = MsPerCall(
         [&] {
             scalar(QStringLiteral("select max(card) as code1 from fix_card where len(card)= 15 and left(card,5)='10105' "));
         },
         scans);
-    Report(qPrintable("NextCardNo class -> " + last), byClass, classScan);
+    Report("next_card_no_class", cards, byClass, classScan);
 
     CardNoType = 2;
-    const double byDept = MicrosecondsPerCall([&] { last = NextCardNo(QString(), QStringLiteral("07")); }, calls);
-    const double deptScan = MicrosecondsPerCall(
+    const double byDept = MsPerCall([&] { NextCardNo(QString(), QStringLiteral("07")); }, calls);
+    const double deptScan = MsPerCall(
         [&] {
             scalar(QStringLiteral("select max(card) as code1 from fix_card where len(card)=12 and left(card,2)='07' "));
         },
         scans);
-    Report(qPrintable("NextCardNo department -> " + last), byDept, deptScan);
+    Report("next_card_no_dept", cards, byDept, deptScan);
 
-    const double code = MicrosecondsPerCall([&] { last = NextCardCode(); }, calls);
-    const double codeScan = MicrosecondsPerCall(
+    const double code = MsPerCall([&] { NextCardCode(); }, calls);
+    const double codeScan = MsPerCall(
         [&] { scalar(QStringLiteral("SELECT max(cardcode) from fix_card where mid(cardcode,7,2)='07'")); }, scans);
-    Report(qPrintable("NextCardCode -> " + last), code, codeScan);
+    Report("next_card_code", cards, code, codeScan);
 
     // The text scan stops early only for the year whose codes sort last.
     CurYear = QStringLiteral("2006");
-    const double earlier = MicrosecondsPerCall([&] { last = NextCardCode(); }, calls);
-    const double earlierScan = MicrosecondsPerCall(
+    const double earlier = MsPerCall([&] { NextCardCode(); }, calls);
+    const double earlierScan = MsPerCall(
         [&] { scalar(QStringLiteral("SELECT max(cardcode) from fix_card where mid(cardcode,7,2)='06'")); }, scans);
-    Report(qPrintable("NextCardCode -> " + last), earlier, earlierScan);
-
-    DataConn.reset();
+    Report("next_card_code_earlier_year", cards, earlier, earlierScan);
 }
 
 }  // namespace

@@ -1,21 +1,14 @@
 // Times the card picker's default list (it loads on every activation) on generated account
 // sets of 10 000 and 100 000 cards, beside a plain query that reads the same two columns.
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
-#include <functional>
 #include <sqlite3.h>
-#include <vector>
 
-#include "DataFolderSetup.h"
+#include "BenchSupport.h"
 #include "codes/frmCard1.h"
 #include "platform/DataTable.h"
-#include "shell/DataAccess.h"
 
 using namespace zcgl;
+using namespace zcgl::bench;
 
 namespace {
 
@@ -27,20 +20,6 @@ void FillCards(int count)
         st.execute({QStringLiteral("%1").arg(i + 1, 10, 10, QLatin1Char('0')), QStringLiteral("10101"),
                     QStringLiteral("办公设备%1").arg(i % 977), 1000.0 + i});
     DataConn->CommitTrans();
-}
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-double Ms(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 // The picker's statement run straight through SQLite, its two columns read into texts
@@ -74,26 +53,17 @@ size_t PlainRead()
 
 void RunOn(int cards)
 {
-    QTemporaryDir dir;
-    setup::CopySpec copy;
-    const QString path = QDir(dir.path()).filePath(copy.dataFile());
-    setup::CreateAccountDataFile(path, copy);
-    OpenDataConnection(path);
+    BenchAccountSet accountSet;
     FillCards(cards);
 
-    std::vector<double> ourTimes, plainTimes;
-    for (int run = 0; run < 7; ++run)
-        plainTimes.push_back(Ms([] { PlainRead(); }));
+    const double plain = MedianMs(7, [](int) { PlainRead(); });
     frmCard1& picker = frmCard1::Instance();
     picker.show();
-    for (int run = 0; run < 7; ++run)
-        ourTimes.push_back(Ms([&] { picker.Form_Load(); }));
+    const double ours = MedianMs(7, [&](int) { picker.Form_Load(); });
     if (picker.List->Rows() != cards)
         std::fprintf(stderr, "listed %d of %d cards\n", picker.List->Rows(), cards);
-    const double ours = Median(ourTimes), plain = Median(plainTimes);
-    std::printf("card_picker_load cards=%d ours_ms=%.1f plain_ms=%.1f ratio=%.2f\n", cards, ours, plain, ours / plain);
+    Report("card_picker_load", cards, ours, plain);
     delete &picker;
-    DataConn.reset();
 }
 
 }  // namespace

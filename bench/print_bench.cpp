@@ -3,12 +3,9 @@
 // thousand rows, so a run that grows faster than the rows shows at once. A folder given as
 // the argument keeps the PDF files for a look.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <cstdio>
-#include <functional>
 
+#include "BenchSupport.h"
 #include "platform/DataTable.h"
 #include "platform/PrinterSurface.h"
 #include "platform/RecordingSurface.h"
@@ -77,13 +74,7 @@ void SetUpEngine(DataTable& grid)
     PrnHeadRight = QStringLiteral("2007年5月");
 }
 
-double Seconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e9;
-}
+double Seconds(const std::function<void()>& work) { return bench::ElapsedMs(work) / 1000; }
 
 void RunOn(int rows, const QString& folder)
 {

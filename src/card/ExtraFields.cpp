@@ -3,17 +3,13 @@
 #include <QHash>
 #include <algorithm>
 
+#include "common/SqlText.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 
 namespace zcgl {
 
 namespace {
-
-QString quoted(const QString& identifier)
-{
-    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
 
 struct ColumnInfo {
     int position = -1;
@@ -91,7 +87,7 @@ void SaveExtraValues(const QString& card, const std::vector<ExtraItem>& items, c
     Params params;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const QString text = values.value(int(i));
-        sets << quoted(items[i].code) + QStringLiteral("=?");
+        sets << SqlName(items[i].code) + QStringLiteral("=?");
         if (!items[i].isText)
             params << Val(text);
         else if (text.trimmed().isEmpty())

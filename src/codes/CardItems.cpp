@@ -2,18 +2,13 @@
 
 #include <sqlite3.h>
 
+#include "common/SqlText.h"
 #include "shell/DataAccess.h"
+#include "shell/DataTransaction.h"
 
 namespace zcgl {
 
 namespace {
-
-QString quoted(const QString& name)
-{
-    QString q = name;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
-}
 
 bool isIdentifier(const QString& code)
 {
@@ -38,21 +33,6 @@ bool isCardColumn(const QString& code)
                .toInt() > 0;
 }
 
-// Both statements of a change in one transaction: SQLite undoes a column added or dropped
-// by a transaction that is rolled back.
-template <typename Work>
-void inTransaction(Work work)
-{
-    DataConn->BeginTrans();
-    try {
-        work();
-        DataConn->CommitTrans();
-    } catch (...) {
-        DataConn->RollbackTrans();
-        throw;
-    }
-}
-
 }  // namespace
 
 QString CardItemCodeFault(const QString& code)
@@ -73,12 +53,13 @@ QString CardItemTypeFault(const QString& type)
 
 void AddCardItem(const QString& code, const QString& name, const QString& type)
 {
-    const QString column = quoted(code);
+    const QString column = SqlName(code);
     const QString definition =
         type == CardItemText
-            ? QStringLiteral(" TEXT CONSTRAINT %1 CHECK (length(%2) <= 60)").arg(quoted(QStringLiteral("len_") + code), column)
+            ? QStringLiteral(" TEXT CONSTRAINT %1 CHECK (length(%2) <= 60)").arg(SqlName(QStringLiteral("len_") + code), column)
             : QStringLiteral(" REAL DEFAULT 0");
-    inTransaction([&] {
+    // One transaction: SQLite undoes a column added or dropped by a transaction rolled back.
+    InDataTransaction([&] {
         DataExecute(QStringLiteral("INSERT INTO fix_card_items (card_code, card_name, card_datatype, card_datalen, "
                                    "card_type, card_table) VALUES (?, ?, ?, 60, '1', 'fix_card')"),
                     {code, name, type});
@@ -88,8 +69,8 @@ void AddCardItem(const QString& code, const QString& name, const QString& type)
 
 void DropCardItem(const QString& code)
 {
-    inTransaction([&] {
-        DataExecute(QStringLiteral("ALTER TABLE fix_card DROP COLUMN ") + quoted(code));
+    InDataTransaction([&] {
+        DataExecute(QStringLiteral("ALTER TABLE fix_card DROP COLUMN ") + SqlName(code));
         if (DataExecute(QStringLiteral("DELETE FROM fix_card_items WHERE card_code = ?"), {code}) < 1)
             throw DbError(DbErr::RecordChanged, QStringLiteral("fix_card_items: ") + code);
     });
@@ -103,7 +84,7 @@ int RenameCardItem(const QString& code, const QString& name)
 bool CardItemHoldsData(const QString& code, const QString& type)
 {
     const QString test = type == CardItemText ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" <> 0");
-    return DataConn->Scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM fix_card WHERE ") + quoted(code) + test + u')')
+    return DataConn->Scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM fix_card WHERE ") + SqlName(code) + test + u')')
                .toInt() != 0;
 }
 

@@ -282,12 +282,11 @@ void CodeTreeEditor::LoadCodeTree(Recordset& rs)
 void CodeTreeEditor::LoadGrid(Recordset& rs)
 {
     loading_ = true;
-    dt1->setRows(0);
     std::vector<QStringList> rows;
     rows.reserve(rs.RecordCount());
     for (; !rs.Eof(); rs.MoveNext())
         rows.push_back(RowValues(rs));
-    dt1->AddRows(std::move(rows));
+    dt1->SetAllRows(std::move(rows));
     loading_ = false;
     RebuildRowIndex();
 }

@@ -1,22 +1,10 @@
 #include "codes/UnitInfoData.h"
 
 #include "shell/DataAccess.h"
+#include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
 
 namespace zcgl {
-
-void InDataTransaction(const std::function<void()>& work)
-{
-    DataConn->BeginTrans();
-    try {
-        work();
-        DataConn->CommitTrans();
-    } catch (...) {
-        if (DataConn->TransLevel() > 0)
-            DataConn->RollbackTrans();
-        throw;
-    }
-}
 
 UnitLists LoadUnitLists(QString& baseCode)
 {

@@ -1,6 +1,5 @@
 #pragma once
 #include <QString>
-#include <functional>
 #include <vector>
 
 namespace zcgl {
@@ -49,8 +48,5 @@ int DeleteUnitRecord(const QString& code);
 
 // The statistics tables that carry a unit's code and name.
 inline constexpr const char* StatisticsTables[] = {"TjZcQk", "TjZcFlQk", "TjFsDw"};
-
-// Runs the work in one transaction on DataConn; an error rolls back and passes on.
-void InDataTransaction(const std::function<void()>& work);
 
 }  // namespace zcgl

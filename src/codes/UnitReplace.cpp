@@ -3,6 +3,7 @@
 #include "codes/UnitInfoData.h"
 #include "platform/Dialogs.h"
 #include "shell/DataAccess.h"
+#include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
 
 namespace zcgl {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/CodeLevels.h"
+#include "common/SqlText.h"
 #include "exchange/InoutText.h"
 #include "platform/Dialogs.h"
 #include "platform/VbConvert.h"
@@ -21,13 +22,6 @@ const QString Notice = QStringLiteral("提示信息");
 const QString FormatFault = QStringLiteral("文件格式错误！");
 
 void refuse(const QString& text) { MsgBox(text, vbExclamation, Notice); }
-
-QString quotedName(const QString& name)
-{
-    QString q = name;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
-}
 
 struct TableColumn {
     QString name;
@@ -232,7 +226,7 @@ TableImport::RowOutcome TableImport::importRow(const QString& table, const std::
         const auto typed = typedValue(value, c.declType);
         if (!typed)
             return formatProblem();
-        names << quotedName(c.name);
+        names << SqlName(c.name);
         stored << *typed;
         if (!check_type.isEmpty()) {
             if (lower == indexstr1.trimmed())
@@ -245,7 +239,7 @@ TableImport::RowOutcome TableImport::importRow(const QString& table, const std::
         return RowOutcome::Skipped;
     try {
         const QString marks = QStringList(qsizetype(names.size()), QStringLiteral("?")).join(u',');
-        DataExecute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quotedName(table), names.join(u','), marks),
+        DataExecute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(SqlName(table), names.join(u','), marks),
                     stored);
     } catch (const DbError& e) {
         if (e.number() == DbErr::TooLong)

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "common/Lookups.h"
+#include "common/SqlText.h"
 #include "exchange/InoutText.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
@@ -23,13 +24,6 @@ namespace {
 
 const QString Notice = QStringLiteral("提示信息");
 const QString TextFilter = QStringLiteral("Text (*.txt)|*.txt");
-
-QString quotedName(const QString& name)
-{
-    QString q = name;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
-}
 
 // The rows of one table as the file carries them; the number (from 1) of the first row
 // holding a value the format cannot carry, 0 when there is none.
@@ -129,7 +123,7 @@ void frminout::InoutOk()
         if (namestr == u"out") {
             const bool checkList = !ctype1.isEmpty();
             const QString sql = checkList ? QStringLiteral("select * from check_items where check_type = ?")
-                                          : QStringLiteral("select * from ") + quotedName(tname);
+                                          : QStringLiteral("select * from ") + SqlName(tname);
             Recordset& rs = DataOpenRs(sql, checkList ? Params{ctype1} : Params{});
             const bool empty = rs.Eof();
             rs.Close();
@@ -183,13 +177,13 @@ int frminout::outputtbl(const QString& Rfilename, const QString& Rtablename, con
         badRow = readBlock(QStringLiteral("select * from ") + Rtablename + QStringLiteral(" where copy_month = ?"),
                            {Inoutmonth}, first);
     } else {
-        badRow = readBlock(QStringLiteral("select * from ") + quotedName(Rtablename), {}, first);
+        badRow = readBlock(QStringLiteral("select * from ") + SqlName(Rtablename), {}, first);
     }
     const InoutBlock* refused = badRow ? &first : nullptr;
     if (!badRow && !P_table2.isEmpty()) {
         blocks.push_back({});
         blocks[1].table = P_table2;
-        badRow = readBlock(QStringLiteral("select * from ") + quotedName(P_table2), {}, blocks[1]);
+        badRow = readBlock(QStringLiteral("select * from ") + SqlName(P_table2), {}, blocks[1]);
         refused = badRow ? &blocks[1] : nullptr;
     }
     P_table2.clear();

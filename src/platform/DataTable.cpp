@@ -82,16 +82,6 @@ public:
         endInsertRows();
     }
 
-    void addRows(std::vector<QStringList> rows)
-    {
-        if (rows.empty())
-            return;
-        const int first = int(rows_.size());
-        beginInsertRows({}, first, first + int(rows.size()) - 1);
-        rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-        endInsertRows();
-    }
-
     void removeRow(int row)
     {
         beginRemoveRows({}, row, row);
@@ -259,7 +249,6 @@ void DataTable::setHeadingHeight(int pixels)
 }
 
 void DataTable::AddRow(const QStringList& values) { model_->addRow(values); }
-void DataTable::AddRows(std::vector<QStringList> rows) { model_->addRows(std::move(rows)); }
 
 void DataTable::RemoveRow(int row)
 {
@@ -271,7 +260,6 @@ void DataTable::RemoveRow(int row)
         setCurrentRow(std::min(row, Rows() - 1));
 }
 void DataTable::SetAllRows(std::vector<QStringList> rows) { model_->setAllRows(std::move(rows)); }
-
 
 int DataTable::ColWidth(int col) const { return TwipsOf(columnWidth(col)); }
 void DataTable::setColWidth(int col, int twips) { setColumnWidth(col, Px(twips)); }

@@ -38,8 +38,6 @@ public:
 
     // Appends a row of values in column order after the last row.
     void AddRow(const QStringList& values);
-    // Appends many rows at once (one notice to the view, so long lists load fast).
-    void AddRows(std::vector<QStringList> rows);
     // Removes a row; when it was current, the row that takes its place (or the new last
     // row) becomes current, none when the grid is then empty.
     void RemoveRow(int row);

@@ -1,5 +1,7 @@
 #include "shell/DataAccess.h"
 
+#include "shell/DataTransaction.h"
+
 namespace zcgl {
 
 std::shared_ptr<Connection> SysConn;
@@ -50,5 +52,18 @@ void OpenRsOn(const std::shared_ptr<Connection>& conn, Recordset& rs, const QStr
 
 void SysOpenRsVar(Recordset& rs, const QString& sql, const Params& params) { OpenRsOn(SysConn, rs, sql, params); }
 void DataOpenRsVar(Recordset& rs, const QString& sql, const Params& params) { OpenRsOn(DataConn, rs, sql, params); }
+
+void InDataTransaction(const std::function<void()>& work)
+{
+    DataConn->BeginTrans();
+    try {
+        work();
+        DataConn->CommitTrans();
+    } catch (...) {
+        if (DataConn->TransLevel() > 0)
+            DataConn->RollbackTrans();
+        throw;
+    }
+}
 
 }  // namespace zcgl

@@ -20,10 +20,7 @@ protected:
     void SetUp() override
     {
         TestDataFolder::SetUp();
-        addUser("wang", "王会计");
-        CurUserId = "wang";
-        CurUserName = "王会计";
-        CurCopyId = "001";
+        signIn();
         CurYear = QString::number(copy_.year);
         CurMonth = QString("%1").arg(copy_.month, 2, 10, QChar('0'));
         StartMonth = CurMonth;

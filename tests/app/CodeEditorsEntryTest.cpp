@@ -19,9 +19,7 @@ protected:
     void SetUp() override
     {
         TestDataFolder::SetUp();
-        addUser("wang", "王会计");
-        CurUserId = "wang";
-        CurCopyId = "001";
+        signIn();
         FormRegistry::RegisterAll();
     }
     void TearDown() override

@@ -30,10 +30,8 @@ protected:
     void SetUp() override
     {
         TestDataFolder::SetUp();
-        addUser("wang", "王会计");
+        signIn();
         DataFolder = folder();
-        CurUserId = "wang";
-        CurCopyId = "001";
         CurYear = QString::number(copy_.year);
         CurMonth = QString("%1").arg(copy_.month, 2, 10, QChar('0'));
         StartMonth = CurMonth;

@@ -23,10 +23,7 @@ protected:
     void SetUp() override
     {
         CardFixture::SetUp();
-        addUser("wang", "王会计");
-        CurUserId = "wang";
-        CurUserName = "王会计";
-        CurCopyId = "001";
+        signIn();
         for (const char* fun : {"cs01", "bd05", "bd06"})
             setRight("wang", fun, -1, -1);
         CurFunId = "bd05";

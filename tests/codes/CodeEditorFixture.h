@@ -18,9 +18,7 @@ protected:
     void SetUp() override
     {
         AccountSetFixture::SetUp();
-        addUser("wang", "王会计");
-        CurUserId = "wang";
-        CurCopyId = "001";
+        signIn();
         CurFunId.clear();
         DeprOn = true;
         ClassCodeLens = {6, 3, 2, 2, 2, 2, 2};

@@ -15,9 +15,7 @@ class CodeListFixture : public AccountSetFixture {
 protected:
     void signIn(const QString& funId, int isWrite = -1)
     {
-        addUser("wang", "王会计");
-        CurUserId = "wang";
-        CurCopyId = "001";
+        TestDataFolder::signIn();
         CurFunId = funId;
         setRight("wang", funId, -1, isWrite);
     }

@@ -21,9 +21,7 @@ protected:
     void SetUp() override
     {
         AccountSetFixture::SetUp();
-        addUser("wang", "王会计");
-        CurUserId = "wang";
-        CurCopyId = "001";
+        signIn();
         CurFunId = "co01";
         CopyType = "总工会单位";
         OwnUnitName = copy_.unitName;

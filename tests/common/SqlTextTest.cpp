@@ -10,6 +10,8 @@ TEST(SqlText, Texts)
 {
     EXPECT_EQ(SqlQuote(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
     EXPECT_EQ(SqlQuote(QString()), QStringLiteral("''"));
+    EXPECT_EQ(SqlName(QStringLiteral("fix_card")), QStringLiteral("\"fix_card\""));
+    EXPECT_EQ(SqlName(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
     EXPECT_EQ(SqlDate(QStringLiteral("2007-03-05")), QStringLiteral("'2007-03-05'"));
     EXPECT_EQ(SqlVal(QStringLiteral("card")), QStringLiteral("val(card)"));
     EXPECT_EQ(SqlCcur(QStringLiteral("a.price")), QStringLiteral("ccur(a.price)"));

@@ -27,9 +27,7 @@ protected:
     void SetUp() override
     {
         AccountSetFixture::SetUp();
-        addUser("wang", "王会计");
-        CurUserId = "wang";
-        CurCopyId = "001";
+        signIn();
         CurFunId = "co08";
         FirstStart = false;
         DeprOn = false;

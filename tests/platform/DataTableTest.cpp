@@ -148,11 +148,13 @@ TEST(DataTable, BulkRowsAndRemovingARow)
 {
     DataTable table;
     table.setCols(2);
-    table.AddRow({"01", "甲"});
-    table.AddRows({{"02", "乙"}, {"03", "丙"}, {"04", "丁"}});
-    table.AddRows({});
+    table.AddRow({"99", "旧"});
+    table.setRowBackColor(0, Qt::blue);
+    table.SetAllRows({{"01", "甲"}, {"02", "乙"}, {"03", "丙"}, {"04", "丁"}});
     ASSERT_EQ(table.Rows(), 4);
     EXPECT_EQ(table.CellText(3, 1), QStringLiteral("丁"));
+    // The rows replaced take their colours with them.
+    EXPECT_FALSE(table.model()->index(0, 0).data(Qt::BackgroundRole).isValid());
     table.setRowBackColor(3, Qt::red);
 
     table.RemoveRow(1);

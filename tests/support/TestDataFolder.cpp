@@ -4,6 +4,7 @@
 #include <QSettings>
 
 #include "platform/Registry.h"
+#include "shell/LoginState.h"
 
 namespace zcgl::test {
 
@@ -54,6 +55,14 @@ void TestDataFolder::addCopy(const QString& id, const QString& name)
     c.id = id;
     c.name = name;
     setup::AddCopy(folder(), c);
+}
+
+void TestDataFolder::signIn()
+{
+    addUser(QStringLiteral("wang"), QStringLiteral("王会计"));
+    CurUserId = QStringLiteral("wang");
+    CurUserName = QStringLiteral("王会计");
+    CurCopyId = QStringLiteral("001");
 }
 
 }  // namespace zcgl::test

@@ -26,6 +26,8 @@ protected:
     void setRight(const QString& user, const QString& funId, int isRead, int isWrite,
                   const QString& copyId = QStringLiteral("001"));
     void addCopy(const QString& id, const QString& name);
+    // Adds user "wang" (王会计) and signs him in to account set "001".
+    void signIn();
 
     setup::CopySpec copy_;
     ScriptedDialogs dialogs_;

@@ -1,0 +1,65 @@
+#pragma once
+// What every bench shares: an account set of its own, the median of a few timed runs and
+// the one line per job and size.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "DataFolderSetup.h"
+#include "shell/DataAccess.h"
+
+namespace zcgl::bench {
+
+// A fresh account set in a temporary folder, the data connection open on it while this lives.
+class BenchAccountSet {
+public:
+    explicit BenchAccountSet(const setup::CopySpec& copy = {})
+    {
+        const QString path = QDir(dir_.path()).filePath(copy.dataFile());
+        setup::CreateAccountDataFile(path, copy);
+        OpenDataConnection(path);
+    }
+    ~BenchAccountSet() { DataConn.reset(); }
+    BenchAccountSet(const BenchAccountSet&) = delete;
+    BenchAccountSet& operator=(const BenchAccountSet&) = delete;
+
+private:
+    QTemporaryDir dir_;
+};
+
+inline double ElapsedMs(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+inline double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The median of `runs` timed calls of work, each given the number of its run.
+inline double MedianMs(int runs, const std::function<void(int)>& work)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run)
+        times.push_back(ElapsedMs([&] { work(run); }));
+    return Median(std::move(times));
+}
+
+// `<job> cards=<N> ours_ms=<X> plain_ms=<Y> ratio=<X/Y>`, N counting what the job scales with.
+inline void Report(const char* job, int count, double ours, double plain)
+{
+    std::printf("%s cards=%d ours_ms=%.4f plain_ms=%.4f ratio=%.3f\n", job, count, ours, plain,
+                plain > 0 ? ours / plain : 0.0);
+    std::fflush(stdout);
+}
+
+}  // namespace zcgl::bench
