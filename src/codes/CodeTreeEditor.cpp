@@ -588,24 +588,44 @@ void CodeTreeEditor::m_delete_Click()
     }
     cmdSave->setEnabled(false);
 
-    DataConn->BeginTrans();
-    try {
-        const auto refuse = [this](const QString& text) {
-            MsgBox(text, vbOKOnly + vbExclamation, Notice);
-            DataConn->RollbackTrans();
-        };
+    // Why the code cannot go, or "" when it can. Asked before the question and again inside
+    // the transaction, so no lock is held while the user decides.
+    const auto refusal = [this, &code]() -> QString {
         const QVariant flag = DataConn->Scalar(
             QStringLiteral("select ifnull(sub_id_flag, 0) from %1 where %2=?").arg(p_.table, p_.keyColumn), {code});
         if (!flag.isValid())
-            return refuse(RowChanged);   // another user deleted it
+            return RowChanged;   // another user deleted it
         if (flag.toLongLong() != 0)
-            return refuse(QStringLiteral("有下级代码，不能删除！"));
+            return QStringLiteral("有下级代码，不能删除！");
         if (CodeInUse(p_.kind, code))
-            return refuse(QStringLiteral("此代码已使用，不能删除！"));
-        if (MsgBox(DeleteQuestion(code), vbOKCancel + vbQuestion, Notice) != vbOK) {
-            DataConn->RollbackTrans();
+            return QStringLiteral("此代码已使用，不能删除！");
+        return {};
+    };
+    try {
+        if (const QString text = refusal(); !text.isEmpty()) {
+            MsgBox(text, vbOKOnly + vbExclamation, Notice);
             return;
         }
+    } catch (const DbError& e) {
+        ShowDeleteError(e);
+        return;
+    }
+    if (MsgBox(DeleteQuestion(code), vbOKCancel + vbQuestion, Notice) != vbOK)
+        return;
+
+    try {
+        DataConn->BeginTrans();
+    } catch (const DbError& e) {
+        ShowDeleteError(e);
+        return;
+    }
+    try {
+        const auto refuse = [this](const QString& text) {
+            DataConn->RollbackTrans();
+            MsgBox(text, vbOKOnly + vbExclamation, Notice);
+        };
+        if (const QString text = refusal(); !text.isEmpty())
+            return refuse(text);
         const QString parent = ParentOf(code);
         if (!parent.isEmpty()) {
             Params params = PrefixParams(parent);
