@@ -33,6 +33,7 @@ FrmImage::FrmImage(QWidget* parent) : QDialog(parent)
         b = new QPushButton(QString::fromUtf8(text), Toolbar1);
         NameControl(b, QString::fromLatin1(name));
         b->setAutoDefault(false);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         bar->addWidget(b);
     };
     button(cmdAddImage, "cmdAddImage", "添加图片");
@@ -53,7 +54,10 @@ FrmImage::FrmImage(QWidget* parent) : QDialog(parent)
     NameControl(LblNo, QStringLiteral("LblNo"));
     frameRow->addWidget(Check1);
     frameRow->addWidget(LblNo);
+    frame->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     bar->addWidget(frame);
+    for (QPushButton* b : {CmdHome, CmdUp, CmdDown, CmdEnd})
+        b->setFixedWidth(Px(540));
     bar->addStretch();
 
     Image1 = new QLabel(this);
