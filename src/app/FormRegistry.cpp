@@ -1,6 +1,8 @@
 #include "app/FormRegistry.h"
 
 #include "app/frmabt_w.h"
+#include "card/FrmCardCopy.h"
+#include "card/FrmImage.h"
 #include "card/frmKVEL.h"
 #include "codes/codeselfrm.h"
 #include "codes/frmBm_ChanType.h"
@@ -73,6 +75,8 @@ void RegisterAll()
                         a.value(4).toString(), a.value(5).toString());
     });
     AddStarter("frmKVEL.StartWindow", &frmKVEL::Start);
+    AddForm("FrmCardCopy", [] { return new FrmCardCopy; });
+    AddStarter("FrmImage.StartWin", &FrmImage::Start);
     // The pickers are one loaded instance each, kept between showings.
     AddForm("frmGB1", [] { return &frmGB1::Instance(); });
     AddForm("frmCode1", [] { return &frmCode1::Instance(); });

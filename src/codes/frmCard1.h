@@ -8,6 +8,7 @@ namespace zcgl {
 // sets none gets every card, never the list an earlier caller asked for.
 class frmCard1 : public PickerFrame {
     Q_OBJECT
+    Q_PROPERTY(QString inisql MEMBER inisql)   // for callers outside this library
 public:
     frmCard1();
     static frmCard1& Instance();

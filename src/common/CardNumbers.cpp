@@ -9,6 +9,26 @@
 
 namespace zcgl {
 
+namespace {
+
+// The serial as CardNoLen digits; empty, after telling the user, when it does not fit.
+QString cardSerialText(qint64 serial)
+{
+    const QString digits = QString::number(serial);
+    if (digits.size() > CardNoLen) {
+        MsgBox(QStringLiteral("卡片编号设置的位数不够，请重新设置后再导入。"), vbOKOnly, QStringLiteral("提示信息"));
+        return QString();
+    }
+    return digits.rightJustified(CardNoLen, QLatin1Char('0'));
+}
+
+QString cardCodeText(const QString& yy, qint64 serial)
+{
+    return QStringLiteral("NO.KPZ") + yy + "-" + QString::number(serial).rightJustified(5, QLatin1Char('0'));
+}
+
+}  // namespace
+
 QString NextCardNo(const QString& classCode, const QString& deptCode)
 {
     QString prefix;
@@ -28,12 +48,8 @@ QString NextCardNo(const QString& classCode, const QString& deptCode)
     rs.Close();
 
     const qint64 serial = highest.isEmpty() ? 1 : qint64(Val(highest.right(CardNoLen))) + 1;
-    const QString digits = QString::number(serial);
-    if (digits.size() > CardNoLen) {
-        MsgBox(QStringLiteral("卡片编号设置的位数不够，请重新设置后再导入。"), vbOKOnly, QStringLiteral("提示信息"));
-        return QString();
-    }
-    return prefix + digits.rightJustified(CardNoLen, QLatin1Char('0'));
+    const QString digits = cardSerialText(serial);
+    return digits.isEmpty() ? QString() : prefix + digits;
 }
 
 QString NextCardCode()
@@ -48,7 +64,37 @@ QString NextCardCode()
     const QVariant highest = rs["highest"].value();
     rs.Close();
     const qint64 serial = highest.isNull() ? 1 : highest.toLongLong() + 1;
-    return QStringLiteral("NO.KPZ") + yy + "-" + QString::number(serial).rightJustified(5, QLatin1Char('0'));
+    return cardCodeText(yy, serial);
+}
+
+CardNumberRun::CardNumberRun(QString classCode, QString deptCode)
+    : classCode_(std::move(classCode)), deptCode_(std::move(deptCode))
+{
+}
+
+QString CardNumberRun::NextCardNo()
+{
+    if (noSerial_ < 0) {
+        const QString first = zcgl::NextCardNo(classCode_, deptCode_);
+        if (first.isEmpty())
+            return first;
+        noPrefix_ = first.left(first.size() - CardNoLen);
+        noSerial_ = first.right(CardNoLen).toLongLong();
+        return first;
+    }
+    const QString digits = cardSerialText(++noSerial_);
+    return digits.isEmpty() ? QString() : noPrefix_ + digits;
+}
+
+QString CardNumberRun::NextCardCode()
+{
+    if (codeSerial_ < 0) {
+        const QString first = zcgl::NextCardCode();
+        codePrefix_ = CurYear.mid(2, 2);
+        codeSerial_ = first.mid(9).toLongLong();
+        return first;
+    }
+    return cardCodeText(codePrefix_, ++codeSerial_);
 }
 
 }  // namespace zcgl

@@ -12,4 +12,18 @@ QString NextCardNo(const QString& classCode, const QString& deptCode);
 // highest serial of that year.
 QString NextCardCode();
 
+// Numbers for many new cards of one class and department made in one transaction: the
+// first of each is asked of the table, the rest count on from it.
+class CardNumberRun {
+public:
+    CardNumberRun(QString classCode, QString deptCode);
+    QString NextCardNo();   // empty, after telling the user, once the serial no longer fits
+    QString NextCardCode();
+
+private:
+    QString classCode_, deptCode_;
+    QString noPrefix_, codePrefix_;
+    qint64 noSerial_ = -1, codeSerial_ = -1;
+};
+
 }  // namespace zcgl
