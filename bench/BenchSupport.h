@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DataFolderSetup.h"
+#include "platform/Dialogs.h"
 #include "shell/DataAccess.h"
 
 namespace zcgl::bench {
@@ -29,6 +30,29 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+// Answers every box with OK; a box not titled as expected is printed, since a timed run
+// that shows one has gone wrong.
+class BenchDialogs : public DialogHandler {
+public:
+    explicit BenchDialogs(QString expectedTitle = {}) : expected_(std::move(expectedTitle)) { SetDialogHandler(this); }
+    ~BenchDialogs() override { SetDialogHandler(nullptr); }
+    int messageBox(const MsgRecord& box) override
+    {
+        if (expected_.isEmpty() || box.title != expected_)
+            std::fprintf(stderr, "unexpected box: %s\n", qPrintable(box.text));
+        return vbOK;
+    }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> openFile(const FileDialogRequest&) override { return {}; }
+    std::optional<QString> saveFile(const FileDialogRequest&) override { return {}; }
+    std::optional<QString> chooseFolder(const QString&, const QString&) override { return {}; }
+    std::optional<QFont> chooseFont(const QFont&) override { return {}; }
+    std::optional<QColor> chooseColor(const QColor&) override { return {}; }
+
+private:
+    QString expected_;
 };
 
 inline double ElapsedMs(const std::function<void()>& work)

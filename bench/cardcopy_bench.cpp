@@ -1,55 +1,16 @@
 // Times copying one card 1 000 and 2 000 times through the card copy, beside the bare
 // prepared inserts of the same rows in one transaction.
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <vector>
 
-#include "DataFolderSetup.h"
+#include "BenchSupport.h"
 #include "card/CardCopy.h"
 #include "common/AssetSettings.h"
-#include "platform/Dialogs.h"
-#include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 
 using namespace zcgl;
+using namespace zcgl::bench;
 
 namespace {
-
-// Answers the success box; any other box is a failed run.
-class QuietDialogs : public DialogHandler {
-public:
-    int messageBox(const MsgRecord& box) override
-    {
-        if (box.title != QStringLiteral("卡片复制成功"))
-            std::fprintf(stderr, "unexpected box: %s\n", qPrintable(box.text));
-        return vbOK;
-    }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> openFile(const FileDialogRequest&) override { return {}; }
-    std::optional<QString> saveFile(const FileDialogRequest&) override { return {}; }
-    std::optional<QString> chooseFolder(const QString&, const QString&) override { return {}; }
-    std::optional<QFont> chooseFont(const QFont&) override { return {}; }
-    std::optional<QColor> chooseColor(const QColor&) override { return {}; }
-};
-
-double MedianMs(const std::function<void()>& prepare, const std::function<void()>& work, int runs)
-{
-    std::vector<double> times;
-    for (int r = 0; r < runs; ++r) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void clearCopies()
 {
@@ -59,13 +20,10 @@ void clearCopies()
 
 void RunOn(int copies)
 {
-    QTemporaryDir dir;
     setup::CopySpec copy;
     copy.year = 2007;
     copy.month = 5;
-    const QString path = QDir(dir.path()).filePath(copy.dataFile());
-    setup::CreateAccountDataFile(path, copy);
-    OpenDataConnection(path);
+    BenchAccountSet set(copy);
     CurYear = QStringLiteral("2007");
     CurMonth = QStringLiteral("05");
     CardNoType = 0;
@@ -79,14 +37,19 @@ void RunOn(int copies)
 
     const CardCopyRequest request{QStringLiteral("A"), QStringLiteral("0000000001"), QString::number(copies),
                                   QStringLiteral("2007-05-10")};
-    const double ours = MedianMs(clearCopies, [&] { CopyCards(request); }, runs);
+    std::vector<double> ourTimes;
+    for (int run = 0; run < runs; ++run) {
+        clearCopies();
+        ourTimes.push_back(ElapsedMs([&] { CopyCards(request); }));
+    }
     const int made = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card")).toInt() - 1;
     if (made != copies)
         std::fprintf(stderr, "cardcopy made %d of %d cards\n", made, copies);
 
-    const double plain = MedianMs(
-        clearCopies,
-        [&] {
+    std::vector<double> plainTimes;
+    for (int run = 0; run < runs; ++run) {
+        clearCopies();
+        plainTimes.push_back(ElapsedMs([&] {
             DataConn->BeginTrans();
             auto card = DataConn->Prepare(QStringLiteral(
                 "INSERT INTO fix_card (card, CardCode, code, e_name, Dept_Id, add_type, value, Value0, add_date, "
@@ -100,11 +63,9 @@ void RunOn(int copies)
                 change.execute({no});
             }
             DataConn->CommitTrans();
-        },
-        runs);
-    std::printf("cardcopy cards=%d ours_ms=%.3f plain_ms=%.3f ratio=%.3f\n", copies, ours, plain,
-                plain > 0 ? ours / plain : 0.0);
-    DataConn.reset();
+        }));
+    }
+    Report("cardcopy", copies, Median(ourTimes), Median(plainTimes));
 }
 
 }  // namespace
@@ -112,10 +73,8 @@ void RunOn(int copies)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QuietDialogs dialogs;
-    SetDialogHandler(&dialogs);
+    BenchDialogs dialogs(QStringLiteral("卡片复制成功"));
     for (const int copies : {1000, 2000})
         RunOn(copies);
-    SetDialogHandler(nullptr);
     return 0;
 }

@@ -19,21 +19,6 @@ using namespace zcgl::bench;
 namespace {
 
 // No box is expected; one that shows up is printed and answered OK.
-class PrintingDialogs : public DialogHandler {
-public:
-    int messageBox(const MsgRecord& box) override
-    {
-        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(box.text));
-        return vbOK;
-    }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> openFile(const FileDialogRequest&) override { return {}; }
-    std::optional<QString> saveFile(const FileDialogRequest&) override { return {}; }
-    std::optional<QString> chooseFolder(const QString&, const QString&) override { return {}; }
-    std::optional<QFont> chooseFont(const QFont&) override { return {}; }
-    std::optional<QColor> chooseColor(const QColor&) override { return {}; }
-};
-
 QString Code(int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); }
 
 // `total` classes; parent "900" has `descendants` of them below it on two levels (sub-classes
@@ -143,12 +128,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    PrintingDialogs dialogs;
-    SetDialogHandler(&dialogs);
+    bench::BenchDialogs dialogs;
     for (const int classes : {5000, 10000})
         BenchOpen(classes);
     for (const int descendants : {2000, 4000})
         BenchRecode(descendants);
-    SetDialogHandler(nullptr);
     return 0;
 }
