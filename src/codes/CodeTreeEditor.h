@@ -59,7 +59,7 @@ class CodeTreeEditor : public QDialog {
 public:
     ~CodeTreeEditor() override;
 
-    const CodeTreeParams& Spec() const { return p_; }
+    const CodeTreeParams& TreeParams() const { return p_; }
 
     bool CheckParent(const QString& code);
     bool CheckIdLen(const QString& code) const;

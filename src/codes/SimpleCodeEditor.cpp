@@ -46,7 +46,7 @@ QStringList SimpleCodeEditor::Padded(QStringList values) const
 
 QStringList SimpleCodeEditor::RowValues(Recordset& rs) const
 {
-    QStringList values{TrimBlanks(rs[Spec().keyColumn].toString()), TrimBlanks(rs[Spec().nameColumn].toString())};
+    QStringList values{TrimBlanks(rs[TreeParams().keyColumn].toString()), TrimBlanks(rs[TreeParams().nameColumn].toString())};
     for (const auto& [column, box] : fields_)
         values << TrimBlanks(rs[column].toString());
     return Padded(values);
@@ -54,8 +54,8 @@ QStringList SimpleCodeEditor::RowValues(Recordset& rs) const
 
 void SimpleCodeEditor::FillPanel(Recordset& rs)
 {
-    txtCode->setText(rs[Spec().keyColumn].toString());
-    txtName->setText(rs[Spec().nameColumn].toString());
+    txtCode->setText(rs[TreeParams().keyColumn].toString());
+    txtName->setText(rs[TreeParams().nameColumn].toString());
     for (const auto& [column, box] : fields_)
         box->setText(rs[column].isNull() ? NullText(column) : rs[column].toString());
 }
@@ -70,13 +70,13 @@ void SimpleCodeEditor::ClearDetailPanel()
 
 void SimpleCodeEditor::InsertRow(const QString& code)
 {
-    QStringList columns{Spec().keyColumn, Spec().nameColumn};
+    QStringList columns{TreeParams().keyColumn, TreeParams().nameColumn};
     Params values{code, TrimBlanks(txtName->text())};
     for (const auto& [column, box] : fields_) {
         columns << column;
         values << TrimBlanks(box->text());
     }
-    DataExecute(QStringLiteral("insert into %1 (%2, sub_id_flag) values (%3").arg(Spec().table, columns.join(QStringLiteral(", ")),
+    DataExecute(QStringLiteral("insert into %1 (%2, sub_id_flag) values (%3").arg(TreeParams().table, columns.join(QStringLiteral(", ")),
                                                                               QStringLiteral("?, ").repeated(columns.size())) +
                     QStringLiteral("0)"),
                 values);
@@ -84,7 +84,7 @@ void SimpleCodeEditor::InsertRow(const QString& code)
 
 int SimpleCodeEditor::UpdateRow(const QString& oldCode, const QString& newCode)
 {
-    QStringList sets{Spec().keyColumn + QStringLiteral("=?"), Spec().nameColumn + QStringLiteral("=?")};
+    QStringList sets{TreeParams().keyColumn + QStringLiteral("=?"), TreeParams().nameColumn + QStringLiteral("=?")};
     Params values{newCode, TrimBlanks(txtName->text())};
     for (const auto& [column, box] : fields_) {
         sets << column + QStringLiteral("=?");
@@ -92,7 +92,7 @@ int SimpleCodeEditor::UpdateRow(const QString& oldCode, const QString& newCode)
     }
     values << oldCode;
     return DataExecute(QStringLiteral("update %1 set %2 where %3=?")
-                           .arg(Spec().table, sets.join(QStringLiteral(",")), Spec().keyColumn),
+                           .arg(TreeParams().table, sets.join(QStringLiteral(",")), TreeParams().keyColumn),
                        values);
 }
 
