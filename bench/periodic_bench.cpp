@@ -23,7 +23,6 @@ namespace {
 
 constexpr int Depts = 20;
 constexpr int Classes = 50;
-constexpr int Runs = 3;
 
 // A data folder with its system database, so the closing finds its closing day and the
 // user's rights; both connections open while this lives.
@@ -169,6 +168,14 @@ public:
     }
 
     static double cents(double x) { return std::round(x * 100) / 100; }
+
+    // The same page cache as the program's batch jobs take.
+    void withCache(const std::function<void()>& work)
+    {
+        exec("PRAGMA cache_size = -65536");
+        work();
+        exec("PRAGMA cache_size = -2000");
+    }
 
     void depreciation()
     {
@@ -328,6 +335,12 @@ public:
         exec("update copys set cur_year = '2008', cur_month = '01'");
         exec("update fix_copys set cur_month = '01'");
         exec("commit");
+        // The closing's usage-log row, opened and closed at once.
+        sqlite3* sys = SysConn->handle();
+        sqlite3_exec(sys, "insert into syslogs (user_id, in_date, fun_id, copy_id, copy_year) values "
+                          "('bench', datetime('now'), 'gd04', '001', '2008')", nullptr, nullptr, nullptr);
+        sqlite3_exec(sys, ("update syslogs set out_date = datetime('now') where log_id = " +
+                           std::to_string(sqlite3_last_insert_rowid(sys))).c_str(), nullptr, nullptr, nullptr);
         CurYear = QStringLiteral("2008");
         CurMonth = QStringLiteral("01");
     }
@@ -344,13 +357,14 @@ struct Line {
 
 void RunOn(int cards, std::vector<Line>& lines)
 {
+    const int Runs = cards <= 10000 ? 5 : 3;
     BenchFolder folder;
     Answers answers;
     Fill(cards);
     Plain plain;
 
     const double oursRun = MedianMs(Runs, [](int) { RunDepreciation(); });
-    const double plainRun = MedianMs(Runs, [&](int) { plain.depreciation(); });
+    const double plainRun = MedianMs(Runs, [&](int) { plain.withCache([&] { plain.depreciation(); }); });
 
     auto reopen = [] {
         ReopenMonth(QStringLiteral("qm01"));
@@ -360,7 +374,7 @@ void RunOn(int cards, std::vector<Line>& lines)
     for (int run = 0; run < Runs; ++run) {
         ours.push_back(ElapsedMs([] { CloseMonth(QStringLiteral("qm01")); }));
         reopen();
-        bare.push_back(ElapsedMs([&] { plain.closing(); }));
+        bare.push_back(ElapsedMs([&] { plain.withCache([&] { plain.closing(); }); }));
         reopen();
     }
     lines.push_back({"depreciation_run", cards, oursRun, plainRun});

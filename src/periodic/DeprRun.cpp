@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "common/Periods.h"
+#include "periodic/BatchCache.h"
 #include "periodic/DeprAmount.h"
 #include "platform/Dialogs.h"
 #include "platform/VbConvert.h"
@@ -248,6 +249,7 @@ private:
 
 DeprRunOutcome RunDepreciation(const DeprRunView& view)
 {
+    const BatchCache cache;
     return Run(view).execute();
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/Formatting.h"
 #include "common/Periods.h"
+#include "periodic/BatchCache.h"
 #include "platform/Dialogs.h"
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
@@ -236,6 +237,7 @@ MonthEndOutcome CloseMonth(const QString& funId)
     NextPeriod(int(Val(Y)), M, nextYear, nextMonth);
     const QString NY = QString::number(nextYear);
 
+    const BatchCache cache;
     const MonthEndOutcome outcome = inTransaction(
         [&] {
             QString first, last;
