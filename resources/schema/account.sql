@@ -197,6 +197,31 @@ CREATE TABLE fix_repair (
 );
 CREATE INDEX fix_repair_card ON fix_repair (card);
 
+-- Monthly balances per year, month, department and class: the opening balances of the month
+-- and, once it is closed, its movements. Amounts start at 0 and are raised by the closing.
+CREATE TABLE fix_month (
+    CopyYear      TEXT NOT NULL,
+    copy_month    TEXT NOT NULL,
+    dept_id       TEXT NOT NULL COLLATE NOCASE,
+    fix_code      TEXT NOT NULL COLLATE NOCASE,
+    fix_value     REAL NOT NULL DEFAULT 0,
+    fix_add       REAL NOT NULL DEFAULT 0,
+    fix_dec       REAL NOT NULL DEFAULT 0,
+    fix_value_add REAL NOT NULL DEFAULT 0,
+    fix_value_dec REAL NOT NULL DEFAULT 0,
+    fix_dept_in   REAL NOT NULL DEFAULT 0,
+    fix_dept_out  REAL NOT NULL DEFAULT 0,
+    dec_total     REAL NOT NULL DEFAULT 0,
+    dec_add       REAL NOT NULL DEFAULT 0,
+    dec_dec       REAL NOT NULL DEFAULT 0,
+    dec_plan      REAL NOT NULL DEFAULT 0,
+    dec_dept_in   REAL NOT NULL DEFAULT 0,
+    dec_dept_out  REAL NOT NULL DEFAULT 0,
+    PRIMARY KEY (CopyYear, copy_month, dept_id, fix_code)
+);
+-- Month-end closing asks whether any year holds rows of a month number.
+CREATE INDEX fix_month_month ON fix_month (copy_month);
+
 -- Depreciation state per period: ifdec 1 = to be computed again, 0 = done.
 CREATE TABLE fix_deprlist (
     iyear       INTEGER NOT NULL,
@@ -390,6 +415,8 @@ CREATE TABLE IF NOT EXISTS fix_work (
     work_sum    REAL NOT NULL DEFAULT 0,
     PRIMARY KEY (card, copyyear, copy_month)
 );
+-- The depreciation run reads one period's workload rows.
+CREATE INDEX IF NOT EXISTS fix_work_period ON fix_work (copyyear, copy_month);
 
 -- Tables of the accounting and inventory products that share the data file; this program
 -- reads them (pickers, card vouchers, ledger check) and the table transfer moves them.

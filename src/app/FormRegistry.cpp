@@ -20,6 +20,9 @@
 #include "codes/kmselfrm.h"
 #include "common/frm_xx.h"
 #include "exchange/frminout.h"
+#include "periodic/MonthEnd.h"
+#include "periodic/frmJtzj.h"
+#include "periodic/frmMJZ.h"
 
 namespace zcgl::FormRegistry {
 
@@ -83,6 +86,9 @@ void RegisterAll()
     AddForm("frmCard1", [] { return &frmCard1::Instance(); });
     AddForm("codeselfrm", [] { return &codeselfrm::Instance(); });
     AddForm("kmselfrm", [] { return &kmselfrm::Instance(); });
+    AddStarter("frmJtzj.zhejiu_jisuan", [](const QVariantList&) { frmJtzj::Start(); });
+    AddForm("frmMJZ", [] { return new frmMJZ; });
+    AddStarter("frmMJZ.ResetFix", [](const QVariantList&) { ResetFix(); });
 }
 
 QStringList Pending()

@@ -1,0 +1,395 @@
+// Times the month's depreciation run and the month-end closing on generated account sets
+// of 10 000 and 100 000 cards (mixed methods, a year of change rows), each beside a plain
+// SQLite version doing the same reads and writes in one transaction, and prints one line
+// per job and size.
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cmath>
+#include <sqlite3.h>
+#include <string>
+#include <unordered_map>
+
+#include "BenchSupport.h"
+#include "periodic/DeprRun.h"
+#include "periodic/MonthEnd.h"
+#include "shell/LoginState.h"
+#include "shell/Rights.h"
+
+using namespace zcgl;
+using namespace zcgl::bench;
+
+namespace {
+
+constexpr int Depts = 20;
+constexpr int Classes = 50;
+
+// A data folder with its system database, so the closing finds its closing day and the
+// user's rights; both connections open while this lives.
+class BenchFolder {
+public:
+    BenchFolder()
+    {
+        setup::CopySpec copy;
+        copy.year = 2007;
+        copy.month = 12;
+        setup::CreateSystemDatabase(QDir(dir_.path()).filePath(setup::SystemDbName));
+        setup::AddCopy(dir_.path(), copy);
+        setup::AddUser(dir_.path(), {QStringLiteral("bench"), QStringLiteral("bench"), {}}, {copy.id});
+        OpenSysConnection(QDir(dir_.path()).filePath(setup::SystemDbName));
+        OpenDataConnection(QDir(dir_.path()).filePath(copy.dataFile()));
+        CurUserId = QStringLiteral("bench");
+        CurCopyId = copy.id;
+        CurFunId = QStringLiteral("qm01");
+        StartYear = 2007;
+        StartMonth = QStringLiteral("01");
+        setCurrent();
+    }
+    ~BenchFolder()
+    {
+        DataConn.reset();
+        SysConn.reset();
+    }
+    static void setCurrent()
+    {
+        CurYear = QStringLiteral("2007");
+        CurMonth = QStringLiteral("12");
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Answers the reopening's question with Yes and every other box with OK.
+class Answers : public BenchDialogs {
+public:
+    int messageBox(const MsgRecord& box) override
+    {
+        if (box.text.contains(QStringLiteral("错误")) || box.text.contains(QStringLiteral("尚未")))
+            std::fprintf(stderr, "unexpected box: %s\n", qPrintable(box.text));
+        return box.buttons == vbYesNo ? vbYes : vbOK;
+    }
+};
+
+QString cardNo(int i) { return QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0')); }
+QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+const QString Methods[] = {QStringLiteral("平均年限法"), QStringLiteral("平均年限法"), QStringLiteral("双倍余额递减法"),
+                           QStringLiteral("年数总和法"), QStringLiteral("工作量法"), QStringLiteral("不计提折旧")};
+
+// Cards of every method added over seven years, each with its addition row, a
+// depreciation row for every month of the year before December, value changes and
+// transfers for some, December's additions and decreases, and December's opening balances.
+void Fill(int count)
+{
+    DataConn->BeginTrans();
+    auto card = DataConn->Prepare(QStringLiteral(
+        "insert into fix_card (card, code, e_name, Dept_Id, dec_method, Value0, value, sal_ratio, year_total, "
+        "work_total, add_date, dec0, dec, fix_state) values (?, ?, '设备', ?, ?, ?, ?, 5, ?, 20000, ?, ?, ?, '1')"));
+    auto change = DataConn->Prepare(QStringLiteral(
+        "insert into fix_change (card, add_flag, chan_type, chan_date, a_chan_info, b_chan_info, a_e_place, value_m, "
+        "dec_m, copyyear, copy_month) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    auto work = DataConn->Prepare(QStringLiteral(
+        "insert into fix_work (copyyear, copy_month, card, work_month, work_sum) values ('2007', '12', ?, 120, ?)"));
+    for (int i = 0; i < count; ++i) {
+        const QString no = cardNo(i);
+        const QString dept = two(i % Depts + 1);
+        const QString code = QStringLiteral("01%1").arg(i % Classes + 1, 3, 10, QLatin1Char('0'));
+        const double value = 1000 + (i % 97) * 137.5;
+        const int year = 2000 + i % 7;
+        const QString added = QStringLiteral("%1-%2-15").arg(year).arg(two(i % 12 + 1));
+        const QString method = Methods[i % 6];
+        card.execute({no, code, dept, method, value, value, 60 + (i % 5) * 24, added, value * 0.02, value * 0.3});
+        change.execute({no, "a", "购入", added, QString::number(value), {}, dept, 0, 0, QString::number(year),
+                        two(i % 12 + 1)});
+        if (method != Methods[5])
+            for (int m = 1; m <= 11; ++m)
+                change.execute({no, "g", "计提折旧", QStringLiteral("2007-%1-28").arg(two(m)), "12.34", "1000", dept,
+                                0, 12.34, "2007", two(m)});
+        if (i % 20 == 0)
+            change.execute({no, "e", "原值调增", "2007-06-10", "100", {}, dept, 0, 0, "2007", "06"});
+        if (i % 20 == 1)
+            change.execute({no, "e", "原值调减", "2007-12-10", "50", {}, dept, 0, 0, "2007", "12"});
+        if (i % 33 == 2)
+            change.execute({no, "b", "部门转移", "2007-12-12", two((i + 1) % Depts + 1), dept, dept, value, value * 0.3,
+                            "2007", "12"});
+        if (i % 97 == 3)
+            change.execute({no, "b", "部门转移", "2008-01-12", two((i + 2) % Depts + 1), dept, dept, value,
+                            value * 0.3, "2008", "01"});
+        if (i % 100 == 4)
+            change.execute({no, "d", "报废", "2007-12-20", QString::number(value), {}, dept, 0, 0, "2007", "12"});
+        if (i % 100 == 5)
+            change.execute({no, "a", "购入", "2007-12-05", QString::number(value), {}, dept, 0, 0, "2007", "12"});
+        if (method == Methods[4])
+            work.execute({no, 1200 + i % 500});
+    }
+    DataExecute(QStringLiteral(
+        "insert into fix_month (CopyYear, copy_month, dept_id, fix_code, fix_value, dec_total) "
+        "select '2007', '12', Dept_Id, code, round(sum(Value0), 4), round(sum(dec0 + dec), 4) from fix_card "
+        "group by Dept_Id, code"));
+    DataExecute(QStringLiteral("insert into fix_copys (ifdec, cur_month, Start_Flag) values (0, '12', -1)"));
+    DataConn->CommitTrans();
+    DataExecute(QStringLiteral("ANALYZE"));
+}
+
+// The plain version: statements straight on the SQLite handle, values bound natively.
+class Plain {
+public:
+    Plain() : db_(DataConn->handle()) {}
+
+    void exec(const char* sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+    sqlite3_stmt* prepare(const char* sql)
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
+        return st;
+    }
+
+    static std::string text(sqlite3_stmt* st, int col)
+    {
+        const auto* p = sqlite3_column_text(st, col);
+        return p ? reinterpret_cast<const char*>(p) : std::string();
+    }
+
+    template <typename Value, typename Read>
+    std::unordered_map<std::string, Value> lookup(const char* sql, Read read, bool firstOnly = false)
+    {
+        std::unordered_map<std::string, Value> map;
+        sqlite3_stmt* st = prepare(sql);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            if (firstOnly)
+                map.emplace(text(st, 0), read(st));
+            else
+                map[text(st, 0)] = read(st);
+        }
+        sqlite3_finalize(st);
+        return map;
+    }
+
+    static double cents(double x) { return std::round(x * 100) / 100; }
+
+    // The same page cache as the program's batch jobs take.
+    void withCache(const std::function<void()>& work)
+    {
+        exec("PRAGMA cache_size = -65536");
+        work();
+        exec("PRAGMA cache_size = -2000");
+    }
+
+    void depreciation()
+    {
+        const char* cards = " b.add_date < '2007-12-01' and (b.dec_date is null or b.dec_date > '2007-12-01') ";
+        exec("begin immediate");
+        exec("update fix_card set dec = round(dec - g.amount, 4) from (select card, sum(cast(a_chan_info as real)) "
+             "as amount from fix_change where add_flag = 'g' and copyyear = '2007' and copy_month = '12' group by "
+             "card) g where fix_card.card = g.card");
+        exec("delete from fix_change where add_flag = 'g' and copyyear = '2007' and copy_month = '12'");
+        auto sum = [](sqlite3_stmt* st) { return sqlite3_column_double(st, 1); };
+        const auto inc = lookup<double>(
+            (std::string("select b.card, sum(cast(a.a_chan_info as real)) from fix_change a, fix_card b where "
+                         "a.card = b.card and a.add_flag in ('e','E') and a.chan_date < '2007-12-01' and "
+                         "a.chan_type = '原值调增' and ") + cards + " group by b.card").c_str(), sum);
+        const auto dec = lookup<double>(
+            (std::string("select b.card, sum(cast(a.a_chan_info as real)) from fix_change a, fix_card b where "
+                         "a.card = b.card and a.add_flag in ('e','E') and a.chan_date < '2007-12-01' and "
+                         "a.chan_type = '原值调减' and ") + cards + " group by b.card").c_str(), sum);
+        const auto work = lookup<std::pair<double, double>>(
+            (std::string("select b.card, a.work_month, a.work_sum from fix_work a, fix_card b where a.card = b.card "
+                         "and a.copyyear = '2007' and a.copy_month = '12' and ") + cards).c_str(),
+            [](sqlite3_stmt* st) { return std::pair(sqlite3_column_double(st, 1), sqlite3_column_double(st, 2)); });
+        const auto givers = lookup<std::string>(
+            (std::string("select b.card, a.b_chan_info from fix_change a, fix_card b where a.card = b.card and "
+                         "a.add_flag = 'b' and a.chan_date > '2007-12-31' and ") + cards + " order by b.card, a.sno")
+                .c_str(),
+            [](sqlite3_stmt* st) { return text(st, 1); }, true);
+
+        sqlite3_stmt* insert = prepare(
+            "insert into fix_change (card, chan_date, add_flag, chan_type, chan_reason, b_chan_info, a_chan_info, "
+            "dec_m, a_e_place, copyyear, copy_month) values (?, '2007-12-31', 'g', '计提折旧', '系统计提折旧', ?, ?, "
+            "?, ?, '2007', '12')");
+        sqlite3_stmt* st = prepare(
+            (std::string("select b.card, b.dept_id, b.dec_method, b.value0, b.dec0, b.dec, b.sal_ratio, "
+                         "b.year_total, b.work_total from fix_card b where ") + cards).c_str());
+        const std::string none = Methods[5].toStdString(), workload = Methods[4].toStdString();
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const std::string card = text(st, 0), method = text(st, 2);
+            if (method == none)
+                continue;
+            const double ratio = sqlite3_column_double(st, 6);
+            auto found = [&](const auto& map) { return map.find(card) != map.end(); };
+            const double V = sqlite3_column_double(st, 3) + (found(inc) ? inc.at(card) : 0) -
+                             (found(dec) ? dec.at(card) : 0);
+            const double net = V - sqlite3_column_double(st, 4) - sqlite3_column_double(st, 5);
+            const double R = V * ratio / 100;
+            double amount;
+            if (method == workload) {
+                const auto w = found(work) ? work.at(card) : std::pair(0.0, 0.0);
+                amount = cents(cents((1 - ratio / 100) * V / sqlite3_column_double(st, 8)) * w.first);
+            } else {
+                if (net <= 0)
+                    continue;
+                amount = cents((1 - ratio / 100) * V / sqlite3_column_double(st, 7));
+            }
+            if (net - amount < R)
+                amount = std::max(0.0, cents(net - R));
+            char amountText[32];
+            std::snprintf(amountText, sizeof amountText, "%.2f", amount);
+            const std::string base = std::to_string(V);
+            const std::string dept = found(givers) ? givers.at(card) : text(st, 1);
+            sqlite3_bind_text(insert, 1, card.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, base.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 3, amountText, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(insert, 4, amount);
+            sqlite3_bind_text(insert, 5, dept.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(st);
+        sqlite3_finalize(insert);
+        exec("update fix_card set dec = round(dec + g.amount, 4) from (select card, sum(cast(a_chan_info as real)) "
+             "as amount from fix_change where add_flag = 'g' and copyyear = '2007' and copy_month = '12' group by "
+             "card) g where fix_card.card = g.card");
+        exec("insert or replace into fix_deprlist (iyear, iperiod, ddate, ifdec) values (2007, 12, '2007-12-31', 0)");
+        exec("commit");
+    }
+
+    // Sums the grouped movements once and writes each balance row with prepared statements.
+    void closing()
+    {
+        exec("begin immediate");
+        sqlite3_stmt* add = prepare("insert or ignore into fix_month (CopyYear, copy_month, dept_id, fix_code) "
+                                    "values ('2007', '12', ?1, ?2)");
+        sqlite3_stmt* raise = prepare(
+            "update fix_month set fix_add = fix_add + ?3, dec_add = dec_add + ?4, fix_dec = fix_dec + ?5, "
+            "dec_dec = dec_dec + ?6, fix_value_add = fix_value_add + ?7, fix_value_dec = fix_value_dec + ?8, "
+            "dec_plan = dec_plan + ?9 where CopyYear = '2007' and copy_month = '12' and dept_id = ?1 and fix_code = ?2");
+        sqlite3_stmt* st = prepare(
+            "select trim(a.a_e_place), trim(b.code), "
+            " total(case when a.add_flag = 'a' then cast(a.a_chan_info as real) end), "
+            " total(case when a.add_flag = 'a' then b.dec0 end), "
+            " total(case when a.add_flag = 'd' then cast(a.a_chan_info as real) end), "
+            " total(case when a.add_flag = 'd' then b.dec + b.dec0 end), "
+            " total(case when a.add_flag = 'e' and a.chan_type = '原值调增' then cast(a.a_chan_info as real) end), "
+            " total(case when a.add_flag = 'e' and a.chan_type <> '原值调增' then cast(a.a_chan_info as real) end), "
+            " total(case when a.add_flag = 'g' then cast(a.a_chan_info as real) end) "
+            "from fix_change a join fix_card b on a.card = b.card where a.add_flag in ('a','d','e','g') and "
+            "a.chan_date >= '2007-12-01' and a.chan_date <= '2007-12-31' group by 1, 2");
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (sqlite3_stmt* w : {add, raise}) {
+                sqlite3_bind_value(w, 1, sqlite3_column_value(st, 0));
+                sqlite3_bind_value(w, 2, sqlite3_column_value(st, 1));
+            }
+            for (int c = 2; c < 9; ++c)
+                sqlite3_bind_double(raise, c + 1, sqlite3_column_double(st, c));
+            sqlite3_step(add);
+            sqlite3_reset(add);
+            sqlite3_step(raise);
+            sqlite3_reset(raise);
+        }
+        sqlite3_finalize(st);
+        sqlite3_stmt* in = prepare("update fix_month set fix_dept_in = fix_dept_in + ?3, dec_dept_in = dec_dept_in + ?4 "
+                                   "where CopyYear = '2007' and copy_month = '12' and dept_id = ?1 and fix_code = ?2");
+        sqlite3_stmt* out = prepare(
+            "update fix_month set fix_dept_out = fix_dept_out + ?3, dec_dept_out = dec_dept_out + ?4 "
+            "where CopyYear = '2007' and copy_month = '12' and dept_id = ?1 and fix_code = ?2");
+        st = prepare("select trim(a.a_chan_info), trim(a.b_chan_info), trim(b.code), total(a.value_m), total(a.dec_m) "
+                     "from fix_change a join fix_card b on a.card = b.card where a.chan_type = '部门转移' and "
+                     "a.add_flag = 'b' and a.chan_date >= '2007-12-01' and a.chan_date <= '2007-12-31' group by 1, 2, 3");
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (auto [w, side] : {std::pair(in, 0), std::pair(out, 1)}) {
+                sqlite3_bind_value(add, 1, sqlite3_column_value(st, side));
+                sqlite3_bind_value(add, 2, sqlite3_column_value(st, 2));
+                sqlite3_step(add);
+                sqlite3_reset(add);
+                sqlite3_bind_value(w, 1, sqlite3_column_value(st, side));
+                sqlite3_bind_value(w, 2, sqlite3_column_value(st, 2));
+                sqlite3_bind_double(w, 3, sqlite3_column_double(st, 3));
+                sqlite3_bind_double(w, 4, sqlite3_column_double(st, 4));
+                sqlite3_step(w);
+                sqlite3_reset(w);
+            }
+        }
+        for (sqlite3_stmt* s : {st, add, raise, in, out})
+            sqlite3_finalize(s);
+        exec("delete from fix_month where CopyYear = '2008' and copy_month = '01'");
+        exec("insert into fix_month (CopyYear, copy_month, dept_id, fix_code, fix_value, dec_total) select '2008', "
+             "'01', dept_id, fix_code, fix_value+fix_add-fix_dec+fix_value_add-fix_value_dec+fix_dept_in-fix_dept_out, "
+             "dec_total + dec_plan + dec_add-dec_dec+dec_dept_in-dec_dept_out from fix_month where CopyYear = '2007' "
+             "and copy_month = '12'");
+        exec("update acc_periods set fix_flag = 1 where copyyear = '2007' and copy_month <= '12'");
+        exec("delete from acc_periods where copyyear = '2008'");
+        sqlite3_stmt* period = prepare("insert into acc_periods (copyyear, copy_month, start_date, end_date) "
+                                       "values ('2008', ?, ?, ?)");
+        for (int m = 1; m <= 12; ++m) {
+            const QDate first(2008, m, 1);
+            const std::string month = two(m).toStdString(), from = first.toString(Qt::ISODate).toStdString(),
+                              to = first.addMonths(1).addDays(-1).toString(Qt::ISODate).toStdString();
+            sqlite3_bind_text(period, 1, month.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(period, 2, from.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(period, 3, to.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(period);
+            sqlite3_reset(period);
+        }
+        sqlite3_finalize(period);
+        exec("update copys set cur_year = '2008', cur_month = '01'");
+        exec("update fix_copys set cur_month = '01'");
+        exec("commit");
+        // The closing's usage-log row, opened and closed at once.
+        sqlite3* sys = SysConn->handle();
+        sqlite3_exec(sys, "insert into syslogs (user_id, in_date, fun_id, copy_id, copy_year) values "
+                          "('bench', datetime('now'), 'gd04', '001', '2008')", nullptr, nullptr, nullptr);
+        sqlite3_exec(sys, ("update syslogs set out_date = datetime('now') where log_id = " +
+                           std::to_string(sqlite3_last_insert_rowid(sys))).c_str(), nullptr, nullptr, nullptr);
+        CurYear = QStringLiteral("2008");
+        CurMonth = QStringLiteral("01");
+    }
+
+private:
+    sqlite3* db_;
+};
+
+struct Line {
+    const char* job;
+    int cards;
+    double ours, plain;
+};
+
+void RunOn(int cards, std::vector<Line>& lines)
+{
+    const int Runs = cards <= 10000 ? 5 : 3;
+    BenchFolder folder;
+    Answers answers;
+    Fill(cards);
+    Plain plain;
+
+    const double oursRun = MedianMs(Runs, [](int) { RunDepreciation(); });
+    const double plainRun = MedianMs(Runs, [&](int) { plain.withCache([&] { plain.depreciation(); }); });
+
+    auto reopen = [] {
+        ReopenMonth(QStringLiteral("qm01"));
+        BenchFolder::setCurrent();
+    };
+    std::vector<double> ours, bare;
+    for (int run = 0; run < Runs; ++run) {
+        ours.push_back(ElapsedMs([] { CloseMonth(QStringLiteral("qm01")); }));
+        reopen();
+        bare.push_back(ElapsedMs([&] { plain.withCache([&] { plain.closing(); }); }));
+        reopen();
+    }
+    lines.push_back({"depreciation_run", cards, oursRun, plainRun});
+    lines.push_back({"closing", cards, Median(ours), Median(bare)});
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::vector<Line> lines;
+    for (const int cards : {10000, 100000})
+        RunOn(cards, lines);
+    for (const Line& l : lines)
+        Report(l.job, l.cards, l.ours, l.plain);
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <optional>
+
+#include "platform/Money.h"
+
+namespace zcgl {
+
+// One card's figures for the month's depreciation. Columns the card may hold empty are
+// optional; a missing one fails the card when it is needed.
+struct DeprInput {
+    QString method;                     // dec_method
+    std::optional<Money> value0;
+    std::optional<Money> dec0;
+    std::optional<Money> dec;           // without an earlier amount of this period
+    std::optional<double> salRatio;     // percent
+    std::optional<double> yearTotal;    // life in months
+    double workTotal = 0;
+    double bRegWork = 0;
+    QDate addDate;
+    Money increases;                    // value increases dated before the period
+    Money decreases;                    // value decreases dated before the period
+    double workMonth = 0;               // the period's workload row, 0 without one
+    double workSum = 0;
+    int year = 0;                       // the period
+    int month = 0;
+};
+
+struct DeprResult {
+    enum class Status { Depreciated, Skipped, NoSalvageRatio, MissingFigure, ZeroLife };
+    Status status = Status::Skipped;
+    Money base;     // the value, or the net value for double-declining balance
+    Money amount;   // to cents, never negative
+    bool ok() const { return status == Status::Depreciated || status == Status::Skipped; }
+};
+
+// Whether the card is depreciated this month, and by how much. Reads nothing but its input.
+DeprResult CalcMonthDepr(const DeprInput& in);
+
+// The decimal value of x rounded half away from zero at `decimals` places.
+double RoundDecimal(double x, int decimals);
+
+}  // namespace zcgl

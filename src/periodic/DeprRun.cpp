@@ -1,0 +1,256 @@
+#include "periodic/DeprRun.h"
+
+#include <QHash>
+
+#include "common/Periods.h"
+#include "periodic/BatchCache.h"
+#include "periodic/DeprAmount.h"
+#include "platform/Dialogs.h"
+#include "platform/VbConvert.h"
+#include "shell/DataAccess.h"
+#include "shell/LoginState.h"
+
+namespace zcgl {
+
+namespace {
+
+const QString RunTitle = QStringLiteral("计提折旧");
+
+std::optional<Money> moneyOf(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return Money::fromVariant(v);
+}
+
+std::optional<double> numberOf(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return v.typeId() == QMetaType::QString ? Val(v.toString()) : v.toDouble();
+}
+
+// The cards of the run: added before the period's first day, not decreased by then.
+const QString CardCondition = QStringLiteral(
+    " b.add_date < ?1 and (b.dec_date is null or b.dec_date = '' or b.dec_date > ?1) ");
+
+// Sums of one kind of value change dated before the period, by card.
+QHash<QString, Money> valueChanges(const QString& first, const QString& type)
+{
+    QHash<QString, Money> sums;
+    Recordset rs;
+    DataOpenRsVar(rs,
+                  QStringLiteral("select b.card, sum(val(a.a_chan_info)) as a_chan from fix_change a, fix_card b "
+                                 " where a.card = b.card and a.add_flag in ('e','E') and a.chan_date < ?1 and ")
+                      + CardCondition + QStringLiteral(" and a.chan_type = ?2 group by b.card"),
+                  {first, type});
+    for (; !rs.Eof(); rs.MoveNext())
+        sums.insert(rs.value("card").toString(), Money::fromVariant(rs.value("a_chan")));
+    return sums;
+}
+
+struct Work {
+    double month = 0;
+    double sum = 0;
+};
+
+QHash<QString, Work> periodWork(const QString& first)
+{
+    QHash<QString, Work> work;
+    Recordset rs;
+    DataOpenRsVar(rs,
+                  QStringLiteral("select b.card, a.work_month, a.work_sum from fix_work a, fix_card b "
+                                 " where a.card = b.card and a.copyyear = ?2 and a.copy_month = ?3 and ")
+                      + CardCondition,
+                  {first, CurYear, CurMonth});
+    for (; !rs.Eof(); rs.MoveNext())
+        work.insert(rs.value("card").toString(), {rs.value("work_month").toDouble(), rs.value("work_sum").toDouble()});
+    return work;
+}
+
+// The giving department of each card's first transfer dated after the period: where the
+// card stood during the period.
+QHash<QString, QString> laterTransfers(const QString& first, const QString& last)
+{
+    QHash<QString, QString> givers;
+    Recordset rs;
+    DataOpenRsVar(rs,
+                  QStringLiteral("select b.card, a.b_chan_info from fix_change a, fix_card b "
+                                 " where a.card = b.card and a.add_flag = 'b' and a.chan_date > ?2 and ")
+                      + CardCondition + QStringLiteral(" order by b.card, a.sno"),
+                  {first, last});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString card = rs.value("card").toString();
+        if (!givers.contains(card))
+            givers.insert(card, rs.value("b_chan_info").toString());
+    }
+    return givers;
+}
+
+QString failureText(DeprResult::Status status)
+{
+    switch (status) {
+    case DeprResult::Status::NoSalvageRatio: return QStringLiteral("残值率为空");
+    case DeprResult::Status::ZeroLife: return QStringLiteral("使用年限为0");
+    default: return QStringLiteral("原值、折旧或使用年限为空");
+    }
+}
+
+// A card the computation refuses: the run fails naming it.
+struct CardFault {
+    QString card;
+    QString reason;
+};
+
+const QString PeriodCondition =
+    QStringLiteral(" from fix_change where add_flag = 'g' and copyyear = ?1 and copy_month = ?2 ");
+
+// Adds each card's amounts of the period to its accumulated depreciation, with the sign given.
+void applyPeriodAmounts(const char* sign)
+{
+    DataExecute(QStringLiteral("update fix_card set dec = round(dec %1 g.amount, 4) from "
+                               "(select card, sum(val(a_chan_info)) as amount %2 group by card) g "
+                               "where fix_card.card = g.card")
+                    .arg(QLatin1String(sign), PeriodCondition),
+                {CurYear, CurMonth});
+}
+
+class Run {
+public:
+    explicit Run(const DeprRunView& view) : view_(view) {}
+
+    DeprRunOutcome execute()
+    {
+        DataConn->BeginTrans();
+        try {
+            const DeprRunOutcome outcome = work();
+            if (DataConn->TransLevel() > 0) {
+                if (outcome == DeprRunOutcome::Done)
+                    DataConn->CommitTrans();
+                else
+                    DataConn->RollbackTrans();
+            }
+            if (outcome == DeprRunOutcome::NoCards)
+                MsgBox(QStringLiteral("本期没有数据。"), vbOKOnly, RunTitle);
+            return outcome;
+        } catch (const CardFault& fault) {
+            return fail(QStringLiteral("\n卡片 %1：%2").arg(fault.card, fault.reason));
+        } catch (const DbError&) {
+            return fail({});
+        }
+    }
+
+private:
+    DeprRunOutcome fail(const QString& detail)
+    {
+        if (DataConn->TransLevel() > 0)
+            DataConn->RollbackTrans();
+        MsgBox(QStringLiteral("计算折旧时出现错误！") + detail, vbOKOnly + vbExclamation, QString());
+        return DeprRunOutcome::Failed;
+    }
+
+    DeprRunOutcome work()
+    {
+        GetPeriodDates(CurYear, CurMonth, first_, last_);
+        if (first_.isEmpty() || last_.isEmpty())
+            throw DbError(DbErr::TypeMismatch, QStringLiteral("本期没有会计期间。"));
+
+        applyPeriodAmounts("-");
+        DataExecute(QStringLiteral("delete") + PeriodCondition, {CurYear, CurMonth});
+
+        const auto increases = valueChanges(first_, QStringLiteral("原值调增"));
+        const auto decreases = valueChanges(first_, QStringLiteral("原值调减"));
+        const auto work = periodWork(first_);
+        const auto givers = laterTransfers(first_, last_);
+
+        Recordset cards;
+        DataOpenRsVar(cards,
+                      QStringLiteral("select b.card, b.e_name, b.dept_id, b.dec_method, b.value0, b.dec0, b.dec, "
+                                     "b.sal_ratio, b.year_total, b.work_total, b.b_reg_work, b.add_date "
+                                     "from fix_card b where ")
+                          + CardCondition,
+                      {first_});
+        if (cards.Eof())
+            return DeprRunOutcome::NoCards;
+
+        if (view_.begin)
+            view_.begin(cards.RecordCount());
+        PreparedStatement insert = DataConn->Prepare(QStringLiteral(
+            "insert into fix_change (card, chan_date, add_flag, chan_type, chan_reason, b_chan_info, a_chan_info, "
+            "dec_m, a_e_place, copyyear, copy_month) values (?, ?, 'g', '计提折旧', '系统计提折旧', ?, ?, ?, ?, ?, ?)"));
+        DeprInput in;
+        in.year = int(Val(CurYear));
+        in.month = int(Val(CurMonth));
+        int ordinal = 0;
+        for (; !cards.Eof(); cards.MoveNext()) {
+            const QString card = cards.value("card").toString();
+            if (view_.next && view_.next(++ordinal, card, cards.value("e_name").toString())) {
+                DataConn->RollbackTrans();
+                return DeprRunOutcome::Cancelled;
+            }
+            in.method = cards.value("dec_method").toString();
+            in.value0 = moneyOf(cards.value("value0"));
+            in.dec0 = moneyOf(cards.value("dec0"));
+            in.dec = moneyOf(cards.value("dec"));
+            in.salRatio = numberOf(cards.value("sal_ratio"));
+            in.yearTotal = numberOf(cards.value("year_total"));
+            in.workTotal = numberOf(cards.value("work_total")).value_or(0);
+            in.bRegWork = numberOf(cards.value("b_reg_work")).value_or(0);
+            in.addDate = QDate::fromString(cards.value("add_date").toString().left(10), QStringLiteral("yyyy-MM-dd"));
+            in.increases = increases.value(card);
+            in.decreases = decreases.value(card);
+            const Work w = work.value(card);
+            in.workMonth = w.month;
+            in.workSum = w.sum;
+
+            const DeprResult r = CalcMonthDepr(in);
+            if (!r.ok())
+                throw CardFault{card, failureText(r.status)};
+            if (r.status == DeprResult::Status::Skipped)
+                continue;
+            const QString amount = r.amount.toText(2);
+            const auto giver = givers.find(card);
+            insert.execute({card, last_, CStr(r.base.toDouble()), amount, r.amount.toDouble(),
+                            giver != givers.end() ? *giver : cards.value("dept_id").toString(), CurYear, CurMonth});
+        }
+
+        applyPeriodAmounts("+");
+        markDepreciated();
+        return DeprRunOutcome::Done;
+    }
+
+    // The period's first run counts the month into the cards' depreciated months.
+    void markDepreciated()
+    {
+        const int year = int(Val(CurYear));
+        const int month = int(Val(CurMonth));
+        Recordset rs;
+        DataOpenRsVar(rs, QStringLiteral("select * from fix_deprlist where iyear = ? and iperiod = ?"), {year, month});
+        if (rs.Eof()) {
+            DataExecute(QStringLiteral("update fix_card set b_reg_month = b_reg_month + 1 where card in "
+                                       "(select card") + PeriodCondition + ")",
+                        {CurYear, CurMonth});
+            rs.AddNew();
+        }
+        rs["iyear"] = year;
+        rs["iperiod"] = month;
+        rs["ddate"] = last_;
+        rs["ifdec"] = 0;
+        rs.Update();
+        rs.Close();
+    }
+
+    const DeprRunView& view_;
+    QString first_;
+    QString last_;
+};
+
+}  // namespace
+
+DeprRunOutcome RunDepreciation(const DeprRunView& view)
+{
+    const BatchCache cache;
+    return Run(view).execute();
+}
+
+}  // namespace zcgl

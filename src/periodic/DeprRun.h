@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+namespace zcgl {
+
+// What the depreciation run tells its window: the number of cards once, then each card
+// as its turn comes. `next` returns true when the user asked to stop.
+struct DeprRunView {
+    std::function<void(int cards)> begin;
+    std::function<bool(int ordinal, const QString& card, const QString& name)> next;
+};
+
+enum class DeprRunOutcome { Done, NoCards, Cancelled, Failed };
+
+// The month's depreciation of the current period in one transaction on DataConn: the
+// period's earlier rows taken back, one "g" change row per depreciated card, the cards'
+// accumulated depreciation, the months counted on the period's first run and the period
+// marked as depreciated. Shows its own "no data" and error messages; a cancel or a
+// failure leaves the data file as it was.
+DeprRunOutcome RunDepreciation(const DeprRunView& view = {});
+
+}  // namespace zcgl

@@ -1,0 +1,406 @@
+#include "periodic/MonthEnd.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QHash>
+
+#include "common/Formatting.h"
+#include "common/Periods.h"
+#include "periodic/BatchCache.h"
+#include "platform/Dialogs.h"
+#include "platform/Money.h"
+#include "platform/VbConvert.h"
+#include "shell/DataAccess.h"
+#include "shell/DataTransaction.h"
+#include "shell/LoginState.h"
+#include "shell/Rights.h"
+#include "shell/UsageLog.h"
+
+namespace zcgl {
+
+namespace {
+
+const QString Notice = QStringLiteral("提示信息");
+const QString MonthEndCalendar = QStringLiteral("本月底");
+
+// Thrown to end a month-end step after its refusal was shown; nothing is stored.
+struct Refusal {};
+
+int monthValue(const QString& month) { return int(Val(month)); }
+
+bool flagSet(const QVariant& v) { return v.isNull() || Val(v.toString()) != 0; }
+
+void waitPointer()
+{
+    if (qApp)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+QVariant fixCopysValue(const QString& column)
+{
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("select * from fix_copys"));
+    return rs.Eof() ? QVariant() : rs.value(column);
+}
+
+// Movements of the period's change rows, by trimmed department and class: one row each.
+const QString Movements = QStringLiteral(
+    "select ifnull(trim(a.a_e_place), '') collate nocase as dept, ifnull(trim(b.code), '') collate nocase as code, "
+    " total(case when a.add_flag in ('a','A') then ccur(a.a_chan_info) end) as fa, "
+    " total(case when a.add_flag in ('a','A') then ccur(b.dec0) end) as da, "
+    " total(case when a.add_flag in ('d','D') then ccur(a.a_chan_info) end) as fd, "
+    " total(case when a.add_flag in ('d','D') then ccur(b.dec) + ccur(b.dec0) end) as dd, "
+    " total(case when a.add_flag in ('e','E') and a.chan_type = '原值调增' then ccur(a.a_chan_info) end) as va, "
+    " total(case when a.add_flag in ('e','E') and ifnull(a.chan_type, '') <> '原值调增' "
+    "  then ccur(a.a_chan_info) end) as vd, "
+    " total(case when a.add_flag in ('g','G') then ccur(a.a_chan_info) end) as dp "
+    "from fix_change a join fix_card b on a.card = b.card "
+    "where a.add_flag in ('a','A','d','D','e','E','g','G') and a.chan_date >= ? and a.chan_date <= ? "
+    "group by 1, 2");
+
+// Department transfers of the period by receiving and giving department and class.
+const QString Transfers = QStringLiteral(
+    "select ifnull(trim(a.a_chan_info), '') collate nocase as a_chan, "
+    " ifnull(trim(a.b_chan_info), '') collate nocase as b_chan, ifnull(trim(b.code), '') collate nocase as code, "
+    " total(ccur(a.value_m)) as val_m, total(ccur(a.dec_m)) as sum_dec_m "
+    "from fix_change a join fix_card b on a.card = b.card "
+    "where a.chan_type = '部门转移' and a.add_flag in ('b','B') and a.chan_date >= ? and a.chan_date <= ? "
+    "group by 1, 2, 3");
+
+// Raises columns of one balance row of the period, made first when it is missing.
+class BalanceRaise {
+public:
+    BalanceRaise(const QString& year, const QString& month, const QStringList& columns)
+        : year_(year), month_(month),
+          add_(DataConn->Prepare(QStringLiteral("insert into fix_month (CopyYear, copy_month, dept_id, fix_code) "
+                                                "values (?, ?, ?, ?) on conflict do nothing"))),
+          raise_(DataConn->Prepare(sql(columns)))
+    {
+    }
+    void operator()(const QString& dept, const QString& code, Params amounts)
+    {
+        add_.execute({year_, month_, dept, code});
+        amounts << year_ << month_ << dept << code;
+        raise_.execute(amounts);
+    }
+
+private:
+    static QString sql(const QStringList& columns)
+    {
+        QStringList sets;
+        for (const QString& c : columns)
+            sets << QStringLiteral("%1 = round(%1 + ?, 4)").arg(c);
+        return QStringLiteral("update fix_month set ") + sets.join(", ") +
+               QStringLiteral(" where CopyYear = ? and copy_month = ? and dept_id = ? and fix_code = ?");
+    }
+    QString year_, month_;
+    PreparedStatement add_;
+    PreparedStatement raise_;
+};
+
+void bookMovements(const QString& first, const QString& last, const QString& year, const QString& month)
+{
+    Recordset rs;
+    DataOpenRsVar(rs, Movements, {first, last});
+    BalanceRaise movement(year, month,
+                          {"fix_add", "dec_add", "fix_dec", "dec_dec", "fix_value_add", "fix_value_dec", "dec_plan"});
+    for (; !rs.Eof(); rs.MoveNext())
+        movement(rs.value("dept").toString(), rs.value("code").toString(),
+                 {rs.value("fa"), rs.value("da"), rs.value("fd"), rs.value("dd"), rs.value("va"), rs.value("vd"),
+                  rs.value("dp")});
+    DataOpenRsVar(rs, Transfers, {first, last});
+    BalanceRaise in(year, month, {"fix_dept_in", "dec_dept_in"});
+    BalanceRaise out(year, month, {"fix_dept_out", "dec_dept_out"});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const Params amounts{rs.value("val_m"), rs.value("sum_dec_m")};
+        in(rs.value("a_chan").toString(), rs.value("code").toString(), amounts);
+        out(rs.value("b_chan").toString(), rs.value("code").toString(), amounts);
+    }
+}
+
+void rollForward(const QString& year, const QString& month, const QString& nextYear, const QString& nextMonth)
+{
+    DataExecute(QStringLiteral("delete from fix_month where CopyYear = ? and copy_month = ?"), {nextYear, nextMonth});
+    DataExecute(QStringLiteral(
+                    "insert into fix_month (CopyYear, copy_month, dept_id, fix_code, fix_value, dec_total) "
+                    "select ?, ?, dept_id, fix_code, "
+                    " round(fix_value+fix_add-fix_dec+fix_value_add-fix_value_dec+fix_dept_in-fix_dept_out, 4), "
+                    " round(dec_total + dec_plan + dec_add-dec_dec+dec_dept_in-dec_dept_out, 4) "
+                    "from fix_month where CopyYear = ? and copy_month = ?"),
+                {nextYear, nextMonth, year, month});
+}
+
+// The account set's closing day: 0 for the calendar month's end, else the day number.
+int closingDay()
+{
+    Recordset rs;
+    SysOpenRsVar(rs, QStringLiteral("select endday from copyinfo where copy_id = ?"), {CurCopyId});
+    if (rs.Eof() || rs.value("endday").isNull())
+        throw DbError(DbErr::NoCurrentRecord, QStringLiteral("帐套没有结帐日。"));
+    const QString endday = rs.value("endday").toString().trimmed();
+    if (endday == MonthEndCalendar)
+        return 0;
+    const int day = int(Val(endday));
+    if (day < 1 || day > 31)
+        throw DbError(DbErr::TypeMismatch, QStringLiteral("结帐日 %1 无效。").arg(endday));
+    return day;
+}
+
+// A closing day that a month lacks (30 in February) ends that month on its last day.
+QDate periodEnd(int year, int month, int day)
+{
+    const QDate first(year, month, 1);
+    return day == 0 ? first.addMonths(1).addDays(-1) : QDate(year, month, std::min(day, first.daysInMonth()));
+}
+
+void buildYearPeriods(int year, int day)
+{
+    DataExecute(QStringLiteral("delete from acc_periods where copyyear = ?"), {QString::number(year)});
+    auto insert = DataConn->Prepare(
+        QStringLiteral("insert into acc_periods (copyyear, copy_month, start_date, end_date) values (?, ?, ?, ?)"));
+    QDate previousEnd = day == 0 ? QDate(year - 1, 12, 31) : periodEnd(year - 1, 12, day);
+    for (int i = 1; i <= 12; ++i) {
+        const QDate end = periodEnd(year, i, day);
+        insert.execute({QString::number(year), Format(i, QStringLiteral("00")), DateText(previousEnd.addDays(1)),
+                        DateText(end)});
+        previousEnd = end;
+    }
+}
+
+// The period's row of the depreciation list, written as depreciated.
+void markPeriodDepreciated(const QString& year, const QString& month, const QString& lastDay)
+{
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("select * from fix_deprlist where iyear = ? and iperiod = ?"),
+                  {int(Val(year)), monthValue(month)});
+    if (rs.Eof())
+        rs.AddNew();
+    rs["iperiod"] = monthValue(month);
+    rs["iyear"] = int(Val(year));
+    rs["ddate"] = lastDay;
+    rs["ifdec"] = 0;
+    rs.Update();
+    rs.Close();
+}
+
+bool depreciationDue(const QString& year, const QString& month)
+{
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("select ifdec from fix_deprlist where iyear = ? and iperiod = ?"),
+                  {int(Val(year)), monthValue(month)});
+    return rs.Eof() || (!rs.value("ifdec").isNull() && Val(rs.value("ifdec").toString()) != 0);
+}
+
+// Runs a month-end step in one transaction: a refusal or an error rolls it back.
+MonthEndOutcome inTransaction(const std::function<void()>& work, const QString& errorText, const QString& errorTitle)
+{
+    DataConn->BeginTrans();
+    try {
+        work();
+        DataConn->CommitTrans();
+        return MonthEndOutcome::Done;
+    } catch (const Refusal&) {
+        DataConn->RollbackTrans();
+        ResetMousePointer();
+        return MonthEndOutcome::Refused;
+    } catch (const DbError&) {
+        if (DataConn->TransLevel() > 0)
+            DataConn->RollbackTrans();
+        ResetMousePointer();
+        MsgBox(errorText, vbOKOnly + vbExclamation, errorTitle);
+        return MonthEndOutcome::Failed;
+    }
+}
+
+void setCurrentPeriodInFile(const QString& year, const QString& month)
+{
+    DataExecute(QStringLiteral("update copys set cur_year = ?, cur_month = ?"), {year, month});
+    DataExecute(QStringLiteral("update fix_copys set cur_month = ?"), {month});
+}
+
+}  // namespace
+
+void AddMonthRecord(const QString& year, const QString& month, const QString& deptId, const QString& classCode)
+{
+    DataExecute(QStringLiteral("insert into fix_month (CopyYear, copy_month, dept_id, fix_code) values (?, ?, ?, ?) "
+                               "on conflict do nothing"),
+                {year, month, deptId, classCode});
+}
+
+MonthEndOutcome CloseMonth(const QString& funId)
+{
+    if (!HasRight(CurUserId, funId, QStringLiteral("IsWrite"), true))
+        return MonthEndOutcome::Refused;
+    const QString Y = CurYear, M = CurMonth;
+    int nextYear = 0;
+    QString nextMonth;
+    NextPeriod(int(Val(Y)), M, nextYear, nextMonth);
+    const QString NY = QString::number(nextYear);
+
+    const BatchCache cache;
+    const MonthEndOutcome outcome = inTransaction(
+        [&] {
+            QString first, last;
+            GetPeriodDates(Y, M, first, last);
+            first = first.trimmed();
+            last = last.trimmed();
+            if (PeriodFlag(Y, M, QStringLiteral("f"))) {
+                MsgBox(monthValue(M) == 12
+                           ? QStringLiteral("本年固定资产已结帐，可到系统管理建下年帐进行固定资产处理！")
+                           : QStringLiteral("本期固定资产已结帐！"),
+                       vbOKOnly + vbExclamation, QString());
+                throw Refusal{};
+            }
+            if (DataConn->Scalar(QStringLiteral("select count(*) from fix_month where copy_month = ?"), {M}).toInt() == 0)
+                markPeriodDepreciated(Y, M, last);
+            const QVariant deprOn = fixCopysValue(QStringLiteral("ifdec"));
+            if (!deprOn.isNull() && Val(deprOn.toString()) != 0 && depreciationDue(Y, M)) {
+                MsgBox(QStringLiteral("本月尚未计提折旧,请先计提折旧再结帐！"), vbOKOnly + vbExclamation,
+                       QStringLiteral("提示"));
+                throw Refusal{};
+            }
+            waitPointer();
+            if (!flagSet(fixCopysValue(QStringLiteral("Start_Flag"))))
+                DataExecute(QStringLiteral("update fix_copys set start_flag = 1, start_month = ?, start_date = ?"),
+                            {M, first});
+            bookMovements(first, last, Y, M);
+            rollForward(Y, M, NY, nextMonth);
+            DataExecute(QStringLiteral("update acc_periods set fix_flag = 1 where copyyear = ? and copy_month <= ?"),
+                        {Y, M});
+            const int day = closingDay();
+            if (monthValue(M) == 12)
+                buildYearPeriods(nextYear, day);
+            setCurrentPeriodInFile(NY, nextMonth);
+        },
+        QStringLiteral("结帐时出现错误！"), QStringLiteral("错误信息"));
+    if (outcome != MonthEndOutcome::Done)
+        return outcome;
+    CurYear = NY;
+    CurMonth = nextMonth;
+    LogFunctionOut(LogFunctionIn(QStringLiteral("gd04"), CurCopyId, CurYear));
+    MsgBox(QStringLiteral("固定资产结帐成功！"), vbOKOnly + vbExclamation, Notice);
+    ResetMousePointer();
+    return outcome;
+}
+
+MonthEndOutcome ReopenMonth(const QString& funId)
+{
+    if (!HasRight(CurUserId, funId, QStringLiteral("IsWrite"), true))
+        return MonthEndOutcome::Refused;
+    const QString Y = CurYear, M = CurMonth;
+    QString PY = Y, PM = M;
+    const MonthEndOutcome outcome = inTransaction(
+        [&] {
+            if (!flagSet(fixCopysValue(QStringLiteral("Start_Flag")))) {
+                MsgBox(QStringLiteral("固定资产还未结帐，无须反结帐！"), vbOKOnly + vbExclamation, QString());
+                throw Refusal{};
+            }
+            QString question;
+            if (PeriodFlag(Y, M, QStringLiteral("f"))) {
+                question = QStringLiteral("本期固定资产已结帐。反结帐后将可以重新录入本期固定资产数据，是否继续？");
+            } else if (StartYear == int(Val(Y)) && monthValue(StartMonth) >= monthValue(M)) {
+                MsgBox(QStringLiteral("本期为固定资产初始启用月，不可反结帐！"), vbOKOnly + vbExclamation, QString());
+                throw Refusal{};
+            } else {
+                const int before = monthValue(M) - 1;
+                PM = Format(before == 0 ? 12 : before, QStringLiteral("00"));
+                PY = before == 0 ? QString::number(int(Val(Y)) - 1) : Y;
+                question = QStringLiteral("本期固定资产未结帐。反结帐后将可以重新录入上期固定资产数据，是否继续？");
+            }
+            if (MsgBox(question, vbYesNo + vbQuestion, QString()) != vbYes)
+                throw Refusal{};
+            waitPointer();
+            DataExecute(QStringLiteral("DELETE  FROM fix_month WHERE copy_month = ? and CopyYear = ?"),
+                        {NextMonthText(PM), PY});
+            // Every movement column, transfers' depreciation included, so a second closing
+            // counts the month once.
+            DataExecute(QStringLiteral("UPDATE fix_month SET fix_add=0,fix_dec=0,fix_value_add=0,fix_value_dec=0,"
+                                       "fix_dept_in=0,fix_dept_out=0,dec_add=0,dec_dec=0,dec_plan=0,"
+                                       "dec_dept_in=0,dec_dept_out=0 WHERE CopyYear = ? and copy_month = ?"),
+                        {PY, PM});
+            DataExecute(QStringLiteral("UPDATE acc_periods SET fix_flag = 0 WHERE copy_month = ? and copyyear = ?"),
+                        {PM, PY});
+            setCurrentPeriodInFile(PY, PM);
+            const int year = int(Val(Y));
+            if ((StartYear == year && monthValue(StartMonth) == monthValue(PM))
+                || (StartYear + 1 == year && StartMonth == QLatin1String("12") && monthValue(PM) == 12))
+                DataExecute(QStringLiteral("UPDATE fix_copys SET start_flag = 0"));
+            DataExecute(QStringLiteral("delete from fix_deprlist where iyear = ? and iperiod = ?"),
+                        {int(Val(PY)), monthValue(PM)});
+            DataExecute(QStringLiteral("UPDATE fix_card SET b_reg_month = b_reg_month - 1 WHERE b_reg_month > 0 "
+                                       "and card in (select card from fix_change where add_flag = 'g' "
+                                       "and copyyear = ? and copy_month = ?)"),
+                        {PY, PM});
+        },
+        QStringLiteral("反结帐时出现错误！"), QString());
+    if (outcome != MonthEndOutcome::Done)
+        return outcome;
+    CurYear = PY;
+    CurMonth = PM;
+    MsgBox(QStringLiteral("固定资产反结帐成功！"), vbOKOnly + vbExclamation, Notice);
+    ResetMousePointer();
+    return outcome;
+}
+
+void ResetFix()
+{
+    if (int(Val(CurYear)) != StartYear || CurMonth != StartMonth)
+        return;
+    const QString SY = QString::number(StartYear), SM = StartMonth;
+    try {
+        InDataTransaction([&] {
+            DataExecute(QStringLiteral("delete from fix_month where CopyYear = ? and copy_month = ?"), {SY, SM});
+            const QString transferred = QStringLiteral(
+                " (select distinct a.card from fix_change a, fix_card b where a.card = b.card "
+                "and a.add_flag in ('b','B') and b.fix_state = '0') ");
+            // Where each transferred initial card stood at the start: the giver of its first transfer.
+            QHash<QString, QString> firstGiver;
+            Recordset rs;
+            DataOpenRsVar(rs, QStringLiteral("select b.card, a.b_chan_info from fix_change a, fix_card b "
+                                             "where a.card = b.card and b.fix_state = '0' and a.chan_type = '部门转移' "
+                                             "and a.add_flag in ('b','B') order by b.card, a.chan_date, a.sno"));
+            for (; !rs.Eof(); rs.MoveNext())
+                if (!firstGiver.contains(rs.value("card").toString()))
+                    firstGiver.insert(rs.value("card").toString(), rs.value("b_chan_info").toString());
+
+            struct Sums {
+                Money value, dec;
+            };
+            QHash<QPair<QString, QString>, Sums> rows;
+            QList<QPair<QString, QString>> order;
+            auto add = [&](const QString& dept, const QString& code, const QVariant& value, const QVariant& dec) {
+                const QPair key{dept, code};
+                if (!rows.contains(key))
+                    order << key;
+                rows[key].value += Money::fromVariant(value);
+                rows[key].dec += Money::fromVariant(dec);
+            };
+            DataOpenRsVar(rs, QStringLiteral("select code, dept_id, sum(value0) as sumvalue, sum(dec0) as sumdec "
+                                             "from fix_card where fix_state = '0' and card not in") + transferred +
+                                  QStringLiteral("group by code, dept_id"));
+            for (; !rs.Eof(); rs.MoveNext())
+                add(rs.value("dept_id").toString(), rs.value("code").toString(), rs.value("sumvalue"),
+                    rs.value("sumdec"));
+            DataOpenRsVar(rs, QStringLiteral("select card, code, dept_id, value0, dec0 from fix_card "
+                                             "where fix_state = '0' and card in") + transferred);
+            for (; !rs.Eof(); rs.MoveNext())
+                add(firstGiver.value(rs.value("card").toString(), rs.value("dept_id").toString()),
+                    rs.value("code").toString(), rs.value("value0"), rs.value("dec0"));
+
+            auto raise = DataConn->Prepare(QStringLiteral(
+                "update fix_month set fix_value = round(fix_value + ?, 4), dec_total = round(dec_total + ?, 4) "
+                "where CopyYear = ? and copy_month = ? and dept_id = ? and fix_code = ?"));
+            for (const auto& key : order) {
+                AddMonthRecord(SY, SM, key.first, key.second);
+                raise.execute({rows[key].value.toDouble(), rows[key].dec.toDouble(), SY, SM, key.first, key.second});
+            }
+            DataExecute(QStringLiteral("Update fix_DeprList set IfDec=1 where iYear = ? and iPeriod = ?"),
+                        {StartYear, monthValue(SM)});
+        });
+    } catch (const DbError& e) {
+        MsgBox(QStringLiteral("错误号：%1\n错误描述：%2").arg(e.number()).arg(e.description()), vbOKOnly,
+               QStringLiteral("运行错误"));
+    }
+}
+
+}  // namespace zcgl

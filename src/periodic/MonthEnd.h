@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+
+namespace zcgl {
+
+// The month-end work on the current period of the open account set, without a window.
+// Each runs in one transaction on DataConn and shows its own questions and messages;
+// the login period moves only once the transaction is committed.
+
+enum class MonthEndOutcome { Done, Refused, Failed };
+
+// Closes the current month: its movements into the monthly balances, the next month's
+// opening balances, the month marked closed (December builds the next year's periods),
+// and the current period one month on. The write right is checked on `funId`.
+MonthEndOutcome CloseMonth(const QString& funId);
+// Takes back the last closing: the current month when it is itself closed, else the one before.
+MonthEndOutcome ReopenMonth(const QString& funId);
+
+// Adds the balance row of the department and class with every amount 0, unless it exists;
+// joins the caller's transaction and lets errors pass.
+void AddMonthRecord(const QString& year, const QString& month, const QString& deptId, const QString& classCode);
+
+// Rebuilds the start period's balances from the initial cards; does nothing outside the
+// start period. Reports its own errors and never passes one on.
+void ResetFix();
+
+}  // namespace zcgl

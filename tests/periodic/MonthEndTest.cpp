@@ -1,0 +1,258 @@
+#include "periodic/MonthEnd.h"
+
+#include <gtest/gtest.h>
+
+#include "PeriodicFixture.h"
+#include "periodic/DeprRun.h"
+#include "shell/Rights.h"
+
+namespace zcgl::test {
+
+class MonthEndTest : public PeriodicFixture {
+protected:
+    static QString balances(const QString& where = QStringLiteral("1"))
+    {
+        return dump("fix_month", "CopyYear, copy_month, dept_id, fix_code", "*", where);
+    }
+    static void opening(const QString& month, const QString& dept, double value, double dec)
+    {
+        exec("INSERT INTO fix_month (CopyYear, copy_month, dept_id, fix_code, fix_value, dec_total) "
+             "VALUES ('2007', ?, ?, '01001', ?, ?)",
+             {month, dept, value, dec});
+    }
+    static void depreciated(int month) {
+        exec("INSERT INTO fix_deprlist (iyear, iperiod, ddate, ifdec) VALUES (2007, ?, '', 0)", {month});
+    }
+    void close(MonthEndOutcome expected = MonthEndOutcome::Done)
+    {
+        if (expected == MonthEndOutcome::Done)
+            dialogs_.answer(vbOK);
+        EXPECT_EQ(CloseMonth("qm01"), expected);
+    }
+    void reopen()
+    {
+        dialogs_.answer(vbYes).answer(vbOK);
+        EXPECT_EQ(ReopenMonth("qm01"), MonthEndOutcome::Done);
+    }
+    // A month of every kind of movement in department 01, one card each.
+    void movingMonth()
+    {
+        opening("05", "01", 5000, 500);
+        addCard({.card = "C1", .added = "2007-05-10", .dec0 = 100});
+        addChange("C1", "a", "购入", "2007-05-10", "1000");
+        addCard({.card = "C2", .dec0 = 20, .dec = 30});
+        addChange("C2", "d", "报废", "2007-05-12", "500");
+        addCard({.card = "C3"});
+        addChange("C3", "e", "原值调增", "2007-05-15", "200");
+        addChange("C3", "E", "原值调减", "2007-05-16", "50");
+        addCard({.card = "C4"});
+        addChange("C4", "g", "计提折旧", "2007-05-31", "95.00");
+        addCard({.card = "C5", .dept = "02"});
+        addChange("C5", "b", "部门转移", "2007-05-20", "02", "01", "01", 300, 40);
+        // Booked to May but dated in June: June's movement.
+        exec("INSERT INTO fix_change (card, add_flag, chan_date, a_chan_info, a_e_place, copyyear, copy_month) "
+             "VALUES ('C4', 'a', '2007-06-01', '777', '01', '2007', '05')");
+    }
+};
+
+TEST_F(MonthEndTest, ClosingBooksEveryMovementAndRollsTheBalancesForward)
+{
+    movingMonth();
+    depreciated(5);
+    close();
+    EXPECT_EQ(balances(),
+              "2007|05|01|01001|5000|1000|500|200|50|0|300|500|100|50|95|0|40\n"
+              "2007|05|02|01001|0|0|0|0|0|300|0|0|0|0|0|40|0\n"
+              "2007|06|01|01001|5350|0|0|0|0|0|0|605|0|0|0|0|0\n"
+              "2007|06|02|01001|300|0|0|0|0|0|0|40|0|0|0|0|0");
+    EXPECT_EQ(dump("acc_periods", "copy_month", "copy_month", "fix_flag <> 0"), "01\n02\n03\n04\n05");
+    EXPECT_EQ(dump("copys", "copy_id", "cur_year, cur_month"), "2007|6");
+    EXPECT_EQ(dump("fix_copys", "cur_month", "cur_month, start_flag, start_month, start_date"), "06|1|05|2007-05-01");
+    EXPECT_EQ(CurYear, "2007");
+    EXPECT_EQ(CurMonth, "06");
+    EXPECT_EQ(dialogs_.last().text, "固定资产结帐成功！");
+    EXPECT_EQ(dialogs_.last().title, "提示信息");
+    Recordset log;
+    SysOpenRsVar(log, "SELECT * FROM syslogs WHERE fun_id = 'gd04'");
+    ASSERT_EQ(log.RecordCount(), 1);
+    EXPECT_EQ(log.value("copy_year").toString(), "2007");
+    EXPECT_FALSE(log.value("out_date").isNull());
+}
+
+TEST_F(MonthEndTest, ClosingRefusesAClosedPeriodAndADuePeriod)
+{
+    opening("05", "01", 5000, 500);
+    const QString before = periodTables();
+    struct Case {
+        const char* name;
+        const char* setup;
+        const char* message;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"no depreciation row", "", "本月尚未计提折旧,请先计提折旧再结帐！", "提示"},
+        {"due again", "INSERT INTO fix_deprlist (iyear, iperiod, ifdec) VALUES (2007, 5, 1)",
+         "本月尚未计提折旧,请先计提折旧再结帐！", "提示"},
+        {"closed", "UPDATE acc_periods SET fix_flag = 1 WHERE copy_month = '05'", "本期固定资产已结帐！", ""},
+        {"not in the calendar", "DELETE FROM acc_periods WHERE copy_month = '05'", "本期固定资产已结帐！", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.setup)
+            exec(c.setup);
+        const QString state = periodTables();
+        dialogs_.answer(vbOK);
+        EXPECT_EQ(CloseMonth("qm01"), MonthEndOutcome::Refused);
+        EXPECT_EQ(dialogs_.last().text, c.message);
+        EXPECT_EQ(dialogs_.last().title, c.title);
+        EXPECT_EQ(periodTables(), state);
+        EXPECT_EQ(CurMonth, "05");
+    }
+    CurMonth = "12";
+    exec("UPDATE acc_periods SET fix_flag = 1 WHERE copy_month = '12'");
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(CloseMonth("qm01"), MonthEndOutcome::Refused);
+    EXPECT_EQ(dialogs_.last().text, "本年固定资产已结帐，可到系统管理建下年帐进行固定资产处理！");
+}
+
+TEST_F(MonthEndTest, AMonthNumberWithoutBalancesCountsAsDepreciated)
+{
+    close();
+    EXPECT_EQ(dump("fix_deprlist", "iyear", "iyear, iperiod, ddate, ifdec"), "2007|5|2007-05-31|0");
+}
+
+TEST_F(MonthEndTest, DecemberBuildsTheNextYearWithItsClosingDay)
+{
+    struct Case {
+        const char* endday;
+        const char* periods;   // January, February, March and December of 2008
+    };
+    const Case cases[] = {
+        {"本月底",
+         "01|2008-01-01|2008-01-31\n02|2008-02-01|2008-02-29\n03|2008-03-01|2008-03-31\n12|2008-12-01|2008-12-31"},
+        {"25", "01|2007-12-26|2008-01-25\n02|2008-01-26|2008-02-25\n03|2008-02-26|2008-03-25\n12|2008-11-26|2008-12-25"},
+        {"30", "01|2007-12-31|2008-01-30\n02|2008-01-31|2008-02-29\n03|2008-03-01|2008-03-30\n12|2008-12-01|2008-12-30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.endday);
+        CurYear = "2007";
+        CurMonth = "12";
+        exec("UPDATE acc_periods SET fix_flag = 0");
+        exec("DELETE FROM acc_periods WHERE copyyear = '2008'");
+        exec("INSERT INTO acc_periods (copyyear, copy_month, fix_flag) VALUES ('2008', '01', 1)");
+        SysExecute("UPDATE copyinfo SET endday = ?", {c.endday});
+        close();
+        EXPECT_EQ(dump("acc_periods", "copy_month", "copy_month, start_date, end_date",
+                       "copyyear = '2008' AND copy_month IN ('01', '02', '03', '12')"),
+                  c.periods);
+        EXPECT_EQ(scalar("SELECT count(*) FROM acc_periods WHERE copyyear = '2008' AND fix_flag = 0").toInt(), 12);
+        EXPECT_EQ(CurYear, "2008");
+        EXPECT_EQ(CurMonth, "01");
+    }
+}
+
+TEST_F(MonthEndTest, CloseReopenRunAndCloseAgainGivesTheSameBooks)
+{
+    movingMonth();
+    exec("DELETE FROM fix_change WHERE add_flag = 'g'");
+    ASSERT_EQ(RunDepreciation(), DeprRunOutcome::Done);
+    close();
+    const QString books = balances();
+    const QString cards = dump("fix_card", "card", "card, dec, b_reg_month");
+    const QString changes = dump("fix_change", "card, add_flag", "card, add_flag, a_chan_info, a_e_place, chan_date");
+
+    dialogs_.clear();
+    reopen();
+    EXPECT_EQ(dialogs_.boxes().front().text,
+              "本期固定资产未结帐。反结帐后将可以重新录入上期固定资产数据，是否继续？");
+    EXPECT_EQ(CurMonth, "05");
+    EXPECT_EQ(balances(), "2007|05|01|01001|5000|0|0|0|0|0|0|500|0|0|0|0|0\n"
+                          "2007|05|02|01001|0|0|0|0|0|0|0|0|0|0|0|0|0");
+    EXPECT_EQ(scalar("SELECT count(*) FROM fix_deprlist").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT start_flag FROM fix_copys").toInt(), 0) << "the start month was reopened";
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(CloseMonth("qm01"), MonthEndOutcome::Refused) << "depreciation is due again";
+
+    ASSERT_EQ(RunDepreciation(), DeprRunOutcome::Done);
+    close();
+    EXPECT_EQ(dump("fix_card", "card", "card, dec, b_reg_month"), cards);
+    EXPECT_EQ(dump("fix_change", "card, add_flag", "card, add_flag, a_chan_info, a_e_place, chan_date"), changes);
+    EXPECT_EQ(balances(), books);
+}
+
+TEST_F(MonthEndTest, ReopeningRefusals)
+{
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(ReopenMonth("qm01"), MonthEndOutcome::Refused);
+    EXPECT_EQ(dialogs_.last().text, "固定资产还未结帐，无须反结帐！");
+
+    exec("UPDATE fix_copys SET Start_Flag = 1");
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(ReopenMonth("qm01"), MonthEndOutcome::Refused);
+    EXPECT_EQ(dialogs_.last().text, "本期为固定资产初始启用月，不可反结帐！");
+
+    CurMonth = "06";
+    exec("UPDATE acc_periods SET fix_flag = 1 WHERE copy_month <= '05'");
+    const QString before = periodTables();
+    dialogs_.answer(vbNo);
+    EXPECT_EQ(ReopenMonth("qm01"), MonthEndOutcome::Refused);
+    EXPECT_EQ(periodTables(), before);
+    EXPECT_EQ(CurMonth, "06");
+}
+
+TEST_F(MonthEndTest, ReopeningAClosedCurrentMonthTakesBackItsCountedMonth)
+{
+    CurMonth = "07";
+    StartMonth = "05";
+    exec("UPDATE fix_copys SET Start_Flag = 1, cur_month = '07'");
+    exec("UPDATE acc_periods SET fix_flag = 1 WHERE copy_month <= '07'");
+    opening("07", "01", 5000, 500);
+    exec("INSERT INTO fix_month (CopyYear, copy_month, dept_id, fix_code, fix_value) VALUES ('2007', '08', '01', '01001', 1), "
+         "('2006', '08', '01', '01001', 2)");
+    depreciated(7);
+    addCard({.card = "A1"});
+    addCard({.card = "A2"});
+    exec("UPDATE fix_card SET b_reg_month = 3 WHERE card = 'A1'");
+    addChange("A1", "g", "计提折旧", "2007-07-31", "95.00");
+    addChange("A2", "g", "计提折旧", "2007-07-31", "95.00");
+    reopen();
+    EXPECT_EQ(dialogs_.boxes().front().text,
+              "本期固定资产已结帐。反结帐后将可以重新录入本期固定资产数据，是否继续？");
+    EXPECT_EQ(dump("fix_card", "card", "card, b_reg_month"), "A1|2\nA2|0");
+    EXPECT_EQ(balances("copy_month = '08'"), "2006|08|01|01001|2|0|0|0|0|0|0|0|0|0|0|0|0");
+    EXPECT_EQ(dump("acc_periods", "copy_month", "copy_month", "fix_flag <> 0"), "01\n02\n03\n04\n05\n06");
+    EXPECT_EQ(CurMonth, "07");
+    EXPECT_EQ(scalar("SELECT start_flag FROM fix_copys").toInt(), 1);
+}
+
+TEST_F(MonthEndTest, AddMonthRecordAddsAZeroRowOnce)
+{
+    opening("05", "01", 5000, 500);
+    AddMonthRecord("2007", "05", "01", "01001");
+    AddMonthRecord("2007", "05", "02", "01001");
+    EXPECT_EQ(balances(), "2007|05|01|01001|5000|0|0|0|0|0|0|500|0|0|0|0|0\n"
+                          "2007|05|02|01001|0|0|0|0|0|0|0|0|0|0|0|0|0");
+}
+
+TEST_F(MonthEndTest, ResetFixSumsTheInitialCardsWhereTheyStoodAtTheStart)
+{
+    opening("05", "09", 1, 1);
+    exec("INSERT INTO fix_deprlist (iyear, iperiod, ifdec) VALUES (2007, 5, 0)");
+    addCard({.card = "I1", .value0 = 1000, .dec0 = 100, .state = "0"});
+    addCard({.card = "I2", .value0 = 500, .dec0 = 50, .state = "0"});
+    addCard({.card = "I3", .value0 = 300, .dept = "03", .dec0 = 30, .state = "0"});
+    addChange("I3", "b", "部门转移", "2007-05-06", "03", "02");
+    addChange("I3", "b", "部门转移", "2007-05-03", "02", "01");
+    addCard({.card = "N1", .value0 = 9999, .state = "1"});
+    ResetFix();
+    EXPECT_EQ(balances(), "2007|05|01|01001|1800|0|0|0|0|0|0|180|0|0|0|0|0");
+    EXPECT_EQ(scalar("SELECT ifdec FROM fix_deprlist").toInt(), 1);
+
+    CurMonth = "06";
+    exec("DELETE FROM fix_card");
+    ResetFix();
+    EXPECT_EQ(balances(), "2007|05|01|01001|1800|0|0|0|0|0|0|180|0|0|0|0|0") << "outside the start period";
+    EXPECT_TRUE(dialogs_.boxes().empty());
+}
+
+}  // namespace zcgl::test

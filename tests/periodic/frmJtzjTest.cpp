@@ -1,0 +1,63 @@
+#include "periodic/frmJtzj.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "PeriodicFixture.h"
+#include "shell/DataAccess.h"
+
+namespace zcgl::test {
+
+class frmJtzjTest : public PeriodicFixture {
+protected:
+    void SetUp() override
+    {
+        PeriodicFixture::SetUp();
+        CurFunId = QStringLiteral("zj02");
+        addCard({.card = "A1"});
+        addCard({.card = "A2"});
+    }
+    static QString logRows()
+    {
+        Recordset rs;
+        SysOpenRsVar(rs, "SELECT fun_id, out_date IS NOT NULL FROM syslogs ORDER BY log_id");
+        QStringList rows;
+        for (; !rs.Eof(); rs.MoveNext())
+            rows << rs.Fields(0).toString() + ":" + rs.Fields(1).toString();
+        return rows.join(' ');
+    }
+};
+
+TEST_F(frmJtzjTest, RunShowsEveryCardAndClosesBothLogRows)
+{
+    {
+        frmJtzj w;
+        w.show();
+        dialogs_.answer(vbCancel);
+        w.zhejiu_jisuan();
+        EXPECT_EQ(w.ProgressBar1->maximum(), 2);
+        EXPECT_FALSE(w.cmdCancel->isEnabled());
+        EXPECT_EQ(dialogs_.last().text, "本月固定资产已折旧完毕 是否显示折旧清单？");
+        EXPECT_EQ(dialogs_.last().title, "计提折旧");
+        EXPECT_EQ(logRows(), "zj02:0 gd06:0");
+    }
+    EXPECT_EQ(logRows(), "zj02:1 gd06:1");
+    EXPECT_EQ(scalar("SELECT count(*) FROM fix_change WHERE add_flag = 'g'").toInt(), 2);
+}
+
+TEST_F(frmJtzjTest, CancelPressedWhileRunningLeavesTheTablesAsTheyWere)
+{
+    const QString before = periodTables();
+    frmJtzj w;
+    w.show();
+    QTimer::singleShot(0, w.cmdCancel, &QPushButton::click);
+    w.zhejiu_jisuan();
+    EXPECT_EQ(periodTables(), before);
+    EXPECT_TRUE(dialogs_.boxes().empty());
+    EXPECT_FALSE(w.cmdCancel->isEnabled());
+    EXPECT_TRUE(w.isVisible()) << "the press only stops the run";
+}
+
+}  // namespace zcgl::test
