@@ -15,12 +15,13 @@ QString StepBill(const BillTables& t, const QString& direction, const QString& c
     const bool next = direction == StepNext && !current.isEmpty();
     if (!first && !last && !previous && !next)
         return current;
-    // Ordered and limited rather than min()/max(): the head table's key then serves the
-    // step, which stays fast on a long table while the join and the filter still apply.
+    // Ordered and limited rather than min()/max(), and the head table first (a cross join
+    // keeps that order): its key then serves the step, which stays fast on a long table
+    // while the join and the filter still apply.
     const QString h = t.head;
     QString sql = QStringLiteral("select %1.BillCode as BCode from %1").arg(h);
     sql += t.lines.isEmpty() ? QStringLiteral(" where %1.BillCode<>'0'").arg(h)
-                             : QStringLiteral(", %2 where %1.BillCode=%2.BillCode").arg(h, t.lines);
+                             : QStringLiteral(" cross join %2 where %1.BillCode=%2.BillCode").arg(h, t.lines);
     Params params;
     if (previous || next) {
         sql += QStringLiteral(" and %1.BillCode%2?").arg(h, previous ? QStringLiteral("<") : QStringLiteral(">"));

@@ -281,6 +281,19 @@ QLabel* BillFrame::AddTitle(const QString& family, double points, int left, int 
     return title;
 }
 
+QLineEdit* BillFrame::AddAttachmentBox(int left, int top)
+{
+    auto* before = new QLabel(QStringLiteral("附件"), body_);
+    PlaceTwips(before, left, top + 45, 420, 255);
+    auto* box = new QLineEdit(body_);
+    PlaceControl(box, body_, QStringLiteral("TxtAtt"), left + 480, top, 540, 300);
+    box->setMaxLength(4);
+    InstallActiveNumKeyPress(box);
+    auto* after = new QLabel(QStringLiteral("张"), body_);
+    PlaceTwips(after, left + 1080, top + 45, 240, 255);
+    return box;
+}
+
 void BillFrame::EnableEditCommands(bool enable)
 {
     for (const QString& name : spec_.editCommands)

@@ -105,6 +105,8 @@ protected:
     void WatchChanges(const QList<QWidget*>& fields);
     // The title label lblTitle on the body, bold and centred, at its place in twips.
     QLabel* AddTitle(const QString& family, double points, int left, int top, int width);
+    // The attachment count TxtAtt between "附件" and "张": digits and a point, 4 characters.
+    QLineEdit* AddAttachmentBox(int left, int top);
     // Right check with its message, for a bill's own commands.
     bool MayWrite();
 

@@ -90,10 +90,7 @@ void FrmBAddB::buildFields()
     lblTitle = AddTitle(QStringLiteral("楷体_GB2312"), 15.75, 2400, 60, 7000);
     lblTitle->setStyleSheet(QStringLiteral("color: green"));
 
-    caption(body, QStringLiteral("附件          张"), 360, 660, 1500);
-    TxtAtt = box(body, QStringLiteral("TxtAtt"), 840, 660, 540);
-    TxtAtt->setMaxLength(4);
-    InstallActiveNumKeyPress(TxtAtt);
+    TxtAtt = AddAttachmentBox(360, 660);
     caption(body, QStringLiteral("日期："), 4320, 660, 600);
     txtdate = new DateW(body);
     PlaceControl(txtdate, body, QStringLiteral("txtdate"), 4920, 660, 1500, 300);
@@ -173,6 +170,8 @@ void FrmBAddB::InitGrid()
     VfgSum->setFixedCols(1);
     VfgSum->setTextMatrix(0, 0, QStringLiteral("合计金额（大写）"));
     VfgSum->setEditable(false);
+    VfgSum->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    VfgSum->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     VfgSum->setRowHeight(0, Px(330) - 2);
     LayoutTotalsRow();
 

@@ -147,9 +147,7 @@ void FrmBSelfB::buildFields()
 
     caption(QStringLiteral("制造部门："), 240, 660, 1000);
     CboDept = list(QStringLiteral("CboDept"), 1200, 660, 2400);
-    caption(QStringLiteral("附件          张"), 4080, 660, 1500);
-    text(QStringLiteral("TxtAtt"), 4560, 660, 540, 0)->setAlignment(Qt::AlignLeft);
-    box(QStringLiteral("TxtAtt"))->setMaxLength(4);
+    watched << AddAttachmentBox(4080, 660);
     caption(QStringLiteral("编   号："), 7320, 660, 1000);
     TxtYno = new QLineEdit(body);
     PlaceControl(TxtYno, body, QStringLiteral("TxtYno"), 8280, 660, 2400, 300);

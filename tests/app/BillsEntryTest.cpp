@@ -7,6 +7,7 @@
 #include "app/FormRegistry.h"
 #include "shell/FormRegistry.h"
 #include "shell/LoginState.h"
+#include "shell/Rights.h"
 #include "support/TestDataFolder.h"
 
 using namespace zcgl;
