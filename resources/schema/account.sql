@@ -528,3 +528,64 @@ CREATE TABLE icitem (
 CREATE TABLE ProductStructure (
     CPSPCode TEXT NOT NULL COLLATE NOCASE PRIMARY KEY
 );
+
+-- Entry bills: the increase bill (header and lines) and the self-made asset report (one row
+-- a report); the card links are read by bill number to refuse changing a carded bill.
+CREATE TABLE IF NOT EXISTS BAddB (
+    BillCode    TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+    ADDate      TEXT,
+    Attis       REAL NOT NULL DEFAULT 0,
+    UnitPer     TEXT,
+    AssetPer    TEXT,
+    WareHouPer  TEXT
+);
+CREATE TABLE IF NOT EXISTS BAddBInfo (
+    BillCode    TEXT NOT NULL COLLATE NOCASE,
+    BillNo      INTEGER NOT NULL,
+    AssetType   TEXT COLLATE NOCASE,
+    AssetName   TEXT,
+    AsseSpec    TEXT,
+    AsseUnit    TEXT,
+    Numb        REAL NOT NULL DEFAULT 0,
+    Price       REAL NOT NULL DEFAULT 0,
+    AsseMoney   REAL NOT NULL DEFAULT 0,
+    AsseSource  TEXT,
+    AsseNote    TEXT,
+    PRIMARY KEY (BillCode, BillNo)
+);
+CREATE INDEX IF NOT EXISTS BAddBInfo_BillCode ON BAddBInfo (BillCode);
+CREATE TABLE IF NOT EXISTS BSelfAssetIn (
+    BillCode    TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+    dept_id     TEXT COLLATE NOCASE,
+    Attis       REAL NOT NULL DEFAULT 0,
+    Principal1  TEXT,
+    TransPer1   TEXT,
+    CwDate      TEXT,
+    Principal2  TEXT,
+    TransPer2   TEXT,
+    ZcDate      TEXT,
+    Principal3  TEXT,
+    TransPer3   TEXT,
+    JjDate      TEXT,
+    AssetName   TEXT,
+    AssetType   TEXT COLLATE NOCASE,
+    AsseSpec    TEXT,
+    planDate    TEXT,
+    planUnit    TEXT,
+    planNum     REAL,
+    planPrice   REAL,
+    planM       REAL,
+    planMan     TEXT,
+    FactUnit    TEXT,
+    FactNum     REAL,
+    FactPrice   REAL,
+    FactM       REAL,
+    FactDate    TEXT,
+    MaterM      REAL,
+    ManM        REAL,
+    OthM        REAL,
+    TotalM      REAL,
+    Notes       TEXT
+);
+CREATE INDEX IF NOT EXISTS BAddBCard_bill ON BAddBCard (BillCode, BillNo);
+CREATE INDEX IF NOT EXISTS BSelfCard_bill ON BSelfCard (BillCode);

@@ -1,6 +1,8 @@
 #include "app/FormRegistry.h"
 
 #include "app/frmabt_w.h"
+#include "bills/FrmBAddB.h"
+#include "bills/FrmBSelfB.h"
 #include "card/FrmCardCopy.h"
 #include "card/FrmImage.h"
 #include "card/frmKVEL.h"
@@ -78,6 +80,9 @@ void RegisterAll()
                         a.value(4).toString(), a.value(5).toString());
     });
     AddStarter("frmKVEL.StartWindow", &frmKVEL::Start);
+    // IfCall, BCode
+    AddStarter("FrmBAddB.StartWindow", &FrmBAddB::Start);
+    AddStarter("FrmBSelfB.StartWindow", &FrmBSelfB::Start);
     AddForm("FrmCardCopy", [] { return new FrmCardCopy; });
     AddStarter("FrmImage.StartWin", &FrmImage::Start);
     // The pickers are one loaded instance each, kept between showings.

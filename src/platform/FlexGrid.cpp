@@ -1,11 +1,14 @@
 #include "platform/FlexGrid.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
 #include "platform/KeyPressFilter.h"
+#include "platform/Twips.h"
 #include "platform/VbFormat.h"
 
 namespace zcgl {
@@ -22,35 +25,104 @@ public:
         const int col = index.column();
         if (grid_->isFixedCell(row, col))
             return nullptr;
-        auto* editor = new QLineEdit(parent);
-        editor->setFrame(false);
-        new KeyPressFilter(editor, [grid = grid_, row, col](int key) {
-            if (grid->keyPressEdit_)
-                grid->keyPressEdit_(row, col, key);
-            return key;
-        });
-        grid_->editor_ = editor;
+        grid_->editMaxLength_ = 0;
+        bool cancel = false;
+        if (grid_->beforeEdit_)
+            grid_->beforeEdit_(row, col, cancel);
+        if (cancel)
+            return nullptr;
+        QLineEdit* line = nullptr;
+        QWidget* editor = nullptr;
+        const QString list = grid_->ColComboList(col);
+        if (!list.isEmpty()) {
+            bool typing = false;
+            auto* combo = new QComboBox(parent);
+            for (const PickItem& item : ParsePickList(list, &typing))
+                combo->addItem(item.text, item.key);
+            combo->setEditable(typing);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            line = combo->lineEdit();
+            editor = combo;
+        } else {
+            line = new QLineEdit(parent);
+            line->setFrame(false);
+            editor = line;
+        }
+        if (line) {
+            if (grid_->editMaxLength_ > 0)
+                line->setMaxLength(grid_->editMaxLength_);
+            new KeyPressFilter(line, [grid = grid_, row, col](int key) {
+                if (grid->keyPressEdit_)
+                    grid->keyPressEdit_(row, col, key);
+                return key;
+            });
+        }
+        grid_->editor_ = line;
+        grid_->editorWidget_ = editor;
         return editor;
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        static_cast<QLineEdit*>(editor)->setText(grid_->TextMatrix(index.row(), index.column()));
+        const QString text = grid_->TextMatrix(index.row(), index.column());
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            const int at = combo->findData(text);
+            if (at >= 0)
+                combo->setCurrentIndex(at);
+            else if (combo->isEditable())
+                combo->setEditText(text);
+            return;
+        }
+        static_cast<QLineEdit*>(editor)->setText(text);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
-        grid_->setTextMatrix(index.row(), index.column(), static_cast<QLineEdit*>(editor)->text());
+        QString text;
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            text = combo->currentText();
+            const int at = combo->findText(text, Qt::MatchExactly);
+            if (at >= 0 && combo->itemData(at).isValid())
+                text = combo->itemData(at).toString();
+            else if (at < 0 && !combo->isEditable())
+                return;
+        } else {
+            text = static_cast<QLineEdit*>(editor)->text();
+        }
+        grid_->setTextMatrix(index.row(), index.column(), text);
+        if (grid_->afterEdit_)
+            grid_->afterEdit_(index.row(), index.column());
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && grid_->enterMovesNext_) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                auto* editor = qobject_cast<QWidget*>(watched);
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                grid_->MoveToNextCell();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
     }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (grid_->isFixedCell(index.row(), index.column()))
+        const int col = index.column();
+        if (grid_->isFixedCell(index.row(), col)) {
             option->backgroundBrush = grid_->palette().button();
-        else
-            option->text = grid_->TextDisplay(index.row(), index.column());
+            if (grid_->alignments_.contains(col))
+                option->displayAlignment = Qt::AlignCenter;
+        } else {
+            option->text = grid_->TextDisplay(index.row(), col);
+            if (grid_->alignments_.contains(col))
+                option->displayAlignment = grid_->alignments_.value(col) | Qt::AlignVCenter;
+        }
     }
 
 private:
@@ -98,17 +170,84 @@ QString FlexGrid::TextMatrix(int row, int col) const
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
-    if (QTableWidgetItem* cell = item(row, col))
+    QTableWidgetItem* cell = item(row, col);
+    if (cell && cell->text() == text)
+        return;
+    if (cell)
         cell->setText(text);
-    else
+    else if (row >= 0 && row < Rows() && col >= 0 && col < Cols())
         setItem(row, col, new QTableWidgetItem(text));
+    else
+        return;
+    emit CellChanged(row, col);
 }
 
 QString FlexGrid::TextDisplay(int row, int col) const
 {
     const QString text = TextMatrix(row, col);
+    if (isFixedCell(row, col))
+        return text;
+    const QString list = ColComboList(col);
+    if (!list.isEmpty() && !text.isEmpty()) {
+        for (const PickItem& item : ParsePickList(list))
+            if (item.key == text)
+                return item.text;
+    }
     const QString format = ColFormat(col);
-    return isFixedCell(row, col) || format.isEmpty() ? text : VbFormat(text, format);
+    return format.isEmpty() ? text : VbFormat(text, format);
+}
+
+QList<FlexGrid::PickItem> FlexGrid::ParsePickList(const QString& list, bool* typingAllowed)
+{
+    if (typingAllowed)
+        *typingAllowed = list.startsWith(u'|');
+    QList<PickItem> items;
+    for (const QString& part : list.split(u'|', Qt::SkipEmptyParts)) {
+        if (part.startsWith(u'#')) {
+            const qsizetype semi = part.indexOf(u';');
+            if (semi > 0) {
+                items.append({part.mid(1, semi - 1), part.mid(semi + 1)});
+                continue;
+            }
+        }
+        items.append({part, part});
+    }
+    return items;
+}
+
+void FlexGrid::setColComboList(int col, const QString& list)
+{
+    comboLists_.insert(col, list);
+    viewport()->update();
+}
+
+void FlexGrid::setColKey(int col, const QString& key)
+{
+    colKeys_.insert(col, key);
+}
+
+int FlexGrid::ColIndex(const QString& key) const
+{
+    for (auto it = colKeys_.begin(); it != colKeys_.end(); ++it)
+        if (it.value() == key)
+            return it.key();
+    return -1;
+}
+
+void FlexGrid::setColAlignment(int col, Qt::Alignment alignment)
+{
+    alignments_.insert(col, alignment);
+    viewport()->update();
+}
+
+int FlexGrid::ColWidth(int col) const
+{
+    return TwipsOf(columnWidth(col));
+}
+
+void FlexGrid::setColWidth(int col, int twips)
+{
+    setColumnWidth(col, Px(twips));
 }
 
 FlexGrid::DataType FlexGrid::ColDataType(int col) const
@@ -172,14 +311,87 @@ QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     return next.isValid() && isFixedCell(next.row(), next.column()) ? currentIndex() : next;
 }
 
+void FlexGrid::FinishEditing()
+{
+    if (state() == EditingState && editorWidget_) {
+        QWidget* editor = editorWidget_;
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void FlexGrid::MoveToNextCell()
+{
+    int row = std::max(Row(), fixedRows_);
+    int col = Col();
+    for (;;) {
+        ++col;
+        if (col >= Cols()) {
+            if (row + 1 >= Rows())
+                return;
+            ++row;
+            col = fixedCols_ - 1;
+            continue;
+        }
+        if (col >= fixedCols_ && !isColumnHidden(col) && columnWidth(col) > 0)
+            break;
+    }
+    setCurrentCell(row, col);
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (enterMovesNext_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        MoveToNextCell();
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
 void FlexGrid::mousePressEvent(QMouseEvent* event)
 {
-    const QModelIndex at = indexAt(event->position().toPoint());
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex at = indexAt(pos);
     if (at.isValid() && isFixedCell(at.row(), at.column())) {
+        // A press near a column's right edge in the headings starts resizing that column.
+        for (int col : {at.column() - 1, at.column()}) {
+            if (col < 0)
+                continue;
+            const int edge = columnViewportPosition(col) + columnWidth(col);
+            if (at.row() < fixedRows_ && std::abs(pos.x() - edge) <= 3) {
+                resizing_ = col;
+                resizeStartX_ = pos.x();
+                resizeStartWidth_ = columnWidth(col);
+                break;
+            }
+        }
         event->accept();
         return;
     }
     QTableWidget::mousePressEvent(event);
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if (resizing_ >= 0) {
+        setColumnWidth(resizing_, std::max(0, resizeStartWidth_ + int(event->position().x()) - resizeStartX_));
+        event->accept();
+        return;
+    }
+    QTableWidget::mouseMoveEvent(event);
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (resizing_ >= 0) {
+        const int col = resizing_;
+        resizing_ = -1;
+        event->accept();
+        emit AfterUserResize(col);
+        return;
+    }
+    QTableWidget::mouseReleaseEvent(event);
 }
 
 }  // namespace zcgl

@@ -10,6 +10,13 @@ namespace zcgl {
 // The entry grid: one matrix of cell texts whose first FixedRows rows and FixedCols
 // columns are headings, columns with a data type and a display format, and cell
 // editing in a line edit whose typed keys a KeyPressEdit handler may drop.
+//
+// What the bills add: a column may carry a key (ColKey, ColIndex), a data alignment,
+// a width in twips and a pick list (ColComboList); each edit may be refused or given a
+// length limit by BeforeEdit, is reported by AfterEdit, and every change of a cell's
+// text, by typing or by the program, by the CellChanged signal. A user may drag a
+// column's right edge in the heading rows (AfterUserResize). With EnterMovesNext, Enter
+// in and outside editing moves on to the next visible cell as Tab does.
 class FlexGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -27,6 +34,22 @@ public:
     // KeyPressEdit(row, col, key): sees each character typed into the cell editor; setting
     // key to 0 drops it.
     using KeyPressEditHandler = std::function<void(int row, int col, int& key)>;
+    // BeforeEdit(row, col, cancel): setting cancel refuses the edit; EditMaxLength set here
+    // limits the editor's text.
+    using BeforeEditHandler = std::function<void(int row, int col, bool& cancel)>;
+    // AfterEdit(row, col): the edited text is in the cell.
+    using AfterEditHandler = std::function<void(int row, int col)>;
+
+    // One item of a pick list: the text stored in the cell and the text shown for it.
+    struct PickItem {
+        QString key;
+        QString text;
+        bool operator==(const PickItem&) const = default;
+    };
+    // A pick list as text: items separated by "|"; an item "#key;text" stores its key and
+    // shows its text, any other item is both. A list that begins with "|" also takes typed
+    // text.
+    static QList<PickItem> ParsePickList(const QString& list, bool* typingAllowed = nullptr);
 
     explicit FlexGrid(QWidget* parent = nullptr);   // 50 rows, 10 columns, one of each fixed
 
@@ -58,8 +81,23 @@ public:
     QString ColFormat(int col) const;
     void setColFormat(int col, const QString& format);
 
+    // Pick list of a column; empty: plain text editing. A cell holding an item's key shows
+    // the item's text.
+    QString ColComboList(int col) const { return comboLists_.value(col); }
+    void setColComboList(int col, const QString& list);
+    // Column keys: ColIndex answers -1 for a key no column carries.
+    QString ColKey(int col) const { return colKeys_.value(col); }
+    void setColKey(int col, const QString& key);
+    int ColIndex(const QString& key) const;
+    // Data cells of the column are aligned so; heading cells are centred.
+    void setColAlignment(int col, Qt::Alignment alignment);
+    // Widths in twips.
+    int ColWidth(int col) const;
+    void setColWidth(int col, int twips);
+
     // Inserts a row at index (-1: after the last), its cells from the tab-separated item.
     void AddItem(const QString& item = QString(), int index = -1);
+    void RemoveItem(int row) { removeRow(row); }
 
     bool Editable() const { return editTriggers() != NoEditTriggers; }
     void setEditable(bool editable);
@@ -68,10 +106,29 @@ public:
     QString EditText() const;
     int EditSelStart() const;
     void setKeyPressEdit(KeyPressEditHandler handler) { keyPressEdit_ = std::move(handler); }
+    void setBeforeEdit(BeforeEditHandler handler) { beforeEdit_ = std::move(handler); }
+    void setAfterEdit(AfterEditHandler handler) { afterEdit_ = std::move(handler); }
+    // The length limit of the edit about to start (0: none); BeforeEdit sets it.
+    int EditMaxLength() const { return editMaxLength_; }
+    void setEditMaxLength(int length) { editMaxLength_ = length; }
+    // Ends an edit in progress, keeping its text.
+    void FinishEditing();
+    bool EnterMovesNext() const { return enterMovesNext_; }
+    void setEnterMovesNext(bool on) { enterMovesNext_ = on; }
+    // The current cell moves to the next visible data cell, row after row; it stays at the
+    // last one.
+    void MoveToNextCell();
+
+signals:
+    void CellChanged(int row, int col);
+    void AfterUserResize(int col);
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class Delegate;
@@ -82,8 +139,19 @@ private:
     int fixedCols_ = 1;
     QHash<int, int> dataTypes_;
     QHash<int, QString> formats_;
+    QHash<int, QString> comboLists_;
+    QHash<int, QString> colKeys_;
+    QHash<int, Qt::Alignment> alignments_;
     QPointer<QLineEdit> editor_;
+    QPointer<QWidget> editorWidget_;
     KeyPressEditHandler keyPressEdit_;
+    BeforeEditHandler beforeEdit_;
+    AfterEditHandler afterEdit_;
+    int editMaxLength_ = 0;
+    bool enterMovesNext_ = false;
+    int resizing_ = -1;   // the column whose edge is being dragged
+    int resizeStartX_ = 0;
+    int resizeStartWidth_ = 0;
 };
 
 }  // namespace zcgl

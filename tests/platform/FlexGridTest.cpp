@@ -1,4 +1,7 @@
+#include <QComboBox>
 #include <QLineEdit>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -118,4 +121,128 @@ TEST(FlexGrid, HeadingCellsAreOutOfReach)
 
     grid.edit(grid.model()->index(0, 2));
     EXPECT_EQ(grid.findChild<QLineEdit*>(), nullptr);
+}
+
+TEST(FlexGrid, PickListsStoreKeysAndShowTheirTexts)
+{
+    bool typing = true;
+    const auto items = FlexGrid::ParsePickList(QStringLiteral("#01;01 房屋|#02;02 设备|其他"), &typing);
+    EXPECT_FALSE(typing);
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0], (FlexGrid::PickItem{"01", "01 房屋"}));
+    EXPECT_EQ(items[2], (FlexGrid::PickItem{"其他", "其他"}));
+    FlexGrid::ParsePickList(QStringLiteral("|购入|捐赠"), &typing);
+    EXPECT_TRUE(typing);
+
+    FlexGrid grid;
+    grid.setRows(3);
+    grid.setCols(2);
+    grid.setFixedCols(0);
+    grid.setEditable(true);
+    grid.setColComboList(0, QStringLiteral("|#01;01 房屋|#02;02 设备"));
+    grid.setTextMatrix(1, 0, QStringLiteral("02"));
+    grid.setTextMatrix(2, 0, QStringLiteral("09"));
+    EXPECT_EQ(grid.TextDisplay(1, 0), QStringLiteral("02 设备"));
+    EXPECT_EQ(grid.TextDisplay(2, 0), QStringLiteral("09"));   // not listed: as typed
+
+    grid.show();
+    grid.setCurrentCell(1, 0);
+    grid.edit(grid.currentIndex());
+    auto* combo = grid.findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("02 设备"));
+    combo->setCurrentIndex(0);
+    grid.FinishEditing();
+    EXPECT_EQ(grid.TextMatrix(1, 0), QStringLiteral("01"));   // the key, not the text
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    grid.setCurrentCell(2, 0);
+    grid.edit(grid.currentIndex());
+    combo = grid.findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    combo->setEditText(QStringLiteral("自填"));
+    grid.FinishEditing();
+    EXPECT_EQ(grid.TextMatrix(2, 0), QStringLiteral("自填"));
+}
+
+TEST(FlexGrid, EditEventsLimitsKeysAndChanges)
+{
+    FlexGrid grid;
+    grid.setRows(4);
+    grid.setCols(3);
+    grid.setFixedCols(0);
+    grid.setEditable(true);
+    grid.setColKey(1, QStringLiteral("name"));
+    EXPECT_EQ(grid.ColIndex(QStringLiteral("name")), 1);
+    EXPECT_EQ(grid.ColIndex(QStringLiteral("none")), -1);
+
+    std::vector<std::pair<int, int>> changed, after;
+    QObject::connect(&grid, &FlexGrid::CellChanged, [&](int r, int c) { changed.emplace_back(r, c); });
+    grid.setBeforeEdit([&](int row, int col, bool& cancel) {
+        cancel = row == 3;
+        grid.setEditMaxLength(col == 1 ? 4 : 0);
+    });
+    grid.setAfterEdit([&](int r, int c) { after.emplace_back(r, c); });
+
+    grid.setTextMatrix(1, 0, QStringLiteral("a"));
+    grid.setTextMatrix(1, 0, QStringLiteral("a"));   // the same text is no change
+    EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{1, 0}}));
+    EXPECT_TRUE(after.empty()) << "the program's writes are no edits";
+
+    grid.show();
+    grid.setCurrentCell(3, 1);
+    grid.edit(grid.currentIndex());
+    EXPECT_EQ(grid.findChild<QLineEdit*>(), nullptr) << "BeforeEdit refused the edit";
+
+    grid.setCurrentCell(2, 1);
+    grid.edit(grid.currentIndex());
+    auto* editor = grid.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    for (const QChar c : QStringLiteral("资产名称很长")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(editor, &press);
+    }
+    EXPECT_EQ(editor->text(), QStringLiteral("资产名称"));
+    grid.FinishEditing();
+    EXPECT_EQ(grid.TextMatrix(2, 1), QStringLiteral("资产名称"));
+    EXPECT_EQ(after, (std::vector<std::pair<int, int>>{{2, 1}}));
+    EXPECT_EQ(changed.back(), std::make_pair(2, 1));
+}
+
+TEST(FlexGrid, EnterMovesOnAndHeadingEdgesResize)
+{
+    FlexGrid grid;
+    grid.setRows(3);
+    grid.setCols(3);
+    grid.setFixedCols(0);
+    grid.setEditable(true);
+    grid.setEnterMovesNext(true);
+    grid.setColWidth(0, 1500);
+    EXPECT_EQ(grid.ColWidth(0), 1500);
+    grid.setColWidth(2, 0);   // a zero-width column is passed over
+    grid.show();
+    grid.setFocus();
+    grid.setCurrentCell(1, 0);
+    QTest::keyClick(grid.viewport(), Qt::Key_Return);
+    EXPECT_EQ(grid.Col(), 1);
+    QTest::keyClick(grid.viewport(), Qt::Key_F2);
+    auto* editor = grid.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("x"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("x"));
+    EXPECT_EQ(std::make_pair(grid.Row(), grid.Col()), std::make_pair(2, 0));
+
+    int resized = -1;
+    QObject::connect(&grid, &FlexGrid::AfterUserResize, [&](int col) { resized = col; });
+    const int edge = grid.columnViewportPosition(0) + grid.columnWidth(0);
+    const int y = grid.rowViewportPosition(0) + 5;
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, QPoint(edge - 1, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(edge + 29, y), grid.viewport()->mapToGlobal(QPointF(edge + 29, y)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid.viewport(), &move);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, QPoint(edge + 29, y));
+    EXPECT_EQ(resized, 0);
+    EXPECT_EQ(grid.columnWidth(0), 100 + 30);
 }

@@ -1,0 +1,97 @@
+// Steps through 10 000 increase bills (first, every next, last) as the bill window's stepping
+// does, and through all of them again reading each bill reached as the window's load does,
+// beside bare SQLite steps over the head table's key.
+#include <QApplication>
+#include <sqlite3.h>
+
+#include "BenchSupport.h"
+#include "bills/AddBillData.h"
+#include "shell/LoginState.h"
+
+using namespace zcgl;
+using namespace zcgl::bench;
+
+namespace {
+
+// Bills RK2007 + five digits, two lines each, in one set-based statement per table.
+void FillBills(int count)
+{
+    DataConn->BeginTrans();
+    DataConn->Execute(QStringLiteral(
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                          "INSERT INTO BAddB (BillCode, ADDate, UnitPer) "
+                          "SELECT 'RK2007' || substr('0000' || i, -5), '2007-05-10', '张三' FROM n"),
+                      {count});
+    DataConn->Execute(QStringLiteral(
+        "INSERT INTO BAddBInfo (BillCode, BillNo, AssetType, AssetName, Numb, Price, AsseMoney, AsseSource) "
+        "SELECT BillCode, k, '02', '电脑', 1, 10, 10, '购入' FROM BAddB, (SELECT 1 AS k UNION ALL SELECT 2)"));
+    DataConn->CommitTrans();
+}
+
+// The bare step: the next key of the head table, read straight through SQLite.
+int PlainSteps(int steps)
+{
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(DataConn->handle(), "select min(BillCode) from BAddB where BillCode>?", -1, &stmt, nullptr);
+    QByteArray at;
+    int found = 0;
+    for (int i = 0; i < steps; ++i) {
+        sqlite3_bind_text(stmt, 1, at.constData(), int(at.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL) {
+            at = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            ++found;
+        }
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    return found;
+}
+
+void RunOn(int bills, int loadSteps)
+{
+    BenchAccountSet accountSet;
+    CurYear = QStringLiteral("2007");
+    DataConn->Execute(QStringLiteral("INSERT INTO fix_code (code, name, unit) VALUES ('02', '设备', '台')"));
+    FillBills(bills);
+    const BillTables& t = AddBillTables();
+
+    QString last;
+    const double ours = MedianMs(3, [&](int) {
+        QString at = StepBill(t, StepFirst, {}, {});
+        for (int i = 1; i < bills; ++i)
+            at = StepBill(t, StepNext, at, {});
+        last = StepBill(t, StepLast, at, {});
+    });
+    if (last != QStringLiteral("RK2007%1").arg(bills, 5, 10, QLatin1Char('0')))
+        std::fprintf(stderr, "stepping ended on %s\n", qPrintable(last));
+    const double plain = MedianMs(3, [&](int) { PlainSteps(bills + 1); });
+    Report("bill_step", bills, ours, plain);
+    std::fprintf(stderr, "bill_step: %.4f ms a step\n", ours / (bills + 1));
+
+    // Each step also reads the bill it reaches, head and lines, as the window's load does.
+    int read = 0;
+    const double withLoad = MedianMs(3, [&](int) {
+        read = 0;
+        QString at;
+        for (int i = 0; i < loadSteps; ++i) {
+            at = StepBill(t, i == 0 ? StepFirst : StepNext, at, {});
+            read += int(ReadAddBill(at)->lines.size());
+        }
+    });
+    if (read != 2 * loadSteps)
+        std::fprintf(stderr, "read %d lines\n", read);
+    const double loadPlain = MedianMs(3, [&](int) { PlainSteps(loadSteps); });
+    Report("bill_step_load", loadSteps, withLoad, loadPlain);
+    std::fprintf(stderr, "bill_step_load: %.4f ms a step\n", withLoad / loadSteps);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RunOn(10000, 10000);
+    return 0;
+}

@@ -1,0 +1,173 @@
+#include "bills/AddBillData.h"
+
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+#include "common/ChineseMoney.h"
+#include "common/Formatting.h"
+#include "common/InputFilters.h"
+#include "platform/VbConvert.h"
+#include "shell/DataAccess.h"
+
+namespace zcgl {
+
+const BillTables& AddBillTables()
+{
+    static const BillTables tables{QStringLiteral("BAddB"), QStringLiteral("BAddBInfo"), QStringLiteral("BAddBCard")};
+    return tables;
+}
+
+std::optional<AddBill> ReadAddBill(const QString& code)
+{
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("SELECT * from BAddB WHERE BillCode=?"), {code});
+    if (rs.Eof())
+        return std::nullopt;
+    AddBill bill;
+    bill.code = FieldText(rs, "BillCode");
+    bill.date = FieldText(rs, "ADDate");
+    const double attis = FieldNum(rs, "Attis");
+    bill.attis = attis > 0 ? ValueText(attis) : QString();
+    bill.unitPer = NullText(rs["UnitPer"].value());
+    bill.assetPer = NullText(rs["AssetPer"].value());
+    bill.wareHouPer = NullText(rs["WareHouPer"].value());
+    rs.Close();
+
+    DataOpenRsVar(rs, QStringLiteral("SELECT * from BAddBInfo WHERE BillCode=? order by BillNo"), {code});
+    for (int k = 1; !rs.Eof(); rs.MoveNext(), ++k) {
+        AddBillLine line;
+        line.gridRow = k;
+        line.billNo = rs["BillNo"].toInt();
+        line.assetType = FieldText(rs, "AssetType");
+        line.assetName = FieldText(rs, "AssetName");
+        line.asseSpec = FieldText(rs, "AsseSpec");
+        line.asseUnit = NullText(rs["AsseUnit"].value());
+        line.numb = NumText(rs["Numb"].value());
+        line.price = NumText(rs["Price"].value());
+        line.money = NumText(rs["AsseMoney"].value());
+        line.source = FieldText(rs, "AsseSource");
+        line.note = NullText(rs["AsseNote"].value());
+        bill.lines << line;
+    }
+    return bill;
+}
+
+BillCheck CheckAddBillLines(const QList<AddBillLine>& lines)
+{
+    auto fault = [](const AddBillLine& l, int col, const QString& text) {
+        return BillFault{text, QStringLiteral("错误提示"), QString(), l.gridRow, col};
+    };
+    for (const AddBillLine& l : lines) {
+        const double numb = Val(l.numb);
+        if (l.assetType.isEmpty())
+            return fault(l, 0, QStringLiteral("请录入类别"));
+        if (l.assetName.isEmpty())
+            return fault(l, 1, QStringLiteral("请录入资产名称"));
+        if (l.numb.isEmpty())
+            return fault(l, 4, QStringLiteral("请录入数量"));
+        if (numb <= 0)
+            return fault(l, 4, QStringLiteral("数量必须大于0！"));
+        // Told before the database is touched: the store raises no overflow of its own.
+        if (numb > QuantityLimit)
+            return fault(l, 4, QStringLiteral("数量不能大于%1！").arg(QuantityLimit));
+        if (numb != std::floor(numb))
+            return fault(l, 4, QStringLiteral("数量必须是整数！"));
+        if (l.price.isEmpty())
+            return fault(l, 5, QStringLiteral("请录入单价"));
+        if (std::abs(Val(l.price)) >= AmountLimit)
+            return fault(l, 5, QStringLiteral("单价不能超过12位整数！"));
+        if (Val(l.money) == 0)
+            return fault(l, 6, QStringLiteral("请录入金额"));
+        if (std::abs(Val(l.money)) >= AmountLimit)
+            return fault(l, 6, QStringLiteral("金额不能超过12位整数！"));
+        if (l.source.isEmpty())
+            return fault(l, 7, QStringLiteral("请录入来源"));
+    }
+    if (lines.isEmpty())
+        return BillFault{QStringLiteral("请录入明细数据！"), QStringLiteral("错误提示"), QString(), 2, 0};
+    return std::nullopt;
+}
+
+namespace {
+
+bool SameLine(const AddBillLine& a, const AddBillLine& b)
+{
+    auto num = [](const QString& t) { return Val(t); };
+    return a.assetType == b.assetType && a.assetName == b.assetName && a.asseSpec == b.asseSpec
+           && a.asseUnit.trimmed() == b.asseUnit.trimmed() && num(a.numb) == num(b.numb)
+           && num(a.price) == num(b.price) && num(a.money) == num(b.money) && a.source == b.source
+           && a.note.trimmed() == b.note.trimmed();
+}
+
+}  // namespace
+
+BillCheck CheckCardedLines(const AddBill& bill)
+{
+    const QList<int> carded = CardedLineNos(AddBillTables(), bill.code);
+    if (carded.isEmpty())
+        return std::nullopt;
+    const std::optional<AddBill> stored = ReadAddBill(bill.code);
+    if (!stored)
+        return std::nullopt;
+    for (const AddBillLine& was : stored->lines) {
+        if (!carded.contains(was.billNo))
+            continue;
+        const auto now = std::find_if(bill.lines.begin(), bill.lines.end(),
+                                      [&](const AddBillLine& l) { return l.billNo == was.billNo; });
+        if (now == bill.lines.end())
+            return BillFault{CardedLineText, QStringLiteral("提示信息"), QString(), was.gridRow, 0};
+        if (!SameLine(*now, was))
+            return BillFault{CardedLineText, QStringLiteral("提示信息"), QString(), now->gridRow, 0};
+    }
+    return std::nullopt;
+}
+
+QList<int> WriteAddBill(const AddBill& bill, bool isNew)
+{
+    const QString code = bill.code.trimmed();
+    const Params head{Val(bill.attis), bill.date, code, bill.unitPer, bill.assetPer, bill.wareHouPer};
+    if (isNew) {
+        DataExecute(QStringLiteral("INSERT INTO BAddB (Attis, ADDate, BillCode, UnitPer, AssetPer, WareHouPer) "
+                                   "VALUES (?, ?, ?, ?, ?, ?)"),
+                    head);
+    } else {
+        DataExecute(QStringLiteral("UPDATE BAddB SET Attis=?, ADDate=?, BillCode=?, UnitPer=?, AssetPer=?, "
+                                   "WareHouPer=? WHERE BillCode=?"),
+                    Params(head) << code);
+    }
+    int nextNo = 1;
+    QSet<int> kept;
+    if (!isNew) {
+        nextNo = DataConn->Scalar(QStringLiteral("SELECT ifnull(max(BillNo), 0) + 1 FROM BAddBInfo WHERE BillCode=?"),
+                                  {code})
+                     .toInt();
+        for (const AddBillLine& l : bill.lines)
+            if (l.billNo > 0)
+                kept.insert(l.billNo);
+        for (int no : kept)
+            nextNo = std::max(nextNo, no + 1);
+    }
+    DataExecute(QStringLiteral("delete from BAddBInfo WHERE BillCode=?"), {code});
+    PreparedStatement insert = DataConn->Prepare(QStringLiteral(
+        "INSERT INTO BAddBInfo (BillNo, BillCode, AssetType, AssetName, AsseSpec, AsseUnit, Numb, Price, AsseMoney, "
+        "AsseSource, AsseNote) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    QList<int> numbers;
+    for (const AddBillLine& l : bill.lines) {
+        const int no = isNew ? l.gridRow : (l.billNo > 0 ? l.billNo : nextNo++);
+        insert.execute({no, code, l.assetType, l.assetName, l.asseSpec, l.asseUnit, Val(l.numb), Val(l.price),
+                        Val(l.money), l.source, l.note});
+        numbers << no;
+    }
+    return numbers;
+}
+
+QString AddBillTotalsText(double total, const QString& moneyFormat)
+{
+    const QString capitals = MoneyToChinese(Money::fromDouble(total));
+    const int width = ByteLen(capitals);
+    return capitals + QString(std::max(0, 50 - width), u' ') + QStringLiteral("   ￥ ")
+           + FormatNonZero(total, moneyFormat);
+}
+
+}  // namespace zcgl

@@ -1,0 +1,87 @@
+#include "bills/BillData.h"
+
+#include "platform/DbError.h"
+#include "platform/Dialogs.h"
+#include "shell/DataAccess.h"
+#include "shell/DataTransaction.h"
+
+namespace zcgl {
+
+QString StepBill(const BillTables& t, const QString& direction, const QString& current, const QString& where)
+{
+    const bool first = direction == StepFirst;
+    const bool last = direction == StepLast || (direction == StepPrevious && current.isEmpty());
+    const bool previous = direction == StepPrevious && !current.isEmpty();
+    const bool next = direction == StepNext && !current.isEmpty();
+    if (!first && !last && !previous && !next)
+        return current;
+    // Ordered and limited rather than min()/max(), and the head table first (a cross join
+    // keeps that order): its key then serves the step, which stays fast on a long table
+    // while the join and the filter still apply.
+    const QString h = t.head;
+    QString sql = QStringLiteral("select %1.BillCode as BCode from %1").arg(h);
+    sql += t.lines.isEmpty() ? QStringLiteral(" where %1.BillCode<>'0'").arg(h)
+                             : QStringLiteral(" cross join %2 where %1.BillCode=%2.BillCode").arg(h, t.lines);
+    Params params;
+    if (previous || next) {
+        sql += QStringLiteral(" and %1.BillCode%2?").arg(h, previous ? QStringLiteral("<") : QStringLiteral(">"));
+        params << current;
+    }
+    sql += QLatin1Char(' ') + where;
+    sql += QStringLiteral(" order by %1.BillCode%2 limit 1").arg(h, previous || last ? QStringLiteral(" desc") : QString());
+    const QVariant found = DataConn->Scalar(sql, params);
+    return found.isNull() ? current : found.toString();
+}
+
+bool BillHasCards(const BillTables& t, const QString& billCode)
+{
+    if (t.cardLinks.isEmpty())
+        return false;
+    return !DataConn->Scalar(QStringLiteral("select 1 from %1 where BillCode=? limit 1").arg(t.cardLinks), {billCode})
+                .isNull();
+}
+
+QList<int> CardedLineNos(const BillTables& t, const QString& billCode)
+{
+    QList<int> out;
+    if (t.cardLinks.isEmpty() || t.lines.isEmpty())
+        return out;
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("select distinct BillNo from %1 where BillCode=? order by BillNo").arg(t.cardLinks),
+                  {billCode});
+    for (; !rs.Eof(); rs.MoveNext())
+        out << rs["BillNo"].toInt();
+    return out;
+}
+
+bool DeleteBill(const BillTables& t, const QString& billCode)
+{
+    bool refused = false;
+    InDataTransaction([&] {
+        // Asked inside the transaction, so a card generated meanwhile still stops the delete.
+        if (BillHasCards(t, billCode)) {
+            refused = true;
+            return;
+        }
+        if (!t.lines.isEmpty())
+            DataExecute(QStringLiteral("delete from %1 where BillCode=?").arg(t.lines), {billCode});
+        DataExecute(QStringLiteral("delete from %1 where BillCode=?").arg(t.head), {billCode});
+    });
+    if (refused)
+        MsgBox(CardedBillText, vbOKOnly + vbExclamation, QStringLiteral("提示信息"));
+    return !refused;
+}
+
+void ShowSaveError(const DbError& e)
+{
+    QString text;
+    if (IsDuplicateKey(e))
+        text = QStringLiteral("该单据号已存在！");
+    else if (e.number() == 3421)
+        text = QStringLiteral("数据转换错误！请仔细检查是否有过大的数据。");
+    else
+        text = QStringLiteral("在保存数据时出现错误！") + QString::number(e.number()) + e.description();
+    MsgBox(text, vbOKOnly + vbExclamation, QStringLiteral("错误提示"));
+}
+
+}  // namespace zcgl

@@ -1,0 +1,65 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+namespace zcgl {
+
+class DbError;
+
+// What every entry bill keeps the same way: its tables, stepping by bill number under a
+// filter condition, the card links that freeze a bill, and the save and delete messages.
+
+struct BillTables {
+    QString head;        // one row a bill, keyed by BillCode
+    QString lines;       // detail rows keyed by BillCode and BillNo; empty: the bill is one row
+    QString cardLinks;   // cards generated from the bill, by BillCode
+};
+
+// The four stepping directions.
+inline const QString StepFirst = QStringLiteral("首张");
+inline const QString StepPrevious = QStringLiteral("上张");
+inline const QString StepNext = QStringLiteral("下张");
+inline const QString StepLast = QStringLiteral("末张");
+
+// The bill number that stepping from `current` in `direction` makes current: the nearest
+// stored number that way among the bills the condition `where` (a run of " and " clauses
+// over the head and line tables) lets through; `current` itself when there is none, or for
+// a direction that is none of the four. A bill with lines is reached only through a line.
+// From no bill, "上张" acts as "末张" and "下张" finds nothing.
+QString StepBill(const BillTables& tables, const QString& direction, const QString& current, const QString& where);
+
+// Whether cards were generated from the bill (link rows exist).
+bool BillHasCards(const BillTables& tables, const QString& billCode);
+// The line numbers of the bill that carry cards.
+QList<int> CardedLineNos(const BillTables& tables, const QString& billCode);
+
+// Deletes the bill's head and lines in one transaction. Refuses a bill with cards:
+// answers false after "该单据已生成卡片，不能删除！". A database error rolls back and is
+// passed on.
+bool DeleteBill(const BillTables& tables, const QString& billCode);
+
+// The texts every bill uses for a refused change.
+inline const QString CardedBillText = QStringLiteral("该单据已生成卡片，不能删除！");
+inline const QString CardedLineText = QStringLiteral("该分录已生成卡片，不能修改！");
+
+// The save's error box: a duplicate number, a value the column cannot take, or the
+// general text with the error's number and description.
+void ShowSaveError(const DbError& e);
+
+// A check that refused: its text, the box title and the field to put the focus on (a
+// control name, or a grid cell by row and column).
+struct BillFault {
+    QString message;
+    QString title = QStringLiteral("错误提示");
+    QString field;
+    int row = -1;
+    int col = -1;
+};
+using BillCheck = std::optional<BillFault>;
+
+// Numbers past 12 integer digits do not fit the amount columns.
+constexpr double AmountLimit = 1e12;
+// The largest quantity of a line.
+constexpr int QuantityLimit = 32767;
+
+}  // namespace zcgl

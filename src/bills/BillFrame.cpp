@@ -1,0 +1,533 @@
+#include "bills/BillFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "common/BillNumbers.h"
+#include "common/InputFilters.h"
+#include "common/Periods.h"
+#include "platform/CellView.h"
+#include "platform/DateW.h"
+#include "platform/DbError.h"
+#include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
+#include "platform/Twips.h"
+#include "print/PrnEngine.h"
+#include "print/frmCell.h"
+#include "shell/FormRegistry.h"
+#include "shell/Help.h"
+#include "shell/LoginState.h"
+#include "shell/Rights.h"
+#include "shell/UsageLog.h"
+
+namespace zcgl {
+
+namespace {
+
+const QString Notice = QStringLiteral("提示信息");
+
+// A command's unexpected database error is told, not let out of the event loop.
+void guarded(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const DbError& e) {
+        MsgBox(FallbackErrorText(e.number(), e.description()), vbOKOnly + vbExclamation, QStringLiteral("错误信息"));
+    }
+}
+
+}  // namespace
+
+BillFrame::BillFrame(const BillSpec& spec, const QString& formName, const QString& caption, QWidget* parent)
+    : QDialog(parent), spec_(spec)
+{
+    setObjectName(formName);
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    menuBar_ = new QMenuBar(this);
+    layout->addWidget(menuBar_);
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    layout->addWidget(toolbar_);
+    body_ = new QWidget(this);
+    layout->addWidget(body_, 1);
+    buildMenus();
+    buildToolbar();
+    funId_ = CurFunId;
+    logId_ = LogFunctionIn(CurFunId, CurCopyId, CurYear);
+}
+
+BillFrame::~BillFrame()
+{
+    if (!unloaded_)
+        LogFunctionOut(logId_);
+}
+
+void BillFrame::buildMenus()
+{
+    auto menu = [this](const QString& name, const QString& caption) {
+        QMenu* m = menuBar_->addMenu(caption);
+        m->setObjectName(name);
+        menus_.insert(name, m);
+        return m;
+    };
+    auto entry = [this](QMenu* m, const QString& name, const QString& caption, std::function<void()> work) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(name);
+        actions_.insert(name, a);
+        connect(a, &QAction::triggered, this, [work] { guarded(work); });
+        return a;
+    };
+    QMenu* file = menu(QStringLiteral("m_file"), QStringLiteral("文件(&F)"));
+    for (const QString& item : spec_.fileMenu) {
+        if (item == QLatin1String("-")) {
+            file->addSeparator();
+            continue;
+        }
+        const QString name = item.section(u'|', 0, 0);
+        std::function<void()> work = [this] { close(); };
+        if (name == QLatin1String("m_print"))
+            work = [this] { PrintBill(); };
+        else if (name == QLatin1String("m_prnview"))
+            work = [this] { PreviewBill(); };
+        else if (name == QLatin1String("m_printer") || name == QLatin1String("m_printset"))
+            work = [this] { PageSetup(); };
+        entry(file, name, item.section(u'|', 1), work);
+    }
+
+    QMenu* edit = menu(QStringLiteral("m_edit"), QStringLiteral("编辑(&E)"));
+    entry(edit, QStringLiteral("m_save"), QStringLiteral("保存(&S)"), [this] { m_save_Click(); })
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    entry(edit, QStringLiteral("m_add"), QStringLiteral("增加(&A)"), [this] { m_add_Click(); });
+    entry(edit, QStringLiteral("m_delete"), QStringLiteral("删除(&D)"), [this] { m_delete_Click(); });
+    if (spec_.lineCommands) {
+        edit->addSeparator();
+        entry(edit, QStringLiteral("m_insert"), QStringLiteral("增加分录(&I)"), [this] { m_insert_Click(); });
+        entry(edit, QStringLiteral("m_undo"), QStringLiteral("删除分录(&U)"), [this] { m_undo_Click(); });
+    }
+
+    QMenu* view = menu(QStringLiteral("m_que"), QStringLiteral("查看(&Q)"));
+    entry(view, QStringLiteral("numfind"), QStringLiteral("查询(&F)"), [this] { numfind_Click(); });
+    const QString steps[] = {StepFirst, StepPrevious, StepNext, StepLast};
+    const char* names[] = {"m_first", "m_previous", "m_next", "m_last"};
+    const char* captions[] = {"第一张", "上一张", "下一张", "最后一张"};
+    for (int i = 0; i < 4; ++i)
+        entry(view, QString::fromLatin1(names[i]), QString::fromUtf8(captions[i]), [this, s = steps[i]] { Step(s); });
+
+    QMenu* help = menu(QStringLiteral("m_help"), QStringLiteral("帮助(&H)"));
+    entry(help, QStringLiteral("m_content"), QStringLiteral("目录(&C)"), [] { HelpShowContents(); })->setVisible(false);
+    entry(help, QStringLiteral("m_search"), QStringLiteral("搜索(&S)"), [] { HelpShowContents(); })->setVisible(false);
+    entry(help, QStringLiteral("m_about"), QStringLiteral("关于(&A)"),
+          [] { FormRegistry::ShowRegisteredModal(QStringLiteral("frmabt_w")); });
+}
+
+void BillFrame::buildToolbar()
+{
+    struct Button {
+        const char* caption;
+        const char* key;
+        const char* tip;
+    };
+    QList<Button> buttons = {
+        {"打印", "print", "打印"}, {"预览", "prnview", "预览"}, {"保存", "save", "保存"}, {"增加", "add", "增加"},
+        {"删除", "delete", "删除"}, {nullptr, "m2", nullptr},   {"查询", "查询", "查询"}, {"首张", "first", "第一张"},
+        {"上张", "prior", "上一张"}, {"下张", "next", "下一张"}, {"末张", "last", "最后一张"}, {nullptr, "m3", nullptr},
+    };
+    if (spec_.lineCommands)
+        buttons << Button{"增行", "insert", "插入分录"} << Button{"删行", "undo", "删除分录"} << Button{nullptr, "m4", nullptr};
+    buttons << Button{"帮助", "help", "帮助主题"} << Button{"退出", "exit", "退出"};
+    for (const Button& b : buttons) {
+        const QString key = QString::fromUtf8(b.key);
+        QAction* a = b.caption ? toolbar_->addAction(QString::fromUtf8(b.caption)) : toolbar_->addSeparator();
+        a->setObjectName(QStringLiteral("Toolbar1.") + key);
+        if (b.caption) {
+            a->setToolTip(QString::fromUtf8(b.tip));
+            connect(a, &QAction::triggered, this, [this, key] { guarded([this, key] { toolbarClick(key); }); });
+        }
+        actions_.insert(QStringLiteral("Toolbar1.") + key, a);
+    }
+}
+
+void BillFrame::toolbarClick(const QString& key)
+{
+    static const QHash<QString, QString> commands = {
+        {"print", "m_print"},   {"prnview", "m_prnview"}, {"save", "m_save"},   {"add", "m_add"},
+        {"delete", "m_delete"}, {"查询", "numfind"},       {"first", "m_first"}, {"prior", "m_previous"},
+        {"next", "m_next"},     {"last", "m_last"},        {"insert", "m_insert"}, {"undo", "m_undo"},
+    };
+    if (key == QLatin1String("help"))
+        HelpShowContents();
+    else if (key == QLatin1String("exit"))
+        close();
+    else if (QAction* a = actions_.value(commands.value(key)))
+        a->trigger();
+}
+
+void BillFrame::StartWindow(bool IfCall, const QString& BCode)
+{
+    Prepare(IfCall, BCode);
+    exec();
+    Unload();
+}
+
+void BillFrame::Prepare(bool IfCall, const QString& BCode)
+{
+    InitBill();
+    openTemplate();
+    if (IfCall) {
+        setReadOnlyView();
+        curCode_ = BCode;
+        LoadBill();
+    } else {
+        numberBox_->setText(NextBillCode(spec_.numberKind));
+        isNew_ = true;
+        NewBillOpened();
+        EnableEditCommands(true);
+        changed_ = false;
+    }
+    numberBox_->setReadOnly(!isNew_);
+    LockIfReadOnly(this, funId_);
+    if (ReadOnlyForm) {
+        readOnlyUser_ = true;
+        locked_ = true;
+    }
+}
+
+void BillFrame::Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    if (templateOpen_) {
+        CellWorkbook& book = cell_->Cell->Book();
+        ResetTemplate(book);
+        // A template the user may not write (a read-only program folder) keeps its old
+        // layout; the bill has been saved or dropped already, so nothing is lost.
+        try {
+            book.Save(templatePath_);
+        } catch (const DbError&) {
+        }
+        cell_->Cell->Redraw();
+    }
+    cell_.reset();
+    LogFunctionOut(logId_);
+}
+
+void BillFrame::setReadOnlyView()
+{
+    readOnlyView_ = true;
+    menus_.value(QStringLiteral("m_edit"))->menuAction()->setVisible(false);
+    menus_.value(QStringLiteral("m_que"))->menuAction()->setVisible(false);
+    static const QStringList kept = {"print", "prnview", "help", "exit"};
+    for (auto it = actions_.begin(); it != actions_.end(); ++it) {
+        if (it.key().startsWith(QLatin1String("Toolbar1.")) && !kept.contains(it.key().mid(9)))
+            it.value()->setVisible(false);
+    }
+    setLocked(true);
+}
+
+void BillFrame::setLocked(bool lock)
+{
+    // Only real changes reach the controls: unlocking what was never locked would open
+    // the read-only boxes of the design.
+    if (lock == locked_)
+        return;
+    LockControls(this, lock);
+    locked_ = lock;
+}
+
+bool BillFrame::MayWrite()
+{
+    return HasRight(CurUserId, funId_, QStringLiteral("IsWrite"), true);
+}
+
+void BillFrame::WatchChanges(const QList<QWidget*>& fields)
+{
+    for (QWidget* w : fields) {
+        if (auto* box = qobject_cast<QLineEdit*>(w))
+            connect(box, &QLineEdit::textChanged, this, [this] { MarkChanged(); });
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            connect(combo, &QComboBox::activated, this, [this] { MarkChanged(); });
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(w))
+            connect(text, &QPlainTextEdit::textChanged, this, [this] { MarkChanged(); });
+    }
+}
+
+QLabel* BillFrame::AddTitle(const QString& family, double points, int left, int top, int width)
+{
+    auto* title = new QLabel(windowTitle(), body_);
+    NameControl(title, QStringLiteral("lblTitle"));
+    QFont font = title->font();
+    if (!family.isEmpty())
+        font.setFamily(family);
+    font.setPointSizeF(points);
+    font.setBold(true);
+    title->setFont(font);
+    title->setAlignment(Qt::AlignCenter);
+    PlaceTwips(title, left, top, width, 480);
+    return title;
+}
+
+QLineEdit* BillFrame::AddAttachmentBox(int left, int top)
+{
+    auto* before = new QLabel(QStringLiteral("附件"), body_);
+    PlaceTwips(before, left, top + 45, 420, 255);
+    auto* box = new QLineEdit(body_);
+    PlaceControl(box, body_, QStringLiteral("TxtAtt"), left + 480, top, 540, 300);
+    box->setMaxLength(4);
+    InstallActiveNumKeyPress(box);
+    auto* after = new QLabel(QStringLiteral("张"), body_);
+    PlaceTwips(after, left + 1080, top + 45, 240, 255);
+    return box;
+}
+
+void BillFrame::EnableEditCommands(bool enable)
+{
+    for (const QString& name : spec_.editCommands)
+        if (QAction* a = actions_.value(name))
+            a->setEnabled(enable);
+}
+
+void BillFrame::startNewBill()
+{
+    ClearBill();
+    numberBox_->setText(NextBillCode(spec_.numberKind));
+    curCode_.clear();
+    isNew_ = true;
+    setLocked(readOnlyUser_ || readOnlyView_);
+    EnableEditCommands(true);
+    numberBox_->setReadOnly(false);
+    NewBillStarted();
+    changed_ = false;
+}
+
+void BillFrame::m_add_Click()
+{
+    if (!MayWrite() || !AskSaveChanges())
+        return;
+    try {
+        startNewBill();
+    } catch (const DbError& e) {
+        MsgBox(e.description(), vbOKOnly, QString());
+    }
+}
+
+void BillFrame::LoadBill()
+{
+    if (curCode_.isEmpty() || !ReadBill(curCode_)) {
+        changed_ = false;
+        startNewBill();
+        return;
+    }
+    QString date = LockDate();
+    bool closed = false;
+    bool commands = true;
+    if (date.isEmpty()) {
+        if (spec_.tellEmptyDate) {
+            MsgBox(QStringLiteral("日期不能为空！"), vbOKOnly + vbExclamation, Notice);
+            commands = false;
+        }
+    } else {
+        closed = IsFixClosedAt(date);
+        commands = !closed;
+    }
+    setLocked(closed || readOnlyUser_ || readOnlyView_);
+    EnableEditCommands(commands);
+    changed_ = false;
+    isNew_ = false;
+    numberBox_->setReadOnly(true);
+}
+
+void BillFrame::MoveToBill(const QString& direction)
+{
+    curCode_ = StepBill(spec_.tables, direction, curCode_, where_);
+}
+
+void BillFrame::Step(const QString& direction)
+{
+    if (!AskSaveChanges())
+        return;
+    MoveToBill(direction);
+    LoadBill();
+}
+
+void BillFrame::numfind_Click()
+{
+    const auto filter = FormRegistry::FilterOf(spec_.filterForm);
+    QString where;
+    if (!filter || !filter(where))
+        return;
+    where_ = where;
+    Step(StepFirst);
+}
+
+bool BillFrame::AskSaveChanges()
+{
+    FinishEditing();
+    if (!changed_)
+        return true;
+    switch (MsgBox(QStringLiteral("数据已更改，是否保存！"), vbYesNoCancel + vbExclamation, Notice)) {
+    case vbYes:
+        return SaveBill();
+    case vbNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool BillFrame::SaveBill()
+{
+    FinishEditing();
+    if (!MayWrite() || !changed_)
+        return false;
+    const bool wasNew = isNew_;
+    if (!StoreBill(isNew_))
+        return false;
+    curCode_ = numberBox_->text().trimmed();
+    changed_ = false;
+    if (ContinuousAdd != 0 && wasNew) {
+        startNewBill();
+    } else {
+        isNew_ = false;
+        numberBox_->setReadOnly(true);
+    }
+    return true;
+}
+
+void BillFrame::m_delete_Click()
+{
+    if (!MayWrite() || isNew_)
+        return;
+    if (MsgBox(QStringLiteral("确定要删除当前单据吗？"), vbOKCancel + spec_.deleteIcon, Notice) != vbOK)
+        return;
+    try {
+        if (!DeleteBill(spec_.tables, numberBox_->text().trimmed()))
+            return;
+    } catch (const DbError& e) {
+        MsgBox(QStringLiteral("在保存数据时出现错误！") + QString::number(e.number()) + e.description(),
+               vbOKOnly + vbExclamation, QStringLiteral("错误提示"));
+        return;
+    }
+    // The deleted bill's edits are gone with it: the step does not offer to save them.
+    changed_ = false;
+    Step(StepNext);
+}
+
+void BillFrame::m_insert_Click()
+{
+    if (MayWrite())
+        InsertLine();
+}
+
+void BillFrame::m_undo_Click()
+{
+    if (MayWrite())
+        DeleteLine();
+}
+
+CellWorkbook* BillFrame::Template() const
+{
+    return templateOpen_ ? &cell_->Cell->Book() : nullptr;
+}
+
+void BillFrame::openTemplate()
+{
+    cell_ = frmCell::Default();
+    templatePath_ = CellTemplatePath(spec_.templateFile);
+    templateOpen_ = QFileInfo::exists(templatePath_) && cell_->Cell->Book().Open(templatePath_) == 1;
+    if (templateOpen_)
+        TemplateOpened(cell_->Cell->Book());
+}
+
+bool BillFrame::templateReady()
+{
+    if (!PrnHasPrinter())
+        return false;
+    if (!templateOpen_) {
+        MsgBox(QStringLiteral("找不到打印模板“") + templatePath_ + QStringLiteral("”，不能打印！"),
+               vbOKOnly + vbExclamation, Notice);
+        return false;
+    }
+    return true;
+}
+
+void BillFrame::FillPrintTemplate()
+{
+    FinishEditing();
+    if (templateOpen_)
+        FillTemplate(cell_->Cell->Book());
+}
+
+void BillFrame::PrintBill()
+{
+    if (!templateReady())
+        return;
+    FillPrintTemplate();
+    cell_->Cell->PrintSheet(0);
+}
+
+void BillFrame::PreviewBill()
+{
+    if (!templateReady())
+        return;
+    FillPrintTemplate();
+    cell_->Cell->PrintPreview(0);
+}
+
+void BillFrame::PageSetup()
+{
+    if (templateReady())
+        cell_->Cell->PrintPageSetup(0);
+}
+
+void BillFrame::closeEvent(QCloseEvent* event)
+{
+    bool leave = false;
+    guarded([&] { leave = AskSaveChanges(); });
+    if (!leave) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QDialog::done(QDialog::Rejected);
+}
+
+void BillFrame::reject()
+{
+    if (spec_.formKeys)
+        close();
+}
+
+void BillFrame::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && spec_.formKeys) {
+        QWidget* focus = focusWidget();
+        bool inGrid = false;
+        for (QWidget* w = focus; w; w = w->parentWidget())
+            inGrid = inGrid || qobject_cast<FlexGrid*>(w);
+        if (!inGrid)
+            SendTab();
+        event->accept();
+        return;
+    }
+    if (enter)
+        return;   // no default button to press
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace zcgl

@@ -1,0 +1,164 @@
+#pragma once
+#include <QDialog>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "bills/BillData.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QVBoxLayout;
+
+namespace zcgl {
+
+class CellWorkbook;
+class frmCell;
+
+// The window every entry bill is shown in: one bill at a time, opened by StartWindow(IfCall,
+// BCode) on a new bill (IfCall 0) or as a read-only view of a stored one. The frame owns
+// the menus and toolbar, the state (current number, new and changed flags, filter
+// condition), stepping 首张/上张/下张/末张 under the filter, the search through the bill
+// kind's filter dialog, the save question, continuous entry, the write right, locking of a
+// bill whose month is closed (and of a read-only user, on every load), delete with its card
+// guard, the usage log, and the print template on the shared report-cell control.
+//
+// A bill plugs in only what differs:
+//   - a BillSpec: tables and card links, number kind, filter dialog, template file, the
+//     file menu's entries, whether it has line commands, which commands the closed-month
+//     lock disables, whether an empty lock date is told, the delete box's icon, and
+//     whether the form turns Enter into Tab and closes on Esc;
+//   - its fields, placed on Body() and handed over with setNumberBox();
+//   - InitBill (lists, grid: once at opening), ClearBill (fields of a new bill),
+//     NewBillOpened (fields of the bill offered at opening), ReadBill (show a stored bill),
+//     LockDate (the date that decides the closed-month lock), StoreBill (its checks and
+//     the write; the frame has checked the right and the changed flag), FinishEditing,
+//     InsertLine/DeleteLine (line commands), TemplateOpened, FillTemplate, ResetTemplate.
+// Fields report edits through MarkChanged(); WatchChanges() wires the usual controls.
+struct BillSpec {
+    QString numberKind;          // NextBillCode's kind
+    BillTables tables;
+    QString filterForm;          // the filter dialog's registered name
+    QString templateFile;        // in the templates folder
+    QStringList fileMenu;        // "name|caption" entries in order, "-" a separator
+    bool lineCommands = false;   // 增加分录/删除分录 and their buttons
+    QStringList editCommands;    // actions the closed-month lock disables
+    bool tellEmptyDate = false;  // a stored bill without a date: "日期不能为空！", edit commands off
+    int deleteIcon = 0;          // icon of "确定要删除当前单据吗？"
+    bool formKeys = false;       // Enter moves on as Tab, Esc closes
+};
+
+class BillFrame : public QDialog {
+    Q_OBJECT
+public:
+    ~BillFrame() override;
+
+    // Prepare, show modally, and unload once closed.
+    void StartWindow(bool IfCall, const QString& BCode);
+    // What StartWindow does before and after the modal display (tests drive a prepared
+    // window without it).
+    void Prepare(bool IfCall, const QString& BCode);
+    void Unload();
+
+    // Commands.
+    void m_add_Click();
+    void m_save_Click() { SaveBill(); }
+    void m_delete_Click();
+    void numfind_Click();
+    void m_insert_Click();
+    void m_undo_Click();
+    void Step(const QString& direction);   // ask, move, load
+    void PrintBill();
+    void PreviewBill();
+    void PageSetup();
+    // Fills the template from the window, as print and preview do first.
+    void FillPrintTemplate();
+
+    void MoveToBill(const QString& direction);
+    void LoadBill();
+    bool AskSaveChanges();
+    bool SaveBill();
+    void EnableEditCommands(bool enable);
+
+    QString CurrentCode() const { return curCode_; }
+    bool IsNew() const { return isNew_; }
+    bool IsChanged() const { return changed_; }
+    QString FilterWhere() const { return where_; }
+    bool TemplateOpen() const { return templateOpen_; }
+    QAction* Command(const QString& name) const { return actions_.value(name); }
+    CellWorkbook* Template() const;
+    void MarkChanged() { changed_ = true; }
+
+protected:
+    BillFrame(const BillSpec& spec, const QString& formName, const QString& caption, QWidget* parent);
+
+    QWidget* Body() const { return body_; }
+    void setNumberBox(QLineEdit* box) { numberBox_ = box; }
+    QLineEdit* NumberBox() const { return numberBox_; }
+    QString FunId() const { return funId_; }
+    bool Locked() const { return locked_; }
+    void WatchChanges(const QList<QWidget*>& fields);
+    // The title label lblTitle on the body, bold and centred, at its place in twips.
+    QLabel* AddTitle(const QString& family, double points, int left, int top, int width);
+    // The attachment count TxtAtt between "附件" and "张": digits and a point, 4 characters.
+    QLineEdit* AddAttachmentBox(int left, int top);
+    // Right check with its message, for a bill's own commands.
+    bool MayWrite();
+
+    virtual void InitBill() {}
+    virtual void ClearBill() = 0;
+    virtual void NewBillOpened() {}
+    virtual bool ReadBill(const QString& code) = 0;
+    virtual QString LockDate() const = 0;
+    virtual bool StoreBill(bool isNew) = 0;
+    virtual void FinishEditing() {}
+    virtual void NewBillStarted() {}
+    virtual void InsertLine() {}
+    virtual void DeleteLine() {}
+    virtual void TemplateOpened(CellWorkbook&) {}
+    virtual void FillTemplate(CellWorkbook& book) = 0;
+    virtual void ResetTemplate(CellWorkbook& book) = 0;
+
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void toolbarClick(const QString& key);
+    void startNewBill();
+    void setLocked(bool lock);
+    void setReadOnlyView();
+    void openTemplate();
+    bool templateReady();
+
+    BillSpec spec_;
+    QMenuBar* menuBar_;
+    QToolBar* toolbar_;
+    QWidget* body_;
+    QLineEdit* numberBox_ = nullptr;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QMenu*> menus_;
+
+    QString curCode_;
+    bool isNew_ = false;
+    bool changed_ = false;
+    QString where_;
+    QString funId_;
+    int logId_ = -1;
+    bool readOnlyUser_ = false;
+    bool readOnlyView_ = false;
+    bool locked_ = false;
+    bool unloaded_ = false;
+    std::shared_ptr<frmCell> cell_;
+    bool templateOpen_ = false;
+    QString templatePath_;
+};
+
+}  // namespace zcgl

@@ -1,0 +1,56 @@
+#pragma once
+#include <QVariantList>
+
+#include "bills/BillFrame.h"
+#include "bills/SelfBillData.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace zcgl {
+
+class DateW;
+
+// The self-made asset report 自制(更新、改造、大修)固定资产报告(入账、入库)单: one
+// BSelfAssetIn row, planned beside actual figures, cost items, three sign-off blocks.
+class FrmBSelfB : public BillFrame {
+    Q_OBJECT
+public:
+    explicit FrmBSelfB(QWidget* parent = nullptr);
+
+    static void Start(const QVariantList& args);
+
+    // The report as shown, by column name.
+    SelfBill ShownBill() const;
+    // What leaving a field works out: the amounts, the cost total and the price shown.
+    void FieldLeft(const QString& name);
+    void SumCosts();
+
+    QLabel* lblTitle;
+    QComboBox* CboDept;
+    QComboBox* Combo1;
+    QLineEdit* TxtYno;
+    QPlainTextEdit* Text16;
+
+protected:
+    void InitBill() override;
+    void ClearBill() override;
+    bool ReadBill(const QString& code) override;
+    QString LockDate() const override { return lockDate_; }
+    bool StoreBill(bool isNew) override;
+    void FillTemplate(CellWorkbook& book) override;
+    void ResetTemplate(CellWorkbook& book) override;
+
+private:
+    void buildFields();
+    QLineEdit* box(const QString& name) const;
+    DateW* date(const QString& name) const;
+    void classChosen();
+    static void showItem(QComboBox* combo, const QString& code, const QString& name);
+
+    QString lockDate_;
+};
+
+}  // namespace zcgl

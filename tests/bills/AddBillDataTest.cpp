@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "bills/BillFixture.h"
+#include "bills/AddBillData.h"
+#include "common/ChineseMoney.h"
+#include "shell/DataTransaction.h"
+
+using namespace zcgl;
+
+namespace {
+
+AddBillLine line(int gridRow, const QString& name, const QString& numb = "1", const QString& price = "10",
+                 const QString& money = "10")
+{
+    AddBillLine l;
+    l.gridRow = gridRow;
+    l.assetType = "02";
+    l.assetName = name;
+    l.numb = numb;
+    l.price = price;
+    l.money = money;
+    l.source = "购入";
+    return l;
+}
+
+class AddBillStore : public test::BillFixture {
+protected:
+    static AddBill bill(const QString& code, QList<AddBillLine> lines)
+    {
+        AddBill b;
+        b.code = code;
+        b.date = "2007-05-10";
+        b.attis = "2";
+        b.unitPer = "张三";
+        b.lines = std::move(lines);
+        return b;
+    }
+    static QList<int> storedNumbers(const QString& code)
+    {
+        QList<int> out;
+        Recordset rs;
+        DataOpenRsVar(rs, "SELECT BillNo FROM BAddBInfo WHERE BillCode=? ORDER BY BillNo", {code});
+        for (; !rs.Eof(); rs.MoveNext())
+            out << rs["BillNo"].toInt();
+        return out;
+    }
+};
+
+TEST_F(AddBillStore, LineNumbersFollowTheGridAndStayForGood)
+{
+    // A new bill with lines in grid rows 1 and 3.
+    InDataTransaction([&] { WriteAddBill(bill("RK200700001", {line(1, "电脑"), line(3, "打印机")}), true); });
+    EXPECT_EQ(storedNumbers("RK200700001"), (QList<int>{1, 3}));
+
+    std::optional<AddBill> read = ReadAddBill("RK200700001");
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->lines.size(), 2);
+    EXPECT_EQ(read->lines[1].assetName, "打印机");
+    EXPECT_EQ(read->lines[1].gridRow, 2);
+    EXPECT_EQ(read->lines[1].billNo, 3);
+    EXPECT_EQ(read->attis, "2");
+    EXPECT_EQ(read->unitPer, "张三");
+
+    // Delete line 1, insert a new line above line 3: line 3 keeps its number, the new line
+    // takes the one above the highest.
+    AddBill changed = *read;
+    changed.lines.removeFirst();
+    AddBillLine added = line(1, "扫描仪");
+    changed.lines.prepend(added);
+    changed.lines[1].gridRow = 2;
+    QList<int> given;
+    InDataTransaction([&] { given = WriteAddBill(changed, false); });
+    EXPECT_EQ(given, (QList<int>{4, 3}));
+    EXPECT_EQ(storedNumbers("RK200700001"), (QList<int>{3, 4}));
+    EXPECT_EQ(scalar("SELECT AssetName FROM BAddBInfo WHERE BillCode='RK200700001' AND BillNo=3").toString(), "打印机");
+}
+
+TEST_F(AddBillStore, ADuplicateNumberRollsTheWholeSaveBack)
+{
+    InDataTransaction([&] { WriteAddBill(bill("RK200700001", {line(1, "电脑")}), true); });
+    EXPECT_THROW(InDataTransaction([&] { WriteAddBill(bill("RK200700001", {line(1, "别的"), line(2, "再一个")}), true); }),
+                 DbError);
+    EXPECT_EQ(storedNumbers("RK200700001"), QList<int>{1});
+    EXPECT_EQ(scalar("SELECT AssetName FROM BAddBInfo WHERE BillCode='RK200700001'").toString(), "电脑");
+}
+
+TEST_F(AddBillStore, LineChecks)
+{
+    const struct {
+        AddBillLine l;
+        QString message;
+        int col;
+    } cases[] = {
+        {line(1, "电脑", "2.5"), "数量必须是整数！", 4},
+        {line(1, "电脑", "0"), "数量必须大于0！", 4},
+        {line(1, "电脑", "-1"), "数量必须大于0！", 4},
+        {line(1, "电脑", "40000"), "数量不能大于32767！", 4},
+        {line(1, "电脑", ""), "请录入数量", 4},
+        {line(1, "", "1"), "请录入资产名称", 1},
+        {line(1, "电脑", "1", ""), "请录入单价", 5},
+        {line(1, "电脑", "1", "10", "0.00"), "请录入金额", 6},
+        {line(1, "电脑", "1", "10", "1000000000000"), "金额不能超过12位整数！", 6},
+        {line(1, "电脑", "1", "9999999999999", "10"), "单价不能超过12位整数！", 5},
+    };
+    for (const auto& c : cases) {
+        const BillCheck fault = CheckAddBillLines({line(1, "好的"), [&] { auto l = c.l; l.gridRow = 2; return l; }()});
+        ASSERT_TRUE(fault) << c.message.toStdString();
+        EXPECT_EQ(fault->message, c.message);
+        EXPECT_EQ(fault->row, 2);
+        EXPECT_EQ(fault->col, c.col);
+    }
+    AddBillLine noClass = line(1, "电脑");
+    noClass.assetType.clear();
+    EXPECT_EQ(CheckAddBillLines({noClass})->message, "请录入类别");
+    AddBillLine noSource = line(1, "电脑");
+    noSource.source.clear();
+    EXPECT_EQ(CheckAddBillLines({noSource})->message, "请录入来源");
+    const BillCheck empty = CheckAddBillLines({});
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->message, "请录入明细数据！");
+    EXPECT_EQ(empty->row, 2);
+    EXPECT_FALSE(CheckAddBillLines({line(1, "电脑", "3", "12.5", "37.5")}));
+}
+
+TEST_F(AddBillStore, CardedLinesStayAsStored)
+{
+    InDataTransaction([&] { WriteAddBill(bill("RK200700001", {line(1, "电脑"), line(2, "打印机")}), true); });
+    exec("INSERT INTO BAddBCard (BillCode, BillNo, card) VALUES ('RK200700001', 2, '00001')");
+    AddBill shown = *ReadAddBill("RK200700001");
+    EXPECT_FALSE(CheckCardedLines(shown));
+
+    AddBill edited = shown;
+    edited.lines[0].assetName = "笔记本";   // line 1 carries no card
+    EXPECT_FALSE(CheckCardedLines(edited));
+    edited.lines[1].money = "20";
+    const BillCheck changed = CheckCardedLines(edited);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->message, CardedLineText);
+    EXPECT_EQ(changed->row, 2);
+
+    AddBill removed = shown;
+    removed.lines.removeLast();
+    ASSERT_TRUE(CheckCardedLines(removed));
+    EXPECT_EQ(CheckCardedLines(removed)->message, CardedLineText);
+}
+
+TEST(AddBillTotals, CapitalsPaddedToFiftyColumns)
+{
+    const QString capitals = MoneyToChinese(Money::fromDouble(123.45));
+    const QString text = AddBillTotalsText(123.45, "#,##0.00");
+    EXPECT_EQ(text, capitals + QString(50 - 2 * capitals.size(), ' ') + "   ￥ 123.45");
+    EXPECT_EQ(AddBillTotalsText(0, "#,##0.00"), QString(50, ' ') + "   ￥ ");
+    const QString big = AddBillTotalsText(123456789012.34, "#,##0.00");
+    EXPECT_TRUE(big.endsWith("   ￥ 123,456,789,012.34"));
+    EXPECT_FALSE(big.startsWith(' '));
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "bills/BillFixture.h"
+#include "bills/AddBillData.h"
+#include "bills/BillData.h"
+#include "bills/SelfBillData.h"
+#include "common/SqlText.h"
+
+using namespace zcgl;
+
+namespace {
+
+class BillData : public test::BillFixture {
+protected:
+    // Increase bills RK2007000k for k = 1..9, each with one line of class 02 (k = 3 and 7
+    // of class 0101), and a header without lines.
+    void addBills()
+    {
+        for (int k = 1; k <= 9; ++k) {
+            const QString code = QStringLiteral("RK20070000%1").arg(k);
+            exec("INSERT INTO BAddB (BillCode, ADDate) VALUES (?, '2007-05-10')", {code});
+            exec("INSERT INTO BAddBInfo (BillCode, BillNo, AssetType, AssetName, Numb, Price, AsseMoney, AsseSource) "
+                 "VALUES (?, 1, ?, '电脑', 1, 10, 10, '购入')",
+                 {code, k == 3 || k == 7 ? "0101" : "02"});
+        }
+        exec("INSERT INTO BAddB (BillCode) VALUES ('RK200700010')");
+    }
+};
+
+TEST_F(BillData, SteppingFollowsNumbersUnderTheFilter)
+{
+    addBills();
+    const BillTables& t = AddBillTables();
+    const QString none;
+    EXPECT_EQ(StepBill(t, StepFirst, none, none), "RK200700001");
+    EXPECT_EQ(StepBill(t, StepLast, none, none), "RK200700009") << "a header without lines is not reached";
+    EXPECT_EQ(StepBill(t, StepPrevious, none, none), "RK200700009") << "from a new bill, 上张 is 末张";
+    EXPECT_EQ(StepBill(t, StepNext, none, none), none) << "from a new bill, 下张 finds nothing";
+    EXPECT_EQ(StepBill(t, StepNext, "RK200700004", none), "RK200700005");
+    EXPECT_EQ(StepBill(t, StepPrevious, "RK200700004", none), "RK200700003");
+    EXPECT_EQ(StepBill(t, StepNext, "RK200700009", none), "RK200700009") << "the last stays";
+    EXPECT_EQ(StepBill(t, StepPrevious, "RK200700001", none), "RK200700001");
+    EXPECT_EQ(StepBill(t, QStringLiteral("别处"), "RK200700004", none), "RK200700004");
+
+    // A filter as the bill query's dialog builds it: 3 and 7 of 1 to 9.
+    const QString where = QStringLiteral(" and AssetType  like  ") + SqlQuote(QStringLiteral("0101%"));
+    QString at = StepBill(t, StepFirst, none, where);
+    EXPECT_EQ(at, "RK200700003");
+    at = StepBill(t, StepNext, at, where);
+    EXPECT_EQ(at, "RK200700007");
+    EXPECT_EQ(StepBill(t, StepNext, at, where), "RK200700007");
+    EXPECT_EQ(StepBill(t, StepLast, none, where), "RK200700007");
+
+    // A number with a quote is a bound value, not statement text.
+    EXPECT_EQ(StepBill(t, StepNext, "RK2007'00004", none), "RK200700001");
+}
+
+TEST_F(BillData, SteppingOverOneRowBills)
+{
+    for (const char* code : {"ZZRk200700002", "ZZRk200700005"})
+        exec("INSERT INTO BSelfAssetIn (BillCode, AssetName) VALUES (?, '锅炉')", {code});
+    const BillTables& t = SelfBillTables();
+    EXPECT_EQ(StepBill(t, StepFirst, {}, {}), "ZZRk200700002");
+    EXPECT_EQ(StepBill(t, StepNext, "ZZRk200700002", {}), "ZZRk200700005");
+    EXPECT_EQ(StepBill(t, StepLast, {}, QStringLiteral(" And AssetName like '锅%'")), "ZZRk200700005");
+}
+
+TEST_F(BillData, DeleteTakesTheLinesAlongAndRefusesCardedBills)
+{
+    addBills();
+    const BillTables& t = AddBillTables();
+    EXPECT_TRUE(DeleteBill(t, "RK200700002"));
+    EXPECT_EQ(scalar("SELECT count(*) FROM BAddB WHERE BillCode='RK200700002'").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT count(*) FROM BAddBInfo WHERE BillCode='RK200700002'").toInt(), 0);
+
+    exec("INSERT INTO BAddBCard (BillCode, BillNo, card) VALUES ('RK200700004', 1, '00001')");
+    EXPECT_TRUE(BillHasCards(t, "RK200700004"));
+    EXPECT_EQ(CardedLineNos(t, "RK200700004"), QList<int>{1});
+    dialogs_.answer(vbOK);
+    EXPECT_FALSE(DeleteBill(t, "RK200700004"));
+    EXPECT_EQ(dialogs_.last().text, CardedBillText);
+    EXPECT_EQ(scalar("SELECT count(*) FROM BAddBInfo WHERE BillCode='RK200700004'").toInt(), 1);
+
+    exec("INSERT INTO BSelfAssetIn (BillCode) VALUES ('ZZRk200700001')");
+    exec("INSERT INTO BSelfCard (BillCode, card) VALUES ('ZZRk200700001', '00002')");
+    dialogs_.answer(vbOK);
+    EXPECT_FALSE(DeleteBill(SelfBillTables(), "ZZRk200700001"));
+    EXPECT_EQ(scalar("SELECT count(*) FROM BSelfAssetIn").toInt(), 1);
+}
+
+TEST_F(BillData, SaveErrorsAreTold)
+{
+    const struct {
+        int number;
+        QString text;
+    } cases[] = {
+        {DbErr::DuplicateKey, "该单据号已存在！"},
+        {3421, "数据转换错误！请仔细检查是否有过大的数据。"},
+        {3043, "在保存数据时出现错误！3043磁盘错误"},
+    };
+    for (const auto& c : cases) {
+        dialogs_.answer(vbOK);
+        ShowSaveError(DbError(c.number, QStringLiteral("磁盘错误")));
+        EXPECT_EQ(dialogs_.last().text, c.text);
+        EXPECT_EQ(dialogs_.last().title, "错误提示");
+    }
+}
+
+}  // namespace

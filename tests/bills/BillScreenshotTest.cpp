@@ -1,0 +1,102 @@
+// Run by hand under a display to look at the windows:
+//   ZCGL_SHOT_DIR=/tmp/shots xvfb-run -a build/tests/bills/test_bills \
+//       --gtest_also_run_disabled_tests --gtest_filter='*Screenshot*'
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "bills/BillFixture.h"
+#include "bills/FrmBAddB.h"
+#include "bills/FrmBSelfB.h"
+#include "platform/DateW.h"
+#include "platform/FlexGrid.h"
+#include "platform/SystemPrinter.h"
+
+using namespace zcgl;
+
+namespace {
+
+class BillScreenshot : public test::BillFixture {
+protected:
+    static QString shot(const QString& name) { return qEnvironmentVariable("ZCGL_SHOT_DIR") + u'/' + name; }
+
+    // Grabs the modal window the next command opens, then closes it.
+    static void grabModal(const QString& file)
+    {
+        QTimer::singleShot(800, [file] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                w->grab().save(file);
+                w->close();
+            }
+        });
+    }
+};
+
+TEST_F(BillScreenshot, DISABLED_IncreaseBillTypedSavedAndPreviewed)
+{
+    SystemPrinter().DeviceName = QStringLiteral("预览");
+    FrmBAddB w;
+    w.Prepare(false, QString());
+    w.show();
+    QTest::qWaitForWindowExposed(&w);
+    typeText(w.TxtAtt, "2");
+    w.txtdate->setDateText("2007-05-10");
+    typeText(w.TxtUnitPer, "张三");
+    typeText(w.TxtAssetPer, "李四");
+    const QStringList lines[] = {{"02", "电脑", "P4", "3", "4500", "购入"},
+                                 {"0101", "办公楼", "三层", "1", "1200000", "捐赠"},
+                                 {"02", "打印机", "LJ1020", "2", "1250.5", "购入"}};
+    const int cols[] = {0, 1, 2, 4, 5, 7};
+    for (int row = 1; row <= 3; ++row) {
+        for (int i = 0; i < 6; ++i) {
+            FlexGrid* g = w.VfgSJ;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            g->setCurrentCell(row, cols[i]);
+            g->edit(g->currentIndex());
+            auto* editor = g->findChild<QLineEdit*>();
+            ASSERT_NE(editor, nullptr);
+            editor->selectAll();
+            typeText(editor, lines[row - 1][i]);
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w.Command("m_save")->trigger();
+    EXPECT_EQ(scalar("SELECT count(*) FROM BAddBInfo").toInt(), 3);
+    QTest::qWait(200);
+    w.grab().save(shot("increase_bill.png"));
+    grabModal(shot("increase_bill_preview.png"));
+    w.Command("m_prnview")->trigger();
+    w.Unload();
+    SystemPrinter().DeviceName.clear();
+}
+
+TEST_F(BillScreenshot, DISABLED_SelfMadeReport)
+{
+    SystemPrinter().DeviceName = QStringLiteral("预览");
+    FrmBSelfB w;
+    w.Prepare(false, QString());
+    w.show();
+    QTest::qWaitForWindowExposed(&w);
+    const char* values[][2] = {{"Text1", "锅炉"}, {"Text6", "LS-2"}, {"Text2", "12000"}, {"Text4", "1"},
+                               {"Text9", "1"},    {"Text10", "11800"}, {"Text12", "8000"}, {"Text13", "3000"},
+                               {"Text14", "800"}, {"TxtPrincipal3", "王工"}};
+    for (const auto& v : values) {
+        auto* b = w.findChild<QLineEdit*>(v[0]);
+        b->setText(QString::fromUtf8(v[1]));
+        w.FieldLeft(v[0]);
+    }
+    w.findChild<DateW*>("TxtDate3")->setDateText("2007-05-20");
+    EXPECT_TRUE(w.SaveBill());
+    QTest::qWait(200);
+    w.grab().save(shot("self_report.png"));
+    grabModal(shot("self_report_preview.png"));
+    w.Command("m_prnview")->trigger();
+    w.Unload();
+    SystemPrinter().DeviceName.clear();
+}
+
+}  // namespace

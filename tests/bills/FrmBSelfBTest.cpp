@@ -1,0 +1,176 @@
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "bills/BillFixture.h"
+#include "bills/FrmBSelfB.h"
+#include "platform/CellWorkbook.h"
+#include "platform/DateW.h"
+
+using namespace zcgl;
+
+namespace {
+
+class FrmBSelfBTest : public test::BillFixture {
+protected:
+    void SetUp() override
+    {
+        BillFixture::SetUp();
+        CurFunId = QStringLiteral("bd04");
+    }
+    static QLineEdit* box(FrmBSelfB& w, const char* name) { return w.findChild<QLineEdit*>(name); }
+    static DateW* date(FrmBSelfB& w, const char* name) { return w.findChild<DateW*>(name); }
+    static void storeReport(const QString& code, const QString& jjDate)
+    {
+        exec("INSERT INTO BSelfAssetIn (BillCode, dept_id, AssetName, AssetType, FactNum, FactPrice, JjDate) "
+             "VALUES (?, '02', '锅炉', '02', 1, 100, ?)",
+             {code, jjDate});
+    }
+};
+
+TEST_F(FrmBSelfBTest, NewReportFiguresAndSave)
+{
+    FrmBSelfB w;
+    w.Prepare(false, QString());
+    EXPECT_EQ(w.TxtYno->text(), "ZZRk200700001");
+    EXPECT_EQ(w.CboDept->currentText(), "01 办公室");
+    EXPECT_EQ(w.Combo1->currentText(), "0101 办公楼");
+    EXPECT_EQ(box(w, "Text3")->text(), "栋");
+    EXPECT_EQ(box(w, "Text8")->text(), "栋");
+    EXPECT_TRUE(box(w, "Text5")->isReadOnly());
+    EXPECT_FALSE(w.IsChanged());
+
+    box(w, "Text2")->setText("12.5");
+    box(w, "Text4")->setText("3");
+    w.FieldLeft("Text4");
+    EXPECT_EQ(box(w, "Text5")->text(), "37.50");
+    EXPECT_EQ(box(w, "Text2")->text(), "12.50");
+    box(w, "Text4")->setText("0");
+    w.FieldLeft("Text2");
+    EXPECT_EQ(box(w, "Text5")->text(), "");
+    box(w, "Text12")->setText("100");
+    box(w, "Text13")->setText("20.5");
+    w.FieldLeft("Text12");
+    EXPECT_EQ(box(w, "Text15")->text(), "120.50");
+    EXPECT_EQ(box(w, "Text12")->text(), "100.00");
+    box(w, "Text14")->setText("");
+    w.FieldLeft("Text14");
+    EXPECT_EQ(box(w, "Text14")->text(), "0.00");
+
+    box(w, "Text1")->setText("锅炉");
+    box(w, "Text9")->setText("2");
+    box(w, "Text10")->setText("50");
+    w.FieldLeft("Text10");
+    w.Text16->setPlainText("余料入库");
+    dialogs_.answer(vbOK);
+    EXPECT_FALSE(w.SaveBill());
+    EXPECT_EQ(dialogs_.last().text, "基建部门日期不能为空！");
+    date(w, "TxtDate3")->setDateText("2007-05-20");
+    EXPECT_TRUE(w.IsChanged());
+    EXPECT_TRUE(w.SaveBill());
+    EXPECT_EQ(scalar("SELECT dept_id || AssetType || AssetName || FactM || '/' || TotalM || Notes FROM BSelfAssetIn "
+                     "WHERE BillCode='ZZRk200700001'")
+                  .toString(),
+              "010101锅炉100.0/120.5余料入库");
+    EXPECT_TRUE(scalar("SELECT planDate FROM BSelfAssetIn").isNull());
+    EXPECT_FALSE(w.IsNew());
+    EXPECT_TRUE(w.TxtYno->isReadOnly());
+    EXPECT_FALSE(w.SaveBill()) << "an unchanged report is not saved again";
+
+    // Add leaves both lists unselected and both unit fields empty.
+    w.m_add_Click();
+    EXPECT_EQ(w.TxtYno->text(), "ZZRk200700002");
+    EXPECT_EQ(w.CboDept->currentIndex(), -1);
+    EXPECT_EQ(box(w, "Text3")->text(), "");
+    EXPECT_TRUE(date(w, "TxtDate3")->isEmpty());
+    w.Unload();
+}
+
+TEST_F(FrmBSelfBTest, StoredReportsLoadLockAndDelete)
+{
+    storeReport("ZZRk200700001", "2007-03-05");
+    storeReport("ZZRk200700002", "2007-05-05");
+    exec("INSERT INTO BSelfAssetIn (BillCode, dept_id, AssetType) VALUES ('ZZRk200700003', '99', '77')");
+    closeMonth("03");
+    FrmBSelfB w;
+    w.Prepare(false, QString());
+    w.Step(StepFirst);
+    EXPECT_EQ(box(w, "Text1")->text(), "锅炉");
+    EXPECT_EQ(box(w, "Text10")->text(), "100.00");
+    EXPECT_EQ(w.CboDept->currentText(), "02 车间");
+    EXPECT_TRUE(box(w, "Text1")->isReadOnly()) << "the construction date lies in a closed month";
+    EXPECT_FALSE(w.Command("m_save")->isEnabled());
+    EXPECT_FALSE(w.Command("Toolbar1.delete")->isEnabled());
+    EXPECT_TRUE(w.Command("m_add")->isEnabled());
+
+    w.Step(StepNext);
+    EXPECT_FALSE(box(w, "Text1")->isReadOnly());
+    EXPECT_TRUE(w.Command("m_save")->isEnabled());
+    EXPECT_TRUE(box(w, "Text5")->isReadOnly()) << "computed boxes stay read-only when unlocked";
+
+    w.Step(StepNext);   // a row the window never writes still shows, open for correction
+    EXPECT_EQ(w.CboDept->currentText(), "99");
+    EXPECT_EQ(box(w, "Text9")->text(), "");
+    EXPECT_FALSE(box(w, "Text1")->isReadOnly());
+
+    dialogs_.answer(vbOK);
+    w.m_delete_Click();
+    EXPECT_EQ(dialogs_.last().icon, 0);
+    EXPECT_EQ(scalar("SELECT count(*) FROM BSelfAssetIn").toInt(), 2);
+    EXPECT_TRUE(w.IsNew()) << "the last report deleted: a new report";
+    w.Unload();
+}
+
+TEST_F(FrmBSelfBTest, NextOnAChangedNewReportAsksOnce)
+{
+    FrmBSelfB w;
+    w.Prepare(false, QString());
+    box(w, "Text1")->setText("锅炉");
+    dialogs_.answer(vbNo);
+    w.Step(StepNext);
+    EXPECT_EQ(dialogs_.boxes().size(), 1u);
+    EXPECT_TRUE(w.IsNew());
+    EXPECT_FALSE(w.IsChanged());
+    EXPECT_EQ(box(w, "Text1")->text(), "");
+    w.Unload();
+}
+
+TEST_F(FrmBSelfBTest, AmountBoxesStopAtThirteenDigitsButStillEdit)
+{
+    FrmBSelfB w;
+    w.Prepare(false, QString());
+    w.show();
+    w.activateWindow();
+    QTest::qWaitForWindowActive(&w);
+    QLineEdit* price = box(w, "Text2");
+    price->setFocus();
+    typeText(price, "1234567890123");
+    EXPECT_EQ(price->text(), "1234567890123");
+    typeText(price, "4");
+    EXPECT_EQ(price->text(), "1234567890123");
+    QTest::keyClick(price, Qt::Key_Backspace);
+    EXPECT_EQ(price->text(), "123456789012");
+    typeText(price, "a");
+    EXPECT_EQ(price->text(), "123456789012");
+    w.Unload();
+}
+
+TEST_F(FrmBSelfBTest, ReadOnlyViewKeepsPrintingOnly)
+{
+    storeReport("ZZRk200700001", "2007-05-05");
+    FrmBSelfB w;
+    w.Prepare(true, "ZZRk200700001");
+    EXPECT_TRUE(box(w, "Text1")->isReadOnly());
+    EXPECT_FALSE(date(w, "TxtDate3")->isEnabled());
+    EXPECT_FALSE(w.Command("Toolbar1.save")->isVisible());
+    EXPECT_TRUE(w.Command("Toolbar1.prnview")->isVisible());
+    w.FillPrintTemplate();
+    ASSERT_NE(w.Template(), nullptr);
+    EXPECT_EQ(w.Template()->GetCellString(1, 3, 0), "资产名称：锅炉");
+    w.Unload();
+}
+
+}  // namespace
