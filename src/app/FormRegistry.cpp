@@ -20,6 +20,8 @@
 #include "codes/kmselfrm.h"
 #include "common/frm_xx.h"
 #include "exchange/frminout.h"
+#include "queries/frmGdQ1.h"
+#include "queries/frmGdQr1.h"
 
 namespace zcgl::FormRegistry {
 
@@ -83,6 +85,11 @@ void RegisterAll()
     AddForm("frmCard1", [] { return &frmCard1::Instance(); });
     AddForm("codeselfrm", [] { return &codeselfrm::Instance(); });
     AddForm("kmselfrm", [] { return &kmselfrm::Instance(); });
+    // The card query conditions: one loaded dialog, kept between calls; the card editor
+    // sets its IsCard and discards it when it quits.
+    AddForm("frmGdQ1", [] { return frmGdQ1::Default(); });
+    AddFilter("frmGdQ1", [](QString& where) { return frmGdQ1::Default()->GetWhere(where); });
+    AddStarter("frmGdQr1.StartForm", [](const QVariantList& a) { frmGdQr1::StartForm(a.value(0).toString()); });
 }
 
 QStringList Pending()
