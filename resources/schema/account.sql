@@ -589,3 +589,55 @@ CREATE TABLE IF NOT EXISTS BSelfAssetIn (
 );
 CREATE INDEX IF NOT EXISTS BAddBCard_bill ON BAddBCard (BillCode, BillNo);
 CREATE INDEX IF NOT EXISTS BSelfCard_bill ON BSelfCard (BillCode);
+
+-- Card queries: the field catalogue of the condition builder (rows in the order offered;
+-- saved schemes keep positions in it) and the builder's saved schemes, 31 list positions
+-- (-1 none) and six typed values each.
+CREATE TABLE assefind (
+    billname  TEXT COLLATE NOCASE,
+    TableName TEXT,
+    colname1  TEXT,
+    colname   TEXT,
+    coltype   TEXT,
+    codeTname TEXT,
+    codeTwhe  TEXT
+);
+INSERT INTO assefind (billname, TableName, colname1, colname, coltype, codeTname, codeTwhe) VALUES
+    ('fix_card', 'fix_card', '资产编号', 'card', 'varchar', NULL, NULL),
+    ('fix_card', 'fix_card', '卡片编号', 'CardCode', 'varchar', NULL, NULL),
+    ('fix_card', 'fix_card', '资产类别', 'code', 'varchar', 'fix_code', 'select code, code || '' '' || name from fix_code order by code'),
+    ('fix_card', 'fix_card', '资产名称', 'e_name', 'varchar', NULL, NULL),
+    ('fix_card', 'fix_card', '规格型号', 'E_Type', 'varchar', NULL, NULL),
+    ('fix_card', 'fix_card', '资产单位', 'E_Unit', 'varchar', NULL, NULL),
+    ('fix_card', 'fix_card', '使用部门', 'Dept_Id', 'varchar', 'dept_info', 'select dept_id, dept_id || '' '' || dept_name from dept_info order by dept_id'),
+    ('fix_card', 'fix_card', '使用情况', 'used_type', 'varchar', 'fix_used', 'select used_type, used_type from fix_used order by code'),
+    ('fix_card', 'fix_card', '存放地点', 'e_place', 'varchar', NULL, NULL),
+    ('fix_card', 'fix_card', '保管人员', 'user_man', 'varchar', NULL, NULL),
+    ('fix_card', 'fix_card', '资产负责人', 'Manager', 'varchar', NULL, NULL),
+    ('fix_card', 'fix_card', '填卡人', 'operator', 'varchar', NULL, NULL),
+    ('fix_card', 'fix_card', '增加方式', 'add_type', 'varchar', 'fix_chan_type', 'select chan_type, chan_type from fix_chan_type where add_flag = ''a'' order by code'),
+    ('fix_card', 'fix_card', '增加日期', 'add_date', 'datetime', NULL, NULL),
+    ('fix_card', 'fix_card', '入账日期', 'acc_date', 'datetime', NULL, NULL),
+    ('fix_card', 'fix_card', '启用日期', 'start_date', 'datetime', NULL, NULL),
+    ('fix_card', 'fix_card', '减少方式', 'dec_type', 'varchar', 'fix_chan_type', 'select chan_type, chan_type from fix_chan_type where add_flag = ''d'' order by code'),
+    ('fix_card', 'fix_card', '减少日期', 'dec_date', 'datetime', NULL, NULL),
+    ('fix_card', 'fix_card', '折旧方法', 'dec_method', 'varchar', NULL, NULL),
+    ('fix_card', 'fix_card', '原值', 'Value0', 'money', NULL, NULL),
+    ('fix_card', 'fix_card', '现值', 'value', 'money', NULL, NULL),
+    ('fix_card', 'fix_card', '累计折旧', 'dec', 'money', NULL, NULL),
+    ('fix_card', 'fix_card', '期初累计折旧', 'dec0', 'money', NULL, NULL),
+    ('fix_card', 'fix_card', '使用年限(月)', 'year_total', 'int', NULL, NULL),
+    ('fix_card', 'fix_card', '残值率(%)', 'sal_ratio', 'numeric', NULL, NULL),
+    ('fix_card', 'fix_card', '数量', 'numb', 'numeric', NULL, NULL),
+    ('fix_card', 'fix_card', '单价', 'fix_dj', 'money', NULL, NULL);
+CREATE TABLE Querys (
+    QueryName TEXT,
+    QueryBill TEXT,
+    Ljgx0 INTEGER, Ljgx1 INTEGER, Ljgx2 INTEGER, Ljgx3 INTEGER, Ljgx4 INTEGER, Ljgx5 INTEGER,
+    Yxj0 INTEGER, Yxj1 INTEGER, Yxj2 INTEGER, Yxj3 INTEGER, Yxj4 INTEGER, Yxj5 INTEGER, Yxj6 INTEGER,
+    Bjnr0 INTEGER, Bjnr1 INTEGER, Bjnr2 INTEGER, Bjnr3 INTEGER, Bjnr4 INTEGER, Bjnr5 INTEGER,
+    Bjgx0 INTEGER, Bjgx1 INTEGER, Bjgx2 INTEGER, Bjgx3 INTEGER, Bjgx4 INTEGER, Bjgx5 INTEGER,
+    Bjz0 INTEGER, Bjz1 INTEGER, Bjz2 INTEGER, Bjz3 INTEGER, Bjz4 INTEGER, Bjz5 INTEGER,
+    BjzText0 TEXT, BjzText1 TEXT, BjzText2 TEXT, BjzText3 TEXT, BjzText4 TEXT, BjzText5 TEXT
+);
+CREATE INDEX Querys_name ON Querys (QueryBill, QueryName);

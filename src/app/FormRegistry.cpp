@@ -25,6 +25,8 @@
 #include "periodic/MonthEnd.h"
 #include "periodic/frmJtzj.h"
 #include "periodic/frmMJZ.h"
+#include "queries/frmGdQ1.h"
+#include "queries/frmGdQr1.h"
 
 namespace zcgl::FormRegistry {
 
@@ -94,6 +96,11 @@ void RegisterAll()
     AddStarter("frmJtzj.zhejiu_jisuan", [](const QVariantList&) { frmJtzj::Start(); });
     AddForm("frmMJZ", [] { return new frmMJZ; });
     AddStarter("frmMJZ.ResetFix", [](const QVariantList&) { ResetFix(); });
+    // The card query conditions: one loaded dialog, kept between calls; the card editor
+    // sets its IsCard and discards it when it quits.
+    AddForm("frmGdQ1", [] { return frmGdQ1::Default(); });
+    AddFilter("frmGdQ1", [](QString& where) { return frmGdQ1::Default()->GetWhere(where); });
+    AddStarter("frmGdQr1.StartForm", [](const QVariantList& a) { frmGdQr1::StartForm(a.value(0).toString()); });
 }
 
 QStringList Pending()

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
 #include <functional>
 
 #include "card/CardForm.h"
@@ -163,6 +164,7 @@ private:
     int salvage_guard = 0;
     int logId_ = -1;
     bool readOnlyView_ = false;
+    QPointer<QWidget> queryDialog_;   // the conditions dialog this editor used
     bool filling_ = false;   // the program is filling the grids
     QHash<QObject*, std::function<void()>> leaveSteps_;
 };

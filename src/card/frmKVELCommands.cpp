@@ -325,6 +325,12 @@ void frmKVEL::m_Query_Click()
             ShowCardByCode();
         }
     }
+    // The conditions dialog serves the editor: no value-change option, since the paging
+    // reads the card table alone.
+    if (!queryDialog_)
+        queryDialog_ = FormRegistry::Create(QStringLiteral("frmGdQ1"));
+    if (queryDialog_)
+        queryDialog_->setProperty("IsCard", true);
     if (const auto filter = FormRegistry::FilterOf(QStringLiteral("frmGdQ1"))) {
         QString where;
         if (filter(where)) {
@@ -462,6 +468,7 @@ void frmKVEL::closeEvent(QCloseEvent* event)
         }
     }
     CloseExtraInfo();
+    delete queryDialog_;   // the next query starts from empty conditions
     if (fFix_Edit_State == QLatin1String("I"))
         if (const auto reset = FormRegistry::StarterOf(QStringLiteral("frmMJZ.ResetFix")))
             reset({});

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 namespace zcgl {
 
@@ -12,6 +13,12 @@ QString SqlQuote(const QString& text);
 QString SqlName(const QString& name);
 // A "yyyy-mm-dd" date as the literal that compares with the stored date texts.
 QString SqlDate(const QString& dateText);
+// A typed number as a bare literal: the trimmed text when it is an optionally signed run
+// of digits with at most one decimal point ("12", "-3.5", ".5"); nullopt for anything else
+// (".", "1e3", "12abc"), so no other text reaches a statement unquoted.
+std::optional<QString> SqlNumber(const QString& text);
+// A number literal when the text reads as one, else a quoted text literal.
+QString SqlNumberOrText(const QString& text);
 // An expression wrapped in the dialect's val(), ccur() and cstr().
 QString SqlVal(const QString& expression);
 QString SqlCcur(const QString& expression);

@@ -33,3 +33,24 @@ TEST(SqlText, ConditionsRunOnTheDatabase)
     EXPECT_EQ(conn->Scalar("SELECT " + SqlCcur("'3.33335'")).toDouble(), 3.3334);
     EXPECT_EQ(conn->Scalar("SELECT " + SqlCstr("n") + " || 'x' FROM t WHERE name = '甲'").toString(), QStringLiteral("3x"));
 }
+
+TEST(SqlText, NumbersAreCheckedBeforeTheyGoInBare)
+{
+    const struct {
+        const char* typed;
+        const char* number;   // nullptr: refused
+        const char* literal;
+    } cases[] = {
+        {"100", "100", "100"},       {" 2000.5 ", "2000.5", "2000.5"}, {"-3", "-3", "-3"},
+        {".5", ".5", ".5"},          {"5.", "5.", "5."},               {".", nullptr, "'.'"},
+        {"", nullptr, "''"},         {"1e3", nullptr, "'1e3'"},        {"12abc", nullptr, "'12abc'"},
+        {"1 or 1=1", nullptr, "'1 or 1=1'"}, {"1.2.3", nullptr, "'1.2.3'"}, {"-", nullptr, "'-'"},
+    };
+    for (const auto& c : cases) {
+        const auto n = SqlNumber(QString::fromUtf8(c.typed));
+        EXPECT_EQ(n.has_value(), c.number != nullptr) << c.typed;
+        if (n && c.number)
+            EXPECT_EQ(*n, QString::fromUtf8(c.number));
+        EXPECT_EQ(SqlNumberOrText(QString::fromUtf8(c.typed)), QString::fromUtf8(c.literal)) << c.typed;
+    }
+}

@@ -1,0 +1,77 @@
+// Times the card query results window filling its list of 50 000 cards (the query, the
+// cell texts, the totals and the grid), beside a plain read of the same rows and columns.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+#include "BenchSupport.h"
+#include "platform/DataTable.h"
+#include "queries/CardQuery.h"
+#include "queries/frmGdQr1.h"
+
+using namespace zcgl;
+using namespace zcgl::bench;
+
+namespace {
+
+void FillCards(int count)
+{
+    DataConn->BeginTrans();
+    DataConn->Execute(QStringLiteral("INSERT INTO dept_info (dept_id, dept_name) VALUES ('01','办公室'), ('02','财务科')"));
+    auto st = DataConn->Prepare(QStringLiteral(
+        "INSERT INTO fix_card (card, CardCode, code, e_name, Dept_Id, used_type, add_type, add_date, Value0, value,"
+        " sal_ratio, dec, dec0, year_total, dec_method, e_place, dec_date, dec_type) VALUES"
+        " (?, ?, '10101', ?, ?, '在用', '购入', '2007-05-10', ?, ?, 5, ?, 0, 60, '平均年限法', '二楼', ?, ?)"));
+    for (int i = 0; i < count; ++i) {
+        const bool decreased = i % 10 == 0;
+        st.execute({QStringLiteral("%1").arg(i + 1, 10, 10, QLatin1Char('0')), QStringLiteral("NO.%1").arg(i + 1),
+                    QStringLiteral("办公设备%1").arg(i % 977), i % 2 ? QStringLiteral("01") : QStringLiteral("02"),
+                    1000.0 + i, 900.0 + i, 100.0, decreased ? QVariant(QStringLiteral("2007-06-30")) : QVariant(),
+                    decreased ? QVariant(QStringLiteral("报废")) : QVariant()});
+    }
+    DataConn->CommitTrans();
+}
+
+// The list's statement straight through SQLite, every column read into texts kept as rows.
+size_t PlainRead()
+{
+    static std::vector<QStringList> rows;
+    rows = {};
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(DataConn->handle(), CardResultSql(QString()).toUtf8().constData(), -1, &stmt, nullptr);
+    const int columns = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        QStringList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                     sqlite3_column_bytes(stmt, i));
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(stmt);
+    return rows.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    constexpr int cards = 50000;
+    BenchAccountSet accountSet;
+    // The window logs its use in the system database.
+    QTemporaryDir sysDir;
+    setup::CreateSystemDatabase(sysDir.filePath(setup::SystemDbName));
+    OpenSysConnection(sysDir.filePath(setup::SystemDbName));
+    FillCards(cards);
+    const double plain = MedianMs(5, [](int) { PlainRead(); });
+    frmGdQr1 window;
+    const double ours = MedianMs(5, [&](int) { window.LoadCardQuery(QString()); });
+    if (window.CardCount() != cards || window.dt1->Rows() != cards + 1)
+        std::fprintf(stderr, "listed %d of %d cards\n", window.CardCount(), cards);
+    Report("card_query_results", cards, ours, plain);
+    SysConn.reset();
+    return 0;
+}

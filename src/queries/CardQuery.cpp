@@ -1,0 +1,220 @@
+#include "queries/CardQuery.h"
+
+#include <QDate>
+#include <cmath>
+
+#include "common/Fillers.h"
+#include "common/SqlText.h"
+#include "shell/DataAccess.h"
+
+namespace zcgl {
+
+namespace {
+
+bool isDate(const QString& text)
+{
+    return QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd")).isValid();
+}
+
+// The text of a code-name item's code, "" for the blank item.
+QString codeOf(const QString& item) { return item.trimmed().isEmpty() ? QString() : CodeOfItem(item); }
+
+QString amount(double value) { return value == 0 ? QString() : AmountText(value); }
+
+}  // namespace
+
+// Written out rather than through the general pattern interpreter: the list formats four
+// amounts a card.
+QString AmountText(double value)
+{
+    QString digits = QString::number(std::abs(value), 'f', 2);
+    for (qsizetype at = digits.size() - 6; at > 0; at -= 3)
+        digits.insert(at, u',');
+    return value < 0 && digits != QLatin1String("0.00") ? u'-' + digits : digits;
+}
+
+std::optional<CardQueryFault> CheckCardQuery(const CardQueryFields& f)
+{
+    const QString dateError = QStringLiteral("日期错误！");
+    const std::pair<const QString*, const char*> dates[] = {
+        {&f.changeDate1, "txtdate1"}, {&f.changeDate2, "txtdate2"}, {&f.accDate1, "DateW1"},
+        {&f.accDate2, "DateW2"},      {&f.startDate1, "DateW3"},    {&f.startDate2, "DateW4"},
+    };
+    for (const auto& [text, control] : dates)
+        if (!text->trimmed().isEmpty() && !isDate(*text))
+            return CardQueryFault{QString::fromLatin1(control), dateError};
+    const std::pair<const QString*, const char*> values[] = {{&f.value1, "txtYZ1"}, {&f.value2, "txtYZ2"}};
+    for (const auto& [text, control] : values)
+        if (!text->trimmed().isEmpty() && !SqlNumber(*text))
+            return CardQueryFault{QString::fromLatin1(control), QStringLiteral("原值必须是数字！")};
+    return std::nullopt;
+}
+
+QString BuildCardWhere(const CardQueryFields& f)
+{
+    QString w;
+    const auto add = [&w](const QString& text, const char* head, const QString& literal) {
+        if (!text.isEmpty())
+            w += QString::fromUtf8(head) + literal;
+    };
+    const auto text = [&add](const QString& t, const char* head) { add(t, head, SqlQuote(t)); };
+    const auto date = [&add](const QString& t, const char* head) { add(t.trimmed(), head, SqlDate(t.trimmed())); };
+    const auto number = [&add](const QString& t, const char* head) { add(t.trimmed(), head, SqlNumberOrText(t)); };
+
+    text(f.cardCode1, " and fix_card.cardcode >=");
+    text(f.cardCode2, " and fix_card.cardcode <=");
+    text(f.card1, " and fix_card.card >=");
+    text(f.card2, " and fix_card.card <=");
+    const QString cls = codeOf(f.fixType);
+    add(cls, " and fix_card.code like ", SqlQuote(cls + u'%'));
+    text(f.decMethod, " And fix_card.dec_method=");
+    text(f.name, " And fix_card.E_name=");
+    text(f.model, " And fix_card.E_type=");
+    text(f.unit, " And fix_card.E_unit=");
+    text(f.keeper, " And fix_card.User_Man=");
+    text(f.place, " And fix_card.E_Place=");
+    text(f.manager, " And fix_card.Manager=");
+    text(f.operatorName, " And fix_card.Operator=");
+    date(f.accDate1, " And fix_card.Acc_Date>=");
+    date(f.accDate2, " And fix_card.Acc_Date<=");
+    date(f.startDate1, " And fix_card.Start_date>=");
+    date(f.startDate2, " And fix_card.Start_date<=");
+    text(f.used, " and fix_card.used_type = ");
+    const QString dept = codeOf(f.dept);
+    add(dept, " and fix_card.dept_id = ", SqlQuote(dept));
+    number(f.value1, " and fix_card.value0 >=");
+    number(f.value2, " and fix_card.value0 <=");
+
+    switch (f.change) {
+    case CardQueryFields::Add:
+        text(f.way, " and fix_card.add_type = ");
+        date(f.changeDate1, " and fix_card.add_date >= ");
+        date(f.changeDate2, " and fix_card.add_date<=");
+        break;
+    case CardQueryFields::Decrease:
+        w += QStringLiteral(" and not fix_card.dec_type is null");
+        text(f.way, " and fix_card.dec_type = ");
+        date(f.changeDate1, " and fix_card.dec_date >= ");
+        date(f.changeDate2, " and fix_card.dec_date <= ");
+        break;
+    case CardQueryFields::ValueChange:
+        text(f.way, " and fix_change.chan_type = ");
+        date(f.changeDate1, " and fix_change.chan_date >= ");
+        date(f.changeDate2, " and fix_change.chan_date <=");
+        break;
+    }
+    return w;
+}
+
+bool AnyCardMatches(const QString& where, bool valueChange)
+{
+    QString sql = valueChange ? QStringLiteral("select fix_card.card from fix_card,dept_info,Fix_code,fix_change"
+                                               "  where fix_card.dept_id = dept_info.dept_id"
+                                               " and lower(fix_change.add_flag) = 'e'"
+                                               " And fix_card.code=fix_code.code"
+                                               " and fix_card.card = fix_change.card")
+                              : QStringLiteral("select fix_card.card from fix_card,dept_info,Fix_code"
+                                               "  where fix_card.dept_id = dept_info.dept_id"
+                                               " And fix_card.code=fix_code.code");
+    sql += where + QStringLiteral(" limit 1");
+    Recordset rs;
+    DataOpenRsVar(rs, sql);
+    return !rs.Eof();
+}
+
+QStringList ChangeWays(CardQueryFields::Change change)
+{
+    if (change == CardQueryFields::ValueChange)
+        return {QStringLiteral("原值调增"), QStringLiteral("原值调减")};
+    QStringList ways;
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("select chan_type from fix_chan_type where add_flag=? order by code "),
+                  {change == CardQueryFields::Add ? QStringLiteral("a") : QStringLiteral("d")});
+    for (; !rs.Eof(); rs.MoveNext())
+        ways << rs.value(QStringLiteral("chan_type")).toString();
+    return ways;
+}
+
+const QStringList& CardResultHeadings()
+{
+    static const QStringList headings = {
+        "资产编号", "资产名称", "分类代码", "增加日期", "原值",     "使用部门", "使用情况",  "规格类型",   "存放地点",
+        "现值",     "增加方式", "减少日期", "减少方式", "折旧方法", "使用年限", "残值率(%)", "累计折旧值", "卡片编号",
+    };
+    return headings;
+}
+
+const QList<int>& CardResultWidths()
+{
+    static const QList<int> widths = {1500, 1500, 960, 1200, 1200, 1560, 960, 960, 1560,
+                                      1200, 960,  960, 960, 960,  960,  960, 960, 90};
+    return widths;
+}
+
+QString CardResultSql(const QString& where)
+{
+    QString sql = QStringLiteral(
+        "select fix_card.card, fix_card.e_name, fix_card.code, fix_card.add_date, fix_card.Value0, dept_name,"
+        " fix_card.used_type, fix_card.E_Type, fix_card.e_place, fix_card.value, fix_card.add_type,"
+        " fix_card.dec_date, fix_card.dec_type, fix_card.dec_method, fix_card.year_total, fix_card.sal_ratio,"
+        " fix_card.dec, fix_card.dec0, fix_card.CardCode from fix_card,dept_info"
+        " where fix_card.dept_id = dept_info.dept_id ");
+    // A change clause asks for a value change of the card: any one row of it will do.
+    if (where.contains(QLatin1String("fix_change.")))
+        sql += QStringLiteral("and exists (select 1 from fix_change where fix_change.card=fix_card.card"
+                              " and lower(fix_change.add_flag)='e'")
+               + where + u')';
+    else
+        sql += where;
+    return sql + QStringLiteral(" order by fix_card.card");
+}
+
+QString LifeText(int months)
+{
+    return QString::number(months / 12) + u'年' + QString::number(months % 12) + u'月';
+}
+
+QString CardModeOfRow(const QStringList& row)
+{
+    return row.value(11).trimmed().isEmpty() ? QStringLiteral("A") : QStringLiteral("S");
+}
+
+CardQueryResult LoadCardQuery(const QString& where)
+{
+    // The columns come in the list's order; the cells are rewritten in place, since a long
+    // list spends its time allocating.
+    enum { Value0 = 4, Value = 9, DecDate = 11, Life = 14, Ratio = 15, Dec = 16, Dec0 = 17, CardCode = 18 };
+    QVariantList columns;
+    for (int c = 0; c <= CardCode; ++c)
+        columns << c;
+    CardQueryResult result;
+    result.rows = DataConn->ColumnTexts(CardResultSql(where), columns);
+    // Null amounts count as 0.
+    double total0 = 0, total = 0, totalDec = 0;
+    for (QStringList& r : result.rows) {
+        const double value0 = r[Value0].toDouble(), value = r[Value].toDouble();
+        const double dec = r[Dec].toDouble() + r[Dec0].toDouble();
+        total0 += value0;
+        total += value;
+        totalDec += dec;
+        r[3].truncate(10);
+        r[DecDate].truncate(10);
+        r[Value0] = amount(value0);
+        r[Value] = amount(value);
+        r[Life] = LifeText(r[Life].toInt());
+        r[Ratio] = amount(r[Ratio].toDouble());
+        r[Dec] = amount(dec);
+        r[Dec0] = std::move(r[CardCode]);
+        r.removeLast();
+    }
+    result.count = int(result.rows.size());
+    QStringList totals(CardResultColumns);
+    totals[0] = QStringLiteral("合计");
+    totals[Value0] = AmountText(total0);
+    totals[Value] = AmountText(total);
+    totals[Dec] = AmountText(totalDec);
+    result.rows.push_back(std::move(totals));
+    return result;
+}
+
+}  // namespace zcgl
