@@ -20,6 +20,9 @@
 #include "codes/kmselfrm.h"
 #include "common/frm_xx.h"
 #include "exchange/frminout.h"
+#include "ledgers/FrmMxz.h"
+#include "ledgers/FrmZz.h"
+#include "ledgers/frm_dengjibu.h"
 
 namespace zcgl::FormRegistry {
 
@@ -83,6 +86,10 @@ void RegisterAll()
     AddForm("frmCard1", [] { return &frmCard1::Instance(); });
     AddForm("codeselfrm", [] { return &codeselfrm::Instance(); });
     AddForm("kmselfrm", [] { return &kmselfrm::Instance(); });
+    // The ledger dialogs are one loaded instance each; their result windows reach them.
+    AddForm("FrmZz", [] { return FrmZz::Instance(); });
+    AddStarter("FrmMxz.StartForm", [](const QVariantList& a) { FrmMxz::StartForm(a.value(0).toBool()); });
+    AddForm("frm_dengjibu", [] { return frm_dengjibu::Instance(); });
 }
 
 QStringList Pending()
