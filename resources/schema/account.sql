@@ -166,7 +166,9 @@ CREATE TABLE fix_change (
     dec_m       REAL NOT NULL DEFAULT 0,
     v_flag      INTEGER NOT NULL DEFAULT 0,
     v_type      TEXT,
-    v_no        INTEGER
+    v_no        INTEGER,
+    -- The ledgers take only rows of state 1; no writer sets it, so new rows get 1.
+    fix_state   INTEGER NOT NULL DEFAULT 1
 );
 CREATE INDEX fix_change_card ON fix_change (card, add_flag);
 CREATE INDEX fix_change_period ON fix_change (copyyear, copy_month, add_flag);

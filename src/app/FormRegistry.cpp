@@ -27,6 +27,9 @@
 #include "periodic/frmMJZ.h"
 #include "queries/frmGdQ1.h"
 #include "queries/frmGdQr1.h"
+#include "ledgers/FrmMxz.h"
+#include "ledgers/FrmZz.h"
+#include "ledgers/frm_dengjibu.h"
 
 namespace zcgl::FormRegistry {
 
@@ -101,6 +104,10 @@ void RegisterAll()
     AddForm("frmGdQ1", [] { return frmGdQ1::Default(); });
     AddFilter("frmGdQ1", [](QString& where) { return frmGdQ1::Default()->GetWhere(where); });
     AddStarter("frmGdQr1.StartForm", [](const QVariantList& a) { frmGdQr1::StartForm(a.value(0).toString()); });
+    // The ledger dialogs are one loaded instance each; their result windows reach them.
+    AddForm("FrmZz", [] { return FrmZz::Instance(); });
+    AddStarter("FrmMxz.StartForm", [](const QVariantList& a) { FrmMxz::StartForm(a.value(0).toBool()); });
+    AddForm("frm_dengjibu", [] { return frm_dengjibu::Instance(); });
 }
 
 QStringList Pending()

@@ -30,6 +30,12 @@ bool prepare(DataTable* grid, const QString& reportName, const TableTitle* title
 
 }  // namespace
 
+void ShowPrintGridReport(DataTable* grid, const QString& reportName, const TableTitle* title, QWidget* owner)
+{
+    if (PrnHasPrinter() && prepare(grid, reportName, title))
+        frmBPrint::ShowPrint(owner);
+}
+
 void PrintGridReport(DataTable* grid, const QString& reportName, const TableTitle* title, QWidget* owner)
 {
     if (PrnHasPrinter() && prepare(grid, reportName, title))

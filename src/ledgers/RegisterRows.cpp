@@ -1,0 +1,105 @@
+#include "ledgers/RegisterRows.h"
+
+#include <QDate>
+#include <QHash>
+#include <cmath>
+
+#include "platform/VbConvert.h"
+#include "shell/DataAccess.h"
+
+namespace zcgl {
+
+namespace {
+
+QString Num(double x) { return CStr(x); }
+
+// Fixed-point to four decimals, as amounts are kept.
+double Fixed4(double x) { return std::round(x * 10000.0) / 10000.0; }
+
+QString ClassRange(const QString& column, const RegisterChoice& choice, Params& params)
+{
+    QString sql;
+    if (!choice.codeFrom.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND %1 >= ?").arg(column);
+        params << choice.codeFrom.trimmed();
+    }
+    if (!choice.codeTo.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND %1 <= ?").arg(column);
+        params << choice.codeTo.trimmed();
+    }
+    return sql;
+}
+
+}  // namespace
+
+std::vector<QStringList> ComputeRegister(const RegisterChoice& choice)
+{
+    Params params{choice.startYear, choice.startMonth};
+    const QString openSql = QStringLiteral("SELECT total(fix_value) FROM fix_month WHERE copyyear = ? AND copy_month = ?")
+                            + ClassRange(QStringLiteral("fix_code"), choice, params);
+    double balance = DataConn->Scalar(openSql, params).toDouble();
+
+    QHash<QString, QString> depts;
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("SELECT dept_id, dept_name FROM dept_info ORDER BY dept_id"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString id = rs.Fields(0).value().toString().toLower();
+        if (!depts.contains(id))
+            depts.insert(id, rs.Fields(1).value().toString());
+    }
+    auto deptName = [&depts](const QVariant& id) { return depts.value(id.toString().toLower()); };
+
+    std::vector<QStringList> rows;
+    rows.push_back({choice.startYear, choice.startMonth, Num(0), QStringLiteral("期初余额"), QString(), QString(),
+                    QString(), QString(), Num(0), Num(0), Num(balance)});
+
+    params = {choice.startYear + choice.startMonth, choice.endYear + choice.endMonth, choice.startYear, choice.endYear};
+    // The change rows in table order, each card by its key (as in the detail ledger).
+    const QString sql =
+        QStringLiteral("SELECT c.chan_date, k.code, c.card, k.e_name, lower(c.add_flag), c.chan_type,"
+                       " CAST(c.a_chan_info AS REAL), c.a_chan_info, c.b_chan_info, c.a_e_place, ifnull(c.value_m, 0)"
+                       " FROM fix_change c CROSS JOIN fix_card k ON k.card = c.card"
+                       " WHERE +c.copyyear BETWEEN ?3 AND ?4"
+                       " AND c.copyyear || c.copy_month >= ?1 AND c.copyyear || c.copy_month <= ?2"
+                       " AND c.fix_state = 1 AND c.add_flag IN ('a', 'A', 'd', 'D', 'e', 'E', 'b', 'B')")
+        + ClassRange(QStringLiteral("k.code"), choice, params)
+        + QStringLiteral(" ORDER BY c.copyyear, c.copy_month, c.chan_date, c.card, c.sno");
+    DataOpenRsVar(rs, sql, params);
+
+    double totalDebit = 0, totalCredit = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QDate date = QDate::fromString(rs.Fields(0).value().toString().left(10), QStringLiteral("yyyy-MM-dd"));
+        const QStringList head{QString::number(date.year()), QString::number(date.month()),
+                               QString::number(date.day()), rs.Fields(1).value().toString(),
+                               rs.Fields(2).value().toString(), rs.Fields(3).value().toString()};
+        const QString flag = rs.Fields(4).value().toString();
+        const double amount = rs.Fields(6).value().toDouble();
+        if (flag == QLatin1String("b")) {
+            const double moved = rs.Fields(10).value().toDouble();
+            rows.push_back(head + QStringList{deptName(rs.Fields(8).value()), QStringLiteral("部门转移——转出"), Num(0),
+                                              Num(moved), Num(Fixed4(balance) - Fixed4(moved))});
+            rows.push_back(head + QStringList{deptName(rs.Fields(7).value()), QStringLiteral("部门转移——转入"),
+                                              Num(moved), Num(0), Num(balance)});
+            continue;
+        }
+        double debit = 0, credit = 0;
+        if (flag == QLatin1String("a"))
+            debit = amount;
+        else if (flag == QLatin1String("d"))
+            credit = amount;
+        else if (rs.Fields(5).value().toString() == QStringLiteral("原值调增"))
+            debit = amount;
+        else
+            credit = amount;
+        totalDebit += debit;
+        totalCredit += credit;
+        balance += debit - credit;
+        rows.push_back(head + QStringList{deptName(rs.Fields(9).value()), rs.Fields(5).value().toString(), Num(debit),
+                                          Num(credit), Num(balance)});
+    }
+    rows.push_back({Num(0), Num(0), Num(0), QStringLiteral("合计"), QString(), QString(), QString(), QString(),
+                    Num(totalDebit), Num(totalCredit), Num(balance)});
+    return rows;
+}
+
+}  // namespace zcgl

@@ -1,0 +1,136 @@
+#include "LedgerFixture.h"
+#include <QApplication>
+
+#include "ledgers/DetailLedger.h"
+#include "ledgers/frmMxz1.h"
+#include "platform/DataTable.h"
+
+namespace zcgl {
+namespace {
+
+using Ledger = test::LedgerFixture;
+
+TEST_F(Ledger, DetailLedgerWithoutDataHasTheOpeningAndTheTotalRow)
+{
+    DetailLedgerChoice choice{QString(), QString(), 2007, 2007, QStringLiteral("05"), QStringLiteral("05")};
+    auto rows = LoadDetailLedger(choice);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(*rows, (std::vector<QStringList>{test::Row({"", "", "启用数值", "", "", "0", "0", "0", "0", "0", "0", "0"}),
+                                               test::Row({"", "", "本期合计", "", "", "", "", "0", "", "", "0", "0"})}));
+
+    month({.year = "2007", .month = "05", .dept = "01", .code = "101", .value = 1000, .decTotal = 100});
+    choice.deptId = QStringLiteral("01");
+    rows = LoadDetailLedger(choice);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(*rows, (std::vector<QStringList>{test::Row({"", "", "启用数值", "", "", "0", "0", "1000", "0", "0", "100", "900"}),
+                                               test::Row({"", "", "本期合计", "", "", "", "", "1000", "", "", "100", "900"})}));
+
+    choice.firstYear = 2005;   // no such month in the calendar
+    EXPECT_FALSE(LoadDetailLedger(choice));
+}
+
+// November 2006 to February 2007 for one department: opening quantity as the department
+// held them on the first day, transfers ±1, an upper-case decrease, a value change that
+// moves cost only, one depreciation row per month whose depreciation is more than 0 (the
+// last just above the totals), a row of another state left out.
+class DetailLedgerYearEnd : public test::LedgerFixture {
+protected:
+    void SetUp() override
+    {
+        LedgerFixture::SetUp();
+        setPeriods(2006, "10", "2007", "02");
+        addCalendarYear(2006);
+        month({.year = "2006", .month = "11", .dept = "01", .code = "101", .value = 10000, .decTotal = 1000});
+        card("C1", "101", "01", "2006-01-05");
+        card("C2", "101", "02", "2006-02-01");   // in 01 on the first day, moved out later
+        card("C3", "101", "01", "2006-03-01");   // moved in later
+        card("C4", "101", "01", "2006-12-01");
+        card("C5", "101", "01", "2006-04-01", "2006-10-15");
+        card("C6", "101", "01", "2006-05-01");
+        card("C7", "101", "01", "2006-01-01");   // moved in before the first day
+        change({.card = "C7", .date = "2006-06-01", .flag = "b", .type = "部门转移", .a = "01", .b = "02", .valueM = 70});
+        change({.card = "C1", .date = "2006-11-30", .flag = "g", .type = "计提折旧", .a = "10", .place = "01"});
+        change({.card = "C6", .date = "2006-11-30", .flag = "g", .type = "计提折旧", .a = "15", .place = "01"});
+        change({.card = "C4", .date = "2006-12-01", .flag = "a", .type = "购入", .a = "500", .place = "01", .reason = "新购"});
+        change({.card = "C2", .date = "2006-12-05", .flag = "b", .type = "部门转移", .a = "02", .b = "01", .valueM = 2000, .decM = 200});
+        change({.card = "C1", .date = "2006-12-31", .flag = "g", .type = "计提折旧", .a = "0", .place = "01"});
+        change({.card = "C3", .date = "2007-01-10", .flag = "B", .type = "部门转移", .a = "01", .b = "02", .valueM = 3000, .decM = 300});
+        change({.card = "C1", .date = "2007-01-20", .flag = "D", .type = "报废", .a = "4000", .decTotal = 400, .place = "01"});
+        change({.card = "C1", .date = "2007-01-25", .flag = "e", .type = "原值调增", .a = "9", .place = "01", .state = 0});
+        change({.card = "C6", .date = "2007-02-03", .flag = "e", .type = "原值调增", .a = "100", .place = "01"});
+        change({.card = "C1", .date = "2007-02-28", .flag = "g", .type = "计提折旧", .a = "5", .place = "01"});
+        change({.card = "C1", .date = "2007-03-31", .flag = "g", .type = "计提折旧", .a = "7", .place = "01"});
+    }
+    DetailLedgerChoice choice{QStringLiteral("01"), QString(), 2006, 2007, QStringLiteral("11"), QStringLiteral("02")};
+};
+
+TEST_F(DetailLedgerYearEnd, OneDepartment)
+{
+    const auto rows = LoadDetailLedger(choice);
+    ASSERT_TRUE(rows);
+    const std::vector<QStringList> expected{
+        test::Row({"", "", "期初余额", "", "4", "0", "0", "10000", "0", "0", "1000", "9000"}),
+        test::Row({"2006-11-30", "", "计提折旧", "", "", "0", "0", "10000", "0", "25", "1025", "8975"}),
+        test::Row({"2006-12-01", "C4", "新购", "资产", "1", "500", "0", "10500", "0", "0", "1025", "9475"}),
+        test::Row({"2006-12-05", "C2", "", "资产", "-1", "0", "2000", "8500", "200", "0", "825", "7675"}),
+        test::Row({"2007-01-10", "C3", "", "资产", "1", "3000", "0", "11500", "0", "300", "1125", "10375"}),
+        test::Row({"2007-01-20", "C1", "", "资产", "-1", "0", "4000", "7500", "400", "0", "725", "6775"}),
+        test::Row({"2007-02-03", "C6", "", "资产", "", "100", "0", "7600", "0", "0", "725", "6875"}),
+        test::Row({"2007-02-28", "", "计提折旧", "", "", "0", "0", "7600", "0", "5", "730", "6870"}),
+        test::Row({"", "", "本期合计", "", "4", "3600", "6000", "7600", "600", "330", "730", "6870"}),
+    };
+    EXPECT_EQ(*rows, expected);
+}
+
+TEST_F(DetailLedgerYearEnd, AllDepartmentsListNoTransfers)
+{
+    choice.deptId.clear();
+    const auto rows = LoadDetailLedger(choice);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 7u);
+    for (const QStringList& row : *rows) EXPECT_FALSE(row[1] == "C2" || row[1] == "C3") << row.join('|').toStdString();
+    // Six cards added before the first day, one of them decreased before it.
+    EXPECT_EQ(rows->front()[4], "5");
+    EXPECT_EQ(rows->back()[4], "5");
+}
+
+TEST_F(DetailLedgerYearEnd, OpeningQuantityUndoesLaterTransfersOfTheClass)
+{
+    card("X1", "10201", "02", "2006-01-01");
+    change({.card = "X1", .date = "2007-02-01", .flag = "b", .type = "部门转移", .a = "02", .b = "01", .valueM = 1});
+    struct Case {
+        const char* dept;
+        const char* code;
+        int count;
+    };
+    for (const Case& c : {Case{"01", "", 5}, Case{"01", "10201", 1}, Case{"02", "10201", 0}, Case{"02", "", 1}}) {
+        EXPECT_EQ(OpeningQuantity({QString::fromUtf8(c.dept), QString::fromUtf8(c.code)}, QStringLiteral("2006-11-01")),
+                  c.count)
+            << c.dept << "/" << c.code;
+    }
+}
+
+// Only the totals row is coloured. ZCGL_LEDGER_SHOT=<file.png> keeps a picture of the
+// window for a look.
+TEST_F(DetailLedgerYearEnd, WindowColoursTheTotalRowOnly)
+{
+    frmMxz1* w = frmMxz1::Instance();
+    w->StartForm("01", "", "", "办公室", 2006, 2007, "11", "02");
+    w->Form_Activate();
+    ASSERT_EQ(w->dt1->Rows(), 9);
+    EXPECT_EQ(w->lblDname->text(), "使用部门：  办公室");
+    for (int r = 0; r < 9; ++r) {
+        const QVariant colour = w->dt1->model()->index(r, 0).data(Qt::BackgroundRole);
+        EXPECT_EQ(colour.isValid() && colour.value<QColor>() == QColor(255, 255, 240), r == 8) << r;
+    }
+    if (const QString shot = qEnvironmentVariable("ZCGL_LEDGER_SHOT"); !shot.isEmpty()) {
+        w->resize(1100, 500);
+        QApplication::processEvents();
+        w->grab().save(shot);
+    }
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+}  // namespace zcgl
