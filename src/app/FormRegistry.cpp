@@ -3,6 +3,9 @@
 #include "app/frmabt_w.h"
 #include "card/FrmCardCopy.h"
 #include "card/FrmImage.h"
+#include "card/frmDXL.h"
+#include "card/frmFSSB.h"
+#include "card/frmGDprnview.h"
 #include "card/frmKVEL.h"
 #include "codes/codeselfrm.h"
 #include "codes/frmBm_ChanType.h"
@@ -77,6 +80,9 @@ void RegisterAll()
     AddStarter("frmKVEL.StartWindow", &frmKVEL::Start);
     AddForm("FrmCardCopy", [] { return new FrmCardCopy; });
     AddStarter("FrmImage.StartWin", &FrmImage::Start);
+    AddForm("frmDXL", [] { return new frmDXL; });
+    AddForm("frmFSSB", [] { return new frmFSSB; });
+    AddForm("frmGDprnview", [] { return new frmGDprnview; });
     // The pickers are one loaded instance each, kept between showings.
     AddForm("frmGB1", [] { return &frmGB1::Instance(); });
     AddForm("frmCode1", [] { return &frmCode1::Instance(); });
