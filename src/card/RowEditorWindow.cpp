@@ -102,6 +102,8 @@ void RowEditorWindow::finish(const QList<QWidget*>& fields, QWidget* firstField)
     PlaceTwips(menuBar_, 0, 0, 9600, 330);
     PlaceTwips(Toolbar1, 0, 330, 9600, 500);
     PlaceTwips(dt1, 120, 900, 5800, 4300);
+    for (int c = 0; c < dt1->Cols(); ++c)   // every column in view
+        dt1->setColWidth(c, std::max(780, 5500 / dt1->Cols()));
     PlaceTwips(Frame1, 6050, 840, 3400, 4360);
     setFixedSize(Px(9600), Px(5400));
 }
