@@ -5,6 +5,9 @@
 #include "bills/FrmBSelfB.h"
 #include "card/FrmCardCopy.h"
 #include "card/FrmImage.h"
+#include "card/frmDXL.h"
+#include "card/frmFSSB.h"
+#include "card/frmGDprnview.h"
 #include "card/frmKVEL.h"
 #include "codes/codeselfrm.h"
 #include "codes/frmBm_ChanType.h"
@@ -90,6 +93,9 @@ void RegisterAll()
     AddStarter("FrmBSelfB.StartWindow", &FrmBSelfB::Start);
     AddForm("FrmCardCopy", [] { return new FrmCardCopy; });
     AddStarter("FrmImage.StartWin", &FrmImage::Start);
+    AddForm("frmDXL", [] { return new frmDXL; });
+    AddForm("frmFSSB", [] { return new frmFSSB; });
+    AddForm("frmGDprnview", [] { return new frmGDprnview; });
     // The pickers are one loaded instance each, kept between showings.
     AddForm("frmGB1", [] { return &frmGB1::Instance(); });
     AddForm("frmCode1", [] { return &frmCode1::Instance(); });

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "card/CardFigures.h"
+#include "card/CardPrint.h"
 #include "card/CardKeyRules.h"
 #include "common/InputFilters.h"
 #include "common/PickerResult.h"
@@ -117,11 +118,10 @@ void frmKVEL::buildMenus()
     };
     m_file = menu("m_file", QStringLiteral("文件(&F)"));
     connect(entry(m_file, "m_printer", QStringLiteral("页面设置(&S)")), &QAction::triggered, this,
-            [] { if (auto s = FormRegistry::StarterOf(QStringLiteral("frmKVEL.m_printer"))) s({}); });
-    connect(entry(m_file, "m_print", QStringLiteral("打印(&P)")), &QAction::triggered, this,
-            [this] { Toolbar1_ButtonClick(QStringLiteral("Print")); });
+            &frmKVEL::m_printer_Click);
+    connect(entry(m_file, "m_print", QStringLiteral("打印(&P)")), &QAction::triggered, this, &frmKVEL::m_print_Click);
     connect(entry(m_file, "m_prnview", QStringLiteral("打印预览(&V)")), &QAction::triggered, this,
-            [this] { Toolbar1_ButtonClick(QStringLiteral("PreView")); });
+            &frmKVEL::m_prnview_Click);
     m_file->addSeparator();
     connect(entry(m_file, "m_quit", QStringLiteral("退出(&X)")), &QAction::triggered, this, &frmKVEL::m_quit_Click);
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 #include "card/CardForm.h"
 #include "card/CardStore.h"
@@ -26,6 +27,7 @@ extern QString CardEditMode;
 class DateW;
 class FlexGrid;
 class frmFJXX;
+class CardPrintTemplates;
 
 // The asset card editor: modes "I" initial cards, "A" cards added in the period, "S" card
 // decrease, and a read-only view of one card. Its data work lives in the card routines;
@@ -61,6 +63,12 @@ public:
     void m_In_Click(const QString& billType);
     void m_quit_Click();
     void Toolbar1_ButtonClick(const QString& key);
+    // Print, preview and page setup of the tab in front, through its print template.
+    void m_print_Click();
+    void m_prnview_Click();
+    void m_printer_Click();
+    // Shows the card of the first change of the month without voucher.
+    void LocaCard();
 
     // The fields as texts, and back (the change steps run as the fields are filled).
     CardForm FormValues() const;
@@ -118,6 +126,8 @@ private:
     void goToFailure(const CheckFailure& fail);
     void showPictures();
     bool writeRight();
+    bool MakeCardVouchers();
+    CardPrintTemplates& prints();
 
     // Change and leave steps of the fields.
     void CalcDecFields();
@@ -167,6 +177,7 @@ private:
     QPointer<QWidget> queryDialog_;   // the conditions dialog this editor used
     bool filling_ = false;   // the program is filling the grids
     QHash<QObject*, std::function<void()>> leaveSteps_;
+    std::unique_ptr<CardPrintTemplates> prints_;   // opened when the window starts
 };
 
 }  // namespace zcgl

@@ -7,6 +7,8 @@
 #include <QTabWidget>
 
 #include "card/CardCheck.h"
+#include "card/CardPrint.h"
+#include "card/CardVouchers.h"
 #include "card/ExtraFields.h"
 #include "card/frmFJXX.h"
 #include "common/Periods.h"
@@ -397,12 +399,10 @@ void frmKVEL::showPictures()
 
 void frmKVEL::Toolbar1_ButtonClick(const QString& key)
 {
-    if (key == QLatin1String("Print") || key == QLatin1String("PreView")) {
-        // Card printing belongs to the card print templates; nothing happens until they exist.
-        const QString name = key == QLatin1String("Print") ? QStringLiteral("frmKVEL.m_print")
-                                                           : QStringLiteral("frmKVEL.m_prnview");
-        if (const auto start = FormRegistry::StarterOf(name))
-            start({fCard});
+    if (key == QLatin1String("Print")) {
+        m_print_Click();
+    } else if (key == QLatin1String("PreView")) {
+        m_prnview_Click();
     } else if (key == QLatin1String("save")) {
         m_save_Click();
     } else if (key == QLatin1String("add")) {
@@ -431,6 +431,40 @@ void frmKVEL::Toolbar1_ButtonClick(const QString& key)
     } else if (key == QLatin1String("Exit")) {
         m_quit_Click();
     }
+}
+
+CardPrintTemplates& frmKVEL::prints()
+{
+    if (!prints_)
+        prints_ = std::make_unique<CardPrintTemplates>();
+    return *prints_;
+}
+
+void frmKVEL::m_print_Click() { prints().Print(SSTab1->currentIndex(), FormValues()); }
+
+void frmKVEL::m_prnview_Click() { prints().Preview(SSTab1->currentIndex(), FormValues()); }
+
+void frmKVEL::m_printer_Click() { prints().PageSetup(SSTab1->currentIndex()); }
+
+void frmKVEL::LocaCard()
+{
+    const QString card = FirstCardWithoutVoucher(fFix_Edit_State, fFix_State);
+    if (card.isEmpty()) {
+        MsgBox(QStringLiteral("没有未生成凭证的记录!"), vbExclamation, QStringLiteral("信息提示"));
+        return;
+    }
+    if (card != fCard) {
+        fCard = card;
+        fCardCode = DataConn->Scalar(QStringLiteral("select CardCode from fix_card where card=?"), {card}).toString();
+        txtCode1->setText(card);
+        ShowCardByCode();
+    }
+    focusIfEnabled(txtCode1);
+}
+
+bool frmKVEL::MakeCardVouchers()
+{
+    return CardVouchers(fFix_Edit_State, TxtJkDate->dateText()).MakeCardVouchers();
 }
 
 void frmKVEL::m_quit_Click()
@@ -476,6 +510,8 @@ void frmKVEL::closeEvent(QCloseEvent* event)
     logId_ = -1;
     if (readOnlyView_)
         ReadOnlyForm = false;   // the view's lock must not reach the next window
+    if (prints_)
+        prints_->PutBackTemplates();
     done(QDialog::Rejected);
     event->accept();
 }

@@ -214,6 +214,7 @@ void frmKVEL::StartWindow(bool BIfCall, const QString& BFix_Edit_State, const QS
         EnableAll(false);
     }
     ClearDirtyFlags();
+    prints();
     exec();
 }
 

@@ -54,4 +54,20 @@ bool FileExists(const QString& path)
     return !p.isEmpty() && QFileInfo(p).isFile();
 }
 
+int NextVoucherNo(const QString& voucherType, const QString& month)
+{
+    const QVariant next = DataConn->Scalar(
+        QStringLiteral("SELECT MAX(v_no)+1 FROM vouchs WHERE v_type=? and copy_month=?"), {voucherType, month});
+    return next.isNull() ? 1 : next.toInt();
+}
+
+bool AccNeedsDept(const QString& accId)
+{
+    return DataConn
+        ->Scalar(QStringLiteral("select count(*) from acc_chart where acc_id=? and ('部门' in (checktype1, "
+                                "checktype2, checktype3, checktype4, checktype5, checktype6))"),
+                 {accId})
+        .toInt() > 0;
+}
+
 }  // namespace zcgl

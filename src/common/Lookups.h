@@ -14,4 +14,9 @@ bool UnitExists(const QString& unitName);
 // removed first.
 bool FileExists(const QString& path);
 
+// The accounting ledger of the same data file: the next voucher number of a type in a
+// month (1 when it has none), and whether an account carries departments as a check item.
+int NextVoucherNo(const QString& voucherType, const QString& month);
+bool AccNeedsDept(const QString& accId);
+
 }  // namespace zcgl

@@ -1,4 +1,5 @@
 #include "platform/Twips.h"
+#include "platform/TwipsGeometry.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -8,6 +9,16 @@ namespace zcgl {
 void PlaceTwips(QWidget* w, int left, int top, int width, int height)
 {
     w->setGeometry(Px(left), Px(top), Px(width), Px(height));
+    w->setProperty("twipsGeometry", QRect(left, top, width, height));
+}
+
+QRect TwipsGeometry(const QWidget* w)
+{
+    const QRect placed = w->property("twipsGeometry").toRect();
+    const QRect g = w->geometry();
+    if (!placed.isNull() && QRect(Px(placed.x()), Px(placed.y()), Px(placed.width()), Px(placed.height())) == g)
+        return placed;
+    return QRect(TwipsOf(g.x()), TwipsOf(g.y()), TwipsOf(g.width()), TwipsOf(g.height()));
 }
 
 void PlaceControl(QWidget* w, QWidget* parent, const QString& name, int left, int top, int width, int height)

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -12,8 +13,11 @@
 
 #include "CardFixture.h"
 #include "common/AssetSettings.h"
+#include "platform/CellWorkbook.h"
 #include "platform/DateW.h"
 #include "platform/FlexGrid.h"
+#include "platform/SystemPrinter.h"
+#include "print/frmCell.h"
 #include "shell/Rights.h"
 
 namespace zcgl::test {
@@ -100,6 +104,36 @@ protected:
         tabs->setCurrentIndex(0);
     }
 };
+
+TEST_F(frmKVELTest, PrintCommandsUseTheEditorsTemplatesWhichAreWrittenBackResetOnClose)
+{
+    const QString templates = folder() + QStringLiteral("/模板");
+    QDir().mkpath(templates);
+    const QString card = templates + QStringLiteral("/固定资产卡片.cll");
+    {
+        CellWorkbook dirty;
+        ASSERT_EQ(dirty.Open(qEnvironmentVariable("ZCGL_SOURCE_DIR") + QStringLiteral("/resources/templates/模板/固定资产卡片.cll")), 1);
+        dirty.SetCellString(1, 4, 0, QStringLiteral("旧卡"));
+        dirty.Save(card);
+    }
+    SetCellTemplateFolder(templates);
+    const QString printer = SystemPrinter().DeviceName;
+    SystemPrinter().DeviceName.clear();
+    run("A", [&](frmKVEL& w) {
+        dialogs_.answer(vbOK).answer(vbOK);
+        action(w, "m_print")->trigger();
+        EXPECT_EQ(dialogs_.last().text, "未安装打印机！");
+        action(w, "m_printer")->trigger();
+        EXPECT_EQ(dialogs_.last().text, "未安装打印机！");
+    });
+    SystemPrinter().DeviceName = printer;
+    SetCellTemplateFolder(QString());
+    CellWorkbook back;
+    ASSERT_EQ(back.Open(card), 1);
+    EXPECT_EQ(back.GetCellString(1, 4, 0), "");
+    // The two templates that were missing stay missing.
+    EXPECT_FALSE(QFile::exists(templates + QStringLiteral("/固定资产修理记录.cll")));
+}
 
 TEST_F(frmKVELTest, NewCardTypedAndSavedInModeA)
 {
