@@ -643,3 +643,78 @@ CREATE TABLE Querys (
     BjzText0 TEXT, BjzText1 TEXT, BjzText2 TEXT, BjzText3 TEXT, BjzText4 TEXT, BjzText5 TEXT
 );
 CREATE INDEX Querys_name ON Querys (QueryBill, QueryName);
+
+-- Approval bills (scrap and loss, transfer and sale): headers keyed by unit(s) and number,
+-- rows by the header's key and the line number; written by their windows and by receiving.
+CREATE TABLE BBpBfBs (
+    BpUnit     TEXT NOT NULL COLLATE NOCASE,
+    Attis      REAL,
+    BillCode   TEXT NOT NULL COLLATE NOCASE,
+    Ledger1    TEXT,
+    Principal1 TEXT,
+    Date1      DATE,
+    Ledger2    TEXT,
+    TransPer2  TEXT,
+    Date2      DATE,
+    Principal3 TEXT,
+    TransPer3  TEXT,
+    Date3      DATE,
+    Principal4 TEXT,
+    TransPer4  TEXT,
+    Date4      DATE,
+    PRIMARY KEY (BpUnit, BillCode)
+);
+CREATE TABLE BBpBfBsInfo (
+    BillCode  TEXT NOT NULL COLLATE NOCASE,
+    BpUnit    TEXT NOT NULL COLLATE NOCASE,
+    BillNo    INTEGER NOT NULL,
+    AssetType TEXT COLLATE NOCASE,
+    AssetName TEXT,
+    AsseSpec  TEXT,
+    AsseUnit  TEXT,
+    AsseNum   REAL,
+    price     REAL,
+    AsseM     REAL,
+    UseTime   TEXT,
+    Resume    TEXT,
+    AsseNote  TEXT,
+    PRIMARY KEY (BpUnit, BillCode, BillNo)
+);
+CREATE TABLE BBpDbBm (
+    BillType   INTEGER,
+    OldUnit    TEXT NOT NULL COLLATE NOCASE,
+    ReciUnit   TEXT NOT NULL COLLATE NOCASE,
+    Attis      REAL,
+    BillCode   TEXT NOT NULL COLLATE NOCASE,
+    Principal1 TEXT,
+    TransPer1  TEXT,
+    Date1      DATE,
+    Ledger2    TEXT,
+    Principal2 TEXT,
+    Date2      DATE,
+    Ledger3    TEXT,
+    Principal3 TEXT,
+    TransPer3  TEXT,
+    Date3      DATE,
+    Reason     TEXT,
+    RelaCode   TEXT,
+    PRIMARY KEY (OldUnit, ReciUnit, BillCode)
+);
+CREATE TABLE BBpDbBmInfo (
+    BillCode  TEXT NOT NULL COLLATE NOCASE,
+    OldUnit   TEXT NOT NULL COLLATE NOCASE,
+    ReciUnit  TEXT NOT NULL COLLATE NOCASE,
+    BillNo    INTEGER NOT NULL,
+    AssetType TEXT COLLATE NOCASE,
+    AssetName TEXT,
+    AsseSpec  TEXT,
+    AsseUnit  TEXT,
+    AsseNum   REAL,
+    UseTime   TEXT,
+    PriceO    REAL,
+    PriceN    REAL,
+    MoneyO    REAL,
+    MoneyN    REAL,
+    Notes     TEXT,
+    PRIMARY KEY (OldUnit, ReciUnit, BillCode, BillNo)
+);

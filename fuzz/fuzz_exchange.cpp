@@ -1,0 +1,58 @@
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzSupport.h"
+#include "exchange/ExchangePackage.h"
+
+using namespace zcgl;
+
+namespace {
+
+// The approval scrap bill tables and one statistics table, as a data file has them.
+std::optional<std::vector<ExchangeColumn>> Schema(const QString& table)
+{
+    using K = ExchangeKind;
+    if (table.compare(u"BBpBfBs", Qt::CaseInsensitive) == 0)
+        return std::vector<ExchangeColumn>{{"BpUnit", K::Text}, {"Attis", K::Real}, {"BillCode", K::Text},
+                                           {"Ledger1", K::Text}, {"Date4", K::Date}};
+    if (table.compare(u"BBpBfBsInfo", Qt::CaseInsensitive) == 0)
+        return std::vector<ExchangeColumn>{{"BillCode", K::Text}, {"BpUnit", K::Text}, {"BillNo", K::Integer},
+                                           {"AssetName", K::Text}, {"AsseNum", K::Real}};
+    if (table.compare(u"TjFsDw", Qt::CaseInsensitive) == 0)
+        return std::vector<ExchangeColumn>{{"TjYear", K::Text}, {"UnitCode", K::Text}, {"UnitType", K::Integer},
+                                           {"IfSum", K::Boolean}};
+    return std::nullopt;
+}
+
+}  // namespace
+
+// Any text is read as a profile and checked as a package: a package that passes has, for
+// every row, one value a column and key values for every key column, and each detail row
+// it ties to a head row carries that row's keys.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const ExchangeProfile text = ExchangeProfile::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const ExchangePackage p = ReadExchangePackage(
+        text, {QStringLiteral("BBpBfBs"), QStringLiteral("BBpBfBsInfo"), QStringLiteral("TjFsDw")}, Schema);
+    if (!p.ok()) {
+        if (!p.tables.empty())
+            fuzz::fail("a refused package keeps tables");
+        return 0;
+    }
+    for (const ExchangeTable& t : p.tables) {
+        if (t.keyColumns.size() != t.keyNames.size() || size_t(t.keyColumns.size()) != t.keyHeadPos.size())
+            fuzz::fail("key lists differ in length", t.head.toUtf8());
+        for (const ExchangeHeadRow& r : t.heads) {
+            if (r.insertValues.size() != t.headColumns.size() || r.updateValues.size() != t.headColumns.size()
+                || r.keyValues.size() != t.keyColumns.size())
+                fuzz::fail("a head row does not fit its columns", r.texts.join(u',').toUtf8());
+        }
+        for (const ExchangeDetailRow& d : t.details)
+            if (d.values.size() != t.detailColumns.size())
+                fuzz::fail("a detail row does not fit its columns", t.detail.toUtf8());
+        for (int i : t.detailsByKey)
+            if (i < 0 || size_t(i) >= t.details.size())
+                fuzz::fail("a detail index is out of range", t.detail.toUtf8());
+    }
+    return 0;
+}

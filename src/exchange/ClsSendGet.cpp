@@ -1,0 +1,436 @@
+#include "exchange/ClsSendGet.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include "common/CodeLevels.h"
+#include "common/Fillers.h"
+#include "common/Formatting.h"
+#include "exchange/ExchangePackage.h"
+#include "exchange/ExchangeRows.h"
+#include "exchange/ExchangeText.h"
+#include "platform/Dialogs.h"
+#include "platform/UserSettings.h"
+#include "platform/Zip.h"
+#include "shell/DataAccess.h"
+#include "shell/LoginState.h"
+
+namespace zcgl {
+
+namespace {
+
+const QString kPassword = QStringLiteral("karsiwe");
+const QString kInfo = QStringLiteral("提示信息");
+const QString kNote = QStringLiteral("提示");
+constexpr int kMaxRows = 32767;
+
+// VB's Split: an empty text has no items.
+QStringList Items(const QString& list)
+{
+    return list.isEmpty() ? QStringList() : list.split(u';');
+}
+
+// An empty list reads as one empty item.
+QStringList ItemsOrOne(const QString& list)
+{
+    return list.split(u';');
+}
+
+void Beep()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::beep();
+}
+
+void Warn(const QString& text, const QString& title = kInfo)
+{
+    MsgBox(text, vbOKOnly + vbExclamation, title);
+}
+
+bool DiskFull(const QString& folder, qint64 needed)
+{
+    const QStorageInfo s(folder);
+    return s.isValid() && s.bytesAvailable() >= 0 && s.bytesAvailable() < needed + 4096;
+}
+
+bool IsUnder(const QString& path, const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    QString f = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    if (!f.endsWith(u'/'))
+        f += u'/';
+    return QDir::cleanPath(QDir::fromNativeSeparators(path)).startsWith(f);
+}
+
+struct Section {
+    QStringList columns;
+    std::vector<ExchangeKind> kinds;
+    std::vector<QStringList> rows;
+};
+
+// Runs a SELECT and renders its rows; a fault names table, row and column.
+std::optional<Section> ReadSection(const QString& sql, const QString& table, QString& fault)
+{
+    Recordset rs;
+    DataOpenRsVar(rs, sql);
+    Section s;
+    for (int c = 0; c < rs.FieldCount(); ++c) {
+        s.columns << rs.FieldName(c);
+        s.kinds.push_back(ExchangeKindOf(rs.FieldDeclType(c)));
+    }
+    if (rs.RecordCount() > kMaxRows) {
+        fault = QStringLiteral("数据表%1的记录超过%2条，不能发送！").arg(table).arg(kMaxRows);
+        return std::nullopt;
+    }
+    int k = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        ++k;
+        QStringList texts;
+        for (int c = 0; c < s.columns.size(); ++c) {
+            const QString t = ExchangeValueText(rs.Fields(c).value(), s.kinds[c]);
+            if (t.contains(u',') || t.contains(u'\r') || t.contains(u'\n')) {
+                fault = QStringLiteral("数据表%1第%2条记录的%3含有逗号或换行，不能发送！").arg(table).arg(k).arg(s.columns[c]);
+                return std::nullopt;
+            }
+            texts << t;
+        }
+        s.rows.push_back(texts);
+    }
+    return s;
+}
+
+}  // namespace
+
+ExchangePlaces& ExchangeSettings()
+{
+    static ExchangePlaces places = [] {
+        ExchangePlaces p;
+        p.programFolder = QApplication::applicationDirPath();
+        p.removableFolder = GetSetting(ProgramSettingsName(), QStringLiteral("Exchange"),
+                                       QStringLiteral("RemovableFolder"));
+        return p;
+    }();
+    return places;
+}
+
+ClsSendGet::ClsSendGet()
+{
+    if (DataConn) {
+        Recordset rs;
+        DataOpenRsVar(rs, QStringLiteral("select Unitname from unitinfo where IfSelf =1"));
+        if (!rs.Eof())
+            ownName_ = StripStarMark(rs.Fields(0).toString().trimmed());
+    }
+    fileList_ = ExchangeSettings().programFolder + QStringLiteral("/Send/");
+    QDir().mkpath(fileList_);
+}
+
+void ClsSendGet::setTableHdName(const QString& v)
+{
+    tableHd_ = v;
+    tableCount_ = int(Items(v).size());
+}
+
+void ClsSendGet::setTableDtlName(const QString& v)
+{
+    tableDtl_ = v;
+    hasDetail_ = !v.trimmed().isEmpty();
+}
+
+QString ClsSendGet::DefaultFileName() const
+{
+    if (!billCode_.isEmpty())
+        return fileList_ + ownName_.trimmed() + u'_' + billCode_;
+    return fileList_ + OwnUnitCode + ownName_.trimmed();
+}
+
+QString ClsSendGet::GetFileName()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("选择文件");
+    request.filter = QStringLiteral("Dbt (*.Dbt)|*.Dbt|(*.*)|*.*");
+    if (tranType_ != 0) {
+        const auto chosen = GetOpenFileName(request);
+        return chosen ? *chosen : QString();
+    }
+    request.fileName = DefaultFileName();
+    const auto chosen = GetSaveFileName(request);
+    if (!chosen || chosen->trimmed().isEmpty())
+        return {};
+    QString path = *chosen;
+    const QFileInfo fi(path);
+    if (!fi.fileName().contains(u'.'))
+        path += QStringLiteral(".Dbt");
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return (dot > slash ? path.left(dot) : path).trimmed() + QStringLiteral(".ini");
+}
+
+QStringList ClsSendGet::ExchangeLines(QString& fault, int& headRows) const
+{
+    headRows = 0;
+    const QStringList heads = Items(tableHd_), dtlNames = Items(tableDtl_);
+    const QStringList hdSql = Items(sqlHd_), dtlSql = Items(sqlDtl_);
+    const QStringList relTables = ItemsOrOne(relevaTable_), relFields = ItemsOrOne(relevaField_),
+                      checks = ItemsOrOne(check_);
+    const int n = int(heads.size());
+    for (int i = 0; i < n; ++i) {
+        const bool dtl = hasDetail_ && i < dtlSql.size() && !dtlSql[i].trimmed().isEmpty();
+        const bool shortList = (!relevaTable_.isEmpty() && i >= relTables.size())
+                               || (!relevaField_.isEmpty() && i >= relFields.size())
+                               || (!check_.isEmpty() && i >= checks.size()) || i >= hdSql.size()
+                               || (dtl && i >= dtlNames.size());
+        if (shortList) {
+            fault = QStringLiteral("数据表%1的发送设置不全，不能发送！").arg(heads[i]);
+            return {};
+        }
+    }
+    auto item = [](const QStringList& list, int i) { return i < list.size() ? list[i].trimmed() : QString(); };
+
+    QStringList lines{QStringLiteral("[Version]"), QStringLiteral("Version =0"),
+                      QStringLiteral("SysVer=%1").arg(sysVerNumber_), QStringLiteral("UnitCode=") + ownName_,
+                      QStringLiteral("CyName=") + cyName_, QStringLiteral("[FileHead]"),
+                      QStringLiteral("GetSysVer=") + sysVer_, QStringLiteral("GetUnit=") + unit_,
+                      QStringLiteral("[Reference]"),
+                      QStringLiteral("tablenumer =%1").arg(n == 0 ? 1 : n)};
+    std::vector<Section> headSections, dtlSections(n);
+    for (int i = 0; i < n; ++i) {
+        auto hs = ReadSection(hdSql[i], heads[i], fault);
+        if (!hs)
+            return {};
+        lines << QStringLiteral("HdTableName%1=").arg(i) + heads[i]
+              << QStringLiteral("RelevaTable%1=").arg(i) + item(relTables, i)
+              << QStringLiteral("RelevaField%1=").arg(i) + item(relFields, i)
+              << QStringLiteral("Check%1=").arg(i) + item(checks, i)
+              << QStringLiteral("Hdfields%1=").arg(i) + hs->columns.join(u',');
+        headSections.push_back(std::move(*hs));
+        if (!hasDetail_)
+            continue;
+        lines << QString();
+        if (i >= dtlSql.size())
+            continue;
+        if (dtlSql[i].trimmed().isEmpty()) {
+            lines << QStringLiteral("DtlTableName%1=").arg(i);
+            continue;
+        }
+        auto ds = ReadSection(dtlSql[i], dtlNames[i], fault);
+        if (!ds)
+            return {};
+        lines << QStringLiteral("DtlTableName%1=").arg(i) + dtlNames[i]
+              << QStringLiteral("Dtlfields%1=").arg(i) + ds->columns.join(u',');
+        dtlSections[i] = std::move(*ds);
+    }
+    for (int i = 0; i < n; ++i) {
+        const Section& hs = headSections[i];
+        lines << QStringLiteral("[DatasHd%1]").arg(i) << QStringLiteral("datacount=%1").arg(hs.rows.size());
+        int k = 0;
+        for (const QStringList& r : hs.rows)
+            lines << QStringLiteral("RsHd%1=").arg(++k) + ExchangeRowText(r) + u' ';
+        headRows += k;
+        if (!hasDetail_ || i >= dtlSql.size() || dtlSql[i].trimmed().isEmpty())
+            continue;
+        const Section& ds = dtlSections[i];
+        lines << QStringLiteral("[DatasDtl%1]").arg(i) << QStringLiteral("datacount=%1").arg(ds.rows.size());
+        k = 0;
+        for (const QStringList& r : ds.rows)
+            lines << QStringLiteral("RsDtl%1=").arg(++k) + ExchangeRowText(r);
+    }
+    return lines;
+}
+
+void ClsSendGet::outputtbl()
+{
+    rfilename_ = GetFileName();
+    if (rfilename_.isEmpty())
+        return;
+    QString fault;
+    int headRows = 0;
+    QStringList lines;
+    try {
+        lines = ExchangeLines(fault, headRows);
+    } catch (const DbError& e) {
+        ShowFallbackError(e.number(), e.description());
+        return;
+    }
+    if (!fault.isEmpty()) {
+        Warn(fault);
+        return;
+    }
+    // The text is made in a folder of its own, never beside the target.
+    QTemporaryDir work;
+    const QString textPath = work.filePath(QFileInfo(rfilename_).fileName());
+    const QByteArray bytes = ExchangeTextBytes(lines);
+    QFile text(textPath);
+    if (!work.isValid() || !text.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        Beep();
+        Warn(QStringLiteral("源文件正在使用或目标盘写保护!"));
+        return;
+    }
+    if (text.write(bytes) != bytes.size() || !text.flush()) {
+        text.close();
+        Beep();
+        Warn(DiskFull(work.path(), bytes.size()) ? QStringLiteral("磁盘已满，请重新发送！")
+                                                  : QStringLiteral("磁盘已损坏,不能读写"));
+        return;
+    }
+    text.close();
+    if (!PackSendFile(textPath))
+        return;
+    if (headRows == 0)
+        Warn(QStringLiteral("没有可转出的数据!"));
+    else
+        Warn(QStringLiteral("共转出%1条数据！").arg(count_ != 0 ? int(count_) : headRows));
+}
+
+bool ClsSendGet::PackSendFile(const QString& textPath)
+{
+    QString target = rfilename_.trimmed();
+    target = target.left(target.size() - 4) + QStringLiteral(".Dbt");
+    const std::vector<ZipSource> files{{textPath, QFileInfo(textPath).fileName()}};
+    const ExchangePlaces& places = ExchangeSettings();
+    if (IsUnder(rfilename_, places.removableFolder)) {
+        const QString trial = QFileInfo(textPath).absolutePath() + u'/' + kPassword + QStringLiteral("TestRep.ini");
+        const ZipResult r = ZipPack(trial, files, kPassword, 6);
+        const qint64 size = QFileInfo(trial).size();
+        QFile::remove(trial);
+        if (r.ok() && size > places.removableCapacity) {
+            MsgBox(QStringLiteral("报表文件超过") + QStringLiteral("1") + QStringLiteral("张软盘的容量，请以目录为报表目标"),
+                   vbOKOnly, QStringLiteral("报表发送"));
+            return false;
+        }
+    }
+    const ZipResult r = ZipPack(target, files, kPassword, 6);
+    QFile::remove(textPath);
+    if (r.ok())
+        return true;
+    Beep();
+    const QString folder = QFileInfo(target).absolutePath();
+    if (r.status == ZipStatus::CannotWrite && DiskFull(folder, QFileInfo(textPath).size()))
+        Warn(QStringLiteral("磁盘已满，请重新发送！"));
+    else
+        Warn(QStringLiteral("源文件正在使用或目标盘写保护!"));
+    return false;
+}
+
+QString ClsSendGet::UnpackGetFile(const QString& archive, const QString& folder)
+{
+    std::vector<ZipEntry> entries;
+    ZipResult r = ZipList(archive, entries);
+    QString entry;
+    bool anyFile = false;
+    for (const ZipEntry& e : entries) {
+        if (e.isFolder)
+            continue;
+        anyFile = true;
+        // Only a plain file name: the text lands in the private folder and nowhere else.
+        if (entry.isEmpty() && !e.name.contains(u'/') && !e.name.contains(u'\\') && !e.name.contains(u':')
+            && e.name != u".." && e.name != u".")
+            entry = e.name;
+    }
+    if (r.ok() && !anyFile)
+        return folder + u'/';
+    if (r.ok() && !entry.isEmpty())
+        r = ZipUnpackEntry(archive, entry, folder + u'/' + entry, kPassword);
+    if (!r.ok() || entry.isEmpty()) {
+        Warn(QStringLiteral("文件格式有误，请选择正确的文件!"), kNote);
+        return {};
+    }
+    return folder + u'/' + entry;
+}
+
+void ClsSendGet::inputtbl()
+{
+    releWhere_.clear();
+    receivedKeys_.clear();
+    receivedCount_ = 0;
+    rfilename_ = GetFileName();
+    if (rfilename_.trimmed().isEmpty())
+        return;
+    try {
+        receive();
+    } catch (const DbError& e) {
+        releWhere_.clear();
+        receivedKeys_.clear();
+        receivedCount_ = 0;
+        ShowFallbackError(e.number(), e.description());
+    }
+}
+
+void ClsSendGet::receive()
+{
+    if (!QFileInfo(rfilename_).isFile()) {
+        Warn(QStringLiteral("文件不存在,请选择一个正确的文件!"), kNote);
+        return;
+    }
+    QTemporaryDir work;
+    const QString text = work.isValid() ? UnpackGetFile(rfilename_, work.path()) : QString();
+    if (text.isEmpty()) {
+        Warn(QStringLiteral("您选择的文件格式不正确，请重新选择文件!"), kNote);
+        return;
+    }
+    rfilename_ = text;
+    const auto profile = ExchangeProfile::load(text);
+    if (!profile)
+        return;  // the archive held no file
+
+    const QString kind = cyName_.trimmed();
+    if (profile->value(QStringLiteral("Version"), QStringLiteral("CyName")).trimmed() != kind) {
+        Warn(QStringLiteral("您选择文件的不是") + kind + QStringLiteral("类型，不能接收！"), QStringLiteral("警告!"));
+        return;
+    }
+    const QString units = profile->value(QStringLiteral("FileHead"), QStringLiteral("GetUnit"));
+    const QStringList items = units.isEmpty() ? QStringList() : units.split(u',');
+    for (int p = 0; p < items.size(); ++p) {
+        const QString& item = items[p];
+        const QString code = CodeOfItem(item);
+        const bool exempt = kind == u"调拨变卖报批单" && p == 1 && !item.contains(u' ') && !InOwnRegion(code);
+        if (exempt)
+            continue;
+        if (!DataConn->Scalar(QStringLiteral("select 1 from UnitInfo where UnitCode=?"), {code}).isValid()) {
+            MsgBox(QStringLiteral("单位：（") + item + QStringLiteral("）在系统中不存在，不能接收单据请您加入！"), vbOKOnly, kInfo);
+            return;
+        }
+    }
+    const ExchangePackage package = ReadExchangePackage(*profile, ExchangeTablesOf(kind), SchemaOf(DataConn));
+    if (!package.ok()) {
+        Warn(QStringLiteral("您选择的文件格式不正确，请重新选择文件!") + u'\n' + package.fault, kNote);
+        return;
+    }
+    if (MsgBox(QStringLiteral("您现在接收的是（") + package.senderName + QStringLiteral("）单位") + QStringLiteral("的资料!是否继续？"),
+               vbYesNo + vbQuestion, kInfo) != vbYes)
+        return;
+    // Every question is asked before the write lock is taken.
+    for (const ExchangeTable& t : package.tables) {
+        if (t.detail.isEmpty())
+            continue;
+        for (const ExchangeHeadRow& row : t.heads) {
+            if (StoredHeadExists(*DataConn, t, row)
+                && MsgBox(QStringLiteral("接收的单据已存在，是否覆盖？"), vbYesNo, kInfo) != vbYes)
+                return;
+        }
+    }
+    tranType_ = 1;
+    WriteExchangePackage(*DataConn, package);
+
+    for (auto t = package.tables.crbegin(); t != package.tables.crend(); ++t) {
+        if (t->heads.empty())
+            continue;
+        const ExchangeHeadRow& last = t->heads.back();
+        releWhere_ = ExchangeReleWhere(*t, last);
+        for (int c = 0; c < t->headColumns.size(); ++c) {
+            const auto it = std::find(t->keyHeadPos.begin(), t->keyHeadPos.end(), c);
+            if (it != t->keyHeadPos.end())
+                receivedKeys_.append({t->keyNames[int(it - t->keyHeadPos.begin())], last.updateValues[c]});
+        }
+        break;
+    }
+    receivedCount_ = package.headRowCount();
+    MsgBox(QStringLiteral("您此次共成功接收了 %1 笔资料!").arg(receivedCount_), vbOKOnly + vbInformation, kNote);
+}
+
+}  // namespace zcgl

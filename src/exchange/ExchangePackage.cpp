@@ -1,0 +1,304 @@
+#include "exchange/ExchangePackage.h"
+
+namespace zcgl {
+
+namespace {
+
+constexpr int kMaxCount = 32767;
+
+QString TableRowFault(const QString& table, int row, const QString& reason)
+{
+    return QStringLiteral("表%1第%2行：%3").arg(table).arg(row).arg(reason);
+}
+
+std::optional<int> Count(const QString& text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok || n < 0 || n > kMaxCount)
+        return std::nullopt;
+    return n;
+}
+
+QStringList Names(const QString& list)
+{
+    QStringList out;
+    for (const QString& n : list.split(u','))
+        out << n.trimmed();
+    return out;
+}
+
+int IndexOf(const QStringList& names, const QString& name)
+{
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool IsNullWord(const QString& v) { return v.trimmed().compare(u"null", Qt::CaseInsensitive) == 0; }
+
+QString KeyHash(const QStringList& texts, const std::vector<int>& positions)
+{
+    QString h;
+    for (int p : positions)
+        h += texts[p].toLower() + QChar(0x1f);
+    return h;
+}
+
+// The columns of `list` looked up in the table, spelled as the table spells them.
+std::optional<QString> Resolve(const QStringList& list, const std::vector<ExchangeColumn>& cols,
+                               const QString& table, QStringList& names, std::vector<ExchangeKind>& kinds)
+{
+    for (const QString& n : list) {
+        auto it = std::find_if(cols.begin(), cols.end(), [&](const ExchangeColumn& c) {
+            return c.name.compare(n, Qt::CaseInsensitive) == 0;
+        });
+        if (it == cols.end())
+            return QStringLiteral("表%1没有列“%2”").arg(table, n);
+        if (IndexOf(names, it->name) >= 0)
+            return QStringLiteral("表%1的列“%2”重复").arg(table, n);
+        names << it->name;
+        kinds.push_back(it->kind);
+    }
+    return std::nullopt;
+}
+
+struct Reader {
+    const ExchangeProfile& text;
+    const QStringList& allowed;
+    const ExchangeSchema& schema;
+    QString fault;
+
+    std::optional<std::vector<ExchangeColumn>> table(const QString& name)
+    {
+        if (IndexOf(allowed, name) < 0) {
+            fault = QStringLiteral("表%1不能由此类资料接收").arg(name);
+            return std::nullopt;
+        }
+        auto cols = schema(name);
+        if (!cols)
+            fault = QStringLiteral("表%1不存在").arg(name);
+        return cols;
+    }
+
+    // A value as an INSERT (or an UPDATE) stores it, before its type conversion: an empty
+    // text stays empty except as an INSERT's last value.
+    static QVariant HeadText(const QString& v, bool insert, bool last)
+    {
+        if (IsNullWord(v))
+            return {};
+        if (v.isEmpty())
+            return insert && last ? QVariant() : QVariant(QString());
+        if (v.trimmed().isEmpty())
+            return insert && !last ? QVariant(QString()) : QVariant();
+        return v;
+    }
+
+    bool convert(const QVariant& text, ExchangeKind kind, const QString& table, int row,
+                 const QString& column, QVariant& out)
+    {
+        if (text.isNull()) {
+            out = QVariant();
+            return true;
+        }
+        const auto v = ExchangeConvert(text.toString(), kind);
+        if (!v) {
+            fault = TableRowFault(table, row, QStringLiteral("列%1的值“%2”不能转换").arg(column, text.toString()));
+            return false;
+        }
+        out = *v;
+        return true;
+    }
+
+    bool heads(ExchangeTable& t, const std::vector<ExchangeKind>& kinds)
+    {
+        const QString section = QStringLiteral("DatasHd%1").arg(t.index);
+        const auto n = Count(text.value(section, QStringLiteral("datacount")));
+        if (!n) {
+            fault = QStringLiteral("表%1的行数有误").arg(t.head);
+            return false;
+        }
+        const int width = int(t.headColumns.size());
+        for (int i = 1; i <= *n; ++i) {
+            ExchangeHeadRow r;
+            r.number = i;
+            r.texts = text.value(section, QStringLiteral("RsHd%1").arg(i)).split(u',');
+            if (r.texts.size() != width) {
+                fault = TableRowFault(t.head, i, QStringLiteral("值的个数与列数不符"));
+                return false;
+            }
+            for (int c = 0; c < width; ++c) {
+                const bool last = c == width - 1;
+                QVariant ins, upd;
+                if (!convert(HeadText(r.texts[c], true, last), kinds[c], t.head, i, t.headColumns[c], ins)
+                    || !convert(HeadText(r.texts[c], false, last), kinds[c], t.head, i, t.headColumns[c], upd))
+                    return false;
+                r.insertValues << ins;
+                r.updateValues << upd;
+            }
+            for (int p : t.keyHeadPos)
+                r.keyValues << r.updateValues[p];
+            r.keyHash = KeyHash(r.texts, t.keyHeadPos);
+            t.heads.push_back(std::move(r));
+        }
+        return true;
+    }
+
+    bool details(ExchangeTable& t, const std::vector<ExchangeKind>& kinds, const std::vector<int>& keyPos)
+    {
+        const QString section = QStringLiteral("DatasDtl%1").arg(t.index);
+        const QString countText = text.value(section, QStringLiteral("datacount"));
+        if (countText.isEmpty())
+            return true;
+        const auto n = Count(countText);
+        if (!n) {
+            fault = QStringLiteral("表%1的行数有误").arg(t.detail);
+            return false;
+        }
+        const int width = int(t.detailColumns.size());
+        for (int d = 1; d <= *n; ++d) {
+            const QStringList texts = text.value(section, QStringLiteral("RsDtl%1").arg(d)).split(u',');
+            if (texts.size() != width) {
+                fault = TableRowFault(t.detail, d, QStringLiteral("值的个数与列数不符"));
+                return false;
+            }
+            ExchangeDetailRow r;
+            r.number = d;
+            for (int c = 0; c < width; ++c) {
+                const QString& v = texts[c];
+                QVariant out;
+                const QVariant in = HeadText(v, true, c == width - 1);
+                if (!convert(in, kinds[c], t.detail, d, t.detailColumns[c], out))
+                    return false;
+                r.values << out;
+            }
+            t.detailsByKey.insert(KeyHash(texts, keyPos), int(t.details.size()));
+            t.details.push_back(std::move(r));
+        }
+        return true;
+    }
+
+    std::optional<ExchangeTable> readTable(int k)
+    {
+        const QString ref = QStringLiteral("Reference");
+        ExchangeTable t;
+        t.index = k;
+        const QString head = text.value(ref, QStringLiteral("HdTableName%1").arg(k)).trimmed();
+        const auto headCols = table(head);
+        if (!headCols)
+            return std::nullopt;
+        t.head = head;
+        std::vector<ExchangeKind> headKinds;
+        const QString hd = text.value(ref, QStringLiteral("Hdfields%1").arg(k)).trimmed();
+        if (hd.isEmpty()) {
+            fault = QStringLiteral("表%1没有列").arg(head);
+            return std::nullopt;
+        }
+        if (auto f = Resolve(Names(hd), *headCols, head, t.headColumns, headKinds)) {
+            fault = *f;
+            return std::nullopt;
+        }
+        const QString keys = text.value(ref, QStringLiteral("RelevaField%1").arg(k)).trimmed();
+        if (!keys.isEmpty()) {
+            for (const QString& key : Names(keys)) {
+                const int p = IndexOf(t.headColumns, key);
+                if (p < 0) {
+                    fault = QStringLiteral("关键列“%1”不是表%2的列").arg(key, head);
+                    return std::nullopt;
+                }
+                t.keyNames << key;
+                t.keyColumns << t.headColumns[p];
+                t.keyHeadPos.push_back(p);
+            }
+        }
+        const QString dtlFields = text.value(ref, QStringLiteral("Dtlfields%1").arg(k)).trimmed();
+        if (!dtlFields.isEmpty()) {
+            const QString detail = text.value(ref, QStringLiteral("DtlTableName%1").arg(k)).trimmed();
+            const auto dtlCols = table(detail);
+            if (!dtlCols)
+                return std::nullopt;
+            t.detail = detail;
+            std::vector<ExchangeKind> dtlKinds;
+            if (auto f = Resolve(Names(dtlFields), *dtlCols, detail, t.detailColumns, dtlKinds)) {
+                fault = *f;
+                return std::nullopt;
+            }
+            std::vector<int> keyPos;
+            for (const QString& key : t.keyColumns) {
+                const int p = IndexOf(t.detailColumns, key);
+                if (p < 0) {
+                    fault = QStringLiteral("关键列“%1”不是表%2的列").arg(key, detail);
+                    return std::nullopt;
+                }
+                keyPos.push_back(p);
+            }
+            if (!heads(t, headKinds) || !details(t, dtlKinds, keyPos))
+                return std::nullopt;
+            return t;
+        }
+        if (!heads(t, headKinds))
+            return std::nullopt;
+        return t;
+    }
+};
+
+}  // namespace
+
+QStringList ExchangeTablesOf(const QString& kind)
+{
+    const QString k = kind.trimmed();
+    if (k == u"报废报损报批单")
+        return {QStringLiteral("BBpBfBs"), QStringLiteral("BBpBfBsInfo")};
+    if (k == u"调拨变卖报批单")
+        return {QStringLiteral("BBpDbBm"), QStringLiteral("BBpDbBmInfo")};
+    if (k == u"盘盈盘亏报批单")
+        return {QStringLiteral("BBpPyPk"), QStringLiteral("BBpPyPkInfo")};
+    if (k == u"统计分析表")
+        return {QStringLiteral("TjZcQk"), QStringLiteral("TjZcFlQk"), QStringLiteral("TjFsDw")};
+    return {};
+}
+
+int ExchangePackage::headRowCount() const
+{
+    int n = 0;
+    for (const auto& t : tables)
+        n += int(t.heads.size());
+    return n;
+}
+
+ExchangePackage ReadExchangePackage(const ExchangeProfile& text, const QStringList& allowedTables,
+                                    const ExchangeSchema& schema)
+{
+    ExchangePackage p;
+    p.kind = text.value(QStringLiteral("Version"), QStringLiteral("CyName")).trimmed();
+    p.senderName = text.value(QStringLiteral("Version"), QStringLiteral("UnitCode"));
+    p.units = text.value(QStringLiteral("FileHead"), QStringLiteral("GetUnit"));
+    const auto tableCount = Count(text.value(QStringLiteral("Reference"), QStringLiteral("tablenumer")));
+    if (!tableCount) {
+        p.fault = QStringLiteral("表的个数有误");
+        return p;
+    }
+    Reader reader{text, allowedTables, schema, {}};
+    int rows = 0;
+    for (int k = 0; k < *tableCount; ++k) {
+        if (text.value(QStringLiteral("Reference"), QStringLiteral("HdTableName%1").arg(k)).trimmed().isEmpty())
+            continue;
+        auto t = reader.readTable(k);
+        if (!t) {
+            p.fault = reader.fault;
+            p.tables.clear();
+            return p;
+        }
+        rows += int(t->heads.size());
+        if (rows > kMaxCount) {
+            p.fault = QStringLiteral("接收的资料超过%1笔").arg(kMaxCount);
+            p.tables.clear();
+            return p;
+        }
+        p.tables.push_back(std::move(*t));
+    }
+    return p;
+}
+
+}  // namespace zcgl

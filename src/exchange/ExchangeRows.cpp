@@ -1,0 +1,117 @@
+#include "exchange/ExchangeRows.h"
+
+#include "common/SqlText.h"
+
+namespace zcgl {
+
+namespace {
+
+QString KeyWhere(const QStringList& keys)
+{
+    QStringList parts;
+    for (const QString& k : keys)
+        parts << SqlName(k) + QStringLiteral(" = ?");
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QString InsertSql(const QString& table, const QStringList& columns)
+{
+    QStringList names;
+    for (const QString& c : columns)
+        names << SqlName(c);
+    const QStringList marks(columns.size(), QStringLiteral("?"));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(SqlName(table), names.join(u','), marks.join(u','));
+}
+
+// The statements of one table, prepared once for all its rows.
+struct TableStatements {
+    std::optional<PreparedStatement> insert, update, deleteDetails, insertDetail;
+
+    TableStatements(Connection& conn, const ExchangeTable& t)
+    {
+        insert.emplace(conn.Prepare(InsertSql(t.head, t.headColumns)));
+        if (!t.keyColumns.isEmpty()) {
+            QStringList sets;
+            for (const QString& c : t.headColumns)
+                sets << SqlName(c) + QStringLiteral(" = ?");
+            update.emplace(conn.Prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                            .arg(SqlName(t.head), sets.join(u','), KeyWhere(t.keyColumns))));
+        }
+        if (!t.detail.isEmpty()) {
+            deleteDetails.emplace(conn.Prepare(QStringLiteral("DELETE FROM %1 WHERE %2")
+                                                   .arg(SqlName(t.detail), KeyWhere(t.keyColumns))));
+            insertDetail.emplace(conn.Prepare(InsertSql(t.detail, t.detailColumns)));
+        }
+    }
+};
+
+void WriteTable(Connection& conn, const ExchangeTable& t)
+{
+    TableStatements st(conn, t);
+    for (const ExchangeHeadRow& row : t.heads) {
+        if (st.deleteDetails)
+            st.deleteDetails->execute(row.keyValues);
+        // A stored row takes the update; none changed means the row is new.
+        if (!st.update || st.update->execute(row.updateValues + row.keyValues) == 0)
+            st.insert->execute(row.insertValues);
+        if (!st.insertDetail)
+            continue;
+        // values() gives the latest insert first.
+        QList<int> rows = t.detailsByKey.values(row.keyHash);
+        for (auto it = rows.crbegin(); it != rows.crend(); ++it)
+            st.insertDetail->execute(t.details[*it].values);
+    }
+}
+
+}  // namespace
+
+ExchangeSchema SchemaOf(const std::shared_ptr<Connection>& conn)
+{
+    return [conn](const QString& table) -> std::optional<std::vector<ExchangeColumn>> {
+        const auto rows = conn->ColumnTexts(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"),
+                                            {0, 1}, {table});
+        if (rows.empty())
+            return std::nullopt;
+        std::vector<ExchangeColumn> cols;
+        for (const QStringList& r : rows)
+            cols.push_back({r[0], ExchangeKindOf(r[1])});
+        return cols;
+    };
+}
+
+bool StoredHeadExists(Connection& conn, const ExchangeTable& table, const ExchangeHeadRow& row)
+{
+    if (table.keyColumns.isEmpty())
+        return false;
+    return conn.Scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                           .arg(SqlName(table.head), KeyWhere(table.keyColumns)),
+                       row.keyValues)
+        .isValid();
+}
+
+void WriteExchangePackage(Connection& conn, const ExchangePackage& package)
+{
+    conn.BeginTrans();
+    try {
+        for (const ExchangeTable& t : package.tables)
+            WriteTable(conn, t);
+        conn.CommitTrans();
+    } catch (...) {
+        conn.RollbackTrans();
+        throw;
+    }
+}
+
+QString ExchangeReleWhere(const ExchangeTable& table, const ExchangeHeadRow& row)
+{
+    QStringList parts;
+    for (int c = 0; c < table.headColumns.size(); ++c) {
+        const auto it = std::find(table.keyHeadPos.begin(), table.keyHeadPos.end(), c);
+        if (it != table.keyHeadPos.end())
+            parts << table.keyNames[int(it - table.keyHeadPos.begin())] + QStringLiteral("= ") + SqlQuote(row.texts[c]);
+    }
+    return parts.join(QStringLiteral(" and ")).trimmed();
+}
+
+}  // namespace zcgl

@@ -1,0 +1,193 @@
+#include "exchange/ExchangeText.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include "platform/VbConvert.h"
+
+namespace zcgl {
+
+ExchangeProfile ExchangeProfile::parse(const QByteArray& bytes)
+{
+    QStringDecoder gb("GB18030");
+    const QString text = gb.decode(bytes);
+    ExchangeProfile p;
+    QHash<QString, QString>* section = nullptr;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        const QString line = QStringView(text).mid(start, end - start).trimmed().toString();
+        start = end + 1;
+        if (line.startsWith(u'[')) {
+            const qsizetype close = line.indexOf(u']');
+            const QString name = (close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed().toLower();
+            section = &p.sections_[name];
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (!section || eq <= 0)
+            continue;
+        const QString key = line.left(eq).trimmed().toLower();
+        if (!key.isEmpty() && !section->contains(key))
+            section->insert(key, line.mid(eq + 1).trimmed());
+    }
+    return p;
+}
+
+std::optional<ExchangeProfile> ExchangeProfile::load(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return parse(f.readAll());
+}
+
+QString ExchangeProfile::value(const QString& section, const QString& key) const
+{
+    const auto s = sections_.constFind(section.trimmed().toLower());
+    if (s == sections_.cend())
+        return {};
+    return s->value(key.trimmed().toLower());
+}
+
+bool ExchangeProfile::contains(const QString& section, const QString& key) const
+{
+    const auto s = sections_.constFind(section.trimmed().toLower());
+    return s != sections_.cend() && s->contains(key.trimmed().toLower());
+}
+
+ExchangeKind ExchangeKindOf(const QString& declaredType)
+{
+    const QString t = declaredType.toUpper();
+    if (t.contains(u"BOOL") || t == u"BIT" || t.contains(u"YESNO"))
+        return ExchangeKind::Boolean;
+    if (t.contains(u"DATE") || t.contains(u"TIME"))
+        return ExchangeKind::Date;
+    if (t.contains(u"INT"))
+        return ExchangeKind::Integer;
+    if (t.contains(u"REAL") || t.contains(u"FLOA") || t.contains(u"DOUB") || t.contains(u"NUM")
+        || t.contains(u"DEC") || t.contains(u"MONEY") || t.contains(u"CURR"))
+        return ExchangeKind::Real;
+    return ExchangeKind::Text;
+}
+
+namespace {
+
+QString DateText(const QDateTime& dt)
+{
+    const QString day = dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+    return dt.time() == QTime(0, 0) ? day : day + u' ' + dt.time().toString(QStringLiteral("hh:mm:ss"));
+}
+
+std::optional<QDateTime> ParseDate(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(^(\d{4})[-/.](\d{1,2})[-/.](\d{1,2})(?:[ T](\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?$)"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QTime t = m.capturedLength(4) ? QTime(m.captured(4).toInt(), m.captured(5).toInt(),
+                                                m.capturedLength(6) ? m.captured(6).toInt() : 0)
+                                        : QTime(0, 0);
+    if (!d.isValid() || !t.isValid())
+        return std::nullopt;
+    return QDateTime(d, t);
+}
+
+}  // namespace
+
+QString ExchangeValueText(const QVariant& value, ExchangeKind kind)
+{
+    if (kind == ExchangeKind::Boolean) {
+        const bool isFalse = value.isNull() || value.toString().trimmed() == u"0"
+                             || value.toString().compare(u"false", Qt::CaseInsensitive) == 0;
+        return isFalse ? QStringLiteral("0") : QStringLiteral("1");
+    }
+    if (value.isNull() || !value.isValid())
+        return QStringLiteral("null");
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return CStr(value.toDouble());
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return DateText(value.toDateTime());
+    default:
+        break;
+    }
+    if (kind == ExchangeKind::Date) {
+        if (const auto dt = ParseDate(value.toString().trimmed()))
+            return DateText(*dt);
+    }
+    return value.toString();
+}
+
+QString ExchangeRowText(const QStringList& valueTexts)
+{
+    return valueTexts.join(u',').trimmed();
+}
+
+std::optional<QVariant> ExchangeConvert(const QString& text, ExchangeKind kind)
+{
+    if (kind == ExchangeKind::Text)
+        return QVariant(text);
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QVariant();
+    switch (kind) {
+    case ExchangeKind::Integer: {
+        bool ok = false;
+        const qint64 n = t.toLongLong(&ok);
+        if (ok)
+            return QVariant(n);
+        const double d = t.toDouble(&ok);
+        if (ok && std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 9.0e15)
+            return QVariant(qint64(d));
+        return std::nullopt;
+    }
+    case ExchangeKind::Real: {
+        bool ok = false;
+        const double d = t.toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            return std::nullopt;
+        return QVariant(d);
+    }
+    case ExchangeKind::Date: {
+        const auto dt = ParseDate(t);
+        if (!dt)
+            return std::nullopt;
+        return QVariant(DateText(*dt));
+    }
+    case ExchangeKind::Boolean:
+        if (t == u"0" || t.compare(u"false", Qt::CaseInsensitive) == 0)
+            return QVariant(0);
+        if (t == u"1" || t == u"-1" || t.compare(u"true", Qt::CaseInsensitive) == 0)
+            return QVariant(-1);
+        return std::nullopt;
+    case ExchangeKind::Text:
+        break;
+    }
+    return QVariant(text);
+}
+
+QByteArray ExchangeTextBytes(const QStringList& lines)
+{
+    QStringEncoder gb("GB18030");
+    QByteArray out;
+    for (const QString& line : lines) {
+        out += gb.encode(line);
+        out += "\r\n";
+    }
+    return out;
+}
+
+}  // namespace zcgl

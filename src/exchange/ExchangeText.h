@@ -1,0 +1,48 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+namespace zcgl {
+
+// The exchange text read as a profile file: sections and keys found without regard to
+// case or surrounding blanks, values trimmed and read whole, each key looked up in its own
+// section (keys such as "datacount" repeat between sections). Parsed once.
+class ExchangeProfile {
+public:
+    // GB18030 bytes; CR LF or LF line ends.
+    static ExchangeProfile parse(const QByteArray& bytes);
+    // nullopt when the file cannot be read.
+    static std::optional<ExchangeProfile> load(const QString& path);
+
+    // A missing key reads as an empty text. The first of repeated keys wins.
+    QString value(const QString& section, const QString& key) const;
+    bool contains(const QString& section, const QString& key) const;
+
+private:
+    QHash<QString, QHash<QString, QString>> sections_;
+};
+
+// How a column's value is written and read back, from its declared type.
+enum class ExchangeKind { Text, Integer, Real, Date, Boolean };
+ExchangeKind ExchangeKindOf(const QString& declaredType);
+
+// One value of a row line: Boolean "0"/"1" before the Null test, Null "null", numbers with
+// "." and no grouping, dates "yyyy-mm-dd" with the time of day when it is not midnight.
+QString ExchangeValueText(const QVariant& value, ExchangeKind kind);
+// The row text of a line: the values joined by ",", trimmed.
+QString ExchangeRowText(const QStringList& valueTexts);
+
+// A received value in its column's type: whole numbers, numbers with "." (peers' forms:
+// leading sign, exponent), dates "yyyy-m-d" or "yyyy/m/d" or "yyyy.m.d" with an optional
+// time; Booleans "0"/"1"/"-1"/"true"/"false" (true stored as -1). nullopt when it does not
+// convert. A blank value of a column other than text is Null.
+std::optional<QVariant> ExchangeConvert(const QString& text, ExchangeKind kind);
+
+// GB18030 text with CR LF after every line.
+QByteArray ExchangeTextBytes(const QStringList& lines);
+
+}  // namespace zcgl

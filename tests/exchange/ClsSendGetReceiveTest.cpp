@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include "ExchangeFixture.h"
+
+using namespace zcgl;
+using namespace zcgl::test;
+
+namespace {
+
+// A scrap and loss package of one bill of unit 11 with `lines` lines; further bills or
+// lines of other bills are added by the tests.
+QStringList BillPackage(const QString& kind = "报废报损报批单", const QString& units = "11 单位")
+{
+    return {"[Version]", "Version =0", "SysVer=0", "UnitCode=单位", "CyName=" + kind, "[FileHead]",
+            "GetSysVer=1", "GetUnit=" + units, "[Reference]", "tablenumer =1", "HdTableName0=BBpBfBs",
+            "RelevaTable0=", "RelevaField0=BpUnit,BillCode", "Check0=",
+            "Hdfields0=BpUnit,BillCode,Attis,Ledger1,Date4", "", "DtlTableName0=BBpBfBsInfo",
+            "Dtlfields0=BillCode,BpUnit,BillNo,AssetName,AsseNum", "[DatasHd0]", "datacount=1",
+            "RsHd1=11,BFBp200700001,2,NULL,2007-05-01 ", "[DatasDtl0]", "datacount=3",
+            "RsDtl1=BFBp200700001,11,2,电脑,1", "RsDtl2=BFBp200700009,11,3,其他单据,1",
+            "RsDtl3=bfbp200700001,11,4,打印机,2.5"};
+}
+
+QStringList StatsPackage(int a, int b, int c)
+{
+    QStringList l{"[Version]", "Version =0", "SysVer=0", "UnitCode=单位", "CyName=统计分析表", "[FileHead]",
+                  "GetSysVer=1", "GetUnit=11 单位", "[Reference]", "tablenumer =3"};
+    const QStringList tables{"TjZcQk", "TjZcFlQk", "TjFsDw"};
+    const QStringList fields{"TjYear,UnitCode,UnitName,JyLx,IfSum", "TjYear,UnitCode,Unitname,IfSum,ZcType",
+                             "TjYear,UnitCode,Unitname,UnitType,IfSum"};
+    const QStringList keys{"TjYear,UnitCode,IfSum,JyLx", "TjYear,UnitCode,IfSum,ZcType",
+                           "TjYear,UnitCode,UnitType,IfSum"};
+    for (int i = 0; i < 3; ++i)
+        l << QStringLiteral("HdTableName%1=").arg(i) + tables[i] << QStringLiteral("RelevaTable%1=").arg(i)
+          << QStringLiteral("RelevaField%1=").arg(i) + keys[i] << QStringLiteral("Check%1=").arg(i)
+          << QStringLiteral("Hdfields%1=").arg(i) + fields[i];
+    const int counts[] = {a, b, c};
+    for (int i = 0; i < 3; ++i) {
+        l << QStringLiteral("[DatasHd%1]").arg(i) << QStringLiteral("datacount=%1").arg(counts[i]);
+        for (int k = 1; k <= counts[i]; ++k)
+            l << QStringLiteral("RsHd%1=2007,11,单位,%2,0 ").arg(k).arg(k);
+    }
+    return l;
+}
+
+class ReceiveTest : public ExchangeFixture {
+protected:
+    ClsSendGet receiver(const QString& kind = "报废报损报批单")
+    {
+        ClsSendGet r;
+        r.setGTranType(1);
+        r.setCyName(kind);
+        r.FrmShowFlag = true;
+        return r;
+    }
+    void storeBill()
+    {
+        exec("INSERT INTO BBpBfBs (BpUnit, BillCode, Attis, Ledger1) VALUES ('11', 'BFBp200700001', 9, '旧')");
+        exec("INSERT INTO BBpBfBsInfo (BillCode, BpUnit, BillNo, AssetName) VALUES ('BFBp200700001', '11', 7, '旧行')");
+    }
+};
+
+}  // namespace
+
+TEST_F(ReceiveTest, ABillIsWrittenWithItsOwnLinesAndReleasedByItsKeys)
+{
+    ClsSendGet r = receiver();
+    dialogs_.answer(vbYes).answer(vbOK);
+    receive(r, craft(BillPackage()));
+    EXPECT_EQ(dialogs_.boxes()[0].text, "您现在接收的是（单位）单位的资料!是否继续？");
+    EXPECT_EQ(dialogs_.boxes()[0].icon, vbQuestion);
+    EXPECT_EQ(dialogs_.last().text, "您此次共成功接收了 1 笔资料!");
+    EXPECT_EQ(dialogs_.last().icon, vbInformation);
+    EXPECT_EQ(dialogs_.last().title, "提示");
+    EXPECT_EQ(r.GetReleWhere(), "BpUnit= '11' and BillCode= 'BFBp200700001'");
+    ASSERT_EQ(r.ReceivedKeys().size(), 2);
+    EXPECT_EQ(r.ReceivedKeys()[1].second.toString(), "BFBp200700001");
+
+    EXPECT_EQ(rowsOf("BBpBfBs"),
+              QStringList{"QString:11|double:2|QString:BFBp200700001|<null>|<null>|<null>|<null>|<null>|<null>|"
+                          "<null>|<null>|<null>|<null>|<null>|QString:2007-05-01"});
+    // The line of another bill stays out; a line whose keys differ only in case belongs.
+    EXPECT_EQ(scalar("SELECT group_concat(AssetName || '=' || AsseNum, ';') FROM "
+                     "(SELECT * FROM BBpBfBsInfo ORDER BY BillNo)").toString(),
+              "电脑=1.0;打印机=2.5");
+}
+
+TEST_F(ReceiveTest, RefusalsInOrderLeaveTheDataFileAsItWas)
+{
+    storeBill();
+    QFile::copy(craft(BillPackage()), folder() + "/good.Dbt");
+    const QString good = folder() + "/good.Dbt";
+    const QString notZip = folder() + "/text.Dbt";
+    QFile f(notZip);
+    f.open(QIODevice::WriteOnly);
+    f.write("[Version]\r\n");
+    f.close();
+    QStringList transferToName = BillPackage("调拨变卖报批单", "11 单位,某公司");
+    transferToName[10] = "HdTableName0=BBpDbBm";
+
+    const struct {
+        const char* name;
+        std::optional<QString> file;
+        QString kind;
+        std::vector<int> answers;
+        QStringList boxes;
+    } cases[] = {
+        {"cancel", std::nullopt, "报废报损报批单", {}, {}},
+        {"missing", folder() + "/none.Dbt", "报废报损报批单", {vbOK}, {"文件不存在,请选择一个正确的文件!"}},
+        {"no archive", notZip, "报废报损报批单", {vbOK, vbOK},
+         {"文件格式有误，请选择正确的文件!", "您选择的文件格式不正确，请重新选择文件!"}},
+        {"wrong kind", good, "统计分析表", {vbOK}, {"您选择文件的不是统计分析表类型，不能接收！"}},
+        {"unknown unit", craft(BillPackage("报废报损报批单", "11 单位,99 某单位")), "报废报损报批单", {vbOK},
+         {"单位：（99 某单位）在系统中不存在，不能接收单据请您加入！"}},
+        {"bare name first", craft(BillPackage("调拨变卖报批单", "某公司,11 单位")), "调拨变卖报批单", {vbOK},
+         {"单位：（某公司）在系统中不存在，不能接收单据请您加入！"}},
+        {"bare name in another kind", craft(BillPackage("报废报损报批单", "11 单位,某公司")), "报废报损报批单",
+         {vbOK}, {"单位：（某公司）在系统中不存在，不能接收单据请您加入！"}},
+        {"no at the confirmation", good, "报废报损报批单", {vbNo},
+         {"您现在接收的是（单位）单位的资料!是否继续？"}},
+        {"no at the overwrite", good, "报废报损报批单", {vbYes, vbNo},
+         {"您现在接收的是（单位）单位的资料!是否继续？", "接收的单据已存在，是否覆盖？"}},
+    };
+    for (const auto& c : cases) {
+        const QByteArray before = dataFileHash();
+        dialogs_.clear();
+        for (int a : c.answers)
+            dialogs_.answer(a);
+        ClsSendGet r = receiver(c.kind);
+        receive(r, c.file);
+        EXPECT_EQ(boxTexts(), c.boxes) << c.name;
+        EXPECT_EQ(dataFileHash(), before) << c.name;
+        EXPECT_EQ(r.GetReleWhere(), "") << c.name;
+    }
+    // The bare name passes as the receiver of a transfer package: the next question is the
+    // package check's, which finds the scrap columns missing from the transfer table.
+    dialogs_.clear();
+    dialogs_.answer(vbOK);
+    ClsSendGet r = receiver("调拨变卖报批单");
+    receive(r, craft(transferToName));
+    ASSERT_EQ(dialogs_.boxes().size(), 1u);
+    EXPECT_TRUE(dialogs_.last().text.startsWith("您选择的文件格式不正确，请重新选择文件!\n表BBpDbBm没有列“BpUnit”"));
+}
+
+TEST_F(ReceiveTest, AnOverwriteReplacesTheBillAndItsLinesWhole)
+{
+    storeBill();
+    ClsSendGet r = receiver();
+    dialogs_.answer(vbYes).answer(vbYes).answer(vbOK);
+    receive(r, craft(BillPackage()));
+    EXPECT_EQ(boxTexts()[1], "接收的单据已存在，是否覆盖？");
+    EXPECT_EQ(dialogs_.boxes()[1].icon, 0);
+    EXPECT_EQ(scalar("SELECT Attis FROM BBpBfBs").toDouble(), 2.0);
+    EXPECT_TRUE(scalar("SELECT Ledger1 FROM BBpBfBs").isNull());  // "NULL" arrives as Null
+    EXPECT_EQ(scalar("SELECT group_concat(BillNo) FROM BBpBfBsInfo").toString(), "2,4");
+}
+
+TEST_F(ReceiveTest, StatisticsTablesAreInsertedOrUpdatedWithoutAQuestion)
+{
+    exec("INSERT INTO TjZcQk (TjYear, UnitCode, UnitName, JyLx, IfSum) VALUES ('2007', '11', '旧', '1', '0')");
+    ClsSendGet r = receiver("统计分析表");
+    dialogs_.answer(vbYes).answer(vbOK);
+    receive(r, craft(StatsPackage(5, 4, 2)));
+    EXPECT_EQ(dialogs_.last().text, "您此次共成功接收了 11 笔资料!");
+    EXPECT_EQ(scalar("SELECT count(*) FROM TjZcQk").toInt(), 5);
+    EXPECT_EQ(scalar("SELECT UnitName FROM TjZcQk WHERE JyLx = '1'").toString(), "单位");
+    EXPECT_EQ(scalar("SELECT count(*) FROM TjZcFlQk").toInt(), 4);
+    EXPECT_EQ(scalar("SELECT sum(UnitType) FROM TjFsDw").toInt(), 3);
+    EXPECT_EQ(r.GetReleWhere(), "TjYear= '2007' and UnitCode= '11' and UnitType= '2' and IfSum= '0'");
+}
+
+TEST_F(ReceiveTest, CraftedPackagesAreRefusedBeforeAnyWriteOrReceivedWhole)
+{
+    auto with = [](int line, const QString& text) {
+        QStringList l = BillPackage();
+        l[line] = text;
+        return l;
+    };
+    const QString longName = QString(1000, QChar(0x4e2d));  // 2 000 bytes
+    const struct {
+        const char* name;
+        QStringList lines;
+        QString entry;
+        const char* fault;  // empty: received
+    } cases[] = {
+        {"system table", with(10, "HdTableName0=sysusers"), "p.ini", "表sysusers不能由此类资料接收"},
+        {"unknown column", with(14, "Hdfields0=BpUnit,BillCode,Attis,Ledger1,Evil"), "p.ini", "表BBpBfBs没有列“Evil”"},
+        {"extra comma", with(20, "RsHd1=11,BFBp200700001,2,a,b,2007-05-01 "), "p.ini", "表BBpBfBs第1行：值的个数与列数不符"},
+        {"key not a head column", with(12, "RelevaField0=BpUnit,BillNo"), "p.ini", "关键列“BillNo”不是表BBpBfBs的列"},
+        {"bad count", with(19, "datacount=x"), "p.ini", "表BBpBfBs的行数有误"},
+        {"too many rows", with(19, "datacount=40000"), "p.ini", "表BBpBfBs的行数有误"},
+        {"unconvertible", with(20, "RsHd1=11,BFBp200700001,two,a,2007-05-01 "), "p.ini",
+         "表BBpBfBs第1行：列Attis的值“two”不能转换"},
+        {"bad date", with(20, "RsHd1=11,BFBp200700001,2,a,2007-13-01 "), "p.ini",
+         "表BBpBfBs第1行：列Date4的值“2007-13-01”不能转换"},
+        {"quote in a value", with(20, "RsHd1=11,BFBp200700001,2,O'Brien');drop table x;--,2007-05-01 "), "p.ini", ""},
+        {"2 000-byte value", with(20, "RsHd1=11,BFBp200700001,2," + longName + ",2007-05-01 "), "p.ini", ""},
+    };
+    for (const auto& c : cases) {
+        exec("DELETE FROM BBpBfBs");
+        exec("DELETE FROM BBpBfBsInfo");
+        const QByteArray before = dataFileHash();
+        dialogs_.clear();
+        ClsSendGet r = receiver();
+        const bool refused = *c.fault != 0;
+        if (refused)
+            dialogs_.answer(vbOK);
+        else
+            dialogs_.answer(vbYes).answer(vbOK);
+        receive(r, craft(c.lines, c.entry));
+        if (refused) {
+            EXPECT_EQ(boxTexts(), QStringList{"您选择的文件格式不正确，请重新选择文件!\n" + QString::fromUtf8(c.fault)})
+                << c.name;
+            EXPECT_EQ(dataFileHash(), before) << c.name;
+        } else {
+            EXPECT_EQ(dialogs_.last().text, "您此次共成功接收了 1 笔资料!") << c.name;
+            EXPECT_EQ(scalar("SELECT Ledger1 FROM BBpBfBs").toString(), c.lines[20].split(',')[3]) << c.name;
+        }
+    }
+    // An entry that would land outside the unpacking folder is not taken.
+    for (const char* entry : {"../x.ini", "sub/x.ini"}) {
+        dialogs_.clear();
+        dialogs_.answer(vbOK).answer(vbOK);
+        ClsSendGet r = receiver();
+        receive(r, craft(BillPackage(), entry));
+        EXPECT_EQ(boxTexts(), (QStringList{"文件格式有误，请选择正确的文件!", "您选择的文件格式不正确，请重新选择文件!"}))
+            << entry;
+        EXPECT_FALSE(QFile::exists(folder() + "/x.ini"));
+    }
+}
+
+TEST_F(ReceiveTest, AScrapBillSentByAMemberUnitArrivesIdenticallyAtTheSummarisingUnit)
+{
+    exec("INSERT INTO BBpBfBs VALUES ('11', 2, 'BFBp200700001', '张三', '李四', '2007-05-01', '王五', NULL, "
+         "'2007-05-02', '', '赵六', NULL, '钱七', '孙八', '2007-05-09')");
+    exec("INSERT INTO BBpBfBsInfo VALUES ('BFBp200700001', '11', 2, '01001', '电脑', 'P4-2.8G', '台', 1, 5000.5, "
+         "5000.5, '5年', '损坏', NULL), ('BFBp200700001', '11', 4, '01002', '打印机', '', '台', 2, 1200, 2400, "
+         "'3年', '报废', '无')");
+    const QString head = "SELECT * from  BBpBfBs WHERE  BillCode='BFBp200700001' and  BpUnit='11' ";
+    const QString detail = "SELECT * from  BBpBfBsInfo WHERE  BillCode='BFBp200700001' and  BpUnit='11' ";
+    ClsSendGet s;
+    s.setGTranType(0);
+    s.setCyName("报废报损报批单");
+    s.SetBillCode("BFBp200700001");
+    s.setTableHdName("BBpBfBs");
+    s.setTableDtlName("BBpBfBsInfo");
+    s.setRelevaField("BpUnit,BillCode");
+    s.setGetSysVer("1");
+    s.SetUnit("11 单位");
+    s.setSqlHdStr(head);
+    s.setSqlDtlStr(detail);
+    s.setCheck(";");
+    send(s, out("单位_BFBp200700001.Dbt"));
+    const QStringList heads = rowsOf("BBpBfBs"), lines = rowsOf("BBpBfBsInfo");
+
+    addCopy("002", "汇总单位");
+    OpenDataConnection(dataFilePath("002"));
+    exec("UPDATE UnitInfo SET UnitCode = '1100', Unitname = '汇总单位', IfTraUnit = 1 WHERE IfSelf = 1");
+    exec("INSERT INTO UnitInfo (UnitCode, Unitname) VALUES ('11', '单位')");
+    OwnUnitCode = "1100";
+    ClsSendGet r = receiver();
+    dialogs_.answer(vbYes).answer(vbOK);
+    receive(r, out("单位_BFBp200700001.Dbt"));
+    EXPECT_EQ(dialogs_.last().text, "您此次共成功接收了 1 笔资料!");
+    EXPECT_EQ(rowsOf("BBpBfBs"), heads);
+    EXPECT_EQ(rowsOf("BBpBfBsInfo"), lines);
+    EXPECT_EQ(r.GetReleWhere(), "BpUnit= '11' and BillCode= 'BFBp200700001'");
+}
