@@ -501,3 +501,12 @@ CREATE TABLE icitem (
 CREATE TABLE ProductStructure (
     CPSPCode TEXT NOT NULL COLLATE NOCASE PRIMARY KEY
 );
+
+-- Units keeping an asset statistics workbook in a year (own, affiliated and received units)
+CREATE TABLE UpUnitZcqkb (
+    UnitYear  TEXT NOT NULL,
+    UnitCode  TEXT NOT NULL,
+    UnitName  TEXT,
+    UnitLevel INTEGER,
+    PRIMARY KEY (UnitYear, UnitCode)
+);
