@@ -13,8 +13,7 @@ const PackageKind& BbPackageKind()
 {
     static const PackageKind kind{QStringLiteral("资产情况统计表"), QStringLiteral(".tjbb"),
                                   QStringLiteral("资产情况报表文件(*.tjbb)|*.tjbb"),
-                                  QStringLiteral("上报资产情况统计表"), QStringLiteral("接收资产情况统计表"),
-                                  QStringLiteral("TestRep.Card")};
+                                  QStringLiteral("上报资产情况统计表"), QStringLiteral("接收资产情况统计表")};
     return kind;
 }
 

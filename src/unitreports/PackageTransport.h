@@ -15,7 +15,6 @@ struct PackageKind {
     QString extension;       // ".tjbb"
     QString filter;          // file dialog filter
     QString sendCaption, receiveCaption;
-    QString trialArchive;    // the floppy trial archive's name in the working folder
 };
 
 // Packages are locked with the password of the program's database files.
@@ -54,12 +53,17 @@ PackageTarget NormaliseRptTarget(const QString& text);
 // True when the own unit list holds the code; otherwise shows the refusal and answers false.
 bool CheckSendingUnit(const QString& code);
 
-// Packing a folder's files (not its sub-folders) into the target, by their names. The
-// message of a failure is returned, empty on success. For drive A: the package is first
-// packed on trial and refused when it would not fit on three floppies.
+bool FitsOnFloppies(qint64 bytes);
+// Packing a folder's files (not its sub-folders) into the target (a path box text), by
+// their names. For drive A: the package is first packed on trial and refused when it would
+// not fit on three floppies; nothing is written there then.
 using PackProgress = std::function<void(int percent)>;
-QString PackReport(const QString& target, const QString& folder, const QString& trialName,
-                   const PackProgress& progress = {});
+struct PackResult {
+    bool ok = false;
+    bool tooLarge = false;
+    QString message;   // why it failed
+};
+PackResult PackReport(const QString& target, const QString& folder, const PackProgress& progress = {});
 // Unpacks the package into the destination; the message of a failure (wrong password,
 // damaged archive, an entry outside the destination), empty on success.
 QString UnpackReport(const QString& package, const QString& destination, const PackProgress& progress = {});
