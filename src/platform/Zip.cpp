@@ -1,0 +1,337 @@
+#include "platform/Zip.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <zip.h>
+
+namespace zcgl {
+namespace {
+
+constexpr qint64 kBlock = 64 * 1024;
+
+ZipResult Fail(ZipStatus status, const QString& detail) { return {status, detail}; }
+
+// Passwords travel as the peers' tools type them: in the ANSI code page.
+QByteArray PasswordBytes(const QString& password)
+{
+    QStringEncoder gb("GB18030");
+    return gb.encode(password);
+}
+
+struct ProgressState {
+    const ZipProgress* progress;
+    qint64 total;
+};
+
+void OnProgress(zip_t*, double share, void* state)
+{
+    const auto* s = static_cast<ProgressState*>(state);
+    (*s->progress)(qint64(share * double(s->total)), s->total);
+}
+
+// A name is safe when, read with either separator, it stays below the destination.
+bool SafeName(const QString& name)
+{
+    QString n = name;
+    n.replace(u'\\', u'/');
+    if (n.isEmpty() || n.startsWith(u'/') || n.contains(u':'))
+        return false;
+    const auto parts = n.split(u'/', Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return false;
+    for (const auto& p : parts)
+        if (p == u"..")
+            return false;
+    return true;
+}
+
+// Names are written in UTF-8 with its flag; a name that is no UTF-8 comes from a peer's
+// tool in its code page.
+QString NameOf(zip_t* zip, zip_uint64_t i)
+{
+    const char* raw = zip_get_name(zip, i, ZIP_FL_ENC_RAW);
+    if (!raw)
+        return {};
+    const QByteArray bytes(raw);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString name = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return name;
+    QStringDecoder gb("GB18030");
+    return gb.decode(bytes);
+}
+
+class Reader {
+public:
+    explicit Reader(const QString& archive) : path_(archive)
+    {
+        if (QFileInfo(archive).isFile()) {
+            int error = 0;
+            zip_ = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        }
+    }
+    ~Reader()
+    {
+        if (zip_)
+            zip_discard(zip_);
+    }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    // CannotRead or NotAnArchive when the archive did not open.
+    ZipResult openResult() const
+    {
+        if (zip_)
+            return {};
+        return Fail(QFileInfo(path_).isFile() ? ZipStatus::NotAnArchive : ZipStatus::CannotRead, path_);
+    }
+    zip_t* zip() const { return zip_; }
+
+private:
+    QString path_;
+    zip_t* zip_ = nullptr;
+};
+
+bool EntryAt(zip_t* zip, zip_uint64_t i, ZipEntry& e)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(zip, i, ZIP_FL_ENC_RAW, &st) != 0)
+        return false;
+    e.name = NameOf(zip, i);
+    e.size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
+    e.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : 0;
+    e.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+    e.isFolder = e.name.endsWith(u'/') || e.name.endsWith(u'\\');
+    if (st.valid & ZIP_STAT_MTIME)
+        e.modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
+    return true;
+}
+
+// Copies entry i into `target`.
+ZipResult ExtractAt(zip_t* zip, zip_uint64_t i, const ZipEntry& entry, const QString& target,
+                    const QByteArray& pw, qint64& done, qint64 total, const ZipProgress& progress)
+{
+    const ZipStatus readFault = entry.encrypted ? ZipStatus::WrongPassword : ZipStatus::Damaged;
+    if (entry.encrypted && pw.isEmpty())
+        return Fail(ZipStatus::WrongPassword, entry.name);
+    zip_file_t* in = zip_fopen_index_encrypted(zip, i, 0, entry.encrypted ? pw.constData() : nullptr);
+    if (!in)
+        return Fail(readFault, entry.name);
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        zip_fclose(in);
+        return Fail(ZipStatus::CannotWrite, target);
+    }
+    QByteArray block(kBlock, Qt::Uninitialized);
+    char* buf = block.data();
+    for (;;) {
+        const zip_int64_t n = zip_fread(in, buf, zip_uint64_t(kBlock));
+        if (n < 0) {
+            zip_fclose(in);
+            return Fail(readFault, entry.name);
+        }
+        if (n == 0)
+            break;
+        if (out.write(buf, n) != n) {
+            zip_fclose(in);
+            return Fail(ZipStatus::CannotWrite, target);
+        }
+        done += n;
+        if (progress)
+            progress(done, total);
+    }
+    if (zip_fclose(in) != 0)
+        return Fail(readFault, entry.name);
+    if (!out.flush())
+        return Fail(ZipStatus::CannotWrite, target);
+    return {};
+}
+
+}  // namespace
+
+ZipResult ZipPack(const QString& archive, const std::vector<ZipSource>& files,
+                  const QString& password, int level, const ZipProgress& progress)
+{
+    // Built beside the target and renamed at the end, so a failure leaves no half archive.
+    const QString part = archive + QStringLiteral(".part");
+    QFile::remove(part);
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(part).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!zip)
+        return Fail(ZipStatus::CannotWrite, archive);
+    const QByteArray pw = PasswordBytes(password);
+    qint64 total = 0;
+    ZipResult result;
+    for (const auto& src : files) {
+        if (!QFileInfo(src.file).isFile() || !QFileInfo(src.file).isReadable()) {
+            result = Fail(ZipStatus::CannotRead, src.file);
+            break;
+        }
+        total += QFileInfo(src.file).size();
+        zip_source_t* source = zip_source_file(zip, QFile::encodeName(src.file).constData(), 0, -1);
+        const zip_int64_t i = source ? zip_file_add(zip, src.entryName.toUtf8().constData(), source,
+                                                    ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
+                                     : -1;
+        if (i < 0) {
+            if (source)
+                zip_source_free(source);
+            result = Fail(ZipStatus::CannotRead, src.file);
+            break;
+        }
+        const bool store = level <= 0;
+        zip_set_file_compression(zip, zip_uint64_t(i), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                 store ? 0 : zip_uint32_t(qBound(1, level, 9)));
+        if (!pw.isEmpty()
+            && zip_file_set_encryption(zip, zip_uint64_t(i), ZIP_EM_TRAD_PKWARE, pw.constData()) != 0) {
+            result = Fail(ZipStatus::CannotWrite, src.entryName);
+            break;
+        }
+    }
+    if (!result.ok()) {
+        zip_discard(zip);
+        QFile::remove(part);
+        return result;
+    }
+    ProgressState state{&progress, total};
+    if (progress)
+        zip_register_progress_callback_with_state(zip, 0.001, OnProgress, nullptr, &state);
+    if (files.empty()) {
+        // An archive without entries is still written, as an empty directory.
+        zip_discard(zip);
+        QFile f(part);
+        if (!f.open(QIODevice::WriteOnly)
+            || f.write(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0')) != 22)
+            return Fail(ZipStatus::CannotWrite, archive);
+        f.close();
+        if (progress)
+            progress(0, 0);
+    } else if (zip_close(zip) != 0) {
+        zip_discard(zip);
+        QFile::remove(part);
+        return Fail(ZipStatus::CannotWrite, archive);
+    }
+    if (progress)
+        progress(total, total);
+    QFile::remove(archive);
+    if (!QFile::rename(part, archive)) {
+        QFile::remove(part);
+        return Fail(ZipStatus::CannotWrite, archive);
+    }
+    return {};
+}
+
+ZipResult ZipPackFolder(const QString& archive, const QString& folder, const QString& password,
+                        int level, const ZipProgress& progress)
+{
+    const QDir base(folder);
+    if (!base.exists())
+        return Fail(ZipStatus::CannotRead, folder);
+    std::vector<ZipSource> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.push_back({path, base.relativeFilePath(path)});
+    }
+    std::sort(files.begin(), files.end(),
+              [](const ZipSource& a, const ZipSource& b) { return a.entryName < b.entryName; });
+    return ZipPack(archive, files, password, level, progress);
+}
+
+ZipResult ZipList(const QString& archive, std::vector<ZipEntry>& entries)
+{
+    entries.clear();
+    Reader reader(archive);
+    if (!reader.openResult().ok())
+        return reader.openResult();
+    const zip_int64_t n = zip_get_num_entries(reader.zip(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        ZipEntry e;
+        if (!EntryAt(reader.zip(), zip_uint64_t(i), e)) {
+            entries.clear();
+            return Fail(ZipStatus::NotAnArchive, archive);
+        }
+        entries.push_back(e);
+    }
+    return {};
+}
+
+ZipResult ZipUnpack(const QString& archive, const QString& destination, const QString& password,
+                    const ZipProgress& progress, QStringList* written)
+{
+    std::vector<ZipEntry> entries;
+    ZipResult result = ZipList(archive, entries);
+    if (!result.ok())
+        return result;
+    qint64 total = 0;
+    for (const auto& e : entries) {
+        if (!SafeName(e.name))
+            return Fail(ZipStatus::UnsafeEntry, e.name);
+        total += e.size;
+    }
+    if (!QDir().mkpath(destination))
+        return Fail(ZipStatus::CannotWrite, destination);
+    const QString root = QDir(destination).absolutePath();
+
+    Reader reader(archive);
+    if (!reader.openResult().ok())
+        return reader.openResult();
+    const QByteArray pw = PasswordBytes(password);
+    QStringList mine;
+    qint64 done = 0;
+    for (size_t i = 0; i < entries.size() && result.ok(); ++i) {
+        const ZipEntry& e = entries[i];
+        QString rel = e.name;
+        rel.replace(u'\\', u'/');
+        const QString target = QDir::cleanPath(root + u'/' + rel);
+        if (e.isFolder) {
+            if (!QDir().mkpath(target))
+                result = Fail(ZipStatus::CannotWrite, target);
+            continue;
+        }
+        if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+            result = Fail(ZipStatus::CannotWrite, target);
+            continue;
+        }
+        mine << target;
+        result = ExtractAt(reader.zip(), zip_uint64_t(i), e, target, pw, done, total, progress);
+    }
+    if (!result.ok()) {
+        for (const auto& f : mine)
+            QFile::remove(f);
+        return result;
+    }
+    if (written)
+        *written = mine;
+    return result;
+}
+
+ZipResult ZipUnpackEntry(const QString& archive, const QString& entryName, const QString& target,
+                         const QString& password)
+{
+    Reader reader(archive);
+    if (!reader.openResult().ok())
+        return reader.openResult();
+    const zip_int64_t n = zip_get_num_entries(reader.zip(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        ZipEntry e;
+        if (!EntryAt(reader.zip(), zip_uint64_t(i), e))
+            return Fail(ZipStatus::NotAnArchive, archive);
+        if (e.name != entryName)
+            continue;
+        qint64 done = 0;
+        const ZipResult result = ExtractAt(reader.zip(), zip_uint64_t(i), e, target, PasswordBytes(password),
+                                           done, e.size, {});
+        if (!result.ok())
+            QFile::remove(target);
+        return result;
+    }
+    return Fail(ZipStatus::NoSuchEntry, entryName);
+}
+
+}  // namespace zcgl

@@ -1,0 +1,144 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/Zip.h"
+
+using namespace zcgl;
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The packer takes any entry name, so it also writes the names an unpacker must refuse.
+void RawArchive(const QString& path, const QString& entryName, const QByteArray& data)
+{
+    const QString src = path + QStringLiteral(".src");
+    WriteFile(src, data);
+    ASSERT_TRUE(ZipPack(path, {{src, entryName}}, QString()).ok());
+}
+
+class ZipTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
+};
+
+}  // namespace
+
+TEST_F(ZipTest, RoundTripWithPasswordKeepsNamesBytesAndReportsProgress)
+{
+    QByteArray big;
+    for (int i = 0; i < 50000; ++i)
+        big += QByteArray::number(i) + "\r\n";
+    WriteFile(path("src/a.ini"), "[x]\r\nk=值\r\n");
+    WriteFile(path("src/sub/单位.bin"), big);
+    qint64 lastDone = -1, lastTotal = -1;
+    const ZipResult packed = ZipPackFolder(path("p.zip"), path("src"), "karsiwe", 6,
+                                           [&](qint64 d, qint64 t) { lastDone = d, lastTotal = t; });
+    ASSERT_TRUE(packed.ok()) << packed.detail.toStdString();
+    EXPECT_EQ(lastTotal, big.size() + 12);
+    EXPECT_EQ(lastDone, lastTotal);
+    EXPECT_FALSE(QFile::exists(path("p.zip.part")));
+
+    std::vector<ZipEntry> entries;
+    ASSERT_TRUE(ZipList(path("p.zip"), entries).ok());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "a.ini");
+    EXPECT_EQ(entries[1].name, "sub/单位.bin");
+    EXPECT_TRUE(entries[1].encrypted);
+    EXPECT_EQ(entries[1].size, big.size());
+    EXPECT_LT(entries[1].compressedSize, big.size() / 2);
+
+    QStringList written;
+    const ZipResult unpacked = ZipUnpack(path("p.zip"), path("out"), "karsiwe", {}, &written);
+    ASSERT_TRUE(unpacked.ok()) << unpacked.detail.toStdString();
+    EXPECT_EQ(written.size(), 2);
+    EXPECT_EQ(ReadFile(path("out/a.ini")), "[x]\r\nk=值\r\n");
+    EXPECT_EQ(ReadFile(path("out/sub/单位.bin")), big);
+
+    // Another tool reads the classic encryption with the same password.
+    const QString unzip = QStandardPaths::findExecutable("unzip");
+    if (!unzip.isEmpty()) {
+        QProcess p;
+        p.start(unzip, {"-P", "karsiwe", "-p", path("p.zip"), "a.ini"});
+        ASSERT_TRUE(p.waitForFinished());
+        EXPECT_EQ(p.readAllStandardOutput(), "[x]\r\nk=值\r\n");
+    }
+
+    ASSERT_TRUE(ZipUnpackEntry(path("p.zip"), "a.ini", path("one.ini"), "karsiwe").ok());
+    EXPECT_EQ(ReadFile(path("one.ini")), "[x]\r\nk=值\r\n");
+    EXPECT_EQ(ZipUnpackEntry(path("p.zip"), "b.ini", path("two.ini"), "karsiwe").status,
+              ZipStatus::NoSuchEntry);
+}
+
+TEST_F(ZipTest, WrongOrMissingPasswordIsRefusedAndLeavesNothing)
+{
+    QByteArray data;
+    for (int i = 0; i < 2000; ++i)
+        data += "line " + QByteArray::number(i) + "\r\n";
+    WriteFile(path("a.txt"), data);
+    ASSERT_TRUE(ZipPack(path("p.zip"), {{path("a.txt"), "a.txt"}}, "karsiwe").ok());
+    // Several wrong passwords: the classic header check passes one in 256 by chance, the
+    // checksum must then catch it.
+    for (const char* wrong : {"", "karsiwf", "KARSIWE", "x", "karsiwe1", "k"}) {
+        const ZipResult r = ZipUnpack(path("p.zip"), path("out"), wrong);
+        EXPECT_EQ(r.status, ZipStatus::WrongPassword) << wrong;
+        EXPECT_FALSE(QFile::exists(path("out/a.txt"))) << wrong;
+    }
+}
+
+TEST_F(ZipTest, EntriesOutsideTheDestinationAreRefusedBeforeAnyWrite)
+{
+    for (const char* name : {"../x", "a/../../x", "/etc/x", "..\\x", "C:/x", "c:x"}) {
+        const QString archive = path("evil.zip");
+        QFile::remove(archive);
+        RawArchive(archive, name, "boom");
+        const ZipResult r = ZipUnpack(archive, path("dest/in"), "");
+        EXPECT_EQ(r.status, ZipStatus::UnsafeEntry) << name;
+        EXPECT_EQ(r.detail, QString::fromUtf8(name));
+        EXPECT_FALSE(QFile::exists(path("dest/x"))) << name;
+        EXPECT_FALSE(QFile::exists(path("x"))) << name;
+    }
+}
+
+TEST_F(ZipTest, MissingDamagedAndForeignFilesAreErrors)
+{
+    std::vector<ZipEntry> entries;
+    EXPECT_EQ(ZipList(path("none.zip"), entries).status, ZipStatus::CannotRead);
+    WriteFile(path("text.zip"), "this is no archive at all");
+    EXPECT_EQ(ZipUnpack(path("text.zip"), path("out"), "pw").status, ZipStatus::NotAnArchive);
+
+    // An archive whose entry data is overwritten: the checksum must not pass.
+    QByteArray data;
+    for (int i = 0; i < 4000; ++i)
+        data += QByteArray::number(i * 7919 % 10007) + ",";
+    WriteFile(path("a.txt"), data);
+    ASSERT_TRUE(ZipPack(path("p.zip"), {{path("a.txt"), "a.txt"}}, "", 6).ok());
+    QByteArray zip = ReadFile(path("p.zip"));
+    for (int i = 200; i < 260; ++i)
+        zip[i] = char(zip[i] ^ 0x5a);
+    WriteFile(path("bad.zip"), zip);
+    EXPECT_EQ(ZipUnpack(path("bad.zip"), path("out"), "").status, ZipStatus::Damaged);
+    EXPECT_FALSE(QFile::exists(path("out/a.txt")));
+
+    EXPECT_EQ(ZipPack(path("q.zip"), {{path("missing.txt"), "m.txt"}}, "pw").status,
+              ZipStatus::CannotRead);
+    EXPECT_FALSE(QFile::exists(path("q.zip")));
+    EXPECT_FALSE(QFile::exists(path("q.zip.part")));
+}
