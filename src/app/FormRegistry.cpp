@@ -20,6 +20,7 @@
 #include "codes/kmselfrm.h"
 #include "common/frm_xx.h"
 #include "exchange/frminout.h"
+#include "unitreports/FrmTjZcqkb.h"
 
 namespace zcgl::FormRegistry {
 
@@ -77,6 +78,7 @@ void RegisterAll()
     AddStarter("frmKVEL.StartWindow", &frmKVEL::Start);
     AddForm("FrmCardCopy", [] { return new FrmCardCopy; });
     AddStarter("FrmImage.StartWin", &FrmImage::Start);
+    AddForm("FrmTjZcqkb", [] { return new FrmTjZcqkb; });
     // The pickers are one loaded instance each, kept between showings.
     AddForm("frmGB1", [] { return &frmGB1::Instance(); });
     AddForm("frmCode1", [] { return &frmCode1::Instance(); });
