@@ -717,4 +717,12 @@ CREATE TABLE BBpDbBmInfo (
     MoneyN    REAL,
     Notes     TEXT,
     PRIMARY KEY (OldUnit, ReciUnit, BillCode, BillNo)
+
+-- Units keeping an asset statistics workbook in a year (own, affiliated and received units)
+CREATE TABLE UpUnitZcqkb (
+    UnitYear  TEXT NOT NULL,
+    UnitCode  TEXT NOT NULL,
+    UnitName  TEXT,
+    UnitLevel INTEGER,
+    PRIMARY KEY (UnitYear, UnitCode)
 );

@@ -33,6 +33,7 @@
 #include "ledgers/FrmMxz.h"
 #include "ledgers/FrmZz.h"
 #include "ledgers/frm_dengjibu.h"
+#include "unitreports/FrmTjZcqkb.h"
 
 namespace zcgl::FormRegistry {
 
@@ -96,6 +97,7 @@ void RegisterAll()
     AddForm("frmDXL", [] { return new frmDXL; });
     AddForm("frmFSSB", [] { return new frmFSSB; });
     AddForm("frmGDprnview", [] { return new frmGDprnview; });
+    AddForm("FrmTjZcqkb", [] { return new FrmTjZcqkb; });
     // The pickers are one loaded instance each, kept between showings.
     AddForm("frmGB1", [] { return &frmGB1::Instance(); });
     AddForm("frmCode1", [] { return &frmCode1::Instance(); });

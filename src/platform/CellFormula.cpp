@@ -12,6 +12,7 @@ struct CellFormula::Node {
     QString numberText;   // as typed, so an unmoved formula keeps its spelling
     bool hasSheet = false;
     QString sheet;
+    QString lastSheet;   // a span of sheets "表1:表11!D4": every sheet from `sheet` to it
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
     std::vector<std::shared_ptr<Node>> kids;
     QString ops;   // Chain: the operator before each kid after the first
@@ -164,6 +165,21 @@ private:
             ++i_;
             return reference(true, word);
         }
+        if (i_ < s_.size() && s_[i_] == u':') {
+            const int back = i_;
+            const int from = ++i_;
+            while (i_ < s_.size() && isWordChar(s_[i_]))
+                ++i_;
+            if (i_ > from && i_ < s_.size() && s_[i_] == u'!') {
+                const QString last = s_.mid(from, i_ - from);
+                ++i_;
+                NodePtr n = reference(true, word);
+                if (n)
+                    n->lastSheet = last;
+                return n;
+            }
+            i_ = back;
+        }
         skip();
         if (i_ < s_.size() && s_[i_] == u'(') {
             if (word.compare(QLatin1String("SUM"), Qt::CaseInsensitive) != 0)
@@ -255,6 +271,8 @@ QString sheetPrefix(const Node& n)
     bool plain = !n.sheet.isEmpty() && !n.sheet[0].isDigit();
     for (QChar c : n.sheet)
         plain = plain && (c.isLetterOrNumber() || c == u'_');
+    if (!n.lastSheet.isEmpty())
+        return n.sheet + u':' + n.lastSheet + u'!';
     if (plain)
         return n.sheet + u'!';
     return u'\'' + QString(n.sheet).replace(u'\'', QLatin1String("''")) + QLatin1String("'!");
@@ -318,6 +336,8 @@ Value evaluate(const Node& n, const CellFormula::Cells& cells)
     case Node::Number:
         return {n.number};
     case Node::Ref:
+        if (!n.lastSheet.isEmpty())
+            return {0, CellFormula::RefError};   // a span means something only inside SUM
         return cells.cell(sheetOf(n), n.c1, n.r1);
     case Node::Range:
     case Node::BadRef:
@@ -338,8 +358,11 @@ Value evaluate(const Node& n, const CellFormula::Cells& cells)
     case Node::Sum: {
         Value total;
         for (const auto& k : n.kids) {
-            const Value v = k->kind == Node::Range ? cells.sum(sheetOf(*k), {k->c1, k->r1, k->c2, k->r2})
-                                                   : evaluate(*k, cells);
+            const bool area = k->kind == Node::Range || k->kind == Node::Ref;
+            const CellFormula::Area a{k->c1, k->r1, k->c2, k->r2};
+            const Value v = area && !k->lastSheet.isEmpty() ? cells.sumAcross(k->sheet, k->lastSheet, a)
+                            : k->kind == Node::Range        ? cells.sum(sheetOf(*k), a)
+                                                            : evaluate(*k, cells);
             if (v.error)
                 return v;
             total.number += v.number;
@@ -384,7 +407,7 @@ NodePtr moved(const NodePtr& n, const CellFormula::SheetTest& onSheet, bool rows
               bool& changed)
 {
     if (n->kind == Node::Ref || n->kind == Node::Range) {
-        if (!onSheet(n->hasSheet ? &n->sheet : nullptr))
+        if (!onSheet(n->hasSheet ? &n->sheet : nullptr) && (n->lastSheet.isEmpty() || !onSheet(&n->lastSheet)))
             return n;
         auto m = std::make_shared<Node>(*n);
         int& lo = rows ? m->r1 : m->c1;
@@ -429,9 +452,13 @@ NodePtr moved(const NodePtr& n, const CellFormula::SheetTest& onSheet, bool rows
 
 NodePtr relabelled(const NodePtr& n, const QString& from, const QString& to, bool& changed)
 {
-    if ((n->kind == Node::Ref || n->kind == Node::Range) && n->hasSheet && n->sheet == from) {
+    if ((n->kind == Node::Ref || n->kind == Node::Range) && n->hasSheet &&
+        (n->sheet == from || n->lastSheet == from)) {
         auto m = std::make_shared<Node>(*n);
-        m->sheet = to;
+        if (m->sheet == from)
+            m->sheet = to;
+        if (m->lastSheet == from)
+            m->lastSheet = to;
         changed = true;
         return m;
     }

@@ -8,7 +8,9 @@ namespace zcgl {
 
 // A formula of a report-cell sheet, in the spreadsheet notation our templates use:
 //   numbers, cell references (B4, 表1!D5, '资产 表'!D5), + - * / with the usual precedence,
-//   unary minus, parentheses, and SUM(...) over references, ranges (D4:D10) and expressions.
+//   unary minus, parentheses, and SUM(...) over references, ranges (D4:D10), the same cells
+//   on a span of sheets (表1:表11!D4, 表1:表11!D4:D9: every sheet from the first to the last
+//   label, in workbook order) and expressions.
 // A leading "=" is optional. A reference without a sheet label means the formula's own sheet.
 // A text that does not parse, or nests brackets, signs and SUMs deeper than MaxNesting, is
 // kept as it was typed and evaluates to the error "#NAME?".
@@ -35,6 +37,13 @@ public:
         // The sum of the cells of the area that hold something, or the first error among them
         // in row order.
         virtual Value sum(const QString* sheet, const Area& area) const = 0;
+        // The sum of the area on every sheet from `first` to `last`; #REF! when either is
+        // missing.
+        virtual Value sumAcross(const QString& first, const QString& last, const Area& area) const
+        {
+            (void)first, (void)last, (void)area;
+            return {0, RefError};
+        }
     };
     // Whether a reference with this sheet label (null: none) points at the sheet being changed.
     using SheetTest = std::function<bool(const QString* sheet)>;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <tuple>
 
 #include "platform/DbError.h"
 #include "platform/VbConvert.h"
@@ -243,6 +244,25 @@ public:
         for (auto it = Sheet::next(s->cells, area, 0); it != s->cells.end();
              it = Sheet::next(s->cells, area, it->first + 1)) {
             const CellFormula::Value v = book_.valueOf(*s, it->second);
+            if (v.error)
+                return v;
+            total.number += v.number;
+        }
+        return total;
+    }
+
+    CellFormula::Value sumAcross(const QString& first, const QString& last,
+                                 const CellFormula::Area& area) const override
+    {
+        int from = book_.GetSheetIndex(first), to = book_.GetSheetIndex(last);
+        if (from < 0 || to < 0)
+            return {0, CellFormula::RefError};
+        if (from > to)
+            std::swap(from, to);
+        CellFormula::Value total;
+        for (int i = from; i <= to; ++i) {
+            const QString label = book_.GetSheetLabel(i);
+            const CellFormula::Value v = sum(&label, area);
             if (v.error)
                 return v;
             total.number += v.number;
@@ -678,6 +698,24 @@ void CellWorkbook::SetPrintBottomTitle(int first, int last, int sheet)
 }
 
 void CellWorkbook::Recalculate() { touch(); }
+
+void CellWorkbook::ReplaceFormulasWithText(const CellWorkbook* shown)
+{
+    const CellWorkbook& from = shown ? *shown : *this;
+    std::vector<std::tuple<int, int, int, QString>> texts;
+    for (size_t i = 0; i < sheets_.size(); ++i)
+        for (const auto& [key, c] : sheets_[i]->cells)
+            if (c.formula)
+                texts.emplace_back(keyCol(key), keyRow(key), int(i), from.GetCellString(keyCol(key), keyRow(key), int(i)));
+    for (const auto& [col, row, sheet, text] : texts) {
+        Cell* c = cellAt(col, row, sheet);
+        c->formula.reset();
+        c->type = text.isEmpty() ? EmptyCell : TextCell;
+        c->text = text;
+        c->number = 0;
+    }
+    touch();
+}
 
 // ---- sheets
 

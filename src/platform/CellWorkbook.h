@@ -196,8 +196,13 @@ public:
     void SetPrintTopTitle(int first, int last, int sheet);
     void SetPrintBottomTitle(int first, int last, int sheet);
 
-    // Formulas are worked out when read; this only tells the views to show the new values.
+    // Formulas are worked out when read, on whatever sheet they stand and whatever sheets they
+    // name, so every sheet is up to date before a value is read; this only tells the views to
+    // show the new values.
     void Recalculate();
+    // Every formula cell, on every sheet, becomes the text the same cell of `shown` displays
+    // (this workbook itself when null): a copy for export that carries values, not formulas.
+    void ReplaceFormulasWithText(const CellWorkbook* shown = nullptr);
 
 signals:
     // Anything of the workbook changed; views refresh from it.

@@ -109,6 +109,53 @@ TEST(CellWorkbook, FormulasReachOtherSheetsByLabel)
     EXPECT_EQ(book.GetCellString(1, 2, 0), QStringLiteral("#REF!"));
 }
 
+TEST(CellWorkbook, SumSpansSheetsInWorkbookOrder)
+{
+    CellWorkbook book;
+    book.SetSheetLabel(0, "审核");
+    for (int i = 1; i <= 3; ++i) {
+        book.InsertSheet(i, QStringLiteral("表%1").arg(i));
+        book.SetCellDouble(4, 5, i, i * 10);
+        book.SetCellDouble(4, 6, i, 1);
+    }
+    book.SetFormula(1, 1, 0, "SUM(表1:表3!D5)");
+    book.SetFormula(1, 2, 0, "SUM(表3:表2!D5:D6)+1");
+    book.SetFormula(1, 3, 0, "表1:表3!D5");    // a span alone is no value
+    book.SetFormula(1, 4, 0, "SUM(表1:表9!D5)");
+    EXPECT_EQ(book.GetCellDouble(1, 1, 0), 60);
+    EXPECT_EQ(book.GetCellDouble(1, 2, 0), 53);
+    EXPECT_EQ(book.GetCellString(1, 3, 0), QStringLiteral("#REF!"));
+    EXPECT_EQ(book.GetCellString(1, 4, 0), QStringLiteral("#REF!"));
+    // A value changed on a middle sheet shows at once; a renamed end follows.
+    book.SetCellDouble(4, 5, 2, 25);
+    EXPECT_EQ(book.GetCellDouble(1, 1, 0), 65);
+    book.SetSheetLabel(3, "表三");
+    EXPECT_EQ(book.GetFormula(1, 1, 0), QStringLiteral("SUM(表1:表三!D5)"));
+    EXPECT_EQ(book.GetCellDouble(1, 1, 0), 65);
+    // A formula on a middle sheet is worked out before the span sum reads it.
+    book.SetFormula(4, 5, 2, "D6*100");
+    EXPECT_EQ(book.GetCellDouble(1, 1, 0), 140);
+}
+
+TEST(CellWorkbook, FormulasGiveWayToTheTextShown)
+{
+    CellWorkbook saved;
+    fillSums(saved);
+    saved.SetCellNumberFormat(2, 5, 0, "0.00");
+    saved.SetCellString(1, 1, 0, "标题");
+    CellWorkbook shown;
+    shown.FromCll(saved.ToCll(), nullptr);
+    shown.SetCellDouble(2, 2, 0, 100);   // typed on screen, not saved
+    saved.ReplaceFormulasWithText(&shown);
+    EXPECT_FALSE(saved.IsFormulaCell(2, 5, 0));
+    EXPECT_EQ(saved.GetCellString(2, 5, 0), QStringLiteral("106.00"));
+    EXPECT_EQ(saved.GetCellType(2, 2, 0), CellWorkbook::NumberCell);
+    EXPECT_EQ(saved.GetCellDouble(2, 2, 0), 1);
+    EXPECT_EQ(saved.GetCellString(1, 1, 0), QStringLiteral("标题"));
+    shown.ReplaceFormulasWithText();
+    EXPECT_EQ(shown.GetCellString(3, 5, 0), QStringLiteral("107"));
+}
+
 TEST(CellWorkbook, InsertingAndDeletingMovesFormulasMergesAndPrintRows)
 {
     struct Case {

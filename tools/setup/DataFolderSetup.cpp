@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/CellWorkbook.h"
 #include "platform/Database.h"
 #include "shell/ConfigIni.h"
 #include "shell/FunctionIds.h"
@@ -140,6 +141,21 @@ void MakeDemoFolder(const QString& folder)
     const CopySpec demo;
     AddCopy(folder, demo);
     AddUser(folder, UserSpec{QStringLiteral("demo"), QStringLiteral("演示用户"), QString()}, {demo.id});
+    InstallWorkbookTemplates(folder);
+}
+
+void InstallWorkbookTemplates(const QString& folder)
+{
+    const QDir mod(QDir(folder).filePath(QStringLiteral("mod")));
+    if (!mod.mkpath(QStringLiteral(".")))
+        throw DbError(CellErr::PathNotFound, QStringLiteral("不能建立文件夹 ") + mod.path());
+    for (const QString name : {QStringLiteral("zcqk.cll"), QStringLiteral("zcqkbak.cll")}) {
+        const QString path = mod.filePath(name);
+        QFile::remove(path);
+        if (!QFile::copy(QStringLiteral(":/templates/zcqk.cll"), path) ||
+            !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther))
+            throw DbError(CellErr::FileAccess, QStringLiteral("不能写入模板 ") + path);
+    }
 }
 
 }  // namespace zcgl::setup

@@ -39,8 +39,11 @@ void CreateAccountDataFile(const QString& path, const CopySpec& copy);
 void AddCopy(const QString& folder, const CopySpec& copy);
 // Adds the user with read and write rights on every function of the given account sets.
 void AddUser(const QString& folder, const UserSpec& user, const QStringList& copyIds);
-// A folder ready for a first start: the demo user, the demo account set.
+// A folder ready for a first start: the demo user, the demo account set, the templates.
 void MakeDemoFolder(const QString& folder);
+// The statistics workbook template and its backup in the folder's "mod" (both replaced).
+// Throws DbError when they cannot be written.
+void InstallWorkbookTemplates(const QString& folder);
 
 inline const QString RegistryKeyPath = QStringLiteral("SOFTWARE\\zcgl\\资产管理");
 inline const QString VersionNumber = QStringLiteral("1.0");

@@ -1,0 +1,82 @@
+#pragma once
+#include <QDialog>
+
+#include "unitreports/PackageTransport.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace zcgl {
+
+// The send dialog every package kind shares: floppy or folder target, path box with its
+// browse button, OK and cancel, and the progress bar. A kind plugs in its default targets
+// and what OK sends.
+class PackageSendDialog : public QDialog {
+    Q_OBJECT
+public:
+    PackageSendDialog(const PackageKind& kind, QWidget* parent);
+
+    QLineEdit* txtDir() const { return txtDir_; }
+    QRadioButton* optFlo() const { return optFlo_; }
+    QRadioButton* optDir() const { return optDir_; }
+    QPushButton* cmdOK() const { return cmdOK_; }
+    QProgressBar* pgbReport() const { return pgbReport_; }
+    virtual void cmdOK_Click() = 0;
+
+    // While drive A: is not ready asks for a disk; false when the user gives up.
+    static bool ChkFlo();
+
+protected:
+    virtual QString floppyTarget() const = 0;
+    virtual QString folderTarget() const = 0;
+    virtual QString defaultName() const = 0;
+    // Packs the folder into the target with the progress bar; shows a failure and answers
+    // false (`tooLarge` tells the floppy refusal).
+    bool pack(const QString& target, const QString& folder, bool* tooLarge);
+    void setInputsEnabled(bool on);
+
+    const PackageKind& kind_;
+
+private:
+    void browse();
+
+    QRadioButton* optFlo_;
+    QRadioButton* optDir_;
+    QLineEdit* txtDir_;
+    QPushButton* cmdDir_;
+    QPushButton* cmdOK_;
+    QPushButton* cmdCancel_;
+    QProgressBar* pgbReport_;
+};
+
+// The receive dialog every package kind shares: the package file, its browse button, OK,
+// cancel and the progress bar.
+class PackageReceiveDialog : public QDialog {
+    Q_OBJECT
+public:
+    PackageReceiveDialog(const PackageKind& kind, QWidget* parent);
+
+    QPlainTextEdit* txtFileName() const { return txtFileName_; }
+    QPushButton* cmdOK() const { return cmdOK_; }
+    virtual void cmdOK_Click() = 0;
+
+protected:
+    void setInputsEnabled(bool on);
+    QString unpack(const QString& package, const QString& destination);
+    void keyPressEvent(QKeyEvent* event) override;
+
+    const PackageKind& kind_;
+    QProgressBar* pgbReport_;
+
+private:
+    QPlainTextEdit* txtFileName_;
+    QPushButton* cmdDir_;
+    QPushButton* cmdOK_;
+    QPushButton* cmdCancel_;
+};
+
+}  // namespace zcgl

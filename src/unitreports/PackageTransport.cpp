@@ -1,0 +1,112 @@
+#include "unitreports/PackageTransport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "shell/DataAccess.h"
+
+namespace zcgl {
+
+const QString PackagePassword = QStringLiteral("zcgl2006");
+QString FloppyFolder;
+
+bool OnFloppy(const QString& boxText) { return boxText.startsWith(FloppyPrefix); }
+
+QString MediaPath(const QString& boxText)
+{
+    QString path = boxText;
+    if (OnFloppy(path))
+        path = FloppyFolder + u'/' + path.mid(FloppyPrefix.size());
+    return QDir::fromNativeSeparators(path.replace(u'\\', u'/'));
+}
+
+bool FloppyReady() { return !FloppyFolder.isEmpty() && QFileInfo(FloppyFolder).isDir(); }
+
+QString ReadInfoValue(const QString& file, const QString& section, const QString& key)
+{
+    const QString value = IniFile::load(file, IniFile::Encoding::Gb18030).value(section, key);
+    QStringEncoder gb("GB18030");
+    QString kept;
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < value.size();) {
+        const qsizetype width = value[i].isHighSurrogate() && i + 1 < value.size() ? 2 : 1;
+        const QByteArray b = gb.encode(value.mid(i, width));
+        if (bytes + b.size() > 254)
+            break;
+        bytes += b.size();
+        kept += value.mid(i, width);
+        i += width;
+    }
+    return kept;
+}
+
+QString ReadKey(const QString& file, const QString& key) { return ReadInfoValue(file, QStringLiteral("报表信息"), key); }
+
+bool WriteAnsiLines(const QString& path, const QStringList& lines)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QStringEncoder gb("GB18030");
+    QByteArray data;
+    for (const QString& line : lines)
+        data += gb.encode(line) + "\r\n";
+    return out.write(data) == data.size() && out.commit();
+}
+
+QStringList ReadAnsiLines(const QString& path)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QStringDecoder gb("GB18030");
+    QString text = gb.decode(in.readAll());
+    text.remove(u'\r');
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+PackageTarget NormaliseRptTarget(const QString& text)
+{
+    PackageTarget t;
+    const QString typed = text.trimmed();
+    const auto isSep = [](QChar c) { return c == u'\\' || c == u'/'; };
+    if (!typed.isEmpty() && isSep(typed.back())) {
+        t.folder = typed;
+        t.name = QStringLiteral("rptdata");
+        t.boxText = typed + t.name;
+    } else {
+        qsizetype cut = typed.size();
+        while (cut > 0 && !isSep(typed[cut - 1]))
+            --cut;
+        t.folder = typed.left(cut);
+        t.name = typed.mid(cut);
+        const qsizetype dot = t.name.indexOf(u'.');
+        if (dot > 0)
+            t.name = t.name.left(dot);
+        t.boxText = typed;
+    }
+    t.path = t.folder + t.name + QStringLiteral(".rpt");
+    return t;
+}
+
+bool CheckSendingUnit(const QString& code)
+{
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("select count(*) as Ucount from unitinfo where unitcode=?"), {code});
+    if (rs["ucount"].toInt() > 0)
+        return true;
+    MsgBox(QStringLiteral("本单位不能接收单位：“") + code + QStringLiteral("”的报表。"), vbOKOnly,
+           QStringLiteral("报表接收"));
+    return false;
+}
+
+}  // namespace zcgl

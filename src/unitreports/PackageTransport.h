@@ -1,0 +1,75 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace zcgl {
+
+// What the report packages of every kind share: the info file, the choice of target, the
+// removable-media folder that stands for drive A:, packing and unpacking with the database
+// password, and the check of a sending unit against the own unit list.
+
+// The kinds differ in these; the dialogs of a kind are the shared pair given one of them.
+struct PackageKind {
+    QString kindName;        // "报表类型" of the info file
+    QString extension;       // ".tjbb"
+    QString filter;          // file dialog filter
+    QString sendCaption, receiveCaption;
+};
+
+// Packages are locked with the password of the program's database files.
+extern const QString PackagePassword;
+inline constexpr int PackageLevel = 6;
+// Three floppies: a package larger than this is refused for drive A:.
+inline constexpr qint64 FloppyCapacity = 4200000;
+inline const QString FloppyPrefix = QStringLiteral("A:\\");
+// The folder standing for drive A: (a removable medium's mount point); empty: no drive.
+extern QString FloppyFolder;
+// A path of the path box with "A:\" replaced by the floppy folder, "\" read as "/".
+QString MediaPath(const QString& boxText);
+bool OnFloppy(const QString& boxText);
+// Drive A: ready: the floppy folder exists.
+bool FloppyReady();
+
+// Reads a key of an info file (GB18030 INI) as the classic profile routine does: at most
+// 254 bytes, cut before a character that would not fit whole; "" when missing.
+QString ReadInfoValue(const QString& file, const QString& section, const QString& key);
+QString ReadKey(const QString& file, const QString& key);   // section "报表信息"
+// An info or list file: GB18030, CR LF line ends; false when it cannot be written whole.
+bool WriteAnsiLines(const QString& path, const QStringList& lines);
+QStringList ReadAnsiLines(const QString& path);
+
+// The change-report target typed into the path box. A file name gets ".rpt" in place of
+// whatever follows the first "." of the name (a folder's dots stay); a folder (ending in
+// "\" or "/") gets "rptdata.rpt".
+struct PackageTarget {
+    QString folder;    // with its separator at the end
+    QString name;      // without extension
+    QString path;      // folder + name + extension
+    QString boxText;   // the path box afterwards
+};
+PackageTarget NormaliseRptTarget(const QString& text);
+
+// True when the own unit list holds the code; otherwise shows the refusal and answers false.
+bool CheckSendingUnit(const QString& code);
+
+bool FitsOnFloppies(qint64 bytes);
+// Packing a folder's files (not its sub-folders) into the target (a path box text), by
+// their names. For drive A: the package is first packed on trial and refused when it would
+// not fit on three floppies; nothing is written there then.
+using PackProgress = std::function<void(int percent)>;
+struct PackResult {
+    bool ok = false;
+    bool tooLarge = false;
+    QString message;   // why it failed
+};
+PackResult PackReport(const QString& target, const QString& folder, const PackProgress& progress = {});
+// Unpacks the package into the destination; the message of a failure (wrong password,
+// damaged archive, an entry outside the destination), empty on success.
+QString UnpackReport(const QString& package, const QString& destination, const PackProgress& progress = {});
+// A fresh private working folder (removed with its files by the caller through
+// RemoveWorkFolder); empty when none can be made.
+QString MakeWorkFolder();
+void RemoveWorkFolder(const QString& folder);
+
+}  // namespace zcgl

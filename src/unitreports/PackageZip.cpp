@@ -1,0 +1,87 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include "platform/Zip.h"
+#include "unitreports/PackageTransport.h"
+
+namespace zcgl {
+
+namespace {
+
+QString zipMessage(const ZipResult& r)
+{
+    switch (r.status) {
+    case ZipStatus::Ok: return QString();
+    case ZipStatus::WrongPassword: return QStringLiteral("报表文件的密码不对，不能解压：") + r.detail;
+    case ZipStatus::NotAnArchive:
+    case ZipStatus::Damaged: return QStringLiteral("报表文件已损坏，不能解压：") + r.detail;
+    case ZipStatus::UnsafeEntry: return QStringLiteral("报表文件含有不安全的文件名，拒绝解压：") + r.detail;
+    case ZipStatus::CannotRead: return QStringLiteral("不能读取文件：") + r.detail;
+    case ZipStatus::CannotWrite: return QStringLiteral("不能写入文件：") + r.detail;
+    case ZipStatus::NoSuchEntry: break;
+    }
+    return QStringLiteral("压缩文件出错：") + r.detail;
+}
+
+ZipProgress percent(const PackProgress& progress)
+{
+    if (!progress)
+        return {};
+    return [progress](qint64 done, qint64 total) { progress(total > 0 ? int(done * 100 / total) : 100); };
+}
+
+}  // namespace
+
+bool FitsOnFloppies(qint64 bytes) { return bytes <= FloppyCapacity; }
+
+PackResult PackReport(const QString& target, const QString& folder, const PackProgress& progress)
+{
+    PackResult result;
+    std::vector<ZipSource> files;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files, QDir::Name))
+        files.push_back({f.filePath(), f.fileName()});
+    const QString archive = MediaPath(target);
+    if (OnFloppy(target)) {
+        QTemporaryDir trial;
+        const QString trialPath = trial.filePath(QStringLiteral("TestRep.pkg"));
+        const ZipResult r = ZipPack(trialPath, files, PackagePassword, PackageLevel, percent(progress));
+        if (!r.ok()) {
+            result.message = zipMessage(r);
+            return result;
+        }
+        if (!FitsOnFloppies(QFileInfo(trialPath).size())) {
+            result.tooLarge = true;
+            result.message = QStringLiteral("报表文件超过") + QStringLiteral("3") +
+                             QStringLiteral("张软盘的容量，请以目录为报表目标");
+            return result;
+        }
+    }
+    const ZipResult r = ZipPack(archive, files, PackagePassword, PackageLevel, percent(progress));
+    result.ok = r.ok();
+    result.message = zipMessage(r);
+    return result;
+}
+
+QString UnpackReport(const QString& package, const QString& destination, const PackProgress& progress)
+{
+    return zipMessage(ZipUnpack(package, destination, PackagePassword, percent(progress)));
+}
+
+QString MakeWorkFolder()
+{
+    const QString path = QDir::temp().filePath(QStringLiteral("zcgl-pkg-") + QUuid::createUuid().toString(QUuid::Id128));
+    if (!QDir().mkpath(path))
+        return QString();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path + u'/';
+}
+
+void RemoveWorkFolder(const QString& folder)
+{
+    if (!folder.isEmpty())
+        QDir(folder).removeRecursively();
+}
+
+}  // namespace zcgl

@@ -1,0 +1,303 @@
+#include "unitreports/ZcqkbBook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+#include "common/CodeLevels.h"
+#include "platform/CellWorkbook.h"
+#include "platform/DbError.h"
+#include "shell/DataAccess.h"
+#include "shell/LoginState.h"
+#include "shell/StartUp.h"
+
+namespace zcgl {
+
+QString ZcqkbFolder() { return DataFolder + u'/' + CurCopyId + QStringLiteral("/Zcqktjb/"); }
+QString ZcqkbYearFolder(const QString& year) { return ZcqkbFolder() + year + u'/'; }
+QString ZcqkbBookPath(const QString& year, const QString& key) { return ZcqkbYearFolder(year) + key + ".cll"; }
+QString ZcqkbTemplatePath() { return DataFolder + QStringLiteral("/mod/zcqk.cll"); }
+QString ZcqkbBackupPath() { return DataFolder + QStringLiteral("/mod/zcqkbak.cll"); }
+
+bool MakeZcqkbYearFolder(const QString& year) { return QDir().mkpath(ZcqkbYearFolder(year)); }
+
+QString ChooseZcqkbFile(const QString& year, const QString& key, int tab, int typeIndex)
+{
+    if (tab == 0)
+        return ZcqkbBookPath(year, key);
+    if (typeIndex == 1) {
+        const QString full = ZcqkbBookPath(year, key + FullSummaryTag);
+        if (QFileInfo::exists(full) || RegionLevel(key) != 3)
+            return full;
+    }
+    return ZcqkbBookPath(year, key + OwnSummaryTag);
+}
+
+bool LoadZcqkbBook(CellWorkbook& book, const QString& path)
+{
+    if (book.Open(path) != 1)
+        return false;
+    const int audit = book.GetSheetIndex(AuditSheetLabel);
+    if (audit > 0)
+        book.DeleteSheet(audit, 1);
+    return true;
+}
+
+void LockZcqkbCells(CellWorkbook& book, int sheet, int col1, int col2, int row1, int row2)
+{
+    for (int c = col1; c <= col2; ++c)
+        for (int r = row1; r <= row2; ++r)
+            book.SetCellInputStyle(c, r, sheet, CellWorkbook::InputLocked);
+}
+
+void LockOtherLevels(CellWorkbook& book, int level)
+{
+    for (int sheet = 1; sheet < book.GetTotalSheets(); ++sheet)
+        for (int j = 0; j <= 3; ++j)
+            if (j != level)
+                LockZcqkbCells(book, sheet, LevelColumn + j, LevelColumn + j, FirstFigureRow, book.GetRows(sheet) - 1);
+}
+
+void StampNewZcqkbBook(CellWorkbook& book, const QString& year, const QDate& today)
+{
+    book.SetCellString(2, 1, 0, year);
+    book.SetCellString(3, 19, 0, QString::number(today.year()));
+    book.SetCellString(5, 19, 0, QString::number(today.month()));
+    book.SetCellString(7, 19, 0, QString::number(today.day()));
+    for (int sheet = 1; sheet < book.GetTotalSheets(); ++sheet)
+        book.SetCellString(3, 1, sheet, year);
+}
+
+bool CarryLastYear(CellWorkbook& book, const QString& lastYearPath)
+{
+    CellWorkbook last;
+    if (!QFileInfo::exists(lastYearPath) || last.Open(lastYearPath) != 1)
+        return false;
+    for (int r = 4; r <= 25; ++r)
+        book.SetCellDouble(10, r, 1, last.GetCellDouble(9, r, 1));
+    return true;
+}
+
+RestoreResult RestoreZcqkbTemplate()
+{
+    const QString backup = ZcqkbBackupPath(), target = ZcqkbTemplatePath();
+    if (!QFileInfo::exists(backup))
+        return {false, QStringLiteral("打开文件失败") + backup};
+    const QString fresh = target + QStringLiteral(".new");
+    QFile::remove(fresh);
+    if (!QFile::copy(backup, fresh))
+        return {false, QStringLiteral("不能复制模版 ") + backup};
+    QFile::setPermissions(fresh, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::remove(target);
+    if (!QFile::rename(fresh, target)) {
+        QFile::remove(fresh);
+        return {false, QStringLiteral("不能写入模版 ") + target};
+    }
+    return {true, QStringLiteral("模版恢复成功!")};
+}
+
+// ---- audit
+
+namespace {
+
+// A number as it reads with at most 15 significant digits, then in whole cents.
+qint64 cents(double v)
+{
+    const double fifteen = QString::number(v, 'g', 15).toDouble();
+    return qint64(std::llround(fifteen * 100));
+}
+
+QString plainOperator(QString op)
+{
+    op = op.trimmed();
+    op.remove(u' ').remove(u'\u3000');
+    static const std::pair<QChar, QChar> same[] = {
+        {u'\u3009', u'>'}, {u'\uFF1E', u'>'}, {u'\u3008', u'<'}, {u'\uFF1C', u'<'}, {u'\uFF1D', u'='}};
+    for (const auto& [wide, plain] : same)
+        op.replace(wide, plain);
+    op.replace(u'\u2265', QLatin1String(">="));
+    op.replace(u'\u2264', QLatin1String("<="));
+    op.replace(u'\u2260', QLatin1String("<>"));
+    if (op == QLatin1String("=>"))
+        return QStringLiteral(">=");
+    if (op == QLatin1String("=<"))
+        return QStringLiteral("<=");
+    if (op == QLatin1String("==") )
+        return QStringLiteral("=");
+    if (op == QLatin1String("!="))
+        return QStringLiteral("<>");
+    return op;
+}
+
+}  // namespace
+
+std::optional<bool> AuditRuleHolds(double left, const QString& op, double right)
+{
+    const qint64 l = cents(left), r = cents(right);
+    const QString o = plainOperator(op);
+    if (o == QLatin1String("="))
+        return l == r;
+    if (o == QLatin1String(">="))
+        return l >= r;
+    if (o == QLatin1String(">"))
+        return l > r;
+    if (o == QLatin1String("<="))
+        return l <= r;
+    if (o == QLatin1String("<"))
+        return l < r;
+    if (o == QLatin1String("<>"))
+        return l != r;
+    return std::nullopt;
+}
+
+AuditResult AuditZcqkbFile(const QString& bookPath, const QString& templatePath)
+{
+    AuditResult result;
+    CellWorkbook book, rules;
+    const auto refuse = [&](const QString& path) {
+        result.failed = true;
+        result.error = QStringLiteral("打开文件失败") + path;
+        result.messages = result.error + QStringLiteral("\r\n");
+        return result;
+    };
+    if (!QFileInfo::exists(bookPath) || book.Open(bookPath) != 1)
+        return refuse(bookPath);
+    if (!QFileInfo::exists(templatePath) || rules.Open(templatePath) != 1 || rules.GetTotalSheets() <= AuditSheet)
+        return refuse(templatePath);
+    while (book.GetTotalSheets() <= AuditSheet)
+        book.InsertSheet(book.GetTotalSheets(), AuditSheetLabel);
+    const int rows = rules.GetRows(AuditSheet);
+    book.SetRows(rows, AuditSheet);
+    book.SetCols(std::max(book.GetCols(AuditSheet), 5), AuditSheet);
+    const auto text = [&](int col, int row) { return rules.GetCellString(col, row, AuditSheet); };
+    for (int i = 1; i < rows; ++i) {
+        if (text(1, i).isEmpty() || text(2, i).isEmpty() || text(3, i).isEmpty()) {
+            for (int c = 1; c <= 3; ++c)
+                book.SetCellString(c, i, AuditSheet, QString());
+            continue;
+        }
+        book.SetFormula(1, i, AuditSheet, text(1, i));
+        book.SetCellString(2, i, AuditSheet, text(2, i));
+        book.SetFormula(3, i, AuditSheet, text(3, i));
+    }
+    for (int i = 1; i < rows; ++i) {
+        if (text(1, i).isEmpty() || text(2, i).isEmpty() || text(3, i).isEmpty())
+            continue;
+        const double left = book.GetCellDouble(1, i, AuditSheet), right = book.GetCellDouble(3, i, AuditSheet);
+        if (cents(left) == 0 && cents(right) == 0)
+            continue;
+        const std::optional<bool> holds = AuditRuleHolds(left, text(2, i), right);
+        if (!holds)
+            result.messages += QStringLiteral("审核公式第%1行的运算符“%2”无法识别").arg(i).arg(text(2, i)) +
+                               QStringLiteral("\r\n");
+        else if (!*holds)
+            result.messages += text(4, i) + QStringLiteral("\r\n");
+    }
+    result.failed = !result.messages.isEmpty();
+    return result;
+}
+
+// ---- summing
+
+QList<SumUnit> ZcqkbSumCandidates(const QString& year, bool withSubordinates)
+{
+    const int a = RegionLevel(OwnUnitCode);
+    const QString prefix = OwnUnitCode.left(2 * a);
+    QString sql = QStringLiteral("select UnitCode, UnitName, UnitLevel from UpUnitZcqkb where UnitYear=? and "
+                                 "substr(UnitCode, 1, ?)=? and ");
+    Params params{year, int(prefix.size()), prefix};
+    if (!withSubordinates) {
+        sql += QStringLiteral("UnitLevel=?");
+        params.push_back(a);
+    } else {
+        sql += QStringLiteral("((UnitLevel=? and length(UnitCode)<=6) or UnitLevel=?");
+        params.push_back(a);
+        params.push_back(a + 1);
+        if (IsMunicipality(OwnUnitCode) && a == 1) {
+            sql += QStringLiteral(" or (substr(UnitCode, 1, 2)=? and UnitLevel=3)");
+            params.push_back(OwnUnitCode.left(2));
+        }
+        sql += u')';
+    }
+    Recordset rs;
+    DataOpenRsVar(rs, sql + QStringLiteral(" order by UnitCode"), params);
+    QList<SumUnit> units;
+    for (; !rs.Eof(); rs.MoveNext())
+        units.push_back({rs["UnitCode"].toString(), rs["UnitName"].toString(), rs["UnitLevel"].toInt()});
+    return units;
+}
+
+QString ZcqkbSumSourceFile(const QString& year, const SumUnit& unit, bool withSubordinates)
+{
+    if (!withSubordinates)
+        return ZcqkbBookPath(year, unit.code);
+    if (unit.code == OwnUnitCode)
+        return ZcqkbBookPath(year, unit.code + OwnSummaryTag);
+    const QString full = ZcqkbBookPath(year, unit.code + FullSummaryTag);
+    const int level = RegionLevel(unit.code);
+    // At a municipality the districts come in directly, so a city brings only its own level.
+    const bool cityOfMunicipality =
+        IsMunicipality(OwnUnitCode) && RegionLevel(OwnUnitCode) == 1 && unit.code.size() <= 6 && level == 2;
+    if (cityOfMunicipality || (level == 3 && !QFileInfo::exists(full)))
+        return ZcqkbBookPath(year, unit.code + OwnSummaryTag);
+    return full;
+}
+
+SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool withSubordinates,
+                        const std::function<void()>& step)
+{
+    SumResult result;
+    if (units.isEmpty()) {
+        result.error = QStringLiteral("请选择要汇总的单位！");
+        return result;
+    }
+    CellWorkbook sum;
+    if (sum.Open(ZcqkbTemplatePath()) != 1) {
+        result.error = QStringLiteral("打开文件失败") + ZcqkbTemplatePath();
+        return result;
+    }
+    const int sheets = sum.GetTotalSheets();
+    for (const SumUnit& unit : units) {
+        CellWorkbook book;
+        const QString path = ZcqkbSumSourceFile(year, unit, withSubordinates);
+        if (!QFileInfo::exists(path) || book.Open(path) != 1) {
+            result.skipped << unit.code + u' ' + unit.name;
+            continue;
+        }
+        for (int k = 1; k < sheets; ++k) {
+            const int rows = sum.GetRows(k), cols = sum.GetCols(k);
+            for (int r = 1; r < rows; ++r)
+                for (int c = 1; c < cols; ++c) {
+                    if (r == 1 && c == 3) {
+                        sum.SetCellString(c, r, k, year);
+                        continue;
+                    }
+                    if (sum.IsFormulaCell(c, r, k))
+                        continue;
+                    if (sum.GetCellType(c, r, k) == CellWorkbook::NumberCell ||
+                        book.GetCellType(c, r, k) == CellWorkbook::NumberCell)
+                        sum.SetCellDouble(c, r, k, sum.GetCellDouble(c, r, k) + book.GetCellDouble(c, r, k));
+                }
+            if (step)
+                step();
+        }
+    }
+    CellWorkbook own;
+    const QString ownPath = ZcqkbBookPath(year, OwnUnitCode);
+    if (QFileInfo::exists(ownPath) && own.Open(ownPath) == 1)
+        for (int r = 1; r < sum.GetRows(0); ++r)
+            for (int c = 1; c < sum.GetCols(0); ++c)
+                sum.SetCellString(c, r, 0, own.GetCellString(c, r, 0));
+    try {
+        MakeZcqkbYearFolder(year);
+        sum.Save(ZcqkbBookPath(year, OwnUnitCode + (withSubordinates ? FullSummaryTag : OwnSummaryTag)));
+    } catch (const DbError& e) {
+        result.error = e.description();
+        return result;
+    }
+    result.written = true;
+    return result;
+}
+
+}  // namespace zcgl

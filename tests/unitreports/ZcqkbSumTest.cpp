@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "ZcqkbFixture.h"
+#include "shell/DataAccess.h"
+#include "support/QtPrinters.h"
+#include "unitreports/ZcqkbUnits.h"
+
+using namespace zcgl;
+
+namespace {
+
+class ZcqkbSumTest : public test::ZcqkbFixture {
+protected:
+    void listUnit(const QString& code, const QString& name) { AddZcqkbUnitRow("2006", code, name); }
+};
+
+TEST_F(ZcqkbSumTest, OwnLevelSumKeepsTemplateValuesAndFormulasAndNamesSkippedUnits)
+{
+    EnsureOwnZcqkbUnit("2006");
+    listUnit("330100001", "附属一");
+    listUnit("330100002", "附属二");
+    listUnit("330102", "上城区");   // a subordinate: not in the own-level sum
+    saveBook("2006", "330100", 6, 5, 35);
+    saveBook("2006", "330100001", 6, 5, 30.5);
+    CellWorkbook withFormula;
+    ASSERT_EQ(withFormula.Open(ZcqkbBookPath("2006", "330100001")), 1);
+    withFormula.SetCellDouble(3, 5, 1, 1000);   // a number where the template has a formula
+    withFormula.SetCellDouble(10, 25, 11, 7);   // the last column of the last row
+    withFormula.SetCellString(2, 19, 0, "附属的封面");
+    withFormula.Save(ZcqkbBookPath("2006", "330100001"));
+    CellWorkbook cover;
+    ASSERT_EQ(cover.Open(ZcqkbBookPath("2006", "330100")), 1);
+    cover.SetCellString(8, 20, 0, "封面末格");
+    cover.Save(ZcqkbBookPath("2006", "330100"));
+
+    // The template (after the units' books were made from it) holds a figure of its own in E5 of table 1 and a formula in C5.
+    CellWorkbook t;
+    ASSERT_EQ(t.Open(ZcqkbTemplatePath()), 1);
+    t.SetCellDouble(5, 5, 1, 1.5);
+    t.Save(ZcqkbTemplatePath());
+    const QList<SumUnit> units = ZcqkbSumCandidates("2006", false);
+    ASSERT_EQ(units.size(), 3);
+    EXPECT_EQ(units[0].code, "330100");
+    int steps = 0;
+    const SumResult r = SumZcqkbBooks("2006", units, false, [&] { ++steps; });
+    ASSERT_TRUE(r.written) << r.error.toStdString();
+    EXPECT_EQ(r.skipped, QStringList{"330100002 附属二"});
+    EXPECT_EQ(steps, 2 * 12);
+
+    CellWorkbook sum;
+    ASSERT_EQ(sum.Open(ZcqkbBookPath("2006", "330100(bjhz)")), 1);
+    EXPECT_EQ(sum.GetTotalSheets(), 13);
+    EXPECT_EQ(sum.GetCellDouble(6, 5, 1), 65.5);
+    EXPECT_EQ(sum.GetCellDouble(5, 5, 1), 1.5);
+    EXPECT_EQ(sum.GetFormula(3, 5, 1), "SUM(D5:G5)");
+    EXPECT_EQ(sum.GetCellDouble(3, 5, 1), 67);
+    EXPECT_EQ(sum.GetCellDouble(10, 25, 11), 7);
+    EXPECT_EQ(sum.GetCellString(3, 1, 4), "2006");
+    EXPECT_EQ(sum.GetCellString(8, 20, 0), "封面末格");   // the cover comes from the own book
+    EXPECT_EQ(sum.GetCellString(2, 19, 0), "");
+}
+
+TEST_F(ZcqkbSumTest, NothingCheckedKeepsTheOldSummary)
+{
+    saveBook("2006", "330100(bjhz)", 4, 5, 9, true);
+    const QByteArray before = bytesOf(ZcqkbBookPath("2006", "330100(bjhz)"));
+    const SumResult r = SumZcqkbBooks("2006", {}, false);
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(r.error, "请选择要汇总的单位！");
+    EXPECT_EQ(bytesOf(ZcqkbBookPath("2006", "330100(bjhz)")), before);
+}
+
+TEST_F(ZcqkbSumTest, FullSummaryTakesEachUnitOnce)
+{
+    const struct {
+        const char* own;
+        const char* unit;
+        bool hasFull;
+        const char* file;
+    } cases[] = {
+        {"330000", "330000", true, "330000(bjhz)"},
+        {"330000", "330100", true, "330100(hz)"},
+        {"330000", "330100", false, "330100(hz)"},      // a city without its full summary is skipped
+        {"330100", "330102", false, "330102(bjhz)"},    // a county stands with its own level
+        {"330100", "330102", true, "330102(hz)"},
+        {"310000", "310100", true, "310100(bjhz)"},     // the municipality's districts come directly
+        {"310000", "310101", true, "310101(hz)"},
+    };
+    for (const auto& c : cases) {
+        setOwn(c.own, "本级");
+        QFile::remove(ZcqkbBookPath("2006", QString(c.unit) + FullSummaryTag));
+        if (c.hasFull)
+            saveBook("2006", QString(c.unit) + FullSummaryTag, 4, 4, 1);
+        EXPECT_EQ(ZcqkbSumSourceFile("2006", {c.unit, "", 0}, true), ZcqkbBookPath("2006", c.file))
+            << c.own << ' ' << c.unit;
+    }
+
+    // The municipality lists its own row, its cities and its districts; a province its cities.
+    for (const char* code : {"310000", "310100", "310101", "310000001", "320100"})
+        listUnit(code, code);
+    setOwn("310000", "上海市总工会");
+    QStringList codes;
+    for (const SumUnit& u : ZcqkbSumCandidates("2006", true))
+        codes << u.code;
+    EXPECT_EQ(codes, (QStringList{"310000", "310100", "310101"}));
+    setOwn("320000", "江苏省总工会");
+    listUnit("320000", "江苏");
+    listUnit("320101", "玄武区");
+    codes.clear();
+    for (const SumUnit& u : ZcqkbSumCandidates("2006", true))
+        codes << u.code;
+    EXPECT_EQ(codes, (QStringList{"320000", "320100"}));
+}
+
+TEST_F(ZcqkbSumTest, UnitListsAndTheirMerge)
+{
+    EnsureOwnZcqkbUnit("2006");
+    EnsureOwnZcqkbUnit("2006");
+    listUnit("330100001", "附属一");
+    listUnit("330102", "上城区");
+    EXPECT_EQ(DataOpenRs("select count(*) as n from UpUnitZcqkb where UnitCode='330100'")["n"].toInt(), 1);
+    EXPECT_EQ(DataOpenRs("select UnitLevel from UpUnitZcqkb where UnitCode='330100'")["UnitLevel"].toInt(), 2);
+
+    saveBook("2006", "330100(hz)", 4, 4, 1, true);
+    QStringList keys;
+    for (const ZcqkbUnitRow& r : ZcqkbOwnRows("2006"))
+        keys << r.key;
+    EXPECT_EQ(keys, (QStringList{"330100", "330100(hz)", "330100001"}));
+    saveBook("2006", "330100(bjhz)", 4, 4, 1, true);
+    keys.clear();
+    QStringList texts;
+    for (const ZcqkbUnitRow& r : ZcqkbOwnRows("2006"))
+        keys << r.key, texts << r.text;
+    EXPECT_EQ(keys, (QStringList{"330100", "330100(bjhz)", "330100(hz)", "330100001"}));
+    EXPECT_EQ(texts[1], "330100 杭州市总工会(本级汇总)");
+    ASSERT_EQ(ZcqkbSubordinateRows("2006").size(), 1);
+
+    // A regional sender's affiliated units stay out; existing rows keep their names; a name
+    // may hold commas, the level is the last field.
+    const int added = MergeZcqkbUnitList("2006",
+                                         {"2006,330102,改名,3", "2006,330103,下城区,甲,3", "2006,330103001,附属,3", "坏行"},
+                                         "330103");
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(DataOpenRs("select UnitName from UpUnitZcqkb where UnitCode='330102'")["UnitName"].toString(), "上城区");
+    EXPECT_EQ(DataOpenRs("select UnitName, UnitLevel from UpUnitZcqkb where UnitCode='330103'")["UnitName"].toString(),
+              "下城区,甲");
+    EXPECT_EQ(MergeZcqkbUnitList("2006", {"2006,330100002,附属二,2"}, "330100002"), 1);
+
+    saveBook("2006", "330100001", 4, 4, 1);
+    EXPECT_TRUE(DeleteZcqkbUnit("2006", "330100001"));
+    EXPECT_FALSE(QFileInfo::exists(ZcqkbBookPath("2006", "330100001")));
+    EXPECT_EQ(DataOpenRs("select count(*) as n from UpUnitZcqkb where UnitCode='330100001'")["n"].toInt(), 0);
+}
+
+}  // namespace
