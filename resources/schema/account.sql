@@ -717,6 +717,7 @@ CREATE TABLE BBpDbBmInfo (
     MoneyN    REAL,
     Notes     TEXT,
     PRIMARY KEY (OldUnit, ReciUnit, BillCode, BillNo)
+);
 
 -- Units keeping an asset statistics workbook in a year (own, affiliated and received units)
 CREATE TABLE UpUnitZcqkb (
