@@ -47,8 +47,8 @@ void guarded(const std::function<void()>& work)
 
 }  // namespace
 
-BillFrame::BillFrame(const BillSpec& spec, const QString& formName, const QString& caption, QWidget* parent)
-    : QDialog(parent), spec_(spec)
+BillFrame::BillFrame(const BillTraits& traits, const QString& formName, const QString& caption, QWidget* parent)
+    : QDialog(parent), traits_(traits)
 {
     setObjectName(formName);
     setWindowTitle(caption);
@@ -92,7 +92,7 @@ void BillFrame::buildMenus()
         return a;
     };
     QMenu* file = menu(QStringLiteral("m_file"), QStringLiteral("文件(&F)"));
-    for (const QString& item : spec_.fileMenu) {
+    for (const QString& item : traits_.fileMenu) {
         if (item == QLatin1String("-")) {
             file->addSeparator();
             continue;
@@ -113,7 +113,7 @@ void BillFrame::buildMenus()
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     entry(edit, QStringLiteral("m_add"), QStringLiteral("增加(&A)"), [this] { m_add_Click(); });
     entry(edit, QStringLiteral("m_delete"), QStringLiteral("删除(&D)"), [this] { m_delete_Click(); });
-    if (spec_.lineCommands) {
+    if (traits_.lineCommands) {
         edit->addSeparator();
         entry(edit, QStringLiteral("m_insert"), QStringLiteral("增加分录(&I)"), [this] { m_insert_Click(); });
         entry(edit, QStringLiteral("m_undo"), QStringLiteral("删除分录(&U)"), [this] { m_undo_Click(); });
@@ -146,7 +146,7 @@ void BillFrame::buildToolbar()
         {"删除", "delete", "删除"}, {nullptr, "m2", nullptr},   {"查询", "查询", "查询"}, {"首张", "first", "第一张"},
         {"上张", "prior", "上一张"}, {"下张", "next", "下一张"}, {"末张", "last", "最后一张"}, {nullptr, "m3", nullptr},
     };
-    if (spec_.lineCommands)
+    if (traits_.lineCommands)
         buttons << Button{"增行", "insert", "插入分录"} << Button{"删行", "undo", "删除分录"} << Button{nullptr, "m4", nullptr};
     buttons << Button{"帮助", "help", "帮助主题"} << Button{"退出", "exit", "退出"};
     for (const Button& b : buttons) {
@@ -192,7 +192,7 @@ void BillFrame::Prepare(bool IfCall, const QString& BCode)
         curCode_ = BCode;
         LoadBill();
     } else {
-        numberBox_->setText(NextBillCode(spec_.numberKind));
+        numberBox_->setText(NextBillCode(traits_.numberKind));
         isNew_ = true;
         NewBillOpened();
         EnableEditCommands(true);
@@ -296,7 +296,7 @@ QLineEdit* BillFrame::AddAttachmentBox(int left, int top)
 
 void BillFrame::EnableEditCommands(bool enable)
 {
-    for (const QString& name : spec_.editCommands)
+    for (const QString& name : traits_.editCommands)
         if (QAction* a = actions_.value(name))
             a->setEnabled(enable);
 }
@@ -304,7 +304,7 @@ void BillFrame::EnableEditCommands(bool enable)
 void BillFrame::startNewBill()
 {
     ClearBill();
-    numberBox_->setText(NextBillCode(spec_.numberKind));
+    numberBox_->setText(NextBillCode(traits_.numberKind));
     curCode_.clear();
     isNew_ = true;
     setLocked(readOnlyUser_ || readOnlyView_);
@@ -336,7 +336,7 @@ void BillFrame::LoadBill()
     bool closed = false;
     bool commands = true;
     if (date.isEmpty()) {
-        if (spec_.tellEmptyDate) {
+        if (traits_.tellEmptyDate) {
             MsgBox(QStringLiteral("日期不能为空！"), vbOKOnly + vbExclamation, Notice);
             commands = false;
         }
@@ -353,7 +353,7 @@ void BillFrame::LoadBill()
 
 void BillFrame::MoveToBill(const QString& direction)
 {
-    curCode_ = StepBill(spec_.tables, direction, curCode_, where_);
+    curCode_ = StepBill(traits_.tables, direction, curCode_, where_);
 }
 
 void BillFrame::Step(const QString& direction)
@@ -366,7 +366,7 @@ void BillFrame::Step(const QString& direction)
 
 void BillFrame::numfind_Click()
 {
-    const auto filter = FormRegistry::FilterOf(spec_.filterForm);
+    const auto filter = FormRegistry::FilterOf(traits_.filterForm);
     QString where;
     if (!filter || !filter(where))
         return;
@@ -412,10 +412,10 @@ void BillFrame::m_delete_Click()
 {
     if (!MayWrite() || isNew_)
         return;
-    if (MsgBox(QStringLiteral("确定要删除当前单据吗？"), vbOKCancel + spec_.deleteIcon, Notice) != vbOK)
+    if (MsgBox(QStringLiteral("确定要删除当前单据吗？"), vbOKCancel + traits_.deleteIcon, Notice) != vbOK)
         return;
     try {
-        if (!DeleteBill(spec_.tables, numberBox_->text().trimmed()))
+        if (!DeleteBill(traits_.tables, numberBox_->text().trimmed()))
             return;
     } catch (const DbError& e) {
         MsgBox(QStringLiteral("在保存数据时出现错误！") + QString::number(e.number()) + e.description(),
@@ -447,7 +447,7 @@ CellWorkbook* BillFrame::Template() const
 void BillFrame::openTemplate()
 {
     cell_ = frmCell::Default();
-    templatePath_ = CellTemplatePath(spec_.templateFile);
+    templatePath_ = CellTemplatePath(traits_.templateFile);
     templateOpen_ = QFileInfo::exists(templatePath_) && cell_->Cell->Book().Open(templatePath_) == 1;
     if (templateOpen_)
         TemplateOpened(cell_->Cell->Book());
@@ -508,14 +508,14 @@ void BillFrame::closeEvent(QCloseEvent* event)
 
 void BillFrame::reject()
 {
-    if (spec_.formKeys)
+    if (traits_.formKeys)
         close();
 }
 
 void BillFrame::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && spec_.formKeys) {
+    if (enter && traits_.formKeys) {
         QWidget* focus = focusWidget();
         bool inGrid = false;
         for (QWidget* w = focus; w; w = w->parentWidget())

@@ -29,7 +29,7 @@ class frmCell;
 // guard, the usage log, and the print template on the shared report-cell control.
 //
 // A bill plugs in only what differs:
-//   - a BillSpec: tables and card links, number kind, filter dialog, template file, the
+//   - a BillTraits: tables and card links, number kind, filter dialog, template file, the
 //     file menu's entries, whether it has line commands, which commands the closed-month
 //     lock disables, whether an empty lock date is told, the delete box's icon, and
 //     whether the form turns Enter into Tab and closes on Esc;
@@ -40,7 +40,7 @@ class frmCell;
 //     the write; the frame has checked the right and the changed flag), FinishEditing,
 //     InsertLine/DeleteLine (line commands), TemplateOpened, FillTemplate, ResetTemplate.
 // Fields report edits through MarkChanged(); WatchChanges() wires the usual controls.
-struct BillSpec {
+struct BillTraits {
     QString numberKind;          // NextBillCode's kind
     BillTables tables;
     QString filterForm;          // the filter dialog's registered name
@@ -95,7 +95,7 @@ public:
     void MarkChanged() { changed_ = true; }
 
 protected:
-    BillFrame(const BillSpec& spec, const QString& formName, const QString& caption, QWidget* parent);
+    BillFrame(const BillTraits& traits, const QString& formName, const QString& caption, QWidget* parent);
 
     QWidget* Body() const { return body_; }
     void setNumberBox(QLineEdit* box) { numberBox_ = box; }
@@ -138,7 +138,7 @@ private:
     void openTemplate();
     bool templateReady();
 
-    BillSpec spec_;
+    BillTraits traits_;
     QMenuBar* menuBar_;
     QToolBar* toolbar_;
     QWidget* body_;

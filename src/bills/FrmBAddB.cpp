@@ -31,9 +31,9 @@ constexpr int ColMoney = 6;
 constexpr int ColLineNo = 9;
 const QString Title = QStringLiteral("固定资产增加（入帐、入库）单");
 
-BillSpec Spec()
+BillTraits AddBillTraits()
 {
-    BillSpec s;
+    BillTraits s;
     s.numberKind = QStringLiteral("1");
     s.tables = AddBillTables();
     s.filterForm = QStringLiteral("FrmBAddBCx");
@@ -72,7 +72,7 @@ QLineEdit* signOff(QWidget* body, const QString& name, int left, int top)
 
 }  // namespace
 
-FrmBAddB::FrmBAddB(QWidget* parent) : BillFrame(Spec(), QStringLiteral("FrmBAddB"), Title, parent)
+FrmBAddB::FrmBAddB(QWidget* parent) : BillFrame(AddBillTraits(), QStringLiteral("FrmBAddB"), Title, parent)
 {
     buildFields();
     setFixedSize(Px(11865), Px(6465));

@@ -29,9 +29,9 @@ const QString Title = QStringLiteral("自制(更新、改造、大修)固定资�
 const QStringList Computed = {"Text5", "Text11", "Text15"};
 const QStringList AmountBoxes = {"Text2", "Text4", "Text9", "Text10", "Text12", "Text13", "Text14"};
 
-BillSpec Spec()
+BillTraits SelfBillTraits()
 {
-    BillSpec s;
+    BillTraits s;
     s.numberKind = QStringLiteral("3");
     s.tables = SelfBillTables();
     s.filterForm = QStringLiteral("FrmBSelfBcx");
@@ -85,7 +85,7 @@ private:
 
 }  // namespace
 
-FrmBSelfB::FrmBSelfB(QWidget* parent) : BillFrame(Spec(), QStringLiteral("FrmBSelfB"), Title, parent)
+FrmBSelfB::FrmBSelfB(QWidget* parent) : BillFrame(SelfBillTraits(), QStringLiteral("FrmBSelfB"), Title, parent)
 {
     buildFields();
     setFixedSize(Px(11160), Px(8040));
