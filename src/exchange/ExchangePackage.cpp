@@ -169,7 +169,8 @@ struct Reader {
             r.keyValues.reserve(qsizetype(t.keyHeadPos.size()));
             for (int p : t.keyHeadPos)
                 r.keyValues << r.updateValues[p];
-            r.keyHash = KeyHash(r.texts, t.keyHeadPos);
+            if (!t.detail.isEmpty())
+                r.keyHash = KeyHash(r.texts, t.keyHeadPos);
             t.heads.push_back(std::move(r));
         }
         return true;
