@@ -408,9 +408,8 @@ void ClsSendGet::receive()
     for (const ExchangeTable& t : package.tables) {
         if (t.detail.isEmpty())
             continue;
-        StoredHeadCheck stored(*DataConn, t);
         for (const ExchangeHeadRow& row : t.heads) {
-            if (stored(row)
+            if (StoredHeadExists(*DataConn, t, row)
                 && MsgBox(QStringLiteral("接收的单据已存在，是否覆盖？"), vbYesNo, kInfo) != vbYes)
                 return;
         }

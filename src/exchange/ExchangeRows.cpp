@@ -80,16 +80,14 @@ ExchangeSchema SchemaOf(const std::shared_ptr<Connection>& conn)
     };
 }
 
-StoredHeadCheck::StoredHeadCheck(Connection& conn, const ExchangeTable& table)
+bool StoredHeadExists(Connection& conn, const ExchangeTable& table, const ExchangeHeadRow& row)
 {
-    if (!table.keyColumns.isEmpty())
-        select_.emplace(conn.Prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
-                                         .arg(SqlName(table.head), KeyWhere(table.keyColumns))));
-}
-
-bool StoredHeadCheck::operator()(const ExchangeHeadRow& row)
-{
-    return select_ && select_->scalar(row.keyValues).isValid();
+    if (table.keyColumns.isEmpty())
+        return false;
+    return conn.Scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                           .arg(SqlName(table.head), KeyWhere(table.keyColumns)),
+                       row.keyValues)
+        .isValid();
 }
 
 void WriteExchangePackage(Connection& conn, const ExchangePackage& package)

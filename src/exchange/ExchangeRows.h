@@ -1,7 +1,6 @@
 #pragma once
 #include <QString>
 #include <memory>
-#include <optional>
 
 #include "exchange/ExchangePackage.h"
 #include "platform/Database.h"
@@ -11,16 +10,8 @@ namespace zcgl {
 // The columns of the connection's tables with the kind their declared types give.
 ExchangeSchema SchemaOf(const std::shared_ptr<Connection>& conn);
 
-// Whether a row with a head row's keys is stored (a table without key columns has none),
-// the look-up prepared once for all rows of the table.
-class StoredHeadCheck {
-public:
-    StoredHeadCheck(Connection& conn, const ExchangeTable& table);
-    bool operator()(const ExchangeHeadRow& row);
-
-private:
-    std::optional<PreparedStatement> select_;
-};
+// Whether a row with the head row's keys is stored (a table without key columns has none).
+bool StoredHeadExists(Connection& conn, const ExchangeTable& table, const ExchangeHeadRow& row);
 
 // Writes every table of a checked package in one transaction: for each head row the stored
 // detail rows under its keys are removed, the row is updated when its keys are stored and

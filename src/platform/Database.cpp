@@ -237,20 +237,6 @@ int PreparedStatement::execute(const Params& params)
     return n;
 }
 
-QVariant PreparedStatement::scalar(const Params& params)
-{
-    bindAll(db_, stmt_, params, sql_);
-    const int rc = sqlite3_step(stmt_);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        const auto e = errorOf(db_, rc, sql_);
-        sqlite3_reset(stmt_);
-        throw e;
-    }
-    const QVariant v = rc == SQLITE_ROW ? columnValue(stmt_, 0) : QVariant();
-    sqlite3_reset(stmt_);
-    return v;
-}
-
 // ---- Connection ----
 
 std::shared_ptr<Connection> Connection::open(const QString& path, Mode mode)

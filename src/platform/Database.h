@@ -28,7 +28,6 @@ public:
     ~PreparedStatement();
 
     int execute(const Params& params = {});   // rows affected
-    QVariant scalar(const Params& params = {});  // first column of first row
 
 private:
     friend class Connection;
