@@ -36,14 +36,14 @@ int IndexOf(const QStringList& names, const QString& name)
     return -1;
 }
 
-bool IsNullWord(const QString& v) { return v.trimmed().compare(u"null", Qt::CaseInsensitive) == 0; }
-
 QString KeyHash(const QStringList& texts, const std::vector<int>& positions)
 {
     QString h;
-    for (int p : positions)
-        h += texts[p].toLower() + QChar(0x1f);
-    return h;
+    for (int p : positions) {
+        h += texts[p];
+        h += QChar(0x1f);
+    }
+    return std::move(h).toLower();
 }
 
 // The columns of `list` looked up in the table, spelled as the table spells them.
@@ -82,64 +82,95 @@ struct Reader {
         return cols;
     }
 
-    // A value as an INSERT (or an UPDATE) stores it, before its type conversion: an empty
-    // text stays empty except as an INSERT's last value.
-    static QVariant HeadText(const QString& v, bool insert, bool last)
+    // What a received text is before its type conversion: an INSERT and an UPDATE store an
+    // empty or blank text differently (see ExchangeHeadRow).
+    enum class Form { Null, Empty, Blank, Value };
+    static Form FormOf(const QString& v)
     {
-        if (IsNullWord(v))
-            return {};
         if (v.isEmpty())
-            return insert && last ? QVariant() : QVariant(QString());
-        if (v.trimmed().isEmpty())
-            return insert && !last ? QVariant(QString()) : QVariant();
-        return v;
+            return Form::Empty;
+        const QStringView t = QStringView(v).trimmed();
+        if (t.isEmpty())
+            return Form::Blank;
+        return t.compare(u"null", Qt::CaseInsensitive) == 0 ? Form::Null : Form::Value;
     }
 
-    bool convert(const QVariant& text, ExchangeKind kind, const QString& table, int row,
+    bool convert(const QString& text, ExchangeKind kind, const QString& table, int row,
                  const QString& column, QVariant& out)
     {
-        if (text.isNull()) {
-            out = QVariant();
-            return true;
-        }
-        const auto v = ExchangeConvert(text.toString(), kind);
+        auto v = ExchangeConvert(text, kind);
         if (!v) {
-            fault = TableRowFault(table, row, QStringLiteral("列%1的值“%2”不能转换").arg(column, text.toString()));
+            fault = TableRowFault(table, row, QStringLiteral("列%1的值“%2”不能转换").arg(column, text));
             return false;
         }
-        out = *v;
+        out = std::move(*v);
         return true;
+    }
+
+    // The value an INSERT (or an UPDATE) stores: an empty text stays empty except as an
+    // INSERT's last value, a blank one stays empty only in an INSERT's other values.
+    bool cell(const QString& v, Form form, bool insert, bool last, ExchangeKind kind, const QString& table,
+              int row, const QString& column, QVariant& out)
+    {
+        switch (form) {
+        case Form::Null:
+            out = QVariant();
+            return true;
+        case Form::Empty:
+        case Form::Blank:
+            if (insert ? last : form == Form::Blank) {
+                out = QVariant();
+                return true;
+            }
+            return convert(QString(), kind, table, row, column, out);
+        case Form::Value:
+            break;
+        }
+        return convert(v, kind, table, row, column, out);
+    }
+
+    static QStringList RowTexts(const QHash<QString, QString>& section, const QString& prefix, int i)
+    {
+        return section.value(prefix + QString::number(i)).split(u',');
     }
 
     bool heads(ExchangeTable& t, const std::vector<ExchangeKind>& kinds)
     {
-        const QString section = QStringLiteral("DatasHd%1").arg(t.index);
-        const auto n = Count(text.value(section, QStringLiteral("datacount")));
+        const QHash<QString, QString>& section = text.section(QStringLiteral("DatasHd%1").arg(t.index));
+        const auto n = Count(section.value(QStringLiteral("datacount")));
         if (!n) {
             fault = QStringLiteral("表%1的行数有误").arg(t.head);
             return false;
         }
         const int width = int(t.headColumns.size());
+        t.heads.reserve(*n);
         for (int i = 1; i <= *n; ++i) {
             ExchangeHeadRow r;
             r.number = i;
-            r.texts = text.value(section, QStringLiteral("RsHd%1").arg(i)).split(u',');
+            r.texts = RowTexts(section, QStringLiteral("rshd"), i);
             if (r.texts.size() != width) {
                 fault = TableRowFault(t.head, i, QStringLiteral("值的个数与列数不符"));
                 return false;
             }
+            r.insertValues.resize(width);
+            r.updateValues.resize(width);
             for (int c = 0; c < width; ++c) {
                 const bool last = c == width - 1;
-                QVariant ins, upd;
-                if (!convert(HeadText(r.texts[c], true, last), kinds[c], t.head, i, t.headColumns[c], ins)
-                    || !convert(HeadText(r.texts[c], false, last), kinds[c], t.head, i, t.headColumns[c], upd))
+                const QString& v = r.texts[c];
+                const Form form = FormOf(v);
+                if (!cell(v, form, true, last, kinds[c], t.head, i, t.headColumns[c], r.insertValues[c]))
                     return false;
-                r.insertValues << ins;
-                r.updateValues << upd;
+                // A plain value stores alike in both statements: converted once.
+                if (form == Form::Value)
+                    r.updateValues[c] = r.insertValues[c];
+                else if (!cell(v, form, false, last, kinds[c], t.head, i, t.headColumns[c], r.updateValues[c]))
+                    return false;
             }
+            r.keyValues.reserve(qsizetype(t.keyHeadPos.size()));
             for (int p : t.keyHeadPos)
                 r.keyValues << r.updateValues[p];
-            r.keyHash = KeyHash(r.texts, t.keyHeadPos);
+            if (!t.detail.isEmpty())
+                r.keyHash = KeyHash(r.texts, t.keyHeadPos);
             t.heads.push_back(std::move(r));
         }
         return true;
@@ -147,8 +178,8 @@ struct Reader {
 
     bool details(ExchangeTable& t, const std::vector<ExchangeKind>& kinds, const std::vector<int>& keyPos)
     {
-        const QString section = QStringLiteral("DatasDtl%1").arg(t.index);
-        const QString countText = text.value(section, QStringLiteral("datacount"));
+        const QHash<QString, QString>& section = text.section(QStringLiteral("DatasDtl%1").arg(t.index));
+        const QString countText = section.value(QStringLiteral("datacount"));
         if (countText.isEmpty())
             return true;
         const auto n = Count(countText);
@@ -157,21 +188,21 @@ struct Reader {
             return false;
         }
         const int width = int(t.detailColumns.size());
+        t.details.reserve(*n);
+        t.detailsByKey.reserve(*n);
         for (int d = 1; d <= *n; ++d) {
-            const QStringList texts = text.value(section, QStringLiteral("RsDtl%1").arg(d)).split(u',');
+            const QStringList texts = RowTexts(section, QStringLiteral("rsdtl"), d);
             if (texts.size() != width) {
                 fault = TableRowFault(t.detail, d, QStringLiteral("值的个数与列数不符"));
                 return false;
             }
             ExchangeDetailRow r;
             r.number = d;
+            r.values.resize(width);
             for (int c = 0; c < width; ++c) {
                 const QString& v = texts[c];
-                QVariant out;
-                const QVariant in = HeadText(v, true, c == width - 1);
-                if (!convert(in, kinds[c], t.detail, d, t.detailColumns[c], out))
+                if (!cell(v, FormOf(v), true, c == width - 1, kinds[c], t.detail, d, t.detailColumns[c], r.values[c]))
                     return false;
-                r.values << out;
             }
             t.detailsByKey.insert(KeyHash(texts, keyPos), int(t.details.size()));
             t.details.push_back(std::move(r));

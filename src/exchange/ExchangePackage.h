@@ -30,7 +30,7 @@ struct ExchangeHeadRow {
     QVariantList insertValues;
     QVariantList updateValues;
     QVariantList keyValues;  // in key-column order
-    QString keyHash;         // the key values folded to one text, letter case ignored
+    QString keyHash;         // the key values folded to one text, letter case ignored (tables with detail rows)
 };
 
 struct ExchangeDetailRow {

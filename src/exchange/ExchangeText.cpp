@@ -21,20 +21,24 @@ ExchangeProfile ExchangeProfile::parse(const QByteArray& bytes)
         qsizetype end = text.indexOf(u'\n', start);
         if (end < 0)
             end = text.size();
-        const QString line = QStringView(text).mid(start, end - start).trimmed().toString();
+        const QStringView line = QStringView(text).mid(start, end - start).trimmed();
         start = end + 1;
         if (line.startsWith(u'[')) {
             const qsizetype close = line.indexOf(u']');
-            const QString name = (close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed().toLower();
+            const QString name = (close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed().toString().toLower();
             section = &p.sections_[name];
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
         if (!section || eq <= 0)
             continue;
-        const QString key = line.left(eq).trimmed().toLower();
-        if (!key.isEmpty() && !section->contains(key))
-            section->insert(key, line.mid(eq + 1).trimmed());
+        QString key = line.left(eq).trimmed().toString().toLower();
+        if (key.isEmpty())
+            continue;
+        const auto size = section->size();
+        QString& value = (*section)[std::move(key)];
+        if (section->size() != size)
+            value = line.mid(eq + 1).trimmed().toString();
     }
     return p;
 }
@@ -45,6 +49,13 @@ std::optional<ExchangeProfile> ExchangeProfile::load(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     return parse(f.readAll());
+}
+
+const QHash<QString, QString>& ExchangeProfile::section(const QString& name) const
+{
+    static const QHash<QString, QString> none;
+    const auto s = sections_.constFind(name.trimmed().toLower());
+    return s == sections_.cend() ? none : *s;
 }
 
 QString ExchangeProfile::value(const QString& section, const QString& key) const

@@ -21,6 +21,8 @@ public:
     // A missing key reads as an empty text. The first of repeated keys wins.
     QString value(const QString& section, const QString& key) const;
     bool contains(const QString& section, const QString& key) const;
+    // The keys of a section, lower case, with their values; empty when it is missing.
+    const QHash<QString, QString>& section(const QString& name) const;
 
 private:
     QHash<QString, QHash<QString, QString>> sections_;
