@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     f.close();
     for (const char* key : {"报表类型", "单位编码", "单位名称", "报送日期"}) {
         const QString value = ReadKey(path, QString::fromUtf8(key));
-        if (QStringEncoder("GB18030").encode(value).size() > 254)
+        if (QByteArray(QStringEncoder("GB18030").encode(value)).size() > 254)
             fuzz::fail("an info value longer than 254 bytes:", value.toUtf8());
     }
     const BbInfo info = ReadBbInfo(path);

@@ -80,7 +80,8 @@ void FrmReviceBb::cmdOK_Click()
         const QString to = folder + name;
         const QString fresh = to + QStringLiteral(".new");
         QFile::remove(fresh);
-        if (!QFile::copy(f.filePath(), fresh) || (QFileInfo::exists(to) && !QFile::remove(to)) || !QFile::rename(fresh, to)) {
+        // The work folder is private and removed afterwards: its files are moved, not copied.
+        if (!QFile::rename(f.filePath(), fresh) || (QFileInfo::exists(to) && !QFile::remove(to)) || !QFile::rename(fresh, to)) {
             QFile::remove(fresh);
             return refuse(QStringLiteral("不能写入文件") + to);
         }

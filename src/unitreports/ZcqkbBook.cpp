@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "common/CodeLevels.h"
 #include "platform/CellWorkbook.h"
@@ -257,7 +259,34 @@ SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool w
         result.error = QStringLiteral("打开文件失败") + ZcqkbTemplatePath();
         return result;
     }
+    // Totals are kept in arrays by (sheet, row, column) and written into the summary once:
+    // the summary's own cells are read once, not once per unit.
+    struct Grid {
+        int rows = 0, cols = 0;
+        std::vector<double> total;
+        std::vector<char> summed, formula;
+    };
     const int sheets = sum.GetTotalSheets();
+    std::vector<Grid> grids(size_t(std::max(sheets, 1)));
+    for (int k = 1; k < sheets; ++k) {
+        Grid& g = grids[size_t(k)];
+        g.rows = sum.GetRows(k);
+        g.cols = sum.GetCols(k);
+        const size_t n = size_t(g.rows) * size_t(g.cols);
+        g.total.assign(n, 0);
+        g.summed.assign(n, 0);
+        g.formula.assign(n, 0);
+        for (int r = 1; r < g.rows; ++r)
+            for (int c = 1; c < g.cols; ++c) {
+                const size_t i = size_t(r) * size_t(g.cols) + size_t(c);
+                g.formula[i] = sum.IsFormulaCell(c, r, k) || (r == 1 && c == 3);
+                if (g.formula[i])
+                    continue;
+                g.summed[i] = sum.GetCellType(c, r, k) == CellWorkbook::NumberCell;
+                g.total[i] = sum.GetCellDouble(c, r, k);
+            }
+    }
+    bool anySummed = false;
     for (const SumUnit& unit : units) {
         CellWorkbook book;
         const QString path = ZcqkbSumSourceFile(year, unit, withSubordinates);
@@ -265,23 +294,33 @@ SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool w
             result.skipped << unit.code + u' ' + unit.name;
             continue;
         }
+        anySummed = true;
         for (int k = 1; k < sheets; ++k) {
-            const int rows = sum.GetRows(k), cols = sum.GetCols(k);
-            for (int r = 1; r < rows; ++r)
-                for (int c = 1; c < cols; ++c) {
-                    if (r == 1 && c == 3) {
-                        sum.SetCellString(c, r, k, year);
+            Grid& g = grids[size_t(k)];
+            for (int r = 1; r < g.rows; ++r)
+                for (int c = 1; c < g.cols; ++c) {
+                    const size_t i = size_t(r) * size_t(g.cols) + size_t(c);
+                    if (g.formula[i])
                         continue;
+                    if (g.summed[i] || book.GetCellType(c, r, k) == CellWorkbook::NumberCell) {
+                        g.total[i] += book.GetCellDouble(c, r, k);
+                        g.summed[i] = 1;
                     }
-                    if (sum.IsFormulaCell(c, r, k))
-                        continue;
-                    if (sum.GetCellType(c, r, k) == CellWorkbook::NumberCell ||
-                        book.GetCellType(c, r, k) == CellWorkbook::NumberCell)
-                        sum.SetCellDouble(c, r, k, sum.GetCellDouble(c, r, k) + book.GetCellDouble(c, r, k));
                 }
             if (step)
                 step();
         }
+    }
+    for (int k = 1; k < sheets; ++k) {
+        const Grid& g = grids[size_t(k)];
+        if (anySummed && g.rows > 1 && g.cols > 3)
+            sum.SetCellString(3, 1, k, year);
+        for (int r = 1; r < g.rows; ++r)
+            for (int c = 1; c < g.cols; ++c) {
+                const size_t i = size_t(r) * size_t(g.cols) + size_t(c);
+                if (!g.formula[i] && g.summed[i])
+                    sum.SetCellDouble(c, r, k, g.total[i]);
+            }
     }
     CellWorkbook own;
     const QString ownPath = ZcqkbBookPath(year, OwnUnitCode);
