@@ -1,8 +1,8 @@
 // Times the general ledger, the detail ledger of one department over a year and the
 // register of a year on generated account sets of 10 000 and 100 000 cards: five years of
-// monthly balances (ten departments by twenty classes), and a year of change rows per card
-// (an addition for some, a monthly depreciation row, and value changes, transfers and
-// decreases for a few). Beside each, plain SQLite reading the same rows and adding up
+// monthly balances (ten departments by twenty classes), and ten change rows of one year per
+// card (an addition for some, value changes, transfers and decreases for a few, monthly
+// depreciation rows for the rest). Beside each, plain SQLite reading the same rows and adding up
 // the same figures in a bare loop.
 #include <QCoreApplication>
 #include <sqlite3.h>
@@ -21,6 +21,9 @@ namespace {
 QString Two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 QString Dept(int i) { return Two(i % 10 + 1); }
 QString Code(int i) { return QStringLiteral("1%1").arg(i % 20 + 1, 2, 10, QLatin1Char('0')); }
+
+// Ten change rows a card: 100 000 on the 10 000-card set.
+constexpr int RowsPerCard = 10;
 
 void Fill(int cards)
 {
@@ -42,25 +45,28 @@ void Fill(int cards)
     for (int i = 0; i < cards; ++i) {
         const QString no = QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0'));
         const bool added = i % 10 == 0, decreased = i % 50 == 7;
-        const int addMonth = i % 12 + 1;
+        const int addMonth = i % 3 + 1;
         const QString addDate = added ? QStringLiteral("2011-%1-05").arg(Two(addMonth)) : QStringLiteral("2008-03-01");
         card.execute({no, Code(i), Dept(i), addDate, decreased ? QVariant(QStringLiteral("2011-12-20")) : QVariant(),
                       QStringLiteral("设备%1").arg(i % 97)});
+        int written = 0;
         auto row = [&](int m, const char* day, const char* flag, const QString& type, const QString& a, const QString& b,
                        double valueM, double decTotal) {
             change.execute({no, QStringLiteral("2011-%1-%2").arg(Two(m), QLatin1String(day)), QLatin1String(flag), type,
                             a, b, Dept(i), valueM, valueM / 10, decTotal, Two(m)});
+            ++written;
         };
         if (added)
             row(addMonth, "05", "a", QStringLiteral("购入"), QStringLiteral("1000"), QString(), 0, 0);
-        for (int m = added ? addMonth : 1; m <= 12; ++m)
-            row(m, "28", "g", QStringLiteral("计提折旧"), QStringLiteral("8.33"), QString(), 0, 0);
         if (i % 20 == 3)
             row(i % 12 + 1, "10", "e", QStringLiteral("原值调增"), QStringLiteral("120"), QStringLiteral("1000"), 0, 0);
         if (i % 20 == 5)
             row(i % 12 + 1, "12", "b", QStringLiteral("部门转移"), Dept(i + 1), Dept(i), 1000, 0);
         if (decreased)
             row(12, "20", "d", QStringLiteral("报废"), QStringLiteral("1000"), QString(), 0, 300);
+        // Monthly depreciation fills each card up to RowsPerCard change rows.
+        for (int m = added ? addMonth : 1; written < RowsPerCard; ++m)
+            row(m, "28", "g", QStringLiteral("计提折旧"), QStringLiteral("8.33"), QString(), 0, 0);
     }
     DataConn->CommitTrans();
     DataConn->Execute(QStringLiteral("ANALYZE"));
@@ -94,7 +100,19 @@ double PlainGeneral()
 
 double PlainDetail()
 {
-    return PlainSum("SELECT count(*) FROM fix_card WHERE add_date < '2011-01-01' AND dept_id = '03'", {0})
+    // Opening quantity: cards added before the first day, less those decreased before it,
+    // with the transfers of the cards added before it dated on or after it undone.
+    return PlainSum("SELECT count(*) FROM fix_card WHERE ifnull(add_date, '') <> '' AND add_date < '2011-01-01'"
+                    " AND dept_id = '03'",
+                    {0})
+           - PlainSum("SELECT count(*) FROM fix_card WHERE ifnull(dec_date, '') <> '' AND dec_date < '2011-01-01'"
+                      " AND dept_id = '03'",
+                      {0})
+           + PlainSum("SELECT total(CASE WHEN c.b_chan_info = '03' THEN 1 WHEN c.a_chan_info = '03' THEN -1 END)"
+                      " FROM fix_change c JOIN fix_card k ON k.card = c.card"
+                      " WHERE c.add_flag IN ('b', 'B') AND c.chan_date >= '2011-01-01'"
+                      " AND ifnull(k.add_date, '') <> '' AND k.add_date < '2011-01-01'",
+                      {0})
            + PlainSum("SELECT sum(fix_value), sum(dec_total) FROM fix_month WHERE copyyear = '2011'"
                       " AND copy_month = '01' AND dept_id = '03'",
                       {0, 1})

@@ -27,28 +27,27 @@ QString CardFilter(const DetailLedgerChoice& choice, bool withDept, Params& para
     return sql;
 }
 
-int CountCards(const QString& dateColumn, const DetailLedgerChoice& choice, const QString& firstDay)
-{
-    Params params{firstDay};
-    const QString sql = QStringLiteral("SELECT count(*) FROM fix_card WHERE ifnull(%1, '') <> '' AND %1 < ?").arg(dateColumn)
-                        + CardFilter(choice, true, params);
-    return DataConn->Scalar(sql, params).toInt();
-}
-
 QString Num(double x) { return CStr(x); }
 
 }  // namespace
 
 int OpeningQuantity(const DetailLedgerChoice& choice, const QString& firstDay)
 {
-    int count = CountCards(QStringLiteral("add_date"), choice, firstDay)
-                - CountCards(QStringLiteral("dec_date"), choice, firstDay);
+    // Added less decreased before the first day, in one pass over the cards.
+    Params countParams{firstDay};
+    int count = DataConn
+                    ->Scalar(QStringLiteral("SELECT total(ifnull(add_date, '') <> '' AND add_date < ?1)"
+                                            " - total(ifnull(dec_date, '') <> '' AND dec_date < ?1) FROM fix_card"
+                                            " WHERE 1")
+                                 + CardFilter(choice, true, countParams),
+                             countParams)
+                    .toInt();
     if (choice.deptId.isEmpty())
         return count;
     Params params{choice.deptId, firstDay, firstDay};
     const QString sql =
         QStringLiteral("SELECT total(CASE WHEN c.b_chan_info = ?1 THEN 1 WHEN c.a_chan_info = ?1 THEN -1 END)"
-                       " FROM fix_change c CROSS JOIN fix_card k ON k.card = c.card"
+                       " FROM fix_change c JOIN fix_card k ON k.card = c.card"
                        " WHERE c.add_flag IN ('b', 'B') AND c.chan_date >= ?2"
                        " AND ifnull(k.add_date, '') <> '' AND k.add_date < ?3")
         + CardFilter(choice, false, params, QStringLiteral("k"));
@@ -75,11 +74,11 @@ std::optional<std::vector<QStringList>> LoadDetailLedger(const DetailLedgerChoic
         balanceSql += QStringLiteral(" AND dept_id = ?");
         balanceParams << choice.deptId;
     }
-    Recordset rs;
-    DataOpenRsVar(rs, balanceSql, balanceParams);
-    double V = rs.Fields(0).value().toDouble();
-    double A = rs.Fields(1).value().toDouble();
-    rs.Close();
+    double V = 0, A = 0;
+    DataConn->ForEachRow(balanceSql, balanceParams, [&](const RowReader& r) {
+        V = r.real(0);
+        A = r.real(1);
+    });
 
     const bool first = choice.firstYear == StartYear && choice.firstMonth == StartMonth;
     std::vector<QStringList> rows;
@@ -115,28 +114,44 @@ std::optional<std::vector<QStringList>> LoadDetailLedger(const DetailLedgerChoic
         params << choice.code;
     }
     sql += QStringLiteral(" ORDER BY c.chan_date, c.card, c.chan_type");
-    DataOpenRsVar(rs, sql, params);
 
     double S = 0;
-    QString deprDate;
-    while (!rs.Eof()) {
+    QString deprDate, lastPeriod;
+    bool started = false;
+    // Each month's depreciation becomes one row when the month's last change has been read.
+    auto closeMonth = [&] {
+        if (S > 0) {
+            A += S;
+            rows.push_back({deprDate, QString(), QStringLiteral("计提折旧"), QString(), QString(), Num(0), Num(0), Num(V),
+                            Num(0), Num(S), Num(A), Num(V - A)});
+            add(9, S);
+            S = 0;
+        }
+    };
+    DataConn->ForEachRow(sql, params, [&](const RowReader& r) {
+        const QString period = r.text(12);
+        if (started && period != lastPeriod)
+            closeMonth();
+        started = true;
+        lastPeriod = period;
         double U = 0, X = 0, R = 0, P = 0;
         std::optional<int> q;
-        const QString flag = rs.Fields(4).value().toString();
-        const double amount = rs.Fields(6).value().toDouble();
+        const QString flag = r.text(4);
+        const QString type = r.text(5);
+        const double amount = r.real(6);
         if (flag == QLatin1String("a")) {
             q = 1;
             U = amount;
-            P = rs.Fields(9).value().toDouble();
+            P = r.real(9);
         } else if (flag == QLatin1String("d")) {
             q = -1;
             X = amount;
-            R = rs.Fields(9).value().toDouble();
+            R = r.real(9);
         } else if (flag == QLatin1String("e")) {
-            (rs.Fields(5).value().toString() == QStringLiteral("原值调增") ? U : X) = amount;
+            (type == QStringLiteral("原值调增") ? U : X) = amount;
         } else if (flag == QLatin1String("b")) {
-            const double value = rs.Fields(10).value().toDouble(), depr = rs.Fields(11).value().toDouble();
-            if (rs.Fields(7).value().toString() == choice.deptId) {
+            const double value = r.real(10), depr = r.real(11);
+            if (r.text(7) == choice.deptId) {
                 q = 1;
                 U = value;
                 P = depr;
@@ -147,16 +162,13 @@ std::optional<std::vector<QStringList>> LoadDetailLedger(const DetailLedgerChoic
             }
         } else if (flag == QLatin1String("g")) {
             S += amount;
-            deprDate = rs.Fields(0).value().toString().left(10);
+            deprDate = r.text(0).left(10);
         }
         V = V + U - X;
         A = A + P - R;
-        const QString period = rs.Fields(12).value().toString();
-        if (rs.Fields(5).value().toString() != QStringLiteral("计提折旧")) {
-            rows.push_back({rs.Fields(0).value().toString().left(10), rs.Fields(1).value().toString(),
-                            rs.Fields(2).value().toString(), rs.Fields(3).value().toString(),
-                            q ? QString::number(*q) : QString(), Num(U), Num(X), Num(V), Num(R), Num(P), Num(A),
-                            Num(V - A)});
+        if (type != QStringLiteral("计提折旧")) {
+            rows.push_back({r.text(0).left(10), r.text(1), r.text(2), r.text(3), q ? QString::number(*q) : QString(),
+                            Num(U), Num(X), Num(V), Num(R), Num(P), Num(A), Num(V - A)});
             if (q)
                 add(4, *q);
             add(5, U);
@@ -164,16 +176,8 @@ std::optional<std::vector<QStringList>> LoadDetailLedger(const DetailLedgerChoic
             add(8, R);
             add(9, P);
         }
-        rs.MoveNext();
-        const QString next = rs.Eof() ? QStringLiteral("ll") : rs.Fields(12).value().toString();
-        if (S > 0 && next != period) {
-            A += S;
-            rows.push_back({deprDate, QString(), QStringLiteral("计提折旧"), QString(), QString(), Num(0), Num(0), Num(V),
-                            Num(0), Num(S), Num(A), Num(V - A)});
-            add(9, S);
-            S = 0;
-        }
-    }
+    });
+    closeMonth();
 
     QStringList total{QString(), QString(), QStringLiteral("本期合计"), QString()};
     for (int col = 4; col < 12; ++col) {

@@ -40,14 +40,13 @@ std::vector<QStringList> ComputeRegister(const RegisterChoice& choice)
     double balance = DataConn->Scalar(openSql, params).toDouble();
 
     QHash<QString, QString> depts;
-    Recordset rs;
-    DataOpenRsVar(rs, QStringLiteral("SELECT dept_id, dept_name FROM dept_info ORDER BY dept_id"));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString id = rs.Fields(0).value().toString().toLower();
-        if (!depts.contains(id))
-            depts.insert(id, rs.Fields(1).value().toString());
-    }
-    auto deptName = [&depts](const QVariant& id) { return depts.value(id.toString().toLower()); };
+    DataConn->ForEachRow(QStringLiteral("SELECT dept_id, dept_name FROM dept_info ORDER BY dept_id"), {},
+                         [&depts](const RowReader& r) {
+                             const QString id = r.text(0).toLower();
+                             if (!depts.contains(id))
+                                 depts.insert(id, r.text(1));
+                         });
+    auto deptName = [&depts](const QString& id) { return depts.value(id.toLower()); };
 
     std::vector<QStringList> rows;
     rows.push_back({choice.startYear, choice.startMonth, Num(0), QStringLiteral("期初余额"), QString(), QString(),
@@ -64,39 +63,36 @@ std::vector<QStringList> ComputeRegister(const RegisterChoice& choice)
                        " AND c.fix_state = 1 AND c.add_flag IN ('a', 'A', 'd', 'D', 'e', 'E', 'b', 'B')")
         + ClassRange(QStringLiteral("k.code"), choice, params)
         + QStringLiteral(" ORDER BY c.copyyear, c.copy_month, c.chan_date, c.card, c.sno");
-    DataOpenRsVar(rs, sql, params);
-
     double totalDebit = 0, totalCredit = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QDate date = QDate::fromString(rs.Fields(0).value().toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    DataConn->ForEachRow(sql, params, [&](const RowReader& r) {
+        const QDate date = QDate::fromString(r.text(0).left(10), QStringLiteral("yyyy-MM-dd"));
         const QStringList head{QString::number(date.year()), QString::number(date.month()),
-                               QString::number(date.day()), rs.Fields(1).value().toString(),
-                               rs.Fields(2).value().toString(), rs.Fields(3).value().toString()};
-        const QString flag = rs.Fields(4).value().toString();
-        const double amount = rs.Fields(6).value().toDouble();
+                               QString::number(date.day()), r.text(1), r.text(2), r.text(3)};
+        const QString flag = r.text(4);
+        const double amount = r.real(6);
         if (flag == QLatin1String("b")) {
-            const double moved = rs.Fields(10).value().toDouble();
-            rows.push_back(head + QStringList{deptName(rs.Fields(8).value()), QStringLiteral("部门转移——转出"), Num(0),
-                                              Num(moved), Num(Fixed4(balance) - Fixed4(moved))});
-            rows.push_back(head + QStringList{deptName(rs.Fields(7).value()), QStringLiteral("部门转移——转入"),
-                                              Num(moved), Num(0), Num(balance)});
-            continue;
+            const double moved = r.real(10);
+            rows.push_back(head + QStringList{deptName(r.text(8)), QStringLiteral("部门转移——转出"), Num(0), Num(moved),
+                                              Num(Fixed4(balance) - Fixed4(moved))});
+            rows.push_back(head + QStringList{deptName(r.text(7)), QStringLiteral("部门转移——转入"), Num(moved), Num(0),
+                                              Num(balance)});
+            return;
         }
+        const QString type = r.text(5);
         double debit = 0, credit = 0;
         if (flag == QLatin1String("a"))
             debit = amount;
         else if (flag == QLatin1String("d"))
             credit = amount;
-        else if (rs.Fields(5).value().toString() == QStringLiteral("原值调增"))
+        else if (type == QStringLiteral("原值调增"))
             debit = amount;
         else
             credit = amount;
         totalDebit += debit;
         totalCredit += credit;
         balance += debit - credit;
-        rows.push_back(head + QStringList{deptName(rs.Fields(9).value()), rs.Fields(5).value().toString(), Num(debit),
-                                          Num(credit), Num(balance)});
-    }
+        rows.push_back(head + QStringList{deptName(r.text(9)), type, Num(debit), Num(credit), Num(balance)});
+    });
     rows.push_back({Num(0), Num(0), Num(0), QStringLiteral("合计"), QString(), QString(), QString(), QString(),
                     Num(totalDebit), Num(totalCredit), Num(balance)});
     return rows;

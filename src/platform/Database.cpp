@@ -341,6 +341,33 @@ PreparedStatement Connection::Prepare(const QString& sql)
     return PreparedStatement(db_, prepareOne(sql), sql);
 }
 
+QString RowReader::text(int column) const
+{
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                                 sqlite3_column_bytes(stmt_, column));
+    default:
+        return columnValue(stmt_, column).toString();
+    }
+}
+
+double RowReader::real(int column) const { return sqlite3_column_double(stmt_, column); }
+
+void Connection::ForEachRow(const QString& sql, const Params& params, const std::function<void(const RowReader&)>& onRow)
+{
+    StmtGuard g{prepareOne(sql)};
+    bindAll(db_, g.stmt, params, sql);
+    const RowReader row(g.stmt);
+    int rc;
+    while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW)
+        onRow(row);
+    if (rc != SQLITE_DONE)
+        fail(rc, sql);
+}
+
 std::vector<QStringList> Connection::ColumnTexts(const QString& sql, const QVariantList& columns,
                                                  const Params& params)
 {

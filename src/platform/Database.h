@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,18 @@ namespace zcgl {
 using Params = QVariantList;
 
 class Recordset;
+
+// The current row of a statement being stepped (Connection::ForEachRow), read in place.
+class RowReader {
+public:
+    QString text(int column) const;   // Null as a null text, numbers as the recordsets show them
+    double real(int column) const;    // Null as 0
+
+private:
+    friend class Connection;
+    explicit RowReader(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    sqlite3_stmt* stmt_;
+};
 
 // A statement prepared once and run many times, for batch jobs.
 class PreparedStatement {
@@ -61,6 +74,8 @@ public:
     // as an empty text. A column the result lacks is error 3265.
     std::vector<QStringList> ColumnTexts(const QString& sql, const QVariantList& columns,
                                          const Params& params = {});
+    // Steps through a query's rows without keeping them, for reports that fold long results.
+    void ForEachRow(const QString& sql, const Params& params, const std::function<void(const RowReader&)>& onRow);
     qint64 LastInsertId() const;
 
     // Nested calls use savepoints; the outermost takes the write lock at once, so two

@@ -74,6 +74,26 @@ TEST_F(DatabaseTest, ColumnTextsByNameOrPlace)
     EXPECT_EQ(errorOf([&] { conn->ColumnTexts("SELECT * FROM nosuch", {0}); }), DbErr::StatementFault);
 }
 
+TEST_F(DatabaseTest, ForEachRowReadsEveryRowInPlace)
+{
+    std::vector<std::pair<QStringList, double>> seen;
+    conn->ForEachRow("SELECT name, code, note, price FROM card WHERE price > ? ORDER BY code", {1},
+                     [&](const RowReader& r) {
+                         seen.push_back({{r.text(0), r.text(1), r.text(2), r.text(3)}, r.real(3) + r.real(2)});
+                     });
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].first, (QStringList{"桌子", "A1", "", "10.5"}));
+    EXPECT_EQ(seen[1].first, (QStringList{"椅子", "A2", "", "3"}));   // as a recordset shows the number
+    EXPECT_EQ(seen[2].first, (QStringList{"电脑", "B1", "x", "4999.99"}));
+    EXPECT_DOUBLE_EQ(seen[0].second, 10.5);   // Null adds 0
+    EXPECT_TRUE(seen[0].first[2].isNull());
+    int calls = 0;
+    conn->ForEachRow("SELECT code FROM card WHERE price > ?", {1e9}, [&](const RowReader&) { ++calls; });
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(errorOf([&] { conn->ForEachRow("SELECT * FROM nosuch", {}, [](const RowReader&) {}); }),
+              DbErr::StatementFault);
+}
+
 TEST_F(DatabaseTest, ExecuteReturnsRowsAffected)
 {
     EXPECT_EQ(conn->Execute("UPDATE card SET name='x' WHERE code='none'"), 0);
