@@ -4,13 +4,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <sqlite3.h>
 
 #include "BenchSupport.h"
 #include "exchange/ClsSendGet.h"
 #include "exchange/ExchangeText.h"
+#include "platform/AnsiText.h"
 #include "platform/Zip.h"
 #include "shell/LoginState.h"
 
@@ -126,7 +126,7 @@ void PlainSend(const Job& job, const QString& dir)
     const QString text = dir + QStringLiteral("/plain.ini");
     QFile f(text);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(ExchangeTextBytes(PlainLines(job)));
+    f.write(AnsiLinesBytes(PlainLines(job)));
     f.close();
     ZipPack(dir + QStringLiteral("/plain.Dbt"), {{text, QStringLiteral("plain.ini")}}, QStringLiteral("karsiwe"), 6);
     QFile::remove(text);

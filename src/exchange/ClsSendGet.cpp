@@ -13,6 +13,7 @@
 #include "exchange/ExchangePackage.h"
 #include "exchange/ExchangeRows.h"
 #include "exchange/ExchangeText.h"
+#include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/UserSettings.h"
 #include "platform/Zip.h"
@@ -264,7 +265,7 @@ void ClsSendGet::outputtbl()
     // The text is made in a folder of its own, never beside the target.
     QTemporaryDir work;
     const QString textPath = work.filePath(QFileInfo(rfilename_).fileName());
-    const QByteArray bytes = ExchangeTextBytes(lines);
+    const QByteArray bytes = AnsiLinesBytes(lines);
     QFile text(textPath);
     if (!work.isValid() || !text.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         Beep();

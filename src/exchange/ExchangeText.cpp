@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 #include "platform/VbConvert.h"
 
@@ -188,17 +187,6 @@ std::optional<QVariant> ExchangeConvert(const QString& text, ExchangeKind kind)
         break;
     }
     return QVariant(text);
-}
-
-QByteArray ExchangeTextBytes(const QStringList& lines)
-{
-    QStringEncoder gb("GB18030");
-    QByteArray out;
-    for (const QString& line : lines) {
-        out += gb.encode(line);
-        out += "\r\n";
-    }
-    return out;
 }
 
 }  // namespace zcgl

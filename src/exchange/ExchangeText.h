@@ -44,7 +44,4 @@ QString ExchangeRowText(const QStringList& valueTexts);
 // convert. A blank value of a column other than text is Null.
 std::optional<QVariant> ExchangeConvert(const QString& text, ExchangeKind kind);
 
-// GB18030 text with CR LF after every line.
-QByteArray ExchangeTextBytes(const QStringList& lines);
-
 }  // namespace zcgl

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "shell/DataAccess.h"
@@ -53,10 +54,7 @@ bool WriteAnsiLines(const QString& path, const QStringList& lines)
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    QStringEncoder gb("GB18030");
-    QByteArray data;
-    for (const QString& line : lines)
-        data += gb.encode(line) + "\r\n";
+    const QByteArray data = AnsiLinesBytes(lines);
     return out.write(data) == data.size() && out.commit();
 }
 

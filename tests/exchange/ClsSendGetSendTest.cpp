@@ -53,7 +53,7 @@ TEST_F(SendTest, OneBillGivesTheTwentyFiveLineTextInOneEncryptedEntry)
                             "RsHd1=11,BFBp200700001,1200.5,1,null ", "[DatasDtl0]", "datacount=2",
                             "RsDtl1=BFBp200700001,1,电脑", "RsDtl2=BFBp200700001,2,打印机"};
     ASSERT_EQ(lines.size(), 25);
-    EXPECT_EQ(textOf(out("单位_BFBp200700001.Dbt")), ExchangeTextBytes(lines));
+    EXPECT_EQ(textOf(out("单位_BFBp200700001.Dbt")), AnsiLinesBytes(lines));
 
     std::vector<ZipEntry> entries;
     ASSERT_TRUE(ZipList(out("单位_BFBp200700001.Dbt"), entries).ok());

@@ -7,6 +7,7 @@
 #include "common/AccountSetFixture.h"
 #include "exchange/ClsSendGet.h"
 #include "exchange/ExchangeText.h"
+#include "platform/AnsiText.h"
 #include "platform/Zip.h"
 
 namespace zcgl::test {
@@ -68,7 +69,7 @@ protected:
         const QString text = dir + QStringLiteral("/text");
         QFile f(text);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(ExchangeTextBytes(lines));
+        f.write(AnsiLinesBytes(lines));
         f.close();
         const QString archive = dir + QStringLiteral("/p%1.Dbt").arg(++crafted_);
         EXPECT_TRUE(ZipPack(archive, {{text, entry}}, QStringLiteral("karsiwe")).ok());

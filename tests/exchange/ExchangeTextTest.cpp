@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/ExchangeText.h"
+#include "platform/AnsiText.h"
 
 using namespace zcgl;
 
@@ -86,7 +87,7 @@ TEST(ExchangeText, ProfileReaderFindsKeysPerSectionWithoutCaseAndReadsLongValues
                             "[DatasHd0]",       "datacount=1",      "RsHd1=" + longValue + " ",
                             "RsHd1=second",     "[DatasDtl0]",      "DATACOUNT=7",
                             "no equals sign",   "=nokey",           "RsDtl1=a=b"};
-    const ExchangeProfile p = ExchangeProfile::parse(ExchangeTextBytes(lines));
+    const ExchangeProfile p = ExchangeProfile::parse(AnsiLinesBytes(lines));
     EXPECT_EQ(p.value("version", "cyname"), "报废报损报批单");
     EXPECT_EQ(p.value("Reference", "TABLENUMER"), "2");
     EXPECT_EQ(p.value("Reference", "HdTableName0"), "H");
@@ -101,7 +102,7 @@ TEST(ExchangeText, ProfileReaderFindsKeysPerSectionWithoutCaseAndReadsLongValues
 
 TEST(ExchangeText, TextIsGb18030WithCrLf)
 {
-    const QByteArray bytes = ExchangeTextBytes({"[Version]", "UnitCode=单位", ""});
+    const QByteArray bytes = AnsiLinesBytes({"[Version]", "UnitCode=单位", ""});
     EXPECT_TRUE(bytes.startsWith("[Version]\r\nUnitCode="));
     EXPECT_TRUE(bytes.endsWith("\r\n\r\n"));
     QStringDecoder gb("GB18030");
