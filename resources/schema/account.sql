@@ -589,6 +589,39 @@ CREATE TABLE IF NOT EXISTS BSelfAssetIn (
     TotalM      REAL,
     Notes       TEXT
 );
+-- The construction-completion bill: no line column is ever Null (card generation adds the
+-- four funding amounts in SQL).
+CREATE TABLE IF NOT EXISTS BConStru (
+    BillCode    TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+    dept_id     TEXT COLLATE NOCASE,
+    Attis       REAL NOT NULL DEFAULT 0,
+    Principal1  TEXT,
+    TransPer1   TEXT,
+    CwDate      TEXT,
+    Principal2  TEXT,
+    TransPer2   TEXT,
+    ZcDate      TEXT,
+    Principal3  TEXT,
+    TransPer3   TEXT,
+    JjDate      TEXT
+);
+CREATE TABLE IF NOT EXISTS BConStruInfo (
+    BillCode    TEXT NOT NULL COLLATE NOCASE,
+    BillNo      INTEGER NOT NULL,
+    AssetType   TEXT COLLATE NOCASE,
+    AssetName   TEXT NOT NULL DEFAULT '',
+    AsseUnit    TEXT NOT NULL DEFAULT '',
+    StruArea    REAL NOT NULL DEFAULT 0,
+    GovtM       REAL NOT NULL DEFAULT 0,
+    UnionM      REAL NOT NULL DEFAULT 0,
+    SelfM       REAL NOT NULL DEFAULT 0,
+    OthM        REAL NOT NULL DEFAULT 0,
+    SoilNo      TEXT NOT NULL DEFAULT '',
+    HouseNo     TEXT NOT NULL DEFAULT '',
+    Used        TEXT NOT NULL DEFAULT '',
+    Notes       TEXT NOT NULL DEFAULT '',
+    PRIMARY KEY (BillCode, BillNo)
+);
 CREATE INDEX IF NOT EXISTS BAddBCard_bill ON BAddBCard (BillCode, BillNo);
 CREATE INDEX IF NOT EXISTS BSelfCard_bill ON BSelfCard (BillCode);
 
