@@ -1,6 +1,7 @@
 #include "unitreports/PackageDialogs.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <memory>
 
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
@@ -30,11 +32,16 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     return b;
 }
 
+// The window is repainted a few times a second, not once per block of the archive.
 PackProgress barOf(QProgressBar* bar)
 {
-    return [bar](int percent) {
+    auto shown = std::make_shared<QElapsedTimer>();
+    return [bar, shown](int percent) {
         bar->setValue(percent);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!shown->isValid() || shown->hasExpired(50) || percent >= 100) {
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            shown->start();
+        }
     };
 }
 
