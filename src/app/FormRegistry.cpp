@@ -9,6 +9,8 @@
 #include "card/frmFSSB.h"
 #include "card/frmGDprnview.h"
 #include "card/frmKVEL.h"
+#include "cardgen/frmCreatCard.h"
+#include "cardgen/frmZcpcIn.h"
 #include "codes/codeselfrm.h"
 #include "codes/frmBm_ChanType.h"
 #include "codes/frmBm_Gb.h"
@@ -43,7 +45,7 @@ namespace {
 // when its line is added to RegisterAll.
 const QStringList pending = {
     "frmUnitInfo", "frmBm_dept", "frmBm_Used", "frmBm_ChanType", "frmBm_Type", "frmGdSet", "frmBm_Gb",
-    "frmKVEL.StartWindow", "frmZcpcIn",
+    "frmKVEL.StartWindow",
     "FrmBAddB.StartWindow", "FrmBDecB.StartWindow", "FrmBConsB.StartWindow", "FrmBSelfB.StartWindow",
     "FrmBBpDbBm.StartWindow", "FrmBBpPyPk.StartWindow", "FrmBBpBfBs.StartWindow",
     "frmBdlb.Start_Window",
@@ -93,6 +95,8 @@ void RegisterAll()
     AddStarter("FrmBAddB.StartWindow", &FrmBAddB::Start);
     AddStarter("FrmBSelfB.StartWindow", &FrmBSelfB::Start);
     AddForm("FrmCardCopy", [] { return new FrmCardCopy; });
+    AddForm("frmCreatCard", [] { return new frmCreatCard; });
+    AddForm("frmZcpcIn", [] { return new frmZcpcIn; });
     AddStarter("FrmImage.StartWin", &FrmImage::Start);
     AddForm("frmDXL", [] { return new frmDXL; });
     AddForm("frmFSSB", [] { return new frmFSSB; });
