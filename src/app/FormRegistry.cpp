@@ -1,6 +1,8 @@
 #include "app/FormRegistry.h"
 
 #include "app/frmabt_w.h"
+#include "approval/FrmBBpBfBs.h"
+#include "approval/FrmBBpDbBm.h"
 #include "bills/FrmBAddB.h"
 #include "bills/FrmBSelfB.h"
 #include "card/FrmCardCopy.h"
@@ -45,7 +47,7 @@ const QStringList pending = {
     "frmUnitInfo", "frmBm_dept", "frmBm_Used", "frmBm_ChanType", "frmBm_Type", "frmGdSet", "frmBm_Gb",
     "frmKVEL.StartWindow", "frmZcpcIn",
     "FrmBAddB.StartWindow", "FrmBDecB.StartWindow", "FrmBConsB.StartWindow", "FrmBSelfB.StartWindow",
-    "FrmBBpDbBm.StartWindow", "FrmBBpPyPk.StartWindow", "FrmBBpBfBs.StartWindow",
+    "FrmBBpPyPk.StartWindow",
     "frmBdlb.Start_Window",
     "FrmBAddBCx", "frmQAdd.StartWindow", "FrmBDecBCx", "frmQDec.StartWindow",
     "FrmBBpDbBmCx", "frmQDbBm.StartWindow", "FrmBBpPyPkCx", "frmQPyPkBp.StartWindow",
@@ -92,6 +94,9 @@ void RegisterAll()
     // IfCall, BCode
     AddStarter("FrmBAddB.StartWindow", &FrmBAddB::Start);
     AddStarter("FrmBSelfB.StartWindow", &FrmBSelfB::Start);
+    // IfCall, BCode and the unit code (scrap) or the source and receiving unit codes (transfer)
+    AddStarter("FrmBBpBfBs.StartWindow", &FrmBBpBfBs::Start);
+    AddStarter("FrmBBpDbBm.StartWindow", &FrmBBpDbBm::Start);
     AddForm("FrmCardCopy", [] { return new FrmCardCopy; });
     AddStarter("FrmImage.StartWin", &FrmImage::Start);
     AddForm("frmDXL", [] { return new frmDXL; });
