@@ -776,6 +776,11 @@ CREATE TABLE BBpDbBmInfo (
     Notes     TEXT,
     PRIMARY KEY (OldUnit, ReciUnit, BillCode, BillNo)
 );
+-- Stepping between approval bills joins head and lines on the number alone.
+CREATE INDEX BBpBfBs_code ON BBpBfBs (BillCode);
+CREATE INDEX BBpBfBsInfo_code ON BBpBfBsInfo (BillCode);
+CREATE INDEX BBpDbBm_code ON BBpDbBm (BillCode);
+CREATE INDEX BBpDbBmInfo_code ON BBpDbBmInfo (BillCode);
 
 -- Units keeping an asset statistics workbook in a year (own, affiliated and received units)
 CREATE TABLE UpUnitZcqkb (

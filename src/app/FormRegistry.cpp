@@ -1,6 +1,8 @@
 #include "app/FormRegistry.h"
 
 #include "app/frmabt_w.h"
+#include "approval/FrmBBpBfBs.h"
+#include "approval/FrmBBpDbBm.h"
 #include "bills/FrmBAddB.h"
 #include "bills/FrmBSelfB.h"
 #include "card/FrmCardCopy.h"
@@ -47,7 +49,7 @@ const QStringList pending = {
     "frmUnitInfo", "frmBm_dept", "frmBm_Used", "frmBm_ChanType", "frmBm_Type", "frmGdSet", "frmBm_Gb",
     "frmKVEL.StartWindow",
     "FrmBAddB.StartWindow", "FrmBDecB.StartWindow", "FrmBConsB.StartWindow", "FrmBSelfB.StartWindow",
-    "FrmBBpDbBm.StartWindow", "FrmBBpPyPk.StartWindow", "FrmBBpBfBs.StartWindow",
+    "FrmBBpPyPk.StartWindow",
     "frmBdlb.Start_Window",
     "FrmBAddBCx", "frmQAdd.StartWindow", "FrmBDecBCx", "frmQDec.StartWindow",
     "FrmBBpDbBmCx", "frmQDbBm.StartWindow", "FrmBBpPyPkCx", "frmQPyPkBp.StartWindow",
@@ -94,6 +96,9 @@ void RegisterAll()
     // IfCall, BCode
     AddStarter("FrmBAddB.StartWindow", &FrmBAddB::Start);
     AddStarter("FrmBSelfB.StartWindow", &FrmBSelfB::Start);
+    // IfCall, BCode and the unit code (scrap) or the source and receiving unit codes (transfer)
+    AddStarter("FrmBBpBfBs.StartWindow", &FrmBBpBfBs::Start);
+    AddStarter("FrmBBpDbBm.StartWindow", &FrmBBpDbBm::Start);
     AddForm("FrmCardCopy", [] { return new FrmCardCopy; });
     AddForm("frmCreatCard", [] { return new frmCreatCard; });
     AddForm("frmZcpcIn", [] { return new frmZcpcIn; });

@@ -1,0 +1,232 @@
+#include "approval/ApprovalData.h"
+
+#include "platform/Database.h"
+#include "shell/DataAccess.h"
+#include "shell/DataTransaction.h"
+
+namespace zcgl {
+
+namespace {
+
+// "H.BpUnit=L.BpUnit and ..." over the key's unit columns.
+QString unitJoin(const ApprovalTables& t)
+{
+    QString out;
+    for (const QString& u : t.unitKeys)
+        out += QStringLiteral(" and %1.%3=%2.%3").arg(t.head, t.lines, u);
+    return out;
+}
+
+// " and BpUnit=? ..." with the key's units bound, after "BillCode=?".
+QString keyWhere(const ApprovalTables& t, const ApprovalKey& key, Params& params)
+{
+    QString out = QStringLiteral(" where BillCode=?");
+    params << key.code;
+    for (int i = 0; i < t.unitKeys.size(); ++i) {
+        out += QStringLiteral(" and %1=?").arg(t.unitKeys[i]);
+        params << key.units.value(i);
+    }
+    return out;
+}
+
+ApprovalKey keyOf(const QStringList& cells)
+{
+    ApprovalKey k;
+    k.units = cells.mid(0, cells.size() - 1);
+    k.code = cells.last();
+    return k;
+}
+
+void insertRow(const QString& table, const QVariantMap& values)
+{
+    QStringList names;
+    QStringList marks;
+    Params params;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        names << it.key();
+        marks << QStringLiteral("?");
+        params << it.value();
+    }
+    DataExecute(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(u','), marks.join(u',')),
+                params);
+}
+
+}  // namespace
+
+QList<ApprovalKey> ListApprovalBills(const ApprovalTables& t, const QString& current, const QString& where)
+{
+    QStringList columns;
+    for (const QString& u : t.unitKeys)
+        columns << t.head + u'.' + u;
+    columns << t.head + QStringLiteral(".BillCode");
+    QString sql;
+    Params params;
+    if (where.isEmpty()) {
+        sql = QStringLiteral("select %1 from %2 where BillCode=? order by %2.BillCode").arg(columns.join(u','), t.head);
+        params << current;
+    } else {
+        sql = QStringLiteral("select distinct %1 from %2, %3 where %2.BillCode=%3.BillCode%4 %5 order by %2.BillCode")
+                  .arg(columns.join(u','), t.head, t.lines, unitJoin(t), where);
+    }
+    QVariantList cols;
+    for (int i = 0; i < columns.size(); ++i)
+        cols << i;
+    QList<ApprovalKey> out;
+    for (const QStringList& row : DataConn->ColumnTexts(sql, cols, params))
+        out << keyOf(row);
+    return out;
+}
+
+std::optional<QString> NeighbourBillCode(const ApprovalTables& t, Neighbour which, const QString& current,
+                                         const QString& where)
+{
+    // The first number in order that way, rather than min()/max() over the join, so
+    // that the number index is walked and the walk stops at the first bill with a line.
+    const bool down = which == Neighbour::Highest || which == Neighbour::Below;
+    QString bound;
+    Params params;
+    if (which == Neighbour::Below || which == Neighbour::Above) {
+        bound = QStringLiteral(" and %1.BillCode%2?").arg(t.head, down ? QStringLiteral("<") : QStringLiteral(">"));
+        params << current;
+    }
+    const QString sql = QStringLiteral("select %1.BillCode from %1, %2 where %1.BillCode=%2.BillCode"
+                                       " and %1.BillCode is not null%3 %4 order by %1.BillCode %5 limit 1")
+                            .arg(t.head, t.lines, bound, where, down ? QStringLiteral("desc") : QStringLiteral("asc"));
+    const QVariant v = DataConn->Scalar(sql, params);
+    if (v.isNull())
+        return std::nullopt;
+    return v.toString();
+}
+
+void MoveApprovalBill(const ApprovalTables& t, ApprovalList& list, QString& current, const QString& where,
+                      const QString& direction)
+{
+    auto take = [&](Neighbour which) {
+        if (std::optional<QString> code = NeighbourBillCode(t, which, current, where))
+            current = *code;
+    };
+    auto reload = [&] { list.rows = ListApprovalBills(t, current, where); };
+    const int rows = int(list.rows.size());
+    if (direction == BpFirst) {
+        take(Neighbour::Lowest);
+        reload();
+        if (!list.rows.isEmpty())
+            list.row = 0;
+    } else if (direction == BpLast) {
+        take(Neighbour::Highest);
+        reload();
+        list.row = int(list.rows.size()) - 1;
+    } else if (direction == BpPrevious || direction == BpNext) {
+        const bool back = direction == BpPrevious;
+        if (back && list.row > 0) {
+            --list.row;
+            return;
+        }
+        if (!back && list.row < rows - 1) {
+            ++list.row;
+            return;
+        }
+        if (back)
+            take(current.isEmpty() ? Neighbour::Highest : Neighbour::Below);
+        else
+            take(Neighbour::Above);
+        if (list.current() && list.current()->code == current)
+            return;
+        reload();
+        if (!list.rows.isEmpty())
+            list.row = back ? int(list.rows.size()) - 1 : 0;
+        else
+            list.row = -1;
+    }
+}
+
+ApprovalBill ReadApprovalBill(const ApprovalTables& t, const ApprovalKey& key)
+{
+    ApprovalBill bill;
+    Params params;
+    const QString where = keyWhere(t, key, params);
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("select * from %1%2").arg(t.head, where), params);
+    if (!rs.Eof()) {
+        QVariantMap head;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            head.insert(rs.FieldName(i), rs.Fields(i).value());
+        bill.head = head;
+    }
+    DataOpenRsVar(rs, QStringLiteral("select * from %1%2 order by BillNo").arg(t.lines, where), params);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QVariantMap line;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            line.insert(rs.FieldName(i), rs.Fields(i).value());
+        bill.lines << line;
+    }
+    return bill;
+}
+
+void WriteApprovalBill(const ApprovalTables& t, const QVariantMap& head, const QList<QVariantMap>& lines,
+                       const std::optional<ApprovalKey>& oldKey)
+{
+    QVariantMap row = head;
+    if (oldKey) {
+        Params params;
+        const QString where = keyWhere(t, *oldKey, params);
+        if (!t.keptColumns.isEmpty()) {
+            Recordset rs;
+            DataOpenRsVar(rs, QStringLiteral("select %1 from %2%3").arg(t.keptColumns.join(u','), t.head, where), params);
+            if (!rs.Eof())
+                for (const QString& c : t.keptColumns)
+                    row.insert(c, rs.value(c));
+        }
+        DataExecute(QStringLiteral("delete from %1%2").arg(t.head, where), params);
+        DataExecute(QStringLiteral("delete from %1%2").arg(t.lines, where), params);
+    } else {
+        DataExecute(QStringLiteral("delete from %1 where BillCode=?").arg(t.lines), {head.value("BillCode")});
+    }
+    insertRow(t.head, row);
+    for (const QVariantMap& line : lines)
+        insertRow(t.lines, line);
+}
+
+void DeleteApprovalBill(const ApprovalTables& t, const ApprovalKey& key)
+{
+    InDataTransaction([&] {
+        Params params;
+        const QString where = keyWhere(t, key, params);
+        DataExecute(QStringLiteral("delete from %1%2").arg(t.head, where), params);
+        DataExecute(QStringLiteral("delete from %1%2").arg(t.lines, where), params);
+    });
+}
+
+const ApprovalTables& ScrapBillTables()
+{
+    static const ApprovalTables t{
+        "7",
+        "BBpBfBs",
+        "BBpBfBsInfo",
+        {"BpUnit"},
+        {"BpUnit", "Attis", "BillCode", "Ledger1", "Principal1", "Date1", "Ledger2", "TransPer2", "Date2",
+         "Principal3", "TransPer3", "Date3", "Principal4", "TransPer4", "Date4"},
+        {"AssetType", "AssetName", "AsseSpec", "AsseUnit", "AsseNum", "price", "AsseM", "UseTime", "Resume",
+         "AsseNote"},
+        {},
+    };
+    return t;
+}
+
+const ApprovalTables& TransferBillTables()
+{
+    static const ApprovalTables t{
+        "5",
+        "BBpDbBm",
+        "BBpDbBmInfo",
+        {"OldUnit", "ReciUnit"},
+        {"BillType", "OldUnit", "ReciUnit", "Attis", "BillCode", "Principal1", "TransPer1", "Date1", "Ledger2",
+         "Principal2", "Date2", "Ledger3", "Principal3", "TransPer3", "Date3", "Reason"},
+        {"AssetType", "AssetName", "AsseSpec", "AsseUnit", "AsseNum", "UseTime", "PriceO", "PriceN", "MoneyO",
+         "MoneyN", "Notes"},
+        {"RelaCode"},
+    };
+    return t;
+}
+
+}  // namespace zcgl

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "approval/ApprovalData.h"
+#include "approval/ApprovalFixture.h"
+#include "shell/DataTransaction.h"
+
+using namespace zcgl;
+
+namespace {
+
+class ApprovalDataTest : public test::ApprovalFixture {
+protected:
+    static QString shown(const ApprovalList& list)
+    {
+        const ApprovalKey* k = list.current();
+        return k ? k->units.join(u'/') + u':' + k->code : QStringLiteral("-");
+    }
+};
+
+TEST_F(ApprovalDataTest, SteppingWalksTheUnitsOfANumberThenTheNeighbouringNumbers)
+{
+    storeScrap("110100", "BFBp200700001", "2007-05-10", {{"车床", 100}});
+    storeScrap("110100", "BFBp200700002", "2007-05-10", {{"铣床", 100}});
+    storeScrap("110200", "BFBp200700002", "2007-05-10", {{"刨床", 100}});
+    storeScrap("110100", "BFBp200700003", "2007-05-10", {});   // no lines: never reached
+    storeScrap("110200", "BFBp200700004", "2007-05-10", {{"钻床", 100}});
+    const ApprovalTables& t = ScrapBillTables();
+    ApprovalList list;
+    QString current;
+    // Each step from where the previous one left the list.
+    const std::pair<QString, QString> steps[] = {
+        {BpFirst, "110100:BFBp200700001"},    {BpNext, "110100:BFBp200700002"},
+        {BpNext, "110200:BFBp200700002"},     {BpNext, "110200:BFBp200700004"},
+        {BpNext, "110200:BFBp200700004"},     {BpPrevious, "110200:BFBp200700002"},
+        {BpPrevious, "110100:BFBp200700002"}, {BpPrevious, "110100:BFBp200700001"},
+        {BpPrevious, "110100:BFBp200700001"}, {BpLast, "110200:BFBp200700004"},
+        {QStringLiteral("别处"), "110200:BFBp200700004"},
+    };
+    for (const auto& [direction, expected] : steps) {
+        MoveApprovalBill(t, list, current, QString(), direction);
+        EXPECT_EQ(shown(list), expected) << direction.toStdString();
+    }
+    // After the add command the number is empty: back is the highest, forward the lowest.
+    current.clear();
+    list.row = 0;
+    MoveApprovalBill(t, list, current, QString(), BpPrevious);
+    EXPECT_EQ(shown(list), "110200:BFBp200700004");
+    current.clear();
+    MoveApprovalBill(t, list, current, QString(), BpNext);
+    EXPECT_EQ(shown(list), "110100:BFBp200700001");
+}
+
+TEST_F(ApprovalDataTest, AConditionListsEveryMatchAndKeepsTheStepsInsideIt)
+{
+    storeScrap("110100", "BFBp200700001", "2007-05-10", {{"车床", 100}});
+    storeScrap("110200", "BFBp200700002", "2007-05-10", {{"车床", 300}, {"铣床", 50}});
+    storeScrap("110100", "BFBp200700003", "2007-05-10", {{"铣床", 100}});
+    const QString where = QStringLiteral(" and AssetName  like  '%车床%'");
+    const QList<ApprovalKey> rows = ListApprovalBills(ScrapBillTables(), QString(), where);
+    ASSERT_EQ(rows.size(), 2) << "one row a bill, however many lines match";
+    EXPECT_EQ(rows[1], (ApprovalKey{{"110200"}, "BFBp200700002"}));
+    EXPECT_FALSE(NeighbourBillCode(ScrapBillTables(), Neighbour::Above, "BFBp200700002", where).has_value());
+    // The transfer bill's list follows the condition as well.
+    exec("INSERT INTO BBpDbBm (BillType, OldUnit, ReciUnit, BillCode, Date3) VALUES (1, '110100', '买主', "
+         "'DbBp200700001', '2007-05-10'), (1, '110100', '110200', 'DbBp200700002', '2007-05-10')");
+    exec("INSERT INTO BBpDbBmInfo (BillCode, OldUnit, ReciUnit, BillNo, AssetName, MoneyO) VALUES "
+         "('DbBp200700001', '110100', '买主', 2, '车床', 5), ('DbBp200700002', '110100', '110200', 2, '铣床', 5)");
+    EXPECT_EQ(ListApprovalBills(TransferBillTables(), QString(), where),
+              (QList<ApprovalKey>{{{"110100", "买主"}, "DbBp200700001"}}));
+}
+
+TEST_F(ApprovalDataTest, ASaveRewritesTheBillUnderItsNewKeyAndADeleteTakesItsLines)
+{
+    const ApprovalTables& t = TransferBillTables();
+    exec("INSERT INTO BBpDbBm (BillType, OldUnit, ReciUnit, BillCode, RelaCode) VALUES "
+         "(1, '110100', '110200', 'DbBp200700001', 'R-9')");
+    exec("INSERT INTO BBpDbBmInfo (BillCode, OldUnit, ReciUnit, BillNo, AssetName) VALUES "
+         "('DbBp200700001', '110100', '110200', 2, '旧')");
+    const QVariantMap head{{"BillType", 2}, {"OldUnit", "110100"}, {"ReciUnit", "买主"}, {"BillCode", "DbBp200700001"}};
+    const QList<QVariantMap> lines{
+        {{"BillCode", "DbBp200700001"}, {"OldUnit", "110100"}, {"ReciUnit", "买主"}, {"BillNo", 2}, {"AssetName", "甲"}},
+        {{"BillCode", "DbBp200700001"}, {"OldUnit", "110100"}, {"ReciUnit", "买主"}, {"BillNo", 4}, {"AssetName", "乙"}}};
+    InDataTransaction([&] {
+        WriteApprovalBill(t, head, lines, ApprovalKey{{"110100", "110200"}, "DbBp200700001"});
+    });
+    EXPECT_EQ(scalar("SELECT group_concat(ReciUnit || ',' || ifnull(RelaCode, '-')) FROM BBpDbBm").toString(), "买主,R-9")
+        << "the related code of a received bill stays";
+    EXPECT_EQ(scalar("SELECT group_concat(BillNo || AssetName) FROM BBpDbBmInfo").toString(), "2甲,4乙");
+
+    // A failing write leaves the stored rows as they were.
+    QVariantMap twice = head;
+    EXPECT_THROW(InDataTransaction([&] {
+                     WriteApprovalBill(t, twice, lines + lines, ApprovalKey{{"110100", "买主"}, "DbBp200700001"});
+                 }),
+                 DbError);
+    EXPECT_EQ(scalar("SELECT count(*) FROM BBpDbBmInfo").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT count(*) FROM BBpDbBm").toInt(), 1);
+
+    DeleteApprovalBill(t, ApprovalKey{{"110100", "买主"}, "DbBp200700001"});
+    EXPECT_EQ(scalar("SELECT count(*) FROM BBpDbBm").toInt() + scalar("SELECT count(*) FROM BBpDbBmInfo").toInt(), 0);
+}
+
+TEST_F(ApprovalDataTest, KeysIgnoreLetterCase)
+{
+    exec("INSERT INTO BBpBfBs (BpUnit, BillCode) VALUES ('11A', 'BFBp200700001')");
+    EXPECT_THROW(exec("INSERT INTO BBpBfBs (BpUnit, BillCode) VALUES ('11a', 'bfbp200700001')"), DbError);
+    exec("INSERT INTO BBpBfBsInfo (BpUnit, BillCode, BillNo) VALUES ('11A', 'BFBp200700001', 2)");
+    EXPECT_THROW(exec("INSERT INTO BBpBfBsInfo (BpUnit, BillCode, BillNo) VALUES ('11a', 'BFBP200700001', 2)"), DbError);
+}
+
+}  // namespace
