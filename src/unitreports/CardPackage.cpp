@@ -1,0 +1,268 @@
+#include "unitreports/CardPackage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include "common/AssetSettings.h"
+#include "common/CodeLevels.h"
+#include "common/Formatting.h"
+#include "platform/CellWorkbook.h"
+#include "platform/DbError.h"
+#include "shell/DataAccess.h"
+#include "shell/DataTransaction.h"
+#include "shell/LoginState.h"
+#include "shell/StartUp.h"
+
+namespace zcgl {
+
+namespace {
+
+double amountOf(const QString& text)
+{
+    QString plain = text;
+    return plain.remove(u',').trimmed().toDouble();
+}
+
+// Moves a file or folder over whatever stands at the target.
+bool moveOver(const QString& from, const QString& to)
+{
+    const QFileInfo target(to);
+    if (target.isDir() && !target.isSymLink())
+        QDir(to).removeRecursively();
+    else if (target.exists() || target.isSymLink())
+        QFile::remove(to);
+    return QDir().rename(from, to);
+}
+
+}  // namespace
+
+QString CopyFolder() { return DataFolderPath() + CurCopyId + u'/'; }
+
+QString CardFolder() { return CopyFolder() + QStringLiteral("Card/"); }
+QString UnitCardListPath(const QString& unit) { return CopyFolder() + unit + QStringLiteral(".cll"); }
+QString CollectedCardListPath(const QString& unit) { return CardFolder() + unit + QStringLiteral(".cll"); }
+
+const QStringList& CardListHeadings()
+{
+    static const QStringList headings = QStringLiteral("单位代码|单位名称|资产编号|资产名称|资产类别|增加日期|原值|使用部门|"
+                                                       "使用情况|规格类型|存放地点|现值|增加方式|减少日期|减少方式|"
+                                                       "折旧方法|使用年限|残值率(%)|累计折旧值")
+                                            .split(u'|');
+    return headings;
+}
+
+QString LifeText(qint64 months)
+{
+    return QString::number(months / 12) + QStringLiteral("年") + QString::number(months % 12) + QStringLiteral("月");
+}
+
+void EnsureOwnUpUnit()
+{
+    DataExecute(QStringLiteral("insert into UpUnit (UnitCode, UnitName, UnitLevel) select ?, ?, ? "
+                               "where not exists (select 1 from UpUnit where UnitCode=?)"),
+                {OwnUnitCode, OwnUnitName, RegionLevel(OwnUnitCode), OwnUnitCode});
+}
+
+std::vector<CardListRow> OwnCardRows()
+{
+    std::vector<CardListRow> rows;
+    const auto day = [](const QString& text) {
+        const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        return d.isValid() ? DateText(d) : QString();
+    };
+    // Cards without a department or class row are listed too, with those names empty.
+    DataConn->ForEachRow(
+        QStringLiteral("select c.card, c.e_name, k.name, c.add_date, c.Value0, d.dept_name, c.used_type, c.E_Type, "
+                       "c.e_place, c.value, c.add_type, c.dec_date, c.dec_type, c.dec_method, c.year_total, "
+                       "c.sal_ratio, c.dec0, c.dec from fix_card c left join dept_info d on c.Dept_Id=d.dept_id "
+                       "left join fix_code k on c.code=k.code"),
+        {}, [&](const RowReader& r) {
+            const QString depr = r.text(16).isNull() || r.text(17).isNull()
+                                     ? QString()
+                                     : NumText(FormatNonZero(r.real(16) + r.real(17), MoneyFormat));
+            rows.push_back({OwnUnitCode, OwnUnitName, r.text(0), r.text(1), r.text(2), day(r.text(3)),
+                            ValueText(r.real(4)), r.text(5), r.text(6), r.text(7), r.text(8), ValueText(r.real(9)),
+                            r.text(10), day(r.text(11)), r.text(12), r.text(13), LifeText(qint64(r.real(14))),
+                            NumText(r.real(15)), depr});
+        });
+    return rows;
+}
+
+bool WriteCardList(const QString& path, const std::vector<CardListRow>& rows, QString* error)
+{
+    CellWorkbook book;
+    try {
+        book.SetRows(int(rows.size()) + 1, 0);
+        book.SetCols(CardListCols + 1, 0);
+        for (int i = 0; i < int(rows.size()); ++i)
+            for (int j = 0; j < CardListCols && j < rows[i].size(); ++j)
+                if (!rows[i][j].isEmpty())
+                    book.SetCellString(j + 1, i + 1, 0, rows[i][j]);
+        if (!QDir().mkpath(QFileInfo(path).path()))
+            throw DbError(DbErr::InvalidPath, QStringLiteral("不能建立文件夹：") + QFileInfo(path).path());
+        book.Save(path);
+    } catch (const DbError& e) {
+        if (error)
+            *error = e.description();
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<CardListRow>> ReadCardList(const QString& path)
+{
+    CellWorkbook book;
+    if (!QFileInfo(path).isFile() || book.Open(path) != 1)
+        return std::nullopt;
+    std::vector<CardListRow> rows;
+    const int last = book.GetRows(0) - 1, cols = std::min(book.GetCols(0) - 1, CardListCols);
+    rows.reserve(std::max(0, last));
+    for (int i = 1; i <= last; ++i) {
+        CardListRow row;
+        row.reserve(CardListCols);
+        for (int j = 1; j <= CardListCols; ++j)
+            row << (j <= cols ? book.GetCellString(j, i, 0) : QString());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+bool BuildOwnCardList(QString* error) { return WriteCardList(UnitCardListPath(OwnUnitCode), OwnCardRows(), error); }
+
+QStringList CardClassNames(const std::vector<CardListRow>& rows)
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (const CardListRow& row : rows)
+        if (!seen.contains(row[CardClass])) {
+            seen.insert(row[CardClass]);
+            names << row[CardClass];
+        }
+    return names;
+}
+
+CardTotals SumCardRows(const std::vector<const CardListRow*>& rows)
+{
+    CardTotals t;
+    for (const CardListRow* row : rows) {
+        ++t.cards;
+        t.value0 += amountOf((*row)[CardValue0]);
+        t.value += amountOf((*row)[CardValue]);
+        t.depr += amountOf((*row)[CardDepr]);
+    }
+    return t;
+}
+
+QString CardCountText(int cards) { return QStringLiteral("共有") + QString::number(cards) + QStringLiteral("张卡片"); }
+
+QString CollectUnitCards()
+{
+    const QString pictures = CardFolder() + OwnUnitCode + u'/';
+    if (!QDir().mkpath(pictures))
+        return QStringLiteral("不能建立文件夹：") + pictures;
+    std::vector<CardListRow> all;
+    for (const QStringList& unit : DataConn->ColumnTexts(
+             QStringLiteral("select UnitCode from UpUnit where UnitCode like ? || '%' order by UnitCode"), {0}, {OwnUnitCode})) {
+        if (auto rows = ReadCardList(UnitCardListPath(unit[0])))
+            all.insert(all.end(), std::make_move_iterator(rows->begin()), std::make_move_iterator(rows->end()));
+        const QDir folder(CopyFolder() + unit[0]);
+        for (const QFileInfo& f : folder.entryInfoList(QDir::Files)) {
+            const QString to = pictures + f.fileName();
+            QFile::remove(to);
+            if (!QFile::copy(f.filePath(), to))
+                return QStringLiteral("不能复制图片：") + f.filePath();
+        }
+    }
+    QString error;
+    return WriteCardList(CollectedCardListPath(OwnUnitCode), all, &error) ? QString() : error;
+}
+
+const PackageKind& CardPackageKind()
+{
+    static const PackageKind kind{CardKindName, QStringLiteral(".card"), QStringLiteral("卡片文件(*.card)|*.card"),
+                                  QStringLiteral("上报卡片"), QStringLiteral("接收卡片")};
+    return kind;
+}
+
+QString CardDefaultName() { return OwnUnitCode + StripStarMark(OwnUnitName) + CardPackageKind().extension; }
+
+bool WriteCardInfo(const QString& folder, const QDate& today)
+{
+    const QStringList info{QStringLiteral("[报表信息]"), QStringLiteral("报表类型=") + CardKindName,
+                           QStringLiteral("单位编码=") + OwnUnitCode, QStringLiteral("单位名称=") + CopyName,
+                           QStringLiteral("报送日期=") + today.toString(QStringLiteral("yyyy-MM-dd"))};
+    QStringList units;
+    bool complete = true;
+    DataConn->ForEachRow(QStringLiteral("select UnitCode, UnitName, UnitLevel from UpUnit"), {}, [&](const RowReader& r) {
+        QStringList values;
+        for (int i = 0; i < 3; ++i) {
+            complete = complete && !r.text(i).isNull();
+            values << r.text(i);
+        }
+        units << values.join(u',');
+    });
+    return complete && WriteAnsiLines(folder + CardInfoFile, info) && WriteAnsiLines(folder + CardUnitListFile, units);
+}
+
+std::vector<UpUnitRow> ParseUpUnitLines(const QStringList& lines)
+{
+    std::vector<UpUnitRow> rows;
+    for (const QString& line : lines) {
+        const QStringList values = line.split(u',');
+        bool levelOk = false;
+        const int level = values.size() >= 3 ? values[2].trimmed().toInt(&levelOk) : 0;
+        if (values.size() < 3 || !AllDigits(values[0]) || !levelOk || level < 0 || level > 3)
+            continue;
+        rows.push_back({values[0], values[1], level});
+    }
+    return rows;
+}
+
+int MergeUpUnits(const std::vector<UpUnitRow>& rows)
+{
+    int added = 0;
+    InDataTransaction([&] {
+        PreparedStatement insert =
+            DataConn->Prepare(QStringLiteral("insert or ignore into UpUnit (UnitCode, UnitName, UnitLevel) values (?, ?, ?)"));
+        for (const UpUnitRow& row : rows)
+            added += insert.execute({row.code, row.name, row.level});
+    });
+    return added;
+}
+
+QString ReceiveCardPackage(const QString& unpacked)
+{
+    const QString work = unpacked.endsWith(u'/') ? unpacked : unpacked + u'/';
+    const QString info = work + CardInfoFile;
+    const QString sender = ReadKey(info, QStringLiteral("单位编码"));
+    if (!QFileInfo(info).isFile() || ReadKey(info, QStringLiteral("报表类型")) != CardKindName)
+        return QStringLiteral("要接收的文件不是卡片文件。");
+    if (!AllDigits(sender))
+        return QStringLiteral("卡片文件的单位编码“") + sender + QStringLiteral("”不对，不能接收。");
+    if (sender == OwnUnitCode)
+        return QStringLiteral("不能接收本单位的卡片文件。");
+    const std::vector<UpUnitRow> units = ParseUpUnitLines(ReadAnsiLines(work + CardUnitListFile));
+    QFile::remove(info);
+    QFile::remove(work + CardUnitListFile);
+    if (!QDir().mkpath(CardFolder()))
+        return QStringLiteral("不能建立文件夹：") + CardFolder();
+    // The receiver's own collected list and pictures are its own work.
+    const QSet<QString> own{OwnUnitCode + QStringLiteral(".cll"), OwnUnitCode};
+    for (const QFileInfo& f : QDir(work).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (own.contains(f.fileName()))
+            continue;
+        const bool listOrPictures = f.fileName() == sender || f.fileName() == sender + QStringLiteral(".cll");
+        // A unit under a region keeps its list and pictures in the account set's folder.
+        const QString to = (sender.size() > 6 && listOrPictures ? CopyFolder() : CardFolder()) + f.fileName();
+        if (!moveOver(f.filePath(), to))
+            return QStringLiteral("不能写入：") + to;
+    }
+    if (sender.size() > 6 && !QFileInfo::exists(work + sender) && QFileInfo(CopyFolder() + sender).isDir())
+        QDir(CopyFolder() + sender).removeRecursively();
+    MergeUpUnits(units);
+    return QString();
+}
+
+}  // namespace zcgl
