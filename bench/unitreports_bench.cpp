@@ -75,6 +75,14 @@ int main(int argc, char** argv)
 
     // Sending: own list, collect, info files and the package with its pictures.
     const QString package = dir.filePath(QStringLiteral("up.card"));
+    if (qEnvironmentVariableIsSet("ZCGL_BENCH_PARTS")) {
+        std::vector<CardListRow> rows;
+        std::printf("rows %.1f\n", ElapsedMs([&] { rows = OwnCardRows(); }));
+        std::printf("write %.1f\n", ElapsedMs([&] { WriteCardList(UnitCardListPath(OwnUnitCode), rows); }));
+        std::printf("read %.1f\n", ElapsedMs([&] { ReadCardList(UnitCardListPath(OwnUnitCode)); }));
+        std::printf("collect %.1f\n", ElapsedMs([&] { CollectUnitCards(); }));
+        std::printf("pack %.1f\n", ElapsedMs([&] { PackReport(package, CardFolder(), {}, true); }));
+    }
     const double send = MedianMs(3, [&](int) {
         BuildOwnCardList();
         CollectUnitCards();

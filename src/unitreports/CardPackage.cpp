@@ -3,13 +3,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 #include <QSet>
+#include <filesystem>
 
 #include "common/AssetSettings.h"
 #include "common/CodeLevels.h"
 #include "common/Formatting.h"
-#include "platform/CellWorkbook.h"
-#include "platform/DbError.h"
+#include "platform/CellFormula.h"
 #include "shell/DataAccess.h"
 #include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
@@ -90,43 +94,173 @@ std::vector<CardListRow> OwnCardRows()
     return rows;
 }
 
+namespace {
+
+void appendJsonText(QByteArray& out, const QString& text)
+{
+    out += '"';
+    for (const char b : text.toUtf8()) {
+        const auto u = static_cast<unsigned char>(b);
+        if (b == '"' || b == '\\') {
+            out += '\\';
+            out += b;
+        } else if (u < 0x20) {
+            out += QByteArray("\\u00") + QByteArray::number(int(u), 16).rightJustified(2, '0');
+        } else {
+            out += b;
+        }
+    }
+    out += '"';
+}
+
+// One cell line as WriteCardList writes it: {"at": "B7", "text": "..."} with an optional
+// comma; false for anything else, which the full reader then takes.
+bool readCellLine(QByteArrayView line, int* col, int* row, QString* text)
+{
+    static const QByteArrayView head = "{\"at\": \"", middle = "\", \"text\": \"";
+    line = line.trimmed();
+    if (line.endsWith(','))
+        line.chop(1);
+    if (!line.startsWith(head) || !line.endsWith("\"}"))
+        return false;
+    line = line.sliced(head.size(), line.size() - head.size() - 2);
+    const qsizetype cut = line.indexOf(middle);
+    if (cut < 0 || !ParseCellRef(QString::fromLatin1(line.first(cut)), col, row))
+        return false;
+    const QByteArrayView body = line.sliced(cut + middle.size());
+    QByteArray plain;
+    plain.reserve(body.size());
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const char b = body[i];
+        if (b == '"')
+            return false;
+        if (b != '\\') {
+            plain += b;
+            continue;
+        }
+        if (++i >= body.size())
+            return false;
+        switch (body[i]) {
+        case '"': case '\\': case '/': plain += body[i]; break;
+        case 'n': plain += '\n'; break;
+        case 't': plain += '\t'; break;
+        case 'r': plain += '\r'; break;
+        case 'u': {
+            bool ok = false;
+            const int code = i + 4 < body.size() ? body.sliced(i + 1, 4).toInt(&ok, 16) : 0;
+            if (!ok || code >= 0x80)
+                return false;
+            plain += char(code);
+            i += 4;
+            break;
+        }
+        default: return false;
+        }
+    }
+    *text = QString::fromUtf8(plain);
+    return true;
+}
+
+}  // namespace
+
+// Lists run to tens of thousands of cells: written and read here in the workbook file format
+// directly, one text cell a line, without building a workbook in memory.
 bool WriteCardList(const QString& path, const std::vector<CardListRow>& rows, QString* error)
 {
-    CellWorkbook book;
-    try {
-        book.SetRows(int(rows.size()) + 1, 0);
-        book.SetCols(CardListCols + 1, 0);
-        for (int i = 0; i < int(rows.size()); ++i)
-            for (int j = 0; j < CardListCols && j < rows[i].size(); ++j)
-                if (!rows[i][j].isEmpty())
-                    book.SetCellString(j + 1, i + 1, 0, rows[i][j]);
-        if (!QDir().mkpath(QFileInfo(path).path()))
-            throw DbError(DbErr::InvalidPath, QStringLiteral("不能建立文件夹：") + QFileInfo(path).path());
-        book.Save(path);
-    } catch (const DbError& e) {
+    QByteArray out;
+    out.reserve(int(rows.size()) * CardListCols * 24 + 256);
+    out += "{\"format\": \"zcgl-cll\", \"version\": 1, \"currentSheet\": 0,\n \"sheets\": [{\"label\": \"Sheet1\", \"cols\": ";
+    out += QByteArray::number(CardListCols) + ", \"rows\": " + QByteArray::number(qMax<qsizetype>(1, rows.size()));
+    out += ",\n  \"cells\": [";
+    bool first = true;
+    for (int i = 0; i < int(rows.size()); ++i)
+        for (int j = 0; j < CardListCols && j < rows[i].size(); ++j) {
+            if (rows[i][j].isEmpty())
+                continue;
+            out += first ? "\n    {\"at\": \"" : ",\n    {\"at\": \"";
+            first = false;
+            out += CellRefText(j + 1, i + 1).toLatin1() + "\", \"text\": ";
+            appendJsonText(out, rows[i][j]);
+            out += '}';
+        }
+    out += "\n  ]}]}\n";
+    const auto fail = [&](const QString& why) {
         if (error)
-            *error = e.description();
+            *error = why;
         return false;
-    }
+    };
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return fail(QStringLiteral("不能建立文件夹：") + QFileInfo(path).path());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
+        return fail(QStringLiteral("不能写入文件：") + path);
     return true;
 }
 
 std::optional<std::vector<CardListRow>> ReadCardList(const QString& path)
 {
-    CellWorkbook book;
-    if (!QFileInfo(path).isFile() || book.Open(path) != 1)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
+    const QByteArray data = file.readAll();
+    int last = 0;
     std::vector<CardListRow> rows;
-    const int last = book.GetRows(0) - 1, cols = std::min(book.GetCols(0) - 1, CardListCols);
-    rows.reserve(std::max(0, last));
-    for (int i = 1; i <= last; ++i) {
-        CardListRow row;
-        row.reserve(CardListCols);
-        for (int j = 1; j <= CardListCols; ++j)
-            row << (j <= cols ? book.GetCellString(j, i, 0) : QString());
-        rows.push_back(row);
+    const auto place = [&](int col, int row, const QString& text) {
+        if (col >= 1 && col <= CardListCols && row >= 1 && row <= last)
+            rows[row - 1][col - 1] = text;
+    };
+    const auto trimmed = [&] {
+        // A list of no cards keeps one empty row, as the workbook's smallest sheet.
+        while (!rows.empty() && rows.back().join(QString()).isEmpty())
+            rows.pop_back();
+        return std::optional(std::move(rows));
+    };
+    // Fast road: the layout this program writes, a header line pair and one cell a line.
+    const qsizetype rowsAt = data.indexOf("\"rows\": ");
+    const qsizetype cellsAt = data.indexOf("\"cells\": [\n");
+    if (data.startsWith("{\"format\": \"zcgl-cll\"") && rowsAt > 0 && cellsAt > rowsAt &&
+        data.count("\"sheets\"") == 1 && data.count("\"label\"") == 1) {
+        const QByteArrayView count = QByteArrayView(data).sliced(rowsAt + 8);
+        last = std::clamp(count.first(std::max<qsizetype>(0, count.indexOf(','))).trimmed().toInt(), 0,
+                          4000000 / (CardListCols + 1));
+        rows.assign(last, CardListRow(CardListCols, QString()));
+        bool whole = true;
+        QByteArrayView cells = QByteArrayView(data).sliced(cellsAt + 11);
+        while (!cells.isEmpty()) {
+            const qsizetype end = cells.indexOf('\n');
+            const QByteArrayView line = end < 0 ? cells : cells.first(end);
+            cells = end < 0 ? QByteArrayView() : cells.sliced(end + 1);
+            if (line.trimmed().startsWith("]}]}"))
+                break;
+            int col = 0, row = 0;
+            QString text;
+            if (!readCellLine(line, &col, &row, &text)) {
+                whole = false;
+                break;
+            }
+            place(col, row, text);
+        }
+        if (whole)
+            return trimmed();
     }
-    return rows;
+    QJsonParseError parsed;
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &parsed);
+    const QJsonObject sheet = doc.object().value(QStringLiteral("sheets")).toArray().at(0).toObject();
+    if (parsed.error != QJsonParseError::NoError || doc.object().value(QStringLiteral("format")).toString() != u"zcgl-cll" ||
+        sheet.isEmpty())
+        return std::nullopt;
+    last = std::clamp(sheet.value(QStringLiteral("rows")).toInt(), 0, 4000000 / (CardListCols + 1));
+    rows.assign(last, CardListRow(CardListCols, QString()));
+    for (const QJsonValue& v : sheet.value(QStringLiteral("cells")).toArray()) {
+        const QJsonObject cell = v.toObject();
+        int col = 0, row = 0;
+        if (!ParseCellRef(cell.value(QStringLiteral("at")).toString(), &col, &row))
+            continue;
+        const QJsonValue text = cell.value(QStringLiteral("text"));
+        const QJsonValue number = cell.value(QStringLiteral("number"));
+        place(col, row, text.isString() ? text.toString() : number.isDouble() ? ValueText(number.toDouble()) : QString());
+    }
+    return trimmed();
 }
 
 bool BuildOwnCardList(QString* error) { return WriteCardList(UnitCardListPath(OwnUnitCode), OwnCardRows(), error); }
@@ -169,9 +303,10 @@ QString CollectUnitCards()
             all.insert(all.end(), std::make_move_iterator(rows->begin()), std::make_move_iterator(rows->end()));
         const QDir folder(CopyFolder() + unit[0]);
         for (const QFileInfo& f : folder.entryInfoList(QDir::Files)) {
-            const QString to = pictures + f.fileName();
-            QFile::remove(to);
-            if (!QFile::copy(f.filePath(), to))
+            std::error_code failed;
+            std::filesystem::copy_file(f.filePath().toStdString(), (pictures + f.fileName()).toStdString(),
+                                       std::filesystem::copy_options::overwrite_existing, failed);
+            if (failed)
                 return QStringLiteral("不能复制图片：") + f.filePath();
         }
     }

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "UnitRepFixture.h"
+#include "platform/CellWorkbook.h"
 #include "platform/Zip.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
@@ -175,6 +176,19 @@ TEST_F(CardPackageTest, OwnListKeepsEveryCardInTheListLayout)
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, rows);
     EXPECT_EQ(CardClassNames(rows), QStringList({"电脑设备", "电脑", ""}));
+    // Awkward texts read back, and a list saved as an ordinary workbook reads the same.
+    std::vector<CardListRow> odd = rows;
+    odd[0][CardName] = QStringLiteral("a\"b\\c\nd\t😀,e");
+    ASSERT_TRUE(WriteCardList(CardFolder() + "odd.cll", odd));
+    EXPECT_EQ(*ReadCardList(CardFolder() + "odd.cll"), odd);
+    CellWorkbook book;
+    book.SetRows(int(odd.size()) + 1, 0);
+    book.SetCols(CardListCols + 1, 0);
+    for (int i = 0; i < int(odd.size()); ++i)
+        for (int j = 0; j < CardListCols; ++j)
+            book.SetCellString(j + 1, i + 1, 0, odd[i][j]);
+    book.Save(CardFolder() + "book.cll");
+    EXPECT_EQ(*ReadCardList(CardFolder() + "book.cll"), odd);
     CardListRow big = rows[0];
     big[CardDepr] = "1,234.50";
     const CardTotals t = SumCardRows({&big, &rows[1]});
