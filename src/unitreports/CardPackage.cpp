@@ -99,7 +99,15 @@ namespace {
 void appendJsonText(QByteArray& out, const QString& text)
 {
     out += '"';
-    for (const char b : text.toUtf8()) {
+    const QByteArray bytes = text.toUtf8();
+    if (!bytes.contains('"') && !bytes.contains('\\') && std::none_of(bytes.begin(), bytes.end(), [](char b) {
+            return static_cast<unsigned char>(b) < 0x20;
+        })) {
+        out += bytes;
+        out += '"';
+        return;
+    }
+    for (const char b : bytes) {
         const auto u = static_cast<unsigned char>(b);
         if (b == '"' || b == '\\') {
             out += '\\';
@@ -179,7 +187,8 @@ bool WriteCardList(const QString& path, const std::vector<CardListRow>& rows, QS
                 continue;
             out += first ? "\n    {\"at\": \"" : ",\n    {\"at\": \"";
             first = false;
-            out += CellRefText(j + 1, i + 1).toLatin1() + "\", \"text\": ";
+            out += char('A' + j);   // the list's 19 columns are A to S
+            out += QByteArray::number(i + 1) + "\", \"text\": ";
             appendJsonText(out, rows[i][j]);
             out += '}';
         }
