@@ -392,6 +392,7 @@ QString ReceiveCardPackage(const QString& unpacked)
     QFile::remove(work + CardUnitListFile);
     if (!QDir().mkpath(CardFolder()))
         return QStringLiteral("不能建立文件夹：") + CardFolder();
+    const bool withPictures = QFileInfo(work + sender).isDir();
     // The receiver's own collected list and pictures are its own work.
     const QSet<QString> own{OwnUnitCode + QStringLiteral(".cll"), OwnUnitCode};
     for (const QFileInfo& f : QDir(work).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -403,7 +404,7 @@ QString ReceiveCardPackage(const QString& unpacked)
         if (!moveOver(f.filePath(), to))
             return QStringLiteral("不能写入：") + to;
     }
-    if (sender.size() > 6 && !QFileInfo::exists(work + sender) && QFileInfo(CopyFolder() + sender).isDir())
+    if (sender.size() > 6 && !withPictures && QFileInfo(CopyFolder() + sender).isDir())
         QDir(CopyFolder() + sender).removeRecursively();
     MergeUpUnits(units);
     return QString();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -19,6 +20,8 @@
 #include "unitreports/CardPackage.h"
 #include "unitreports/FrmCardAll.h"
 #include "unitreports/FrmRevice.h"
+#include "unitreports/FrmReviceCard.h"
+#include "unitreports/FrmSendCard.h"
 #include "unitreports/FrmSend.h"
 #include "unitreports/frmQUnitRep.h"
 
@@ -196,6 +199,41 @@ TEST_F(CardWindowTest, ListsTotalsFilterSortAndSend)
     EXPECT_EQ(w.CardRows(), 0);
     EXPECT_EQ(w.LblGs()->text(), "共有0张卡片");
     EXPECT_EQ(w.CboType()->count(), 1);
+}
+
+TEST_F(CardWindowTest, CardPackageSentByOneUnitIsReceivedByItsSuperior)
+{
+    setOwn("330100001", "附属单位");
+    EnsureOwnUpUnit();
+    ASSERT_TRUE(BuildOwnCardList());
+    ASSERT_EQ(CollectUnitCards(), QString());
+    QDir().mkpath(CopyFolder() + "330100001");
+    QFile pic(CardFolder() + "330100001/3301000010001_1.jpg");
+    ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
+    pic.close();
+    const QString package = QDir(folder()).filePath("send/up.card");
+    {
+        FrmSendCard send;
+        EXPECT_TRUE(send.txtDir()->text().endsWith("330100001附属单位.card"));
+        send.txtDir()->setText(package);
+        send.ChkPic()->setChecked(true);
+        dialogs_.answer(vbOK);
+        send.cmdOK_Click();
+        EXPECT_EQ(dialogs_.last().text, "卡片发送成功。");
+    }
+    QFile::remove(CopyFolder() + "330100001.cll");
+    setOwn("330100", "杭州市总工会");
+    {
+        FrmReviceCard receive;
+        receive.txtFileName()->setPlainText(package);
+        receive.cmdOK_Click();
+        EXPECT_EQ(receive.result(), QDialog::Accepted);
+    }
+    const auto list = ReadCardList(CopyFolder() + "330100001.cll");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->size(), 3u);
+    EXPECT_TRUE(QFileInfo::exists(CopyFolder() + "330100001/3301000010001_1.jpg"));
+    EXPECT_EQ(DataConn->Scalar("select UnitName from UpUnit where UnitCode='330100001'").toString(), "附属单位");
 }
 
 }  // namespace
