@@ -790,3 +790,10 @@ CREATE TABLE UpUnitZcqkb (
     UnitLevel INTEGER,
     PRIMARY KEY (UnitYear, UnitCode)
 );
+
+-- Units whose card lists this unit keeps (own unit and the units of received card packages)
+CREATE TABLE UpUnit (
+    UnitCode  TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+    UnitName  TEXT,
+    UnitLevel INTEGER
+);

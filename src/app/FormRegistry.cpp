@@ -37,7 +37,9 @@
 #include "ledgers/FrmMxz.h"
 #include "ledgers/FrmZz.h"
 #include "ledgers/frm_dengjibu.h"
+#include "unitreports/FrmCardAll.h"
 #include "unitreports/FrmTjZcqkb.h"
+#include "unitreports/frmQUnitRep.h"
 
 namespace zcgl::FormRegistry {
 
@@ -57,8 +59,8 @@ const QStringList pending = {
     "FrmBSelfBcx", "frmQSelf.StartWindow", "frmGdQ1", "frmGdQr1.StartForm",
     "frm_biandong", "frm_huizong", "frm_fenxi", "frm_dengjibu", "Frmgq", "FrmZz",
     "FrmYL.StartForm", "FrmMxz.StartForm",
-    "frmQUnitRep", "FrmTjZcQk", "FrmTjZcFlQk", "FrmTjHzb", "FrmTjTjlFxb", "FrmTjFsDw", "FrmTjFsDwHzb",
-    "FrmTjFxb", "FrmTjJcTjb", "FrmCardAll", "FrmTjZcqkb",
+    "FrmTjZcQk", "FrmTjZcFlQk", "FrmTjHzb", "FrmTjTjlFxb", "FrmTjFsDw", "FrmTjFsDwHzb",
+    "FrmTjFxb", "FrmTjJcTjb", "FrmTjZcqkb",
     "frmGzl", "frmJtzj.zhejiu_jisuan", "frmZjqd", "frmMJZ",
 };
 
@@ -107,6 +109,8 @@ void RegisterAll()
     AddForm("frmFSSB", [] { return new frmFSSB; });
     AddForm("frmGDprnview", [] { return new frmGDprnview; });
     AddForm("FrmTjZcqkb", [] { return new FrmTjZcqkb; });
+    AddForm("frmQUnitRep", [] { return new frmQUnitRep; });
+    AddForm("FrmCardAll", [] { return new FrmCardAll; });
     // The pickers are one loaded instance each, kept between showings.
     AddForm("frmGB1", [] { return &frmGB1::Instance(); });
     AddForm("frmCode1", [] { return &frmCode1::Instance(); });
