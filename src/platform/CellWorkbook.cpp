@@ -1377,6 +1377,9 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
             sheets->emplace_back();
         CellValueSheet& s = (*sheets)[used];
         s.cells.clear();
+        // A cell takes some forty bytes of text or more: room for the rest of the file at once
+        // spares the copies of a growing vector (and, for a long list, the fresh pages).
+        s.cells.reserve(size_t(in.left() / 40));
         qint64 dataCols = -1, dataRows = -1;
         bool cols = false, rows = false, cells = false;
         const bool shown = int(used) == shownSheet;

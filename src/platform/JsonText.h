@@ -16,6 +16,7 @@ public:
     explicit Scanner(QByteArrayView text) : p_(text.data()), end_(text.data() + text.size()) {}
 
     bool ok() const { return ok_; }
+    qsizetype left() const { return end_ - p_; }
     bool fail() { ok_ = false; return false; }
     // The next significant byte, 0 at the end.
     char peek()

@@ -14,6 +14,8 @@
 #include "common/CodeLevels.h"
 #include "common/Formatting.h"
 #include "platform/CellFormula.h"
+#include "platform/CellWorkbook.h"
+#include "platform/JsonText.h"
 #include "shell/DataAccess.h"
 #include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
@@ -94,83 +96,6 @@ std::vector<CardListRow> OwnCardRows()
     return rows;
 }
 
-namespace {
-
-void appendJsonText(QByteArray& out, const QString& text)
-{
-    out += '"';
-    const QByteArray bytes = text.toUtf8();
-    if (!bytes.contains('"') && !bytes.contains('\\') && std::none_of(bytes.begin(), bytes.end(), [](char b) {
-            return static_cast<unsigned char>(b) < 0x20;
-        })) {
-        out += bytes;
-        out += '"';
-        return;
-    }
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        if (b == '"' || b == '\\') {
-            out += '\\';
-            out += b;
-        } else if (u < 0x20) {
-            out += QByteArray("\\u00") + QByteArray::number(int(u), 16).rightJustified(2, '0');
-        } else {
-            out += b;
-        }
-    }
-    out += '"';
-}
-
-// One cell line as WriteCardList writes it: {"at": "B7", "text": "..."} with an optional
-// comma; false for anything else, which the full reader then takes.
-bool readCellLine(QByteArrayView line, int* col, int* row, QString* text)
-{
-    static const QByteArrayView head = "{\"at\": \"", middle = "\", \"text\": \"";
-    line = line.trimmed();
-    if (line.endsWith(','))
-        line.chop(1);
-    if (!line.startsWith(head) || !line.endsWith("\"}"))
-        return false;
-    line = line.sliced(head.size(), line.size() - head.size() - 2);
-    const qsizetype cut = line.indexOf(middle);
-    if (cut < 0 || !ParseCellRef(QString::fromLatin1(line.first(cut)), col, row))
-        return false;
-    const QByteArrayView body = line.sliced(cut + middle.size());
-    QByteArray plain;
-    plain.reserve(body.size());
-    for (qsizetype i = 0; i < body.size(); ++i) {
-        const char b = body[i];
-        if (b == '"')
-            return false;
-        if (b != '\\') {
-            plain += b;
-            continue;
-        }
-        if (++i >= body.size())
-            return false;
-        switch (body[i]) {
-        case '"': case '\\': case '/': plain += body[i]; break;
-        case 'n': plain += '\n'; break;
-        case 't': plain += '\t'; break;
-        case 'r': plain += '\r'; break;
-        case 'u': {
-            bool ok = false;
-            const int code = i + 4 < body.size() ? body.sliced(i + 1, 4).toInt(&ok, 16) : 0;
-            if (!ok || code >= 0x80)
-                return false;
-            plain += char(code);
-            i += 4;
-            break;
-        }
-        default: return false;
-        }
-    }
-    *text = QString::fromUtf8(plain);
-    return true;
-}
-
-}  // namespace
-
 // Lists run to tens of thousands of cells: written and read here in the workbook file format
 // directly, one text cell a line, without building a workbook in memory.
 bool WriteCardList(const QString& path, const std::vector<CardListRow>& rows, QString* error)
@@ -189,7 +114,7 @@ bool WriteCardList(const QString& path, const std::vector<CardListRow>& rows, QS
             first = false;
             out += char('A' + j);   // the list's 19 columns are A to S
             out += QByteArray::number(i + 1) + "\", \"text\": ";
-            appendJsonText(out, rows[i][j]);
+            json::AppendString(out, rows[i][j]);
             out += '}';
         }
     out += "\n  ]}]}\n";
@@ -224,33 +149,14 @@ std::optional<std::vector<CardListRow>> ReadCardList(const QString& path)
             rows.pop_back();
         return std::optional(std::move(rows));
     };
-    // Fast road: the layout this program writes, a header line pair and one cell a line.
-    const qsizetype rowsAt = data.indexOf("\"rows\": ");
-    const qsizetype cellsAt = data.indexOf("\"cells\": [\n");
-    if (data.startsWith("{\"format\": \"zcgl-cll\"") && rowsAt > 0 && cellsAt > rowsAt &&
-        data.count("\"sheets\"") == 1 && data.count("\"label\"") == 1) {
-        const QByteArrayView count = QByteArrayView(data).sliced(rowsAt + 8);
-        last = std::clamp(count.first(std::max<qsizetype>(0, count.indexOf(','))).trimmed().toInt(), 0,
-                          4000000 / (CardListCols + 1));
+    // The lean reader takes what this program writes; the full JSON reader the rest.
+    std::vector<CellValueSheet> sheets;
+    if (ReadCellValues(data, &sheets, 0)) {
+        last = std::clamp(sheets[0].rows - 1, 0, 4000000 / (CardListCols + 1));
         rows.assign(last, CardListRow(CardListCols, QString()));
-        bool whole = true;
-        QByteArrayView cells = QByteArrayView(data).sliced(cellsAt + 11);
-        while (!cells.isEmpty()) {
-            const qsizetype end = cells.indexOf('\n');
-            const QByteArrayView line = end < 0 ? cells : cells.first(end);
-            cells = end < 0 ? QByteArrayView() : cells.sliced(end + 1);
-            if (line.trimmed().startsWith("]}]}"))
-                break;
-            int col = 0, row = 0;
-            QString text;
-            if (!readCellLine(line, &col, &row, &text)) {
-                whole = false;
-                break;
-            }
-            place(col, row, text);
-        }
-        if (whole)
-            return trimmed();
+        for (const CellValue& cell : sheets[0].cells)
+            place(cell.col, cell.row, cell.type == CellWorkbook::NumberCell ? ValueText(cell.number) : cell.shown);
+        return trimmed();
     }
     QJsonParseError parsed;
     const QJsonDocument doc = QJsonDocument::fromJson(data, &parsed);

@@ -40,7 +40,7 @@ TEST_F(UnitRepScreenshot, DISABLED_ChangeReportAndCards)
     frmQUnitRep w;
     w.resize(1200, 700);
     w.show();
-    QTest::qWaitForWindowExposed(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.BuildRep();
     w.dwRepDate()->setDate(QDate(2026, 12, 10));
     w.txtZbr()->setText("王会计");
@@ -52,7 +52,7 @@ TEST_F(UnitRepScreenshot, DISABLED_ChangeReportAndCards)
     FrmCardAll c;
     c.resize(1200, 600);
     c.show();
-    QTest::qWaitForWindowExposed(&c);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
     c.ShowUnitCards(OwnUnitCode, true);
     QTest::qWait(200);
     c.grab().save(shot("FrmCardAll.png"));
