@@ -1,6 +1,8 @@
 #include "approval/ApprovalData.h"
 
 #include "platform/Database.h"
+
+#include <functional>
 #include "shell/DataAccess.h"
 #include "shell/DataTransaction.h"
 
@@ -142,24 +144,29 @@ void MoveApprovalBill(const ApprovalTables& t, ApprovalList& list, QString& curr
 
 ApprovalBill ReadApprovalBill(const ApprovalTables& t, const ApprovalKey& key)
 {
+    // The rows are stepped through once, not kept as recordsets: a bill is read at every step.
     ApprovalBill bill;
     Params params;
     const QString where = keyWhere(t, key, params);
-    Recordset rs;
-    DataOpenRsVar(rs, QStringLiteral("select * from %1%2").arg(t.head, where), params);
-    if (!rs.Eof()) {
-        QVariantMap head;
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            head.insert(rs.FieldName(i), rs.Fields(i).value());
-        bill.head = head;
-    }
-    DataOpenRsVar(rs, QStringLiteral("select * from %1%2 order by BillNo").arg(t.lines, where), params);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        QVariantMap line;
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            line.insert(rs.FieldName(i), rs.Fields(i).value());
-        bill.lines << line;
-    }
+    auto read = [&](const QString& table, const QStringList& columns, const QString& order,
+                    const std::function<void(QVariantMap&&)>& take) {
+        DataConn->ForEachRow(QStringLiteral("select %1 from %2%3%4").arg(columns.join(u','), table, where, order), params,
+                             [&](const RowReader& row) {
+                                 QVariantMap values;
+                                 for (int i = 0; i < columns.size(); ++i) {
+                                     const QString v = row.text(i);
+                                     values.insert(columns[i], v.isNull() ? QVariant() : QVariant(v));
+                                 }
+                                 take(std::move(values));
+                             });
+    };
+    read(t.head, t.headColumns, QString(), [&](QVariantMap&& head) {
+        if (!bill.head)
+            bill.head = std::move(head);
+    });
+    QStringList lineColumns = t.unitKeys;
+    lineColumns << QStringLiteral("BillCode") << QStringLiteral("BillNo") << t.lineColumns;
+    read(t.lines, lineColumns, QStringLiteral(" order by BillNo"), [&](QVariantMap&& line) { bill.lines << line; });
     return bill;
 }
 

@@ -53,8 +53,8 @@ struct ApprovalList {
 void MoveApprovalBill(const ApprovalTables& t, ApprovalList& list, QString& current, const QString& where,
                       const QString& direction);
 
-// A stored bill: head columns by name (nullopt when the head row is missing) and the line
-// rows in the order the table gives them.
+// A stored bill: the head columns the window writes, by name (nullopt when the head row is
+// missing), and the line rows by BillNo; values as text, Null as a null value.
 struct ApprovalBill {
     std::optional<QVariantMap> head;
     QList<QVariantMap> lines;

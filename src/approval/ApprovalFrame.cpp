@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QDir>
 #include <QToolBar>
@@ -284,6 +285,12 @@ void ApprovalFrame::AddGrids(int top, int gridHeight)
         cancel = !(row == 2 && col == 1);
         VfgSum->setEditMaxLength(40);
     });
+    // The captions stay in sight under the class column while the reason is typed.
+    connect(VfgSum->horizontalScrollBar(), &QScrollBar::valueChanged, VfgSum,
+            [this](int value) {
+                if (value != 0)
+                    VfgSum->horizontalScrollBar()->setValue(0);
+            });
     VfgSum->setAfterEdit([this](int, int) {
         if (!Tagged(VfgSum))
             MarkChanged();

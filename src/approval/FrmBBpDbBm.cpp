@@ -56,7 +56,7 @@ FrmBBpDbBm::FrmBBpDbBm(QWidget* parent) : ApprovalFrame(TransferBillKind(), QStr
     CboJsDw = new QComboBox(body);
     CboJsDw->setEditable(true);
     CboJsDw->setInsertPolicy(QComboBox::NoInsert);
-    PlaceControl(CboJsDw, body, QStringLiteral("CboJsDw"), 4600, head, 2400, 300);
+    PlaceControl(CboJsDw, body, QStringLiteral("CboJsDw"), 4600, head, 2100, 300);
     // A buyer outside the unit list is typed: at most 40 bytes, no quotes.
     QLineEdit* receiver = CboJsDw->lineEdit();
     receiver->setMaxLength(40);
@@ -68,7 +68,7 @@ FrmBBpDbBm::FrmBBpDbBm(QWidget* parent) : ApprovalFrame(TransferBillKind(), QStr
     for (QComboBox* combo : {CboYdw, CboJsDw})
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { MarkChanged(); });
     connect(CboJsDw, &QComboBox::editTextChanged, this, [this] { MarkChanged(); });
-    AddAttachmentAndNumber(7080, 8280, head);
+    AddAttachmentAndNumber(6780, 8280, head);
     AddGrids(1440, 3000);
 
     struct Block {

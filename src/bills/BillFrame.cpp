@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "common/BillNumbers.h"
+#include "common/BillWindowKit.h"
 #include "common/InputFilters.h"
 #include "common/Periods.h"
 #include "platform/CellView.h"
@@ -34,16 +35,6 @@ namespace zcgl {
 namespace {
 
 const QString Notice = QStringLiteral("提示信息");
-
-// A command's unexpected database error is told, not let out of the event loop.
-void guarded(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (const DbError& e) {
-        MsgBox(FallbackErrorText(e.number(), e.description()), vbOKOnly + vbExclamation, QStringLiteral("错误信息"));
-    }
-}
 
 }  // namespace
 
@@ -88,7 +79,7 @@ void BillFrame::buildMenus()
         QAction* a = m->addAction(caption);
         a->setObjectName(name);
         actions_.insert(name, a);
-        connect(a, &QAction::triggered, this, [work] { guarded(work); });
+        connect(a, &QAction::triggered, this, [work] { RunBillCommand(work); });
         return a;
     };
     QMenu* file = menu(QStringLiteral("m_file"), QStringLiteral("文件(&F)"));
@@ -136,29 +127,16 @@ void BillFrame::buildMenus()
 
 void BillFrame::buildToolbar()
 {
-    struct Button {
-        const char* caption;
-        const char* key;
-        const char* tip;
-    };
-    QList<Button> buttons = {
+    QList<BillToolButton> buttons = {
         {"打印", "print", "打印"}, {"预览", "prnview", "预览"}, {"保存", "save", "保存"}, {"增加", "add", "增加"},
         {"删除", "delete", "删除"}, {nullptr, "m2", nullptr},   {"查询", "查询", "查询"}, {"首张", "first", "第一张"},
         {"上张", "prior", "上一张"}, {"下张", "next", "下一张"}, {"末张", "last", "最后一张"}, {nullptr, "m3", nullptr},
     };
     if (traits_.lineCommands)
-        buttons << Button{"增行", "insert", "插入分录"} << Button{"删行", "undo", "删除分录"} << Button{nullptr, "m4", nullptr};
-    buttons << Button{"帮助", "help", "帮助主题"} << Button{"退出", "exit", "退出"};
-    for (const Button& b : buttons) {
-        const QString key = QString::fromUtf8(b.key);
-        QAction* a = b.caption ? toolbar_->addAction(QString::fromUtf8(b.caption)) : toolbar_->addSeparator();
-        a->setObjectName(QStringLiteral("Toolbar1.") + key);
-        if (b.caption) {
-            a->setToolTip(QString::fromUtf8(b.tip));
-            connect(a, &QAction::triggered, this, [this, key] { guarded([this, key] { toolbarClick(key); }); });
-        }
-        actions_.insert(QStringLiteral("Toolbar1.") + key, a);
-    }
+        buttons << BillToolButton{"增行", "insert", "插入分录"} << BillToolButton{"删行", "undo", "删除分录"}
+                << BillToolButton{nullptr, "m4", nullptr};
+    buttons << BillToolButton{"帮助", "help", "帮助主题"} << BillToolButton{"退出", "exit", "退出"};
+    AddBillToolButtons(toolbar_, buttons, actions_, [this](const QString& key) { toolbarClick(key); });
 }
 
 void BillFrame::toolbarClick(const QString& key)
@@ -229,13 +207,7 @@ void BillFrame::Unload()
 void BillFrame::setReadOnlyView()
 {
     readOnlyView_ = true;
-    menus_.value(QStringLiteral("m_edit"))->menuAction()->setVisible(false);
-    menus_.value(QStringLiteral("m_que"))->menuAction()->setVisible(false);
-    static const QStringList kept = {"print", "prnview", "help", "exit"};
-    for (auto it = actions_.begin(); it != actions_.end(); ++it) {
-        if (it.key().startsWith(QLatin1String("Toolbar1.")) && !kept.contains(it.key().mid(9)))
-            it.value()->setVisible(false);
-    }
+    HideForReadOnlyView(actions_, menus_.value(QStringLiteral("m_edit")), menus_.value(QStringLiteral("m_que")));
     setLocked(true);
 }
 
@@ -497,7 +469,7 @@ void BillFrame::PageSetup()
 void BillFrame::closeEvent(QCloseEvent* event)
 {
     bool leave = false;
-    guarded([&] { leave = AskSaveChanges(); });
+    RunBillCommand([&] { leave = AskSaveChanges(); });
     if (!leave) {
         event->ignore();
         return;
@@ -514,18 +486,9 @@ void BillFrame::reject()
 
 void BillFrame::keyPressEvent(QKeyEvent* event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && traits_.formKeys) {
-        QWidget* focus = focusWidget();
-        bool inGrid = false;
-        for (QWidget* w = focus; w; w = w->parentWidget())
-            inGrid = inGrid || qobject_cast<FlexGrid*>(w);
-        if (!inGrid)
-            SendTab();
-        event->accept();
+    if (traits_.formKeys && EnterMovesOn(this, event, nullptr))
         return;
-    }
-    if (enter)
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return;   // no default button to press
     QDialog::keyPressEvent(event);
 }

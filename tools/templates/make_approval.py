@@ -56,7 +56,7 @@ def scrap():
     merges = ["A1:J1", "A3:E3", "F3:H3", "I3:J3", "A5:J5"]
     for row in range(6, 10):
         merges += ["A%d:B%d" % (row, row), "C%d:D%d" % (row, row), "E%d:G%d" % (row, row), "H%d:J%d" % (row, row)]
-    return sheet(10, [120, 100, 60, 40, 80, 80, 80, 80, 120, 80], [45, 10, 26, 30, 26, 26, 26, 26, 26], merges, cells,
+    return sheet(10, [110, 90, 60, 40, 60, 70, 80, 70, 100, 60], [45, 10, 26, 30, 26, 26, 26, 26, 26], merges, cells,
                  [1, 5], 9)
 
 
@@ -80,7 +80,7 @@ def transfer():
     merges += ["A%d:K%d" % (r, r) for r in (6, 7, 8)]
     for row in range(9, 14):
         merges += ["A%d:C%d" % (row, row), "D%d:G%d" % (row, row), "H%d:K%d" % (row, row)]
-    return sheet(11, [120, 100, 60, 40, 40, 80, 80, 80, 80, 80, 80],
+    return sheet(11, [100, 80, 60, 40, 40, 60, 70, 70, 80, 80, 60],
                  [45, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26], merges, cells, [1, 5], 13)
 
 
