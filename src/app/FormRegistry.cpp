@@ -33,6 +33,8 @@
 #include "ledgers/FrmMxz.h"
 #include "ledgers/FrmZz.h"
 #include "ledgers/frm_dengjibu.h"
+#include "stats/FrmTjZcFlQk.h"
+#include "stats/FrmTjZcQk.h"
 #include "unitreports/FrmTjZcqkb.h"
 
 namespace zcgl::FormRegistry {
@@ -53,7 +55,7 @@ const QStringList pending = {
     "FrmBSelfBcx", "frmQSelf.StartWindow", "frmGdQ1", "frmGdQr1.StartForm",
     "frm_biandong", "frm_huizong", "frm_fenxi", "frm_dengjibu", "Frmgq", "FrmZz",
     "FrmYL.StartForm", "FrmMxz.StartForm",
-    "frmQUnitRep", "FrmTjZcQk", "FrmTjZcFlQk", "FrmTjHzb", "FrmTjTjlFxb", "FrmTjFsDw", "FrmTjFsDwHzb",
+    "frmQUnitRep", "FrmTjHzb", "FrmTjTjlFxb", "FrmTjFsDw", "FrmTjFsDwHzb",
     "FrmTjFxb", "FrmTjJcTjb", "FrmCardAll", "FrmTjZcqkb",
     "frmGzl", "frmJtzj.zhejiu_jisuan", "frmZjqd", "frmMJZ",
 };
@@ -98,6 +100,8 @@ void RegisterAll()
     AddForm("frmFSSB", [] { return new frmFSSB; });
     AddForm("frmGDprnview", [] { return new frmGDprnview; });
     AddForm("FrmTjZcqkb", [] { return new FrmTjZcqkb; });
+    AddForm("FrmTjZcQk", [] { return new FrmTjZcQk; });
+    AddForm("FrmTjZcFlQk", [] { return new FrmTjZcFlQk; });
     // The pickers are one loaded instance each, kept between showings.
     AddForm("frmGB1", [] { return &frmGB1::Instance(); });
     AddForm("frmCode1", [] { return &frmCode1::Instance(); });
