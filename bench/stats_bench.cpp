@@ -84,14 +84,18 @@ QStringList BottomUp(QStringList units)
     return units;
 }
 
+// Each unit's run is its own transaction; the outer one keeps the file's commits out of
+// the figure, as the plain side has one.
 void OursSum(const QStringList& order)
 {
+    DataConn->BeginTrans();
     for (const QString& unit : order) {
         OwnUnitCode = unit;
         OwnUnitName = unit;
         for (const StatTable* t : {&ZcQkTable(), &ZcFlQkTable()})
             SumUnitTree(*t, Year, [] { return true; });
     }
+    DataConn->CommitTrans();
 }
 
 // The same sums written straight in SQL: delete and grouped insert per unit and table.
