@@ -165,3 +165,16 @@ TEST_F(StatEntryTest, RegionListsAndChoice)
     EXPECT_EQ(ChosenRegion("130000 河北", AllItem), "130000");
     EXPECT_EQ(ChosenRegion("130000 河北", "130100 石家庄"), "130100");
 }
+
+// Page 0 removes one line's kind of figures; page 1 the unit's whole year.
+TEST_F(StatEntryTest, DeletesByKindOrWholeYear)
+{
+    for (const QString ifSum : {"0", "1"})
+        for (const QString year : {"2006", "2007"})
+            put(ZcFlQkTable(), "130100", ifSum, "1", 2, {{"ZcZe3", 1}}, year);
+    DeleteUnitRows(ZcFlQkTable(), "2007", "130100", QString("1"));
+    EXPECT_EQ(count("TjZcFlQk", "TjYear='2007'"), 1);
+    DeleteUnitRows(ZcFlQkTable(), "2007", "130100", std::nullopt);
+    EXPECT_EQ(count("TjZcFlQk", "TjYear='2007'"), 0);
+    EXPECT_EQ(count("TjZcFlQk"), 2);
+}
