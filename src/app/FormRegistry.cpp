@@ -38,6 +38,8 @@
 #include "ledgers/FrmZz.h"
 #include "ledgers/frm_dengjibu.h"
 #include "unitreports/FrmCardAll.h"
+#include "stats/FrmTjZcFlQk.h"
+#include "stats/FrmTjZcQk.h"
 #include "unitreports/FrmTjZcqkb.h"
 #include "unitreports/frmQUnitRep.h"
 
@@ -59,8 +61,7 @@ const QStringList pending = {
     "FrmBSelfBcx", "frmQSelf.StartWindow", "frmGdQ1", "frmGdQr1.StartForm",
     "frm_biandong", "frm_huizong", "frm_fenxi", "frm_dengjibu", "Frmgq", "FrmZz",
     "FrmYL.StartForm", "FrmMxz.StartForm",
-    "FrmTjZcQk", "FrmTjZcFlQk", "FrmTjHzb", "FrmTjTjlFxb", "FrmTjFsDw", "FrmTjFsDwHzb",
-    "FrmTjFxb", "FrmTjJcTjb", "FrmTjZcqkb",
+    "FrmTjHzb", "FrmTjTjlFxb", "FrmTjFsDw", "FrmTjFsDwHzb", "FrmTjFxb", "FrmTjJcTjb", "FrmTjZcqkb",
     "frmGzl", "frmJtzj.zhejiu_jisuan", "frmZjqd", "frmMJZ",
 };
 
@@ -111,6 +112,8 @@ void RegisterAll()
     AddForm("FrmTjZcqkb", [] { return new FrmTjZcqkb; });
     AddForm("frmQUnitRep", [] { return new frmQUnitRep; });
     AddForm("FrmCardAll", [] { return new FrmCardAll; });
+    AddForm("FrmTjZcQk", [] { return new FrmTjZcQk; });
+    AddForm("FrmTjZcFlQk", [] { return new FrmTjZcFlQk; });
     // The pickers are one loaded instance each, kept between showings.
     AddForm("frmGB1", [] { return &frmGB1::Instance(); });
     AddForm("frmCode1", [] { return &frmCode1::Instance(); });

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "StatsFixture.h"
+#include "stats/StatSum.h"
+
+using namespace zcgl;
+using namespace zcgl::stats;
+using namespace zcgl::test;
+
+namespace {
+
+// For each table: the own unit's summary of one figure of the first key, digit by digit.
+class StatSumTest : public StatsFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    const StatTable& t() const { return GetParam() ? ZcFlQkTable() : ZcQkTable(); }
+    QString stem() const { return t().stems[t().stems.size() > 1 ? 2 : 0]; }
+    QString key() const { return t().keys[0]; }
+    void row(const QString& code, const QString& ifSum, int level, int digit, double v,
+             const QString& year = "2007")
+    {
+        put(t(), code, ifSum, key(), level, {{stem() + QString::number(digit), v}}, year);
+    }
+    double sum(const QString& code, int digit) { return fig(t(), code, "1", key(), stem() + QString::number(digit)); }
+    bool run(std::optional<bool> answer = std::nullopt)
+    {
+        int asked = 0;
+        const bool done = SumUnitTree(t(), "2007", [&] {
+            ++asked;
+            return answer.value_or(true);
+        });
+        EXPECT_EQ(asked, answer ? 1 : 0);
+        return done;
+    }
+};
+
+}  // namespace
+
+TEST_P(StatSumTest, NationalUnitSumsEveryProvinceSummaryAndItsOwnRows)
+{
+    own("000000", "全国总工会", true);
+    row("000000", "0", 0, 1, 1);
+    row("000000001", "0", 0, 1, 2);
+    row("110000", "1", 1, 2, 10);
+    row("440000", "1", 1, 2, 20);
+    row("440000", "0", 1, 2, 500);      // a province's own figures reach the nation only in its summary
+    row("440100", "1", 2, 3, 700);      // nor does a city's summary
+    row("440000", "1", 1, 2, 900, "2006");
+    EXPECT_TRUE(run());
+    EXPECT_EQ(sum("000000", 1), 3);
+    EXPECT_EQ(sum("000000", 2), 30);
+    EXPECT_EQ(sum("000000", 3), 0);
+    EXPECT_EQ(scalar("SELECT UnitName FROM " + t().name + " WHERE IfSum='1' AND UnitCode='000000' LIMIT 1").toString(),
+              "全国总工会（汇总）");
+}
+
+// A municipality sums its counties directly; its city-level "市辖区" units sum the same
+// counties, so their summaries are left out.
+TEST_P(StatSumTest, MunicipalityTakesItsCountiesOnce)
+{
+    own("110000", "北京工会（*）", true);
+    row("110000", "0", 1, 2, 5);
+    row("110101", "1", 3, 4, 40);
+    row("110102", "1", 3, 5, 7);
+    row("110100", "1", 2, 4, 40);      // the 市辖区 summary of the same county
+    row("120101", "1", 3, 4, 1000);    // another municipality
+    row("110101", "0", 3, 4, 99);      // a county's own figures count only through its summary
+    EXPECT_TRUE(run());
+    EXPECT_EQ(sum("110000", 2), 5);
+    EXPECT_EQ(sum("110000", 4), 40);
+    EXPECT_EQ(sum("110000", 5), 7);
+    EXPECT_EQ(scalar("SELECT UnitLevel FROM " + t().name + " WHERE IfSum='1' AND UnitCode='110000' LIMIT 1").toInt(), 1);
+}
+
+TEST_P(StatSumTest, ProvinceSumsItsCitiesAndACountyItsOwnAndRegisteredUnits)
+{
+    own("130000", "河北工会", true);
+    row("130100", "1", 2, 3, 3);
+    row("130101", "1", 3, 4, 50);     // counties reach a province through their city
+    row("140100", "1", 2, 3, 100);
+    EXPECT_TRUE(run());
+    EXPECT_EQ(sum("130000", 3), 3);
+    EXPECT_EQ(sum("130000", 4), 0);
+
+    own("130101", "县工会", true);
+    row("130101", "0", 3, 4, 2);
+    row("130101001", "0", 3, 5, 6);
+    EXPECT_TRUE(run(true));
+    EXPECT_EQ(sum("130101", 4), 2);    // its old summary of 50 was replaced, not added
+    EXPECT_EQ(sum("130101", 5), 6);
+}
+
+TEST_P(StatSumTest, NoSourcesRerunsAndDeclining)
+{
+    own("130100", "市工会", true);
+    EXPECT_TRUE(run());
+    if (t().summaryForEveryKey)
+        EXPECT_EQ(count(t().name, "IfSum='1' AND ZcZe3=0"), t().keys.size());
+    else
+        EXPECT_EQ(count(t().name), 0);
+
+    row("130102", "1", 3, 4, 8);
+    EXPECT_TRUE(run(t().summaryForEveryKey ? std::optional<bool>(true) : std::nullopt));
+    EXPECT_EQ(sum("130100", 4), 8);
+    const int rows = count(t().name);
+    EXPECT_TRUE(run(true));
+    EXPECT_EQ(sum("130100", 4), 8);
+    EXPECT_EQ(count(t().name), rows);
+
+    exec("UPDATE " + t().name + " SET " + stem() + "4=9 WHERE UnitCode='130102'");
+    EXPECT_FALSE(run(false));
+    EXPECT_EQ(sum("130100", 4), 8);
+    EXPECT_EQ(count(t().name), rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothTables, StatSumTest, ::testing::Bool());
