@@ -1,8 +1,8 @@
-// Times the month's depreciation run and the month-end closing on generated account sets
-// of 10 000 and 100 000 cards (mixed methods, a year of change rows), each beside a plain
-// SQLite version doing the same reads and writes in one transaction, and prints one line
-// per job and size.
-#include <QCoreApplication>
+// Times the month's depreciation run, the opening of the depreciation list and of the
+// workload window, and the month-end closing on generated account sets of 10 000 and
+// 100 000 cards (mixed methods, a year of change rows), each beside a plain SQLite version
+// doing the same reads (and writes, in one transaction), and prints one line per job and size.
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <cmath>
@@ -13,6 +13,9 @@
 #include "BenchSupport.h"
 #include "periodic/DeprRun.h"
 #include "periodic/MonthEnd.h"
+#include "periodic/frmGzl.h"
+#include "periodic/frmZjqd.h"
+#include "platform/DataTable.h"
 #include "shell/LoginState.h"
 #include "shell/Rights.h"
 
@@ -254,6 +257,42 @@ public:
         exec("commit");
     }
 
+    // Steps through a query's rows, reading every column as the list would.
+    int scan(const char* sql)
+    {
+        sqlite3_stmt* st = prepare(sql);
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                sqlite3_column_text(st, c);
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        return rows;
+    }
+
+    // The depreciation list's four reads of December.
+    int deprList()
+    {
+        scan("select count(*) from fix_change where copyyear = '2007' and copy_month = '12' and add_flag = 'g'");
+        scan("select a.card, a.work_month, a.work_sum from fix_work a join fix_card b on a.card = b.card where "
+             "a.copyyear || a.copy_month <= '200712' and b.add_date < '2007-12-01' and (b.dec_date is null or "
+             "b.dec_date > '2007-12-31') order by a.card, a.copyyear desc, a.copy_month desc");
+        scan("select card, total(a_chan_info) from fix_change where add_flag = 'g' and copyyear || '.' || copy_month "
+             "< '2007.12' group by card");
+        return scan("select a.card, a.e_name, a.sal_ratio, a.dec_method, a.year_total, a.add_date, a.work_total, "
+                    "a.dec0, b.b_chan_info, b.a_chan_info from fix_card a join fix_change b on a.card = b.card where "
+                    "b.copyyear = '2007' and b.copy_month = '12' and b.add_flag = 'g' order by a.card, b.sno");
+    }
+
+    // The workload window's one read.
+    int workload()
+    {
+        return scan("select a.card, a.e_name, a.work_total, a.b_reg_work, a.work_sum, b.work_month from fix_card a "
+                    "left join fix_work b on a.card = b.card and b.copyyear = '2007' and b.copy_month = '12' "
+                    "where a.dec_method = '工作量法' and a.add_date < '2007-12-01' order by a.card");
+    }
+
     // Sums the grouped movements once and writes each balance row with prepared statements.
     void closing()
     {
@@ -366,6 +405,20 @@ void RunOn(int cards, std::vector<Line>& lines)
     const double oursRun = MedianMs(Runs, [](int) { RunDepreciation(); });
     const double plainRun = MedianMs(Runs, [&](int) { plain.withCache([&] { plain.depreciation(); }); });
 
+    // The windows as the main window opens them: built, filled and shown.
+    int listed = 0, plainListed = 0;
+    const double oursList = MedianMs(Runs, [&](int) {
+        frmZjqd window;
+        listed = window.dt1->Rows();
+    });
+    const double plainList = MedianMs(Runs, [&](int) { plainListed = plain.deprList(); });
+    const double oursWork = MedianMs(Runs, [](int) { frmGzl window; });
+    const double plainWork = MedianMs(Runs, [&](int) { plain.workload(); });
+    if (listed != plainListed + 1)
+        std::fprintf(stderr, "depreciation list: %d rows, plain %d\n", listed, plainListed);
+    lines.push_back({"depreciation_list", cards, oursList, plainList});
+    lines.push_back({"workload_window", cards, oursWork, plainWork});
+
     auto reopen = [] {
         ReopenMonth(QStringLiteral("qm01"));
         BenchFolder::setCurrent();
@@ -385,7 +438,9 @@ void RunOn(int cards, std::vector<Line>& lines)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     std::vector<Line> lines;
     for (const int cards : {10000, 100000})
         RunOn(cards, lines);

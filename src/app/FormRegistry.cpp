@@ -31,7 +31,11 @@
 #include "exchange/frminout.h"
 #include "periodic/MonthEnd.h"
 #include "periodic/frmJtzj.h"
+#include "periodic/frmBdlb.h"
+#include "periodic/frmGzl.h"
 #include "periodic/frmMJZ.h"
+#include "periodic/frmZjqd.h"
+#include "periodic/frm_value_hedui.h"
 #include "queries/frmGdQ1.h"
 #include "queries/frmGdQr1.h"
 #include "ledgers/FrmMxz.h"
@@ -54,7 +58,6 @@ const QStringList pending = {
     "frmKVEL.StartWindow",
     "FrmBAddB.StartWindow", "FrmBDecB.StartWindow", "FrmBConsB.StartWindow", "FrmBSelfB.StartWindow",
     "FrmBBpPyPk.StartWindow",
-    "frmBdlb.Start_Window",
     "FrmBAddBCx", "frmQAdd.StartWindow", "FrmBDecBCx", "frmQDec.StartWindow",
     "FrmBBpDbBmCx", "frmQDbBm.StartWindow", "FrmBBpPyPkCx", "frmQPyPkBp.StartWindow",
     "FrmBBpBfBsCx", "frmQFSBp.StartWindow", "FrmBConsBCx", "frmQCons.StartWindow",
@@ -62,7 +65,7 @@ const QStringList pending = {
     "frm_biandong", "frm_huizong", "frm_fenxi", "frm_dengjibu", "Frmgq", "FrmZz",
     "FrmYL.StartForm", "FrmMxz.StartForm",
     "FrmTjHzb", "FrmTjTjlFxb", "FrmTjFsDw", "FrmTjFsDwHzb", "FrmTjFxb", "FrmTjJcTjb", "FrmTjZcqkb",
-    "frmGzl", "frmJtzj.zhejiu_jisuan", "frmZjqd", "frmMJZ",
+    "frmJtzj.zhejiu_jisuan", "frmMJZ",
 };
 
 }  // namespace
@@ -123,6 +126,11 @@ void RegisterAll()
     AddStarter("frmJtzj.zhejiu_jisuan", [](const QVariantList&) { frmJtzj::Start(); });
     AddForm("frmMJZ", [] { return new frmMJZ; });
     AddStarter("frmMJZ.ResetFix", [](const QVariantList&) { ResetFix(); });
+    AddStarter("frmBdlb.Start_Window", [](const QVariantList& a) { frmBdlb::Start_Window(a.value(0).toString()); });
+    AddForm("frmGzl", [] { return new frmGzl; });
+    AddForm("frmZjqd", [] { return new frmZjqd; });
+    // Nothing in the program opens the ledger check.
+    AddForm("frm_value_hedui", [] { return new frm_value_hedui; });
     // The card query conditions: one loaded dialog, kept between calls; the card editor
     // sets its IsCard and discards it when it quits.
     AddForm("frmGdQ1", [] { return frmGdQ1::Default(); });

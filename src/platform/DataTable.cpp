@@ -30,7 +30,32 @@ public:
         int dataType = 0;
         QString format;
         int alignment = 0;
+        bool editable = false;
     };
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        if (index.isValid() && columns_.at(index.column()).editable)
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (!index.isValid() || role != Qt::EditRole)
+            return false;
+        const QString typed = value.toString();
+        if (validate && !validate(index.row(), index.column(), typed))
+            return false;
+        setText(index.row(), index.column(), typed);
+        if (edited)
+            edited(index.row(), index.column());
+        return true;
+    }
+
+    DataTable::ValidateEditHandler validate;
+    std::function<void(int, int)> edited;
 
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -39,6 +64,8 @@ public:
         switch (role) {
         case Qt::DisplayRole:
             return display(index.row(), index.column());
+        case Qt::EditRole:
+            return text(index.row(), index.column());
         case Qt::TextAlignmentRole: {
             const int a = columns_.at(index.column()).alignment;
             return int((a == 1 ? Qt::AlignHCenter : a == 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
@@ -182,6 +209,7 @@ DataTable::DataTable(QWidget* parent) : QTableView(parent), model_(new Model(thi
     // The scroll position is then a row number.
     setVerticalScrollMode(ScrollPerItem);
     verticalHeader()->hide();
+    model_->edited = [this](int row, int col) { emit CellEdited(row, col); };
 }
 
 int DataTable::Rows() const { return model_->rowCount(); }
@@ -284,6 +312,15 @@ void DataTable::setColAlignment(int col, int alignment)
 }
 
 void DataTable::setRowBackColor(int row, const QColor& colour) { model_->setBackColour(row, colour); }
+
+void DataTable::setColEditable(int col, bool editable) { model_->column(col).editable = editable; }
+
+void DataTable::setEditable(bool editable)
+{
+    setEditTriggers(editable ? EditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed) : NoEditTriggers);
+}
+
+void DataTable::setValidateEdit(ValidateEditHandler handler) { model_->validate = std::move(handler); }
 
 int DataTable::RowHeightTwips() const { return TwipsOf(verticalHeader()->defaultSectionSize()); }
 int DataTable::HeadingHeightTwips() const { return TwipsOf(HeadingHeight()); }

@@ -2,12 +2,14 @@
 #include <QColor>
 #include <QStringList>
 #include <QTableView>
+#include <functional>
 #include <vector>
 
 namespace zcgl {
 
 // The list grid: rows of cell texts under column headings, selected a whole row at a
-// time; read only. Rows and columns count from 0; the headings are not a row.
+// time; read only unless columns are made editable. Rows and columns count from 0; the
+// headings are not a row.
 class DataTable : public QTableView {
     Q_OBJECT
 public:
@@ -60,6 +62,20 @@ public:
     int ColAlignment(int col) const;
     void setColAlignment(int col, int alignment);
     void setRowBackColor(int row, const QColor& colour);
+
+    // Typing into the cells of editable columns, while the grid is editable. ValidateEdit
+    // sees each finished edit's text before it is kept: false refuses it and the cell keeps
+    // its text. CellEdited reports a kept edit.
+    using ValidateEditHandler = std::function<bool(int row, int col, const QString& text)>;
+    void setColEditable(int col, bool editable);
+    bool Editable() const { return editTriggers() != NoEditTriggers; }
+    void setEditable(bool editable);
+    void setValidateEdit(ValidateEditHandler handler);
+
+signals:
+    void CellEdited(int row, int col);
+
+public:
 
     // Heights in twips: a body row, the heading row.
     int RowHeightTwips() const;

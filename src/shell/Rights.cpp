@@ -12,6 +12,7 @@
 
 #include "platform/DateW.h"
 #include "platform/Dialogs.h"
+#include "platform/DataTable.h"
 #include "platform/FlexGrid.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
@@ -114,6 +115,8 @@ void lockControl(QWidget* w, bool lock)
     if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QAbstractSpinBox*>(w))
         return lockEnabled(w, lock);
     if (auto* g = qobject_cast<FlexGrid*>(w))
+        return apply(g, lock, false, [g] { return g->Editable(); }, [g](bool v) { g->setEditable(v); });
+    if (auto* g = qobject_cast<DataTable*>(w))
         return apply(g, lock, false, [g] { return g->Editable(); }, [g](bool v) { g->setEditable(v); });
 }
 

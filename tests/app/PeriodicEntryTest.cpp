@@ -1,10 +1,16 @@
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/EntryTable.h"
 #include "app/FormRegistry.h"
 #include "common/AccountSetFixture.h"
 #include "common/AssetSettings.h"
+#include "platform/DataTable.h"
+#include "platform/DateW.h"
 #include "shell/Rights.h"
 
 using namespace zcgl;
@@ -50,6 +56,63 @@ TEST_F(PeriodicEntry, TheMonthEndItemOpensTheMonthEndWindowAndTheCardEditorFinds
     delete open.value("frmMJZ");
     EXPECT_FALSE(FormRegistry::Pending().contains("frmMJZ"));
     EXPECT_TRUE(FormRegistry::StarterOf("frmMJZ.ResetFix"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PeriodicEntry, TheChangeItemsOpenTheListAndAnIncreaseEnteredThereReachesTheCard)
+{
+    exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('01', '财务科')");
+    exec("INSERT INTO fix_code (code, name) VALUES ('01001', '房屋')");
+    exec("INSERT INTO fix_card (card, e_name, code, Dept_Id, value, add_date) "
+         "VALUES ('A1', '车床', '01001', '01', 1000, '2007-01-02')");
+    RunEntry("原值增加", open);
+    QWidget* listWindow = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmBdlb" && w->isVisible())
+            listWindow = w;
+    ASSERT_TRUE(listWindow);
+    EXPECT_EQ(listWindow->windowTitle(), "变动列表 — 原值增加");
+    listWindow->findChild<QAction*>("mnuEditQa")->trigger();
+    QWidget* entry = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmQtbd" && w->isVisible())
+            entry = w;
+    ASSERT_TRUE(entry);
+    auto* card = entry->findChild<QLineEdit*>("txtKpbh");
+    entry->activateWindow();
+    card->setFocus();
+    QTest::keyClicks(card, "A1");
+    QTest::keyClick(card, Qt::Key_Return);
+    auto* amount = entry->findChild<QLineEdit*>("txtBdje");
+    amount->setFocus();
+    QTest::keyClicks(amount, "200");
+    entry->findChild<DateW*>("dwBdrq")->setDateText("2007-05-10");
+    entry->findChild<QAction*>("tlbQtbd.保存")->trigger();
+    EXPECT_EQ(scalar("SELECT value FROM fix_card").toDouble(), 1200);
+    auto* grid = listWindow->findChild<DataTable*>("dtChange");
+    ASSERT_EQ(grid->Rows(), 1);
+    EXPECT_EQ(grid->CellText(0, 9), "1200.00");
+    delete entry;
+    delete listWindow;
+    EXPECT_FALSE(FormRegistry::Pending().contains("frmBdlb.Start_Window"));
+}
+
+TEST_F(PeriodicEntry, TheWorkloadAndDepreciationListItemsOpenTheirWindows)
+{
+    RunEntry("ZJ_gzl", open);
+    ASSERT_TRUE(open.value("frmGzl"));
+    EXPECT_EQ(open.value("frmGzl")->windowTitle(), "工作量");
+    RunEntry("ZJ_zjqd", open);
+    ASSERT_TRUE(open.value("frmZjqd"));
+    EXPECT_EQ(open.value("frmZjqd")->windowTitle(), "折旧清单");
+    EXPECT_EQ(open.value("frmZjqd")->property("copy_month").toString(), "05");
+    delete open.value("frmGzl");
+    delete open.value("frmZjqd");
+    EXPECT_FALSE(FormRegistry::Pending().contains("frmGzl"));
+    EXPECT_FALSE(FormRegistry::Pending().contains("frmZjqd"));
 }
 
 }  // namespace

@@ -1,0 +1,135 @@
+#include "periodic/DeprList.h"
+
+#include <QDate>
+#include <QHash>
+#include <array>
+#include <cmath>
+
+#include "common/Periods.h"
+#include "platform/VbConvert.h"
+#include "shell/DataAccess.h"
+
+namespace zcgl {
+
+QStringList DeprMonthItems(int startYear, const QString& startMonth, const QString& curYear, const QString& curMonth)
+{
+    QStringList items;
+    const int lastYear = curYear.toInt();
+    for (int y = startYear; y <= lastYear; ++y) {
+        const int first = y == startYear ? startMonth.toInt() : 1;
+        const int last = y == lastYear ? curMonth.toInt() : 12;
+        for (int m = first; m <= last; ++m)
+            items << QStringLiteral("%1.%2").arg(y, 4, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
+    }
+    return items;
+}
+
+double MonthlyDeprRate(const QString& method, double salRatio, int lifeMonths, const QString& addDate, int year,
+                       int month)
+{
+    if (lifeMonths == 0)
+        return 0;
+    if (method == QStringLiteral("平均年限法"))
+        return (100 - salRatio) / lifeMonths;
+    if (method == QStringLiteral("双倍余额递减法"))
+        return 200.0 / lifeMonths;
+    if (method == QStringLiteral("年数总和法")) {
+        const QDate added = QDate::fromString(addDate.left(10), Qt::ISODate);
+        const double n = lifeMonths / 12.0;
+        const double sum = n * (n + 1) / 2;
+        if (!added.isValid() || sum == 0)
+            return 0;
+        const double used = std::floor((year - added.year()) + (month - added.month()) / 12.0);
+        return (n - used) * 100 / sum / 12;
+    }
+    return 0;
+}
+
+namespace {
+
+struct Workload {
+    bool thisMonth = false;
+    double month = 0;
+    double sum = 0;
+};
+
+QString num(double v) { return CStr(v); }
+
+}  // namespace
+
+std::vector<QStringList> DeprListRows(const QString& year, const QString& month)
+{
+    std::vector<QStringList> rows;
+    const Params period{year, month};
+    if (DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_change WHERE copyyear=? and copy_month=? "
+                                        "and lower(add_flag)='g'"),
+                         period)
+            .toInt() < 1)
+        return rows;
+    QString first, last;
+    GetPeriodDates(year, month, first, last);
+
+    // The latest workload row of each card not after the month: the first of its rows.
+    QHash<QString, Workload> work;
+    DataConn->ForEachRow(
+        QStringLiteral("select a.card,a.copyyear,a.copy_month,a.work_month,a.work_sum from fix_work a "
+                       "join fix_card b on a.card=b.card where a.copyyear||a.copy_month<=? and b.add_date<? "
+                       "and (b.dec_date is null or b.dec_date>?) order by a.card,a.copyyear desc,a.copy_month desc"),
+        {year + month, first, last}, [&](const RowReader& r) {
+            const QString card = r.text(0).trimmed();
+            if (work.contains(card))
+                return;
+            work.insert(card, {r.text(1) == year && r.text(2) == month, r.real(3), r.real(4)});
+        });
+
+    QHash<QString, double> earlier;
+    DataConn->ForEachRow(QStringLiteral("select card,total(a_chan_info) from fix_change where lower(add_flag)='g' "
+                                        "and copyyear||'.'||copy_month<? group by card"),
+                         {year + "." + month},
+                         [&](const RowReader& r) { earlier.insert(r.text(0).trimmed(), r.real(1)); });
+
+    std::array<double, 10> totals{};
+    const int y = year.toInt();
+    const int m = month.toInt();
+    DataConn->ForEachRow(
+        QStringLiteral("select a.card,a.e_name,a.sal_ratio,a.dec_method,a.year_total,a.add_date,a.work_total,"
+                       "a.dec0,b.b_chan_info,b.a_chan_info from fix_card a join fix_change b on a.card=b.card "
+                       "where b.copyyear=? and b.copy_month=? and lower(b.add_flag)='g' order by a.card,b.sno"),
+        period, [&](const RowReader& r) {
+            const QString card = r.text(0).trimmed();
+            const double ratio = r.real(2);
+            const QString method = r.text(3);
+            const int life = int(r.real(4));
+            const double value = Val(r.text(8));
+            const double amount = Val(r.text(9));
+            std::array<double, 10> v{};
+            v[2] = value;
+            v[3] = amount;
+            v[4] = r.real(7) + amount + earlier.value(card);
+            v[5] = ratio * value / 100;
+            v[6] = MonthlyDeprRate(method, ratio, life, r.text(5), y, m);
+            if (method == QStringLiteral("工作量法")) {
+                const double total = r.real(6);
+                v[7] = total == 0 ? 0 : (1 - ratio / 100) * value / total;
+                const auto w = work.constFind(card);
+                if (w != work.cend()) {
+                    v[8] = w->thisMonth ? w->month : 0;
+                    v[9] = w->sum;
+                }
+            }
+            QStringList row{card, r.text(1).trimmed()};
+            for (int i = 2; i < 10; ++i)
+                row << num(v[i]);
+            for (int i : {2, 3, 4, 5, 8, 9})
+                totals[i] += v[i];
+            rows.push_back(row);
+        });
+
+    QStringList sum{QStringLiteral("合计 "), QString()};
+    for (int i = 2; i < 10; ++i)
+        sum << num(totals[i]);
+    rows.push_back(sum);
+    return rows;
+}
+
+}  // namespace zcgl

@@ -1,0 +1,81 @@
+#include "periodic/LedgerCheck.h"
+
+#include <cmath>
+
+#include "platform/Money.h"
+#include "platform/VbConvert.h"
+#include "shell/DataAccess.h"
+#include "shell/LoginState.h"
+
+namespace zcgl {
+
+bool IsValueCheck(const QString& chkDZ) { return chkDZ == QLatin1String("kvel"); }
+
+std::vector<QStringList> LedgerDetailRows(const QString& chkDZ, const QString& month, double& total)
+{
+    // Rows of later years that carry the same month number are no part of this month.
+    static const QString sql = QStringLiteral(
+        "with ch as (select card,"
+        " max(lower(add_flag)='a') as added,"
+        " max(lower(add_flag)='a' and copyyear||copy_month<=?1) as came,"
+        " max(lower(add_flag)='d' and copyyear||copy_month<=?1) as went,"
+        " total(case when copyyear||copy_month<=?1 then case lower(add_flag)"
+        "  when 'a' then val(a_chan_info) when 'd' then -val(a_chan_info)"
+        "  when 'e' then iif(chan_type='原值调增',val(a_chan_info),-val(a_chan_info)) else 0 end end) as moved,"
+        " total(case when lower(add_flag)='g' and copyyear||copy_month<=?1 then val(a_chan_info) end) as depr,"
+        " total(case when lower(add_flag)='a' and copyyear||copy_month<=?1 then dec_total end) as brought"
+        " from fix_change group by card)"
+        " select c.code,c.card,c.e_name,c.value0,c.dec0,ifnull(ch.added,0),ifnull(ch.came,0),ifnull(ch.went,0),"
+        " ifnull(ch.moved,0),ifnull(ch.depr,0),ifnull(ch.brought,0)"
+        " from fix_card c left join ch on ch.card=c.card order by c.code,c.card");
+    const bool values = IsValueCheck(chkDZ);
+    std::vector<QStringList> rows;
+    Money sum;
+    DataConn->ForEachRow(sql, {CurYear + month}, [&](const RowReader& r) {
+        const bool added = r.real(5) != 0;
+        Money amount;
+        if (values) {
+            amount = Money::fromDouble((added ? 0 : r.real(3)) + r.real(8));
+        } else {
+            const bool held = (!added || r.real(6) != 0) && r.real(7) == 0;
+            if (held)
+                amount = Money::fromDouble((added ? r.real(10) : r.real(4)) + r.real(9));
+        }
+        if (amount.isZero())
+            return;
+        rows.push_back({r.text(0), r.text(1), r.text(2), amount.round2().toText()});
+        sum += amount;
+    });
+    total = sum.toDouble();
+    return rows;
+}
+
+QString LedgerCheckAccount(const QString& chkDZ)
+{
+    const QString item = IsValueCheck(chkDZ) ? QStringLiteral("固定资产对帐科目") : QStringLiteral("累计折旧对帐科目");
+    Recordset& rs = DataOpenRs2(QStringLiteral("select * from sys_vouch_seted where item=?"), {item});
+    const QString acc = rs.Eof() ? QString() : rs.Fields("acc_id").toString();
+    rs.Close();
+    return acc;
+}
+
+double LedgerBalance(const QString& accId, const QString& month)
+{
+    double amount = DataConn
+                        ->Scalar(QStringLiteral("SELECT total(bal_os + this_od - this_oc) FROM ledger "
+                                                "WHERE substr(acc_id,1,length(?1))=?1 COLLATE NOCASE AND copy_month=?2"),
+                                 {accId, month})
+                        .toDouble();
+    const QVariant debit =
+        DataConn->Scalar(QStringLiteral("select if_debit from acc_chart where acc_id=?"), {accId});
+    if (!debit.isNull() && debit.toLongLong() == 0)
+        amount = -amount;
+    return amount;
+}
+
+bool LedgerTotalsAgree(double detail, double ledger)
+{
+    return DecimalText(std::fabs(detail), 2) == DecimalText(std::fabs(ledger), 2);
+}
+
+}  // namespace zcgl

@@ -1,0 +1,405 @@
+#include "periodic/OtherChanges.h"
+
+#include "common/Formatting.h"
+#include "common/Periods.h"
+#include "platform/Dialogs.h"
+#include "platform/Money.h"
+#include "platform/VbConvert.h"
+#include "shell/DataAccess.h"
+#include "shell/DataTransaction.h"
+#include "shell/LoginState.h"
+
+namespace zcgl {
+
+namespace {
+
+QString text(const Recordset& rs, const QString& field) { return NullText(rs.value(field)); }
+
+QString dateOf(const QString& stored) { return stored.left(10); }
+
+// The flags are written in lower case, yet readers take either case.
+const QString ValueFlag = QStringLiteral("lower(b.add_flag)='e'");
+const QString TransferFlag = QStringLiteral("lower(b.add_flag)='b'");
+
+QString flagOf(ChangeKind kind) { return IsValueKind(kind) ? QStringLiteral("e") : QStringLiteral("b"); }
+
+// A value change's value after: empty when either part is missing.
+QString valueAfter(ChangeKind kind, const QString& before, const QString& amount)
+{
+    const auto b = Money::fromText(before);
+    const auto a = Money::fromText(amount);
+    if (!b || !a || before.trimmed().isEmpty() || amount.trimmed().isEmpty())
+        return {};
+    return (kind == ChangeKind::ValueIncrease ? *b + *a : *b - *a).toText();
+}
+
+// A listed change: the card's columns, then the value change's figures or the transfer's
+// departments (as given) and places, and the reason.
+QStringList changeRow(const Recordset& rs, ChangeKind kind, const QString& second, const QString& giver = {},
+                      const QString& receiver = {})
+{
+    QStringList row{text(rs, "card"),   second, text(rs, "e_name"), text(rs, "E_Type"), dateOf(text(rs, "start_date")),
+                    text(rs, "sno"),    dateOf(text(rs, "chan_date"))};
+    if (IsValueKind(kind)) {
+        const QString before = text(rs, "b_chan_info");
+        const QString amount = text(rs, "a_chan_info");
+        row << before << amount << valueAfter(kind, before, amount);
+    } else {
+        row << giver << receiver << text(rs, "b_e_place") << text(rs, "a_e_place");
+    }
+    return row << text(rs, "chan_reason");
+}
+
+QString amountText(const QString& typed) { return Money::fromText(typed).value_or(Money()).round2().toText(); }
+
+}  // namespace
+
+std::optional<ChangeKind> ChangeKindOf(const QString& code)
+{
+    if (code == QLatin1String("qa"))
+        return ChangeKind::ValueIncrease;
+    if (code == QLatin1String("qd"))
+        return ChangeKind::ValueDecrease;
+    if (code == QLatin1String("qm"))
+        return ChangeKind::DeptTransfer;
+    return std::nullopt;
+}
+
+QString ChangeKindCode(ChangeKind kind)
+{
+    switch (kind) {
+    case ChangeKind::ValueIncrease: return QStringLiteral("qa");
+    case ChangeKind::ValueDecrease: return QStringLiteral("qd");
+    case ChangeKind::DeptTransfer: break;
+    }
+    return QStringLiteral("qm");
+}
+
+QString ChangeTypeOf(ChangeKind kind)
+{
+    switch (kind) {
+    case ChangeKind::ValueIncrease: return QStringLiteral("原值调增");
+    case ChangeKind::ValueDecrease: return QStringLiteral("原值调减");
+    case ChangeKind::DeptTransfer: break;
+    }
+    return QStringLiteral("部门转移");
+}
+
+bool IsValueKind(ChangeKind kind) { return kind != ChangeKind::DeptTransfer; }
+
+std::optional<CardForChange> ReadCardForChange(const QString& card)
+{
+    Recordset rs;
+    DataOpenRsVar(rs,
+                  QStringLiteral("select a.card,e.name as classname,a.start_date,a.e_name,a.E_Type,a.value,a.Dept_Id,"
+                                 "a.dec,a.dec0,a.e_place,c.dept_name,a.dec_date from fix_card a "
+                                 "join dept_info c on a.Dept_Id=c.dept_id join fix_code e on a.code=e.code "
+                                 "where a.card=?"),
+                  {card});
+    if (rs.Eof())
+        return std::nullopt;
+    return CardForChange{text(rs, "card"),      text(rs, "classname"), dateOf(text(rs, "start_date")),
+                         text(rs, "e_name"),    text(rs, "E_Type"),    ValueText(rs.value("value")),
+                         text(rs, "Dept_Id"),   text(rs, "dept_name"), ValueText(rs.value("dec")),
+                         ValueText(rs.value("dec0")), text(rs, "e_place"), text(rs, "dec_date")};
+}
+
+std::optional<QString> CheckChangeEntry(ChangeKind kind, const ChangeEntry& entry)
+{
+    if (entry.card.trimmed().isEmpty() || entry.name.isEmpty())
+        return QString();
+    if (IsValueKind(kind)) {
+        const QString amount = entry.amount.trimmed();
+        if (amount.isEmpty())
+            return QStringLiteral("必须输入变动金额!");
+        const auto typed = Money::fromText(amount);
+        if (!typed || !ParseNumber(amount))
+            return QStringLiteral("变动金额必须为数字。");
+        if (*typed <= Money())
+            return QStringLiteral("变动金额必须大于零。");
+        if (kind == ChangeKind::ValueDecrease && Money::fromText(entry.valueBefore).value_or(Money()) < *typed)
+            return QStringLiteral("原值调减金额必须小于调减前原值。");
+        return std::nullopt;
+    }
+    if (entry.deptAfter.isEmpty() || entry.deptAfter.compare(entry.deptBefore, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("变动后部门不得与原部门相同，也不能为空。");
+    return std::nullopt;
+}
+
+bool ChangeIsEditable(const QString& card, qint64 sno, const QString& date)
+{
+    Recordset period;
+    DataOpenRsVar(period, QStringLiteral("select fix_flag from acc_periods where start_date<=? and end_date>=?"),
+                  {date, date});
+    if (period.Eof() || period.Fields("fix_flag").toBool())
+        return false;
+    const QVariant decreased = DataConn->Scalar(QStringLiteral("select dec_date from fix_card where card=?"), {card});
+    if (!decreased.isNull() && !decreased.toString().trimmed().isEmpty())
+        return false;
+    const QVariant latest = DataConn->Scalar(
+        QStringLiteral("select max(sno) from fix_change where card=? and lower(add_flag) in ('e','g','b')"), {card});
+    return latest.isNull() || latest.toLongLong() == sno;
+}
+
+SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
+{
+    SaveOutcome out;
+    if (const auto refusal = CheckChangeEntry(kind, entry)) {
+        out.refusal = *refusal;
+        return out;
+    }
+    const QString card = entry.card.trimmed();
+    const QString amount = amountText(entry.amount);
+    InDataTransaction([&] {
+        const auto read = ReadCardForChange(card);
+        if (!read) {
+            out.refusal = QStringLiteral("您输入的卡片编号不正确。");
+            return;
+        }
+        if (!read->decDate.trimmed().isEmpty()) {
+            out.refusal = QStringLiteral("该卡片已经减少，不能再变动。");
+            return;
+        }
+        const Money value = Money::fromText(read->value).value_or(Money());
+        Money delta = Money::fromText(amount).value_or(Money());
+        if (entry.sno > 0) {
+            Recordset stored;
+            DataOpenRsVar(stored, QStringLiteral("select a_chan_info,chan_date from fix_change where sno=? and card=?"),
+                          {entry.sno, card});
+            if (stored.Eof() || !ChangeIsEditable(card, entry.sno, dateOf(text(stored, "chan_date")))) {
+                out.refusal = QStringLiteral("该变动已不是本卡片最后一次变动或所在会计期已结账，不能修改。");
+                return;
+            }
+            if (IsValueKind(kind))
+                delta -= CurOf(stored.value("a_chan_info"));
+        }
+        if (kind == ChangeKind::ValueDecrease)
+            delta = -delta;
+        if (IsValueKind(kind) && value + delta < Money()) {
+            out.refusal = QStringLiteral("原值调减金额必须小于调减前原值。");
+            return;
+        }
+        if (entry.sno > 0) {
+            if (IsValueKind(kind)) {
+                DataExecute(QStringLiteral("update fix_change set chan_date=?,a_chan_info=?,chan_reason=? "
+                                           "where card=? and sno=?"),
+                            {entry.date, amount, entry.reason, card, entry.sno});
+            } else {
+                DataExecute(QStringLiteral("update fix_change set chan_date=?,a_chan_info=?,a_e_place=?,chan_reason=? "
+                                           "where card=? and sno=?"),
+                            {entry.date, entry.deptAfter, entry.placeAfter, entry.reason, card, entry.sno});
+            }
+            out.sno = entry.sno;
+        } else if (IsValueKind(kind)) {
+            DataExecute(QStringLiteral("insert into fix_change (card,chan_date,add_flag,b_chan_info,a_chan_info,a_e_place,"
+                                       "chan_type,chan_reason,copyyear,copy_month) values (?,?,'e',?,?,?,?,?,?,?)"),
+                        {card, entry.date, value.toText(), amount, read->deptId, ChangeTypeOf(kind), entry.reason,
+                         CurYear, CurMonth});
+            out.sno = DataConn->LastInsertId();
+        } else {
+            // The whole accumulated depreciation goes with the card, the part it brought too.
+            const Money moved =
+                Money::fromText(read->dec).value_or(Money()) + Money::fromText(read->dec0).value_or(Money());
+            DataExecute(QStringLiteral("insert into fix_change (card,chan_date,add_flag,b_chan_info,a_chan_info,b_e_place,"
+                                       "a_e_place,value_m,dec_m,chan_type,chan_reason,copyyear,copy_month) "
+                                       "values (?,?,'b',?,?,?,?,?,?,?,?,?,?)"),
+                        {card, entry.date, read->deptId, entry.deptAfter, read->place, entry.placeAfter,
+                         value.toDouble(), moved.toDouble(), ChangeTypeOf(kind), entry.reason, CurYear, CurMonth});
+            out.sno = DataConn->LastInsertId();
+        }
+        if (IsValueKind(kind)) {
+            DataExecute(QStringLiteral("update fix_card set value=round(value+?,4) where card=?"), {delta.toDouble(), card});
+        } else {
+            DataExecute(QStringLiteral("update fix_card set Dept_Id=?,e_place=? where card=?"),
+                        {entry.deptAfter, entry.placeAfter.trimmed(), card});
+        }
+        out.saved = true;
+    });
+    if (!out.saved)
+        out.sno = 0;
+    return out;
+}
+
+SaveOutcome SaveValueIncrease(const ChangeEntry& entry) { return SaveOtherChange(ChangeKind::ValueIncrease, entry); }
+SaveOutcome SaveValueDecrease(const ChangeEntry& entry) { return SaveOtherChange(ChangeKind::ValueDecrease, entry); }
+SaveOutcome SaveDeptTransfer(const ChangeEntry& entry) { return SaveOtherChange(ChangeKind::DeptTransfer, entry); }
+
+void MarkCurrentPeriodDue()
+{
+    DataExecute(QStringLiteral("update fix_deprlist set ifdec=1 where iyear=? and iperiod=?"),
+                {CurYear.toInt(), CurMonth.toInt()});
+}
+
+int ChangeListCols(ChangeKind kind) { return IsValueKind(kind) ? 11 : 12; }
+
+std::vector<QStringList> ChangeListRows(ChangeKind kind)
+{
+    std::vector<QStringList> rows;
+    Recordset rs;
+    if (IsValueKind(kind)) {
+        DataOpenRsVar(rs,
+                      "select a.card,e.name as code,a.start_date,a.e_name,a.E_Type,b.sno,b.chan_date,b.b_chan_info,"
+                      "b.a_chan_info,b.chan_reason from fix_card a join fix_change b on a.card=b.card "
+                      "join fix_code e on a.code=e.code where " + ValueFlag + " and b.chan_type=? order by b.sno",
+                      {ChangeTypeOf(kind)});
+    } else {
+        DataOpenRsVar(rs,
+                      "select a.card,e.name as code,a.start_date,a.e_name,a.E_Type,b.chan_date,b.sno,b.chan_reason,"
+                      "c.dept_name as b_name,d.dept_name as a_name,b.b_e_place,b.a_e_place "
+                      "from fix_card a join fix_change b on a.card=b.card join dept_info c on b.b_chan_info=c.dept_id "
+                      "join dept_info d on b.a_chan_info=d.dept_id join fix_code e on a.code=e.code where " + TransferFlag +
+                          " and b.chan_type=? order by b.sno",
+                      {ChangeTypeOf(kind)});
+    }
+    rows.reserve(rs.RecordCount());
+    for (; !rs.Eof(); rs.MoveNext())
+        rows.push_back(IsValueKind(kind) ? changeRow(rs, kind, text(rs, "code"))
+                                         : changeRow(rs, kind, text(rs, "code"), text(rs, "b_name"), text(rs, "a_name")));
+    return rows;
+}
+
+std::optional<QStringList> StepChange(ChangeKind kind, ChangeStep step, qint64 from)
+{
+    QString pick;
+    Params params{flagOf(kind), ChangeTypeOf(kind)};
+    switch (step) {
+    case ChangeStep::First: pick = QStringLiteral("min(sno)"); break;
+    case ChangeStep::Last: pick = QStringLiteral("max(sno)"); break;
+    case ChangeStep::Next: pick = QStringLiteral("min(sno)"); break;
+    case ChangeStep::Previous: pick = QStringLiteral("max(sno)"); break;
+    }
+    QString where = QStringLiteral("lower(add_flag)=? and chan_type=?");
+    if (step == ChangeStep::Next || step == ChangeStep::Previous) {
+        where += step == ChangeStep::Next ? QStringLiteral(" and sno>?") : QStringLiteral(" and sno<?");
+        params << from;
+    }
+    const QVariant sno = DataConn->Scalar("select " + pick + " from fix_change where " + where, params);
+    if (sno.isNull())
+        return std::nullopt;
+    Recordset rs;
+    if (IsValueKind(kind)) {
+        DataOpenRsVar(rs,
+                      QStringLiteral("select a.card,a.CardCode,a.start_date,a.e_name,a.E_Type,b.sno,b.chan_date,"
+                                     "b.b_chan_info,b.a_chan_info,b.chan_reason from fix_card a join fix_change b "
+                                     "on a.card=b.card where b.sno=?"),
+                      {sno});
+    } else {
+        DataOpenRsVar(rs,
+                      QStringLiteral("select a.card,a.CardCode,a.start_date,a.e_name,a.E_Type,b.sno,b.chan_date,"
+                                     "b.b_chan_info,b.a_chan_info,c.dept_name as b_name,d.dept_name as a_name,"
+                                     "b.b_e_place,b.a_e_place,b.chan_reason from fix_card a join fix_change b "
+                                     "on a.card=b.card join dept_info c on b.b_chan_info=c.dept_id "
+                                     "join dept_info d on b.a_chan_info=d.dept_id where b.sno=?"),
+                      {sno});
+    }
+    if (rs.Eof())
+        return std::nullopt;
+    auto dept = [&](const char* code, const char* name) {
+        return QStringLiteral("编号：") + text(rs, code) + QStringLiteral("部门：") + text(rs, name);
+    };
+    if (IsValueKind(kind))
+        return changeRow(rs, kind, text(rs, "CardCode"));
+    return changeRow(rs, kind, text(rs, "CardCode"), dept("b_chan_info", "b_name"), dept("a_chan_info", "a_name"));
+}
+
+QString TransferGiver(qint64 sno)
+{
+    return NullText(DataConn->Scalar(QStringLiteral("select b_chan_info from fix_change where sno=?"), {sno}));
+}
+
+namespace {
+
+struct DeletionTest {
+    std::optional<QString> refusal;   // with the title "变动删除"
+    QString before;
+    QString place;
+};
+
+// Whether the change is the card's latest value change or transfer, and what it stored.
+DeletionTest testDeletion(ChangeKind kind, const QString& card, qint64 sno)
+{
+    DeletionTest out;
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("select b_chan_info,b_e_place from fix_change where sno=? and card=?"), {sno, card});
+    if (rs.Eof()) {
+        out.refusal = QStringLiteral("该变动已被删除。");
+        return out;
+    }
+    out.before = text(rs, "b_chan_info");
+    out.place = text(rs, "b_e_place");
+    DataOpenRsVar(rs,
+                  QStringLiteral("select sno,chan_type from fix_change where sno=(select max(sno) from fix_change "
+                                 "where card=? and lower(add_flag) in ('e','b'))"),
+                  {card});
+    if (rs.Eof()) {
+        out.refusal = QString();
+        return out;
+    }
+    if (rs.Fields("sno").toLongLong() != sno) {
+        const QString type = text(rs, "chan_type");
+        QString message = QStringLiteral("请从本卡片最后一次变动开始删除。");
+        if (type != ChangeTypeOf(kind))
+            message += QStringLiteral("\n本卡片最后一次变动是“") + type + QStringLiteral("”");
+        out.refusal = message;
+        return out;
+    }
+    // Without the stored "before" the card would lose its value or department.
+    if (out.before.trimmed().isEmpty() || (IsValueKind(kind) && !Money::fromText(out.before)))
+        out.refusal = QStringLiteral("该变动没有记录变动前的数据，不能删除。");
+    return out;
+}
+
+bool showRefusal(const std::optional<QString>& refusal)
+{
+    if (!refusal)
+        return false;
+    if (!refusal->isEmpty())
+        MsgBox(*refusal, vbOKOnly, QStringLiteral("变动删除"));
+    return true;
+}
+
+}  // namespace
+
+bool DeleteLastChange(ChangeKind kind, const QString& card, qint64 sno, const QString& date)
+{
+    if (card.trimmed().isEmpty() || sno <= 0)
+        return false;
+    bool deleted = false;
+    try {
+        QString day = date;
+        if (IsFixClosedAt(day)) {
+            MsgBox(QStringLiteral("该变动所在会计期已结账，不能删除。"), vbOKOnly, QStringLiteral("提示信息"));
+            return false;
+        }
+        if (showRefusal(testDeletion(kind, card, sno).refusal))
+            return false;
+        if (MsgBox(QStringLiteral("确实要删除变动吗？"), vbYesNo + vbQuestion + vbDefaultButton1,
+                   QStringLiteral("提示信息")) != vbYes)
+            return false;
+        std::optional<QString> refusal;
+        InDataTransaction([&] {
+            // Another user may have added or removed a change since the question.
+            const DeletionTest test = testDeletion(kind, card, sno);
+            if ((refusal = test.refusal))
+                return;
+            if (IsValueKind(kind)) {
+                DataExecute(QStringLiteral("update fix_card set value=? where card=?"),
+                            {Money::fromText(test.before)->toDouble(), card});
+            } else {
+                DataExecute(QStringLiteral("update fix_card set Dept_Id=?,e_place=? where card=?"),
+                            {test.before, test.place, card});
+            }
+            DataExecute(QStringLiteral("delete from fix_change where sno=? and card=?"), {sno, card});
+            MarkCurrentPeriodDue();
+            deleted = true;
+        });
+        showRefusal(refusal);
+    } catch (const DbError& e) {
+        MsgBox(QString::number(e.number()) + "\n" + e.description() + "\n" + QStringLiteral("保存数据错误。"), vbOKOnly,
+               QStringLiteral("删除变动"));
+        return false;
+    }
+    return deleted;
+}
+
+}  // namespace zcgl

@@ -1,0 +1,170 @@
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "PeriodicFixture.h"
+#include "common/PickerResult.h"
+#include "periodic/frmBdlb.h"
+#include "periodic/frmQtbd.h"
+#include "platform/DataTable.h"
+#include "platform/DateW.h"
+
+namespace zcgl::test {
+
+class ChangeWindowsTest : public PeriodicFixture {
+protected:
+    void SetUp() override
+    {
+        PeriodicFixture::SetUp();
+        exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('01', '财务科'), ('02', '设备科')");
+        exec("INSERT INTO fix_code (code, name) VALUES ('01001', '房屋')");
+        exec("INSERT INTO fix_deprlist (iyear, iperiod, ifdec) VALUES (2007, 5, 0)");
+        for (const char* funId : {"qt01", "qt02", "qt03"})
+            setRight(CurUserId, funId, -1, -1);
+        addCard({.card = "A1", .value0 = 1000});
+        addCard({.card = "A2", .value0 = 800});
+    }
+    void TearDown() override
+    {
+        if (frmQtbd* entry = frmQtbd::Loaded())
+            delete entry;
+        if (frmBdlb* list = frmBdlb::Loaded())
+            delete list;
+        PeriodicFixture::TearDown();
+    }
+    static frmBdlb& open(const QString& kind, const QString& funId)
+    {
+        CurFunId = funId;
+        frmBdlb::Start_Window(kind);
+        return *frmBdlb::Loaded();
+    }
+    // As a user: the list's menu entry, the card number typed, the amount typed, Save.
+    static void enterValueChange(frmBdlb& list, const QString& card, const QString& amount, const QString& date = {})
+    {
+        list.mnuEditQa->isVisible() ? list.mnuEditQa->trigger() : list.mnuEditQd->trigger();
+        frmQtbd& w = *frmQtbd::Loaded();
+        w.activateWindow();
+        w.txtKpbh->setFocus();
+        QTest::keyClicks(w.txtKpbh, card);
+        QTest::keyClick(w.txtKpbh, Qt::Key_Return);
+        w.txtBdje->setFocus();
+        QTest::keyClicks(w.txtBdje, amount);
+        if (!date.isEmpty())
+            w.dwBdrq->setDateText(date);
+        w.tbSave->trigger();
+    }
+    static QString value(const QString& card)
+    {
+        return scalar("SELECT value FROM fix_card WHERE card = ?", {card}).toString();
+    }
+};
+
+TEST_F(ChangeWindowsTest, AnIncreaseEnteredAsAUserWouldShowsInTheListAndOnTheCard)
+{
+    frmBdlb& list = open("qa", "qt01");
+    EXPECT_EQ(list.windowTitle(), "变动列表 — 原值增加");
+    EXPECT_EQ(list.dtChange->Cols(), 11);
+    PickedCode.clear();
+    enterValueChange(list, "A1", "250.5", "2007-05-10");
+    EXPECT_EQ(value("A1"), "1250.5");
+    ASSERT_EQ(list.dtChange->Rows(), 1);
+    EXPECT_EQ(list.dtChange->CellText(0, 0), "A1");
+    EXPECT_EQ(list.dtChange->CellText(0, 9), "1250.50");
+    EXPECT_EQ(scalar("SELECT ifdec FROM fix_deprlist").toInt(), 1);
+
+    // Saving it again with a new amount rewrites it in place, on the card and in the list.
+    frmQtbd& w = *frmQtbd::Loaded();
+    w.txtBdje->setText("300");
+    w.tbSave->trigger();
+    EXPECT_EQ(value("A1"), "1300");
+    ASSERT_EQ(list.dtChange->Rows(), 1);
+    EXPECT_EQ(list.dtChange->CellText(0, 8), "300.00");
+}
+
+TEST_F(ChangeWindowsTest, APreviousMonthsDateIsRefusedAndNothingIsMarked)
+{
+    frmBdlb& list = open("qa", "qt01");
+    PickedCode.clear();
+    dialogs_.answer(vbOK);
+    enterValueChange(list, "A1", "100", "2007-04-30");
+    EXPECT_EQ(dialogs_.last().text, "变动日期必须在当前会计期内！");
+    EXPECT_EQ(value("A1"), "1000");
+    EXPECT_EQ(scalar("SELECT ifdec FROM fix_deprlist").toInt(), 0);
+    EXPECT_EQ(list.dtChange->Rows(), 0);
+}
+
+TEST_F(ChangeWindowsTest, AStoredChangeOpensReadOnlyUnlessItIsTheLatestInAnOpenMonth)
+{
+    addChange("A1", "e", "原值调减", "2007-05-03", "100.00", "1000.00");
+    addChange("A2", "e", "原值调减", "2007-05-04", "50.00", "800.00");
+    addChange("A2", "g", "计提折旧", "2007-05-31", "6.00");
+    frmBdlb& list = open("qd", "qt02");
+    ASSERT_EQ(list.dtChange->Rows(), 2);
+    EXPECT_EQ(list.dtChange->CellText(0, 9), "900.00");
+
+    struct Case {
+        int row;
+        bool editable;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}}) {
+        list.dtChange_DblClick(c.row);
+        frmQtbd& w = *frmQtbd::Loaded();
+        EXPECT_FALSE(w.tbAdd->isVisible());
+        EXPECT_EQ(w.tbSave->isVisible() && w.tbSave->isEnabled(), c.editable) << c.row;
+        EXPECT_EQ(w.txtBdje->isEnabled(), c.editable) << c.row;
+        EXPECT_FALSE(w.txtKpbh->isEnabled());
+        EXPECT_EQ(w.txtKvelbh->text(), "房屋");
+    }
+    exec("UPDATE acc_periods SET fix_flag = 1 WHERE copy_month = '05'");
+    list.dtChange_DblClick(0);
+    EXPECT_FALSE(frmQtbd::Loaded()->txtBdje->isEnabled());
+    list.dtChange_DblClick(-1);   // the heading
+
+    // A new change from the menu gets its buttons and inputs back.
+    PickedCode.clear();
+    list.mnuEditQd->trigger();
+    frmQtbd& w = *frmQtbd::Loaded();
+    EXPECT_TRUE(w.tbAdd->isVisible());
+    EXPECT_TRUE(w.tbSave->isVisible() && w.tbSave->isEnabled());
+    EXPECT_TRUE(w.txtKpbh->isEnabled());
+    EXPECT_EQ(w.txtBddbh->text(), "4");
+}
+
+TEST_F(ChangeWindowsTest, AnotherKindRebuildsTheListAndClosesTheEntryWindow)
+{
+    frmBdlb& list = open("qa", "qt01");
+    PickedCode.clear();
+    list.mnuEditQa->trigger();
+    ASSERT_TRUE(frmQtbd::Loaded());
+    open("qm", "qt03");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frmQtbd::Loaded());
+    EXPECT_EQ(list.windowTitle(), "变动列表 — 部门转移");
+    EXPECT_EQ(list.dtChange->Cols(), 12);
+    EXPECT_EQ(list.dtChange->Heading(11), "部门转移原因");
+    EXPECT_TRUE(list.mnuEditQm->isVisible());
+    EXPECT_FALSE(list.mnuEditQa->isVisible());
+}
+
+TEST_F(ChangeWindowsTest, DeletingFromTheListUsesTheRightOfTheListsOwnFunction)
+{
+    addChange("A1", "e", "原值调增", "2007-05-03", "100.00", "1000.00");
+    exec("UPDATE fix_card SET value = 1100 WHERE card = 'A1'");
+    frmBdlb& list = open("qa", "qt01");
+    CurFunId = "zz99";   // another window's check since
+    list.dtChange->setCurrentRow(0);
+    dialogs_.answer(vbYes);
+    list.mnuEditDel->trigger();
+    EXPECT_EQ(list.dtChange->Rows(), 0);
+    EXPECT_EQ(value("A1"), "1000");
+
+    setRight(CurUserId, "qt01", -1, 0);
+    dialogs_.answer(vbOK);
+    list.mnuEditQa->trigger();
+    EXPECT_EQ(dialogs_.last().text, "抱歉, 您无权执行此功能");
+    EXPECT_FALSE(frmQtbd::Loaded());
+}
+
+}  // namespace zcgl::test

@@ -1,0 +1,88 @@
+#include "periodic/DeprList.h"
+
+#include <gtest/gtest.h>
+
+#include "PeriodicFixture.h"
+#include "platform/VbConvert.h"
+#include "platform/VbFormat.h"
+
+namespace zcgl::test {
+
+class DeprListTest : public PeriodicFixture {
+protected:
+    static QString shown(const QString& value) { return VbFormat(Val(value), "##,##b.00"); }
+};
+
+TEST_F(DeprListTest, MonthItemsRunFromTheFirstToTheCurrentMonthAcrossYears)
+{
+    EXPECT_EQ(DeprMonthItems(2006, "11", "2007", "02"), QStringList({"2006.11", "2006.12", "2007.01", "2007.02"}));
+    EXPECT_EQ(DeprMonthItems(2007, "05", "2007", "05"), QStringList({"2007.05"}));
+    EXPECT_TRUE(DeprMonthItems(2008, "01", "2007", "05").isEmpty());
+}
+
+TEST_F(DeprListTest, RatesByMethodWithoutInfinity)
+{
+    struct Case {
+        QString method;
+        double ratio;
+        int life;
+        QString added;
+        int year, month;
+        QString rate;
+    };
+    const Case cases[] = {
+        {"平均年限法", 5, 120, "2007-01-01", 2007, 5, "0.7917"},
+        {"年数总和法", 0, 60, "2005-07-10", 2007, 6, "2.2222"},
+        {"双倍余额递减法", 0, 120, "2007-01-01", 2007, 5, "1.6667"},
+        {"工作量法", 5, 120, "2007-01-01", 2007, 5, "0.0000"},
+        {"不计提折旧", 5, 120, "2007-01-01", 2007, 5, "0.0000"},
+        {"平均年限法", 5, 0, "2007-01-01", 2007, 5, "0.0000"},
+        {"年数总和法", 0, 0, "2005-07-10", 2007, 6, "0.0000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecimalText(MonthlyDeprRate(c.method, c.ratio, c.life, c.added, c.year, c.month), 4), c.rate)
+            << c.method.toStdString() << c.life;
+}
+
+TEST_F(DeprListTest, TheListSumsEarlierMonthsTextuallyAndTotalsTheColumns)
+{
+    CurMonth = "10";
+    addCard({.card = "A1", .value0 = 12000, .dec0 = 100});
+    addCard({.card = "W1", .method = "工作量法", .value0 = 1000, .ratio = 0});
+    addCard({.card = "W2", .method = "工作量法", .value0 = 1000, .ratio = 0});
+    addCard({.card = "Z0", .value0 = 500, .life = 0});
+    exec("UPDATE fix_card SET work_total = 0 WHERE card = 'W2'");
+    exec("UPDATE fix_card SET work_total = 100 WHERE card = 'W1'");
+    // Earlier years and 2007.09 count, 2007.10 itself is the month.
+    addChange("A1", "g", "计提折旧", "2006-12-31", "50", "12000");
+    addChange("A1", "G", "计提折旧", "2007-09-30", "95", "12000");
+    addChange("A1", "g", "计提折旧", "2007-10-31", "95", "12000");
+    addChange("W1", "g", "计提折旧", "2007-10-31", "20", "1000");
+    addChange("W2", "g", "计提折旧", "2007-10-31", "0", "1000");
+    addChange("Z0", "g", "计提折旧", "2007-10-31", "1", "500");
+    addChange("GONE", "g", "计提折旧", "2007-10-31", "7", "700");
+    exec("INSERT INTO fix_work (copyyear, copy_month, card, work_month, work_sum) VALUES "
+         "('2007', '09', 'W1', 4, 4), ('2007', '10', 'W1', 2, 6), ('2007', '09', 'W2', 3, 3)");
+
+    const auto rows = DeprListRows("2007", "10");
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].mid(0, 6), QStringList({"A1", "资产A1", "12000", "95", "340", "600"}));
+    EXPECT_EQ(DecimalText(Val(rows[0][6]), 4), "0.7917");
+    EXPECT_EQ(rows[1].mid(2), QStringList({"1000", "20", "20", "0", "0", "10", "2", "6"}));
+    // The latest workload row is of an earlier month: no month figure, its cumulative one.
+    EXPECT_EQ(rows[2].mid(7), QStringList({"0", "0", "3"}));
+    EXPECT_EQ(rows[3][6], "0");
+    EXPECT_EQ(rows[4], QStringList({"合计 ", "", "14500", "116", "361", "625", "0", "0", "2", "9"}));
+    EXPECT_EQ(shown(rows[4][2]), "14,500.00");
+}
+
+TEST_F(DeprListTest, AMonthWithoutRowsIsEmptyAndRowsOfDeletedCardsLeaveOnlyTheTotals)
+{
+    EXPECT_TRUE(DeprListRows("2007", "05").empty());
+    addChange("GONE", "g", "计提折旧", "2007-05-31", "7", "700");
+    const auto rows = DeprListRows("2007", "05");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], QStringList({"合计 ", "", "0", "0", "0", "0", "0", "0", "0", "0"}));
+}
+
+}  // namespace zcgl::test

@@ -1,0 +1,223 @@
+#include "periodic/OtherChanges.h"
+
+#include <gtest/gtest.h>
+
+#include "PeriodicFixture.h"
+
+namespace zcgl::test {
+
+class OtherChangesTest : public PeriodicFixture {
+protected:
+    void SetUp() override
+    {
+        PeriodicFixture::SetUp();
+        exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('01', '财务科'), ('02', '设备科')");
+        exec("INSERT INTO fix_code (code, name) VALUES ('01001', '房屋')");
+        addCard({.card = "A1", .value0 = 1000, .dec0 = 30, .dec = 120});
+        exec("UPDATE fix_card SET e_place = '一楼' WHERE card = 'A1'");
+        exec("INSERT INTO fix_deprlist (iyear, iperiod, ifdec) VALUES (2007, 5, 0)");
+    }
+    static ChangeEntry entryFor(const QString& card)
+    {
+        const auto read = ReadCardForChange(card);
+        ChangeEntry e;
+        if (!read)
+            return e;
+        e.card = read->card;
+        e.name = read->name;
+        e.date = "2007-05-20";
+        e.valueBefore = read->value;
+        e.deptBefore = read->deptId;
+        e.placeBefore = read->place;
+        e.dec = read->dec;
+        e.dec0 = read->dec0;
+        return e;
+    }
+    static double value(const QString& card = "A1")
+    {
+        return scalar("SELECT value FROM fix_card WHERE card = ?", {card}).toDouble();
+    }
+};
+
+TEST_F(OtherChangesTest, TheChecksRefuseWithTheirTexts)
+{
+    struct Case {
+        ChangeKind kind;
+        QString amount;
+        QString dept;
+        std::optional<QString> refusal;
+    };
+    const Case cases[] = {
+        {ChangeKind::ValueIncrease, "", "", QStringLiteral("必须输入变动金额!")},
+        {ChangeKind::ValueIncrease, "12a", "", QStringLiteral("变动金额必须为数字。")},
+        {ChangeKind::ValueIncrease, "0", "", QStringLiteral("变动金额必须大于零。")},
+        {ChangeKind::ValueIncrease, "-5", "", QStringLiteral("变动金额必须大于零。")},
+        {ChangeKind::ValueDecrease, "1000.00", "", std::nullopt},
+        {ChangeKind::ValueDecrease, "1000.01", "", QStringLiteral("原值调减金额必须小于调减前原值。")},
+        {ChangeKind::DeptTransfer, "", "", QStringLiteral("变动后部门不得与原部门相同，也不能为空。")},
+        {ChangeKind::DeptTransfer, "", "01", QStringLiteral("变动后部门不得与原部门相同，也不能为空。")},
+        {ChangeKind::DeptTransfer, "", "02", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ChangeEntry e = entryFor("A1");
+        e.amount = c.amount;
+        e.deptAfter = c.dept;
+        EXPECT_EQ(CheckChangeEntry(c.kind, e), c.refusal) << c.amount.toStdString() << c.dept.toStdString();
+    }
+    ChangeEntry unread;
+    unread.card = "A1";
+    EXPECT_EQ(CheckChangeEntry(ChangeKind::ValueIncrease, unread), QString());
+}
+
+TEST_F(OtherChangesTest, EditingAnIncreaseMovesTheValueByTheDifferenceAndKeepsTheValueBefore)
+{
+    ChangeEntry e = entryFor("A1");
+    e.amount = "500";
+    const SaveOutcome first = SaveValueIncrease(e);
+    ASSERT_TRUE(first.saved) << first.refusal.toStdString();
+    EXPECT_DOUBLE_EQ(value(), 1500);
+    e.sno = first.sno;
+    e.amount = "600";
+    ASSERT_TRUE(SaveValueIncrease(e).saved);
+    EXPECT_DOUBLE_EQ(value(), 1600);
+    e.amount = "500";
+    ASSERT_TRUE(SaveValueIncrease(e).saved);
+    EXPECT_DOUBLE_EQ(value(), 1500);
+    EXPECT_EQ(dump("fix_change", "sno", "add_flag, chan_type, b_chan_info, a_chan_info, a_e_place, copyyear, copy_month"),
+              "e|原值调增|1000.00|500.00|01|2007|05");
+}
+
+TEST_F(OtherChangesTest, ADecreaseOfTheWholeValueLeavesZeroAndOneCentMoreIsRefused)
+{
+    ChangeEntry e = entryFor("A1");
+    e.amount = "1000.01";
+    EXPECT_FALSE(SaveValueDecrease(e).saved);
+    EXPECT_DOUBLE_EQ(value(), 1000);
+    e.amount = "1000";
+    ASSERT_TRUE(SaveValueDecrease(e).saved);
+    EXPECT_DOUBLE_EQ(value(), 0);
+}
+
+TEST_F(OtherChangesTest, ATransferMovesTheWholeAccumulatedDepreciationAndLeavesDecAlone)
+{
+    ChangeEntry e = entryFor("A1");
+    e.deptAfter = "02";
+    e.placeAfter = "  二楼 ";
+    e.reason = "it's moved";   // a quote goes in as it was typed
+    ASSERT_TRUE(SaveDeptTransfer(e).saved);
+    EXPECT_EQ(dump("fix_change", "sno",
+                   "add_flag, b_chan_info, a_chan_info, b_e_place, a_e_place, value_m, dec_m, chan_reason"),
+              "b|01|02|一楼|  二楼 |1000|150|it's moved");
+    EXPECT_EQ(dump("fix_card", "card", "Dept_Id, e_place, dec, dec0"), "02|二楼|120|30");
+}
+
+TEST_F(OtherChangesTest, ADecreasedCardTakesNoChangeAndAStaleEditIsRefused)
+{
+    ChangeEntry e = entryFor("A1");
+    e.amount = "100";
+    const SaveOutcome first = SaveValueIncrease(e);
+    ASSERT_TRUE(first.saved);
+    // A later depreciation row makes the change no longer the card's latest.
+    addChange("A1", "G", "计提折旧", "2007-05-31", "8.00");
+    e.sno = first.sno;
+    e.amount = "200";
+    EXPECT_FALSE(SaveValueIncrease(e).saved);
+    EXPECT_DOUBLE_EQ(value(), 1100);
+
+    exec("UPDATE fix_card SET dec_date = '2007-05-10' WHERE card = 'A1'");
+    e.sno = 0;
+    EXPECT_EQ(SaveValueIncrease(e).refusal, "该卡片已经减少，不能再变动。");
+    EXPECT_DOUBLE_EQ(value(), 1100);
+}
+
+class DeleteLastChangeTest : public OtherChangesTest {};
+
+TEST_F(DeleteLastChangeTest, RestoresTheStoredBeforeValueAndDepartment)
+{
+    ChangeEntry e = entryFor("A1");
+    e.amount = "300";
+    const qint64 dec = SaveValueDecrease(e).sno;
+    exec("UPDATE fix_card SET value = 650 WHERE card = 'A1'");   // someone else moved it meanwhile
+    dialogs_.answer(vbYes);
+    ASSERT_TRUE(DeleteLastChange(ChangeKind::ValueDecrease, "A1", dec, "2007-05-20"));
+    EXPECT_DOUBLE_EQ(value(), 1000);
+    EXPECT_EQ(scalar("SELECT ifdec FROM fix_deprlist").toInt(), 1);
+
+    e = entryFor("A1");
+    e.deptAfter = "02";
+    const qint64 move = SaveDeptTransfer(e).sno;
+    dialogs_.answer(vbYes);
+    ASSERT_TRUE(DeleteLastChange(ChangeKind::DeptTransfer, "A1", move, "2007-05-20"));
+    EXPECT_EQ(dump("fix_card", "card", "Dept_Id, e_place"), "01|一楼");
+    EXPECT_EQ(scalar("SELECT count(*) FROM fix_change").toInt(), 0);
+}
+
+TEST_F(DeleteLastChangeTest, RefusesWhatIsNotTheLatestOrHasNoBeforeOrLiesInAClosedMonth)
+{
+    ChangeEntry e = entryFor("A1");
+    e.amount = "100";
+    const qint64 older = SaveValueIncrease(e).sno;
+    const qint64 newer = SaveValueIncrease(e).sno;
+
+    dialogs_.answer(vbOK);
+    EXPECT_FALSE(DeleteLastChange(ChangeKind::ValueIncrease, "A1", older, "2007-05-20"));
+    EXPECT_EQ(dialogs_.last().text, "请从本卡片最后一次变动开始删除。");
+    EXPECT_EQ(dialogs_.last().title, "变动删除");
+
+    e = entryFor("A1");
+    e.deptAfter = "02";
+    SaveDeptTransfer(e);
+    const QString afterTransfer = periodTables();
+    dialogs_.answer(vbOK);
+    EXPECT_FALSE(DeleteLastChange(ChangeKind::ValueIncrease, "A1", newer, "2007-05-20"));
+    EXPECT_EQ(dialogs_.last().text, "请从本卡片最后一次变动开始删除。\n本卡片最后一次变动是“部门转移”");
+
+    exec("UPDATE acc_periods SET fix_flag = 1 WHERE copy_month = '05'");
+    dialogs_.answer(vbOK);
+    EXPECT_FALSE(DeleteLastChange(ChangeKind::ValueIncrease, "A1", newer, "2007-05-20"));
+    EXPECT_EQ(dialogs_.last().text, "该变动所在会计期已结账，不能删除。");
+    dialogs_.answer(vbOK);
+    EXPECT_FALSE(DeleteLastChange(ChangeKind::ValueIncrease, "A1", newer, "2030-01-01"));
+    EXPECT_EQ(periodTables(), afterTransfer);
+    exec("UPDATE acc_periods SET fix_flag = 0");
+
+    // A depreciation row after the change does not block; an empty "before" does.
+    exec("DELETE FROM fix_change WHERE add_flag = 'b'");
+    addChange("A1", "g", "计提折旧", "2007-05-31", "8.00");
+    exec("UPDATE fix_change SET b_chan_info = '' WHERE sno = ?", {newer});
+    dialogs_.answer(vbOK);
+    EXPECT_FALSE(DeleteLastChange(ChangeKind::ValueIncrease, "A1", newer, "2007-05-20"));
+    EXPECT_EQ(dialogs_.last().text, "该变动没有记录变动前的数据，不能删除。");
+    exec("UPDATE fix_change SET b_chan_info = '1100.00' WHERE sno = ?", {newer});
+    dialogs_.answer(vbNo);
+    EXPECT_FALSE(DeleteLastChange(ChangeKind::ValueIncrease, "A1", newer, "2007-05-20"));
+    dialogs_.answer(vbYes);
+    EXPECT_TRUE(DeleteLastChange(ChangeKind::ValueIncrease, "A1", newer, "2007-05-20"));
+    EXPECT_DOUBLE_EQ(value(), 1100);
+}
+
+TEST_F(OtherChangesTest, TheListsShowTheValueAfterAndSkipRowsWithoutTheirDepartmentOrClass)
+{
+    ChangeEntry e = entryFor("A1");
+    e.amount = "250.5";
+    SaveValueDecrease(e);
+    e = entryFor("A1");
+    e.deptAfter = "02";
+    SaveDeptTransfer(e);
+    auto rows = ChangeListRows(ChangeKind::ValueDecrease);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].size(), 11);
+    EXPECT_EQ(rows[0].mid(7, 3), QStringList({"1000.00", "250.50", "749.50"}));
+    EXPECT_EQ(rows[0][1], "房屋");
+    rows = ChangeListRows(ChangeKind::DeptTransfer);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].size(), 12);
+    EXPECT_EQ(rows[0].mid(7, 3), QStringList({"财务科", "设备科", "一楼"}));
+    exec("DELETE FROM dept_info WHERE dept_id = '02'");
+    EXPECT_TRUE(ChangeListRows(ChangeKind::DeptTransfer).empty());
+    EXPECT_FALSE(StepChange(ChangeKind::DeptTransfer, ChangeStep::First, 0));
+    exec("DELETE FROM fix_code");
+    EXPECT_TRUE(ChangeListRows(ChangeKind::ValueDecrease).empty());
+}
+
+}  // namespace zcgl::test
