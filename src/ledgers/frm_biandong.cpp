@@ -1,6 +1,7 @@
 #include "ledgers/frm_biandong.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 
@@ -25,10 +26,18 @@ frm_biandong::frm_biandong()
     loaded = this;
     Label1 = new QLabel(QStringLiteral("会计期                 年                月"), Picture1);
     PlaceControl(Label1, Picture1, QStringLiteral("Label1"), 5200, 60, 3900, 300);
+    // The combos sit over the label's runs of blanks.
+    const QString before = QStringLiteral("会计期"), gapYear(17, QLatin1Char(' ')), gapMonth(16, QLatin1Char(' '));
+    const QFontMetrics metrics(Label1->font());
     cmbYear = new QComboBox(Picture1);
-    PlaceControl(cmbYear, Picture1, QStringLiteral("cmbYear"), 6000, 0, 1000, 300);
+    cmbYear->setObjectName(QStringLiteral("cmbYear"));
+    cmbYear->setGeometry(Label1->x() + metrics.horizontalAdvance(before), Label1->y() - 3,
+                         metrics.horizontalAdvance(gapYear), Label1->height() + 6);
     cmbMonth = new QComboBox(Picture1);
-    PlaceControl(cmbMonth, Picture1, QStringLiteral("cmbMonth"), 7700, 0, 800, 300);
+    cmbMonth->setObjectName(QStringLiteral("cmbMonth"));
+    cmbMonth->setGeometry(cmbYear->x() + cmbYear->width() + metrics.horizontalAdvance(QStringLiteral("年")),
+                          cmbYear->y(), metrics.horizontalAdvance(gapMonth), cmbYear->height());
+    Label1->adjustSize();
     PlaceTwips(dt1, 0, 400, 9255, 4455);
     dt1->setCols(4);
     const char* headings[] = {"项目", "金额", "项目", "金额"};
