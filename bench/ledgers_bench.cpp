@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "BenchSupport.h"
+#include "PlainSql.h"
 #include "ledgers/DetailLedger.h"
 #include "ledgers/GeneralLedger.h"
 #include "ledgers/RegisterRows.h"
@@ -70,18 +71,6 @@ void Fill(int cards)
     }
     DataConn->CommitTrans();
     DataConn->Execute(QStringLiteral("ANALYZE"));
-}
-
-// Steps through a statement's rows, adding up the given columns.
-double PlainSum(const char* sql, std::initializer_list<int> columns)
-{
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(DataConn->handle(), sql, -1, &stmt, nullptr);
-    double sum = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        for (int c : columns) sum += sqlite3_column_double(stmt, c);
-    sqlite3_finalize(stmt);
-    return sum;
 }
 
 double PlainGeneral()

@@ -39,11 +39,16 @@
 #include "queries/frmGdQ1.h"
 #include "queries/frmGdQr1.h"
 #include "ledgers/FrmMxz.h"
+#include "ledgers/FrmYL.h"
 #include "ledgers/FrmZz.h"
+#include "ledgers/Frmgq.h"
+#include "ledgers/frm_biandong.h"
 #include "ledgers/frm_dengjibu.h"
 #include "unitreports/FrmCardAll.h"
 #include "stats/FrmTjZcFlQk.h"
 #include "stats/FrmTjZcQk.h"
+#include "ledgers/frm_fenxi.h"
+#include "ledgers/frm_huizong.h"
 #include "unitreports/FrmTjZcqkb.h"
 #include "unitreports/frmQUnitRep.h"
 
@@ -62,8 +67,7 @@ const QStringList pending = {
     "FrmBBpDbBmCx", "frmQDbBm.StartWindow", "FrmBBpPyPkCx", "frmQPyPkBp.StartWindow",
     "FrmBBpBfBsCx", "frmQFSBp.StartWindow", "FrmBConsBCx", "frmQCons.StartWindow",
     "FrmBSelfBcx", "frmQSelf.StartWindow", "frmGdQ1", "frmGdQr1.StartForm",
-    "frm_biandong", "frm_huizong", "frm_fenxi", "frm_dengjibu", "Frmgq", "FrmZz",
-    "FrmYL.StartForm", "FrmMxz.StartForm",
+    "frm_dengjibu", "FrmZz", "FrmMxz.StartForm",
     "FrmTjHzb", "FrmTjTjlFxb", "FrmTjFsDw", "FrmTjFsDwHzb", "FrmTjFxb", "FrmTjJcTjb", "FrmTjZcqkb",
     "frmJtzj.zhejiu_jisuan", "frmMJZ",
 };
@@ -140,6 +144,12 @@ void RegisterAll()
     AddForm("FrmZz", [] { return FrmZz::Instance(); });
     AddStarter("FrmMxz.StartForm", [](const QVariantList& a) { FrmMxz::StartForm(a.value(0).toBool()); });
     AddForm("frm_dengjibu", [] { return frm_dengjibu::Instance(); });
+    AddForm("frm_biandong", [] { return frm_biandong::Instance(); });
+    AddForm("frm_huizong", [] { return frm_huizong::Instance(); });
+    AddForm("frm_fenxi", [] { return frm_fenxi::Instance(); });
+    AddForm("Frmgq", [] { return Frmgq::Instance(); });
+    // blnYuL, blnFirst
+    AddStarter("FrmYL.StartForm", [](const QVariantList& a) { FrmYL::StartForm(a.value(0).toBool(), a.value(1).toBool()); });
 }
 
 QStringList Pending()

@@ -12,6 +12,7 @@
 
 #include "codes/GridReport.h"
 #include "common/GridRoutines.h"
+#include "ledgers/AssetTables.h"
 #include "platform/DataTable.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
@@ -35,57 +36,37 @@ LedgerWindow::LedgerWindow(const Frame& frame, QWidget* parent) : QMainWindow(pa
 
     m_file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
     m_file->setObjectName(QStringLiteral("m_file"));
-    auto item = [](QMenu* menu, const char* name, const QString& text, auto slot) {
-        QAction* a = menu->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        QObject::connect(a, &QAction::triggered, slot);
-        return a;
-    };
-    item(m_file, "", QStringLiteral("打印(&P)"), [this] { PrintLedger(); })->setObjectName(frame.printMenuName);
+    AddMenuItem(m_file, "", QStringLiteral("打印(&P)"), [this] { MenuPrint(); })->setObjectName(frame.printMenuName);
     m_file->actions().last()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    item(m_file, "m_preview", QStringLiteral("打印预览"), [this] { PreviewLedger(); });
-    item(m_file, "m_printset", QStringLiteral("打印设置"), [this] { PageSetup(); });
-    item(m_file, "m_printer", QStringLiteral("打印机设置"), [this] { PrinterSetup(); });
+    AddMenuItem(m_file, "m_preview", QStringLiteral("打印预览"), [this] { PreviewLedger(); });
+    AddMenuItem(m_file, "m_printset", QStringLiteral("打印设置"), [this] { PageSetup(); });
+    AddMenuItem(m_file, "m_printer", QStringLiteral("打印机设置"), [this] { PrinterSetup(); });
     m_file->addSeparator()->setObjectName(QStringLiteral("m1_00"));
-    item(m_file, "m_quit", QStringLiteral("退出(&X)"), [this] { Quit(); });
+    AddMenuItem(m_file, "m_quit", QStringLiteral("退出(&X)"), [this] { Quit(); });
     m_que = menuBar()->addMenu(QStringLiteral("查询(&Q)"));
     m_que->setObjectName(QStringLiteral("m_que"));
-    item(m_que, "m_query", QStringLiteral("查询(&F)"), [this] { Query(); });
+    AddMenuItem(m_que, "m_query", QStringLiteral("查询(&F)"), [this] { Query(); });
+    m_que->menuAction()->setVisible(frame.queryMenu);
     m_help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     m_help->setObjectName(QStringLiteral("m_help"));
-    item(m_help, "m_content", QStringLiteral("目录(&C)"), [this] { ShowHelpTopic(); })->setVisible(false);
-    item(m_help, "m_search", QStringLiteral("搜索(&S)"), [] { HelpShowContents(); })->setVisible(false);
+    AddMenuItem(m_help, "m_content", QStringLiteral("目录(&C)"), [this] { ShowHelpTopic(); })->setVisible(false);
+    AddMenuItem(m_help, "m_search", QStringLiteral("搜索(&S)"), [] { HelpShowContents(); })->setVisible(false);
     m_help->addSeparator()->setVisible(false);
-    item(m_help, "m_about", QStringLiteral("关于(&A)"), [this] { FormRegistry::ShowRegisteredModal(QStringLiteral("frmabt_w")); });
+    AddMenuItem(m_help, "m_about", QStringLiteral("关于(&A)"), [this] { FormRegistry::ShowRegisteredModal(QStringLiteral("frmabt_w")); });
 
     QWidget* central = new QWidget(this);
     setCentralWidget(central);
-    CoolBar1 = new QWidget(central);
-    CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
-    Toolbar1 = new QToolBar(CoolBar1);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    (new QHBoxLayout(CoolBar1))->addWidget(Toolbar1);
-    CoolBar1->layout()->setContentsMargins(0, 0, 0, 0);
-    const char* labels[] = {"", "打印", "预览", "", "查询", "", "帮助", "退出"};
-    for (int i = 1; i <= 7; ++i) {
-        Buttons[size_t(i)] = (i == 3 || i == 5) ? Toolbar1->addSeparator() : Toolbar1->addAction(QString::fromUtf8(labels[i]));
-        Buttons[size_t(i)]->setObjectName(ControlName(QStringLiteral("Toolbar1"), i));
-        connect(Buttons[size_t(i)], &QAction::triggered, this, [this, i] { Toolbar1_ButtonClick(i); });
-    }
+    const std::vector<const char*> buttons = frame.queryMenu
+                                                 ? std::vector<const char*>{"打印", "预览", "", "查询", "", "帮助", "退出"}
+                                                 : std::vector<const char*>{"打印", "预览", "", "帮助", "退出"};
+    CoolBar1 = MakeCoolBar(central, Toolbar1, buttons, Buttons.data(), [this](int i) { Toolbar1_ButtonClick(i); });
 
     Picture1 = new QWidget(central);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     dt1 = new DataTable(Picture1);
     dt1->setObjectName(QStringLiteral("dt1"));
     if (frame.labels) {
-        Labeltitle = new QLabel(frame.caption, Picture1);
-        Labeltitle->setObjectName(QStringLiteral("Labeltitle"));
-        QFont big = Labeltitle->font();
-        big.setPointSize(18);
-        Labeltitle->setFont(big);
-        Labeltitle->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0)"));
-        Labeltitle->adjustSize();
+        Labeltitle = MakeTitleLabel(frame.caption, Picture1);
         PlaceControl(Labeltitle, Picture1, QStringLiteral("Labeltitle"), 3960, 120, TwipsOf(Labeltitle->width()),
                      TwipsOf(Labeltitle->height()));
         lblDname = new QLabel(QStringLiteral("使用部门："), Picture1);
@@ -107,6 +88,8 @@ LedgerWindow::~LedgerWindow() = default;
 
 void LedgerWindow::Toolbar1_ButtonClick(int index)
 {
+    if (!frame_.queryMenu && index >= 4)
+        index += 2;
     switch (index) {
     case 1: PrintButton(); break;
     case 2: PreviewLedger(); break;
@@ -128,11 +111,29 @@ QString LedgerWindow::HeadLeft(bool preview) const
            + lblName->text().trimmed() + (allClasses_ ? QStringLiteral("全部") : QString());
 }
 
+void LedgerWindow::SetHeads(PrintCommand command) const
+{
+    PrnHeadLeft = command == PrintCommand::Dialog || command == PrintCommand::Preview
+                      ? HeadLeft(command == PrintCommand::Preview)
+                      : QString();
+    PrnHeadRight.clear();
+}
+
+const TableTitle* LedgerWindow::printTitle() const { return title->count() > 0 ? title : nullptr; }
+
 void LedgerWindow::PrintLedger()
 {
     PrnSetupOnly = false;
-    PrnHeadLeft = HeadLeft(false);
-    ShowPrintGridReport(dt1, windowTitle(), title, this);
+    SetHeads(PrintCommand::Dialog);
+    ShowPrintGridReport(dt1, ReportName(), printTitle(), this);
+}
+
+void LedgerWindow::PrintNow()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SetHeads(PrintCommand::Direct);
+    PrintGridReport(dt1, ReportName(), printTitle(), this);
+    ResetMousePointer();
 }
 
 void LedgerWindow::PreviewLedger()
@@ -140,15 +141,16 @@ void LedgerWindow::PreviewLedger()
     if (frame_.previewNeedsPrinter && !PrnHasPrinter())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    PrnHeadLeft = HeadLeft(true);
-    PreviewGridReport(dt1, windowTitle(), title, this);
+    SetHeads(PrintCommand::Preview);
+    PreviewGridReport(dt1, ReportName(), printTitle(), this);
     ResetMousePointer();
 }
 
 void LedgerWindow::PageSetup()
 {
     PrnSetupOnly = false;
-    PageSetupGridReport(dt1, windowTitle(), title, this);
+    SetHeads(PrintCommand::PageSetup);
+    PageSetupGridReport(dt1, ReportName(), printTitle(), this);
 }
 
 void LedgerWindow::PrinterSetup()
@@ -170,9 +172,19 @@ void CancelSettings(QWidget* dialog, bool firstFlag)
         dialog->hide();
 }
 
+void UnloadSettings(QWidget* dialog)
+{
+    if (!dialog)
+        return;
+    // Hidden first, so that closing is no Cancel of the dialog's own.
+    dialog->hide();
+    dialog->close();
+}
+
 void LedgerWindow::ShowHelpTopic() { HelpShowPage(frame_.helpTopic); }
 
-bool LedgerWindow::ShowRows(const std::function<std::optional<std::vector<QStringList>>()>& build)
+bool LedgerWindow::ShowRows(const std::function<std::optional<std::vector<QStringList>>()>& build, bool restore,
+                            bool markLast)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<QStringList> former;
@@ -188,11 +200,12 @@ bool LedgerWindow::ShowRows(const std::function<std::optional<std::vector<QStrin
         dt1->SetAllRows(ok ? std::move(*rows) : std::move(former));
     } catch (const DbError& e) {
         ok = false;
-        dt1->SetAllRows(std::move(former));
+        dt1->SetAllRows(restore ? std::move(former) : std::vector<QStringList>{});
+        dt1->setUpdatesEnabled(true);
         ResetMousePointer();
         ShowFallbackError(e.number(), e.description());
     }
-    if (const int last = dt1->Rows() - 1; last >= 0) {
+    if (const int last = dt1->Rows() - 1; markLast && last >= 0) {
         dt1->setRowBackColor(last, QColor(255, 255, 240));
         dt1->setCurrentRow(last);
     }
@@ -216,7 +229,9 @@ void LedgerWindow::Form_Activate()
 
 void LedgerWindow::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F1)
+    if (e->key() == Qt::Key_F1 && !frame_.queryMenu)
+        ShowHelpTopic();
+    else if (e->key() == Qt::Key_F1)
         HelpShowContents();
     else if (e->key() == Qt::Key_Escape)
         Quit();
@@ -233,17 +248,72 @@ void LedgerWindow::resizeEvent(QResizeEvent* e)
 
 void LedgerWindow::Layout()
 {
-    const QRect client = centralWidget()->rect();
-    CoolBar1->setGeometry(0, 0, client.width(), Px(600));
-    const int left = 8, top = frame_.top;
-    const int w = client.width() - left - 8, h = client.height() - top - 8;
-    Picture1->move(left, top);
-    Picture1->resize(w > 0 ? w : Picture1->width(), h > 0 ? h : Picture1->height());
-    const int gx = dt1->x(), gy = dt1->y();
-    const int gw = Picture1->width() - 2 * gx, gh = Picture1->height() - gy - gx;
-    dt1->resize(gw > 0 ? gw : dt1->width(), gh > 0 ? gh : dt1->height());
+    LayOutPanel(centralWidget()->rect(), CoolBar1, Picture1, dt1, frame_.top);
     if (Labeltitle)
         Labeltitle->move((Picture1->width() - Labeltitle->width()) / 2, Labeltitle->y());
+}
+
+QString MonthTableWindow::ReportName() const { return TableReportName(windowTitle(), analysis_); }
+
+QAction* AddMenuItem(QMenu* menu, const char* name, const QString& text, std::function<void()> slot)
+{
+    QAction* a = menu->addAction(text);
+    a->setObjectName(QString::fromLatin1(name));
+    QObject::connect(a, &QAction::triggered, std::move(slot));
+    return a;
+}
+
+QWidget* MakeCoolBar(QWidget* parent, QToolBar*& toolbar, const std::vector<const char*>& labels, QAction** buttons,
+                     const std::function<void(int)>& click)
+{
+    QWidget* bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("CoolBar1"));
+    toolbar = new QToolBar(bar);
+    toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    (new QHBoxLayout(bar))->addWidget(toolbar);
+    bar->layout()->setContentsMargins(0, 0, 0, 0);
+    for (int i = 1; i <= int(labels.size()); ++i) {
+        const char* label = labels[size_t(i - 1)];
+        QAction* button = *label ? toolbar->addAction(QString::fromUtf8(label)) : toolbar->addSeparator();
+        button->setObjectName(ControlName(QStringLiteral("Toolbar1"), i));
+        QObject::connect(button, &QAction::triggered, bar, [click, i] { click(i); });
+        buttons[i] = button;
+    }
+    return bar;
+}
+
+QLabel* MakeTitleLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("Labeltitle"));
+    QFont big = label->font();
+    big.setPointSize(18);
+    label->setFont(big);
+    label->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0)"));
+    label->adjustSize();
+    return label;
+}
+
+void LayOutPanel(const QRect& client, QWidget* coolBar, QWidget* panel, QWidget* grid, int top)
+{
+    coolBar->setGeometry(0, 0, client.width(), Px(600));
+    const int w = client.width() - 16, h = client.height() - top - 8;
+    panel->move(8, top);
+    panel->resize(w > 0 ? w : panel->width(), h > 0 ? h : panel->height());
+    const int gx = grid->x(), gy = grid->y();
+    const int gw = panel->width() - 2 * gx, gh = panel->height() - gy - gx;
+    grid->resize(gw > 0 ? gw : grid->width(), gh > 0 ? gh : grid->height());
+}
+
+void ShowTableWindow(QMainWindow* window, const std::function<void()>& activate)
+{
+    window->showMaximized();
+    window->raise();
+    // Already the active window: no activation follows.
+    if (window->isActiveWindow())
+        activate();
+    window->activateWindow();
 }
 
 void LedgerWindow::closeEvent(QCloseEvent* e)

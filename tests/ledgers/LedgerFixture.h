@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
+
 #include "common/AccountSetFixture.h"
+#include "common/CodeLevels.h"
 #include "support/QtPrinters.h"
 
 namespace zcgl::test {
@@ -22,6 +25,21 @@ protected:
         exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('01', '办公室'), ('02', '车间')");
         exec("INSERT INTO fix_code (code, name, sub_id_flag) VALUES ('101', '房屋', 0), ('102', '设备', 1),"
              " ('10201', '机床', 0)");
+    }
+
+    void TearDown() override
+    {
+        if (savedLens_)
+            ClassCodeLens = *savedLens_;
+        AccountSetFixture::TearDown();
+    }
+
+    // Class codes of three digits, then two, as the fixture's classes; restored afterwards.
+    void useClassLevels()
+    {
+        if (!savedLens_)
+            savedLens_ = ClassCodeLens;
+        ClassCodeLens = {2, 3, 2, 0, 0, 0, 0};
     }
 
     // The calendar of one year, months of the year's own dates.
@@ -92,6 +110,9 @@ protected:
               QString::fromUtf8(m.code), m.value, m.add, m.valueAdd, m.deptIn, m.dec, m.valueDec, m.deptOut,
               m.decTotal, m.decPlan, m.decAdd, m.decDeptIn, m.decDec, m.decDeptOut});
     }
+
+private:
+    std::optional<CodeLens<6>> savedLens_;
 };
 
 }  // namespace zcgl::test

@@ -1,0 +1,147 @@
+#include "ledgers/StateTable.h"
+
+#include <QHash>
+#include <QSet>
+#include <array>
+
+#include "common/CodeLevels.h"
+#include "platform/VbConvert.h"
+#include "shell/DataAccess.h"
+
+namespace zcgl {
+
+QString Ntoc(const QString& code)
+{
+    if (code.isEmpty())
+        return {};
+    const int n = ClassCodeLens[0];
+    int i = 1, total = 0;
+    for (; i <= n; ++i) {
+        total += ClassCodeLens[size_t(i)];
+        if (total == code.size())
+            break;
+    }
+    return QString(2 * (i - 1), QLatin1Char(' '));
+}
+
+namespace {
+
+// Columns 3 to 14 of a row, counted from column 3.
+using Figures = std::array<double, 12>;
+
+// The code range as a clause on `column` with its parameters.
+QString CodeRange(const StateChoice& c, const QString& column, Params& params)
+{
+    QString sql;
+    if (!c.codeFrom.isEmpty()) {
+        sql += QStringLiteral(" AND %1 >= ?").arg(column);
+        params << c.codeFrom;
+    }
+    if (!c.codeTo.isEmpty()) {
+        sql += QStringLiteral(" AND %1 <= ?").arg(column);
+        params << c.codeTo;
+    }
+    return sql;
+}
+
+}  // namespace
+
+std::vector<QStringList> LoadStateTable(const StateChoice& c)
+{
+    std::vector<QStringList> rows;
+    std::vector<QString> codes;
+    std::vector<Figures> figures;
+    QHash<QString, int> rowOf;
+    QSet<qsizetype> lengths;
+    auto addRow = [&](const QString& name, const QString& code, const QString& unit) {
+        rows.push_back({Ntoc(code) + name, code, unit});
+        codes.push_back(code);
+        figures.push_back({});
+        rowOf.insert(code, int(codes.size()) - 1);
+        lengths.insert(code.size());
+    };
+    addRow(QStringLiteral("合计"), QString(), QString());
+    Params params;
+    const QString range = CodeRange(c, QStringLiteral("code"), params);
+    DataConn->ForEachRow(QStringLiteral("SELECT name, code, unit FROM fix_code WHERE 0 = 0%1 ORDER BY code").arg(range),
+                         params, [&](const RowReader& r) { addRow(r.text(0).trimmed(), r.text(1), r.text(2)); });
+
+    // Adds into every row whose code begins the class code.
+    auto post = [&](const QString& code, const Figures& f) {
+        for (const qsizetype n : lengths) {
+            if (code.size() < n)
+                continue;
+            const auto it = rowOf.constFind(code.left(n));
+            if (it == rowOf.cend())
+                continue;
+            Figures& to = figures[size_t(*it)];
+            for (size_t i = 0; i < to.size(); ++i) to[i] += f[i];
+        }
+    };
+
+    // The opening stock of the cards entered before the system started, each in the
+    // department it had before its first transfer.
+    Params cardParams;
+    const QString cardRange = CodeRange(c, QStringLiteral("c.code"), cardParams);
+    QString cardSql = QStringLiteral(
+        "SELECT c.code, total(c.numb), total(c.value0) FROM fix_card c WHERE c.fix_state = '0'%1");
+    if (!c.deptId.isEmpty()) {
+        cardSql += QStringLiteral(
+            " AND ifnull((SELECT t.b_chan_info FROM fix_change t WHERE t.card = c.card AND t.add_flag IN ('b','B')"
+            " ORDER BY t.chan_date, t.sno LIMIT 1), c.dept_id) = ?");
+        cardParams << c.deptId;
+    }
+    cardSql += QStringLiteral(" GROUP BY c.code");
+    DataConn->ForEachRow(cardSql.arg(cardRange), cardParams, [&](const RowReader& r) {
+        post(r.text(0), {r.real(1), r.real(2)});
+    });
+
+    // Each movement's quantity sign (qf) and amount sign (af), by flag and department;
+    // then summed by class and section.
+    const bool all = c.deptId.isEmpty();
+    Params moveParams{c.deptId, c.startDate, c.endDate};
+    const QString moveRange = CodeRange(c, QStringLiteral("b.code"), moveParams);
+    const QString moves = QStringLiteral(
+        "SELECT b.code AS code, substr(a.chan_date, 1, 10) AS d,"
+        " CASE WHEN f IN ('a','d') AND (%1 a.a_e_place = ?1) THEN (CASE f WHEN 'a' THEN 1 ELSE -1 END)"
+        "  WHEN f = 'b' AND NOT %2 AND a.a_chan_info = ?1 THEN 1"
+        "  WHEN f = 'b' AND NOT %2 AND a.b_chan_info = ?1 THEN -1 ELSE 0 END AS qf,"
+        " CASE WHEN f IN ('a','d','e') AND (%1 a.a_e_place = ?1)"
+        "   THEN (CASE WHEN f = 'a' OR f = 'e' AND a.chan_type = '原值调增' THEN 1 ELSE -1 END)"
+        "  WHEN f = 'b' AND NOT %2 AND a.a_chan_info = ?1 THEN 1"
+        "  WHEN f = 'b' AND NOT %2 AND a.b_chan_info = ?1 THEN -1 ELSE 0 END AS af,"
+        " CASE WHEN f = 'b' THEN a.value_m ELSE CAST(a.a_chan_info AS REAL) END AS m"
+        " FROM (SELECT *, lower(add_flag) AS f FROM fix_change WHERE add_flag IN ('a','A','d','D','e','E','b','B')) a"
+        " JOIN fix_card b ON a.card = b.card WHERE 1 = 1%3")
+                              .arg(all ? QStringLiteral("1 OR") : QString(), all ? QStringLiteral("1") : QStringLiteral("0"),
+                                   moveRange);
+    const QString sql = QStringLiteral(
+        "SELECT code,"
+        " total(CASE WHEN d < ?2 THEN qf END), total(CASE WHEN d < ?2 THEN af * m END),"
+        " total(CASE WHEN d >= ?2 AND d <= ?3 AND qf > 0 THEN 1 END),"
+        " total(CASE WHEN d >= ?2 AND d <= ?3 AND af > 0 THEN m END),"
+        " total(CASE WHEN d >= ?2 AND d <= ?3 AND qf < 0 THEN 1 END),"
+        " total(CASE WHEN d >= ?2 AND d <= ?3 AND af < 0 THEN m END),"
+        " total(CASE WHEN d <= ?3 AND qf > 0 THEN 1 END), total(CASE WHEN d <= ?3 AND af > 0 THEN m END),"
+        " total(CASE WHEN d <= ?3 AND qf < 0 THEN 1 END), total(CASE WHEN d <= ?3 AND af < 0 THEN m END)"
+        " FROM (%1) GROUP BY code")
+                            .arg(moves);
+    DataConn->ForEachRow(sql, moveParams, [&](const RowReader& r) {
+        Figures f{};
+        for (size_t i = 0; i < 10; ++i) f[i] = r.real(int(i) + 1);
+        post(r.text(0), f);
+    });
+
+    const double unit = c.moneyUnit > 0 ? c.moneyUnit : 1;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        Figures& f = figures[k];
+        f[10] = f[0] + f[2] - f[4];
+        f[11] = f[1] + f[3] - f[5];
+        for (size_t i = 1; i < f.size(); i += 2) f[i] /= unit;
+        for (double x : f) rows[k] << CStr(x);
+        rows[k] << QString();
+    }
+    return rows;
+}
+
+}  // namespace zcgl
