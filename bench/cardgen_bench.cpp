@@ -1,6 +1,6 @@
 // Times generating cards from increase-bill lines (one transaction) and initial cards from
-// staged census rows (one transaction a row), 5 000 and 10 000 cards each, beside bare
-// prepared inserts of the same card rows in the same transactions.
+// staged census rows (a savepoint a row in one transaction), 5 000 and 10 000 cards each,
+// beside bare prepared inserts of the same card rows in the same transactions.
 #include <QCoreApplication>
 
 #include "BenchSupport.h"
@@ -35,11 +35,10 @@ void plainCards(int cards, bool bills)
         "INSERT INTO fix_change (card, chan_date, add_flag, chan_type, a_chan_info, copyyear, copy_month) VALUES "
         "(?, '2007-05-18', 'a', '购入', '100', '2007', '05')"));
     auto link = DataConn->Prepare(QStringLiteral("INSERT INTO BAddBCard (BillCode, BillNo, card) VALUES (?, ?, ?)"));
-    if (bills)
-        DataConn->BeginTrans();
+    DataConn->BeginTrans();
     for (int i = 1; i <= cards; ++i) {
         if (!bills && i % CardsPerLine == 1)
-            DataConn->BeginTrans();
+            DataConn->BeginTrans();   // a row's savepoint
         const QString no = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
         card.execute({no, QStringLiteral("NO.KPZ07-%1").arg(i, 5, 10, QLatin1Char('0')),
                       bills ? QStringLiteral("1") : QStringLiteral("0")});
@@ -50,8 +49,7 @@ void plainCards(int cards, bool bills)
             DataConn->CommitTrans();
         }
     }
-    if (bills)
-        DataConn->CommitTrans();
+    DataConn->CommitTrans();
 }
 
 void RunOn(int cards)

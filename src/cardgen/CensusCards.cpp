@@ -57,7 +57,13 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
         bool cancelled;
     };
     CensusRunResult out;
+    std::optional<DbError> error;
+    bool cancelled = false;
+    std::vector<QStringList*> carded;
     CardNumberCache numbers;
+    // Each row is a savepoint of one transaction for the run: a failed or cancelled row is
+    // undone alone, the rows before it stay, and the run pays for one commit, not one a row.
+    DataConn->BeginTrans();
     try {
         CardInsert cards;
         PreparedStatement mark = DataConn->Prepare(
@@ -101,19 +107,33 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
                 mark.execute({unitCode, r[TypeCode], r[AssetCode]});
             });
             r[Carded] = QStringLiteral("1");
+            carded.push_back(&r);
             out.cards += quantity;
         }
+        out.ok = true;
     } catch (const Stopped& stop) {
-        showCount(QStringLiteral("已生成"), out.cards);
+        cancelled = stop.cancelled;
         out.ok = stop.cancelled;
-        return out;
     } catch (const DbError& e) {
-        ShowCardRunError(e.number(), e.description(), QStringLiteral("在生成卡片时出现错误！"));
-        showCount(QStringLiteral("已生成"), out.cards);
-        return out;
+        error = e;
     }
-    showCount(QStringLiteral("共生成"), out.cards);
-    out.ok = true;
+    try {
+        DataConn->CommitTrans();
+    } catch (const DbError& e) {
+        try {
+            DataConn->RollbackTrans();
+        } catch (const DbError&) {
+            // the database ended the transaction itself
+        }
+        for (QStringList* r : carded)
+            (*r)[Carded] = QStringLiteral("0");
+        out = CensusRunResult{};
+        if (!error)
+            error = e;
+    }
+    if (error)
+        ShowCardRunError(error->number(), error->description(), QStringLiteral("在生成卡片时出现错误！"));
+    showCount(out.ok && !cancelled ? QStringLiteral("共生成") : QStringLiteral("已生成"), out.cards);
     return out;
 }
 

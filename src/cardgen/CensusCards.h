@@ -30,8 +30,8 @@ struct CensusRunResult {
     int cards = 0;     // cards kept
 };
 
-// Makes the initial cards of the ticked, uncarded rows, one transaction per row holding
-// its cards and its IfIn mark; marks column 1 of each finished row. Tells the user how many
+// Makes the initial cards of the ticked, uncarded rows, each row's cards and IfIn mark kept
+// or undone together; marks column 1 of each finished row. Tells the user how many
 // cards were made, and of any error.
 CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, const CensusRunObserver& observer = {});
 
