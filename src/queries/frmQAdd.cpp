@@ -12,7 +12,7 @@ ListSpec frmQAdd::Spec()
     s.from = QStringLiteral(" from BAddB,BAddBInfo,fix_code b where BAddB.BillCode=BAddBInfo.BillCode and "
                             "BAddBInfo.assettype=b.code ");
     s.columns = {
-        {"单据编号", {}, "BAddBInfo.BillCode"},
+        {"单据编号", {}, "BAddBInfo.BillCode", ListColumn::Plain, {}, nullptr, 1700},
         {"资产类别", {}, "b.name"},
         {"资产名称", {}, "BAddBInfo.AssetName", ListColumn::Plain, {}, nullptr, 1800},
         {"规格型号", {}, "BAddBInfo.AsseSpec"},

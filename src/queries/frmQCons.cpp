@@ -13,7 +13,7 @@ ListSpec frmQCons::Spec()
                             "BConStru.dept_id=a.dept_id ");
     const QString funds = QStringLiteral("经费来源");
     s.columns = {
-        {"单据编号", {}, "BConStruInfo.BillCode"},
+        {"单据编号", {}, "BConStruInfo.BillCode", ListColumn::Plain, {}, nullptr, 1700},
         {"基建部门", {}, "a.dept_name"},
         {"工程项目", {}, "BConStruInfo.AssetName", ListColumn::Plain, {}, nullptr, 1800},
         {"单位", {}, "BConStruInfo.AsseUnit", ListColumn::Plain, {}, nullptr, 700},

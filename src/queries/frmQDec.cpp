@@ -14,7 +14,7 @@ ListSpec frmQDec::Spec()
                             "fix_code.code=fix_card.code ");
     s.columns = {
         {"单据类型", {}, "BDelB.BillType", ListColumn::Plain, {}, nullptr, 900},
-        {"单据编号", {}, "BDelBInfo.BillCode"},
+        {"单据编号", {}, "BDelBInfo.BillCode", ListColumn::Plain, {}, nullptr, 1700},
         {"使用部门", {}, "dept_info.dept_name"},
         {"资产类别", {}, "fix_code.name"},
         {"资产名称", {}, "fix_card.e_Name", ListColumn::Plain, {}, nullptr, 1800},

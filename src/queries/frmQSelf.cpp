@@ -14,7 +14,7 @@ ListSpec frmQSelf::Spec()
     const QString plan = QStringLiteral("计划"), fact = QStringLiteral("实际"), cost = QStringLiteral("费用");
     const auto in = [](const char* column) { return QStringLiteral("BSelfAssetIn.") + QString::fromLatin1(column); };
     s.columns = {
-        {"单据编号", {}, in("BillCode")},
+        {"单据编号", {}, in("BillCode"), ListColumn::Plain, {}, nullptr, 1900},
         {"制造部门", {}, "b.dept_name"},
         {"资产类别", {}, "a.name"},
         {"资产名称", {}, in("AssetName"), ListColumn::Plain, {}, nullptr, 1800},
