@@ -1,5 +1,6 @@
 // Times the card query results window filling its list of 50 000 cards (the query, the
-// cell texts, the totals and the grid), beside a plain read of the same rows and columns.
+// cell texts, the totals and the grid), and the increase-bill list filling 50 000 bill
+// lines, each beside a plain read of the same rows and columns.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <sqlite3.h>
@@ -8,6 +9,7 @@
 #include "platform/DataTable.h"
 #include "queries/CardQuery.h"
 #include "queries/frmGdQr1.h"
+#include "queries/frmQAdd.h"
 
 using namespace zcgl;
 using namespace zcgl::bench;
@@ -32,13 +34,32 @@ void FillCards(int count)
     DataConn->CommitTrans();
 }
 
-// The list's statement straight through SQLite, every column read into texts kept as rows.
-size_t PlainRead()
+// Bills of ten lines each, of two classes.
+void FillBillLines(int lines)
+{
+    DataConn->BeginTrans();
+    DataConn->Execute(QStringLiteral("INSERT INTO fix_code (code, name) VALUES ('01','房屋'), ('02','设备')"));
+    auto head = DataConn->Prepare(QStringLiteral("INSERT INTO BAddB (BillCode, ADDate) VALUES (?, '2007-05-10')"));
+    auto line = DataConn->Prepare(QStringLiteral(
+        "INSERT INTO BAddBInfo (BillCode, BillNo, AssetType, AssetName, AsseSpec, AsseUnit, Numb, Price, AsseMoney,"
+        " AsseSource, AsseNote) VALUES (?, ?, ?, ?, 'X200', '台', 2, ?, ?, '购入', NULL)"));
+    for (int i = 0; i < lines; ++i) {
+        const QString code = QStringLiteral("RK%1").arg(i / 10, 9, 10, QLatin1Char('0'));
+        if (i % 10 == 0)
+            head.execute({code});
+        line.execute({code, i % 10 + 1, i % 2 ? QStringLiteral("01") : QStringLiteral("02"),
+                      QStringLiteral("办公设备%1").arg(i % 977), 100.0 + i, 2 * (100.0 + i)});
+    }
+    DataConn->CommitTrans();
+}
+
+// A statement straight through SQLite, every column read into texts kept as rows.
+size_t PlainRead(const QString& sql = CardResultSql(QString()))
 {
     static std::vector<QStringList> rows;
     rows = {};
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(DataConn->handle(), CardResultSql(QString()).toUtf8().constData(), -1, &stmt, nullptr);
+    sqlite3_prepare_v2(DataConn->handle(), sql.toUtf8().constData(), -1, &stmt, nullptr);
     const int columns = sqlite3_column_count(stmt);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         QStringList row;
@@ -72,6 +93,16 @@ int main(int argc, char** argv)
     if (window.CardCount() != cards || window.dt1->Rows() != cards + 1)
         std::fprintf(stderr, "listed %d of %d cards\n", window.CardCount(), cards);
     Report("card_query_results", cards, ours, plain);
+
+    constexpr int lines = 50000;
+    FillBillLines(lines);
+    const QString listSql = BillListSql(frmQAdd::Spec(), QString());
+    const double plainList = MedianMs(5, [&](int) { PlainRead(listSql); });
+    frmQAdd list;
+    const double oursList = MedianMs(5, [&](int) { list.LoadList(QString()); });
+    if (list.dt1->Rows() != lines)
+        std::fprintf(stderr, "listed %d of %d bill lines\n", list.dt1->Rows(), lines);
+    Report("bill_list", lines, oursList, plainList);
     SysConn.reset();
     return 0;
 }

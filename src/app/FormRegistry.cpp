@@ -36,8 +36,16 @@
 #include "periodic/frmMJZ.h"
 #include "periodic/frmZjqd.h"
 #include "periodic/frm_value_hedui.h"
+#include "queries/FrmBAddBCx.h"
+#include "queries/FrmBConsBCx.h"
+#include "queries/FrmBDecBCx.h"
+#include "queries/FrmBSelfBcx.h"
 #include "queries/frmGdQ1.h"
 #include "queries/frmGdQr1.h"
+#include "queries/frmQAdd.h"
+#include "queries/frmQCons.h"
+#include "queries/frmQDec.h"
+#include "queries/frmQSelf.h"
 #include "ledgers/FrmMxz.h"
 #include "ledgers/FrmYL.h"
 #include "ledgers/FrmZz.h"
@@ -60,16 +68,11 @@ namespace {
 // when its line is added to RegisterAll.
 const QStringList pending = {
     "frmUnitInfo", "frmBm_dept", "frmBm_Used", "frmBm_ChanType", "frmBm_Type", "frmGdSet", "frmBm_Gb",
-    "frmKVEL.StartWindow",
-    "FrmBAddB.StartWindow", "FrmBDecB.StartWindow", "FrmBConsB.StartWindow", "FrmBSelfB.StartWindow",
-    "FrmBBpPyPk.StartWindow",
-    "FrmBAddBCx", "frmQAdd.StartWindow", "FrmBDecBCx", "frmQDec.StartWindow",
-    "FrmBBpDbBmCx", "frmQDbBm.StartWindow", "FrmBBpPyPkCx", "frmQPyPkBp.StartWindow",
-    "FrmBBpBfBsCx", "frmQFSBp.StartWindow", "FrmBConsBCx", "frmQCons.StartWindow",
-    "FrmBSelfBcx", "frmQSelf.StartWindow", "frmGdQ1", "frmGdQr1.StartForm",
-    "frm_dengjibu", "FrmZz", "FrmMxz.StartForm",
-    "FrmTjHzb", "FrmTjTjlFxb", "FrmTjFsDw", "FrmTjFsDwHzb", "FrmTjFxb", "FrmTjJcTjb", "FrmTjZcqkb",
-    "frmJtzj.zhejiu_jisuan", "frmMJZ",
+    "frmKVEL.StartWindow", "FrmBAddB.StartWindow", "FrmBDecB.StartWindow", "FrmBConsB.StartWindow",
+    "FrmBSelfB.StartWindow", "FrmBBpPyPk.StartWindow", "FrmBBpDbBmCx", "frmQDbBm.StartWindow",
+    "FrmBBpPyPkCx", "frmQPyPkBp.StartWindow", "FrmBBpBfBsCx", "frmQFSBp.StartWindow", "frmGdQ1",
+    "frmGdQr1.StartForm", "frm_dengjibu", "FrmZz", "FrmMxz.StartForm", "FrmTjHzb", "FrmTjTjlFxb",
+    "FrmTjFsDw", "FrmTjFsDwHzb", "FrmTjFxb", "FrmTjJcTjb", "FrmTjZcqkb", "frmJtzj.zhejiu_jisuan", "frmMJZ",
 };
 
 }  // namespace
@@ -139,6 +142,19 @@ void RegisterAll()
     // sets its IsCard and discards it when it quits.
     AddForm("frmGdQ1", [] { return frmGdQ1::Default(); });
     AddFilter("frmGdQ1", [](QString& where) { return frmGdQ1::Default()->GetWhere(where); });
+    // The bill filters: one loaded dialog each, kept between calls; the lists, one window
+    // per opening.
+    AddFilter("FrmBAddBCx", [](QString& where) { return FrmBAddBCx::Default()->GetWhere(where); });
+    AddFilter("FrmBDecBCx", [](QString& where) { return FrmBDecBCx::Default()->GetWhere(where); });
+    AddFilter("FrmBConsBCx", [](QString& where) { return FrmBConsBCx::Default()->GetWhere(where); });
+    AddFilter("FrmBSelfBcx", [](QString& where) { return FrmBSelfBcx::Default()->GetWhere(where); });
+    AddStarter("FrmBDecBCx.Unload", [](const QVariantList&) { FrmBDecBCx::Unload(); });
+    AddStarter("FrmBConsBCx.Unload", [](const QVariantList&) { FrmBConsBCx::Unload(); });
+    AddStarter("FrmBSelfBcx.Unload", [](const QVariantList&) { FrmBSelfBcx::Unload(); });
+    AddStarter("frmQAdd.StartWindow", [](const QVariantList& a) { frmQAdd::StartWindow(a.value(0).toString()); });
+    AddStarter("frmQDec.StartWindow", [](const QVariantList& a) { frmQDec::StartWindow(a.value(0).toString()); });
+    AddStarter("frmQCons.StartWindow", [](const QVariantList& a) { frmQCons::StartWindow(a.value(0).toString()); });
+    AddStarter("frmQSelf.StartWindow", [](const QVariantList& a) { frmQSelf::StartWindow(a.value(0).toString()); });
     AddStarter("frmGdQr1.StartForm", [](const QVariantList& a) { frmGdQr1::StartForm(a.value(0).toString()); });
     // The ledger dialogs are one loaded instance each; their result windows reach them.
     AddForm("FrmZz", [] { return FrmZz::Instance(); });
