@@ -2,6 +2,8 @@
 
 #include "app/frmabt_w.h"
 #include "bills/FrmBAddB.h"
+#include "bills/FrmBConsB.h"
+#include "bills/FrmBDecB.h"
 #include "bills/FrmBSelfB.h"
 #include "card/FrmCardCopy.h"
 #include "card/FrmImage.h"
@@ -44,7 +46,7 @@ namespace {
 const QStringList pending = {
     "frmUnitInfo", "frmBm_dept", "frmBm_Used", "frmBm_ChanType", "frmBm_Type", "frmGdSet", "frmBm_Gb",
     "frmKVEL.StartWindow", "frmZcpcIn",
-    "FrmBAddB.StartWindow", "FrmBDecB.StartWindow", "FrmBConsB.StartWindow", "FrmBSelfB.StartWindow",
+    "FrmBAddB.StartWindow", "FrmBSelfB.StartWindow",
     "FrmBBpDbBm.StartWindow", "FrmBBpPyPk.StartWindow", "FrmBBpBfBs.StartWindow",
     "frmBdlb.Start_Window",
     "FrmBAddBCx", "frmQAdd.StartWindow", "FrmBDecBCx", "frmQDec.StartWindow",
@@ -92,6 +94,8 @@ void RegisterAll()
     // IfCall, BCode
     AddStarter("FrmBAddB.StartWindow", &FrmBAddB::Start);
     AddStarter("FrmBSelfB.StartWindow", &FrmBSelfB::Start);
+    AddStarter("FrmBDecB.StartWindow", &FrmBDecB::Start);
+    AddStarter("FrmBConsB.StartWindow", &FrmBConsB::Start);
     AddForm("FrmCardCopy", [] { return new FrmCardCopy; });
     AddStarter("FrmImage.StartWin", &FrmImage::Start);
     AddForm("frmDXL", [] { return new frmDXL; });

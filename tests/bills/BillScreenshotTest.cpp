@@ -116,6 +116,8 @@ TEST_F(BillScreenshot, DISABLED_DecreaseBillPickedSavedPostedAndPreviewed)
         picker.Dept_Id = dept;
         picker.OnBill = onBill;
         picker.Load();
+        picker.CboType->setCurrentIndex(2);
+        picker.LoadCards();
         picker.show();
         QTest::qWaitForWindowExposed(&picker);
         picker.grab().save(shot("decrease_picker.png"));
@@ -132,6 +134,7 @@ TEST_F(BillScreenshot, DISABLED_DecreaseBillPickedSavedPostedAndPreviewed)
     typeText(w.TxtUser, "赵六");
     EXPECT_TRUE(w.SaveBill());
     grabModal(shot("decrease_post.png"));
+    dialogs_.answer(vbOK);
     w.m_dec_Click();
     QTest::qWait(200);
     w.grab().save(shot("decrease_bill.png"));
