@@ -1,11 +1,13 @@
 // Steps through 10 000 increase bills (first, every next, last) as the bill window's stepping
 // does, and through all of them again reading each bill reached as the window's load does,
-// beside bare SQLite steps over the head table's key.
+// beside bare SQLite steps over the head table's key. Posts a decrease bill of 1 000 cards,
+// beside the bare card update and change-row insert of the same cards.
 #include <QApplication>
 #include <sqlite3.h>
 
 #include "BenchSupport.h"
 #include "bills/AddBillData.h"
+#include "bills/DecBillData.h"
 #include "shell/LoginState.h"
 
 using namespace zcgl;
@@ -85,6 +87,62 @@ void RunOn(int bills, int loadSteps)
     std::fprintf(stderr, "bill_step_load: %.4f ms a step\n", withLoad / loadSteps);
 }
 
+// Decrease bills CK2007000r1..: bill r holds cards r-0001..; one bill a run, so every run
+// posts cards not decreased yet.
+void PostDecrease(int cards, int runs)
+{
+    BenchAccountSet accountSet;
+    CurYear = QStringLiteral("2007");
+    CurMonth = QStringLiteral("05");
+    DataConn->BeginTrans();
+    DataConn->Execute(QStringLiteral("INSERT OR REPLACE INTO acc_periods (copyyear, copy_month, start_date, end_date) "
+                                     "VALUES ('2007', '05', '2007-05-01', '2007-05-31')"));
+    DataConn->Execute(QStringLiteral("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('1', '出售', 'd')"));
+    DataConn->Execute(QStringLiteral(
+                          "WITH RECURSIVE r(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM r WHERE k < ?1), "
+                          "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?2) "
+                          "INSERT INTO fix_card (card, code, Dept_Id, numb, fix_dj, value, dec0, dec) "
+                          "SELECT k || '-' || substr('0000' || i, -4), '02', '01', 1, 10, 10, 1, 2 FROM r, n"),
+                      {2 * runs, cards});
+    DataConn->Execute(QStringLiteral(
+                          "WITH RECURSIVE r(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM r WHERE k < ?) "
+                          "INSERT INTO BDelB (BillCode, DelDate, dept_id, BillType) "
+                          "SELECT 'CK2007' || substr('0000' || k, -5), '2007-05-10', '01', '减少' FROM r"),
+                      {2 * runs});
+    DataConn->Execute(QStringLiteral("INSERT INTO BDelBInfo (BillCode, BillNo, Card) "
+                                     "SELECT 'CK2007' || substr('0000' || substr(card, 1, instr(card, '-') - 1), -5), "
+                                     "CAST(substr(card, instr(card, '-') + 1) AS INTEGER), card FROM fix_card"));
+    DataConn->CommitTrans();
+    const auto bill = [](int k) { return QStringLiteral("CK2007%1").arg(k, 5, 10, QLatin1Char('0')); };
+
+    const double ours = MedianMs(runs, [&](int run) {
+        QList<DecPosting> list;
+        for (int i = 1; i <= cards; ++i)
+            list << DecPosting{QStringLiteral("%1-%2").arg(run + 1).arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("出售")};
+        if (const auto refused = PostDecBill(bill(run + 1), QStringLiteral("01"), QStringLiteral("2007-05-20"), list))
+            std::fprintf(stderr, "dec_post refused: %s\n", qPrintable(*refused));
+    });
+    const double plain = MedianMs(runs, [&](int run) {
+        const QString code = bill(runs + run + 1);
+        DataConn->BeginTrans();
+        DataConn->Execute(QStringLiteral(
+                              "INSERT INTO fix_change (card, a_e_place, chan_date, copyyear, copy_month, add_flag, "
+                              "dec_total, chan_type, chan_reason, a_chan_info) SELECT c.card, '01', '2007-05-20', "
+                              "'2007', '05', 'd', c.dec0 + c.dec, '出售', '出售', c.value FROM BDelBInfo b "
+                              "JOIN fix_card c ON c.card = b.Card WHERE b.BillCode = ?"),
+                          {code});
+        DataConn->Execute(QStringLiteral("UPDATE fix_card SET dec_date = '2007-05-20', dec_type = '出售' WHERE card IN "
+                                         "(SELECT Card FROM BDelBInfo WHERE BillCode = ?)"),
+                          {code});
+        DataConn->Execute(QStringLiteral("UPDATE BDelB SET IsDec = -1 WHERE BillCode = ?"), {code});
+        DataConn->CommitTrans();
+    });
+    const int posted = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card WHERE dec_date IS NOT NULL")).toInt();
+    if (posted != 2 * runs * cards)
+        std::fprintf(stderr, "dec_post: %d cards decreased\n", posted);
+    Report("dec_post", cards, ours, plain);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -93,5 +151,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RunOn(10000, 10000);
+    PostDecrease(1000, 3);
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "approval/FrmBBpBfBs.h"
 #include "approval/FrmBBpDbBm.h"
 #include "bills/FrmBAddB.h"
+#include "bills/FrmBConsB.h"
+#include "bills/FrmBDecB.h"
 #include "bills/FrmBSelfB.h"
 #include "card/FrmCardCopy.h"
 #include "card/FrmImage.h"
@@ -68,11 +70,11 @@ namespace {
 // when its line is added to RegisterAll.
 const QStringList pending = {
     "frmUnitInfo", "frmBm_dept", "frmBm_Used", "frmBm_ChanType", "frmBm_Type", "frmGdSet", "frmBm_Gb",
-    "frmKVEL.StartWindow", "FrmBAddB.StartWindow", "FrmBDecB.StartWindow", "FrmBConsB.StartWindow",
-    "FrmBSelfB.StartWindow", "FrmBBpPyPk.StartWindow", "FrmBBpDbBmCx", "frmQDbBm.StartWindow",
-    "FrmBBpPyPkCx", "frmQPyPkBp.StartWindow", "FrmBBpBfBsCx", "frmQFSBp.StartWindow", "frmGdQ1",
-    "frmGdQr1.StartForm", "frm_dengjibu", "FrmZz", "FrmMxz.StartForm", "FrmTjHzb", "FrmTjTjlFxb",
-    "FrmTjFsDw", "FrmTjFsDwHzb", "FrmTjFxb", "FrmTjJcTjb", "FrmTjZcqkb", "frmJtzj.zhejiu_jisuan", "frmMJZ",
+    "frmKVEL.StartWindow", "FrmBAddB.StartWindow", "FrmBSelfB.StartWindow", "FrmBBpPyPk.StartWindow",
+    "FrmBBpDbBmCx", "frmQDbBm.StartWindow", "FrmBBpPyPkCx", "frmQPyPkBp.StartWindow", "FrmBBpBfBsCx",
+    "frmQFSBp.StartWindow", "frmGdQ1", "frmGdQr1.StartForm", "frm_dengjibu", "FrmZz", "FrmMxz.StartForm",
+    "FrmTjHzb", "FrmTjTjlFxb", "FrmTjFsDw", "FrmTjFsDwHzb", "FrmTjFxb", "FrmTjJcTjb", "FrmTjZcqkb",
+    "frmJtzj.zhejiu_jisuan", "frmMJZ",
 };
 
 }  // namespace
@@ -112,6 +114,8 @@ void RegisterAll()
     // IfCall, BCode and the unit code (scrap) or the source and receiving unit codes (transfer)
     AddStarter("FrmBBpBfBs.StartWindow", &FrmBBpBfBs::Start);
     AddStarter("FrmBBpDbBm.StartWindow", &FrmBBpDbBm::Start);
+    AddStarter("FrmBDecB.StartWindow", &FrmBDecB::Start);
+    AddStarter("FrmBConsB.StartWindow", &FrmBConsB::Start);
     AddForm("FrmCardCopy", [] { return new FrmCardCopy; });
     AddForm("frmCreatCard", [] { return new frmCreatCard; });
     AddForm("frmZcpcIn", [] { return new frmZcpcIn; });

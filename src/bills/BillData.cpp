@@ -22,6 +22,8 @@ QString StepBill(const BillTables& t, const QString& direction, const QString& c
     QString sql = QStringLiteral("select %1.BillCode as BCode from %1").arg(h);
     sql += t.lines.isEmpty() ? QStringLiteral(" where %1.BillCode<>'0'").arg(h)
                              : QStringLiteral(" cross join %2 where %1.BillCode=%2.BillCode").arg(h, t.lines);
+    if (!t.lineCards.isEmpty())
+        sql.replace(QStringLiteral(" where "), QStringLiteral(" cross join %1 where %1.Card=%2.Card and ").arg(t.lineCards, t.lines));
     Params params;
     if (previous || next) {
         sql += QStringLiteral(" and %1.BillCode%2?").arg(h, previous ? QStringLiteral("<") : QStringLiteral(">"));

@@ -21,6 +21,7 @@
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/KeyPressFilter.h"
 #include "platform/Twips.h"
 #include "print/PrnEngine.h"
 #include "print/frmCell.h"
@@ -37,6 +38,23 @@ namespace {
 const QString Notice = QStringLiteral("提示信息");
 
 }  // namespace
+
+BillTraits LinedBillTraits(const QString& numberKind, const BillTables& tables, const QString& filterForm,
+                           const QString& templateFile)
+{
+    BillTraits s;
+    s.numberKind = numberKind;
+    s.tables = tables;
+    s.filterForm = filterForm;
+    s.templateFile = templateFile;
+    s.fileMenu = {"m_printer|页面设置(&S)", "m_print|打印(&P)", "m_prnview|打印预览(&V)", "-", "m_quit|退出(&X)"};
+    s.lineCommands = true;
+    s.editCommands = {"m_save",        "m_delete",        "m_insert",        "m_undo",
+                      "Toolbar1.save", "Toolbar1.delete", "Toolbar1.insert", "Toolbar1.undo"};
+    s.deleteIcon = vbQuestion;
+    s.formKeys = true;
+    return s;
+}
 
 BillFrame::BillFrame(const BillTraits& traits, const QString& formName, const QString& caption, QWidget* parent)
     : QDialog(parent), traits_(traits)
@@ -108,6 +126,12 @@ void BillFrame::buildMenus()
         edit->addSeparator();
         entry(edit, QStringLiteral("m_insert"), QStringLiteral("增加分录(&I)"), [this] { m_insert_Click(); });
         entry(edit, QStringLiteral("m_undo"), QStringLiteral("删除分录(&U)"), [this] { m_undo_Click(); });
+    }
+    if (!traits_.postCommands.isEmpty())
+        edit->addSeparator();
+    for (const QString& item : traits_.postCommands) {
+        const QString name = item.section(u'|', 0, 0);
+        entry(edit, name, item.section(u'|', 1), [this, name] { PostCommand(name); });
     }
 
     QMenu* view = menu(QStringLiteral("m_que"), QStringLiteral("查看(&Q)"));
@@ -253,6 +277,60 @@ QLabel* BillFrame::AddTitle(const QString& family, double points, int left, int 
     return title;
 }
 
+QLabel* BillFrame::AddCaption(const QString& text, int left, int top, int width)
+{
+    auto* l = new QLabel(text, body_);
+    PlaceTwips(l, left, top + 45, width, 255);
+    return l;
+}
+
+QLineEdit* BillFrame::AddPersonBox(const QString& name, int left, int top, int width)
+{
+    auto* b = new QLineEdit(body_);
+    PlaceControl(b, body_, name, left, top, width, 300);
+    b->setMaxLength(20);
+    new KeyPressFilter(b, [b](int key) { return LimitInputBytes(b, key, 20); });
+    return b;
+}
+
+QLineEdit* BillFrame::AddNumberBox(int left, int top, int width)
+{
+    auto* b = new QLineEdit(body_);
+    PlaceControl(b, body_, QStringLiteral("TxtYno"), left, top, width, 300);
+    new KeyPressFilter(b, [](int key) {
+        if (key == '\'' || key == '"')
+            return 0;
+        if (key == vbKeyReturn) {
+            SendTab();
+            return 0;
+        }
+        return key;
+    });
+    setNumberBox(b);
+    return b;
+}
+
+void BillFrame::SetUpSumGrid(FlexGrid* sum, const QString& label)
+{
+    sum->setRows(1);
+    sum->setCols(2);
+    sum->setFixedRows(0);
+    sum->setFixedCols(1);
+    sum->setTextMatrix(0, 0, label);
+    sum->setEditable(false);
+    sum->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sum->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sum->setRowHeight(0, Px(330) - 2);
+}
+
+bool BillFrame::Refuse(const QString& text, const QString& title, QWidget* focus)
+{
+    MsgBox(text, vbOKOnly + vbExclamation, title);
+    if (focus)
+        focus->setFocus();
+    return false;
+}
+
 QLineEdit* BillFrame::AddAttachmentBox(int left, int top)
 {
     auto* before = new QLabel(QStringLiteral("附件"), body_);
@@ -288,13 +366,15 @@ void BillFrame::startNewBill()
 
 void BillFrame::m_add_Click()
 {
-    if (!MayWrite() || !AskSaveChanges())
+    if (!MayWrite() || !MayAdd() || !AskSaveChanges())
         return;
     try {
         startNewBill();
     } catch (const DbError& e) {
         MsgBox(e.description(), vbOKOnly, QString());
+        return;
     }
+    BillAdded();
 }
 
 void BillFrame::LoadBill()
@@ -316,11 +396,13 @@ void BillFrame::LoadBill()
         closed = IsFixClosedAt(date);
         commands = !closed;
     }
-    setLocked(closed || readOnlyUser_ || readOnlyView_);
-    EnableEditCommands(commands);
+    const bool frozen = Frozen();
+    setLocked(closed || frozen || readOnlyUser_ || readOnlyView_);
+    EnableEditCommands(commands && !frozen);
     changed_ = false;
     isNew_ = false;
     numberBox_->setReadOnly(true);
+    BillShown(closed);
 }
 
 void BillFrame::MoveToBill(const QString& direction)
@@ -376,15 +458,18 @@ bool BillFrame::SaveBill()
     } else {
         isNew_ = false;
         numberBox_->setReadOnly(true);
+        BillSaved();
     }
     return true;
 }
 
 void BillFrame::m_delete_Click()
 {
-    if (!MayWrite() || isNew_)
+    if (!MayWrite() || !MayDelete(false))
         return;
     if (MsgBox(QStringLiteral("确定要删除当前单据吗？"), vbOKCancel + traits_.deleteIcon, Notice) != vbOK)
+        return;
+    if (!MayDelete(true))
         return;
     try {
         if (!DeleteBill(traits_.tables, numberBox_->text().trimmed()))
@@ -397,6 +482,8 @@ void BillFrame::m_delete_Click()
     // The deleted bill's edits are gone with it: the step does not offer to save them.
     changed_ = false;
     Step(StepNext);
+    if (traits_.deleteFallsBack && isNew_)
+        Step(StepPrevious);
 }
 
 void BillFrame::m_insert_Click()

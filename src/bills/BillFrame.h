@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <memory>
 
 #include "bills/BillData.h"
@@ -18,7 +19,16 @@ class QVBoxLayout;
 namespace zcgl {
 
 class CellWorkbook;
+class FlexGrid;
 class frmCell;
+
+// Opens a bill window of the type for the registered starter's (IfCall, BCode).
+template <typename Window>
+void StartBillWindow(const QVariantList& args)
+{
+    Window window;
+    window.StartWindow(args.value(0).toBool(), args.value(1).toString());
+}
 
 // The window every entry bill is shown in: one bill at a time, opened by StartWindow(IfCall,
 // BCode) on a new bill (IfCall 0) or as a read-only view of a stored one. The frame owns
@@ -51,7 +61,13 @@ struct BillTraits {
     bool tellEmptyDate = false;  // a stored bill without a date: "日期不能为空！", edit commands off
     int deleteIcon = 0;          // icon of "确定要删除当前单据吗？"
     bool formKeys = false;       // Enter moves on as Tab, Esc closes
+    QStringList postCommands;    // "name|caption" entries after the line commands, run by PostCommand
+    bool deleteFallsBack = false;   // after a delete with no later bill, the previous one is shown
 };
+
+// The traits every bill with lines and a 页面设置/打印/打印预览/退出 file menu shares.
+BillTraits LinedBillTraits(const QString& numberKind, const BillTables& tables, const QString& filterForm,
+                           const QString& templateFile);
 
 class BillFrame : public QDialog {
     Q_OBJECT
@@ -107,6 +123,16 @@ protected:
     QLabel* AddTitle(const QString& family, double points, int left, int top, int width);
     // The attachment count TxtAtt between "附件" and "张": digits and a point, 4 characters.
     QLineEdit* AddAttachmentBox(int left, int top);
+    // A caption on the body, its top aligned with a box at that top.
+    QLabel* AddCaption(const QString& text, int left, int top, int width);
+    // A box for a person's name: at most 20 bytes.
+    QLineEdit* AddPersonBox(const QString& name, int left, int top, int width);
+    // The number box TxtYno: quotes dropped, Enter moves on; handed over as the number box.
+    QLineEdit* AddNumberBox(int left, int top, int width);
+    // The one-row sum line under a grid: the label cell fixed, the total in cell 1.
+    static void SetUpSumGrid(FlexGrid* sum, const QString& label);
+    // A refusal box with the warning icon; the focus to the field when given. Answers false.
+    static bool Refuse(const QString& text, const QString& title, QWidget* focus = nullptr);
     // Right check with its message, for a bill's own commands.
     bool MayWrite();
 
@@ -120,6 +146,19 @@ protected:
     virtual void NewBillStarted() {}
     virtual void InsertLine() {}
     virtual void DeleteLine() {}
+    virtual void PostCommand(const QString&) {}
+    // After a save that left the saved bill on screen.
+    virtual void BillSaved() {}
+    // After the add command started its new bill.
+    virtual void BillAdded() {}
+    // A stored bill that may not change whatever its month (a posted one).
+    virtual bool Frozen() const { return false; }
+    // After a stored bill was shown and locked; closed tells the month's lock.
+    virtual void BillShown(bool) {}
+    // Asked before the add command's save question.
+    virtual bool MayAdd() { return true; }
+    // Asked before (asked false) and after (asked true) the delete question.
+    virtual bool MayDelete(bool asked) { return asked || !IsNew(); }
     virtual void TemplateOpened(CellWorkbook&) {}
     virtual void FillTemplate(CellWorkbook& book) = 0;
     virtual void ResetTemplate(CellWorkbook& book) = 0;

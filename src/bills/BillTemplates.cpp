@@ -156,4 +156,99 @@ void ResetSelfBillTemplate(CellWorkbook& book)
     }
 }
 
+const LinedSheet& ConsBillSheet()
+{
+    static const LinedSheet sheet{
+        12, 12, 6, 5, 6, {4, 5, 6, 7, 8}, QStringLiteral("原值合计金额（大写）:"),
+        {{1, 3, QStringLiteral("使用部门："), {}}, {7, 3, QStringLiteral("附件："), QStringLiteral(" 张")},
+         {11, 3, QStringLiteral("编号："), {}}},
+        {{1, 4, QStringLiteral("负责人："), {}}, {1, 3, QStringLiteral("经办人："), {}}, {1, 2, QStringLiteral("日  期："), {}},
+         {5, 4, QStringLiteral("负责人："), {}}, {5, 3, QStringLiteral("经办人："), {}}, {5, 2, QStringLiteral("日  期："), {}},
+         {9, 4, QStringLiteral("负责人："), {}}, {9, 3, QStringLiteral("经办人："), {}}, {9, 2, QStringLiteral("日  期："), {}}},
+    };
+    return sheet;
+}
+
+const LinedSheet& DecBillSheet()
+{
+    static const LinedSheet sheet{
+        10, 8, 5, 4, 3, {6, 7, 8}, QStringLiteral("合计金额(大写）:"),
+        {{9, 2, QStringLiteral("单据类型："), {}}, {1, 3, QStringLiteral("使用部门："), {}},
+         {4, 3, QStringLiteral("支付日期："), {}}, {6, 3, QStringLiteral("附件："), QStringLiteral("张")},
+         {9, 3, QStringLiteral("编号："), {}}},
+        {{1, 2, QStringLiteral("资产负责人："), {}}, {3, 2, QStringLiteral("仓库保管员："), {}},
+         {6, 2, QStringLiteral("使用单位负责人："), {}}, {9, 2, QStringLiteral("领用人："), {}}},
+    };
+    return sheet;
+}
+
+namespace {
+
+void clearLinedRows(CellWorkbook& book, const LinedSheet& sheet)
+{
+    const int extra = book.GetRows(Sheet) - sheet.bareRows;
+    if (extra > 0)
+        book.DeleteRow(sheet.firstDetail, extra, Sheet);
+}
+
+}  // namespace
+
+void FillLinedTemplate(CellWorkbook& book, const LinedSheet& sheet, const LinedPrint& p)
+{
+    for (int i = 0; i < sheet.head.size(); ++i) {
+        const SheetCell& c = sheet.head[i];
+        setText(book, c.col, c.row, c.label + p.head.value(i) + c.suffix);
+    }
+    clearLinedRows(book, sheet);
+    const int n = int(p.rows.size());
+    if (n > 0)
+        book.InsertRow(sheet.firstDetail, n, Sheet);
+    for (int k = 0; k < n; ++k) {
+        const int row = sheet.firstDetail + k;
+        book.SetRowHeight(DetailRowHeight, row, Sheet);
+        for (int col = 1; col <= sheet.cols; ++col) {
+            const bool number = sheet.numberCols.contains(col);
+            book.SetCellAlign(col, row, Sheet, (number ? CellWorkbook::AlignRight : CellWorkbook::AlignLeft)
+                                                   | CellWorkbook::AlignMiddle);
+            const QString text = p.rows[k].value(col - 1);
+            if (!number) {
+                book.SetCellTextStyle(col, row, Sheet, CellWorkbook::TextStyleText);
+                setText(book, col, row, text);
+            } else if (Val(text) != 0) {
+                book.SetCellNumberFormat(col, row, Sheet, QStringLiteral("#,##0.00"));
+                book.SetCellDouble(col, row, Sheet, Val(text));
+            }
+        }
+    }
+    const int rows = book.GetRows(Sheet);
+    const int words = rows - sheet.wordsBack;
+    book.ClearBorders(1, 4, sheet.cols, words, Sheet);
+    book.DrawGridLines(1, 4, sheet.cols, words, Sheet);
+    book.SetPrintTopTitle(1, sheet.headRows, Sheet);
+    book.SetPrintBottomTitle(rows - 1, rows - 1, Sheet);
+    book.MergeCells(1, words, sheet.cols, words, Sheet);
+    book.SetCellAlign(1, words, Sheet, CellWorkbook::AlignLeft | CellWorkbook::AlignMiddle);
+    setText(book, 1, words, sheet.wordsLabel + p.words);
+    for (int i = 0; i < sheet.foot.size(); ++i) {
+        const SheetCell& c = sheet.foot[i];
+        setText(book, c.col, rows - c.row, c.label + p.foot.value(i) + c.suffix);
+    }
+}
+
+void ResetLinedTemplate(CellWorkbook& book, const LinedSheet& sheet)
+{
+    const int rows = book.GetRows(Sheet);
+    for (const SheetCell& c : sheet.head)
+        setText(book, c.col, c.row, c.label);
+    if (rows >= sheet.bareRows) {
+        setText(book, 1, rows - sheet.wordsBack, QString());
+        for (const SheetCell& c : sheet.foot)
+            setText(book, c.col, rows - c.row, c.label);
+    }
+    clearLinedRows(book, sheet);
+    const int words = book.GetRows(Sheet) - sheet.wordsBack;
+    if (words > 4)
+        book.ClearBorders(1, 4, sheet.cols, words, Sheet);
+}
+
 }  // namespace zcgl

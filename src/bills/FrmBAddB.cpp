@@ -47,26 +47,10 @@ BillTraits AddBillTraits()
     return s;
 }
 
-QLabel* caption(QWidget* body, const QString& text, int left, int top, int width)
-{
-    auto* l = new QLabel(text, body);
-    PlaceTwips(l, left, top + 45, width, 255);
-    return l;
-}
-
 QLineEdit* box(QWidget* body, const QString& name, int left, int top, int width)
 {
     auto* b = new QLineEdit(body);
     PlaceControl(b, body, name, left, top, width, 300);
-    return b;
-}
-
-// A sign-off field: at most 20 bytes.
-QLineEdit* signOff(QWidget* body, const QString& name, int left, int top)
-{
-    QLineEdit* b = box(body, name, left, top, 1800);
-    b->setMaxLength(20);
-    new KeyPressFilter(b, [b](int key) { return LimitInputBytes(b, key, 20); });
     return b;
 }
 
@@ -80,8 +64,7 @@ FrmBAddB::FrmBAddB(QWidget* parent) : BillFrame(AddBillTraits(), QStringLiteral(
 
 void FrmBAddB::Start(const QVariantList& args)
 {
-    FrmBAddB window;
-    window.StartWindow(args.value(0).toBool(), args.value(1).toString());
+    StartBillWindow<FrmBAddB>(args);
 }
 
 void FrmBAddB::buildFields()
@@ -91,10 +74,10 @@ void FrmBAddB::buildFields()
     lblTitle->setStyleSheet(QStringLiteral("color: green"));
 
     TxtAtt = AddAttachmentBox(360, 660);
-    caption(body, QStringLiteral("日期："), 4320, 660, 600);
+    AddCaption(QStringLiteral("日期："), 4320, 660, 600);
     txtdate = new DateW(body);
     PlaceControl(txtdate, body, QStringLiteral("txtdate"), 4920, 660, 1500, 300);
-    caption(body, QStringLiteral("编号："), 8280, 660, 600);
+    AddCaption(QStringLiteral("编号："), 8280, 660, 600);
     TxtYno = box(body, QStringLiteral("TxtYno"), 8880, 660, 2400);
     new KeyPressFilter(TxtYno, [this](int key) {
         if (key == '\'' || key == '"')
@@ -113,12 +96,12 @@ void FrmBAddB::buildFields()
     VfgSum = new FlexGrid(body);
     PlaceControl(VfgSum, body, QStringLiteral("VfgSum"), 240, 4320, 11280, 330);
 
-    caption(body, QStringLiteral("单位负责人："), 240, 4800, 1200);
-    TxtUnitPer = signOff(body, QStringLiteral("TxtUnitPer"), 1440, 4800);
-    caption(body, QStringLiteral("资产负责人："), 4080, 4800, 1200);
-    TxtAssetPer = signOff(body, QStringLiteral("TxtAssetPer"), 5280, 4800);
-    caption(body, QStringLiteral("仓库保管员："), 7920, 4800, 1200);
-    TxtWareHouPer = signOff(body, QStringLiteral("TxtWareHouPer"), 9120, 4800);
+    AddCaption(QStringLiteral("单位负责人："), 240, 4800, 1200);
+    TxtUnitPer = AddPersonBox(QStringLiteral("TxtUnitPer"), 1440, 4800, 1800);
+    AddCaption(QStringLiteral("资产负责人："), 4080, 4800, 1200);
+    TxtAssetPer = AddPersonBox(QStringLiteral("TxtAssetPer"), 5280, 4800, 1800);
+    AddCaption(QStringLiteral("仓库保管员："), 7920, 4800, 1200);
+    TxtWareHouPer = AddPersonBox(QStringLiteral("TxtWareHouPer"), 9120, 4800, 1800);
 
     WatchChanges({TxtAtt, txtdate, TxtUnitPer, TxtAssetPer, TxtWareHouPer});
     connect(VfgSJ, &FlexGrid::CellChanged, this, [this](int, int col) {
@@ -164,15 +147,7 @@ void FrmBAddB::InitGrid()
     g->setEditable(true);
     g->setEnterMovesNext(true);
 
-    VfgSum->setRows(1);
-    VfgSum->setCols(2);
-    VfgSum->setFixedRows(0);
-    VfgSum->setFixedCols(1);
-    VfgSum->setTextMatrix(0, 0, QStringLiteral("合计金额（大写）"));
-    VfgSum->setEditable(false);
-    VfgSum->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    VfgSum->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    VfgSum->setRowHeight(0, Px(330) - 2);
+    SetUpSumGrid(VfgSum, QStringLiteral("合计金额（大写）"));
     LayoutTotalsRow();
 
     // Pick lists: leaf classes by code, and the change ways of the increase kind only.
@@ -361,13 +336,6 @@ AddBill FrmBAddB::ShownBill() const
     return bill;
 }
 
-bool FrmBAddB::refuse(const QString& text, const QString& title, QWidget* focus)
-{
-    MsgBox(text, vbOKOnly + vbExclamation, title);
-    focus->setFocus();
-    return false;
-}
-
 bool FrmBAddB::CheckTotalLimit()
 {
     double total = 0;
@@ -386,13 +354,13 @@ bool FrmBAddB::CheckBill(bool isNew)
     }
     QString date = txtdate->dateText();
     if (date.isEmpty())
-        return refuse(QStringLiteral("请录入日期"), errorTitle, txtdate);
+        return Refuse(QStringLiteral("请录入日期"), errorTitle, txtdate);
     if (!txtdate->isDate())
-        return refuse(QStringLiteral("日期格式错误"), errorTitle, txtdate);
+        return Refuse(QStringLiteral("日期格式错误"), errorTitle, txtdate);
     if (IsFixClosedAt(date))
-        return refuse(QStringLiteral("日期必须控制在未结帐的会计期内！"), notice, txtdate);
+        return Refuse(QStringLiteral("日期必须控制在未结帐的会计期内！"), notice, txtdate);
     if (!CheckTotalLimit())
-        return refuse(QStringLiteral("您的输入数据太大!。"), notice, VfgSJ);
+        return Refuse(QStringLiteral("您的输入数据太大!。"), notice, VfgSJ);
     const AddBill bill = ShownBill();
     BillCheck fault = CheckAddBillLines(bill.lines);
     if (!fault && !isNew)

@@ -61,7 +61,6 @@ private:
     void afterEdit(int row, int col);
     void beforeEdit(int row, int col, bool& cancel);
     bool cardedRow(int row) const;
-    bool refuse(const QString& text, const QString& title, QWidget* focus);
     void SaveColWidths(CellWorkbook& book) const;
 
     bool loading_ = false;

@@ -24,7 +24,8 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* starter : {"FrmBAddB.StartWindow", "FrmBSelfB.StartWindow"})
+        for (const char* starter :
+             {"FrmBAddB.StartWindow", "FrmBSelfB.StartWindow", "FrmBDecB.StartWindow", "FrmBConsB.StartWindow"})
             FormRegistry::AddStarter(starter, {});
         TestDataFolder::TearDown();
     }
@@ -55,6 +56,17 @@ TEST_F(BillsEntry, TheMainWindowOpensBothBillsOnANewBill)
               "bd01:1,bd04:1");
     EXPECT_FALSE(FormRegistry::Pending().contains("FrmBAddB.StartWindow"));
     EXPECT_FALSE(FormRegistry::Pending().contains("FrmBSelfB.StartWindow"));
+}
+
+TEST_F(BillsEntry, TheMainWindowOpensTheDecreaseAndConstructionBills)
+{
+    CurYear = QStringLiteral("2007");
+    EXPECT_EQ(opened("减少单"), "FrmBDecB 固定资产减少、领用（出库）单 CK200700001");
+    EXPECT_EQ(CurFunId, "bd02");
+    EXPECT_EQ(opened("基建报告单"), "FrmBConsB 基本建设竣工(入帐)单 JJRk200700001");
+    EXPECT_EQ(CurFunId, "bd03");
+    for (const char* name : {"FrmBDecB.StartWindow", "FrmBConsB.StartWindow"})
+        EXPECT_FALSE(FormRegistry::Pending().contains(name)) << name;
 }
 
 }  // namespace

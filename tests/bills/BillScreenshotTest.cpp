@@ -2,6 +2,7 @@
 //   ZCGL_SHOT_DIR=/tmp/shots xvfb-run -a build/tests/bills/test_bills \
 //       --gtest_also_run_disabled_tests --gtest_filter='*Screenshot*'
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -10,6 +11,9 @@
 
 #include "bills/BillFixture.h"
 #include "bills/FrmBAddB.h"
+#include "bills/FrmBConsB.h"
+#include "bills/FrmBDecB.h"
+#include "bills/FrmBDecBInsert.h"
 #include "bills/FrmBSelfB.h"
 #include "platform/DateW.h"
 #include "platform/FlexGrid.h"
@@ -94,6 +98,72 @@ TEST_F(BillScreenshot, DISABLED_SelfMadeReport)
     QTest::qWait(200);
     w.grab().save(shot("self_report.png"));
     grabModal(shot("self_report_preview.png"));
+    w.Command("m_prnview")->trigger();
+    w.Unload();
+    SystemPrinter().DeviceName.clear();
+}
+
+TEST_F(BillScreenshot, DISABLED_DecreaseBillPickedSavedPostedAndPreviewed)
+{
+    SystemPrinter().DeviceName = QStringLiteral("预览");
+    CurFunId = QStringLiteral("bd02");
+    exec("INSERT INTO fix_card (card, CardCode, code, e_name, E_Type, E_Unit, Dept_Id, numb, fix_dj, value, add_date) "
+         "VALUES ('0200001', '07-00001', '02', '车床', 'C620', '台', '01', 1, 38000, 38000, '2006-03-01'), "
+         "('0200002', '07-00002', '02', '电脑', 'P4', '台', '01', 2, 4500, 9000, '2007-01-05')");
+    const FrmBDecB::CardPicker real = FrmBDecB::PickCards;
+    FrmBDecB::PickCards = [](const QString& dept, const QStringList& onBill) {
+        FrmBDecBInsert picker;
+        picker.Dept_Id = dept;
+        picker.OnBill = onBill;
+        picker.Load();
+        picker.CboType->setCurrentIndex(2);
+        picker.LoadCards();
+        picker.show();
+        QTest::qWaitForWindowExposed(&picker);
+        picker.grab().save(shot("decrease_picker.png"));
+        picker.MnuFile_Save();
+        return std::optional<FrmBDecB::Picked>({picker.CardList, picker.dept_name});
+    };
+    FrmBDecB w;
+    w.Prepare(false, QString());
+    w.show();
+    QTest::qWaitForWindowExposed(&w);
+    w.m_insert_Click();
+    w.CboType->setCurrentIndex(0);
+    w.txtdate->setDateText("2007-05-20");
+    typeText(w.TxtUser, "赵六");
+    EXPECT_TRUE(w.SaveBill());
+    grabModal(shot("decrease_post.png"));
+    dialogs_.answer(vbOK);
+    w.m_dec_Click();
+    QTest::qWait(200);
+    w.grab().save(shot("decrease_bill.png"));
+    grabModal(shot("decrease_bill_preview.png"));
+    w.Command("m_prnview")->trigger();
+    w.Unload();
+    FrmBDecB::PickCards = real;
+    SystemPrinter().DeviceName.clear();
+}
+
+TEST_F(BillScreenshot, DISABLED_ConstructionBill)
+{
+    SystemPrinter().DeviceName = QStringLiteral("预览");
+    CurFunId = QStringLiteral("bd03");
+    FrmBConsB w;
+    w.Prepare(false, QString());
+    w.show();
+    QTest::qWaitForWindowExposed(&w);
+    w.CboDept->setCurrentIndex(1);
+    w.TxtDate[2]->setDateText("2007-05-20");
+    const QStringList cells[] = {{"0101 办公楼", "职工活动中心", "栋", "1200", "800000", "200000", "150000", ""},
+                                 {"02 设备", "锅炉房", "座", "80", "", "", "60000", "5000"}};
+    for (int i = 0; i < 2; ++i)
+        for (int col = 1; col <= 8; ++col)
+            w.VfgSJ->setTextMatrix(2 + i, col, cells[i][col - 1]);
+    EXPECT_TRUE(w.SaveBill());
+    QTest::qWait(200);
+    w.grab().save(shot("construction_bill.png"));
+    grabModal(shot("construction_bill_preview.png"));
     w.Command("m_prnview")->trigger();
     w.Unload();
     SystemPrinter().DeviceName.clear();

@@ -1,0 +1,142 @@
+#include "bills/ConsBillData.h"
+
+#include "common/BillNumbers.h"
+#include "common/Fillers.h"
+#include "common/Formatting.h"
+#include "platform/DbError.h"
+#include "platform/VbConvert.h"
+#include "shell/DataAccess.h"
+
+namespace zcgl {
+
+const BillTables& ConsBillTables()
+{
+    static const BillTables tables{QStringLiteral("BConStru"), QStringLiteral("BConStruInfo"),
+                                   QStringLiteral("BConsCard"), QString()};
+    return tables;
+}
+
+std::optional<ConsBill> ReadConsBill(const QString& code)
+{
+    Recordset rs;
+    DataOpenRsVar(rs,
+                  QStringLiteral("SELECT b.*, d.Dept_Id AS DeptCode, d.dept_name FROM BConStru b "
+                                 "LEFT JOIN Dept_Info d ON d.Dept_Id = b.dept_id WHERE b.BillCode=?"),
+                  {code});
+    if (rs.Eof())
+        return std::nullopt;
+    ConsBill b;
+    b.code = NullText(rs["BillCode"]);
+    b.deptId = NullText(rs["dept_id"]);
+    b.deptItem = rs["DeptCode"].isNull() ? b.deptId : NullText(rs["DeptCode"]) + u' ' + NullText(rs["dept_name"]);
+    const double attis = rs["Attis"].toDouble();
+    b.attis = attis > 0 ? CStr(attis) : QString();
+    const char* dates[] = {"CwDate", "ZcDate", "JjDate"};
+    for (int i = 0; i < 3; ++i) {
+        b.principal[i] = NullText(rs[QStringLiteral("Principal%1").arg(i + 1)]);
+        b.transPer[i] = NullText(rs[QStringLiteral("TransPer%1").arg(i + 1)]);
+        b.date[i] = NullText(rs[QString::fromLatin1(dates[i])]);
+    }
+    DataOpenRsVar(rs,
+                  QStringLiteral("SELECT a.*, c.name AS ClassName FROM BConStruInfo a LEFT JOIN fix_code c "
+                                 "ON c.code = a.AssetType WHERE a.BillCode=? ORDER BY a.BillNo"),
+                  {code});
+    int row = 2;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        ConsBillLine l;
+        l.gridRow = row++;
+        l.billNo = rs["BillNo"].toInt();
+        const QString cls = NullText(rs["AssetType"]);
+        l.assetType = rs["ClassName"].isNull() ? cls : cls + u' ' + NullText(rs["ClassName"]);
+        l.assetName = NullText(rs["AssetName"]);
+        l.asseUnit = NullText(rs["AsseUnit"]);
+        l.struArea = NumText(rs["StruArea"]);
+        l.govtM = NumText(rs["GovtM"]);
+        l.unionM = NumText(rs["UnionM"]);
+        l.selfM = NumText(rs["SelfM"]);
+        l.othM = NumText(rs["OthM"]);
+        l.soilNo = NullText(rs["SoilNo"]);
+        l.houseNo = NullText(rs["HouseNo"]);
+        l.used = NullText(rs["Used"]);
+        l.notes = NullText(rs["Notes"]);
+        b.lines << l;
+    }
+    return b;
+}
+
+QList<BillFault> CheckConsBillLines(const QList<ConsBillLine>& lines)
+{
+    QList<BillFault> faults;
+    const auto fault = [](const char* text, int row, int col) {
+        return BillFault{QString::fromUtf8(text), QStringLiteral("错误提示"), QString(), row, col};
+    };
+    for (const ConsBillLine& l : lines) {
+        if (l.assetType.isEmpty())
+            return faults << fault("请录入资产类别！", l.gridRow, 1);
+        const QVariant leaf = DataConn->Scalar(QStringLiteral("SELECT sub_id_flag FROM fix_code WHERE code=?"),
+                                               {CodeOfItem(l.assetType)});
+        if (leaf.isNull())
+            return faults << fault("资产类别录入错误！", l.gridRow, 1);
+        if (leaf.toInt() != 0)
+            return faults << fault("资产类别必须录入最明细！", l.gridRow, 1);
+        if (l.assetName.isEmpty())
+            return faults << fault("请录入工程项目名称！", l.gridRow, 2);
+        const QString funds[] = {l.govtM, l.unionM, l.selfM, l.othM};
+        if (Val(funds[0]) == 0 && Val(funds[1]) == 0 && Val(funds[2]) == 0 && Val(funds[3]) == 0)
+            return faults << fault("请录入至少一个资金来源", l.gridRow, 5);
+        const char* negative[] = {"政府补助金额不能小于0", "工会补助金额不能小于0", "自筹经费金额不能小于0",
+                                  "其他经费金额不能小于0"};
+        for (int i = 0; i < 4; ++i)
+            if (!funds[i].isEmpty() && Val(funds[i]) < 0)
+                faults << fault(negative[i], l.gridRow, 5 + i);
+    }
+    return faults;
+}
+
+QList<int> WriteConsBill(const ConsBill& b)
+{
+    const QString code = b.code.trimmed();
+    const bool stored = !DataConn->Scalar(QStringLiteral("SELECT 1 FROM BConStru WHERE BillCode=?"), {code}).isNull();
+    if (!stored)
+        DataExecute(QStringLiteral("INSERT INTO BConStru (BillCode) VALUES (?)"), {b.code});
+    DataExecute(QStringLiteral("UPDATE BConStru SET dept_id=?, Attis=?, Principal1=?, TransPer1=?, Principal2=?, "
+                               "TransPer2=?, Principal3=?, TransPer3=? WHERE BillCode=?"),
+                {b.deptId, Val(b.attis), b.principal[0], b.transPer[0], b.principal[1], b.transPer[1], b.principal[2],
+                 b.transPer[2], code});
+    const char* dates[] = {"CwDate", "ZcDate", "JjDate"};
+    for (int i = 0; i < 3; ++i)
+        if (!b.date[i].isEmpty())
+            DataExecute(QStringLiteral("UPDATE BConStru SET %1=? WHERE BillCode=?").arg(QString::fromLatin1(dates[i])),
+                        {b.date[i], code});
+
+    const QString columns = QStringLiteral(
+        "AssetType=?, AssetName=?, AsseUnit=?, StruArea=?, GovtM=?, UnionM=?, SelfM=?, OthM=?, SoilNo=?, HouseNo=?, "
+        "Used=?, Notes=?");
+    PreparedStatement update =
+        DataConn->Prepare(QStringLiteral("UPDATE BConStruInfo SET %1 WHERE BillCode=? AND BillNo=?").arg(columns));
+    PreparedStatement insert = DataConn->Prepare(QStringLiteral(
+        "INSERT INTO BConStruInfo (AssetType, AssetName, AsseUnit, StruArea, GovtM, UnionM, SelfM, OthM, SoilNo, "
+        "HouseNo, Used, Notes, BillCode, BillNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    QList<int> numbers;
+    for (const ConsBillLine& l : b.lines) {
+        Params values{CodeOfItem(l.assetType), l.assetName, l.asseUnit, Val(l.struArea), Val(l.govtM),
+                      Val(l.unionM), Val(l.selfM), Val(l.othM), l.soilNo, l.houseNo, l.used, l.notes};
+        int no = l.billNo;
+        if (no > 0) {
+            if (update.execute(values << code << no) == 0)
+                throw DbError(3021, QStringLiteral("第%1条分录已被删除。").arg(no));
+        } else {
+            no = NextBillLineNo(QStringLiteral("2"), code);
+            insert.execute(values << b.code << no);
+        }
+        numbers << no;
+    }
+    return numbers;
+}
+
+void DeleteConsBillLine(const QString& code, int billNo)
+{
+    DataExecute(QStringLiteral("DELETE FROM BConStruInfo WHERE BillCode=? AND BillNo=?"), {code, billNo});
+}
+
+}  // namespace zcgl

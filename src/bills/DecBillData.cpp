@@ -1,0 +1,239 @@
+#include "bills/DecBillData.h"
+
+#include <QHash>
+
+#include "common/Formatting.h"
+#include "common/Periods.h"
+#include "platform/DbError.h"
+#include "platform/VbConvert.h"
+#include "shell/DataAccess.h"
+
+namespace zcgl {
+
+namespace {
+
+// "?, ?, ?" for n values.
+QString placeholders(qsizetype n)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < n; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+QString classItem(const QVariant& code, const QVariant& name)
+{
+    if (code.isNull() && name.isNull())
+        return QString();
+    return NullText(code) + u' ' + NullText(name);
+}
+
+// The card columns every list of the bill shows, from the card alias a and class alias c.
+const QString CardColumns = QStringLiteral(
+    "a.card, a.code, c.name AS AssetType, a.e_name, a.e_type, a.e_unit, a.numb, a.fix_dj, (a.numb*a.fix_dj) AS AssetSum");
+
+QStringList cardCells(Recordset& rs, const QString& card)
+{
+    return {card,
+            classItem(rs["code"], rs["AssetType"]),
+            NullText(rs["e_name"]),
+            NullText(rs["e_type"]),
+            NullText(rs["e_unit"]),
+            NumText(rs["numb"]),
+            NumText(rs["fix_dj"]),
+            NumText(rs["AssetSum"])};
+}
+
+}  // namespace
+
+const BillTables& DecBillTables()
+{
+    static const BillTables tables{QStringLiteral("BDelB"), QStringLiteral("BDelBInfo"), QString(),
+                                   QStringLiteral("Fix_Card")};
+    return tables;
+}
+
+std::optional<DecBillHead> ReadDecBillHead(const QString& code)
+{
+    Recordset rs;
+    DataOpenRsVar(rs,
+                  QStringLiteral("SELECT b.*, d.Dept_Id AS DeptCode, d.dept_name FROM BDelB b "
+                                 "LEFT JOIN Dept_Info d ON d.Dept_Id = b.dept_id WHERE b.BillCode=?"),
+                  {code});
+    if (rs.Eof())
+        return std::nullopt;
+    DecBillHead h;
+    h.code = NullText(rs["BillCode"]);
+    h.date = NullText(rs["DelDate"]);
+    h.deptId = NullText(rs["dept_id"]);
+    // A department gone from the list still shows its code.
+    h.deptItem = rs["DeptCode"].isNull() ? h.deptId : NullText(rs["DeptCode"]) + u' ' + NullText(rs["dept_name"]);
+    h.type = NullText(rs["BillType"]);
+    const double attis = rs["Attis"].toDouble();
+    h.attis = attis > 0 ? CStr(attis) : QString();
+    h.unitPer = NullText(rs["UnitPer"]);
+    h.assetPer = NullText(rs["AssetPer"]);
+    h.wareHouPer = NullText(rs["WareHouPer"]);
+    h.usePer = NullText(rs["UsePer"]);
+    h.posted = rs["IsDec"].toInt() != 0;
+    return h;
+}
+
+bool DecBillExists(const QString& code)
+{
+    return !DataConn->Scalar(QStringLiteral("SELECT 1 FROM BDelB WHERE BillCode=?"), {code}).isNull();
+}
+
+QList<QStringList> DecBillLineCells(const QString& code)
+{
+    Recordset rs;
+    DataOpenRsVar(rs,
+                  QStringLiteral("SELECT b.card AS LineCard, b.AsseUse, b.AsseNote, %1 FROM BDelBInfo b "
+                                 "LEFT JOIN fix_card a ON a.card=b.card LEFT JOIN fix_code c ON a.code=c.code "
+                                 "WHERE b.BillCode=? ORDER BY b.BillNo")
+                      .arg(CardColumns),
+                  {code});
+    QList<QStringList> out;
+    for (; !rs.Eof(); rs.MoveNext())
+        out << (cardCells(rs, NullText(rs["LineCard"])) << NullText(rs["AsseUse"]) << NullText(rs["AsseNote"]));
+    return out;
+}
+
+QList<QStringList> DecCardCells(const QStringList& cards)
+{
+    QList<QStringList> out;
+    if (cards.isEmpty())
+        return out;
+    Params params;
+    for (const QString& card : cards)
+        params << card;
+    Recordset rs;
+    DataOpenRsVar(rs,
+                  QStringLiteral("SELECT %1 FROM fix_card a LEFT JOIN fix_code c ON a.code=c.code WHERE a.card IN (%2)")
+                      .arg(CardColumns, placeholders(cards.size())),
+                  params);
+    QHash<QString, QStringList> found;
+    for (; !rs.Eof(); rs.MoveNext())
+        found.insert(rs["card"].toString().toLower(), cardCells(rs, NullText(rs["card"])));
+    for (const QString& card : cards)
+        if (found.contains(card.toLower()))
+            out << found.value(card.toLower());
+    return out;
+}
+
+void WriteDecBill(const DecBillHead& h, const QList<DecBillLine>& lines)
+{
+    const QString code = h.code.trimmed();
+    const Params values{h.type, h.deptId, Val(h.attis), h.date, h.code, h.unitPer, h.assetPer, h.wareHouPer, h.usePer};
+    if (DecBillExists(code)) {
+        DataExecute(QStringLiteral("UPDATE BDelB SET BillType=?, dept_id=?, Attis=?, DelDate=?, BillCode=?, UnitPer=?, "
+                                   "AssetPer=?, WareHouPer=?, UsePer=? WHERE BillCode=?"),
+                    Params(values) << code);
+    } else {
+        DataExecute(QStringLiteral("INSERT INTO BDelB (BillType, dept_id, Attis, DelDate, BillCode, UnitPer, AssetPer, "
+                                   "WareHouPer, UsePer) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    values);
+    }
+    DataExecute(QStringLiteral("DELETE FROM BDelBInfo WHERE BillCode=?"), {code});
+    PreparedStatement insert = DataConn->Prepare(
+        QStringLiteral("INSERT INTO BDelBInfo (BillCode, BillNo, Card, AsseUse, AsseNote) VALUES (?, ?, ?, ?, ?)"));
+    for (const DecBillLine& l : lines)
+        insert.execute({h.code, l.billNo, l.card, l.use, l.note});
+}
+
+QList<QStringList> PickableCards(const QString& deptId, const QString& classCode, const QStringList& excluded)
+{
+    QString sql = QStringLiteral(
+        "SELECT card, CardCode, e_name, add_date, E_Type, E_Unit, used_type, add_type, fix_dj FROM fix_card f "
+        "WHERE ifnull(dec_date, '') = '' AND NOT EXISTS (SELECT 1 FROM BDelBInfo b WHERE b.Card = f.card) "
+        "AND Dept_Id = ? AND substr(code, 1, length(?)) = ?");
+    Params params{deptId, classCode, classCode};
+    if (!excluded.isEmpty()) {
+        sql += QStringLiteral(" AND card NOT IN (%1)").arg(placeholders(excluded.size()));
+        for (const QString& card : excluded)
+            params << card;
+    }
+    sql += QStringLiteral(" ORDER BY card");
+    QList<QStringList> out;
+    for (const QStringList& row : DataConn->ColumnTexts(sql, {0, 1, 2, 3, 4, 5, 6, 7, 8}, params)) {
+        QStringList cells = row;
+        for (int i = 4; i <= 7; ++i)
+            cells[i] = cells[i].trimmed();
+        out << cells;
+    }
+    return out;
+}
+
+std::optional<QString> PostDecBill(const QString& billCode, const QString& deptId, const QString& date,
+                                   const QList<DecPosting>& cards)
+{
+    DataConn->BeginTrans();
+    try {
+        auto refuse = [](const QString& text) {
+            DataConn->RollbackTrans();
+            return std::optional<QString>(text);
+        };
+        QString day = date;
+        if (IsFixClosedAt(day))
+            return refuse(QStringLiteral("日期必须控制在未结帐的会计期内！"));
+        DataExecute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS DecPost "
+                                   "(seq INTEGER PRIMARY KEY, card TEXT COLLATE NOCASE, way TEXT)"));
+        DataExecute(QStringLiteral("DELETE FROM temp.DecPost"));
+        PreparedStatement put = DataConn->Prepare(QStringLiteral("INSERT INTO temp.DecPost (seq, card, way) VALUES (?, ?, ?)"));
+        int seq = 0;
+        for (const DecPosting& p : cards)
+            if (!p.card.isEmpty())
+                put.execute({++seq, p.card, p.way});
+        const auto first = [](const QString& where) {
+            return DataConn->Scalar(QStringLiteral("SELECT p.card FROM temp.DecPost p WHERE %1 ORDER BY p.seq LIMIT 1").arg(where));
+        };
+        QVariant card = first(QStringLiteral("trim(ifnull(p.way, '')) = ''"));
+        if (!card.isNull())
+            return refuse(QStringLiteral("请选择资产%1的减少方式！").arg(card.toString()));
+        card = first(QStringLiteral("NOT EXISTS (SELECT 1 FROM fix_card c WHERE c.card = p.card)"));
+        if (!card.isNull())
+            return refuse(QStringLiteral("资产%1的卡片不存在，不能减少！").arg(card.toString()));
+        card = first(QStringLiteral("EXISTS (SELECT 1 FROM fix_card c WHERE c.card = p.card AND ifnull(c.dec_date, '') <> '')"));
+        if (!card.isNull())
+            return refuse(QStringLiteral("资产%1已经减少，不能再次减少！").arg(card.toString()));
+        if (DataExecute(QStringLiteral("UPDATE BDelB SET IsDec=-1 WHERE BillCode=?"), {billCode}) == 0)
+            return refuse(QStringLiteral("该单据不存在，不能减少！"));
+        DataExecute(QStringLiteral(
+                        "INSERT INTO fix_change (card, a_e_place, chan_date, copyyear, copy_month, add_flag, dec_total, "
+                        "chan_type, chan_reason, a_chan_info) "
+                        "SELECT p.card, ?1, ?2, substr(?2, 1, 4), substr(?2, 6, 2), 'd', c.dec0 + c.dec, p.way, p.way, c.value "
+                        "FROM temp.DecPost p JOIN fix_card c ON c.card = p.card ORDER BY p.seq"),
+                    {deptId, day});
+        DataExecute(QStringLiteral("UPDATE fix_card SET dec_date = ?, dec_type = p.way FROM temp.DecPost p "
+                                   "WHERE fix_card.card = p.card"),
+                    {day});
+        DataExecute(QStringLiteral("DELETE FROM temp.DecPost"));
+        MarkDeprDue();
+        DataConn->CommitTrans();
+        return std::nullopt;
+    } catch (const DbError&) {
+        if (DataConn->TransLevel() > 0)
+            DataConn->RollbackTrans();
+        throw;
+    }
+}
+
+void RestoreDecBill(const QString& billCode)
+{
+    DataConn->BeginTrans();
+    try {
+        const QString cards = QStringLiteral("(SELECT Card FROM BDelBInfo WHERE BillCode=? AND ifnull(Card, '') <> '')");
+        DataExecute(QStringLiteral("UPDATE fix_card SET dec_date = null, dec_type = null WHERE card IN %1").arg(cards),
+                    {billCode});
+        DataExecute(QStringLiteral("DELETE FROM fix_change WHERE add_flag = 'd' AND card IN %1").arg(cards), {billCode});
+        DataExecute(QStringLiteral("UPDATE BDelB SET IsDec=0 WHERE BillCode=?"), {billCode});
+        MarkDeprDue();
+        DataConn->CommitTrans();
+    } catch (const DbError&) {
+        if (DataConn->TransLevel() > 0)
+            DataConn->RollbackTrans();
+        throw;
+    }
+}
+
+}  // namespace zcgl

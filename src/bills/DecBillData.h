@@ -1,0 +1,60 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "bills/BillData.h"
+
+namespace zcgl {
+
+// The decrease / requisition bill: one BDelB row and its BDelBInfo card lines; posting a
+// decrease bill to its cards and restoring them.
+
+const BillTables& DecBillTables();
+
+inline const QString DecreaseType = QStringLiteral("减少");
+inline const QString RequisitionType = QStringLiteral("领用");
+
+struct DecBillHead {
+    QString code, date, deptId, deptItem, type, attis, unitPer, assetPer, wareHouPer, usePer;
+    bool posted = false;
+};
+
+struct DecBillLine {
+    int billNo = 0;   // the grid row
+    QString card, use, note;
+};
+
+std::optional<DecBillHead> ReadDecBillHead(const QString& code);
+bool DecBillExists(const QString& code);
+
+// The shown cells of the bill's lines in line order: card, "code name", name, model, unit,
+// quantity, unit price, amount (number texts, empty for zero or a missing card), use, note.
+QList<QStringList> DecBillLineCells(const QString& code);
+// The same first eight cells for the cards, in the order given; missing cards are left out.
+QList<QStringList> DecCardCells(const QStringList& cards);
+
+// Writes head and lines in the caller's transaction; IsDec is kept.
+void WriteDecBill(const DecBillHead& head, const QList<DecBillLine>& lines);
+
+// The cards the picker offers: of the department, not decreased, on no decrease bill,
+// under the class (its code a prefix), less those excluded; by card. Each row: card,
+// CardCode, name, add date, model, unit, use, add way, unit price.
+QList<QStringList> PickableCards(const QString& deptId, const QString& classCode, const QStringList& excluded);
+
+// Posting: each card gets the decrease date and its way, one 'd' change row, the bill is
+// marked posted and depreciation due, in one transaction. A refusal (closed period, a
+// missing or empty way, a card missing or decreased already) writes nothing and is
+// answered; a database error rolls back and is passed on.
+struct DecPosting {
+    QString card, way;
+};
+std::optional<QString> PostDecBill(const QString& billCode, const QString& deptId, const QString& date,
+                                   const QList<DecPosting>& cards);
+
+// Restoring a posted bill: every card on it loses its decrease date, way and every 'd'
+// change row, the bill is unposted and depreciation marked due, in one transaction.
+void RestoreDecBill(const QString& billCode);
+
+}  // namespace zcgl

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "bills/BillFixture.h"
+#include "bills/DecBillData.h"
+#include "platform/DbError.h"
+
+using namespace zcgl;
+
+namespace {
+
+// Cards D01..D04 of department 01, D05 of 02; a decrease bill CK200700001 of D01..D03.
+class DecBillDataTest : public test::BillFixture {
+protected:
+    void SetUp() override
+    {
+        BillFixture::SetUp();
+        exec("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('4', '报废', 'd')");
+        exec("INSERT INTO fix_card (card, code, e_name, Dept_Id, numb, fix_dj, value, dec0, dec) VALUES "
+             "('D01', '0101', '楼', '01', 1, 1000, 1000, 100, 20), ('D02', '02', '车床', '01', 2, 50, 100, 5, 1), "
+             "('D03', '02', '电脑', '01', 1, 30, 30, 0, 3), ('D04', '02', '打印机', '01', 1, 10, 10, 0, 0), "
+             "('D05', '02', '桌', '02', 1, 10, 10, 0, 0)");
+        exec("INSERT INTO BDelB (BillCode, DelDate, dept_id, BillType) VALUES ('CK200700001', '2007-05-10', '01', '减少')");
+        exec("INSERT INTO BDelBInfo (BillCode, BillNo, Card) VALUES ('CK200700001', 1, 'D01'), "
+             "('CK200700001', 2, 'D02'), ('CK200700001', 3, 'D03')");
+        exec("INSERT INTO fix_deprlist (iyear, iperiod, ifdec) VALUES (2007, 4, 0), (2007, 5, 0), (2007, 6, 0)");
+    }
+
+    static QList<DecPosting> ways(const QString& way)
+    {
+        return {{"D01", way}, {"D02", way}, {"D03", way}};
+    }
+
+    static QString written()
+    {
+        return scalar("SELECT (SELECT count(*) FROM fix_change) || '/' || (SELECT count(*) FROM fix_card WHERE "
+                      "dec_date IS NOT NULL) || '/' || (SELECT IsDec FROM BDelB) || '/' || "
+                      "(SELECT group_concat(ifdec) FROM fix_deprlist)")
+            .toString();
+    }
+};
+
+TEST_F(DecBillDataTest, PostingWritesEveryCardItsChangeRowAndTheBillInOneGo)
+{
+    exec("INSERT INTO acc_periods (copyyear, copy_month, start_date, end_date) VALUES ('2005', '03', '2005-03-01', "
+         "'2005-03-31')");
+    EXPECT_FALSE(PostDecBill("CK200700001", "01", "2005-03-15", ways("出售")));
+    EXPECT_EQ(scalar("SELECT group_concat(card || ':' || a_e_place || ':' || chan_date || ':' || copyyear || ':' || "
+                     "copy_month || ':' || add_flag || ':' || chan_type || ':' || chan_reason || ':' || dec_total || "
+                     "':' || CAST(a_chan_info AS REAL), ' ') FROM (SELECT * FROM fix_change ORDER BY sno)")
+                  .toString(),
+              "D01:01:2005-03-15:2005:03:d:出售:出售:120.0:1000.0 D02:01:2005-03-15:2005:03:d:出售:出售:6.0:100.0 "
+              "D03:01:2005-03-15:2005:03:d:出售:出售:3.0:30.0");
+    EXPECT_EQ(scalar("SELECT group_concat(card || ':' || dec_date || ':' || dec_type) FROM fix_card WHERE dec_date "
+                     "IS NOT NULL").toString(),
+              "D01:2005-03-15:出售,D02:2005-03-15:出售,D03:2005-03-15:出售");
+    EXPECT_EQ(scalar("SELECT IsDec FROM BDelB").toInt(), -1);
+    EXPECT_EQ(scalar("SELECT group_concat(ifdec) FROM fix_deprlist").toString(), "0,1,1") << "from May 2007 on";
+}
+
+TEST_F(DecBillDataTest, APostingThatCannotWriteEveryCardWritesNothing)
+{
+    struct Case {
+        const char* name;
+        const char* setup;
+        const char* undo;
+        const char* date;
+        QList<DecPosting> cards;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"closed month", "UPDATE acc_periods SET fix_flag=-1 WHERE copy_month='05'",
+         "UPDATE acc_periods SET fix_flag=0", "2007-05-20", ways("出售"), "日期必须控制在未结帐的会计期内！"},
+        {"date in no period", "", "", "2005-03-15", ways("出售"), "日期必须控制在未结帐的会计期内！"},
+        {"second card decreased", "UPDATE fix_card SET dec_date='2007-05-01' WHERE card='D02'",
+         "UPDATE fix_card SET dec_date=NULL", "2007-05-20", ways("出售"), "资产D02已经减少，不能再次减少！"},
+        {"second card gone", "UPDATE fix_card SET card='D02x' WHERE card='D02'",
+         "UPDATE fix_card SET card='D02' WHERE card='D02x'", "2007-05-20", ways("出售"),
+         "资产D02的卡片不存在，不能减少！"},
+        {"empty way", "", "", "2007-05-20", {{"D01", "出售"}, {"D02", " "}, {"D03", "出售"}},
+         "请选择资产D02的减少方式！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.setup)
+            exec(QString::fromUtf8(c.setup));
+        const QString before = written();
+        EXPECT_EQ(PostDecBill("CK200700001", "01", QString::fromUtf8(c.date), c.cards).value_or("posted"),
+                  QString::fromUtf8(c.refusal));
+        EXPECT_EQ(written(), before);
+        EXPECT_EQ(scalar("SELECT count(*) FROM fix_card WHERE dec_type IS NOT NULL").toInt(), 0);
+        if (*c.undo)
+            exec(QString::fromUtf8(c.undo));
+    }
+}
+
+TEST_F(DecBillDataTest, RestoreTakesBackEveryDecreaseRowOfTheBillsCardsOnly)
+{
+    ASSERT_FALSE(PostDecBill("CK200700001", "01", "2007-05-20", ways("出售")));
+    exec("INSERT INTO fix_change (card, add_flag, chan_type) VALUES ('D01', 'd', '旧'), ('D01', 'a', '购入'), "
+         "('D04', 'd', '报废')");
+    exec("UPDATE fix_deprlist SET ifdec=0");
+    RestoreDecBill("CK200700001");
+    EXPECT_EQ(scalar("SELECT group_concat(card || add_flag) FROM fix_change").toString(), "D01a,D04d");
+    EXPECT_EQ(scalar("SELECT count(*) FROM fix_card WHERE dec_date IS NOT NULL OR dec_type IS NOT NULL").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT IsDec FROM BDelB").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT group_concat(ifdec) FROM fix_deprlist").toString(), "0,1,1");
+}
+
+TEST_F(DecBillDataTest, ThePickerOffersOnlyCardsFreeForADecrease)
+{
+    exec("INSERT INTO fix_card (card, code, Dept_Id, dec_date) VALUES ('D06', '02', '01', '2007-05-01')");
+    exec("INSERT INTO fix_card (card, code, Dept_Id, E_Type) VALUES ('D07', '0101', '01', ' 甲 '), "
+         "('D08', '02', '01', NULL)");
+    // A line without a card must not hide every card.
+    exec("INSERT INTO BDelB (BillCode) VALUES ('CK200700002')");
+    exec("INSERT INTO BDelBInfo (BillCode, BillNo, Card) VALUES ('CK200700002', 1, NULL)");
+    auto cards = [](const QString& dept, const QString& cls, const QStringList& excluded) {
+        QStringList out;
+        for (const QStringList& row : PickableCards(dept, cls, excluded))
+            out << row[0] + (row[4].isEmpty() ? QString() : u':' + row[4]);
+        return out.join(u',');
+    };
+    EXPECT_EQ(cards("01", "0", {}), "D04,D07:甲,D08");
+    EXPECT_EQ(cards("01", "01", {}), "D07:甲") << "a class and its sub-classes";
+    EXPECT_EQ(cards("01", "02", {"D08", "x' OR '1'='1"}), "D04");
+    EXPECT_EQ(cards("02", "0", {}), "D05");
+}
+
+TEST_F(DecBillDataTest, StepsReachOnlyBillsWithACardThatStillExists)
+{
+    exec("INSERT INTO BDelB (BillCode) VALUES ('CK200700002'), ('CK200700003')");
+    exec("INSERT INTO BDelBInfo (BillCode, BillNo, Card) VALUES ('CK200700002', 1, 'GONE'), ('CK200700003', 1, 'D04')");
+    const BillTables& t = DecBillTables();
+    EXPECT_EQ(StepBill(t, StepNext, "CK200700001", {}), "CK200700003");
+    EXPECT_EQ(StepBill(t, StepLast, {}, " and Fix_Card.e_name='楼'"), "CK200700001");
+}
+
+}  // namespace
