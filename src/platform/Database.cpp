@@ -1,5 +1,8 @@
 #include "platform/Database.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
@@ -117,6 +120,8 @@ struct StmtGuard {
     sqlite3_stmt* stmt;
     ~StmtGuard() { sqlite3_finalize(stmt); }
 };
+
+constexpr size_t CachedStatements = 24;
 
 int runToEnd(sqlite3* db, sqlite3_stmt* stmt, const QString& sql)
 {
@@ -274,9 +279,84 @@ std::shared_ptr<Connection> Connection::open(const QString& path, Mode mode)
 
 Connection::~Connection() { Close(); }
 
+namespace {
+
+// Reading statements are kept prepared for their next run, per database handle: windows
+// and lists run the same few queries over and over. A statement in use is not handed out
+// twice; the least recently used one goes when the cache is full.
+struct Cached {
+    QString sql;
+    sqlite3_stmt* stmt;
+    bool busy;
+};
+
+std::unordered_map<sqlite3*, std::vector<Cached>>& caches()
+{
+    static std::unordered_map<sqlite3*, std::vector<Cached>> all;
+    return all;
+}
+
+std::vector<Cached>& cacheOf(sqlite3* db) { return caches()[db]; }
+
+void dropCache(sqlite3* db)
+{
+    const auto it = caches().find(db);
+    if (it == caches().end())
+        return;
+    for (const Cached& c : it->second)
+        sqlite3_finalize(c.stmt);
+    caches().erase(it);
+}
+
+// A cached statement, given back when the guard goes.
+struct CachedStmt {
+    sqlite3* db;
+    sqlite3_stmt* stmt;
+    template <class Prepare>
+    CachedStmt(sqlite3* handle, const QString& sql, Prepare prepare) : db(handle), stmt(nullptr)
+    {
+        std::vector<Cached>& cache = cacheOf(db);
+        for (Cached& c : cache)
+            if (!c.busy && c.sql == sql) {
+                c.busy = true;
+                stmt = c.stmt;
+                return;
+            }
+        stmt = prepare();
+        if (cache.size() >= CachedStatements) {
+            const auto idle = std::find_if(cache.begin(), cache.end(), [](const Cached& c) { return !c.busy; });
+            if (idle != cache.end()) {
+                sqlite3_finalize(idle->stmt);
+                cache.erase(idle);
+            }
+        }
+        cache.push_back({sql, stmt, true});
+    }
+    ~CachedStmt()
+    {
+        std::vector<Cached>& cache = cacheOf(db);
+        const auto it = std::find_if(cache.begin(), cache.end(), [this](const Cached& c) { return c.stmt == stmt; });
+        if (it == cache.end()) {
+            sqlite3_finalize(stmt);
+            return;
+        }
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        Cached kept = std::move(*it);
+        kept.busy = false;
+        cache.erase(it);
+        cache.push_back(std::move(kept));
+    }
+    CachedStmt(const CachedStmt&) = delete;
+    CachedStmt& operator=(const CachedStmt&) = delete;
+};
+
+}  // namespace
+
 void Connection::Close()
 {
     if (db_) {
+        dropCache(db_);
         sqlite3_close_v2(db_);
         db_ = nullptr;
         transLevel_ = 0;
@@ -326,7 +406,7 @@ void Connection::ExecuteScript(const QString& sql)
 
 QVariant Connection::Scalar(const QString& sql, const Params& params)
 {
-    StmtGuard g{prepareOne(sql)};
+    CachedStmt g{db_, sql, [&] { return prepareOne(sql); }};
     bindAll(db_, g.stmt, params, sql);
     const int rc = sqlite3_step(g.stmt);
     if (rc == SQLITE_ROW)
@@ -358,7 +438,7 @@ double RowReader::real(int column) const { return sqlite3_column_double(stmt_, c
 
 void Connection::ForEachRow(const QString& sql, const Params& params, const std::function<void(const RowReader&)>& onRow)
 {
-    StmtGuard g{prepareOne(sql)};
+    CachedStmt g{db_, sql, [&] { return prepareOne(sql); }};
     bindAll(db_, g.stmt, params, sql);
     const RowReader row(g.stmt);
     int rc;
@@ -371,7 +451,7 @@ void Connection::ForEachRow(const QString& sql, const Params& params, const std:
 std::vector<QStringList> Connection::ColumnTexts(const QString& sql, const QVariantList& columns,
                                                  const Params& params)
 {
-    StmtGuard g{prepareOne(sql)};
+    CachedStmt g{db_, sql, [&] { return prepareOne(sql); }};
     bindAll(db_, g.stmt, params, sql);
     const int n = sqlite3_column_count(g.stmt);
     std::vector<int> places;
@@ -455,7 +535,7 @@ void Recordset::Open(const std::shared_ptr<Connection>& conn, const QString& sql
     Close();
     if (!conn)
         throw DbError(DbErr::CannotOpen, QStringLiteral("连接未打开。"));
-    StmtGuard g{conn->prepareOne(sql)};
+    CachedStmt g{conn->db_, sql, [&] { return conn->prepareOne(sql); }};
     bindAll(conn->db_, g.stmt, params, sql);
     const int n = sqlite3_column_count(g.stmt);
     columns_.reserve(n);
