@@ -6,13 +6,15 @@
 
 #include "FuzzSupport.h"
 #include "unitreports/BbPackage.h"
+#include "unitreports/CardPackage.h"
 #include "unitreports/ZcqkbUnits.h"
 
 using namespace zcgl;
 
 // A received package's info file and unit-list lines, as bytes of any kind: the info reader
 // gives values of at most 254 GB18030 bytes, the workbook info by position never fails, and
-// a unit-list line that parses has a code and reads back from its own fields.
+// a unit-list line that parses has a code and reads back from its own fields; so does a
+// line of a card package's "UpUnit.txt", whose code is digits and whose level is 0 to 3.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static QTemporaryDir dir;
@@ -41,6 +43,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!ParseUnitListLine(rebuilt, &again) || again.code != u.code || again.name != u.name ||
             again.level != u.level)
             fuzz::fail("a unit-list line does not read back:", (line + u'\n' + rebuilt).toUtf8());
+    }
+    for (const QString& line : ReadAnsiLines(path)) {
+        const std::vector<UpUnitRow> rows = ParseUpUnitLines({line});
+        if (rows.size() > 1)
+            fuzz::fail("one UpUnit.txt line gave several units:", line.toUtf8());
+        for (const UpUnitRow& u : rows) {
+            bool digits = !u.code.isEmpty();
+            for (QChar c : u.code)
+                digits = digits && c >= u'0' && c <= u'9';
+            if (!digits || u.level < 0 || u.level > 3)
+                fuzz::fail("an UpUnit.txt line parsed into a unit it must not:", line.toUtf8());
+            const QString rebuilt = QStringList{u.code, u.name, QString::number(u.level)}.join(u',');
+            const std::vector<UpUnitRow> again = ParseUpUnitLines({rebuilt});
+            if (again.size() != 1 || again[0].code != u.code || again[0].name != u.name || again[0].level != u.level)
+                fuzz::fail("an UpUnit.txt line does not read back:", (line + u'\n' + rebuilt).toUtf8());
+        }
     }
     return 0;
 }

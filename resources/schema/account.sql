@@ -624,6 +624,31 @@ CREATE TABLE IF NOT EXISTS BConStruInfo (
 );
 CREATE INDEX IF NOT EXISTS BAddBCard_bill ON BAddBCard (BillCode, BillNo);
 CREATE INDEX IF NOT EXISTS BSelfCard_bill ON BSelfCard (BillCode);
+CREATE INDEX IF NOT EXISTS BConsCard_bill ON BConsCard (BillCode, BillNo);
+
+-- Census assets staged for initial cards, one row per unit, census type and asset code;
+-- IfIn 1 once the row's cards exist. Amounts in yuan.
+CREATE TABLE IF NOT EXISTS ZcPcIn (
+    UnitCode    TEXT NOT NULL,
+    TypeCode    TEXT NOT NULL,
+    AssetCode   TEXT NOT NULL,
+    code        TEXT,
+    e_name      TEXT,
+    E_Type      TEXT,
+    E_Unit      TEXT,
+    used_type   TEXT,
+    add_type    TEXT,
+    Dept_Id     TEXT,
+    acc_date    TEXT,
+    start_date  TEXT,
+    add_date    TEXT,
+    Value0      REAL,
+    dec0        REAL,
+    numb        REAL,
+    fix_dj      REAL,
+    IfIn        INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (UnitCode, TypeCode, AssetCode)
+);
 
 -- Card queries: the field catalogue of the condition builder (rows in the order offered;
 -- saved schemes keep positions in it) and the builder's saved schemes, 31 list positions
@@ -764,4 +789,11 @@ CREATE TABLE UpUnitZcqkb (
     UnitName  TEXT,
     UnitLevel INTEGER,
     PRIMARY KEY (UnitYear, UnitCode)
+);
+
+-- Units whose card lists this unit keeps (own unit and the units of received card packages)
+CREATE TABLE UpUnit (
+    UnitCode  TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+    UnitName  TEXT,
+    UnitLevel INTEGER
 );

@@ -11,6 +11,8 @@
 #include "card/frmFSSB.h"
 #include "card/frmGDprnview.h"
 #include "card/frmKVEL.h"
+#include "cardgen/frmCreatCard.h"
+#include "cardgen/frmZcpcIn.h"
 #include "codes/codeselfrm.h"
 #include "codes/frmBm_ChanType.h"
 #include "codes/frmBm_Gb.h"
@@ -35,7 +37,9 @@
 #include "ledgers/FrmMxz.h"
 #include "ledgers/FrmZz.h"
 #include "ledgers/frm_dengjibu.h"
+#include "unitreports/FrmCardAll.h"
 #include "unitreports/FrmTjZcqkb.h"
+#include "unitreports/frmQUnitRep.h"
 
 namespace zcgl::FormRegistry {
 
@@ -45,7 +49,7 @@ namespace {
 // when its line is added to RegisterAll.
 const QStringList pending = {
     "frmUnitInfo", "frmBm_dept", "frmBm_Used", "frmBm_ChanType", "frmBm_Type", "frmGdSet", "frmBm_Gb",
-    "frmKVEL.StartWindow", "frmZcpcIn",
+    "frmKVEL.StartWindow",
     "FrmBAddB.StartWindow", "FrmBDecB.StartWindow", "FrmBConsB.StartWindow", "FrmBSelfB.StartWindow",
     "FrmBBpPyPk.StartWindow",
     "frmBdlb.Start_Window",
@@ -55,8 +59,8 @@ const QStringList pending = {
     "FrmBSelfBcx", "frmQSelf.StartWindow", "frmGdQ1", "frmGdQr1.StartForm",
     "frm_biandong", "frm_huizong", "frm_fenxi", "frm_dengjibu", "Frmgq", "FrmZz",
     "FrmYL.StartForm", "FrmMxz.StartForm",
-    "frmQUnitRep", "FrmTjZcQk", "FrmTjZcFlQk", "FrmTjHzb", "FrmTjTjlFxb", "FrmTjFsDw", "FrmTjFsDwHzb",
-    "FrmTjFxb", "FrmTjJcTjb", "FrmCardAll", "FrmTjZcqkb",
+    "FrmTjZcQk", "FrmTjZcFlQk", "FrmTjHzb", "FrmTjTjlFxb", "FrmTjFsDw", "FrmTjFsDwHzb",
+    "FrmTjFxb", "FrmTjJcTjb", "FrmTjZcqkb",
     "frmGzl", "frmJtzj.zhejiu_jisuan", "frmZjqd", "frmMJZ",
 };
 
@@ -98,11 +102,15 @@ void RegisterAll()
     AddStarter("FrmBBpBfBs.StartWindow", &FrmBBpBfBs::Start);
     AddStarter("FrmBBpDbBm.StartWindow", &FrmBBpDbBm::Start);
     AddForm("FrmCardCopy", [] { return new FrmCardCopy; });
+    AddForm("frmCreatCard", [] { return new frmCreatCard; });
+    AddForm("frmZcpcIn", [] { return new frmZcpcIn; });
     AddStarter("FrmImage.StartWin", &FrmImage::Start);
     AddForm("frmDXL", [] { return new frmDXL; });
     AddForm("frmFSSB", [] { return new frmFSSB; });
     AddForm("frmGDprnview", [] { return new frmGDprnview; });
     AddForm("FrmTjZcqkb", [] { return new FrmTjZcqkb; });
+    AddForm("frmQUnitRep", [] { return new frmQUnitRep; });
+    AddForm("FrmCardAll", [] { return new FrmCardAll; });
     // The pickers are one loaded instance each, kept between showings.
     AddForm("frmGB1", [] { return &frmGB1::Instance(); });
     AddForm("frmCode1", [] { return &frmCode1::Instance(); });

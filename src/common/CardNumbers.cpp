@@ -29,21 +29,28 @@ QString cardCodeText(const QString& yy, qint64 serial)
 
 }  // namespace
 
+QString CardNoPrefix(const QString& classCode, const QString& deptCode)
+{
+    if (!CardManualNo && CardNoType == 1)
+        return TrimBlanks(classCode);
+    if (!CardManualNo && CardNoType == 2)
+        return TrimBlanks(deptCode);
+    return QString();
+}
+
 QString NextCardNo(const QString& classCode, const QString& deptCode)
 {
-    QString prefix;
-    if (!CardManualNo && CardNoType == 1)
-        prefix = TrimBlanks(classCode);
-    else if (!CardManualNo && CardNoType == 2)
-        prefix = TrimBlanks(deptCode);
+    const QString prefix = CardNoPrefix(classCode, deptCode);
 
     // The numbers of one length that begin with the prefix form one range of the
-    // (length, card) index; the last of it is the highest.
+    // (length, card) index; among those whose serial is all digits, text order is number
+    // order, so the last is the highest. A typed number with letters holds no serial.
     Recordset rs;
     DataOpenRsVar(rs,
                   QStringLiteral("SELECT card FROM fix_card WHERE length(card) = ?1 AND card >= ?2 "
-                                 "AND card < ?2 || char(1114111) ORDER BY card DESC LIMIT 1"),
-                  {qint64(CardNoLen + prefix.size()), prefix});
+                                 "AND card < ?2 || char(1114111) AND substr(card, ?3) NOT GLOB '*[^0-9]*' "
+                                 "ORDER BY card DESC LIMIT 1"),
+                  {qint64(CardNoLen + prefix.size()), prefix, qint64(prefix.size() + 1)});
     const QString highest = rs.Eof() ? QString() : rs["card"].toString();
     rs.Close();
 

@@ -9,12 +9,14 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <tuple>
 
 #include "platform/DbError.h"
+#include "platform/JsonText.h"
 #include "platform/VbConvert.h"
 #include "platform/VbFormat.h"
 
@@ -164,6 +166,25 @@ QByteArray compact(const QJsonValue& v)
 {
     QByteArray a = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
     return a.mid(1, a.size() - 2);
+}
+
+void appendInt(QByteArray& out, qint64 value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
+}
+
+// "B4": the letters of the column and the row number.
+void appendCellRef(QByteArray& out, int col, int row)
+{
+    char letters[8];
+    int n = 0;
+    for (int c = col; c > 0 && n < 8; c = (c - 1) / 26)
+        letters[n++] = char('A' + (c - 1) % 26);
+    while (n > 0)
+        out += letters[--n];
+    appendInt(out, row);
 }
 
 QByteArray intList(const std::vector<int>& values, size_t from)
@@ -1070,47 +1091,94 @@ QByteArray CellWorkbook::ToCll() const
             const int c = keyCol(key), r = keyRow(key);
             if (cell.blank())
                 continue;
-            QJsonObject o;
-            // The loader takes one "=" off the front; an unread formula may start with another.
-            if (cell.formula)
-                o["formula"] = cell.formula->Text().startsWith(u'=') ? u'=' + cell.formula->Text()
-                                                                     : cell.formula->Text();
-            else if (cell.type == TextCell)
-                o["text"] = cell.text;
-            else if (cell.type == NumberCell)
-                o["number"] = cell.number;
-            if (!cell.mark.isEmpty())
-                o["mark"] = cell.mark;
-            if (cell.align)
-                o["align"] = cell.align;
-            if (cell.textStyle)
-                o["textStyle"] = cell.textStyle;
-            if (!cell.format.isEmpty())
-                o["format"] = cell.format;
-            if (!(cell.font == Font())) {
-                QJsonObject f;
-                if (!cell.font.name.isEmpty())
-                    f["name"] = cell.font.name;
-                if (cell.font.size > 0)
-                    f["size"] = cell.font.size;
-                if (cell.font.bold)
-                    f["bold"] = true;
-                if (cell.font.italic)
-                    f["italic"] = true;
-                if (cell.font.underline)
-                    f["underline"] = true;
-                o["font"] = f;
-            }
-            if (cell.input)
-                o["input"] = cell.input;
-            if (cell.borders != std::array<quint8, 4>{})
-                o["borders"] = QJsonArray{cell.borders[0], cell.borders[1], cell.borders[2], cell.borders[3]};
-            QByteArray line = compact(o);
-            const QByteArray at = "\"at\":" + compact(c > 0 && r > 0 ? CellRefText(c, r)
-                                                                 : QStringLiteral("@%1,%2").arg(c).arg(r));
-            line = "{" + at + (o.isEmpty() ? QByteArray() : "," + line.mid(1, line.size() - 2)) + "}";
-            out += (firstCell ? "\n        " : ",\n        ") + line;
+            // Keys in the order Qt's own writer puts them, so files keep their bytes.
+            out += firstCell ? "\n        {\"at\":\"" : ",\n        {\"at\":\"";
             firstCell = false;
+            if (c > 0 && r > 0)
+                appendCellRef(out, c, r);
+            else
+                out += '@' + QByteArray::number(c) + ',' + QByteArray::number(r);
+            out += '"';
+            const auto member = [&out](const char* name) {
+                out += ",\"";
+                out += name;
+                out += "\":";
+            };
+            if (cell.align) {
+                member("align");
+                appendInt(out, cell.align);
+            }
+            if (cell.borders != std::array<quint8, 4>{}) {
+                member("borders");
+                for (size_t e = 0; e < 4; ++e) {
+                    out += e ? ',' : '[';
+                    appendInt(out, cell.borders[e]);
+                }
+                out += ']';
+            }
+            if (!(cell.font == Font())) {
+                member("font");
+                char sep = '{';
+                const auto fontMember = [&](const char* name) {
+                    out += sep;
+                    out += '"';
+                    out += name;
+                    out += "\":";
+                    sep = ',';
+                };
+                if (cell.font.bold) {
+                    fontMember("bold");
+                    out += "true";
+                }
+                if (cell.font.italic) {
+                    fontMember("italic");
+                    out += "true";
+                }
+                if (!cell.font.name.isEmpty()) {
+                    fontMember("name");
+                    json::AppendString(out, cell.font.name);
+                }
+                if (cell.font.size > 0) {
+                    fontMember("size");
+                    json::AppendNumber(out, cell.font.size);
+                }
+                if (cell.font.underline) {
+                    fontMember("underline");
+                    out += "true";
+                }
+                out += sep == '{' ? "{}" : "}";
+            }
+            if (!cell.format.isEmpty()) {
+                member("format");
+                json::AppendString(out, cell.format);
+            }
+            // The loader takes one "=" off the front; an unread formula may start with another.
+            if (cell.formula) {
+                member("formula");
+                json::AppendString(out, cell.formula->Text().startsWith(u'=') ? u'=' + cell.formula->Text()
+                                                                             : cell.formula->Text());
+            }
+            if (cell.input) {
+                member("input");
+                appendInt(out, cell.input);
+            }
+            if (!cell.mark.isEmpty()) {
+                member("mark");
+                json::AppendString(out, cell.mark);
+            }
+            if (!cell.formula && cell.type == NumberCell) {
+                member("number");
+                json::AppendNumber(out, cell.number);
+            }
+            if (!cell.formula && cell.type == TextCell) {
+                member("text");
+                json::AppendString(out, cell.text);
+            }
+            if (cell.textStyle) {
+                member("textStyle");
+                appendInt(out, cell.textStyle);
+            }
+            out += '}';
         }
         out += firstCell ? "]\n    }" : "\n      ]\n    }";
     }
@@ -1250,6 +1318,155 @@ bool CellWorkbook::FromCll(const QByteArray& data, QString* error)
     if (current_ != previous)
         emit currentSheetChanged(previous, current_);
     return true;
+}
+
+void CellWorkbook::CopyFrom(const CellWorkbook& other)
+{
+    std::vector<std::unique_ptr<Sheet>> copy;
+    copy.reserve(other.sheets_.size());
+    for (const auto& s : other.sheets_)
+        copy.push_back(std::make_unique<Sheet>(*s));
+    const int previous = current_;
+    sheets_ = std::move(copy);
+    current_ = other.current_;
+    touch();
+    if (current_ != previous)
+        emit currentSheetChanged(previous, current_);
+}
+
+namespace {
+
+// "B4" without allocating; anything else as parseAt reads it.
+bool parseAtRaw(QByteArrayView raw, int* col, int* row)
+{
+    qsizetype i = 0;
+    qint64 c = 0, r = 0;
+    while (i < raw.size() && i < 4 && raw[i] >= 'A' && raw[i] <= 'Z')
+        c = c * 26 + (raw[i++] - 'A' + 1);
+    const qsizetype digits = i;
+    if (i > 0 && i < raw.size() && raw[i] >= '1' && raw[i] <= '9')
+        while (i < raw.size() && i - digits < 9 && raw[i] >= '0' && raw[i] <= '9')
+            r = r * 10 + (raw[i++] - '0');
+    if (i == raw.size() && r > 0 && c <= CellFormula::MaxCol) {
+        *col = int(c);
+        *row = int(r);
+        return true;
+    }
+    return parseAt(json::Decode(raw), col, row);
+}
+
+}  // namespace
+
+double CellValue::Value() const
+{
+    if (type == CellWorkbook::TextCell)
+        return ParseNumber(json::Decode(text)).value_or(0);
+    return type == CellWorkbook::NumberCell ? number : 0;
+}
+
+bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets, int shownSheet)
+{
+    using json::Scanner;
+    Scanner in(data);
+    // The vectors of an earlier call are filled again: a job reading many files allocates once.
+    size_t used = 0;
+    bool format = false, version = false, sheetList = false, current = false;
+    qint64 area = 0;
+    const auto sheet = [&]() {
+        if (used == sheets->size())
+            sheets->emplace_back();
+        CellValueSheet& s = (*sheets)[used];
+        s.cells.clear();
+        qint64 dataCols = -1, dataRows = -1;
+        bool cols = false, rows = false, cells = false;
+        const bool shown = int(used) == shownSheet;
+        const auto cell = [&]() {
+            CellValue v;
+            QByteArrayView at, text, cellFormat;
+            bool hasAt = false, hasNumber = false, hasText = false, hasFormat = false;
+            const bool read = in.object([&](QByteArrayView key) {
+                if (key == "at")
+                    return !std::exchange(hasAt, true) && in.string(&at);
+                if (key == "formula")
+                    return !std::exchange(v.formula, true) && in.skip();
+                if (key == "number")
+                    return !std::exchange(hasNumber, true) && in.number(&v.number);
+                if (key == "text")
+                    return !std::exchange(hasText, true) && in.string(&text);
+                if (key == "format")
+                    return !std::exchange(hasFormat, true) && in.string(&cellFormat);
+                return in.skip();
+            });
+            if (!read || !hasAt)
+                return false;
+            if (v.formula)
+                v.number = 0;
+            else if (hasNumber)
+                v.type = CellWorkbook::NumberCell;
+            else if (hasText && !text.isEmpty()) {
+                v.type = CellWorkbook::TextCell;
+                v.text = text;
+                if (shown)
+                    v.shown = json::Decode(text);
+            }
+            if (shown && v.type == CellWorkbook::NumberCell)
+                v.shown = numberText(v.number, json::Decode(cellFormat));
+            if (!parseAtRaw(at, &v.col, &v.row))
+                return true;   // skipped, as the full reader skips it
+            s.cells.push_back(std::move(v));
+            return true;
+        };
+        const bool read = in.object([&](QByteArrayView key) {
+            if (key == "cols")
+                return !std::exchange(cols, true) && in.integer(&dataCols);
+            if (key == "rows")
+                return !std::exchange(rows, true) && in.integer(&dataRows);
+            if (key == "cells")
+                return !std::exchange(cells, true) && in.array(cell);
+            return in.skip();
+        });
+        if (!read || dataCols < 0 || dataRows < 0 || dataCols > CellFormula::MaxCol || dataRows >= MaxCells)
+            return false;
+        s.cols = int(dataCols + 1);
+        s.rows = int(dataRows + 1);
+        area += qint64(s.cols) * s.rows;
+        if (area > MaxCells)
+            return false;
+        std::erase_if(s.cells, [&s](const CellValue& v) { return v.col >= s.cols || v.row >= s.rows; });
+        const auto before = [](const CellValue& a, const CellValue& b) {
+            return std::tie(a.row, a.col) < std::tie(b.row, b.col);
+        };
+        if (!std::is_sorted(s.cells.begin(), s.cells.end(), before))
+            std::sort(s.cells.begin(), s.cells.end(), before);
+        const auto twice = std::adjacent_find(s.cells.begin(), s.cells.end(), [](const CellValue& a, const CellValue& b) {
+            return a.row == b.row && a.col == b.col;
+        });
+        if (twice != s.cells.end())
+            return false;
+        ++used;
+        return true;
+    };
+    const bool read = in.object([&](QByteArrayView key) {
+        if (key == "format") {
+            QByteArrayView raw;
+            return !std::exchange(format, true) && in.string(&raw) && raw == "zcgl-cll";
+        }
+        if (key == "version") {
+            qint64 v = 0;
+            return !std::exchange(version, true) && in.integer(&v) && v <= 1;
+        }
+        if (key == "currentSheet")
+            return !std::exchange(current, true) && in.skip();
+        if (key == "sheets")
+            return !std::exchange(sheetList, true) && in.array(sheet);
+        return in.skip();
+    });
+    if (read && in.finish() && format && used > 0) {
+        sheets->resize(used);
+        return true;
+    }
+    sheets->clear();
+    return false;
 }
 
 int CellWorkbook::Open(const QString& path)

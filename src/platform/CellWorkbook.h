@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QFont>
 #include <QList>
 #include <QObject>
@@ -113,6 +114,8 @@ public:
     QString ErrorText() const { return errorText_; }
     QByteArray ToCll() const;
     bool FromCll(const QByteArray& data, QString* error);
+    // Becomes a copy of `other`'s sheets and current sheet.
+    void CopyFrom(const CellWorkbook& other);
 
     // Sheets.
     int GetTotalSheets() const { return int(sheets_.size()); }
@@ -230,6 +233,27 @@ private:
     QString errorText_;
     mutable quint64 generation_ = 1;
 };
+
+// The stored values of a .cll file's cells, read without building the workbook: for jobs
+// that read many files for their figures only.
+struct CellValue {
+    int col = 0, row = 0;
+    CellWorkbook::CellType type = CellWorkbook::EmptyCell;
+    bool formula = false;   // its value needs the whole workbook
+    double number = 0;      // a number cell's number
+    QByteArrayView text;    // a text cell's JSON text, inside the bytes read
+    QString shown;          // filled on the sheet asked for: the text GetCellString gives
+    // The number the workbook reads in the cell (a text's number, or 0).
+    double Value() const;
+};
+struct CellValueSheet {
+    int cols = 0, rows = 0;   // as GetCols and GetRows count
+    std::vector<CellValue> cells;
+};
+// False for a file Open refuses, and for anything this reader is not sure of (such as a
+// cell named twice): the caller then opens the file whole. `shownSheet` (-1 none) is the
+// sheet whose cells get their shown text.
+bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets, int shownSheet = -1);
 
 // Qt's alignment of an alignment code; with no horizontal part, numbers go right and texts
 // left.

@@ -53,14 +53,9 @@ void FrmReviceBb::cmdOK_Click()
         return refuse(QStringLiteral("您要读取的报表文件不存在！"));
     if (!MakeZcqkbYearFolder(year_))
         return refuse(QStringLiteral("不能建立文件夹") + ZcqkbYearFolder(year_));
-    const QString work = MakeWorkFolder();
-    if (work.isEmpty())
-        return refuse(QStringLiteral("不能建立临时文件夹"));
-    struct Cleanup {
-        QString folder;
-        ~Cleanup() { RemoveWorkFolder(folder); }
-    } cleanup{work};
-    const QString failure = unpack(package, work);
+    const ScopedWorkFolder scoped;
+    const QString work = scoped.path;
+    const QString failure = unpackAside(package, scoped);
     if (!failure.isEmpty())
         return refuse(failure);
     const BbInfo info = ReadBbInfo(work + BbInfoFile);

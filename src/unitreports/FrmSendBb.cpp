@@ -63,15 +63,8 @@ void FrmSendBb::cmdOK_Click()
     if (target.isEmpty())
         return;
     const QString archive = MediaPath(target);
-    if (QFileInfo::exists(archive)) {
-        if (MsgBox(QStringLiteral("上报目标文件已经存在，是否删除"), vbYesNo + vbQuestion, QStringLiteral("报表文件检测")) != vbYes)
-            return;
-        QFile::setPermissions(archive, QFile::ReadOwner | QFile::WriteOwner);
-        if (!QFile::remove(archive)) {
-            MsgBox(QStringLiteral("不能删除文件") + archive, vbOKOnly + vbExclamation, Notice);
-            return;
-        }
-    }
+    if (!clearTarget(archive))
+        return;
     if (!QFileInfo(archive).dir().exists() && !QDir().mkpath(QFileInfo(archive).path())) {
         MsgBox(QStringLiteral("不能建立文件夹") + QFileInfo(archive).path(), vbOKOnly + vbExclamation, Notice);
         return;
@@ -101,14 +94,7 @@ void FrmSendBb::cmdOK_Click()
         MsgBox(QStringLiteral("写文件错误，请重试。"), vbOKOnly, QStringLiteral("写报表信息"));
         return;
     }
-    bool tooLarge = false;
-    if (!pack(target, ZcqkbYearFolder(year_), &tooLarge)) {
-        if (tooLarge)
-            reject();
-        return;
-    }
-    MsgBox(QStringLiteral("资产情况报表发送成功。"), vbOKOnly, Notice);
-    accept();
+    packAndClose(target, ZcqkbYearFolder(year_), QStringLiteral("资产情况报表发送成功。"), Notice);
 }
 
 }  // namespace zcgl

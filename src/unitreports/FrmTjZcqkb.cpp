@@ -32,6 +32,7 @@
 #include "unitreports/FrmTjZcqkbSum.h"
 #include "unitreports/Frm_TjZcqkbMesge.h"
 #include "unitreports/ZcqkbBook.h"
+#include "unitreports/UnitWindows.h"
 #include "unitreports/ZcqkbUnits.h"
 
 namespace zcgl {
@@ -49,29 +50,6 @@ const QStringList SheetNames = {
     QStringLiteral("表11：所属工会宾馆饭店资产情况统计表")};
 
 void notice(const QString& text) { MsgBox(text, vbOKOnly, Notice); }
-
-// A tag held on a control's guard text while the window changes the control itself.
-class TagHold {
-public:
-    TagHold(QString& tag, const QString& value) : tag_(tag) { tag_ = value; }
-    ~TagHold() { tag_.clear(); }
-
-private:
-    QString& tag_;
-};
-
-QTreeWidget* unitGrid(const QString& name)
-{
-    auto* grid = new QTreeWidget;
-    NameControl(grid, name);
-    grid->setColumnCount(3);
-    grid->setHeaderLabels({QStringLiteral("单位信息"), QStringLiteral("单位名称"), QStringLiteral("原代码")});
-    grid->setColumnHidden(1, true);
-    grid->setColumnHidden(2, true);
-    grid->setRootIsDecorated(true);
-    grid->setExpandsOnDoubleClick(false);
-    return grid;
-}
 
 }  // namespace
 
@@ -139,8 +117,8 @@ FrmTjZcqkb::FrmTjZcqkb(QWidget* parent) : QDialog(parent)
     layout->addWidget(splitter_, 1);
     stbUnit_ = new QTabWidget;
     NameControl(stbUnit_, "STbUnit");
-    msgUnit_ = unitGrid("MSGUnit");
-    msgXjUnit_ = unitGrid("MSGXjUnit");
+    msgUnit_ = NewUnitTree("MSGUnit");
+    msgXjUnit_ = NewUnitTree("MSGXjUnit");
     stbUnit_->addTab(msgUnit_, QStringLiteral("本级及附属"));
     stbUnit_->addTab(msgXjUnit_, QStringLiteral("下级单位"));
     splitter_->addWidget(stbUnit_);

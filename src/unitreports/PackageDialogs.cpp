@@ -1,6 +1,9 @@
 #include "unitreports/PackageDialogs.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <memory>
 
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
@@ -30,11 +34,16 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     return b;
 }
 
+// The window is repainted a few times a second, not once per block of the archive.
 PackProgress barOf(QProgressBar* bar)
 {
-    return [bar](int percent) {
+    auto shown = std::make_shared<QElapsedTimer>();
+    return [bar, shown](int percent) {
         bar->setValue(percent);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!shown->isValid() || shown->hasExpired(50) || percent >= 100) {
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            shown->start();
+        }
     };
 }
 
@@ -88,16 +97,42 @@ bool PackageSendDialog::ChkFlo()
     return true;
 }
 
-bool PackageSendDialog::pack(const QString& target, const QString& folder, bool* tooLarge)
+bool PackageSendDialog::pack(const QString& target, const QString& folder, bool* tooLarge, bool withSubfolders)
 {
     pgbReport_->setValue(0);
     pgbReport_->show();
-    const PackResult r = PackReport(target, folder, barOf(pgbReport_));
+    const PackResult r = PackReport(target, folder, barOf(pgbReport_), withSubfolders);
     pgbReport_->hide();
     *tooLarge = r.tooLarge;
     if (!r.ok)
         MsgBox(r.message, vbOKOnly + (r.tooLarge ? 0 : vbExclamation), QStringLiteral("报表发送"));
     return r.ok;
+}
+
+bool PackageSendDialog::clearTarget(const QString& archive)
+{
+    if (!QFileInfo::exists(archive))
+        return true;
+    if (MsgBox(QStringLiteral("上报目标文件已经存在，是否删除"), vbYesNo + vbQuestion, QStringLiteral("报表文件检测")) != vbYes)
+        return false;
+    QFile::setPermissions(archive, QFile::ReadOwner | QFile::WriteOwner);
+    if (QFile::remove(archive))
+        return true;
+    MsgBox(QStringLiteral("不能删除文件") + archive, vbOKOnly + vbExclamation, QStringLiteral("报表文件检测"));
+    return false;
+}
+
+void PackageSendDialog::packAndClose(const QString& target, const QString& folder, const QString& success,
+                                     const QString& title, bool withSubfolders)
+{
+    bool tooLarge = false;
+    if (!pack(target, folder, &tooLarge, withSubfolders)) {
+        if (tooLarge)
+            reject();
+        return;
+    }
+    MsgBox(success, vbOKOnly, title);
+    accept();
 }
 
 void PackageSendDialog::setInputsEnabled(bool on)
@@ -145,6 +180,11 @@ void PackageReceiveDialog::setInputsEnabled(bool on)
         w->setEnabled(on);
     if (on)
         pgbReport_->hide();
+}
+
+QString PackageReceiveDialog::unpackAside(const QString& package, const ScopedWorkFolder& work)
+{
+    return work.path.isEmpty() ? QStringLiteral("不能建立临时文件夹") : unpack(package, work.path);
 }
 
 QString PackageReceiveDialog::unpack(const QString& package, const QString& destination)

@@ -36,7 +36,13 @@ protected:
     virtual QString defaultName() const = 0;
     // Packs the folder into the target with the progress bar; shows a failure and answers
     // false (`tooLarge` tells the floppy refusal).
-    bool pack(const QString& target, const QString& folder, bool* tooLarge);
+    bool pack(const QString& target, const QString& folder, bool* tooLarge, bool withSubfolders = false);
+    // An existing target is deleted once the user agrees; false when declined or not deleted.
+    bool clearTarget(const QString& archive);
+    // Packs, then shows the success and closes; a package too large for the floppies closes
+    // the dialog without it, another failure leaves it open.
+    void packAndClose(const QString& target, const QString& folder, const QString& success, const QString& title,
+                      bool withSubfolders = false);
     void setInputsEnabled(bool on);
 
     const PackageKind& kind_;
@@ -67,6 +73,8 @@ public:
 protected:
     void setInputsEnabled(bool on);
     QString unpack(const QString& package, const QString& destination);
+    // Unpacks into the private work folder; the failure's text, empty on success.
+    QString unpackAside(const QString& package, const ScopedWorkFolder& work);
     void keyPressEvent(QKeyEvent* event) override;
 
     const PackageKind& kind_;

@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "shell/DataAccess.h"
+#include "shell/StartUp.h"
 
 namespace zcgl {
 
@@ -94,6 +95,20 @@ PackageTarget NormaliseRptTarget(const QString& text)
     }
     t.path = t.folder + t.name + QStringLiteral(".rpt");
     return t;
+}
+
+bool AllDigits(const QString& text)
+{
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return !text.isEmpty();
+}
+
+QString DataFolderPath()
+{
+    QString folder = QDir::fromNativeSeparators(DataFolder);
+    return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
 bool CheckSendingUnit(const QString& code)

@@ -54,8 +54,8 @@ PackageTarget NormaliseRptTarget(const QString& text);
 bool CheckSendingUnit(const QString& code);
 
 bool FitsOnFloppies(qint64 bytes);
-// Packing a folder's files (not its sub-folders) into the target (a path box text), by
-// their names. For drive A: the package is first packed on trial and refused when it would
+// Packing a folder's files into the target (a path box text), by their names; with
+// sub-folders, by their paths relative to the folder. For drive A: the package is first packed on trial and refused when it would
 // not fit on three floppies; nothing is written there then.
 using PackProgress = std::function<void(int percent)>;
 struct PackResult {
@@ -63,7 +63,8 @@ struct PackResult {
     bool tooLarge = false;
     QString message;   // why it failed
 };
-PackResult PackReport(const QString& target, const QString& folder, const PackProgress& progress = {});
+PackResult PackReport(const QString& target, const QString& folder, const PackProgress& progress = {},
+                      bool withSubfolders = false);
 // Unpacks the package into the destination; the message of a failure (wrong password,
 // damaged archive, an entry outside the destination), empty on success.
 QString UnpackReport(const QString& package, const QString& destination, const PackProgress& progress = {});
@@ -71,5 +72,15 @@ QString UnpackReport(const QString& package, const QString& destination, const P
 // RemoveWorkFolder); empty when none can be made.
 QString MakeWorkFolder();
 void RemoveWorkFolder(const QString& folder);
+// A work folder removed with its files when it goes out of scope; empty when none was made.
+struct ScopedWorkFolder {
+    QString path = MakeWorkFolder();
+    ~ScopedWorkFolder() { RemoveWorkFolder(path); }
+};
+
+// Unit codes and years of a package must be digits before they name a folder.
+bool AllDigits(const QString& text);
+// The data folder with "/" at the end.
+QString DataFolderPath();
 
 }  // namespace zcgl

@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QDirIterator>
+#include <algorithm>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -36,12 +38,22 @@ ZipProgress percent(const PackProgress& progress)
 
 bool FitsOnFloppies(qint64 bytes) { return bytes <= FloppyCapacity; }
 
-PackResult PackReport(const QString& target, const QString& folder, const PackProgress& progress)
+PackResult PackReport(const QString& target, const QString& folder, const PackProgress& progress, bool withSubfolders)
 {
     PackResult result;
     std::vector<ZipSource> files;
-    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files, QDir::Name))
-        files.push_back({f.filePath(), f.fileName()});
+    const QDir base(folder);
+    if (withSubfolders) {
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            files.push_back({file, base.relativeFilePath(file)});
+        }
+        std::sort(files.begin(), files.end(), [](const ZipSource& a, const ZipSource& b) { return a.entryName < b.entryName; });
+    } else {
+        for (const QFileInfo& f : base.entryInfoList(QDir::Files, QDir::Name))
+            files.push_back({f.filePath(), f.fileName()});
+    }
     const QString archive = MediaPath(target);
     if (OnFloppy(target)) {
         QTemporaryDir trial;

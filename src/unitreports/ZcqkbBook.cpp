@@ -1,5 +1,6 @@
 #include "unitreports/ZcqkbBook.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -246,6 +247,67 @@ QString ZcqkbSumSourceFile(const QString& year, const SumUnit& unit, bool withSu
     return full;
 }
 
+namespace {
+
+// The template as last read: every summing run starts from it, so it is parsed again only
+// when the file changed.
+bool openTemplate(CellWorkbook& book)
+{
+    static struct {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+        CellWorkbook book;
+    } cache;
+    const QFileInfo info(ZcqkbTemplatePath());
+    if (!info.exists())
+        return false;
+    if (cache.path != info.filePath() || cache.size != info.size() || cache.modified != info.lastModified()) {
+        cache.size = -1;
+        if (cache.book.Open(info.filePath()) != 1)
+            return false;
+        cache.path = info.filePath();
+        cache.size = info.size();
+        cache.modified = info.lastModified();
+    }
+    book.CopyFrom(cache.book);
+    return true;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The own workbook's cover, every cell of it, over the summary's.
+void copyCover(CellWorkbook& sum, const QString& ownPath)
+{
+    std::vector<CellValueSheet> own;
+    const QByteArray data = readAll(ownPath);
+    if (ReadCellValues(data, &own, 0)) {
+        const auto formula = std::find_if(own[0].cells.begin(), own[0].cells.end(),
+                                          [](const CellValue& v) { return v.formula; });
+        if (formula == own[0].cells.end()) {
+            std::vector<QString> shown(size_t(sum.GetRows(0)) * size_t(std::max(sum.GetCols(0), 0)));
+            for (CellValue& v : own[0].cells)
+                if (v.row < sum.GetRows(0) && v.col < sum.GetCols(0))
+                    shown[size_t(v.row) * size_t(sum.GetCols(0)) + size_t(v.col)] = std::move(v.shown);
+            for (int r = 1; r < sum.GetRows(0); ++r)
+                for (int c = 1; c < sum.GetCols(0); ++c)
+                    sum.SetCellString(c, r, 0, shown[size_t(r) * size_t(sum.GetCols(0)) + size_t(c)]);
+            return;
+        }
+    }
+    CellWorkbook book;
+    if (QFileInfo::exists(ownPath) && book.Open(ownPath) == 1)
+        for (int r = 1; r < sum.GetRows(0); ++r)
+            for (int c = 1; c < sum.GetCols(0); ++c)
+                sum.SetCellString(c, r, 0, book.GetCellString(c, r, 0));
+}
+
+}  // namespace
+
 SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool withSubordinates,
                         const std::function<void()>& step)
 {
@@ -255,7 +317,7 @@ SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool w
         return result;
     }
     CellWorkbook sum;
-    if (sum.Open(ZcqkbTemplatePath()) != 1) {
+    if (!openTemplate(sum)) {
         result.error = QStringLiteral("打开文件失败") + ZcqkbTemplatePath();
         return result;
     }
@@ -265,6 +327,8 @@ SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool w
         int rows = 0, cols = 0;
         std::vector<double> total;
         std::vector<char> summed, formula;
+        size_t at(int r, int c) const { return size_t(r) * size_t(cols) + size_t(c); }
+        bool inside(int r, int c) const { return r >= 1 && c >= 1 && r < rows && c < cols; }
     };
     const int sheets = sum.GetTotalSheets();
     std::vector<Grid> grids(size_t(std::max(sheets, 1)));
@@ -278,7 +342,7 @@ SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool w
         g.formula.assign(n, 0);
         for (int r = 1; r < g.rows; ++r)
             for (int c = 1; c < g.cols; ++c) {
-                const size_t i = size_t(r) * size_t(g.cols) + size_t(c);
+                const size_t i = g.at(r, c);
                 g.formula[i] = sum.IsFormulaCell(c, r, k) || (r == 1 && c == 3);
                 if (g.formula[i])
                     continue;
@@ -286,27 +350,54 @@ SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool w
                 g.total[i] = sum.GetCellDouble(c, r, k);
             }
     }
+    // A unit's figures: its stored values, or, where one of its formulas stands at a summed
+    // place, the values of its whole workbook.
+    const auto add = [&](int k, int r, int c, CellWorkbook::CellType type, const auto& value) {
+        Grid& g = grids[size_t(k)];
+        const size_t i = g.at(r, c);
+        if (g.formula[i])
+            return;
+        if (g.summed[i] || type == CellWorkbook::NumberCell) {
+            g.total[i] += value();
+            g.summed[i] = 1;
+        }
+    };
+    const auto leanFigures = [&](const std::vector<CellValueSheet>& values) {
+        for (int k = 1; k < sheets && k < int(values.size()); ++k)
+            for (const CellValue& v : values[size_t(k)].cells)
+                if (v.formula && grids[size_t(k)].inside(v.row, v.col) &&
+                    !grids[size_t(k)].formula[grids[size_t(k)].at(v.row, v.col)])
+                    return false;
+        for (int k = 1; k < sheets; ++k) {
+            if (k < int(values.size()))
+                for (const CellValue& v : values[size_t(k)].cells)
+                    if (grids[size_t(k)].inside(v.row, v.col))
+                        add(k, v.row, v.col, v.type, [&v] { return v.Value(); });
+            if (step)
+                step();
+        }
+        return true;
+    };
     bool anySummed = false;
+    std::vector<CellValueSheet> values;
     for (const SumUnit& unit : units) {
-        CellWorkbook book;
         const QString path = ZcqkbSumSourceFile(year, unit, withSubordinates);
+        const QByteArray data = readAll(path);
+        if (ReadCellValues(data, &values) && leanFigures(values)) {
+            anySummed = true;
+            continue;
+        }
+        CellWorkbook book;
         if (!QFileInfo::exists(path) || book.Open(path) != 1) {
             result.skipped << unit.code + u' ' + unit.name;
             continue;
         }
         anySummed = true;
         for (int k = 1; k < sheets; ++k) {
-            Grid& g = grids[size_t(k)];
+            const Grid& g = grids[size_t(k)];
             for (int r = 1; r < g.rows; ++r)
-                for (int c = 1; c < g.cols; ++c) {
-                    const size_t i = size_t(r) * size_t(g.cols) + size_t(c);
-                    if (g.formula[i])
-                        continue;
-                    if (g.summed[i] || book.GetCellType(c, r, k) == CellWorkbook::NumberCell) {
-                        g.total[i] += book.GetCellDouble(c, r, k);
-                        g.summed[i] = 1;
-                    }
-                }
+                for (int c = 1; c < g.cols; ++c)
+                    add(k, r, c, book.GetCellType(c, r, k), [&] { return book.GetCellDouble(c, r, k); });
             if (step)
                 step();
         }
@@ -317,17 +408,12 @@ SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool w
             sum.SetCellString(3, 1, k, year);
         for (int r = 1; r < g.rows; ++r)
             for (int c = 1; c < g.cols; ++c) {
-                const size_t i = size_t(r) * size_t(g.cols) + size_t(c);
+                const size_t i = g.at(r, c);
                 if (!g.formula[i] && g.summed[i])
                     sum.SetCellDouble(c, r, k, g.total[i]);
             }
     }
-    CellWorkbook own;
-    const QString ownPath = ZcqkbBookPath(year, OwnUnitCode);
-    if (QFileInfo::exists(ownPath) && own.Open(ownPath) == 1)
-        for (int r = 1; r < sum.GetRows(0); ++r)
-            for (int c = 1; c < sum.GetCols(0); ++c)
-                sum.SetCellString(c, r, 0, own.GetCellString(c, r, 0));
+    copyCover(sum, ZcqkbBookPath(year, OwnUnitCode));
     try {
         MakeZcqkbYearFolder(year);
         sum.Save(ZcqkbBookPath(year, OwnUnitCode + (withSubordinates ? FullSummaryTag : OwnSummaryTag)));

@@ -44,7 +44,9 @@ TEST_F(CardNumbers, AssetNumberBySettings)
         {false, 2, 4, "11007 0200009", "11", "03", "030001"},
         {false, 2, 4, "030007 03A0009 0300012", "11", " 03", "030008"},
         {true, 1, 3, "11007 002", "11", "03", "003"},
-        {false, 0, 5, "12A45", "", "", "00013"},   // a serial is read as far as it is a number
+        {false, 0, 5, "00013 12A45 FA001", "", "", "00014"},   // a number with letters holds no serial
+        {false, 0, 5, "12A45", "", "", "00001"},
+        {false, 2, 3, "03012 0301A", "", "03", "03013"},
         {false, 1, 2, "ab07 AB09", "ab", "", "ab10"},   // prefixes compare without regard to case
     };
     for (const auto& c : cases) {

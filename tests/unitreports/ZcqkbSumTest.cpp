@@ -62,6 +62,34 @@ TEST_F(ZcqkbSumTest, OwnLevelSumKeepsTemplateValuesAndFormulasAndNamesSkippedUni
     EXPECT_EQ(sum.GetCellString(2, 19, 0), "");
 }
 
+// A unit's own formula at a summed place counts with its value; a damaged file is skipped.
+TEST_F(ZcqkbSumTest, UnitFormulasCountByValueAndDamagedFilesAreSkipped)
+{
+    EnsureOwnZcqkbUnit("2006");
+    listUnit("330100001", "附属一");
+    listUnit("330100002", "附属二");
+    saveBook("2006", "330100", 6, 5, 35);
+    CellWorkbook book;
+    ASSERT_EQ(book.Open(ZcqkbBookPath("2006", "330100")), 1);
+    book.SetFormula(6, 6, 2, "F5*2");
+    book.Save(ZcqkbBookPath("2006", "330100001"));
+    QByteArray damaged = bytesOf(ZcqkbBookPath("2006", "330100"));
+    damaged.replace("\"number\":35", "\"number\":35,");
+    QFile f(ZcqkbBookPath("2006", "330100002"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(damaged);
+    f.close();
+
+    const SumResult r = SumZcqkbBooks("2006", ZcqkbSumCandidates("2006", false), false);
+    ASSERT_TRUE(r.written) << r.error.toStdString();
+    EXPECT_EQ(r.skipped, QStringList{"330100002 附属二"});
+    CellWorkbook sum;
+    ASSERT_EQ(sum.Open(ZcqkbBookPath("2006", "330100(bjhz)")), 1);
+    EXPECT_EQ(sum.GetCellDouble(6, 5, 2), 70);
+    EXPECT_EQ(sum.GetCellDouble(6, 6, 2), 70);
+    EXPECT_FALSE(sum.IsFormulaCell(6, 6, 2));
+}
+
 TEST_F(ZcqkbSumTest, NothingCheckedKeepsTheOldSummary)
 {
     saveBook("2006", "330100(bjhz)", 4, 5, 9, true);

@@ -1,0 +1,134 @@
+// Times generating cards from increase-bill lines (one transaction) and initial cards from
+// staged census rows (one transaction a row), 5 000 and 10 000 cards each, beside bare
+// prepared inserts of the same card rows in the same transactions.
+#include <QCoreApplication>
+
+#include "BenchSupport.h"
+#include "cardgen/BillCards.h"
+#include "cardgen/CensusCards.h"
+#include "cardgen/CensusStaging.h"
+#include "common/AssetSettings.h"
+#include "shell/LoginState.h"
+
+using namespace zcgl;
+using namespace zcgl::bench;
+
+namespace {
+
+constexpr int CardsPerLine = 5;
+
+void clearCards()
+{
+    for (const char* table : {"fix_card", "fix_change", "BAddBCard"})
+        DataExecute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    DataExecute(QStringLiteral("UPDATE ZcPcIn SET IfIn=0"));
+}
+
+// The bare writes of a run: cards (and for bills their change and link rows).
+void plainCards(int cards, bool bills)
+{
+    auto card = DataConn->Prepare(QStringLiteral(
+        "INSERT INTO fix_card (card, code, CardCode, add_date, add_type, e_name, Dept_Id, Value0, value, fix_dj, numb, "
+        "year_total, dec_flag, fix_state) VALUES (?, '01001', ?, '2007-05-18', '购入', '楼', '01', 100, 100, 100, 1, 60, "
+        "-1, ?)"));
+    auto change = DataConn->Prepare(QStringLiteral(
+        "INSERT INTO fix_change (card, chan_date, add_flag, chan_type, a_chan_info, copyyear, copy_month) VALUES "
+        "(?, '2007-05-18', 'a', '购入', '100', '2007', '05')"));
+    auto link = DataConn->Prepare(QStringLiteral("INSERT INTO BAddBCard (BillCode, BillNo, card) VALUES (?, ?, ?)"));
+    if (bills)
+        DataConn->BeginTrans();
+    for (int i = 1; i <= cards; ++i) {
+        if (!bills && i % CardsPerLine == 1)
+            DataConn->BeginTrans();
+        const QString no = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+        card.execute({no, QStringLiteral("NO.KPZ07-%1").arg(i, 5, 10, QLatin1Char('0')),
+                      bills ? QStringLiteral("1") : QStringLiteral("0")});
+        if (bills) {
+            change.execute({no});
+            link.execute({QStringLiteral("B%1").arg((i - 1) / CardsPerLine / 10), (i - 1) / CardsPerLine % 10 + 1, no});
+        } else if (i % CardsPerLine == 0) {
+            DataConn->CommitTrans();
+        }
+    }
+    if (bills)
+        DataConn->CommitTrans();
+}
+
+void RunOn(int cards)
+{
+    setup::CopySpec copy;
+    copy.year = 2007;
+    copy.month = 5;
+    BenchAccountSet set(copy);
+    CurYear = QStringLiteral("2007");
+    CurMonth = QStringLiteral("05");
+    FixStartDate = QStringLiteral("2007-05-01");
+    CardNoType = 0;
+    CardManualNo = false;
+    CardNoLen = 6;
+    DataExecute(QStringLiteral("INSERT INTO fix_code (code, name, sub_id_flag) VALUES ('01001', '办公楼', 0)"));
+    DataExecute(QStringLiteral("INSERT INTO dept_info (dept_id, dept_name) VALUES ('01', '办公室')"));
+    const int lines = cards / CardsPerLine;
+    DataConn->BeginTrans();
+    auto bill = DataConn->Prepare(QStringLiteral("INSERT INTO BAddB (BillCode, ADDate) VALUES (?, '2007-05-08')"));
+    auto line = DataConn->Prepare(QStringLiteral(
+        "INSERT INTO BAddBInfo (BillCode, BillNo, AssetType, AssetName, AsseUnit, Numb, Price, AsseSource) VALUES "
+        "(?, ?, '01001', '楼', '栋', ?, 100, '购入')"));
+    auto staged = DataConn->Prepare(QStringLiteral(
+        "INSERT INTO ZcPcIn (UnitCode, TypeCode, AssetCode, code, e_name, used_type, add_type, Dept_Id, add_date, Value0, "
+        "dec0, numb, fix_dj) VALUES ('U1', '101', ?, '01001', '楼', '使用中', '购入', '01', '2007-04-30', 500, 0, ?, 100)"));
+    for (int i = 0; i < lines; ++i) {
+        const QString code = QStringLiteral("B%1").arg(i / 10);
+        if (i % 10 == 0)
+            bill.execute({code});
+        line.execute({code, i % 10 + 1, CardsPerLine});
+        staged.execute({QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')), CardsPerLine});
+    }
+    DataConn->CommitTrans();
+    const int runs = 3;
+
+    BillRows billRows = ListBillLines(BillKind::Add, false, QDate(2007, 5, 18)).rows;
+    for (QStringList& r : billRows)
+        if (!r[BillCol::LineNo].isEmpty())
+            r[BillCol::Dept] = QStringLiteral("01 办公室");
+    const double ours = MedianMs(runs, [&](int) {
+        clearCards();
+        CreateCardsFromBills(BillKind::Add, billRows);
+    });
+    const int made = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM BAddBCard")).toInt();
+    if (made != cards)
+        std::fprintf(stderr, "billcards made %d of %d cards\n", made, cards);
+    const double plain = MedianMs(runs, [&](int) {
+        clearCards();
+        plainCards(cards, true);
+    });
+    Report("billcards", cards, ours, plain);
+
+    CensusRows censusRows = ListCensusRows(QStringLiteral("U1"));
+    for (QStringList& r : censusRows)
+        r[CensusCol::Tick] = QStringLiteral("True");
+    const double oursCensus = MedianMs(runs, [&](int) {
+        clearCards();
+        CensusRows rows = censusRows;
+        CreateCensusCards(QStringLiteral("U1"), rows);
+    });
+    const int censusMade = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card")).toInt();
+    if (censusMade != cards)
+        std::fprintf(stderr, "censuscards made %d of %d cards\n", censusMade, cards);
+    const double plainCensus = MedianMs(runs, [&](int) {
+        clearCards();
+        plainCards(cards, false);
+    });
+    Report("censuscards", cards, oursCensus, plainCensus);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    BenchDialogs dialogs(QStringLiteral("提示信息"));
+    for (const int cards : {5000, 10000})
+        RunOn(cards);
+    return 0;
+}

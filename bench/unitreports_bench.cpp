@@ -1,0 +1,144 @@
+// Times the unit reports over 10 000 cards with 1 000 pictures: the own card list built,
+// collected and sent as a .card package with its pictures, the package received by the
+// superior, and the change table computed from the cards; beside plain SQLite selecting the
+// same columns into a flat file zipped by the same zip library by hand, unzipping it by
+// hand, and one grouped SELECT.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include "BenchSupport.h"
+#include "platform/Zip.h"
+#include "shell/LoginState.h"
+#include "shell/StartUp.h"
+#include "unitreports/CardPackage.h"
+#include "unitreports/ChangeTable.h"
+#include "common/CodeLevels.h"
+
+using namespace zcgl;
+using namespace zcgl::bench;
+
+namespace {
+constexpr int Cards = 10000;
+constexpr int Pictures = 1000;
+const char* const Ways[] = {"购买", "有偿调入", "租入", "自定方式"};
+const char* const Decs[] = {"", "", "", "报废", "报损", "有偿调出", "盘亏"};
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    setup::CopySpec copy;
+    BenchAccountSet set(copy);
+    BenchDialogs dialogs(QStringLiteral("提示信息"));
+    DataFolder = dir.path();
+    CurCopyId = copy.id;
+    CopyName = QStringLiteral("上城");
+    OwnUnitCode = QStringLiteral("330102001");
+    OwnUnitName = QStringLiteral("上城区附属单位");
+    ClassCodeLens = {6, 3, 2, 2, 2, 2, 2};
+
+    DataConn->BeginTrans();
+    {
+        PreparedStatement code = DataConn->Prepare(QStringLiteral("insert into fix_code (code, name) values (?, ?)"));
+        for (int c = 1; c <= 9; ++c) {
+            code.execute({QStringLiteral("%1").arg(c, 3, 10, QChar(u'0')), QStringLiteral("类%1").arg(c)});
+            code.execute({QStringLiteral("%101").arg(c, 3, 10, QChar(u'0')), QStringLiteral("子类%1").arg(c)});
+        }
+        DataConn->Execute(QStringLiteral("insert into dept_info (dept_id, dept_name) values ('01', '办公室'), ('02', '车间')"));
+        PreparedStatement card = DataConn->Prepare(QStringLiteral(
+            "insert into fix_card (card, code, Dept_Id, e_name, E_Type, e_place, used_type, add_date, Value0, value, "
+            "add_type, fix_state, dec_type, dec_date, dec_method, year_total, sal_ratio, dec0, dec) "
+            "values (?, ?, ?, ?, '型号', '仓库', '在用', '2020-05-06', ?, ?, ?, ?, ?, ?, '平均年限法', ?, 0.05, ?, ?)"));
+        for (int i = 0; i < Cards; ++i) {
+            const QString dec = QString::fromUtf8(Decs[i % 7]);
+            card.execute({QStringLiteral("%1").arg(i, 6, 10, QChar(u'0')), QStringLiteral("%101").arg(i % 9 + 1, 3, 10, QChar(u'0')),
+                          i % 2 ? QStringLiteral("01") : QStringLiteral("02"), QStringLiteral("资产%1").arg(i),
+                          1000.0 + i, 900.0 + i, QString::fromUtf8(Ways[i % 4]), i % 5 ? QStringLiteral("1") : QStringLiteral("0"),
+                          dec.isEmpty() ? QVariant() : QVariant(dec), dec.isEmpty() ? QVariant() : QVariant(QStringLiteral("2024-01-01")),
+                          60 + i % 100, i * 0.5, i * 0.25});
+        }
+    }
+    DataConn->CommitTrans();
+    EnsureOwnUpUnit();
+    const QString pictures = CopyFolder() + OwnUnitCode + u'/';
+    QDir().mkpath(pictures);
+    const QByteArray picture(4096, 'p');
+    for (int i = 0; i < Pictures; ++i) {
+        QFile f(pictures + OwnUnitCode + QStringLiteral("%1_1.jpg").arg(i, 6, 10, QChar(u'0')));
+        f.open(QIODevice::WriteOnly);
+        f.write(picture);
+    }
+
+    // Sending: own list, collect, info files and the package with its pictures.
+    const QString package = dir.filePath(QStringLiteral("up.card"));
+    if (qEnvironmentVariableIsSet("ZCGL_BENCH_PARTS")) {
+        std::vector<CardListRow> rows;
+        std::printf("rows %.1f\n", ElapsedMs([&] { rows = OwnCardRows(); }));
+        std::printf("write %.1f\n", ElapsedMs([&] { WriteCardList(UnitCardListPath(OwnUnitCode), rows); }));
+        std::printf("read %.1f\n", ElapsedMs([&] { ReadCardList(UnitCardListPath(OwnUnitCode)); }));
+        std::printf("collect %.1f\n", ElapsedMs([&] { CollectUnitCards(); }));
+        std::printf("pack %.1f\n", ElapsedMs([&] { PackReport(package, CardFolder(), {}, true); }));
+    }
+    const double send = MedianMs(3, [&](int) {
+        BuildOwnCardList();
+        CollectUnitCards();
+        WriteCardInfo(CardFolder(), QDate::currentDate());
+        PackReport(package, CardFolder(), {}, true);
+    });
+    auto plain = Connection::open(DataConn->path());
+    const QString flat = dir.filePath(QStringLiteral("flat.txt"));
+    const QString byHand = dir.filePath(QStringLiteral("hand.zip"));
+    const double sendPlain = MedianMs(3, [&](int) {
+        QFile out(flat);
+        out.open(QIODevice::WriteOnly);
+        QTextStream text(&out);
+        plain->ForEachRow(QStringLiteral("select c.card, c.e_name, k.name, c.add_date, c.Value0, d.dept_name, c.used_type, "
+                                         "c.E_Type, c.e_place, c.value, c.add_type, c.dec_date, c.dec_type, c.dec_method, "
+                                         "c.year_total, c.sal_ratio, c.dec0, c.dec from fix_card c left join dept_info d "
+                                         "on c.Dept_Id=d.dept_id left join fix_code k on c.code=k.code"),
+                          {}, [&](const RowReader& r) {
+                              for (int i = 0; i < 18; ++i)
+                                  text << r.text(i) << '\t';
+                              text << '\n';
+                          });
+        text.flush();
+        out.close();
+        std::vector<ZipSource> files{{flat, QStringLiteral("flat.txt")}};
+        for (const QFileInfo& f : QDir(pictures).entryInfoList(QDir::Files))
+            files.push_back({f.filePath(), OwnUnitCode + u'/' + f.fileName()});
+        ZipPack(byHand, files, PackagePassword, PackageLevel);
+    });
+    Report("card_package_send", Cards, send, sendPlain);
+
+    // The superior receives it.
+    OwnUnitCode = QStringLiteral("330102");
+    const double receive = MedianMs(3, [&](int run) {
+        const QString work = dir.filePath(QStringLiteral("in%1").arg(run));
+        UnpackReport(package, work);
+        ReceiveCardPackage(work);
+        QDir(work).removeRecursively();
+    });
+    const double receivePlain = MedianMs(3, [&](int run) {
+        const QString work = dir.filePath(QStringLiteral("hand%1").arg(run));
+        ZipUnpack(byHand, work, PackagePassword);
+        QDir(work).removeRecursively();
+    });
+    Report("card_package_receive", Cards, receive, receivePlain);
+
+    ChangeTable table = LoadRepClasses();
+    const double change = MedianMs(5, [&](int) { ReadChangeData(table); });
+    const double changePlain = MedianMs(5, [&](int) {
+        double sum = 0;
+        plain->ForEachRow(QStringLiteral("select substr(code,1,3), fix_state, add_type, dec_type, sum(value) from fix_card "
+                                         "group by 1,2,3,4"),
+                          {}, [&](const RowReader& r) { sum += r.real(4); });
+        if (sum < 0)
+            std::printf("?\n");
+    });
+    Report("change_table", Cards, change, changePlain);
+    return 0;
+}

@@ -1,0 +1,148 @@
+#include "cardgen/CardWriter.h"
+
+#include "common/CodeLevels.h"
+#include "common/Fillers.h"
+#include "platform/DbError.h"
+#include "platform/Dialogs.h"
+#include "platform/VbConvert.h"
+#include "shell/DataAccess.h"
+
+namespace zcgl {
+
+QString CardNumberCache::NextCardNo(const QString& classCode, const QString& deptCode)
+{
+    const QString prefix = CardNoPrefix(classCode, deptCode).toUpper();
+    auto it = runs_.find(prefix);
+    if (it == runs_.end())
+        it = runs_.emplace(prefix, CardNumberRun(classCode, deptCode)).first;
+    return it->second.NextCardNo();
+}
+
+QString CardNumberCache::NextCardCode()
+{
+    if (!codes_)
+        codes_.emplace(QString(), QString());
+    return codes_->NextCardCode();
+}
+
+CardInsert::CardInsert()
+    : insert_(DataConn->Prepare(QStringLiteral(
+          "INSERT INTO fix_card (card, code, CardCode, acc_date, start_date, add_date, add_type, e_name, E_Type, "
+          "E_Unit, used_type, Dept_Id, Value0, b_reg_month, year_total, sal_ratio, dec0, dec_flag, dec_method, numb, "
+          "fix_dj, value, fix_state) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,0,60,?,?,-1,?,1,?,?,?)")))
+{
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("SELECT code, salvage_ratio, dec_method FROM fix_code"));
+    for (; !rs.Eof(); rs.MoveNext())
+        classes_.insert(rs["code"].toString().toUpper(),
+                        ClassInfo{rs["salvage_ratio"].toDouble(), rs["dec_method"].toString()});
+}
+
+void CardInsert::Add(const QString& card, const QString& cardCode, const CardFields& f)
+{
+    const auto cls = classes_.constFind(f.classCode.toUpper());
+    if (cls == classes_.constEnd())
+        throw DbError(DbErr::NoCurrentRecord, QStringLiteral("无当前记录。"));
+    auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+    const QVariant value = f.value.toVariant();
+    insert_.execute({card, f.classCode, cardCode, orNull(f.accDate), orNull(f.startDate), orNull(f.addDate), f.source,
+                     f.name, f.spec, f.unit, f.used, f.deptCode, value, cls->salvageRatio, f.dec0.toVariant(),
+                     cls->deprMethod, value, value, f.state});
+}
+
+namespace {
+
+std::optional<CellRef> refuse(int row, int col, const QString& text)
+{
+    MsgBox(text, vbOKOnly + vbExclamation, QStringLiteral("提示信息"));
+    return CellRef{row, col};
+}
+
+bool blank(const CardCell& c)
+{
+    return c.text.trimmed().isEmpty();
+}
+
+}  // namespace
+
+std::optional<CellRef> CheckCardDates(int row, const CardCell& accDate, const CardCell& startDate, const CardCell& cardDate)
+{
+    if (!blank(accDate) && !CellDate(accDate.text).isValid())
+        return refuse(row, accDate.col, QStringLiteral("入账日期错误！"));
+    if (!blank(startDate) && !CellDate(startDate.text).isValid())
+        return refuse(row, startDate.col, QStringLiteral("启用日期错误！"));
+    if (blank(cardDate))
+        return refuse(row, cardDate.col, QStringLiteral("建卡日期不能为空！"));
+    if (!CellDate(cardDate.text).isValid())
+        return refuse(row, cardDate.col, QStringLiteral("建卡日期错误！"));
+    return std::nullopt;
+}
+
+std::optional<CellRef> CheckCardCells(int row, const CardCell& source, const CardCell& cls, const CardCell& dept,
+                                      const CardCell& used)
+{
+    if (blank(source))
+        return refuse(row, source.col, QStringLiteral("资产来源不能为空！"));
+    if (blank(cls))
+        return refuse(row, cls.col, QStringLiteral("资产类别不能为空！"));
+    bool hasSub = false;
+    QString method;
+    double salvage = 0;
+    GetClassInfo(CodeOfItem(cls.text), hasSub, method, salvage);
+    if (hasSub)
+        return refuse(row, cls.col, QStringLiteral("资产分类代码应为明细代码！"));
+    if (blank(dept))
+        return refuse(row, dept.col, QStringLiteral("请选择使用部门！"));
+    if (blank(used))
+        return refuse(row, used.col, QStringLiteral("请选择使用情况！"));
+    return std::nullopt;
+}
+
+QDate CellDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        d = QDate::fromString(t, QStringLiteral("yyyy-M-d"));
+    return d;
+}
+
+double CellNumber(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return 0;
+    const std::optional<double> d = ParseNumber(text);
+    if (!d)
+        throw DbError(13, QStringLiteral("类型不匹配"));
+    return *d;
+}
+
+int CellQuantity(const QString& text)
+{
+    const std::optional<qint64> n = CIntRound(CellNumber(text), -32768, 32767);
+    if (!n)
+        throw DbError(6, QStringLiteral("溢出"));
+    return int(*n);
+}
+
+void ShowCardRunError(int number, const QString& description, const QString& tail)
+{
+    QString text;
+    if (number == 3399 || number == DbErr::DuplicateKey || number == DbErr::DuplicateKeyJet || number == DbErr::Locked
+        || number == DbErr::StatementFault)
+        text = QStringLiteral("该资产编号已存在，请修改资产编号后再保存！");
+    else if (number == 3421)
+        text = QStringLiteral("数据转换错误！请仔细检查是否有过大的数据。");
+    else
+        text = QString::number(number) + description + tail;
+    MsgBox(text, vbOKOnly + vbExclamation, QString());
+}
+
+bool CellTicked(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1")
+           || t == QLatin1String("-1");
+}
+
+}  // namespace zcgl

@@ -1,0 +1,76 @@
+#pragma once
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <map>
+#include <optional>
+
+#include "cardgen/CensusCards.h"
+#include "common/CardNumbers.h"
+#include "platform/Database.h"
+#include "platform/Money.h"
+
+namespace zcgl {
+
+// Asset numbers and card codes for the cards of one run: each number prefix and the card
+// codes are asked of the tables once, the rest count on from there.
+class CardNumberCache {
+public:
+    QString NextCardNo(const QString& classCode, const QString& deptCode);   // empty when exhausted
+    QString NextCardCode();
+
+private:
+    std::map<QString, CardNumberRun> runs_;
+    std::optional<CardNumberRun> codes_;
+};
+
+// The fields of one generated card that come from a grid row.
+struct CardFields {
+    QString classCode, deptCode;
+    QString accDate, startDate, addDate;   // "yyyy-mm-dd" or empty
+    QString source, name, spec, unit, used;
+    Money value, dec0;
+    QString state;   // "0" initial, "1" added in a period
+};
+
+// One prepared insert of generated cards into fix_card, with the class's values.
+class CardInsert {
+public:
+    CardInsert();
+    // DbError 3021 when the class is not in fix_code.
+    void Add(const QString& card, const QString& cardCode, const CardFields& f);
+
+private:
+    struct ClassInfo {
+        double salvageRatio = 0;
+        QString deprMethod;
+    };
+    PreparedStatement insert_;
+    QHash<QString, ClassInfo> classes_;
+};
+
+// A grid cell's text and column, for the checks.
+struct CardCell {
+    QString text;
+    int col;
+};
+// The date checks of a card row: the entry and start dates empty or dates, the card date
+// given and a date. The first failure is shown ("提示信息") and returned.
+std::optional<CellRef> CheckCardDates(int row, const CardCell& accDate, const CardCell& startDate, const CardCell& cardDate);
+// Then the source, the class (given, a leaf), the department and the usage state.
+std::optional<CellRef> CheckCardCells(int row, const CardCell& source, const CardCell& cls, const CardCell& dept,
+                                      const CardCell& used);
+
+// A cell's text as a date "yyyy-mm-dd": both "yyyy-mm-dd" and "yyyy-m-d" read; invalid
+// when it is no date.
+QDate CellDate(const QString& text);
+// A cell's number: empty counts 0; DbError 13 when it is no number.
+double CellNumber(const QString& text);
+// A quantity as a 16-bit whole number, half to even; DbError 13 or 6.
+int CellQuantity(const QString& text);
+// The error message of a card run for errors other than a duplicate number or a conversion.
+void ShowCardRunError(int number, const QString& description, const QString& tail);
+// True for the texts a check-box cell holds when ticked ("True", "1", "-1").
+bool CellTicked(const QString& text);
+
+}  // namespace zcgl

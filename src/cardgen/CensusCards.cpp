@@ -1,0 +1,171 @@
+#include "cardgen/CensusCards.h"
+
+#include "cardgen/CardWriter.h"
+#include "cardgen/CensusStaging.h"
+#include "common/AssetSettings.h"
+#include "common/CodeLevels.h"
+#include "common/Fillers.h"
+#include "platform/DbError.h"
+#include "platform/Dialogs.h"
+#include "shell/DataAccess.h"
+#include "shell/DataTransaction.h"
+
+namespace zcgl {
+
+namespace {
+
+const QString Notice = QStringLiteral("提示信息");
+
+QString dateText(const QString& cell)
+{
+    const QDate d = CellDate(cell);
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+void showCount(const QString& head, int cards)
+{
+    MsgBox(head + QString::number(cards) + QStringLiteral("张卡片！"), vbOKOnly, Notice);
+}
+
+}  // namespace
+
+std::optional<CellRef> CheckCensusInput(const CensusRows& rows)
+{
+    using namespace CensusCol;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const QStringList& r = rows[i];
+        if (!CellTicked(r[Tick]))
+            continue;
+        if (auto failed = CheckCardDates(i, {r[AccDate], AccDate}, {r[StartDate], StartDate}, {r[AddDate], AddDate}))
+            return failed;
+        if (!(CellDate(r[AddDate]) < CellDate(FixStartDate))) {
+            MsgBox(QStringLiteral("建卡日期应在起始日期") + FixStartDate + QStringLiteral("之前！"), vbOKOnly + vbExclamation,
+                   Notice);
+            return CellRef{i, AddDate};
+        }
+        if (auto failed = CheckCardCells(i, {r[Source], Source}, {r[Class], Class}, {r[Dept], Dept}, {r[Used], Used}))
+            return failed;
+    }
+    return std::nullopt;
+}
+
+CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, const CensusRunObserver& observer)
+{
+    using namespace CensusCol;
+    // Ends the row in progress without an error box: cancelled, or no asset number left.
+    struct Stopped {
+        bool cancelled;
+    };
+    CensusRunResult out;
+    CardNumberCache numbers;
+    try {
+        CardInsert cards;
+        PreparedStatement mark = DataConn->Prepare(
+            QStringLiteral("UPDATE ZcPcIn SET IfIn=1 WHERE UnitCode=? AND TypeCode=? AND AssetCode=?"));
+        const int total = int(rows.size());
+        int started = 0;
+        for (QStringList& r : rows) {
+            if (!CellTicked(r[Tick]) || CellTicked(r[Carded]))
+                continue;
+            if (observer.rowStarted)
+                observer.rowStarted(++started, total);
+            const int quantity = CellQuantity(r[Quantity]);
+            CardFields f;
+            f.classCode = CodeOfItem(r[Class]);
+            f.deptCode = CodeOfItem(r[Dept]);
+            f.accDate = dateText(r[AccDate]);
+            f.startDate = dateText(r[StartDate]);
+            f.addDate = dateText(r[AddDate]);
+            f.source = r[Source];
+            f.name = r[Name];
+            f.spec = r[Spec];
+            f.unit = r[Unit];
+            f.used = r[Used];
+            f.state = QStringLiteral("0");
+            const double price = CellNumber(r[Price]), amount = CellNumber(r[Amount]), depr = CellNumber(r[Depr]);
+            if (quantity > 0) {
+                f.dec0 = Money::fromDouble(depr / quantity);
+                f.value = price > 0 ? Money::fromDouble(price) : amount > 0 ? Money::fromDouble(amount / quantity) : Money();
+            }
+            InDataTransaction([&] {
+                for (int n = 1; n <= quantity; ++n) {
+                    const QString no = numbers.NextCardNo(f.classCode, f.deptCode);
+                    if (no.isEmpty())
+                        throw Stopped{false};
+                    cards.Add(no, numbers.NextCardCode(), f);
+                    if (observer.cardStored)
+                        observer.cardStored(n, quantity);
+                    if (observer.cancelled && observer.cancelled())
+                        throw Stopped{true};
+                }
+                mark.execute({unitCode, r[TypeCode], r[AssetCode]});
+            });
+            r[Carded] = QStringLiteral("1");
+            out.cards += quantity;
+        }
+    } catch (const Stopped& stop) {
+        showCount(QStringLiteral("已生成"), out.cards);
+        out.ok = stop.cancelled;
+        return out;
+    } catch (const DbError& e) {
+        ShowCardRunError(e.number(), e.description(), QStringLiteral("在生成卡片时出现错误！"));
+        showCount(QStringLiteral("已生成"), out.cards);
+        return out;
+    }
+    showCount(QStringLiteral("共生成"), out.cards);
+    out.ok = true;
+    return out;
+}
+
+bool CensusEdit::isEmpty() const
+{
+    return classCode.isEmpty() && deptCode.isEmpty() && accDate.isEmpty() && startDate.isEmpty() && addDate.isEmpty()
+           && used.isEmpty() && source.isEmpty();
+}
+
+int ApplyCensusEdit(const QString& unitCode, CensusRows& rows, const std::vector<int>& selected, const CensusEdit& edit)
+{
+    using namespace CensusCol;
+    const struct {
+        const QString& value;
+        const char* column;
+        int col;
+    } fields[] = {
+        {edit.classCode, "code", Class},       {edit.deptCode, "Dept_Id", Dept}, {edit.accDate, "acc_date", AccDate},
+        {edit.startDate, "start_date", StartDate}, {edit.addDate, "add_date", AddDate}, {edit.used, "used_type", Used},
+        {edit.source, "add_type", Source},
+    };
+    QStringList sets;
+    Params values;
+    for (const auto& f : fields)
+        if (!f.value.isEmpty()) {
+            sets << QLatin1String(f.column) + QStringLiteral("=?");
+            values << f.value;
+        }
+    if (sets.isEmpty())
+        return 0;
+    int changed = 0;
+    InDataTransaction([&] {
+        PreparedStatement update = DataConn->Prepare(QStringLiteral("UPDATE ZcPcIn SET ") + sets.join(QLatin1Char(','))
+                                                     + QStringLiteral(" WHERE UnitCode=? AND TypeCode=? AND AssetCode=?"));
+        for (int i : selected) {
+            if (i < 0 || i >= int(rows.size()) || CellTicked(rows[i][Carded]))
+                continue;
+            Params p = values;
+            p << unitCode << rows[i][TypeCode] << rows[i][AssetCode];
+            update.execute(p);
+            ++changed;
+        }
+    });
+    // The grid follows once the rows are stored.
+    for (int i : selected) {
+        if (i < 0 || i >= int(rows.size()) || CellTicked(rows[i][Carded]))
+            continue;
+        for (const auto& f : fields)
+            if (!f.value.isEmpty())
+                rows[i][f.col] = f.value;
+    }
+    return changed;
+}
+
+}  // namespace zcgl

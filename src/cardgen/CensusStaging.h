@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "cardgen/CensusSource.h"
+
+namespace zcgl {
+
+// The census units offered for import: IFReive 0 or a code longer than seven characters,
+// by code, each "code name".
+QStringList CensusUnitItems(CensusSource& source);
+
+// Stages the census assets of one unit that are not staged yet: buildings, vehicles,
+// equipment, land, each table written in one transaction. `step` is told each table's
+// step text before it is read. Returns the rows added; a failure (DbError) keeps the
+// tables written before it.
+int FetchCensusAssets(CensusSource& source, const QString& unitCode,
+                      const std::function<void(const QString& stepText)>& step = {});
+
+// Grid columns of the staged rows.
+namespace CensusCol {
+enum : int {
+    Tick = 0, Carded, Class, Name, AccDate, StartDate, AddDate, Spec, Unit, Used, Source, Dept,
+    Quantity, Price, Amount, Depr, TypeCode, AssetCode, Count
+};
+}
+
+// The staged rows of a unit by class and asset code, each as the grid's 18 texts (tick
+// "False").
+std::vector<QStringList> ListCensusRows(const QString& unitCode);
+
+}  // namespace zcgl

@@ -1,0 +1,344 @@
+#include "cardgen/frmZcpcIn.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QLabel>
+#include <QPushButton>
+
+#include "cardgen/CensusStaging.h"
+#include "cardgen/frmZcpcInEdit.h"
+#include "cardgen/frmZcpcInProc.h"
+#include "cardgen/CardWriter.h"
+#include "common/Fillers.h"
+#include "platform/DbError.h"
+#include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
+#include "platform/Twips.h"
+#include "shell/DataAccess.h"
+#include "shell/FormRegistry.h"
+#include "shell/LoginState.h"
+#include "shell/Rights.h"
+
+namespace zcgl {
+
+namespace {
+
+const QString Notice = QStringLiteral("提示信息");
+
+const struct {
+    const char* heading;
+    int width;
+} Columns[CensusCol::Count] = {
+    {"选择", 435},     {"已生成", 630},  {"资产类别", 1980}, {"资产名称", 2355}, {"入账日期", 1095}, {"启用日期", 1035},
+    {"建卡日期", 1005}, {"规格型号", 1125}, {"单位", 885},     {"使用方式", 1350}, {"资产来源", 1665}, {"部门", 1500},
+    {"数量", 900},     {"单价", 1260},   {"金额", 1200},    {"折旧", 1200},    {"", 900},        {"", 900},
+};
+
+void reportCensusError(const QString& what, const DbError& e)
+{
+    MsgBox(what + QLatin1Char('\n') + e.description(), vbOKOnly + vbExclamation, Notice);
+}
+
+}  // namespace
+
+frmZcpcIn::frmZcpcIn(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmZcpcIn"));
+    setWindowTitle(QStringLiteral("导入资产清查初始卡片"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    auto button = [this](QPushButton*& b, const char* name, const char* caption, int left) {
+        b = new QPushButton(QString::fromUtf8(caption), this);
+        PlaceControl(b, this, QString::fromLatin1(name), left, 240, 1035, 360);
+    };
+    button(Command1, "Command1", "生成卡片", 255);
+    button(Command2, "Command2", "批量修改", 1492);
+    button(Command5, "Command5", "全 选", 2729);
+    button(Command4, "Command4", "全 消", 3966);
+    button(Command3, "Command3", "退  出", 5205);
+    Label1 = new QLabel(QStringLiteral("普查单位："), this);
+    PlaceControl(Label1, this, QStringLiteral("Label1"), 7260, 315, 1000, 240);
+    CboUnit = new QComboBox(this);
+    PlaceControl(CboUnit, this, QStringLiteral("CboUnit"), 8370, 255, 3285, 300);
+
+    VfgSj = new FlexGrid(this);
+    PlaceControl(VfgSj, this, QStringLiteral("VfgSj"), 15, 735, 11805, 6885);
+    VfgSj->setFixedCols(0);
+    VfgSj->setFixedRows(1);
+    VfgSj->setCols(CensusCol::Count);
+    VfgSj->setRows(1);
+    VfgSj->setEditable(false);
+    VfgSj->setSelectionBehavior(QAbstractItemView::SelectRows);
+    VfgSj->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSize(9);
+    VfgSj->setFont(font);
+    VfgSj->verticalHeader()->setMinimumSectionSize(Px(280));
+    for (int c = 0; c < CensusCol::Count; ++c) {
+        VfgSj->setTextMatrix(0, c, QString::fromUtf8(Columns[c].heading));
+        VfgSj->setColWidth(c, Columns[c].width);
+    }
+    using namespace CensusCol;
+    for (int c : {AccDate, StartDate, AddDate})
+        VfgSj->setColDataType(c, FlexGrid::flexDTDate);
+    VfgSj->setColDataType(Quantity, FlexGrid::flexDTDouble);
+    for (int c : {Price, Amount, Depr}) {
+        VfgSj->setColDataType(c, FlexGrid::flexDTDouble);
+        VfgSj->setColFormat(c, QStringLiteral("#,###.##"));
+    }
+    VfgSj->setColHidden(TypeCode, true);
+    VfgSj->setColHidden(AssetCode, true);
+    resize(Px(11880), Px(7710));
+
+    connect(CboUnit, &QComboBox::activated, this, &frmZcpcIn::CboUnit_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmZcpcIn::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmZcpcIn::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmZcpcIn::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &frmZcpcIn::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &frmZcpcIn::Command5_Click);
+    connect(VfgSj, &QTableWidget::cellClicked, this, &frmZcpcIn::VfgSj_Click);
+}
+
+frmZcpcIn::~frmZcpcIn() = default;
+
+void frmZcpcIn::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!loaded_) {
+        loaded_ = true;
+        Form_Load();
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+void frmZcpcIn::Form_Load()
+{
+    loaded_ = true;
+    CardsGenerated = false;
+    QString classes, depts;
+    for (const QStringList& r : DataConn->ColumnTexts(
+             QStringLiteral("SELECT code, name FROM fix_code WHERE sub_id_flag = 0 ORDER BY code"), {0, 1}))
+        classes += QStringLiteral("|#") + r[0] + QLatin1Char(';') + r[0] + QLatin1Char(' ') + r[1];
+    for (const QStringList& r :
+         DataConn->ColumnTexts(QStringLiteral("SELECT dept_id, dept_name FROM dept_info ORDER BY dept_id"), {0, 1}))
+        depts += QStringLiteral("|#") + r[0] + QLatin1Char(';') + r[1];
+    VfgSj->setColComboList(CensusCol::Class, classes);
+    VfgSj->setColComboList(CensusCol::Dept, depts);
+
+    const QString folder = CensusFolder();
+    if (folder.isEmpty()) {
+        MsgBox(QStringLiteral("未找到资产普查软件安装路径！"), vbOKOnly, Notice);
+        return;
+    }
+    try {
+        LoadUnits(std::make_unique<MdbCensusSource>(QDir(folder).filePath(QString::fromLatin1(CensusFileName))));
+    } catch (const DbError& e) {
+        reportCensusError(QStringLiteral("不能打开资产普查数据库！"), e);
+    }
+}
+
+void frmZcpcIn::LoadUnits(std::unique_ptr<CensusSource> source)
+{
+    source_ = std::move(source);
+    CboUnit->clear();
+    try {
+        CboUnit->addItems(CensusUnitItems(*source_));
+    } catch (const DbError& e) {
+        reportCensusError(QStringLiteral("读取资产普查数据时出现错误！"), e);
+    }
+    CboUnit->setCurrentIndex(-1);
+}
+
+QString frmZcpcIn::UnitCode() const
+{
+    return CodeOfItem(CboUnit->currentText());
+}
+
+void frmZcpcIn::CboUnit_Click()
+{
+    if (busy_ || !source_ || CboUnit->currentIndex() < 0)
+        return;
+    FetchCensusAssets();
+    ListCensusRows();
+}
+
+void frmZcpcIn::FetchCensusAssets()
+{
+    busy_ = true;
+    auto* proc = new frmZcpcInProc(this);
+    proc->ShowAsFetch();
+    proc->show();
+    QApplication::processEvents();
+    try {
+        zcgl::FetchCensusAssets(*source_, UnitCode(), [proc](const QString& step) {
+            proc->Label1->setText(step);
+            QApplication::processEvents();
+        });
+    } catch (const DbError& e) {
+        reportCensusError(QStringLiteral("读取资产普查数据时出现错误！"), e);
+    }
+    delete proc;
+    busy_ = false;
+}
+
+void frmZcpcIn::ListCensusRows()
+{
+    try {
+        setRows(zcgl::ListCensusRows(UnitCode()));
+    } catch (const DbError& e) {
+        VfgSj->setRows(1);
+        reportCensusError(QStringLiteral("读取导入数据时出现错误！"), e);
+    }
+}
+
+void frmZcpcIn::setRows(const CensusRows& rows)
+{
+    VfgSj->setUpdatesEnabled(false);
+    VfgSj->setRows(1 + int(rows.size()));
+    for (int i = 0; i < int(rows.size()); ++i)
+        for (int c = 0; c < CensusCol::Count; ++c)
+            VfgSj->setTextMatrix(i + 1, c, rows[i][c]);
+    VfgSj->setUpdatesEnabled(true);
+}
+
+CensusRows frmZcpcIn::Rows() const
+{
+    CensusRows rows;
+    rows.reserve(VfgSj->Rows());
+    for (int r = 1; r < VfgSj->Rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < CensusCol::Count; ++c)
+            cells << VfgSj->TextMatrix(r, c);
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+void frmZcpcIn::VfgSj_Click()
+{
+    const int row = VfgSj->Row();
+    if (busy_ || row < 1 || VfgSj->Rows() <= 1 || VfgSj->Col() != CensusCol::Tick
+        || CellTicked(VfgSj->TextMatrix(row, CensusCol::Carded)))
+        return;
+    VfgSj->setTextMatrix(row, CensusCol::Tick,
+                         CellTicked(VfgSj->TextMatrix(row, CensusCol::Tick)) ? QStringLiteral("False")
+                                                                              : QStringLiteral("True"));
+}
+
+void frmZcpcIn::setTicks(bool tick)
+{
+    for (int r = 1; r < VfgSj->Rows(); ++r)
+        if (!tick || !CellTicked(VfgSj->TextMatrix(r, CensusCol::Carded)))
+            VfgSj->setTextMatrix(r, CensusCol::Tick, tick ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void frmZcpcIn::Command4_Click()
+{
+    if (!busy_)
+        setTicks(false);
+}
+
+void frmZcpcIn::Command5_Click()
+{
+    if (!busy_)
+        setTicks(true);
+}
+
+void frmZcpcIn::Command2_Click()
+{
+    if (busy_ || !HasRight(CurUserId, CurFunId, QStringLiteral("IsWrite"), true))
+        return;
+    if (!edit_)
+        edit_ = new frmZcpcInEdit(this);
+    if (!edit_->StarWin())
+        return;
+    const QModelIndexList selected = VfgSj->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    int first = VfgSj->Rows(), last = 0;
+    std::vector<int> indices;
+    for (const QModelIndex& i : selected) {
+        first = std::min(first, i.row());
+        last = std::max(last, i.row());
+        indices.push_back(i.row() - 1);
+    }
+    if (first == 0 || last == 0)
+        return;
+    std::sort(indices.begin(), indices.end());
+    CensusRows rows = Rows();
+    try {
+        ApplyCensusEdit(UnitCode(), rows, indices, edit_->Values());
+        for (int i : indices)
+            for (int c = 0; c < CensusCol::Count; ++c)
+                VfgSj->setTextMatrix(i + 1, c, rows[i][c]);
+    } catch (const DbError& e) {
+        reportCensusError(QStringLiteral("修改导入数据时出现错误！"), e);
+    }
+    delete edit_;
+}
+
+void frmZcpcIn::Command1_Click()
+{
+    if (busy_ || !HasRight(CurUserId, CurFunId, QStringLiteral("IsWrite"), true))
+        return;
+    CensusRows rows = Rows();
+    if (const auto failed = CheckCensusInput(rows)) {
+        VfgSj->setRow(failed->row + 1);
+        VfgSj->setCol(failed->col);
+        return;
+    }
+    if (rows.empty())
+        return;
+    busy_ = true;
+    auto* proc = new frmZcpcInProc(this);
+    proc->ProgressBar1->setRange(0, int(rows.size()));
+    proc->show();
+    QApplication::processEvents();
+    CensusRunObserver observer;
+    observer.rowStarted = [proc](int done, int) {
+        proc->ProgressBar1->setValue(done);
+        proc->ProgressBar2->setValue(0);
+        QApplication::processEvents();
+    };
+    observer.cardStored = [proc](int done, int ofRow) {
+        proc->ProgressBar2->setRange(0, std::max(ofRow, 1));
+        proc->ProgressBar2->setValue(done);
+        QApplication::processEvents();
+    };
+    observer.cancelled = [proc] { return proc->IfCance; };
+    const CensusRunResult result = CreateCensusCards(UnitCode(), rows, observer);
+    for (int i = 0; i < int(rows.size()); ++i)
+        VfgSj->setTextMatrix(i + 1, CensusCol::Carded, rows[i][CensusCol::Carded]);
+    delete proc;
+    if (result.ok || result.cards > 0)
+        CardsGenerated = true;
+    busy_ = false;
+}
+
+void frmZcpcIn::closeEvent(QCloseEvent* event)
+{
+    if (busy_) {
+        event->ignore();
+        return;
+    }
+    if (CardsGenerated) {
+        if (const auto reset = FormRegistry::StarterOf(QStringLiteral("frmMJZ.ResetFix")))
+            reset({});
+        CardsGenerated = false;
+    }
+    QWidget::closeEvent(event);
+}
+
+void frmZcpcIn::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int h = TwipsOf(height()), w = TwipsOf(width());
+    if (h < 800 || w < 200)
+        return;
+    PlaceTwips(VfgSj, 40, 240 + 360 + 100, w - 200, h - 360 - 900);
+}
+
+}  // namespace zcgl

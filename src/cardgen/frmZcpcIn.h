@@ -1,0 +1,68 @@
+#pragma once
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+#include "cardgen/CensusCards.h"
+#include "cardgen/CensusSource.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace zcgl {
+
+class FlexGrid;
+class frmZcpcInEdit;
+
+// "导入资产清查初始卡片": stages the census assets of a census unit and makes initial cards
+// of the ticked rows.
+class frmZcpcIn : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmZcpcIn(QWidget* parent = nullptr);
+    ~frmZcpcIn() override;
+
+    // Load's work: the grid lists, the census file and its units. Tests give the source.
+    void Form_Load();
+    void LoadUnits(std::unique_ptr<CensusSource> source);
+
+    void CboUnit_Click();
+    void Command1_Click();   // 生成卡片
+    void Command2_Click();   // 批量修改
+    void Command3_Click() { close(); }
+    void Command4_Click();   // 全 消
+    void Command5_Click();   // 全 选
+    void VfgSj_Click();
+
+    void FetchCensusAssets();
+    void ListCensusRows();
+    QString UnitCode() const;
+    CensusRows Rows() const;
+    bool CardsGenerated = false;
+
+    FlexGrid* VfgSj;
+    QComboBox* CboUnit;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+    QPushButton* Command4;
+    QPushButton* Command5;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void setRows(const CensusRows& rows);
+    void setTicks(bool tick);
+
+    QLabel* Label1;
+    std::unique_ptr<CensusSource> source_;
+    QPointer<frmZcpcInEdit> edit_;
+    bool busy_ = false;   // a fetch or a card run is in progress
+    bool loaded_ = false;
+};
+
+}  // namespace zcgl

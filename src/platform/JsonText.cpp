@@ -1,0 +1,375 @@
+#include "platform/JsonText.h"
+
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace zcgl::json {
+
+namespace {
+
+constexpr int MaxDepth = 200;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int hexValue(char c)
+{
+    if (isDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Four hex digits at p, or -1.
+int hex4(const char* p, const char* end)
+{
+    if (end - p < 4)
+        return -1;
+    int v = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int h = hexValue(p[i]);
+        if (h < 0)
+            return -1;
+        v = v << 4 | h;
+    }
+    return v;
+}
+
+// The length of the well-formed UTF-8 sequence at p (shortest form, no surrogates, at most
+// U+10FFFF), or 0.
+int utf8Length(const unsigned char* p, const unsigned char* end)
+{
+    const unsigned c = p[0];
+    int n = 0;
+    unsigned lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0)
+            lo = 0xA0;
+        else if (c == 0xED)
+            hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0)
+            lo = 0x90;
+        else if (c == 0xF4)
+            hi = 0x8F;
+    } else
+        return 0;
+    if (end - p < n || p[1] < lo || p[1] > hi)
+        return 0;
+    for (int i = 2; i < n; ++i)
+        if (p[i] < 0x80 || p[i] > 0xBF)
+            return 0;
+    return n;
+}
+
+const char* hexDigits = "0123456789abcdef";
+
+}  // namespace
+
+bool Scanner::open(char bracket)
+{
+    if (!ok_ || peek() != bracket || ++depth_ > MaxDepth)
+        return fail();
+    ++p_;
+    return true;
+}
+
+bool Scanner::close()
+{
+    ++p_;
+    --depth_;
+    return true;
+}
+
+bool Scanner::expect(char c)
+{
+    if (peek() != c)
+        return fail();
+    ++p_;
+    return true;
+}
+
+bool Scanner::more(char closing)
+{
+    if (!ok_)
+        return false;
+    const char c = peek();
+    if (c == ',') {
+        ++p_;
+        return true;
+    }
+    if (c != closing)
+        fail();
+    return false;
+}
+
+bool Scanner::string(QByteArrayView* raw, bool* escaped)
+{
+    if (!ok_ || peek() != '"')
+        return fail();
+    const char* from = ++p_;
+    while (p_ < end_) {
+        const unsigned char c = static_cast<unsigned char>(*p_);
+        if (c == '"') {
+            *raw = QByteArrayView(from, p_ - from);
+            ++p_;
+            return true;
+        }
+        if (c < 0x20)
+            return fail();
+        if (c == '\\') {
+            if (escaped)
+                *escaped = true;
+            if (end_ - p_ < 2)
+                return fail();
+            const char e = p_[1];
+            if (e == 'u') {
+                const int u = hex4(p_ + 2, end_);
+                if (u < 0 || (u >= 0xDC00 && u <= 0xDFFF))
+                    return fail();
+                p_ += 6;
+                if (u >= 0xD800 && u <= 0xDBFF) {
+                    // Only a whole surrogate pair is taken.
+                    if (end_ - p_ < 6 || p_[0] != '\\' || p_[1] != 'u')
+                        return fail();
+                    const int low = hex4(p_ + 2, end_);
+                    if (low < 0xDC00 || low > 0xDFFF)
+                        return fail();
+                    p_ += 6;
+                }
+                continue;
+            }
+            if (e != '"' && e != '\\' && e != '/' && e != 'b' && e != 'f' && e != 'n' && e != 'r' && e != 't')
+                return fail();
+            p_ += 2;
+            continue;
+        }
+        if (c < 0x80) {
+            ++p_;
+            continue;
+        }
+        const int n = utf8Length(reinterpret_cast<const unsigned char*>(p_), reinterpret_cast<const unsigned char*>(end_));
+        if (!n)
+            return fail();
+        p_ += n;
+    }
+    return fail();
+}
+
+const char* Scanner::numberEnd(bool* exponent)
+{
+    if (!ok_)
+        return nullptr;
+    peek();
+    const char* q = p_;
+    if (q < end_ && *q == '-')
+        ++q;
+    if (q < end_ && *q == '0')
+        ++q;
+    else if (q < end_ && *q >= '1' && *q <= '9')
+        while (q < end_ && isDigit(*q))
+            ++q;
+    else
+        return nullptr;
+    if (q < end_ && *q == '.') {
+        ++q;
+        if (q == end_ || !isDigit(*q))
+            return nullptr;
+        while (q < end_ && isDigit(*q))
+            ++q;
+    }
+    *exponent = q < end_ && (*q == 'e' || *q == 'E');
+    if (*exponent) {
+        ++q;
+        if (q < end_ && (*q == '+' || *q == '-'))
+            ++q;
+        if (q == end_ || !isDigit(*q))
+            return nullptr;
+        while (q < end_ && isDigit(*q))
+            ++q;
+    }
+    return q;
+}
+
+bool Scanner::number(double* value)
+{
+    bool exponent = false;
+    const char* q = numberEnd(&exponent);
+    if (!q)
+        return fail();
+    const auto [at, ec] = std::from_chars(p_, q, *value);
+    if (ec != std::errc() || at != q || !std::isfinite(*value))
+        return fail();
+    p_ = q;
+    return true;
+}
+
+bool Scanner::skipNumber()
+{
+    bool exponent = false;
+    const char* q = numberEnd(&exponent);
+    if (!q)
+        return fail();
+    // Only an exponent or some three hundred digits reach past a double's range.
+    if (exponent || q - p_ > 300) {
+        double d = 0;
+        return number(&d);
+    }
+    p_ = q;
+    return true;
+}
+
+bool Scanner::integer(qint64* value)
+{
+    if (!ok_)
+        return false;
+    peek();
+    const char* from = p_;
+    const char* q = p_ + (p_ < end_ && *p_ == '-');
+    if (q < end_ && *q == '0' && q + 1 < end_ && isDigit(q[1]))
+        return fail();
+    const auto [at, ec] = std::from_chars(from, end_, *value);
+    // A fraction or exponent is left to the full reader.
+    if (ec != std::errc() || at == from || (at < end_ && (*at == '.' || *at == 'e' || *at == 'E')))
+        return fail();
+    p_ = at;
+    return true;
+}
+
+bool Scanner::literal(const char* word)
+{
+    const qsizetype n = qsizetype(std::strlen(word));
+    if (end_ - p_ < n || std::memcmp(p_, word, size_t(n)) != 0)
+        return fail();
+    p_ += n;
+    return true;
+}
+
+bool Scanner::skip()
+{
+    switch (peek()) {
+    case '{': return object([this](QByteArrayView) { return skip(); });
+    case '[': return array([this] { return skip(); });
+    case '"': {
+        QByteArrayView raw;
+        return string(&raw);
+    }
+    case 't': return literal("true");
+    case 'f': return literal("false");
+    case 'n': return literal("null");
+    default: return skipNumber();
+    }
+}
+
+bool Scanner::finish()
+{
+    if (ok_ && peek() == 0 && p_ == end_)
+        return true;
+    return fail();
+}
+
+QString Decode(QByteArrayView raw)
+{
+    if (!raw.contains('\\'))
+        return QString::fromUtf8(raw);
+    QString out;
+    out.reserve(raw.size());
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\\')
+            continue;
+        out += QString::fromUtf8(raw.sliced(from, i - from));
+        const char e = raw[i + 1];
+        switch (e) {
+        case 'b': out += u'\b'; break;
+        case 'f': out += u'\f'; break;
+        case 'n': out += u'\n'; break;
+        case 'r': out += u'\r'; break;
+        case 't': out += u'\t'; break;
+        case 'u':
+            out += QChar(char16_t(hex4(raw.data() + i + 2, raw.data() + raw.size())));
+            i += 4;
+            break;
+        default: out += QLatin1Char(e); break;
+        }
+        ++i;
+        from = i + 1;
+    }
+    out += QString::fromUtf8(raw.sliced(from));
+    return out;
+}
+
+void AppendString(QByteArray& out, const QString& text)
+{
+    out += '"';
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* const end = s + text.size();
+    while (s < end) {
+        const char16_t* run = s;
+        while (s < end && *s >= 0x20 && *s < 0x80 && *s != u'"' && *s != u'\\')
+            ++s;
+        if (s > run) {
+            const qsizetype at = out.size();
+            out.resize(at + (s - run));
+            for (char* d = out.data() + at; run < s; ++run)
+                *d++ = char(*run);
+        }
+        if (s == end)
+            break;
+        const char16_t u = *s++;
+        if (u < 0x80) {
+            out += '\\';
+            switch (u) {
+            case u'"': out += '"'; break;
+            case u'\\': out += '\\'; break;
+            case u'\b': out += 'b'; break;
+            case u'\f': out += 'f'; break;
+            case u'\n': out += 'n'; break;
+            case u'\r': out += 'r'; break;
+            case u'\t': out += 't'; break;
+            default:
+                out += "u00";
+                out += hexDigits[u >> 4];
+                out += hexDigits[u & 0xF];
+            }
+        } else if (QChar::isHighSurrogate(u) && s < end && QChar::isLowSurrogate(*s)) {
+            const char32_t cp = QChar::surrogateToUcs4(u, *s++);
+            out += char(0xF0 | cp >> 18);
+            out += char(0x80 | (cp >> 12 & 0x3F));
+            out += char(0x80 | (cp >> 6 & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        } else if (QChar::isSurrogate(u)) {
+            // No UTF-8 for a lone surrogate: written escaped.
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += hexDigits[u >> shift & 0xF];
+        } else if (u < 0x800) {
+            out += char(0xC0 | u >> 6);
+            out += char(0x80 | (u & 0x3F));
+        } else {
+            out += char(0xE0 | u >> 12);
+            out += char(0x80 | (u >> 6 & 0x3F));
+            out += char(0x80 | (u & 0x3F));
+        }
+    }
+    out += '"';
+}
+
+void AppendNumber(QByteArray& out, double value)
+{
+    if (std::isfinite(value))
+        out += QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+    else
+        out += "null";
+}
+
+}  // namespace zcgl::json

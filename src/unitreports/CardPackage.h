@@ -1,0 +1,76 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "unitreports/PackageTransport.h"
+
+namespace zcgl {
+
+// Card lists of the own and the reporting units: <account set>/<unit>.cll and pictures in
+// <account set>/<unit>/; the collected list and pictures in <account set>/Card/.
+QString CopyFolder();                       // with "/" at the end
+QString CardFolder();                       // CopyFolder() + "Card/"
+QString UnitCardListPath(const QString& unit);
+QString CollectedCardListPath(const QString& unit);
+
+// One card of a list: the nineteen file columns 1..19 (grid columns 0..18).
+using CardListRow = QStringList;
+inline constexpr int CardListCols = 19;
+enum CardCol { CardUnitCode = 0, CardUnitName = 1, CardNo = 2, CardName = 3, CardClass = 4, CardValue0 = 6,
+               CardValue = 11, CardDepr = 18 };
+const QStringList& CardListHeadings();
+
+// Useful life in months as whole years and months: 62 gives "5年2月".
+QString LifeText(qint64 months);
+// The own unit's row in UpUnit, added when missing.
+void EnsureOwnUpUnit();
+// Every card of the account set (with or without department and class) in the list layout.
+std::vector<CardListRow> OwnCardRows();
+// Writes rows as a card list file; false when it cannot be written.
+bool WriteCardList(const QString& path, const std::vector<CardListRow>& rows, QString* error = nullptr);
+// The list's rows; nullopt when the file does not open.
+std::optional<std::vector<CardListRow>> ReadCardList(const QString& path);
+bool BuildOwnCardList(QString* error = nullptr);
+// The class names of the rows, each once, in order of first occurrence.
+QStringList CardClassNames(const std::vector<CardListRow>& rows);
+
+struct CardTotals {
+    int cards = 0;
+    double value0 = 0, value = 0, depr = 0;
+};
+CardTotals SumCardRows(const std::vector<const CardListRow*>& rows);
+QString CardCountText(int cards);   // "共有" N "张卡片"
+
+// The lists of the own unit and the units under it (UpUnit, by code) appended into the
+// collected list, their picture folders' files copied beside it. Error text, empty on success.
+QString CollectUnitCards();
+
+// The card package (.card).
+const PackageKind& CardPackageKind();
+inline const QString CardInfoFile = QStringLiteral("UpConfig.ini");
+inline const QString CardUnitListFile = QStringLiteral("UpUnit.txt");
+inline const QString CardKindName = QStringLiteral("卡片");
+QString CardDefaultName();
+// "UpConfig.ini" and "UpUnit.txt" into the card folder; false when a file could not be
+// written whole or a UpUnit value is Null (nothing is sent then).
+bool WriteCardInfo(const QString& folder, const QDate& today);
+
+// "UpUnit.txt" read as unit rows: code (digits), name, level; lines that are not are left out.
+struct UpUnitRow {
+    QString code, name;
+    int level = 0;
+};
+std::vector<UpUnitRow> ParseUpUnitLines(const QStringList& lines);
+// Adds the units no UpUnit row has; the number added.
+int MergeUpUnits(const std::vector<UpUnitRow>& rows);
+
+// Files an unpacked card package from the private folder: why it is refused (another kind,
+// the receiver's own code, a code that is not digits), else empty once a long code's list
+// and pictures replaced the account set's and a short code's stayed in the card folder, and
+// the units were merged.
+QString ReceiveCardPackage(const QString& unpacked);
+
+}  // namespace zcgl

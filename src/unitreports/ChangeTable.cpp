@@ -1,0 +1,165 @@
+#include "unitreports/ChangeTable.h"
+
+#include <QHash>
+
+#include "common/CodeLevels.h"
+#include "platform/CellWorkbook.h"
+#include "shell/DataAccess.h"
+
+namespace zcgl {
+
+const QStringList& ChangeSubTitles()
+{
+    static const QStringList titles = {
+        QString(), QString(), QStringLiteral("购买"), QStringLiteral("有偿调入"), QStringLiteral("无偿调入"),
+        QStringLiteral("自制自建"), QStringLiteral("接受捐赠、赞助、奖励"), QStringLiteral("盘盈"), QStringLiteral("租入"),
+        QStringLiteral("接受投资"), QStringLiteral("增加其他"), QStringLiteral("增加小计"), QStringLiteral("有偿调出"),
+        QStringLiteral("无偿调出"), QStringLiteral("变卖、出租、投资"), QStringLiteral("报废、报损"), QStringLiteral("盘亏"),
+        QStringLiteral("非正常损失"), QStringLiteral("减少其他"), QStringLiteral("减少小计"), QString(), QString()};
+    return titles;
+}
+
+int IncreaseColumn(const QString& type)
+{
+    for (int c = 2; c <= 9; ++c)
+        if (type == ChangeSubTitles()[c])
+            return c;
+    return 10;
+}
+
+int DecreaseColumn(const QString& type)
+{
+    if (type == QStringLiteral("报废") || type == QStringLiteral("报损"))
+        return 15;
+    for (int c = 12; c <= 17; ++c)
+        if (type == ChangeSubTitles()[c])
+            return c;
+    return 18;
+}
+
+namespace {
+int classLength() { return ClassCodeLens[1] > 0 ? ClassCodeLens[1] : 3; }
+}  // namespace
+
+ChangeTable LoadRepClasses()
+{
+    ChangeTable table;
+    for (const QStringList& row : DataConn->ColumnTexts(
+             QStringLiteral("select code,name from fix_code where length(code)=? order by code"), {0, 1}, {classLength()}))
+        table.push_back({row[1], row[0], {}});
+    table.push_back({QStringLiteral("合计"), QString(), {}});
+    return table;
+}
+
+void ZeroRepValues(ChangeTable& table)
+{
+    for (ChangeRow& row : table)
+        row.v.fill(0);
+}
+
+void ReadChangeData(ChangeTable& table)
+{
+    ZeroRepValues(table);
+    QHash<QString, int> rowOf;
+    for (int i = 0; i + 1 < int(table.size()); ++i)
+        rowOf.insert(table[i].code.trimmed(), i);
+    // Initial cards open the year; later ones increase it; every decreased card decreases it.
+    DataConn->ForEachRow(QStringLiteral("select substr(code,1,?), fix_state='0', add_type, dec_type, sum(value) "
+                                        "from fix_card group by 1,2,3,4"),
+                         {classLength()}, [&](const RowReader& r) {
+                             const auto at = rowOf.constFind(r.text(0));
+                             if (at == rowOf.constEnd())
+                                 return;
+                             ChangeRow& row = table[*at];
+                             const double value = r.real(4) / 10000;
+                             const QString initial = r.text(1);   // null for a card without state
+                             const QString add = r.text(2), dec = r.text(3);
+                             if (initial == QStringLiteral("1"))
+                                 row.v[1] += value;
+                             else if (initial == QStringLiteral("0") && !add.isEmpty())
+                                 row.v[IncreaseColumn(add)] += value;
+                             if (!dec.isEmpty())
+                                 row.v[DecreaseColumn(dec)] += value;
+                         });
+    SumRepTotals(table);
+}
+
+void SumRepTotals(ChangeTable& table)
+{
+    if (table.empty())
+        return;
+    ChangeRow& total = table.back();
+    total.v.fill(0);
+    for (size_t i = 0; i + 1 < table.size(); ++i) {
+        auto& v = table[i].v;
+        v[11] = v[19] = 0;
+        for (int c = 2; c <= 10; ++c)
+            v[11] += v[c];
+        for (int c = 12; c <= 18; ++c)
+            v[19] += v[c];
+        v[20] = v[1] + v[11] - v[19];
+        for (int c = 1; c <= 20; ++c)
+            total.v[c] += v[c];
+    }
+}
+
+QString RepNumberForDate(const QDate& date) { return QStringLiteral("0") + date.toString(QStringLiteral("MM")); }
+QString RepDateText(const QDate& date) { return date.toString(QStringLiteral("yyyy年MM月dd日")); }
+QDate RepDateFromText(const QString& text)
+{
+    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("yyyy年MM月dd日"));
+    return d.isValid() ? d : QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
+}
+
+void WriteRepSheet(CellWorkbook& book, const ChangeTable& table, const RepHeader& header)
+{
+    const int r = int(table.size());
+    const int s = book.GetRows(0);
+    // The template's class block is rows 5 to 10 and its total row follows: rows come and go
+    // inside that block, so the total row keeps its label and the signatures stay below it.
+    const int templateTotal = FirstRepRow + TemplateClassRows;
+    if (s < r + 6)
+        book.InsertRow(templateTotal, r + 6 - s, 0);
+    else if (s > r + 6)
+        book.DeleteRow(FirstRepRow + r - 1, s - r - 6, 0);
+    book.SetCellString(2, 2, 0, header.unitName);
+    book.SetCellString(10, 2, 0, RepDateText(header.date));
+    book.SetCellString(21, 2, 0, header.number);
+    const int sign = r + 5;
+    book.SetCellString(2, sign, 0, header.um);
+    book.SetCellString(6, sign, 0, header.am);
+    book.SetCellString(10, sign, 0, header.fm);
+    book.SetCellString(20, sign, 0, header.zbr);
+    for (int i = 0; i < r; ++i) {
+        const int row = FirstRepRow + i;
+        book.SetCellString(1, row, 0, table[i].name);
+        for (int c = 1; c <= 20; ++c)
+            book.SetCellDouble(c + 1, row, 0, table[i].v[c]);
+        book.SetCellDouble(22, row, 0, table[i].code.toDouble());
+        if (i >= TemplateClassRows && i + 1 < r)
+            for (int c = 2; c <= 21; ++c)
+                book.SetCellNumberFormat(c, row, 0, book.GetCellNumberFormat(c, FirstRepRow, 0));
+    }
+}
+
+void ReadRepSheet(const CellWorkbook& book, ChangeTable& table, RepHeader& header)
+{
+    const int r = book.GetRows(0);
+    header.unitName = book.GetCellString(2, 2, 0);
+    header.date = RepDateFromText(book.GetCellString(10, 2, 0));
+    header.number = book.GetCellString(21, 2, 0);
+    header.um = book.GetCellString(2, r - 1, 0);
+    header.am = book.GetCellString(6, r - 1, 0);
+    header.fm = book.GetCellString(10, r - 1, 0);
+    header.zbr = book.GetCellString(20, r - 1, 0);
+    if (table.empty())
+        return;
+    const int m = std::min(int(table.size()), r - 6);
+    for (int i = 0; i + 1 < m; ++i)
+        for (int c = 1; c <= 20; ++c)
+            table[i].v[c] = book.GetCellDouble(c + 1, FirstRepRow + i, 0);
+    for (int c = 1; c <= 20; ++c)
+        table.back().v[c] = book.GetCellDouble(c + 1, r - 2, 0);
+}
+
+}  // namespace zcgl

@@ -1,0 +1,56 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+namespace zcgl {
+
+class CellWorkbook;
+
+// The annual change table: one row per first-level asset class and a total row, columns 1
+// to 20 in ten-thousands of yuan (opening value, the increases by way, the decreases by
+// way, the closing value).
+inline constexpr int ChangeCols = 22;          // 0 name, 1..20 values, 21 class code
+inline constexpr int FirstRepRow = 5;          // sheet row of the first table row
+inline constexpr int TemplateClassRows = 6;    // class rows the template carries
+const QStringList& ChangeSubTitles();          // per column 0..21; "" where there is none
+
+struct ChangeRow {
+    QString name;
+    QString code;   // empty in the total row
+    std::array<double, 21> v{};   // v[1..20]
+};
+using ChangeTable = std::vector<ChangeRow>;   // class rows, then the total row
+
+// The class rows of the account set in code order and the total row, values 0.
+ChangeTable LoadRepClasses();
+// The own unit's table from every card of the account set, in one grouped pass.
+void ReadChangeData(ChangeTable& table);
+// Subtotals, closing values and the total row from the other cells.
+void SumRepTotals(ChangeTable& table);
+void ZeroRepValues(ChangeTable& table);
+// The column a change type lands in: 2..10 for increases, 12..18 for decreases.
+int IncreaseColumn(const QString& type);
+int DecreaseColumn(const QString& type);
+
+struct RepHeader {
+    QString unitName;
+    QDate date;
+    QString number;
+    QString um, am, fm, zbr;   // 单位负责人, 财务负责人, 资产负责人, 制表人
+};
+// Report number proposed for a date: "0" and the two-digit month.
+QString RepNumberForDate(const QDate& date);
+QString RepDateText(const QDate& date);             // "yyyy年mm月dd日"
+QDate RepDateFromText(const QString& text);         // invalid when it is not one
+
+// Fills sheet 0 of a fresh template copy: the sheet is resized inside the class block to
+// R + 6 rows, every row named, the header, values and signatures written.
+void WriteRepSheet(CellWorkbook& book, const ChangeTable& table, const RepHeader& header);
+// Reads a report file's sheet 0 back by position: header, signatures, the class rows the
+// file has and its total row.
+void ReadRepSheet(const CellWorkbook& book, ChangeTable& table, RepHeader& header);
+
+}  // namespace zcgl

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include "CardGenFixture.h"
+#include "cardgen/CensusCards.h"
+#include "cardgen/CensusStaging.h"
+#include "platform/DbError.h"
+#include "support/ErrorOf.h"
+
+namespace zcgl::test {
+
+namespace {
+
+// Census tables made by the test; a table it did not make is missing.
+class FakeCensus : public CensusSource {
+public:
+    std::map<QString, std::vector<CensusRecord>> tables;
+    int reads = 0;
+    std::vector<CensusRecord> Rows(const QString& table) override
+    {
+        ++reads;
+        const auto it = tables.find(table);
+        if (it == tables.end())
+            throw DbError(3078, QStringLiteral("找不到输入表“") + table + QStringLiteral("”。"));
+        return it->second;
+    }
+    void add(const QString& table, const QString& unit, const QString& asset, const QString& type,
+             std::initializer_list<std::pair<const char*, QVariant>> values)
+    {
+        CensusRecord r{{"unitcode", unit}, {"assetcode", asset}, {"typecode", type}, {"assetname", asset + "名"}};
+        for (const auto& [k, v] : values)
+            r.insert(QString::fromLatin1(k), v);
+        tables[table].push_back(r);
+    }
+    FakeCensus()
+    {
+        for (const char* t : {"Pc_FwJz", "Pc_Cl", "Pc_SbQc", "Pc_Td"})
+            tables[t];
+    }
+};
+
+const QVariant Null;
+
+}  // namespace
+
+class CensusTest : public CardGenFixture {
+protected:
+    QStringList staged(const QString& asset)
+    {
+        const auto rows = DataConn->ColumnTexts(
+            "SELECT TypeCode, code, E_Type, used_type, add_type, Dept_Id, ifnull(Value0,'null'), dec0, numb, fix_dj, "
+            "IfIn FROM ZcPcIn WHERE AssetCode=?",
+            {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {asset});
+        return rows.empty() ? QStringList() : rows[0];
+    }
+    // A staged row as the grid lists it, made ready for cards.
+    static QStringList ready(const QString& asset, const QString& numb, const QString& price, const QString& amount,
+                             const QString& depr)
+    {
+        return {"True", "0", "01001", "房子", "2007-01-02", "", "2007-04-30", "规格", "间", "使用中", "购入",
+                "01", numb, price, amount, depr, "T1", asset};
+    }
+    void stage(const QString& asset)
+    {
+        exec("INSERT INTO ZcPcIn (UnitCode, TypeCode, AssetCode) VALUES ('U1','T1',?)", {asset});
+    }
+};
+
+TEST_F(CensusTest, TheFetchMapsEachKindOfCensusAsset)
+{
+    FakeCensus census;
+    census.add("Pc_FwJz", "U1", "B1", "101", {{"summ", 12.5}});
+    census.add("Pc_FwJz", "U2", "B9", "101", {{"summ", 1}});   // another unit
+    census.add("Pc_Cl", "U1", "V1", "201", {{"price", 100}, {"assetnum", 2}, {"nowm", 0.01}, {"assespec", "轿车"}});
+    census.add("Pc_Cl", "U1", "V2", "201", {{"price", 100}, {"assetnum", 2}, {"nowm", 0.05}});
+    census.add("Pc_Cl", "U1", "V3", "201", {{"price", 100}, {"assetnum", 0}});
+    census.add("Pc_Cl", "U1", "V4", "201", {{"price", Null}, {"assetnum", 3}, {"oldm", 0}, {"nowm", Null}});
+    census.add("Pc_Cl", "U1", "V5", "201", {{"price", 10}, {"assetnum", Null}});
+    census.add("Pc_SbQc", "U1", "E1", "301", {{"price", 0}, {"assetnum", 1}, {"oldm", 5}, {"nowm", 3}});
+    census.add("Pc_SbQc", "U1", "E2", "301", {{"price", 0}, {"assetnum", 1}, {"oldm", 5}, {"nowm", 0}});
+    census.add("Pc_SbQc", "U1", "E3", "301", {{"price", 0}, {"assetnum", 0}, {"oldm", 0}, {"nowm", 0}});
+    census.add("Pc_SbQc", "U1", "E1", "301", {{"price", 9}, {"assetnum", 9}});   // the same key again
+    census.add("Pc_Td", "U1", "L1", "999", {{"pcm", 0.3}});
+    census.add("Pc_Td", "U1", "L1", "888", {{"pcm", 7}});
+    census.add("Pc_Td", "U1", "L'2", "999", {{"pcm", Null}});
+
+    QStringList steps;
+    EXPECT_EQ(FetchCensusAssets(census, "U1", [&](const QString& s) { steps << s; }), 8);
+    EXPECT_EQ(steps, (QStringList{"请捎候，正在取房屋建筑类资产。。。。。。", "请捎候，正在取车辆资产。。。。。。",
+                                  "请捎候，正在取设备器材资产。。。。。。", "请捎候，正在取土地资产。。。。。。"}));
+    const struct {
+        const char* asset;
+        QStringList row;   // TypeCode code E_Type used add dept Value0 dec0 numb fix_dj IfIn
+    } cases[] = {
+        {"B1", {"101", "101", "", "使用中", "", "", "125000", "0", "1", "125000", "0"}},
+        {"V1", {"201", "201", "轿车", "使用中", "", "", "200", "100", "2", "100", "0"}},
+        {"V2", {"201", "201", "", "使用中", "", "", "200", "0", "2", "100", "0"}},
+        {"V3", {}},
+        {"V4", {}},
+        {"V5", {}},
+        {"E1", {"301", "301", "", "使用中", "", "", "30000", "0", "1", "0", "0"}},
+        {"E2", {"301", "301", "", "使用中", "", "", "50000", "0", "1", "0", "0"}},
+        {"E3", {"301", "301", "", "使用中", "", "", "null", "0", "0", "0", "0"}},
+        {"L1", {"002", "002", "", "使用中", "", "", "3000", "0", "1", "3000", "0"}},
+        {"L'2", {"002", "002", "", "使用中", "", "", "0", "0", "1", "0", "0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asset);
+        EXPECT_EQ(staged(c.asset), c.row);
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM ZcPcIn WHERE UnitCode<>'U1'"), 0);
+
+    // A second fetch leaves staged rows alone, even with new census figures, and adds the new.
+    exec("UPDATE ZcPcIn SET Dept_Id='01', IfIn=1 WHERE AssetCode='B1'");
+    census.tables["Pc_FwJz"][0]["summ"] = 99.0;
+    census.add("Pc_FwJz", "U1", "B2", "101", {{"summ", 1}});
+    EXPECT_EQ(FetchCensusAssets(census, "U1"), 1);
+    EXPECT_EQ(staged("B1")[6], "125000");
+    EXPECT_EQ(staged("B1")[5], "01");
+
+    const auto listed = ListCensusRows("U1");
+    ASSERT_EQ(listed.size(), 9u);
+    EXPECT_EQ(listed[0], (QStringList{"False", "0", "002", "L'2名", "", "", "", "", "", "使用中", "", "", "1", "0", "0", "0",
+                                      "002", "L'2"}));
+    EXPECT_EQ(listed[2][CensusCol::AssetCode], "B1");
+    EXPECT_EQ(listed[2][CensusCol::Carded], "1");
+}
+
+TEST_F(CensusTest, AMissingCensusTableFailsTheFetchButKeepsTheTablesWrittenBefore)
+{
+    FakeCensus census;
+    census.add("Pc_FwJz", "U1", "B1", "101", {{"summ", 1}});
+    census.tables.erase("Pc_SbQc");
+    EXPECT_EQ(errorOf([&] { FetchCensusAssets(census, "U1"); }), 3078);
+    EXPECT_EQ(count("SELECT count(*) FROM ZcPcIn"), 1);
+}
+
+TEST_F(CensusTest, CardsShareTheRowsAmountAndDepreciationAndTheRowIsMarked)
+{
+    for (const char* a : {"A1", "A2", "A3", "A4"})
+        stage(a);
+    CensusRows rows{ready("A1", "3", "0", "1000", "300"), ready("A2", "4", "250", "7", ""), ready("A3", "2", "0", "0", "0"),
+                    ready("A4", "0", "5", "5", "0")};
+    rows.push_back(ready("A5", "9", "1", "1", "0"));
+    rows.back()[CensusCol::Tick] = "False";
+    dialogs_.answer(vbOK);
+    const CensusRunResult result = CreateCensusCards("U1", rows);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.cards, 9);
+    EXPECT_EQ(dialogs_.last().text, "共生成9张卡片！");
+    EXPECT_EQ(dialogs_.last().icon, 0);
+
+    const auto byRow = [&](const QString& where) {
+        return count("SELECT count(*) FROM fix_card WHERE fix_state='0' AND numb=1 AND year_total=60 AND b_reg_month=0 "
+                     "AND dec_flag=-1 AND code='01001' AND Dept_Id='01' AND add_date='2007-04-30' AND acc_date='2007-01-02' "
+                     "AND start_date IS NULL AND sal_ratio=5 AND " + where);
+    };
+    EXPECT_EQ(byRow("value=333.3333 AND Value0=333.3333 AND fix_dj=333.3333 AND dec0=100"), 3);
+    EXPECT_EQ(byRow("value=250 AND Value0=250 AND fix_dj=250 AND dec0=0"), 4);
+    EXPECT_EQ(byRow("value=0 AND fix_dj=0"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM fix_change"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM ZcPcIn WHERE IfIn=1"), 4) << "a row of quantity 0 is marked too";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(rows[i][CensusCol::Carded], "1");
+
+    // Carded rows are checked again but never carded twice.
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(CreateCensusCards("U1", rows).cards, 0);
+    EXPECT_EQ(dialogs_.last().text, "共生成0张卡片！");
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 9);
+}
+
+TEST_F(CensusTest, CancelKeepsTheFinishedRowsAndRollsBackTheRowInProgress)
+{
+    stage("A1");
+    stage("A2");
+    CensusRows rows{ready("A1", "2", "10", "", ""), ready("A2", "3", "10", "", "")};
+    CensusRunObserver observer;
+    int stored = 0;
+    observer.cardStored = [&](int, int) { ++stored; };
+    observer.cancelled = [&] { return stored >= 4; };   // pressed during the second row
+    dialogs_.answer(vbOK);
+    const CensusRunResult result = CreateCensusCards("U1", rows, observer);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.cards, 2);
+    EXPECT_EQ(dialogs_.last().text, "已生成2张卡片！");
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 2);
+    EXPECT_EQ(scalar("SELECT group_concat(AssetCode) FROM ZcPcIn WHERE IfIn=1").toString(), "A1");
+    EXPECT_EQ(rows[1][CensusCol::Carded], "0");
+}
+
+TEST_F(CensusTest, AnErrorStopsAtItsRowWithItsMessageAndTheTrueCount)
+{
+    stage("A1");
+    stage("A2");
+    const struct {
+        int col;
+        const char* value;
+        const char* message;
+    } cases[] = {
+        {CensusCol::Class, "09", "3021无当前记录。在生成卡片时出现错误！"},
+        {CensusCol::Quantity, "40000", "6溢出在生成卡片时出现错误！"},
+        {CensusCol::Price, "12元", "13类型不匹配在生成卡片时出现错误！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        exec("DELETE FROM fix_card");
+        exec("UPDATE ZcPcIn SET IfIn=0");
+        CensusRows rows{ready("A1", "1", "10", "", ""), ready("A2", "2", "10", "", "")};
+        rows[1][c.col] = QString::fromUtf8(c.value);
+        dialogs_.answer(vbOK).answer(vbOK);
+        const CensusRunResult result = CreateCensusCards("U1", rows);
+        EXPECT_FALSE(result.ok);
+        ASSERT_GE(dialogs_.boxes().size(), 2u);
+        const MsgRecord& error = dialogs_.boxes()[dialogs_.boxes().size() - 2];
+        EXPECT_EQ(error.text, QString::fromUtf8(c.message));
+        EXPECT_EQ(error.title, "");
+        EXPECT_EQ(dialogs_.last().text, "已生成1张卡片！");
+        EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 1);
+        EXPECT_EQ(scalar("SELECT group_concat(AssetCode) FROM ZcPcIn WHERE IfIn=1").toString(), "A1");
+    }
+}
+
+TEST_F(CensusTest, ChecksOfTheTickedRowsInTheirOrder)
+{
+    const QStringList good = ready("A1", "1", "1", "1", "0");
+    const struct {
+        int col;
+        const char* value;
+        const char* message;
+    } cases[] = {
+        {CensusCol::AccDate, "2007-02-30", "入账日期错误！"},
+        {CensusCol::StartDate, "x", "启用日期错误！"},
+        {CensusCol::AddDate, "", "建卡日期不能为空！"},
+        {CensusCol::AddDate, "2007-4-31", "建卡日期错误！"},
+        {CensusCol::AddDate, "2007-05-01", "建卡日期应在起始日期2007-05-01之前！"},
+        {CensusCol::Source, "", "资产来源不能为空！"},
+        {CensusCol::Class, "", "资产类别不能为空！"},
+        {CensusCol::Class, "01", "资产分类代码应为明细代码！"},
+        {CensusCol::Dept, "", "请选择使用部门！"},
+        {CensusCol::Used, "", "请选择使用情况！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        QStringList bad = good;
+        bad[c.col] = QString::fromUtf8(c.value);
+        QStringList unticked = bad;
+        unticked[CensusCol::Tick] = "False";
+        dialogs_.answer(vbOK);
+        const auto failed = CheckCensusInput({unticked, good, bad});
+        ASSERT_TRUE(failed);
+        EXPECT_EQ(failed->row, 2);
+        EXPECT_EQ(failed->col, c.col);
+        EXPECT_EQ(dialogs_.last().text, QString::fromUtf8(c.message));
+    }
+    QStringList earlier = good;
+    earlier[CensusCol::AddDate] = "2007-04-30";
+    QStringList unknownClass = good;
+    unknownClass[CensusCol::Class] = "09";
+    EXPECT_FALSE(CheckCensusInput({earlier, unknownClass})) << "a class fix_code lacks fails only in the run";
+}
+
+TEST_F(CensusTest, TheBatchEditChangesOnlyUncardedRowsAndTakesQuotesAsText)
+{
+    stage("A'1");
+    stage("A2");
+    exec("UPDATE ZcPcIn SET IfIn=1, code='X' WHERE AssetCode='A2'");
+    exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('0''3','后勤')");
+    CensusRows rows = ListCensusRows("U1");
+    ASSERT_EQ(rows.size(), 2u);
+    CensusEdit edit;
+    EXPECT_EQ(ApplyCensusEdit("U1", rows, {0, 1}, edit), 0) << "no value, no change";
+    edit.classCode = "01001";
+    edit.deptCode = "0'3";
+    edit.addDate = "2007-04-01";
+    edit.source = "购入";
+    edit.used = "使用中";
+    EXPECT_EQ(ApplyCensusEdit("U1", rows, {0, 1}, edit), 1);
+    EXPECT_EQ(rows[0][CensusCol::Dept], "0'3");
+    EXPECT_EQ(rows[0][CensusCol::Class], "01001");
+    EXPECT_EQ(rows[1][CensusCol::Class], "X");
+    EXPECT_EQ(ListCensusRows("U1"), rows);
+
+    // The quoted codes go on through the checks and the run.
+    rows[0][CensusCol::Tick] = "True";
+    rows[0][CensusCol::Quantity] = "1";
+    EXPECT_FALSE(CheckCensusInput(rows));
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(CreateCensusCards("U1", rows).cards, 1);
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card WHERE Dept_Id='0''3'"), 1);
+    EXPECT_EQ(count("SELECT IfIn FROM ZcPcIn WHERE AssetCode='A''1'"), 1);
+}
+
+}  // namespace zcgl::test

@@ -1,0 +1,150 @@
+// Screenshots, by hand under a display:
+//   ZCGL_SHOT_DIR=/tmp/shots xvfb-run -a build/tests/cardgen/test_cardgen --gtest_filter='*Window*'
+#include <QComboBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "CardGenFixture.h"
+#include "cardgen/CensusStaging.h"
+#include "cardgen/frmCreatCard.h"
+#include "cardgen/frmZcpcIn.h"
+#include "platform/DbError.h"
+#include "platform/FlexGrid.h"
+#include "shell/FormRegistry.h"
+#include "shell/Rights.h"
+
+namespace zcgl::test {
+
+namespace {
+
+class TableCensus : public CensusSource {
+public:
+    std::map<QString, std::vector<CensusRecord>> tables;
+    std::vector<CensusRecord> Rows(const QString& table) override
+    {
+        const auto it = tables.find(table);
+        if (it == tables.end())
+            throw DbError(3078, QStringLiteral("找不到输入表“") + table + QStringLiteral("”。"));
+        return it->second;
+    }
+};
+
+void shot(QWidget& w, const char* name)
+{
+    const QString dir = qEnvironmentVariable("ZCGL_SHOT_DIR");
+    if (!dir.isEmpty())
+        w.grab().save(dir + QLatin1Char('/') + QLatin1String(name));
+}
+
+}  // namespace
+
+class CardGenWindows : public CardGenFixture {
+protected:
+    void SetUp() override
+    {
+        CardGenFixture::SetUp();
+        signIn();
+        setRight(CurUserId, "cs01", -1, -1);
+        CurFunId = "cs01";
+    }
+};
+
+TEST_F(CardGenWindows, CensusWindowStagesTicksGeneratesAndRebuildsOnClose)
+{
+    auto census = std::make_unique<TableCensus>();
+    census->tables["UnitInfo"] = {{{"unitcode", "U2"}, {"unitname", "二中"}, {"ifreive", 1.0}},
+                                  {{"unitcode", "U1"}, {"unitname", "一中"}, {"ifreive", 0.0}},
+                                  {{"unitcode", "U0012345"}, {"unitname", "分校"}, {"ifreive", 1.0}}};
+    census->tables["Pc_FwJz"] = {{{"unitcode", "U1"}, {"assetcode", "B1"}, {"typecode", "01001"}, {"assetname", "教学楼"},
+                                  {"summ", 12.5}}};
+    census->tables["Pc_Cl"] = {};
+    census->tables["Pc_SbQc"] = {{{"unitcode", "U1"}, {"assetcode", "E1"}, {"typecode", "02"}, {"assetname", "电脑"},
+                                  {"price", 4000.0}, {"assetnum", 3.0}, {"nowm", 0.9}}};
+    census->tables["Pc_Td"] = {};
+    int resets = 0;
+    FormRegistry::AddStarter("frmMJZ.ResetFix", [&](const QVariantList&) { ++resets; });
+
+    frmZcpcIn w;
+    w.LoadUnits(std::move(census));
+    ASSERT_EQ(w.CboUnit->count(), 2);
+    EXPECT_EQ(w.CboUnit->itemText(0), "U0012345 分校");
+    w.CboUnit->setCurrentIndex(1);
+    w.CboUnit_Click();
+    ASSERT_EQ(w.VfgSj->Rows(), 3);
+    EXPECT_EQ(w.VfgSj->TextMatrix(1, CensusCol::Class), "01001");
+    EXPECT_EQ(w.VfgSj->TextMatrix(2, CensusCol::Amount), "12000");
+    EXPECT_EQ(w.VfgSj->TextMatrix(2, CensusCol::Depr), "3000");
+
+    // Tick both; the batch edit fills what the checks ask for.
+    w.Command5_Click();
+    EXPECT_EQ(w.VfgSj->TextMatrix(1, CensusCol::Tick), "True");
+    CensusRows rows = w.Rows();
+    CensusEdit edit;
+    edit.deptCode = "01";
+    edit.addDate = "2007-04-01";
+    edit.source = "购入";
+    std::vector<int> all{0, 1};
+    ApplyCensusEdit(w.UnitCode(), rows, all, edit);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < CensusCol::Count; ++c)
+            w.VfgSj->setTextMatrix(r + 1, c, rows[r][c]);
+    shot(w, "frmZcpcIn.png");
+
+    dialogs_.answer(vbOK);
+    w.Command1_Click();
+    EXPECT_EQ(dialogs_.last().text, "共生成4张卡片！");
+    EXPECT_TRUE(w.CardsGenerated);
+    EXPECT_EQ(w.VfgSj->TextMatrix(1, CensusCol::Carded), "1");
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card WHERE code='02' AND value=4000 AND dec0=1000"), 3);
+
+    // A carded row keeps its tick; 全 消 clears every tick.
+    w.VfgSj->setCurrentCell(1, CensusCol::Tick);
+    w.VfgSj_Click();
+    EXPECT_EQ(w.VfgSj->TextMatrix(1, CensusCol::Tick), "True");
+    w.Command4_Click();
+    EXPECT_EQ(w.VfgSj->TextMatrix(1, CensusCol::Tick), "False");
+    w.Command5_Click();
+    EXPECT_EQ(w.VfgSj->TextMatrix(1, CensusCol::Tick), "False") << "全 选 passes over carded rows";
+
+    w.close();
+    EXPECT_EQ(resets, 1);
+    FormRegistry::AddStarter("frmMJZ.ResetFix", {});
+}
+
+TEST_F(CardGenWindows, CardGenerationWindowListsTicksByBillAndSpreadsCommonValues)
+{
+    exec("INSERT INTO BAddB (BillCode, ADDate) VALUES ('ZJ1','2007-05-08'), ('ZJ2','2007-05-09')");
+    exec("INSERT INTO BAddBInfo (BillCode, BillNo, AssetType, AssetName, Numb, Price, AsseSource) VALUES "
+         "('ZJ1',1,'01001','楼',1,100,'购入'), ('ZJ1',2,'02','电脑',2,10,'购入'), ('ZJ2',1,'02','桌子',1,5,'购入')");
+    frmCreatCard w;
+    w.setProperty("BillType", QStringLiteral("增加单"));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.LineCount(), 3);
+    FlexGrid* g = w.grid();
+    ASSERT_EQ(g->Rows(), 6);
+    EXPECT_TRUE(w.findChild<QComboBox*>("cboDept")->isVisible());
+
+    g->setCurrentCell(1, BillCol::Tick);
+    w.VSFlexGrid1_Click();
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(g->TextMatrix(r, BillCol::Tick), "False") << r;
+    EXPECT_EQ(g->TextMatrix(5, BillCol::Tick), "True");
+
+    g->clearSelection();
+    g->selectRow(3);
+    g->selectionModel()->select(g->model()->index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    g->selectionModel()->select(g->model()->index(5, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w.applyToSelection(BillCol::Dept, "02 财务科");
+    EXPECT_EQ(g->TextMatrix(3, BillCol::Dept), "02 财务科");
+    EXPECT_EQ(g->TextMatrix(4, BillCol::Dept), "") << "a group row";
+    EXPECT_EQ(g->TextMatrix(5, BillCol::Dept), "02 财务科");
+    shot(w, "frmCreatCard.png");
+
+    w.MnuFile_Save();
+    EXPECT_TRUE(w.property("IsOk").toBool());
+    EXPECT_EQ(count("SELECT count(*) FROM BAddBCard"), 1);
+    EXPECT_EQ(scalar("SELECT e_name FROM fix_card").toString(), "桌子");
+}
+
+}  // namespace zcgl::test

@@ -1,0 +1,171 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <cmath>
+#include <limits>
+#include <gtest/gtest.h>
+
+#include "platform/CellWorkbook.h"
+#include "platform/JsonText.h"
+#include "support/QtPrinters.h"
+
+using namespace zcgl;
+
+namespace {
+
+QByteArray qtCompact(const QJsonValue& v)
+{
+    const QByteArray a = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+    return a.mid(1, a.size() - 2);
+}
+
+// Two sheets; the second holds a number, a text number, a plain text, a formula and a cell
+// outside the first sheet's size.
+CellWorkbook& sample(CellWorkbook& book)
+{
+    book.SetCols(4, 0);
+    book.SetRows(4, 0);
+    book.SetCellString(1, 1, 0, "封面");
+    book.SetCellDouble(2, 2, 0, 1234.5);
+    book.SetCellNumberFormat(2, 2, 0, "#,##0.00");
+    book.InsertSheet(1, "表1");
+    book.SetCols(6, 1);
+    book.SetRows(9, 1);
+    book.SetCellDouble(2, 3, 1, 0.1);
+    book.SetCellString(3, 3, 1, " 12.5 ");
+    book.SetCellString(4, 3, 1, "合计");
+    book.SetFormula(5, 3, 1, "B3*2");
+    book.SetCellDouble(5, 8, 1, -7);
+    return book;
+}
+
+int openBytes(const QByteArray& bytes)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("x.cll"));
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    f.close();
+    CellWorkbook book;
+    return book.Open(f.fileName());
+}
+
+}  // namespace
+
+TEST(CellValues, WriterGivesQtsOwnBytes)
+{
+    const QString surrogates = QString(QChar(0xD83D)) + QChar(0xDE00);
+    for (const QString& s : {QString(), QStringLiteral("plain/text"), QStringLiteral("q\"b\\s"),
+                             QStringLiteral("\b\f\n\r\t"), QString(QChar(0x01)) + QChar(0x1F) + QChar(0x7F),
+                             QStringLiteral("资产情况表"), surrogates, QString(QChar(0xD800)) + u'x',
+                             QString(QChar(0xDC00))}) {
+        QByteArray out;
+        json::AppendString(out, s);
+        EXPECT_EQ(out, qtCompact(s)) << s.toStdString();
+    }
+    for (double d : {0.0, -0.0, 1.0, 12.5, 0.1 + 0.2, 1e20, 1e-7, 123456789012.34, 5e-324,
+                     std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(), std::nan("")}) {
+        QByteArray out;
+        json::AppendNumber(out, d);
+        EXPECT_EQ(out, qtCompact(d)) << d;
+    }
+
+    // A cell with everything set is one line in the order Qt's writer sorts the keys.
+    CellWorkbook book;
+    book.SetCellString(3, 3, 0, "a\"b");
+    book.SetCellAlign(3, 3, 0, 36);
+    book.SetCellBorder(3, 3, 0, CellWorkbook::BottomEdge, 2);
+    book.SetCellFont(3, 3, 0, {"黑体", 10.5, true, true, true});
+    book.SetCellNumberFormat(3, 3, 0, "0.00");
+    book.SetCellInputStyle(3, 3, 0, CellWorkbook::InputLocked);
+    book.SetValueMark(3, 3, 0, "m");
+    book.SetCellTextStyle(3, 3, 0, 2);
+    QJsonObject o{{"align", 36},
+                  {"borders", QJsonArray{0, 0, 0, 2}},
+                  {"font", QJsonObject{{"name", "黑体"}, {"size", 10.5}, {"bold", true}, {"italic", true}, {"underline", true}}},
+                  {"format", "0.00"},
+                  {"input", book.GetCellInputStyle(3, 3, 0)},
+                  {"mark", "m"},
+                  {"text", "a\"b"},
+                  {"textStyle", 2}};
+    const QByteArray inner = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    EXPECT_TRUE(book.ToCll().contains("{\"at\":\"C3\"," + inner.mid(1))) << book.ToCll().toStdString();
+}
+
+TEST(CellValues, ReadsWhatTheWorkbookReads)
+{
+    CellWorkbook book;
+    std::vector<CellValueSheet> sheets;
+    ASSERT_TRUE(ReadCellValues(sample(book).ToCll(), &sheets, 0));
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[1].cols, book.GetCols(1));
+    EXPECT_EQ(sheets[1].rows, book.GetRows(1));
+    int formulas = 0;
+    for (int k = 0; k < 2; ++k)
+        for (const CellValue& v : sheets[size_t(k)].cells) {
+            formulas += v.formula;
+            if (v.formula)
+                continue;
+            EXPECT_EQ(v.type, book.GetCellType(v.col, v.row, k)) << v.col << "," << v.row;
+            EXPECT_EQ(v.Value(), book.GetCellDouble(v.col, v.row, k)) << v.col << "," << v.row;
+            if (k == 0)
+                EXPECT_EQ(v.shown, book.GetCellString(v.col, v.row, k));
+        }
+    EXPECT_EQ(formulas, 1);
+    EXPECT_EQ(sheets[0].cells[1].shown, QStringLiteral("1,234.50"));
+    EXPECT_EQ(sheets[1].cells[1].Value(), 12.5);   // the text " 12.5 "
+}
+
+// Whatever the lean reader takes, the workbook opens too: a damaged or doubtful file is
+// refused and left to the full reader.
+TEST(CellValues, RefusesWhatItIsNotSureOf)
+{
+    CellWorkbook book;
+    const QByteArray good = sample(book).ToCll();
+    std::vector<CellValueSheet> sheets;
+    ASSERT_TRUE(ReadCellValues(good, &sheets));
+    const auto cellLine = good.indexOf("{\"at\":\"B3\"");
+    ASSERT_GT(cellLine, 0);
+    const auto withCell = [&](const QByteArray& extra) {
+        QByteArray b = good;
+        return b.insert(cellLine, extra + ",\n        ");
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"not json", "\xD0\xCF\x11\xE0 binary"},
+        {"other format", QByteArray(good).replace("zcgl-cll", "zcgl-xls")},
+        {"newer version", QByteArray(good).replace("\"version\": 1", "\"version\": 2")},
+        {"truncated", good.left(good.size() / 2)},
+        {"trailing garbage", good + "x"},
+        {"byte-order mark", "\xEF\xBB\xBF" + good},
+        {"trailing comma", QByteArray(good).replace("\n      ]\n    }", ",\n      ]\n    }")},
+        {"control character", withCell("{\"at\":\"F1\",\"text\":\"a\x01z\"}")},
+        {"bad UTF-8", withCell("{\"at\":\"F1\",\"text\":\"\xC0\xAF\"}")},
+        {"bad escape", withCell("{\"at\":\"F1\",\"text\":\"\\x41\"}")},
+        {"lone surrogate", withCell("{\"at\":\"F1\",\"text\":\"\\ud800\"}")},
+        {"leading zero", withCell("{\"at\":\"F1\",\"number\":01}")},
+        {"bare point", withCell("{\"at\":\"F1\",\"number\":1.}")},
+        {"out of range", withCell("{\"at\":\"F1\",\"number\":1e999}")},
+        {"number as text", withCell("{\"at\":\"F1\",\"number\":\"5\"}")},
+        {"escaped key", withCell("{\"\\u0061t\":\"F1\",\"number\":5}")},
+        {"key twice", withCell("{\"at\":\"F1\",\"number\":5,\"number\":6}")},
+        {"cell twice", withCell("{\"at\":\"B3\",\"number\":5}")},
+        {"deep nesting", withCell("{\"at\":\"F1\",\"x\":" + QByteArray(2000, '[') + QByteArray(2000, ']') + "}")},
+        {"rows out of range", QByteArray(good).replace("\"rows\": 8", "\"rows\": 99999999999")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(ReadCellValues(c.bytes, &sheets)) << c.what;
+        EXPECT_TRUE(sheets.empty()) << c.what;
+    }
+    // Blanks and key order of a hand-written file are fine.
+    const QByteArray hand = "{\"sheets\":[{\"cells\":[{\"number\":2,\"at\":\"A1\"}],\"rows\":3,\"cols\":3}],"
+                            "\"format\":\"zcgl-cll\"}\r\n";
+    ASSERT_TRUE(ReadCellValues(hand, &sheets));
+    EXPECT_EQ(openBytes(hand), 1);
+    ASSERT_EQ(sheets[0].cells.size(), 1u);
+    EXPECT_EQ(sheets[0].cells[0].number, 2);
+}

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "UnitRepFixture.h"
+#include "platform/CellWorkbook.h"
+#include "shell/DataAccess.h"
+#include "unitreports/ChangeTable.h"
+#include "unitreports/UnitRepFiles.h"
+
+using namespace zcgl;
+
+namespace {
+
+class ChangeTableTest : public test::UnitRepFixture {
+protected:
+    void SetUp() override
+    {
+        UnitRepFixture::SetUp();
+        exec(QStringLiteral("insert into fix_code (code, name, sub_id_flag) values ('001', '房屋', 1), ('00101', '办公楼', 0), "
+                            "('002', '设备', 1), ('00201', '电脑', 0), ('004', '图书', 0);"));
+    }
+    static void card(const QString& no, const QString& code, const QString& state, const QString& add, const QString& dec,
+                     double value)
+    {
+        DataExecute(QStringLiteral("insert into fix_card (card, code, fix_state, add_type, dec_type, value) values (?, ?, ?, ?, ?, ?)"),
+                    {no, code, state, add, dec.isEmpty() ? QVariant() : QVariant(dec), value});
+    }
+};
+
+TEST_F(ChangeTableTest, EveryCardLandsInItsClassRowAndColumn)
+{
+    int n = 0;
+    const auto next = [&] { return QStringLiteral("C%1").arg(++n, 4, 10, QLatin1Char('0')); };
+    card(next(), "00101", "0", "购买", "", 10000);                  // opening only
+    card(next(), "00101", "0", "购买", "有偿调出", 20000);          // opening and its decrease, out of 20
+    const QStringList ways = {"购买", "有偿调入", "无偿调入", "自制自建", "接受捐赠、赞助、奖励", "盘盈", "租入", "接受投资"};
+    for (int i = 0; i < ways.size(); ++i)
+        card(next(), "00201", "1", ways[i], "", 10000 * (i + 1));
+    card(next(), "00201", "1", "增加其他", "", 5000);
+    card(next(), "00201", "1", "单位自定方式", "", 7000);           // a way of the user's own: column 10
+    const QStringList decs = {"有偿调出", "无偿调出", "变卖、出租、投资", "报废、报损", "盘亏", "非正常损失"};
+    for (int i = 0; i < decs.size(); ++i)
+        card(next(), "004", "1", "购买", decs[i], 1000 * (i + 1));
+    card(next(), "004", "1", "购买", "报废", 300);
+    card(next(), "004", "1", "购买", "报损", 400);
+    card(next(), "004", "1", "购买", "自定减少", 900);             // column 18
+    card(next(), "999", "1", "购买", "", 123456);                  // no class row: nowhere
+    ChangeTable t = LoadRepClasses();
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[2].name, "图书");                                   // a first-level leaf class has its row
+    ReadChangeData(t);
+    const auto near = [](double a, double b) { return std::abs(a - b) < 1e-9; };
+    EXPECT_TRUE(near(t[0].v[1], 3.0));
+    EXPECT_TRUE(near(t[0].v[12], 2.0));
+    EXPECT_TRUE(near(t[0].v[20], 1.0));
+    for (int c = 2; c <= 9; ++c)
+        EXPECT_TRUE(near(t[1].v[c], c - 1)) << c;
+    EXPECT_TRUE(near(t[1].v[10], 1.2));
+    EXPECT_TRUE(near(t[1].v[11], 36 + 1.2));
+    const double decsWanted[] = {0, 0.1, 0.2, 0.3, 0.4 + 0.03 + 0.04, 0.5, 0.6, 0.09};
+    for (int c = 12; c <= 18; ++c)
+        EXPECT_TRUE(near(t[2].v[c], decsWanted[c - 11])) << c << " " << t[2].v[c];
+    // Decreased added cards count in their increase column too.
+    EXPECT_TRUE(near(t[2].v[2], 2.26));
+    EXPECT_TRUE(near(t[2].v[20], t[2].v[1] + t[2].v[11] - t[2].v[19]));
+    for (int c = 1; c <= 20; ++c)
+        EXPECT_TRUE(near(t[3].v[c], t[0].v[c] + t[1].v[c] + t[2].v[c])) << c;
+    ChangeTable again = t;
+    ReadChangeData(again);   // 增加 twice gives the same table
+    for (size_t i = 0; i < t.size(); ++i)
+        EXPECT_EQ(again[i].v, t[i].v);
+}
+
+TEST_F(ChangeTableTest, SheetTakesRPlusSixRowsInsideTheClassBlock)
+{
+    for (const int classes : {7, 2}) {
+        exec(QStringLiteral("delete from fix_code;"));
+        for (int i = 1; i <= classes; ++i)
+            DataExecute(QStringLiteral("insert into fix_code (code, name) values (?, ?)"),
+                        {QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("类%1").arg(i)});
+        ChangeTable t = LoadRepClasses();
+        const int r = int(t.size());
+        t[r - 2].v[1] = 5;
+        SumRepTotals(t);
+        CellWorkbook book;
+        ASSERT_EQ(book.Open(UnitRepTemplatePath()), 1);
+        WriteRepSheet(book, t, {QStringLiteral("杭州市总工会"), QDate(2026, 3, 5), "003", "甲", "乙", "丙", "丁"});
+        EXPECT_EQ(book.GetRows(0), r + 6) << classes;
+        for (int i = 0; i < r - 1; ++i)
+            EXPECT_EQ(book.GetCellString(1, FirstRepRow + i, 0), t[i].name) << classes << " row " << i;
+        EXPECT_EQ(book.GetCellString(1, r + 4, 0), "合计");
+        EXPECT_EQ(book.GetCellDouble(2, r + 4, 0), 5);
+        EXPECT_EQ(book.GetCellString(1, r + 5, 0), "单位负责人：");
+        EXPECT_EQ(book.GetCellString(2, r + 5, 0), "甲");
+        EXPECT_EQ(book.GetCellString(10, 2, 0), "2026年03月05日");
+    }
+}
+
+TEST_F(ChangeTableTest, ReportSavedAndOpenedBack)
+{
+    exec(QStringLiteral("insert into fix_card (card, code, fix_state, add_type, value) values ('A1', '00201', '1', '租入', 1234567.8);"));
+    ChangeTable t = LoadRepClasses();
+    ReadChangeData(t);
+    const RepHeader h{QStringLiteral("杭州市总工会"), QDate(2025, 12, 31), "012", "张三", "李四", "王五", "赵六"};
+    const QString path = UnitRepPath(OwnUnitCode, "2025", h.number);
+    ASSERT_EQ(WriteUnitRepFile(path, t, h), QString());
+    EXPECT_TRUE(path.endsWith("/UnitRep/330100/2025/012.cll"));
+    ChangeTable back = LoadRepClasses();
+    RepHeader read;
+    ASSERT_TRUE(ReadUnitRepFile(path, back, read));
+    EXPECT_EQ(read.unitName, h.unitName);
+    EXPECT_EQ(read.date, h.date);
+    EXPECT_EQ(read.number, h.number);
+    EXPECT_EQ(QStringList({read.um, read.am, read.fm, read.zbr}), QStringList({"张三", "李四", "王五", "赵六"}));
+    for (size_t i = 0; i < t.size(); ++i)
+        for (int c = 1; c <= 20; ++c)
+            EXPECT_DOUBLE_EQ(back[i].v[c], t[i].v[c]) << i << "," << c;
+    EXPECT_DOUBLE_EQ(back[1].v[8], 123.45678);
+    // The template keeps no figures.
+    CellWorkbook tpl;
+    ASSERT_EQ(tpl.Open(UnitRepTemplatePath()), 1);
+    EXPECT_EQ(tpl.GetCellString(2, 2, 0), QString());
+}
+
+TEST_F(ChangeTableTest, HeaderChecksNumbersAndKeys)
+{
+    const struct {
+        const char* unit;
+        const char* name;
+        const char* number;
+        const char* message;
+    } cases[] = {
+        {"", "x", "001", "请先选择单位。"}, {"330100", "", "001", "请输入单位名称。"},
+        {"330100", "x", "", "请输入报表编号。"}, {"330100", "x", "01", "报表编号为三个字符。"},
+        {"330100", "x", "0/1", "报表编号不能含有文件名不允许的字符。"}, {"330100", "x", "001", ""},
+    };
+    for (const auto& c : cases) {
+        RepHeader h;
+        h.unitName = QString::fromUtf8(c.name);
+        h.number = QString::fromUtf8(c.number);
+        EXPECT_EQ(CheckRepHead(QString::fromUtf8(c.unit), h).message, QString::fromUtf8(c.message)) << c.number;
+    }
+    EXPECT_EQ(RepNumberForDate(QDate(2026, 3, 1)), "003");
+    EXPECT_EQ(RepNumberForDate(QDate(2026, 11, 1)), "011");
+    EXPECT_EQ(UnitKey("330100"), "$$$$330100");
+    EXPECT_EQ(UnitKey("330100001"), "$330100001");
+    for (const QString& code : {QStringLiteral("330100"), QStringLiteral("330100001")}) {
+        const QString key = UnitKey(code) + "2026" + "007";
+        EXPECT_EQ(KeyUnitCode(key), code);
+        EXPECT_EQ(KeyYear(key), "2026");
+        EXPECT_EQ(KeyNumber(key), "007");
+    }
+    QString fn, dir;
+    GetFNStr("C:\\data\\TempRepDir\\rptdata.rpt", fn, dir);
+    EXPECT_EQ(dir, "C:\\data\\TempRepDir\\");
+    EXPECT_EQ(fn, "rptdata");
+    GetFNStr("a.b.rpt", fn, dir);
+    EXPECT_EQ(dir, "");
+    EXPECT_EQ(fn, "a");
+}
+
+TEST_F(ChangeTableTest, OnlyThreeCharacterCllFilesAreReports)
+{
+    const QString year = UnitRepFolder() + "330100/2026/";
+    QDir().mkpath(year);
+    for (const QString& name : {QStringLiteral("001.cll"), QStringLiteral("002.CLL"), QStringLiteral("notes.txt"),
+                               QStringLiteral("001 - 副本.cll"), QStringLiteral("001b.cll")}) {
+        QFile f(year + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QDir().mkpath(UnitRepFolder() + "330100/20261");
+    EXPECT_EQ(RepNumbers(year), QStringList{"001"});
+    EXPECT_EQ(RepYearFolders(UnitRepFolder() + "330100"), QStringList({"2026", "20261"}));
+}
+
+TEST_F(ChangeTableTest, ChosenReportsAreSummedRowByRow)
+{
+    ChangeTable t = LoadRepClasses();
+    const auto save = [&](const QString& unit, const QString& year, double base) {
+        ChangeTable r = t;
+        for (size_t i = 0; i + 1 < r.size(); ++i)
+            for (int c = 1; c <= 20; ++c)
+                r[i].v[c] = base + i * 100 + c;
+        r[0].v[18] = -base;   // a correction below zero is summed too
+        SumRepTotals(r);
+        EXPECT_EQ(WriteUnitRepFile(UnitRepPath(unit, year, "001"), r, head("u", QDate(2026, 1, 1), "001")), QString());
+    };
+    addUnit("330100", "杭州市总工会");
+    addUnit("330102", "上城区总工会", 3);
+    save("330102", "2026", 1);
+    save("330100", "2025", 1000);
+    t[1].v[3] = 99999;   // whatever the table held before is replaced
+    const QList<RepEntry> chosen{{"330102", "", "2026", "001"}, {"330100", "", "2025", "001"}, {"330100", "", "2024", "001"}};
+    EXPECT_EQ(SumUnitReports(t, chosen), 2);
+    EXPECT_DOUBLE_EQ(t[1].v[3], (1 + 100 + 3) + (1000 + 100 + 3));
+    EXPECT_DOUBLE_EQ(t[0].v[18], -1001);
+    EXPECT_DOUBLE_EQ(t[0].v[19], t[0].v[12] + t[0].v[13] + t[0].v[14] + t[0].v[15] + t[0].v[16] + t[0].v[17] + t[0].v[18]);
+    EXPECT_DOUBLE_EQ(t.back().v[3], t[0].v[3] + t[1].v[3] + t[2].v[3]);
+    const QList<RepEntry> listed = ListUnitReports();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0].unitCode + listed[0].year + listed[0].number, "3301002025001");
+    EXPECT_EQ(listed[1].unitName, "上城区总工会");
+}
+
+}  // namespace

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "UnitRepFixture.h"
+#include "platform/CellWorkbook.h"
+#include "platform/Zip.h"
+#include "shell/DataAccess.h"
+#include "shell/LoginState.h"
+#include "unitreports/CardPackage.h"
+#include "unitreports/ChangeTable.h"
+#include "unitreports/UnitRepFiles.h"
+
+using namespace zcgl;
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class RptPackageTest : public test::UnitRepFixture {
+protected:
+    // A received package's folder: the info file and a report of the number.
+    QString package(const QString& kind, const QString& unit, const QString& date, const QString& number, double value)
+    {
+        const QString folder = work_.path() + u'/';
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        ChangeTable t = LoadRepClasses();
+        t[0].v[1] = value;
+        SumRepTotals(t);
+        EXPECT_EQ(WriteUnitRepFile(folder + number + ".cll", t, head(QString::number(value), QDate(2024, 5, 1), number)), QString());
+        EXPECT_TRUE(WriteAnsiLines(folder + RptInfoFile, {"[报表信息]", "报表类型=" + kind, "单位编码=" + unit,
+                                                          "单位名称=x", "报送日期=" + date, "报表编号=" + number}));
+        return folder;
+    }
+    QTemporaryDir work_;
+};
+
+TEST_F(RptPackageTest, ReportsAreFiledByUnitAndYearOnlyFromKnownUnits)
+{
+    addUnit("330102", "上城区总工会", 3);
+    const auto never = [](const QString&) -> bool { ADD_FAILURE() << "asked"; return false; };
+    const QString target = UnitRepFolder() + "330102/2024/001.cll";
+
+    struct Refused {
+        const char* kind;
+        const char* unit;
+        const char* date;
+        const char* number;
+        const char* message;
+    } refused[] = {
+        {"卡片", "330102", "2024-05-01", "001", "要接收的报表不是“年度增减变动情况表”"},
+        {"年度增减变动情况表", "330199", "2024-05-01", "001", "本单位不能接收单位：“330199”的报表。"},
+        {"年度增减变动情况表", "../../x", "2024-05-01", "001", "报表的单位编码“../../x”不对，不能接收。"},
+        {"年度增减变动情况表", "330102", "", "001", "报表的报送日期“”不对，不能接收。"},
+        {"年度增减变动情况表", "330102", "2024-05-01", "..", "报表文件中没有编号为“..”的报表，不能接收。"},
+    };
+    for (const Refused& r : refused) {
+        const QString folder = package(r.kind, r.unit, r.date, "001", 1);
+        const RptInfo info = ReadRptInfo(folder + RptInfoFile);
+        RptInfo changed = info;
+        changed.number = QString::fromUtf8(r.number);
+        if (QString::fromUtf8(r.unit) == "330199")
+            dialogs_.answer(vbOK);
+        const StoreResult s = StoreUnitReport(changed, folder, never);
+        EXPECT_FALSE(s.stored) << r.unit;
+        const QString shown = s.refusal.isEmpty() ? dialogs_.last().text : s.refusal;
+        EXPECT_EQ(shown, QString::fromUtf8(r.message));
+        EXPECT_FALSE(QFileInfo::exists(UnitRepFolder() + "330102")) << r.message;
+        EXPECT_FALSE(QFileInfo::exists(UnitRepFolder() + "330199"));
+    }
+
+    const QString first = package("年度增减变动情况表", "330102", "2024-05-01", "001", 1);
+    ASSERT_TRUE(StoreUnitReport(ReadRptInfo(first + RptInfoFile), first, never).stored);
+    const QByteArray kept = bytesOf(target);
+    ASSERT_FALSE(kept.isEmpty());
+    QString asked;
+    const QString second = package("年度增减变动情况表", "330102", "2024-05-01", "001", 2);
+    const auto no = [&](const QString& q) { asked = q; return false; };
+    EXPECT_FALSE(StoreUnitReport(ReadRptInfo(second + RptInfoFile), second, no).stored);
+    EXPECT_TRUE(asked.startsWith("要接收的报表文件已经存在，上报日期填表日期是：")) << asked.toStdString();
+    EXPECT_TRUE(asked.contains("\r\n新上报的报表文件的填表日期是：") && asked.endsWith("\r\n确实要替换吗？"));
+    EXPECT_EQ(bytesOf(target), kept);
+    EXPECT_TRUE(StoreUnitReport(ReadRptInfo(second + RptInfoFile), second, [](const QString&) { return true; }).stored);
+    EXPECT_NE(bytesOf(target), kept);
+}
+
+TEST_F(RptPackageTest, InfoTakesTheDateAndNumberFromTheReportFile)
+{
+    ChangeTable t = LoadRepClasses();
+    const QString report = UnitRepPath(OwnUnitCode, "2023", "011");
+    ASSERT_EQ(WriteUnitRepFile(report, t, head("杭州", QDate(2023, 11, 20), "011")), QString());
+    ASSERT_TRUE(WriteRptInfo(work_.path() + u'/', report));
+    const RptInfo info = ReadRptInfo(work_.path() + u'/' + RptInfoFile);
+    EXPECT_EQ(info.kind, "年度增减变动情况表");
+    EXPECT_EQ(info.unitCode, OwnUnitCode);
+    EXPECT_EQ(info.unitName, CopyName);
+    EXPECT_EQ(info.date, "2023-11-20");
+    EXPECT_EQ(info.number, "011");
+}
+
+class CardPackageTest : public test::UnitRepFixture {
+protected:
+    void SetUp() override
+    {
+        UnitRepFixture::SetUp();
+        CurCopyId = "001";
+        exec("insert into fix_code (code, name) values ('001', '电脑设备'), ('002', '电脑'), ('003', '房屋');"
+             "insert into dept_info (dept_id, dept_name) values ('01', '办公室');"
+             "insert into fix_card (card, code, Dept_Id, e_name, add_date, Value0, value, add_type, year_total, sal_ratio, dec0, dec, dec_date, dec_type) values "
+             "('0001', '001', '01', '服务器', '2020-01-02', 12000, 10000, '购买', 62, 0.05, 100, 23.5, '2024-02-03', '报废'),"
+             "('0002', '002', '09', '笔记本', '2021-03-04', 8000, 8000, '购买', 0, 0, 0, 0, NULL, NULL),"
+             "('0003', '009', '01', '无类卡片', NULL, 1000, 1000, '盘盈', 13, 0, 0, 0, NULL, NULL);");
+    }
+    static QString sendPackage(const QString& code, const QString& name, bool pictures, const QStringList& units)
+    {
+        // Another unit's card folder, packed as its send does.
+        QTemporaryDir sender;
+        sender.setAutoRemove(false);
+        const QString f = sender.path() + u'/';
+        writeFile(f + code + ".cll", "list of " + code.toUtf8());
+        if (pictures)
+            writeFile(f + code + "/" + code + "A1_1.jpg", "pic");
+        WriteAnsiLines(f + CardInfoFile, {"[报表信息]", "报表类型=卡片", "单位编码=" + code, "单位名称=" + name, "报送日期=2026-01-01"});
+        WriteAnsiLines(f + CardUnitListFile, units);
+        const QString pkg = QDir::temp().filePath(code + "-" + QString::number(qHash(f)) + ".card");
+        EXPECT_TRUE(PackReport(pkg, f, {}, true).ok);
+        QDir(f).removeRecursively();
+        return pkg;
+    }
+    static QString receive(const QString& pkg)
+    {
+        QTemporaryDir work;
+        EXPECT_EQ(UnpackReport(pkg, work.path()), QString());
+        QFile::remove(pkg);
+        return ReceiveCardPackage(work.path());
+    }
+    static int upUnits() { return DataConn->Scalar("select count(*) from UpUnit").toInt(); }
+};
+
+TEST_F(CardPackageTest, OwnListKeepsEveryCardInTheListLayout)
+{
+    const std::vector<CardListRow> rows = OwnCardRows();
+    ASSERT_EQ(rows.size(), 3u);
+    const CardListRow& a = rows[0];
+    EXPECT_EQ(a[CardUnitCode], OwnUnitCode);
+    EXPECT_EQ(QStringList(a.mid(2, 6)), QStringList({"0001", "服务器", "电脑设备", "2020-01-02", "12000", "办公室"}));
+    EXPECT_EQ(a[13], "2024-02-03");
+    EXPECT_EQ(a[14], "报废");
+    EXPECT_EQ(a[16], "5年2月");
+    EXPECT_EQ(a[17], "0.05");
+    EXPECT_EQ(a[CardDepr], "123.50");
+    EXPECT_EQ(rows[1][7], "");          // no department row: kept, empty
+    EXPECT_EQ(rows[1][16], "0年0月");
+    EXPECT_EQ(rows[1][17], "");
+    EXPECT_EQ(rows[1][CardDepr], "");
+    EXPECT_EQ(rows[2][CardClass], "");  // no class row: kept
+    EXPECT_EQ(rows[2][16], "1年1月");
+    ASSERT_TRUE(BuildOwnCardList());
+    const auto read = ReadCardList(UnitCardListPath(OwnUnitCode));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, rows);
+    EXPECT_EQ(CardClassNames(rows), QStringList({"电脑设备", "电脑", ""}));
+    // Awkward texts read back, and a list saved as an ordinary workbook reads the same.
+    std::vector<CardListRow> odd = rows;
+    odd[0][CardName] = QStringLiteral("a\"b\\c\nd\t😀,e");
+    ASSERT_TRUE(WriteCardList(CardFolder() + "odd.cll", odd));
+    EXPECT_EQ(*ReadCardList(CardFolder() + "odd.cll"), odd);
+    CellWorkbook book;
+    book.SetRows(int(odd.size()) + 1, 0);
+    book.SetCols(CardListCols + 1, 0);
+    for (int i = 0; i < int(odd.size()); ++i)
+        for (int j = 0; j < CardListCols; ++j)
+            book.SetCellString(j + 1, i + 1, 0, odd[i][j]);
+    book.Save(CardFolder() + "book.cll");
+    EXPECT_EQ(*ReadCardList(CardFolder() + "book.cll"), odd);
+    CardListRow big = rows[0];
+    big[CardDepr] = "1,234.50";
+    const CardTotals t = SumCardRows({&big, &rows[1]});
+    EXPECT_EQ(t.cards, 2);
+    EXPECT_DOUBLE_EQ(t.value0, 20000);
+    EXPECT_DOUBLE_EQ(t.depr, 1234.5);
+    EXPECT_EQ(CardCountText(2), "共有2张卡片");
+}
+
+TEST_F(CardPackageTest, CollectAppendsUnitsInCodeOrderOnceAndCopiesPictures)
+{
+    EnsureOwnUpUnit();
+    EnsureOwnUpUnit();
+    EXPECT_EQ(upUnits(), 1);
+    EXPECT_EQ(DataConn->Scalar("select UnitLevel from UpUnit").toInt(), 2);
+    ASSERT_TRUE(BuildOwnCardList());
+    MergeUpUnits({{"330100001", "附属一", 0}, {"330200", "外市", 2}});
+    ASSERT_TRUE(WriteCardList(UnitCardListPath("330100001"), {CardListRow(CardListCols, "x")}));
+    writeFile(CopyFolder() + "330100001/330100001A_1.jpg", "p1");
+    writeFile(CopyFolder() + OwnUnitCode + "/sub/ignored.jpg", "sub");
+    ASSERT_TRUE(WriteCardList(UnitCardListPath("330200"), {CardListRow(CardListCols, "y")}));
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(CollectUnitCards(), QString());
+        const auto all = ReadCardList(CollectedCardListPath(OwnUnitCode));
+        ASSERT_TRUE(all);
+        ASSERT_EQ(all->size(), 4u) << run;
+        EXPECT_EQ((*all)[0][CardNo], "0001");
+        EXPECT_EQ((*all)[3][0], "x");
+    }
+    EXPECT_TRUE(QFileInfo::exists(CardFolder() + OwnUnitCode + "/330100001A_1.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(CardFolder() + OwnUnitCode + "/sub"));
+}
+
+TEST_F(CardPackageTest, InfoFilesStopOnANullUnitValue)
+{
+    EnsureOwnUpUnit();
+    QDir().mkpath(CardFolder());
+    ASSERT_TRUE(WriteCardInfo(CardFolder(), QDate(2026, 2, 3)));
+    EXPECT_EQ(ReadKey(CardFolder() + CardInfoFile, "报表类型"), "卡片");
+    EXPECT_EQ(ReadKey(CardFolder() + CardInfoFile, "报送日期"), "2026-02-03");
+    EXPECT_EQ(ReadAnsiLines(CardFolder() + CardUnitListFile), QStringList{"330100,杭州市总工会,2"});
+    exec("insert into UpUnit (UnitCode, UnitName, UnitLevel) values ('330102', NULL, 3);");
+    EXPECT_FALSE(WriteCardInfo(CardFolder(), QDate(2026, 2, 3)));
+}
+
+TEST_F(CardPackageTest, ReceiveFilesBySenderCodeLength)
+{
+    EnsureOwnUpUnit();
+    QDir().mkpath(CardFolder());
+    // A region's package stays in the card folder.
+    ASSERT_EQ(receive(sendPackage("330102", "上城", true, {"330102,上城区总工会,3", "330102001,附属,0"})), QString());
+    EXPECT_EQ(bytesOf(CardFolder() + "330102.cll"), "list of 330102");
+    EXPECT_TRUE(QFileInfo::exists(CardFolder() + "330102/330102A1_1.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(CardFolder() + CardInfoFile));
+    EXPECT_EQ(upUnits(), 3);
+    // An affiliated unit's package replaces its list and its earlier pictures.
+    writeFile(CopyFolder() + "330100002.cll", "old");
+    writeFile(CopyFolder() + "330100002/old.jpg", "old");
+    ASSERT_EQ(receive(sendPackage("330100002", "附属二", false, {"330100002,附属二,0", "330102,改名,3"})), QString());
+    EXPECT_EQ(bytesOf(CopyFolder() + "330100002.cll"), "list of 330100002");
+    EXPECT_FALSE(QFileInfo::exists(CopyFolder() + "330100002"));
+    EXPECT_FALSE(QFileInfo::exists(CardFolder() + "330100002.cll"));
+    EXPECT_EQ(upUnits(), 4);
+    EXPECT_EQ(DataConn->Scalar("select UnitName from UpUnit where UnitCode='330102'").toString(), "上城区总工会");
+    // Known units add nothing.
+    ASSERT_EQ(receive(sendPackage("330102", "上城", false, {"330102,上城区总工会,3"})), QString());
+    EXPECT_EQ(upUnits(), 4);
+
+    const QByteArray ownList = "own collected";
+    writeFile(CollectedCardListPath(OwnUnitCode), ownList);
+    const struct {
+        const char* code;
+        const char* refusal;
+    } refused[] = {{"330100", "不能接收本单位的卡片文件。"}, {"33a100", "卡片文件的单位编码“33a100”不对，不能接收。"}};
+    for (const auto& r : refused) {
+        EXPECT_EQ(receive(sendPackage(r.code, "x", false, {"999999,x,1"})), QString::fromUtf8(r.refusal));
+        EXPECT_EQ(upUnits(), 4);
+    }
+    EXPECT_EQ(bytesOf(CollectedCardListPath(OwnUnitCode)), ownList);
+
+    // An entry that climbs out of the folder is refused while unpacking.
+    QTemporaryDir evil;
+    writeFile(evil.filePath("x.txt"), "x");
+    const QString pkg = evil.filePath("evil.card");
+    ASSERT_TRUE(ZipPack(pkg, {{evil.filePath("x.txt"), "../escaped.txt"}}, PackagePassword).ok());
+    QTemporaryDir work;
+    EXPECT_FALSE(UnpackReport(pkg, work.path() + "/in").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(work.path() + "/escaped.txt"));
+}
+
+TEST(CardText, LifeInYearsAndMonths)
+{
+    const struct {
+        qint64 months;
+        const char* text;
+    } cases[] = {{62, "5年2月"}, {0, "0年0月"}, {13, "1年1月"}, {12, "1年0月"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LifeText(c.months), QString::fromUtf8(c.text));
+    const std::vector<UpUnitRow> rows = ParseUpUnitLines({"330102,上城,3", "x1,bad,1", "330103,no level", "330104,名,9", "330105,名,1,extra"});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].code, "330105");
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include "UnitRepFixture.h"
+#include "platform/FlexGrid.h"
+#include "shell/DataAccess.h"
+#include "shell/LoginState.h"
+#include "shell/Rights.h"
+#include "unitreports/CardPackage.h"
+#include "unitreports/FrmCardAll.h"
+#include "unitreports/FrmRevice.h"
+#include "unitreports/FrmReviceCard.h"
+#include "unitreports/FrmSendCard.h"
+#include "unitreports/FrmSend.h"
+#include "unitreports/frmQUnitRep.h"
+
+using namespace zcgl;
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class UnitRepWindowTest : public test::UnitRepFixture {
+protected:
+    void SetUp() override
+    {
+        UnitRepFixture::SetUp();
+        setRight("wang", "tj01", -1, -1);
+        CurFunId = "tj01";
+        CopyType = "总工会单位";
+        exec("insert into fix_code (code, name) values ('001', '房屋'), ('002', '设备');"
+             "insert into fix_card (card, code, fix_state, add_type, value) values ('A1', '00101', '0', '购买', 50000), "
+             "('A2', '00201', '1', '租入', 20000);");
+        addUnit("330100", "杭州市总工会");
+        DataExecute("update UnitInfo set IfSelf=1 where UnitCode='330100'");
+        addUnit("330102", "上城区总工会", 3);
+    }
+    void TearDown() override
+    {
+        CopyType.clear();
+        UnitRepFixture::TearDown();
+    }
+    static QString currentKey(const frmQUnitRep& w)
+    {
+        return w.tvUnit()->currentItem() ? w.tvUnit()->currentItem()->data(0, Qt::UserRole).toString() : QString();
+    }
+};
+
+TEST_F(UnitRepWindowTest, BuildSaveReopenAndADeclinedOverwriteKeepsTheSelection)
+{
+    frmQUnitRep w;
+    dialogs_.answer(vbOK);
+    EXPECT_FALSE(w.SaveUnitRep(false));
+    EXPECT_EQ(dialogs_.last().text, "请先选择单位。");
+    w.BuildRep();
+    EXPECT_EQ(w.CurrentUnit(), OwnUnitCode);
+    EXPECT_EQ(w.txtUnitName()->text(), OwnUnitName);
+    EXPECT_DOUBLE_EQ(w.Table()[0].v[1], 5);
+    EXPECT_DOUBLE_EQ(w.Table()[1].v[8], 2);
+    w.dwRepDate()->setDate(QDate(2026, 3, 9));
+    EXPECT_EQ(w.txtRepId()->text(), "003");
+    w.txtUM()->setText("张三");
+    ASSERT_TRUE(w.SaveUnitRep(true));
+    const QString path = UnitRepPath(OwnUnitCode, "2026", "003");
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(currentKey(w), UnitKey(OwnUnitCode) + "2026003");
+    EXPECT_EQ(w.CurrentReport(), path);
+    EXPECT_EQ(w.txtUM()->text(), "张三");
+    EXPECT_FALSE(w.Modified());
+
+    const QByteArray saved = bytesOf(path);
+    w.txtUM()->setText("李四");
+    EXPECT_TRUE(w.Modified());
+    dialogs_.answer(vbYes).answer(vbNo);
+    w.tvUnit()->setCurrentItem(w.Node(UnitKey(OwnUnitCode)));
+    EXPECT_EQ(dialogs_.boxes()[dialogs_.boxes().size() - 2].text, "报表已修改，是否保存？");
+    EXPECT_EQ(dialogs_.last().text, "文件已存在，是否覆盖？");
+    EXPECT_EQ(currentKey(w), UnitKey(OwnUnitCode) + "2026003");
+    EXPECT_EQ(bytesOf(path), saved);
+    EXPECT_EQ(w.txtUM()->text(), "李四");
+
+    // Listing the root shows its years first, then the other units.
+    dialogs_.answer(vbNo);
+    w.tvUnit()->setCurrentItem(w.Node(UnitKey(OwnUnitCode)));
+    QTreeWidgetItem* root = w.tvUnit()->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(root->child(0)->text(0), "2026");
+    EXPECT_EQ(root->child(1)->text(0), "330102上城区总工会");
+}
+
+TEST_F(UnitRepWindowTest, MemberSendsSuperiorFilesListsAndSumsIt)
+{
+    const QString outbox = QDir(folder()).filePath("outbox/");
+    // The member unit: its own report, sent to a folder.
+    setOwn("330102", "上城区总工会");
+    ChangeTable t = LoadRepClasses();
+    t[0].v[1] = 7;
+    SumRepTotals(t);
+    const QString mine = UnitRepPath("330102", "2026", "004");
+    ASSERT_EQ(WriteUnitRepFile(mine, t, head("上城区总工会", QDate(2026, 4, 2), "004")), QString());
+    {
+        FrmSend send(mine);
+        send.optDir()->click();
+        EXPECT_TRUE(send.txtDir()->text().endsWith("rptdata.rpt"));
+        send.txtDir()->setText(QDir::toNativeSeparators(outbox + "up.rpt"));
+        dialogs_.answer(vbOK);
+        send.cmdOK_Click();
+        EXPECT_EQ(dialogs_.last().text, "报表发送成功。");
+    }
+    QFile::remove(mine);
+    // The superior receives it under the member's code and year.
+    setOwn("330100", "杭州市总工会");
+    {
+        FrmRevice receive;
+        receive.txtFileName()->setPlainText(outbox + "up.rpt");
+        receive.cmdOK_Click();
+        EXPECT_EQ(receive.result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(QFileInfo::exists(UnitRepPath("330102", "2026", "004")));
+    {
+        FrmRevice again;
+        EXPECT_EQ(again.txtFileName()->toPlainText(), outbox + "up.rpt");
+    }
+    frmQUnitRep w;
+    w.tvUnit()->setCurrentItem(w.Node(UnitKey("330102")));
+    w.tvUnit()->setCurrentItem(w.Node(UnitKey("330102") + "2026"));
+    ASSERT_TRUE(w.Node(UnitKey("330102") + "2026004"));
+    w.tvUnit()->setCurrentItem(w.Node(UnitKey("330102") + "2026004"));
+    EXPECT_EQ(w.txtUnitName()->text(), "上城区总工会");
+    EXPECT_DOUBLE_EQ(w.Table()[0].v[1], 7);
+    // A subordinate's report is not sent on.
+    dialogs_.answer(vbOK);
+    w.SendRep();
+    EXPECT_EQ(dialogs_.last().text, "您要发送的报表，必须是本单位的报表，请重新选择。");
+}
+
+class CardWindowTest : public test::UnitRepFixture {
+protected:
+    void SetUp() override
+    {
+        UnitRepFixture::SetUp();
+        CurCopyId = "001";
+        exec("insert into fix_code (code, name) values ('001', '电脑设备'), ('002', '电脑');"
+             "insert into fix_card (card, code, e_name, Value0, value, dec0, dec) values "
+             "('0003', '001', '丙', 300, 30, 1, 2), ('0001', '002', '甲', 100, 10, 0, 0), ('0002', '001', '乙', 200, 20, 0, 0);");
+    }
+    static int totalRows(const FlexGrid* g)
+    {
+        int n = 0;
+        for (int r = 1; r < g->Rows(); ++r)
+            n += g->TextMatrix(r, CardName) == "合计";
+        return n;
+    }
+};
+
+TEST_F(CardWindowTest, ListsTotalsFilterSortAndSend)
+{
+    FrmCardAll w;
+    w.ShowUnitCards(OwnUnitCode, true);
+    FlexGrid* g = w.VfgSJ();
+    EXPECT_EQ(w.CardRows(), 3);
+    EXPECT_EQ(g->TextMatrix(4, CardValue0), "600");
+    EXPECT_EQ(g->TextMatrix(4, CardDepr), "3");
+    EXPECT_EQ(w.LblGs()->text(), "共有3张卡片");
+    EXPECT_EQ(w.CboType()->count(), 3);
+    w.CboType()->setCurrentText("电脑");
+    EXPECT_EQ(w.LblGs()->text(), "共有1张卡片");
+    EXPECT_EQ(g->TextMatrix(g->Rows() - 1, CardValue0), "100");
+    w.CboType()->setCurrentText("全部");
+    w.SortCards(CardNo);
+    w.SortCards(CardNo);
+    EXPECT_EQ(totalRows(g), 1);
+    EXPECT_EQ(g->TextMatrix(g->Rows() - 1, CardName), "合计");
+    EXPECT_EQ(g->TextMatrix(1, CardNo), "0001");
+    EXPECT_EQ(w.LblGs()->text(), "共有3张卡片");
+
+    dialogs_.answer(vbOK);
+    w.SendUnitCards();
+    EXPECT_EQ(dialogs_.last().text, "没有卡片要发送，请先汇总卡片！");
+    dialogs_.answer(vbOK);
+    w.CollectCards();
+    EXPECT_EQ(dialogs_.last().text, "汇总成功！");
+    w.ShowUnitCards("999999", false);
+    EXPECT_EQ(w.CardRows(), 0);
+    EXPECT_EQ(w.LblGs()->text(), "共有0张卡片");
+    EXPECT_EQ(w.CboType()->count(), 1);
+}
+
+TEST_F(CardWindowTest, CardPackageSentByOneUnitIsReceivedByItsSuperior)
+{
+    setOwn("330100001", "附属单位");
+    EnsureOwnUpUnit();
+    ASSERT_TRUE(BuildOwnCardList());
+    ASSERT_EQ(CollectUnitCards(), QString());
+    QDir().mkpath(CopyFolder() + "330100001");
+    QFile pic(CardFolder() + "330100001/3301000010001_1.jpg");
+    ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
+    pic.close();
+    const QString package = QDir(folder()).filePath("send/up.card");
+    {
+        FrmSendCard send;
+        EXPECT_TRUE(send.txtDir()->text().endsWith("330100001附属单位.card"));
+        send.txtDir()->setText(package);
+        send.ChkPic()->setChecked(true);
+        dialogs_.answer(vbOK);
+        send.cmdOK_Click();
+        EXPECT_EQ(dialogs_.last().text, "卡片发送成功。");
+    }
+    QFile::remove(CopyFolder() + "330100001.cll");
+    setOwn("330100", "杭州市总工会");
+    {
+        FrmReviceCard receive;
+        receive.txtFileName()->setPlainText(package);
+        receive.cmdOK_Click();
+        EXPECT_EQ(receive.result(), QDialog::Accepted);
+    }
+    const auto list = ReadCardList(CopyFolder() + "330100001.cll");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->size(), 3u);
+    EXPECT_TRUE(QFileInfo::exists(CopyFolder() + "330100001/3301000010001_1.jpg"));
+    EXPECT_EQ(DataConn->Scalar("select UnitName from UpUnit where UnitCode='330100001'").toString(), "附属单位");
+}
+
+}  // namespace
