@@ -25,6 +25,8 @@
 #include "common/Formatting.h"
 #include "common/GridRoutines.h"
 #include "common/InputFilters.h"
+#include "common/Lookups.h"
+#include "common/SqlText.h"
 #include "common/Periods.h"
 #include "platform/CellView.h"
 #include "platform/CellWorkbook.h"
@@ -35,6 +37,7 @@
 #include "platform/KeyPressFilter.h"
 #include "platform/Twips.h"
 #include "platform/VbConvert.h"
+#include "exchange/ClsSendGet.h"
 #include "print/PrnEngine.h"
 #include "print/frmCell.h"
 #include "shell/DataAccess.h"
@@ -974,7 +977,98 @@ void ApprovalFrame::m_undo_Click()
     SumBpBill();
 }
 
-void ApprovalFrame::SendOrReceive(bool) {}
+// ---- sending and receiving
+
+void ApprovalFrame::SendOrReceive(bool send)
+{
+    if (!AskSaveBp())
+        return;
+    if (send)
+        sendBill();
+    else
+        receiveBill();
+}
+
+QString ApprovalFrame::SendColumns(bool) const
+{
+    return QStringLiteral("*");
+}
+
+void ApprovalFrame::sendBill()
+{
+    const ApprovalTables& t = kind_.tables;
+    // The stored key: a receiver outside UnitInfo is stored (and so sent) under its name.
+    const QVariantMap key = HeadValues();
+    QString where = QStringLiteral(" WHERE  BillCode=") + SqlQuote(TxtYno->text());
+    for (const QString& col : t.unitKeys)
+        where += QStringLiteral(" and  ") + col + u'=' + SqlQuote(key.value(col).toString());
+    {
+        Recordset rs;
+        DataOpenRsVar(rs, QStringLiteral("SELECT * from  ") + t.head + where);
+        if (rs.Eof()) {
+            MsgBox(QStringLiteral("没有单据发送！"), vbOKOnly, Notice);
+            return;
+        }
+    }
+    // The first unit goes with its code; a receiver that is an outside unit or no unit of
+    // UnitInfo goes by its name alone, which receivers accept in that place.
+    QStringList units;
+    for (const QString& text : SendUnitNames()) {
+        const QString name = text.trimmed();
+        if (units.isEmpty() || (UnitExists(name) && !UnitIsOther(name)))
+            units << UnitCodeOf(name) + u' ' + text;
+        else
+            units << name;
+    }
+    ClsSendGet s;
+    s.setGTranType(0);
+    s.setCyName(kind_.exchangeKind);
+    s.SetBillCode(TxtYno->text());
+    s.setTableHdName(t.head);
+    s.setTableDtlName(t.lines);
+    s.setRelevaField((t.unitKeys + QStringList{QStringLiteral("BillCode")}).join(u','));
+    s.setGetSysVer(QStringLiteral("1"));
+    s.SetUnit(units.join(u','));
+    s.setSqlHdStr(QStringLiteral("SELECT ") + SendColumns(false) + QStringLiteral(" from  ") + t.head + where);
+    s.setSqlDtlStr(QStringLiteral("SELECT ") + SendColumns(true) + QStringLiteral(" from  ") + t.lines + where);
+    s.setCheck(QStringLiteral(";"));
+    s.outputtbl();
+}
+
+void ApprovalFrame::receiveBill()
+{
+    ClsSendGet r;
+    r.setGTranType(1);
+    r.setCyName(kind_.exchangeKind);
+    r.FrmShowFlag = true;
+    r.inputtbl();
+    if (r.GetReleWhere().isEmpty())
+        return;
+    auto received = [&r](const QString& col) {
+        for (const auto& [name, value] : r.ReceivedKeys())
+            if (name.compare(col, Qt::CaseInsensitive) == 0)
+                return value.toString();
+        return QString();
+    };
+    ApprovalKey got;
+    for (const QString& col : kind_.tables.unitKeys)
+        got.units << received(col);
+    got.code = received(QStringLiteral("BillCode"));
+    LoadBpList();
+    auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    for (int i = 0; i < List.rows.size(); ++i) {
+        const ApprovalKey& k = List.rows[i];
+        bool match = same(k.code, got.code) && k.units.size() == got.units.size();
+        for (int u = 0; match && u < k.units.size(); ++u)
+            match = same(k.units[u], got.units[u]);
+        if (match) {
+            List.row = i;
+            break;
+        }
+    }
+    syncList();
+    ShowBpBill();
+}
 
 // ---- the print template
 

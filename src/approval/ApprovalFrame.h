@@ -68,7 +68,8 @@ public:
     void m_print_Click();
     void m_prnview_Click();
     void m_printer_Click();
-    // Send or receive of the bill; comes with the exchange of approval bills.
+    // 发送单据: the stored bill shown, head and lines, into an exchange file.
+    // 接收单据: one exchange file of this kind into the bill tables, then the received bill shown.
     virtual void SendOrReceive(bool send);
 
     // The print template.
@@ -134,6 +135,8 @@ protected:
     virtual void AmountsAfterEdit(int row, int col) = 0;
     virtual void ReadOnlyView() = 0;                           // the kind's controls of the read-only view
     virtual void EndEditing();                                 // cell edits in progress
+    virtual QStringList SendUnitNames() const = 0;             // the unit combos' texts, in key order
+    virtual QString SendColumns(bool lines) const;             // the select list of the sent rows
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -157,6 +160,8 @@ private:
     void cellChanged(int col);
     void resetDetailRows();
     void syncList();
+    void sendBill();
+    void receiveBill();
     QString numberFormat(const QString& kind) const;
 
     const ApprovalKind& kind_;

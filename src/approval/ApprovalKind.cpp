@@ -25,6 +25,7 @@ const ApprovalKind& ScrapBillKind()
         k.tables = ScrapBillTables();
         k.filterForm = QStringLiteral("FrmBBpBfBsCx");
         k.sendMenu = QStringLiteral("numSend");
+        k.exchangeKind = QStringLiteral("报废报损报批单");
         k.columns = {text("资产类别", 1800, 0),        text("资产名称", 1500, 20),
                      text("规格型号", 900, 20),        text("单位", 600, 10),
                      number("数量", "数量", 1200, "qty"), number("单价", "单价", 1200, "price"),
@@ -84,6 +85,7 @@ const ApprovalKind& TransferBillKind()
         k.tables = TransferBillTables();
         k.filterForm = QStringLiteral("FrmBBpDbBmCx");
         k.sendMenu = QStringLiteral("numsend");
+        k.exchangeKind = QStringLiteral("调拨变卖报批单");
         k.columns = {text("资产类别", 1800, 0),
                      text("资产名称", 1500, 20),
                      text("规格型号", 900, 20),

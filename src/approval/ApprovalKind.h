@@ -66,6 +66,7 @@ struct ApprovalKind {
     ApprovalTables tables;
     QString filterForm;
     QString sendMenu;                 // the send command's control name
+    QString exchangeKind;             // the kind its exchange files carry
     QList<ApprovalColumn> columns;
     QStringList totalCaptions;        // rows of the totals grid
     QList<int> totalColumns;          // amount column summed into totals row i

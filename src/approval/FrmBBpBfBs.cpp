@@ -115,6 +115,11 @@ QVariantMap FrmBBpBfBs::HeadValues()
     return {{QStringLiteral("BpUnit"), UnitCodeOf(CboDw->currentText())}};
 }
 
+QStringList FrmBBpBfBs::SendUnitNames() const
+{
+    return {CboDw->currentText()};
+}
+
 bool FrmBBpBfBs::CheckAfterNumber()
 {
     if (!CboDw->currentText().trimmed().isEmpty())

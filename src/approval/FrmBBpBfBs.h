@@ -27,6 +27,7 @@ protected:
     bool CheckAfterNumber() override;
     void AmountsAfterEdit(int row, int col) override;
     void ReadOnlyView() override;
+    QStringList SendUnitNames() const override;
 };
 
 }  // namespace zcgl

@@ -11,6 +11,7 @@
 #include "common/Formatting.h"
 #include "common/InputFilters.h"
 #include "common/Lookups.h"
+#include "common/SqlText.h"
 #include "platform/DateW.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
@@ -229,6 +230,23 @@ QVariantMap FrmBBpDbBm::HeadValues()
         {QStringLiteral("ReciUnit"), UnitExists(receiver) ? UnitCodeOf(receiver) : receiver},
         {QStringLiteral("Reason"), VfgSum->TextMatrix(2, 1)},
     };
+}
+
+QStringList FrmBBpDbBm::SendUnitNames() const
+{
+    return {CboYdw->currentText(), CboJsDw->currentText()};
+}
+
+// A sale's rows go out with the buyer's name as the receiver, not the code kept here.
+QString FrmBBpDbBm::SendColumns(bool lines) const
+{
+    if (CboDjLx->currentText() != Sale)
+        return QStringLiteral("*");
+    return QStringLiteral("BillCode,OldUnit, ") + SqlQuote(CboJsDw->currentText().trimmed()) +
+           (lines ? QStringLiteral(" as ReciUnit ,BillNo,AssetType,AssetName,AsseSpec,AsseUnit,AsseNum,UseTime,"
+                                   "PriceO,PriceN,MoneyO,MoneyN,Notes ")
+                  : QStringLiteral(" as ReciUnit,BillType,Attis,Reason,Principal1,TransPer1,Date1,Ledger2,"
+                                   "Principal2,Date2,Ledger3,Principal3,TransPer3,Date3,RelaCode "));
 }
 
 bool FrmBBpDbBm::CheckUnits()

@@ -35,6 +35,8 @@ protected:
     bool CheckUnits() override;
     void AmountsAfterEdit(int row, int col) override;
     void ReadOnlyView() override;
+    QStringList SendUnitNames() const override;
+    QString SendColumns(bool lines) const override;
 
 private:
     void selectName(QComboBox* combo, const QString& name);

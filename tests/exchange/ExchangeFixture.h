@@ -12,26 +12,28 @@
 
 namespace zcgl::test {
 
-// Account set "001" of the member unit 11 单位 (its name carries the star mark the
-// descriptor drops), exchange folders under the test folder, "floppy" the removable one.
-class ExchangeFixture : public AccountSetFixture {
+// Exchange folders under the test folder of an account-set fixture, "floppy" the removable
+// one, and the helpers that send, receive and read packages.
+template <class Base>
+class ExchangeFolders : public Base {
 protected:
+    using Base::folder;
+    using Base::dialogs_;
+
     void SetUp() override
     {
-        AccountSetFixture::SetUp();
+        Base::SetUp();
         places_ = ExchangeSettings();
         ExchangeSettings().programFolder = folder() + QStringLiteral("/prog");
         ExchangeSettings().removableFolder = folder() + QStringLiteral("/floppy");
         ExchangeSettings().removableCapacity = 1400000;
         QDir().mkpath(folder() + QStringLiteral("/floppy"));
         QDir().mkpath(folder() + QStringLiteral("/out"));
-        exec(QStringLiteral("UPDATE UnitInfo SET UnitCode = '11', Unitname = '单位（*）' WHERE IfSelf = 1"));
-        OwnUnitCode = QStringLiteral("11");
     }
     void TearDown() override
     {
         ExchangeSettings() = places_;
-        AccountSetFixture::TearDown();
+        Base::TearDown();
     }
 
     QString out(const QString& name) const { return folder() + QStringLiteral("/out/") + name; }
@@ -117,6 +119,18 @@ protected:
 private:
     ExchangePlaces places_;
     int crafted_ = 0;
+};
+
+// Account set "001" of the member unit 11 单位 (its name carries the star mark the
+// descriptor drops).
+class ExchangeFixture : public ExchangeFolders<AccountSetFixture> {
+protected:
+    void SetUp() override
+    {
+        ExchangeFolders::SetUp();
+        exec(QStringLiteral("UPDATE UnitInfo SET UnitCode = '11', Unitname = '单位（*）' WHERE IfSelf = 1"));
+        OwnUnitCode = QStringLiteral("11");
+    }
 };
 
 }  // namespace zcgl::test
