@@ -79,7 +79,7 @@ def decrease():
     for at, label in (("A6", "资产负责人："), ("C6", "仓库保管员："), ("F6", "使用单位负责人："), ("I6", "领用人：")):
         cells.append({"at": at, "text": label, "align": LEFT})
     cells.append({"at": "A7", "text": "第一联：存根    第二联：资产部门    第三联：使用部门", "align": CENTRE})
-    widths = [110, 110, 110, 80, 60, 70, 80, 90, 100, 80]
+    widths = [110, 110, 110, 100, 60, 70, 80, 90, 100, 80]
     heights = [45, 24, 26, 28, 28, 28, 24]
     return sheet(widths, heights, merges, cells, [1, 4], [7, 7])
 
