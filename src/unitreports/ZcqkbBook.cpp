@@ -280,30 +280,32 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The own workbook's cover, every cell of it, over the summary's.
+// The own workbook's cover, every cell of it, over the summary's; the summary keeps the
+// template's cover when the own workbook cannot be read.
 void copyCover(CellWorkbook& sum, const QString& ownPath)
 {
+    const int rows = sum.GetRows(0), cols = std::max(sum.GetCols(0), 0);
+    std::vector<QString> shown(size_t(rows) * size_t(cols));
+    const auto at = [cols](int r, int c) { return size_t(r) * size_t(cols) + size_t(c); };
     std::vector<CellValueSheet> own;
     const QByteArray data = readAll(ownPath);
-    if (ReadCellValues(data, &own, 0)) {
-        const auto formula = std::find_if(own[0].cells.begin(), own[0].cells.end(),
-                                          [](const CellValue& v) { return v.formula; });
-        if (formula == own[0].cells.end()) {
-            std::vector<QString> shown(size_t(sum.GetRows(0)) * size_t(std::max(sum.GetCols(0), 0)));
-            for (CellValue& v : own[0].cells)
-                if (v.row < sum.GetRows(0) && v.col < sum.GetCols(0))
-                    shown[size_t(v.row) * size_t(sum.GetCols(0)) + size_t(v.col)] = std::move(v.shown);
-            for (int r = 1; r < sum.GetRows(0); ++r)
-                for (int c = 1; c < sum.GetCols(0); ++c)
-                    sum.SetCellString(c, r, 0, shown[size_t(r) * size_t(sum.GetCols(0)) + size_t(c)]);
+    const bool lean = ReadCellValues(data, &own, 0) &&
+                      std::none_of(own[0].cells.begin(), own[0].cells.end(), [](const CellValue& v) { return v.formula; });
+    if (lean) {
+        for (CellValue& v : own[0].cells)
+            if (v.row < rows && v.col < cols)
+                shown[at(v.row, v.col)] = std::move(v.shown);
+    } else {
+        CellWorkbook book;
+        if (!QFileInfo::exists(ownPath) || book.Open(ownPath) != 1)
             return;
-        }
+        for (int r = 1; r < rows; ++r)
+            for (int c = 1; c < cols; ++c)
+                shown[at(r, c)] = book.GetCellString(c, r, 0);
     }
-    CellWorkbook book;
-    if (QFileInfo::exists(ownPath) && book.Open(ownPath) == 1)
-        for (int r = 1; r < sum.GetRows(0); ++r)
-            for (int c = 1; c < sum.GetCols(0); ++c)
-                sum.SetCellString(c, r, 0, book.GetCellString(c, r, 0));
+    for (int r = 1; r < rows; ++r)
+        for (int c = 1; c < cols; ++c)
+            sum.SetCellString(c, r, 0, shown[at(r, c)]);
 }
 
 }  // namespace
