@@ -15,9 +15,7 @@ class Scanner {
 public:
     explicit Scanner(QByteArrayView text) : p_(text.data()), end_(text.data() + text.size()) {}
 
-    bool ok() const { return ok_; }
     qsizetype left() const { return end_ - p_; }
-    bool fail() { ok_ = false; return false; }
     // The next significant byte, 0 at the end.
     char peek()
     {
@@ -65,6 +63,7 @@ public:
     bool finish();
 
 private:
+    bool fail() { ok_ = false; return false; }
     bool open(char bracket);
     bool close();
     bool expect(char c);
