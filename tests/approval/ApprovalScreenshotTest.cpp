@@ -14,6 +14,7 @@
 #include "approval/FrmBBpDbBm.h"
 #include "platform/DateW.h"
 #include "platform/SystemPrinter.h"
+#include "support/Screenshots.h"
 
 using namespace zcgl;
 
@@ -21,17 +22,8 @@ namespace {
 
 class ApprovalScreenshot : public test::ApprovalFixture {
 protected:
-    static QString shot(const QString& name) { return qEnvironmentVariable("ZCGL_SHOT_DIR") + u'/' + name; }
-
-    static void grabModal(const QString& file)
-    {
-        QTimer::singleShot(800, [file] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                w->grab().save(file);
-                w->close();
-            }
-        });
-    }
+    static QString shot(const QString& name) { return test::ShotPath(name); }
+    static void grabModal(const QString& file) { test::GrabNextModal(file); }
 
     static void typeLines(FlexGrid* g, const QList<QStringList>& lines, const QList<int>& cols)
     {

@@ -18,6 +18,7 @@
 #include "platform/DateW.h"
 #include "platform/FlexGrid.h"
 #include "platform/SystemPrinter.h"
+#include "support/Screenshots.h"
 
 using namespace zcgl;
 
@@ -25,18 +26,8 @@ namespace {
 
 class BillScreenshot : public test::BillFixture {
 protected:
-    static QString shot(const QString& name) { return qEnvironmentVariable("ZCGL_SHOT_DIR") + u'/' + name; }
-
-    // Grabs the modal window the next command opens, then closes it.
-    static void grabModal(const QString& file)
-    {
-        QTimer::singleShot(800, [file] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                w->grab().save(file);
-                w->close();
-            }
-        });
-    }
+    static QString shot(const QString& name) { return test::ShotPath(name); }
+    static void grabModal(const QString& file) { test::GrabNextModal(file); }
 };
 
 TEST_F(BillScreenshot, DISABLED_IncreaseBillTypedSavedAndPreviewed)

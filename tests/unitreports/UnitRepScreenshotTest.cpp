@@ -12,13 +12,15 @@
 #include "unitreports/FrmCardAll.h"
 #include "unitreports/frmQUnitRep.h"
 
+#include "support/Screenshots.h"
+
 using namespace zcgl;
 
 namespace {
 
 class UnitRepScreenshot : public test::UnitRepFixture {
 protected:
-    static QString shot(const QString& name) { return qEnvironmentVariable("ZCGL_SHOT_DIR") + u'/' + name; }
+    static QString shot(const QString& name) { return test::ShotPath(name); }
     void SetUp() override
     {
         UnitRepFixture::SetUp();
