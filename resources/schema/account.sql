@@ -725,7 +725,7 @@ CREATE TABLE Querys (
 );
 CREATE INDEX Querys_name ON Querys (QueryBill, QueryName);
 
--- Approval bills (scrap and loss, transfer and sale): headers keyed by unit(s) and number,
+-- Approval bills (scrap and loss, transfer and sale, stocktaking surplus and deficit): headers keyed by unit(s) and number,
 -- rows by the header's key and the line number; written by their windows and by receiving.
 CREATE TABLE BBpBfBs (
     BpUnit     TEXT NOT NULL COLLATE NOCASE,
@@ -799,11 +799,53 @@ CREATE TABLE BBpDbBmInfo (
     Notes     TEXT,
     PRIMARY KEY (OldUnit, ReciUnit, BillCode, BillNo)
 );
+CREATE TABLE BBpPyPk (
+    BpUnit     TEXT NOT NULL COLLATE NOCASE,
+    BillCode   TEXT NOT NULL COLLATE NOCASE,
+    BillType   INTEGER,
+    Attis      REAL,
+    Ledger1    TEXT,
+    Principal1 TEXT,
+    Date1      DATE,
+    Principal2 TEXT,
+    TransPer2  TEXT,
+    Date2      DATE,
+    Ledger3    TEXT,
+    Principal3 TEXT,
+    TransPer3  TEXT,
+    Date3      DATE,
+    Principal4 TEXT,
+    TransPer4  TEXT,
+    Date4      DATE,
+    PRIMARY KEY (BpUnit, BillCode)
+);
+CREATE TABLE BBpPyPkInfo (
+    BpUnit    TEXT NOT NULL COLLATE NOCASE,
+    BillCode  TEXT NOT NULL COLLATE NOCASE,
+    BillNo    INTEGER NOT NULL,
+    AssetType TEXT COLLATE NOCASE,
+    AssetName TEXT,
+    AsseSpec  TEXT,
+    AsseUnit  TEXT,
+    price     REAL,
+    AccNum    REAL,
+    AccM      REAL,
+    FactNum   REAL,
+    FactM     REAL,
+    AddNum    REAL,
+    AddM      REAL,
+    LoseNum   REAL,
+    LoseM     REAL,
+    Resume    TEXT,
+    PRIMARY KEY (BpUnit, BillCode, BillNo)
+);
 -- Stepping between approval bills joins head and lines on the number alone.
 CREATE INDEX BBpBfBs_code ON BBpBfBs (BillCode);
 CREATE INDEX BBpBfBsInfo_code ON BBpBfBsInfo (BillCode);
 CREATE INDEX BBpDbBm_code ON BBpDbBm (BillCode);
 CREATE INDEX BBpDbBmInfo_code ON BBpDbBmInfo (BillCode);
+CREATE INDEX BBpPyPk_code ON BBpPyPk (BillCode);
+CREATE INDEX BBpPyPkInfo_code ON BBpPyPkInfo (BillCode);
 
 -- Units keeping an asset statistics workbook in a year (own, affiliated and received units)
 CREATE TABLE UpUnitZcqkb (
