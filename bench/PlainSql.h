@@ -2,8 +2,10 @@
 // The plain side of the ledger benches: SQLite stepped directly, nothing of the program.
 #include <sqlite3.h>
 
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "shell/DataAccess.h"
 
@@ -26,6 +28,25 @@ inline double PlainSum(const char* sql, std::initializer_list<int> columns)
         for (int c : columns) sum += sqlite3_column_double(stmt, c);
     });
     return sum;
+}
+
+// Steps through a statement's rows, reading every column into texts kept as rows; the
+// number of rows.
+inline size_t PlainTexts(const QString& sql)
+{
+    static std::vector<QStringList> rows;
+    rows = {};
+    const QByteArray utf8 = sql.toUtf8();
+    PlainRows(utf8.constData(), [](sqlite3_stmt* stmt) {
+        const int columns = sqlite3_column_count(stmt);
+        QStringList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                     sqlite3_column_bytes(stmt, i));
+        rows.push_back(std::move(row));
+    });
+    return rows.size();
 }
 
 }  // namespace zcgl::bench

@@ -3,9 +3,9 @@
 // lines, each beside a plain read of the same rows and columns.
 #include <QApplication>
 #include <QTemporaryDir>
-#include <sqlite3.h>
 
 #include "BenchSupport.h"
+#include "PlainSql.h"
 #include "platform/DataTable.h"
 #include "queries/CardQuery.h"
 #include "queries/frmGdQr1.h"
@@ -53,25 +53,7 @@ void FillBillLines(int lines)
     DataConn->CommitTrans();
 }
 
-// A statement straight through SQLite, every column read into texts kept as rows.
-size_t PlainRead(const QString& sql = CardResultSql(QString()))
-{
-    static std::vector<QStringList> rows;
-    rows = {};
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(DataConn->handle(), sql.toUtf8().constData(), -1, &stmt, nullptr);
-    const int columns = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        QStringList row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                     sqlite3_column_bytes(stmt, i));
-        rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(stmt);
-    return rows.size();
-}
+size_t PlainRead(const QString& sql = CardResultSql(QString())) { return PlainTexts(sql); }
 
 }  // namespace
 

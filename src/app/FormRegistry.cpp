@@ -39,12 +39,18 @@
 #include "periodic/frmZjqd.h"
 #include "periodic/frm_value_hedui.h"
 #include "queries/FrmBAddBCx.h"
+#include "queries/FrmBBpBfBsCx.h"
+#include "queries/FrmBBpDbBmCx.h"
+#include "queries/FrmBBpPyPkCx.h"
 #include "queries/FrmBConsBCx.h"
 #include "queries/FrmBDecBCx.h"
 #include "queries/FrmBSelfBcx.h"
 #include "queries/frmGdQ1.h"
 #include "queries/frmGdQr1.h"
 #include "queries/frmQAdd.h"
+#include "queries/frmQDbBm.h"
+#include "queries/frmQFSBp.h"
+#include "queries/frmQPyPkBp.h"
 #include "queries/frmQCons.h"
 #include "queries/frmQDec.h"
 #include "queries/frmQSelf.h"
@@ -71,8 +77,7 @@ namespace {
 const QStringList pending = {
     "frmUnitInfo", "frmBm_dept", "frmBm_Used", "frmBm_ChanType", "frmBm_Type", "frmGdSet", "frmBm_Gb",
     "frmKVEL.StartWindow", "FrmBAddB.StartWindow", "FrmBSelfB.StartWindow", "FrmBBpPyPk.StartWindow",
-    "FrmBBpDbBmCx", "frmQDbBm.StartWindow", "FrmBBpPyPkCx", "frmQPyPkBp.StartWindow", "FrmBBpBfBsCx",
-    "frmQFSBp.StartWindow", "frmGdQ1", "frmGdQr1.StartForm", "frm_dengjibu", "FrmZz", "FrmMxz.StartForm",
+    "frmGdQ1", "frmGdQr1.StartForm", "frm_dengjibu", "FrmZz", "FrmMxz.StartForm",
     "FrmTjHzb", "FrmTjTjlFxb", "FrmTjFsDw", "FrmTjFsDwHzb", "FrmTjFxb", "FrmTjJcTjb", "FrmTjZcqkb",
     "frmJtzj.zhejiu_jisuan", "frmMJZ",
 };
@@ -159,6 +164,12 @@ void RegisterAll()
     AddStarter("frmQDec.StartWindow", [](const QVariantList& a) { frmQDec::StartWindow(a.value(0).toString()); });
     AddStarter("frmQCons.StartWindow", [](const QVariantList& a) { frmQCons::StartWindow(a.value(0).toString()); });
     AddStarter("frmQSelf.StartWindow", [](const QVariantList& a) { frmQSelf::StartWindow(a.value(0).toString()); });
+    AddFilter("FrmBBpBfBsCx", [](QString& where) { return FrmBBpBfBsCx::Default()->GetWhere(where); });
+    AddFilter("FrmBBpDbBmCx", [](QString& where) { return FrmBBpDbBmCx::Default()->GetWhere(where); });
+    AddFilter("FrmBBpPyPkCx", [](QString& where) { return FrmBBpPyPkCx::Default()->GetWhere(where); });
+    AddStarter("frmQFSBp.StartWindow", [](const QVariantList& a) { frmQFSBp::StartWindow(a.value(0).toString()); });
+    AddStarter("frmQDbBm.StartWindow", [](const QVariantList& a) { frmQDbBm::StartWindow(a.value(0).toString()); });
+    AddStarter("frmQPyPkBp.StartWindow", [](const QVariantList& a) { frmQPyPkBp::StartWindow(a.value(0).toString()); });
     AddStarter("frmGdQr1.StartForm", [](const QVariantList& a) { frmGdQr1::StartForm(a.value(0).toString()); });
     // The ledger dialogs are one loaded instance each; their result windows reach them.
     AddForm("FrmZz", [] { return FrmZz::Instance(); });

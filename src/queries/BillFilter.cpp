@@ -29,6 +29,12 @@ QString valueOf(const FilterField& f, const QString& text)
     switch (f.kind) {
     case FilterField::CodeList: return CodeOfItem(text);
     case FilterField::NameList: return text.contains(u' ') ? NameOfItem(text).trimmed() : text.trimmed();
+    case FilterField::FixedList:
+        if (f.match == FilterField::Position) {
+            const qsizetype at = text.isEmpty() ? -1 : f.items.indexOf(text);
+            return at < 0 ? QString() : QString::number(at);
+        }
+        return text;
     default: return text;
     }
 }
@@ -87,9 +93,16 @@ QString BuildBillWhere(const FilterSpec& spec, const FilterValues& values)
         case FilterField::Prefix: where += SqlQuote(value + u'%'); break;
         case FilterField::Contains: where += SqlQuote(u'%' + value + u'%'); break;
         case FilterField::Number: where += SqlNumber(value).value_or(SqlQuote(value)); break;
+        case FilterField::Position: where += value; break;
         }
     }
     return where;
+}
+
+QString UnitListSql(const QString& condition)
+{
+    return QStringLiteral("select UnitCode, Unitname from UnitInfo where ") + condition
+           + QStringLiteral(" order by UnitCode");
 }
 
 bool AnyBillMatches(const FilterSpec& spec, const QString& where)
@@ -189,18 +202,31 @@ void BillFilterDialog::Form_Load()
         auto* combo = qobject_cast<QComboBox*>(fields_.value(f.name));
         if (!combo)
             continue;
-        combo->clear();
-        combo->addItem(QString());
-        combo->addItems(f.items);
-        if (!f.listSql.isEmpty()) {
-            try {
-                for (const QStringList& row : DataConn->ColumnTexts(f.listSql, {0, 1}))
-                    combo->addItem(row.at(0) + u' ' + row.at(1).trimmed());
-            } catch (const DbError& e) {
-                ShowFallbackError(e.number(), e.description());
-            }
-        }
+        fillList(combo, f.items, f.listSql);
         combo->setCurrentIndex(-1);
+    }
+}
+
+void BillFilterDialog::RefillList(const QString& name, const QString& sql)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(fields_.value(name))) {
+        fillList(combo, {}, sql);
+        combo->setCurrentIndex(0);
+    }
+}
+
+void BillFilterDialog::fillList(QComboBox* combo, const QStringList& items, const QString& sql)
+{
+    combo->clear();
+    combo->addItem(QString());
+    combo->addItems(items);
+    if (sql.isEmpty())
+        return;
+    try {
+        for (const QStringList& row : DataConn->ColumnTexts(sql, {0, 1}))
+            combo->addItem(row.at(0) + u' ' + row.at(1).trimmed());
+    } catch (const DbError& e) {
+        ShowFallbackError(e.number(), e.description());
     }
 }
 

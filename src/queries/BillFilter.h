@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+class QComboBox;
+
 namespace zcgl {
 
 // A bill kind's filter: the fields of its dialog, each with the clause it adds to the
@@ -29,6 +31,7 @@ struct FilterField {
         Prefix,     // 'value%'
         Contains,   // '%value%'
         Number,     // bare number, refused when the text is none
+        Position,   // fixed list: the chosen item's place among `items`, from 0
     };
     QString name;     // the control's objectName
     Kind kind;
@@ -84,6 +87,8 @@ std::optional<FilterFault> CheckBillFilter(const FilterSpec& spec, const FilterV
 // The condition text: one clause per field that is not empty, in the spec's order, every
 // value quoted; "" when nothing is set. The fields must have passed CheckBillFilter.
 QString BuildBillWhere(const FilterSpec& spec, const FilterValues& values);
+// The items statement of a unit list: the units of `condition`, by code.
+QString UnitListSql(const QString& condition);
 // Whether the test SELECT followed by the condition finds a bill.
 bool AnyBillMatches(const FilterSpec& spec, const QString& where);
 
@@ -111,6 +116,8 @@ protected:
     explicit BillFilterDialog(FilterSpec spec, QWidget* parent = nullptr);
     // Fills the lists; the dialogs set their defaults after it.
     void Form_Load();
+    // Refills a list from `sql` (code, name) under its blank item, which is then chosen.
+    void RefillList(const QString& name, const QString& sql);
 
     void reject() override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -118,6 +125,7 @@ protected:
 
 private:
     QWidget* makeField(const FilterField& f);
+    void fillList(QComboBox* combo, const QStringList& items, const QString& sql);
 
     FilterSpec spec_;
     QHash<QString, QWidget*> fields_;

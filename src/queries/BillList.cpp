@@ -30,6 +30,11 @@
 
 namespace zcgl {
 
+QString CodeAndNameExpr(const QString& code, const QString& name)
+{
+    return code + QStringLiteral(" || ' ' || ifnull(") + name + QStringLiteral(",'')");
+}
+
 QString BillListSql(const ListSpec& spec, const QString& where)
 {
     QStringList exprs;
@@ -38,11 +43,14 @@ QString BillListSql(const ListSpec& spec, const QString& where)
         if (c.cell == ListColumn::UnitPrice)
             exprs << c.quantity;
     }
-    return QStringLiteral("select ") + exprs.join(u',') + spec.from + where;
+    exprs << spec.keys;
+    return QStringLiteral("select ") + exprs.join(u',') + spec.from + where + spec.order;
 }
 
-std::vector<QStringList> BillListRows(const ListSpec& spec, const QString& where)
+std::vector<QStringList> BillListRows(const ListSpec& spec, const QString& where, std::vector<QStringList>* keys)
 {
+    if (keys)
+        keys->clear();
     std::vector<QStringList> rows;
     const int columns = int(spec.columns.size());
     DataConn->ForEachRow(BillListSql(spec, where), {}, [&](const RowReader& r) {
@@ -75,6 +83,12 @@ std::vector<QStringList> BillListRows(const ListSpec& spec, const QString& where
                 break;
             }
             }
+        }
+        if (keys) {
+            QStringList key;
+            for (qsizetype k = 0; k < spec.keys.size(); ++k)
+                key << r.text(at++);
+            keys->push_back(std::move(key));
         }
         rows.push_back(std::move(row));
     });
@@ -200,8 +214,9 @@ void BillListWindow::Start(BillListWindow* w, const QString& strSqlWhere)
 bool BillListWindow::LoadList(const QString& where)
 {
     dt1->SetAllRows({});
+    keys_.clear();
     try {
-        dt1->SetAllRows(BillListRows(spec_, where));
+        dt1->SetAllRows(BillListRows(spec_, where, spec_.keys.isEmpty() ? nullptr : &keys_));
         return true;
     } catch (const DbError& e) {
         ShowFallbackError(e.number(), e.description());
@@ -214,9 +229,17 @@ void BillListWindow::BillCommand()
     const int row = dt1->CurrentRow();
     if (row < 0)
         return;
-    const QString code = dt1->CellText(row, spec_.billCodeColumn);
+    QVariantList args{true};
+    if (spec_.keys.isEmpty()) {
+        args << dt1->CellText(row, spec_.billCodeColumn);
+    } else {
+        if (size_t(row) >= keys_.size())
+            return;
+        for (const QString& key : keys_[size_t(row)])
+            args << key;
+    }
     if (const auto start = FormRegistry::StarterOf(spec_.billWindow))
-        start({true, code});
+        start(args);
 }
 
 void BillListWindow::Query()
@@ -235,6 +258,8 @@ void BillListWindow::Doprint()
 
 void BillListWindow::DoPreView()
 {
+    if (spec_.previewNeedsPrinter && !PrnHasPrinter())
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PreviewGridReport(dt1, spec_.caption, title, this);
     ResetMousePointer();

@@ -35,20 +35,30 @@ struct ListColumn {
 struct ListSpec {
     QString caption;   // also the report name of its print format
     QString from;      // " from ... where <joins> ", so condition clauses can follow
+    QString order = {};   // follows the condition: " order by ..."
     std::vector<ListColumn> columns;
     int billCodeColumn = 0;
+    // Set: the SELECT expressions of the bill's key, kept with each row and passed to the
+    // bill window in this order, so a key that no cell shows whole still opens its bill.
+    QStringList keys = {};
     QString billWindow;    // the registered start method that shows a bill read-only
     QString billCaption;   // the bill command's caption
     QString billTip;
     bool twoLevel = false;
+    bool previewNeedsPrinter = false;   // the preview stops, like print, without a printer
     std::function<bool(QString&)> getWhere;   // the kind's filter dialog
     std::function<void()> unloadFilter;       // set: 退出 also unloads the dialog
 };
 
-// The list's statement: its SELECT followed directly by the condition text.
+// A cell of a code, one blank and its name; a Null name leaves the code and the blank.
+QString CodeAndNameExpr(const QString& code, const QString& name);
+
+// The list's statement: its SELECT followed directly by the condition text, then the order.
 QString BillListSql(const ListSpec& spec, const QString& where);
-// One row per record, in the order read, one cell per column.
-std::vector<QStringList> BillListRows(const ListSpec& spec, const QString& where);
+// One row per record, in the order read, one cell per column; with `keys`, also each
+// row's key values.
+std::vector<QStringList> BillListRows(const ListSpec& spec, const QString& where,
+                                      std::vector<QStringList>* keys = nullptr);
 
 // The list window frame: grid, menus, toolbar, the usage log, the bill command, 查询,
 // printing, preview and page setup. Modal; every opening is a new window.
@@ -94,6 +104,7 @@ private:
     void setFormats();
 
     ListSpec spec_;
+    std::vector<QStringList> keys_;   // the bill key of each row, when the spec has keys
     int logId_ = -1;
     bool loggedOut_ = false;
 };

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "ModalSteps.h"
+
 #include "app/EntryTable.h"
 #include "app/FormRegistry.h"
 #include "bills/FrmBAddB.h"
@@ -26,6 +28,9 @@
 using namespace zcgl;
 
 namespace {
+
+using test::shoot;
+using test::whenShown;
 
 // The bill queries as the bill windows and the main window reach them.
 class BillQueriesEntry : public test::TestDataFolder {
@@ -56,26 +61,6 @@ protected:
         FrmBSelfBcx::Unload();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         TestDataFolder::TearDown();
-    }
-    static void shoot(QWidget* w, const QString& name)
-    {
-        const QString dir = qEnvironmentVariable("ZCGL_SHOTS");
-        if (!dir.isEmpty())
-            w->grab().save(QDir(dir).filePath(name + ".png"));
-    }
-    // Runs the body once a modal window of class T has come up.
-    template <typename T>
-    static void whenShown(const std::function<void(T*)>& body)
-    {
-        auto* timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, [timer, body] {
-            if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                body(w);
-            }
-        });
-        timer->start(10);
     }
     // 查询 from the bill window with the dialog's fields set, then the numbers its steps reach.
     template <typename Dialog>

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "ModalSteps.h"
+
 #include "app/EntryTable.h"
 #include "app/FormRegistry.h"
 #include "card/frmKVEL.h"
@@ -24,6 +26,9 @@
 using namespace zcgl;
 
 namespace {
+
+using test::shoot;
+using test::whenShown;
 
 // The card query dialog as the card editor and the main window open it, driven through
 // its controls as a user does.
@@ -53,26 +58,6 @@ protected:
     {
         frmGdQ1::Unload();
         TestDataFolder::TearDown();
-    }
-    static void shoot(QWidget* w, const QString& name)
-    {
-        const QString dir = qEnvironmentVariable("ZCGL_SHOTS");
-        if (!dir.isEmpty())
-            w->grab().save(QDir(dir).filePath(name + ".png"));
-    }
-    // Runs the body once a modal window of class T has come up.
-    template <typename T>
-    static void whenShown(const std::function<void(T*)>& body)
-    {
-        auto* timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, [timer, body] {
-            if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                body(w);
-            }
-        });
-        timer->start(10);
     }
     // Types into a box with the keyboard, after giving it the focus.
     static void type(QLineEdit* box, const QString& text)

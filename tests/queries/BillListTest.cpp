@@ -19,6 +19,9 @@
 namespace zcgl {
 namespace {
 
+using test::column;
+using test::row;
+
 class BillLists : public test::BillQueryFixture {
 protected:
     void TearDown() override
@@ -30,20 +33,6 @@ protected:
         BillQueryFixture::TearDown();
     }
 
-    static QStringList row(const DataTable* grid, int r)
-    {
-        QStringList cells;
-        for (int c = 0; c < grid->Cols(); ++c)
-            cells << grid->CellText(r, c);
-        return cells;
-    }
-    static QStringList column(const DataTable* grid, int c)
-    {
-        QStringList cells;
-        for (int r = 0; r < grid->Rows(); ++r)
-            cells << grid->CellText(r, c);
-        return cells;
-    }
 };
 
 TEST_F(BillLists, EachListShowsOneRowPerLineWithItsPartnerRows)

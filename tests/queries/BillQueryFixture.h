@@ -1,9 +1,26 @@
 #pragma once
 #include "common/AccountSetFixture.h"
 #include "common/AssetSettings.h"
+#include "platform/DataTable.h"
 #include "shell/Rights.h"
 
 namespace zcgl::test {
+
+// The cells of a grid row, and of a grid column, as texts.
+inline QStringList row(const DataTable* grid, int r)
+{
+    QStringList cells;
+    for (int c = 0; c < grid->Cols(); ++c)
+        cells << grid->CellText(r, c);
+    return cells;
+}
+inline QStringList column(const DataTable* grid, int c)
+{
+    QStringList cells;
+    for (int r = 0; r < grid->Rows(); ++r)
+        cells << grid->CellText(r, c);
+    return cells;
+}
 
 // Bills of the four entry kinds, each with rows that the lists leave out:
 //  increase RK1 (three lines), RK2 (a line of an unknown class), RK3 (no lines);
