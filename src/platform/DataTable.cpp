@@ -287,7 +287,16 @@ void DataTable::RemoveRow(int row)
     if (wasCurrent)
         setCurrentRow(std::min(row, Rows() - 1));
 }
-void DataTable::SetAllRows(std::vector<QStringList> rows) { model_->setAllRows(std::move(rows)); }
+void DataTable::SetAllRows(std::vector<QStringList> rows)
+{
+    // A model reset gives every column the default width again; the set widths stay.
+    std::vector<int> widths;
+    for (int c = 0; c < Cols(); ++c)
+        widths.push_back(columnWidth(c));
+    model_->setAllRows(std::move(rows));
+    for (int c = 0; c < int(widths.size()); ++c)
+        setColumnWidth(c, widths[size_t(c)]);
+}
 
 int DataTable::ColWidth(int col) const { return TwipsOf(columnWidth(col)); }
 void DataTable::setColWidth(int col, int twips) { setColumnWidth(col, Px(twips)); }

@@ -121,7 +121,6 @@ BillListWindow::BillListWindow(ListSpec spec, QWidget* parent) : QMainWindow(par
     for (int c = 0; c < columns; ++c) {
         const ListColumn& col = spec_.columns[size_t(c)];
         dt1->setHeading(c, col.head);
-        dt1->setColWidth(c, col.width);
         if (col.format || col.cell != ListColumn::Plain)
             dt1->setColAlignment(c, col.cell == ListColumn::Date ? 0 : 2);
     }
@@ -131,6 +130,9 @@ BillListWindow::BillListWindow(ListSpec spec, QWidget* parent) : QMainWindow(par
     logId_ = LogFunctionIn(CurFunId, CurCopyId, CurYear);
     if (spec_.twoLevel)
         title = new TableTitle(dt1);
+    // After the title, whose heading replaces the grid's and its widths.
+    for (int c = 0; c < columns; ++c)
+        dt1->setColWidth(c, spec_.columns[size_t(c)].width);
     if (const QScreen* screen = QApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     logId_ = LogFunctionIn(QStringLiteral("gd03"), CurCopyId, CurYear);

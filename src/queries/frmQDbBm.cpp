@@ -22,7 +22,7 @@ ListSpec frmQDbBm::Spec()
         {"单据类型", {},
          "case BBpDbBm.BillType when 0 then '调入' when 1 then '调出' when 2 then '变卖' else BBpDbBm.BillType end",
          ListColumn::Plain, {}, nullptr, 900},
-        {"单据编号", {}, "BBpDbBm.BillCode", ListColumn::Plain, {}, nullptr, 1500},
+        {"单据编号", {}, "BBpDbBm.BillCode", ListColumn::Plain, {}, nullptr, 1900},
         {"原单位", {}, CodeAndNameExpr("BBpDbBm.OldUnit", "b.Unitname"), ListColumn::Plain, {}, nullptr, 2000},
         {"接收单位", {},
          "case when c.Unitname is null then BBpDbBm.ReciUnit else " + CodeAndNameExpr("BBpDbBm.ReciUnit", "c.Unitname")

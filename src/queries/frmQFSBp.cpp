@@ -14,7 +14,7 @@ ListSpec frmQFSBp::Spec()
                             " and BBpBfBs.BpUnit=b.UnitCode and BBpBfBsInfo.assettype=a.code ");
     const auto line = [](const char* column) { return QStringLiteral("BBpBfBsInfo.") + QString::fromLatin1(column); };
     s.columns = {
-        {"单据编号", {}, "BBpBfBs.BillCode", ListColumn::Plain, {}, nullptr, 1500},
+        {"单据编号", {}, "BBpBfBs.BillCode", ListColumn::Plain, {}, nullptr, 1900},
         {"资产单位", {}, CodeAndNameExpr("BBpBfBs.BpUnit", "b.Unitname"), ListColumn::Plain, {}, nullptr, 2000},
         {"资产类别", {}, "a.name"},
         {"资产名称", {}, line("AssetName"), ListColumn::Plain, {}, nullptr, 1800},

@@ -22,7 +22,7 @@ ListSpec frmQPyPkBp::Spec()
     s.columns = {
         {"单据类型", {}, "case BBpPyPk.BillType when 0 then '盘盈' when 1 then '盘亏' else BBpPyPk.BillType end",
          ListColumn::Plain, {}, nullptr, 900},
-        {"单据编号", {}, "BBpPyPk.BillCode", ListColumn::Plain, {}, nullptr, 1500},
+        {"单据编号", {}, "BBpPyPk.BillCode", ListColumn::Plain, {}, nullptr, 1900},
         {"报批单位", {}, CodeAndNameExpr("BBpPyPk.BpUnit", "b.Unitname"), ListColumn::Plain, {}, nullptr, 2000},
         {"资产类别", {}, "a.name"},
         {"资产名称", {}, line("AssetName"), ListColumn::Plain, {}, nullptr, 1800},

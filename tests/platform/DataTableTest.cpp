@@ -150,8 +150,10 @@ TEST(DataTable, BulkRowsAndRemovingARow)
     table.setCols(2);
     table.AddRow({"99", "旧"});
     table.setRowBackColor(0, Qt::blue);
+    table.setColWidth(1, 3000);
     table.SetAllRows({{"01", "甲"}, {"02", "乙"}, {"03", "丙"}, {"04", "丁"}});
     ASSERT_EQ(table.Rows(), 4);
+    EXPECT_EQ(table.ColWidth(1), 3000) << "the set widths outlive the rows";
     EXPECT_EQ(table.CellText(3, 1), QStringLiteral("丁"));
     // The rows replaced take their colours with them.
     EXPECT_FALSE(table.model()->index(0, 0).data(Qt::BackgroundRole).isValid());

@@ -295,6 +295,7 @@ TEST_F(ApprovalQueries, TwoLevelListsGroupTheirFigures)
         EXPECT_EQ(subs.value_or(QStringList()), g.subs);
     }
     EXPECT_EQ(transfer.title->count(), 13);
+    EXPECT_NEAR(surplus.dt1->ColWidth(1), 1900, 15) << "the widths survive the two-level heading";
     EXPECT_EQ(surplus.title->count(), 13);
 }
 
