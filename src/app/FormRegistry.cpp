@@ -55,6 +55,10 @@
 #include "ledgers/frm_biandong.h"
 #include "ledgers/frm_dengjibu.h"
 #include "unitreports/FrmCardAll.h"
+#include "stats/FrmTjFxb.h"
+#include "stats/FrmTjHzb.h"
+#include "stats/FrmTjJcTjb.h"
+#include "stats/FrmTjTjlFxb.h"
 #include "stats/FrmTjZcFlQk.h"
 #include "stats/FrmTjZcQk.h"
 #include "ledgers/frm_fenxi.h"
@@ -73,7 +77,7 @@ const QStringList pending = {
     "frmKVEL.StartWindow", "FrmBAddB.StartWindow", "FrmBSelfB.StartWindow", "FrmBBpPyPk.StartWindow",
     "FrmBBpDbBmCx", "frmQDbBm.StartWindow", "FrmBBpPyPkCx", "frmQPyPkBp.StartWindow", "FrmBBpBfBsCx",
     "frmQFSBp.StartWindow", "frmGdQ1", "frmGdQr1.StartForm", "frm_dengjibu", "FrmZz", "FrmMxz.StartForm",
-    "FrmTjHzb", "FrmTjTjlFxb", "FrmTjFsDw", "FrmTjFsDwHzb", "FrmTjFxb", "FrmTjJcTjb", "FrmTjZcqkb",
+    "FrmTjFsDw", "FrmTjFsDwHzb", "FrmTjZcqkb",
     "frmJtzj.zhejiu_jisuan", "frmMJZ",
 };
 
@@ -128,6 +132,10 @@ void RegisterAll()
     AddForm("FrmCardAll", [] { return new FrmCardAll; });
     AddForm("FrmTjZcQk", [] { return new FrmTjZcQk; });
     AddForm("FrmTjZcFlQk", [] { return new FrmTjZcFlQk; });
+    AddForm("FrmTjHzb", [] { return new FrmTjHzb; });
+    AddForm("FrmTjTjlFxb", [] { return new FrmTjTjlFxb; });
+    AddForm("FrmTjFxb", [] { return new FrmTjFxb; });
+    AddForm("FrmTjJcTjb", [] { return new FrmTjJcTjb; });
     // The pickers are one loaded instance each, kept between showings.
     AddForm("frmGB1", [] { return &frmGB1::Instance(); });
     AddForm("frmCode1", [] { return &frmCode1::Instance(); });
