@@ -22,7 +22,7 @@ QStringList Units()
 {
     QStringList units{QStringLiteral("130000")};
     for (int c = 1; c <= 19; ++c)
-        units << QStringLiteral("13%100").arg(c, 2, 10, QLatin1Char('0'));
+        units << QStringLiteral("13%1").arg(c, 2, 10, QLatin1Char('0')) + QStringLiteral("00");
     for (int c = 1; c <= 19; ++c)
         for (int k = 1; k <= (c <= 9 ? 10 : 9); ++k)
             units << QStringLiteral("13%1%2").arg(c, 2, 10, QLatin1Char('0')).arg(k, 2, 10, QLatin1Char('0'));
@@ -71,13 +71,24 @@ int Ours(const QStringList& regions)
     return rows;
 }
 
-// The same questions as literal grouped statements.
-int Plain(const QStringList& regions)
+// The same questions as literal grouped statements, every value read as the text a grid shows.
+int Plain(const QStringList& regions, bool check = false)
 {
     int rows = 0;
     const auto count = [&](const QString& sql) {
         const QByteArray text = sql.toUtf8();
-        PlainRows(text.constData(), [&](sqlite3_stmt*) { ++rows; });
+        if (check) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(DataConn->handle(), text.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+                std::fprintf(stderr, "plain statement fails: %s\n", text.constData());
+            sqlite3_finalize(stmt);
+        }
+        PlainRows(text.constData(), [&](sqlite3_stmt* stmt) {
+            QStringList cells;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
+            rows += int(cells.size() > 0);
+        });
     };
     for (const QString& region : regions) {
         const int level = RegionLevel(region);
@@ -85,7 +96,7 @@ int Plain(const QStringList& regions)
                                   .arg(2 * level).arg(region.left(2 * level)).arg(level + 1);
         const QString d = QString::number(level == 0 ? 2 : level == 1 ? 3 : 4);
         for (const QString& stem : {"ZcZe", "KvEl", "ZyTd", "FwJz", "ZcLs"}) {
-            const QString e = stem + d + (level == 2 ? QStringLiteral("+%15").arg(stem) : QString());
+            const QString e = stem + d + (level == 2 ? QStringLiteral("+") + stem + QStringLiteral("5") : QString());
             count(QStringLiteral("select UnitCode,IfSum,total(%1) from TjZcQk where %2 and TjYear='2006' group by UnitCode,IfSum")
                       .arg(e, where));
             count(QStringLiteral("select UnitCode,IfSum,max(UnitName),sum(case when JyLx='0' then %1 end),sum(case when "
@@ -117,9 +128,11 @@ int main(int argc, char** argv)
     const QStringList regions = Regions(units);
     int oursRows = 0;
     const double ours = MedianMs(5, [&](int) { oursRows = Ours(regions); });
-    const double plain = MedianMs(5, [&](int) { Plain(regions); });
-    if (oursRows == 0)
-        std::fprintf(stderr, "no rows loaded\n");
+    Plain(regions, true);
+    int plainRows = 0;
+    const double plain = MedianMs(5, [&](int) { plainRows = Plain(regions); });
+    if (oursRows == 0 || plainRows == 0)
+        std::fprintf(stderr, "rows: ours %d, plain %d\n", oursRows, plainRows);
     Report("analysis_load", int(units.size()), ours, plain);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <cmath>
+#include <vector>
 
 #include "common/CodeLevels.h"
 #include "common/Formatting.h"
@@ -27,9 +28,16 @@ double Round2Even(double v)
     return std::nearbyint(hundredths) / 100;
 }
 
+// A number's plain text, at most 15 significant digits.
 QString Plain(double v)
 {
-    return ValueText(QVariant(v == 0 ? 0.0 : v));
+    return QString::number(v == 0 ? 0.0 : v, 'g', 15);
+}
+
+// A figure as the analysis grids show it: blank for 0.
+QString Shown(double v)
+{
+    return v == 0 ? QString() : Plain(v);
 }
 
 QString Digit(const QString& stem, int d)
@@ -80,7 +88,7 @@ void ForEachUnit(const FxbRegion& region, const QString& year, const QStringList
 
 QString RateText(double part, double whole)
 {
-    return whole == 0 ? QString() : NumText(QVariant(Round2Even(100 * part / whole)));
+    return whole == 0 ? QString() : Shown(Round2Even(100 * part / whole));
 }
 
 const QList<FxbKind>& FxbKinds()
@@ -128,26 +136,31 @@ GridRows LoadFxbRows(const FxbKind& kind, const QString& year, const QString& re
     const FxbRegion region = FxbRegionOf(regionCode);
     if (region.digits.isEmpty())
         return rows;
-    const QString expr = SumOf(kind.stem, region.digits);
-    QHash<QString, double> last;
-    DataConn->ForEachRow(QStringLiteral("select UnitCode, IfSum, total(%1) from TjZcQk where %2 group by UnitCode, IfSum")
-                             .arg(expr, LevelCondition(region)),
-                         LevelParams(region, QString::number(Val(year) - 1)),
-                         [&](const RowReader& r) { last.insert(Key(r.text(0), r.text(1)), r.real(2)); });
-    ForEachUnit(region, year, {expr}, [&](const RowReader& r) {
-        const double own = r.real(3), business = r.real(4), total = own + business;
-        QStringList cells{QString::number(rows.size() + 1), StripStarMark(r.text(2)), NumText(QVariant(own)),
-                          NumText(QVariant(business)), QString(), QString(), QString(), QString()};
-        if (total != 0) {
-            cells[4] = NumText(QVariant(total));
-            cells[6] = RateText(own, total);
-            cells[7] = RateText(business, total);
-        }
-        const auto was = last.constFind(Key(r.text(0), r.text(1)));
-        if (was != last.cend() && *was != 0)
-            cells[5] = Plain(Round2Even((total - *was) / *was * 100));
-        rows << cells;
-    });
+    // this year's kinds and last year's total side by side, one grouped pass over both years
+    const QString e = SumOf(kind.stem, region.digits);
+    DataConn->ForEachRow(
+        QStringLiteral("select UnitCode, IfSum, max(case when TjYear=?1 then UnitName end), "
+                       "sum(case when TjYear=?1 and JyLx='0' then %1 end), sum(case when TjYear=?1 and JyLx='1' then %1 end), "
+                       "total(case when TjYear=?2 then %1 end), count(case when TjYear=?1 then 1 end) "
+                       "from TjZcQk where TjYear in (?1, ?2) and substr(UnitCode,1,?3)=?4 and UnitLevel%2?5 "
+                       "group by UnitCode, IfSum order by UnitCode, IfSum")
+            .arg(e, region.andBelow ? QStringLiteral(">=") : QStringLiteral("=")),
+        {year, QString::number(Val(year) - 1), int(region.prefix.size()), region.prefix, region.level},
+        [&](const RowReader& r) {
+            if (r.real(6) == 0)
+                return;
+            const double own = r.real(3), business = r.real(4), total = own + business, last = r.real(5);
+            QStringList cells{QString::number(rows.size() + 1), StripStarMark(r.text(2)), Shown(own), Shown(business),
+                              QString(), QString(), QString(), QString()};
+            if (total != 0) {
+                cells[4] = Shown(total);
+                cells[6] = RateText(own, total);
+                cells[7] = RateText(business, total);
+            }
+            if (last != 0)
+                cells[5] = Plain(Round2Even((total - last) / last * 100));
+            rows << cells;
+        });
     return rows;
 }
 
@@ -163,7 +176,7 @@ GridRows LoadFxbTitleRows(const QString& year, const QString& regionCode)
                     const double done[] = {r.real(4), r.real(6), r.real(4) + r.real(6)};
                     QStringList cells{QString::number(rows.size() + 1), StripStarMark(r.text(2))};
                     for (int p = 0; p < 3; ++p)
-                        cells << NumText(QVariant(due[p])) << NumText(QVariant(done[p])) << RateText(done[p], due[p]);
+                        cells << Shown(due[p]) << Shown(done[p]) << RateText(done[p], due[p]);
                     rows << cells;
                 });
     return rows;
@@ -204,14 +217,14 @@ GridRows LoadTjlFxbRows(const QString& year)
             for (int k = 2; k <= 5; ++k) {
                 const double s = r.real(2 + k), t = r.real(6 + k);
                 const int c = 2 * k - 3 + shift;
-                cells[c] = NumText(QVariant(s));
+                cells[c] = Shown(s);
                 cells[c + 1] = RateText(t, s);
                 if (!TjlDigitHidden(OwnUnitCode, k)) {
                     existing += s;
                     counted += t;
                 }
             }
-            cells[9 + shift] = NumText(QVariant(existing));
+            cells[9 + shift] = Shown(existing);
             cells[10 + shift] = RateText(counted, existing);
         });
     return rows;
@@ -233,29 +246,31 @@ void FreezeFormulas(CellWorkbook& book, int sheet)
 void MergeFixedCells(FlexGrid* grid)
 {
     grid->clearSpans();
-    const auto same = [grid](int r1, int c1, int r2, int c2) {
-        const QString t = grid->TextMatrix(r1, c1);
-        return !t.isEmpty() && grid->TextMatrix(r2, c2) == t;
-    };
-    for (int row = 0; row < grid->FixedRows(); ++row)
-        for (int col = 0; col < grid->Cols();) {
-            int end = col + 1;
-            while (end < grid->Cols() && same(row, col, row, end))
+    const int rows = grid->Rows(), cols = grid->Cols();
+    const auto text = [grid](int r, int c) { return grid->TextMatrix(r, c); };
+    // runs of equal texts across each fixed row; elsewhere every cell is its own run
+    std::vector<std::vector<int>> width(rows, std::vector<int>(cols, 1));
+    for (int r = 0; r < grid->FixedRows() && r < rows; ++r)
+        for (int c = 0; c < cols;) {
+            int end = c + 1;
+            while (end < cols && !text(r, c).isEmpty() && text(r, end) == text(r, c))
                 ++end;
-            if (end - col > 1)
-                grid->setSpan(row, col, 1, end - col);
-            col = end;
+            width[r][c] = end - c;
+            for (int k = c + 1; k < end; ++k)
+                width[r][k] = 0;
+            c = end;
         }
-    for (int col = 0; col < grid->Cols(); ++col) {
-        const int rows = col < grid->FixedCols() ? grid->Rows() : grid->FixedRows();
-        for (int row = 0; row < rows;) {
-            int end = row + 1;
-            while (end < rows && same(row, col, end, col) && grid->columnSpan(row, col) == 1 &&
-                   grid->columnSpan(end, col) == 1)
-                ++end;
-            if (end - row > 1)
-                grid->setSpan(row, col, end - row, 1);
-            row = end;
+    std::vector<std::vector<bool>> taken(rows, std::vector<bool>(cols, false));
+    for (int c = 0; c < cols; ++c) {
+        const int last = c < grid->FixedCols() ? rows : std::min(grid->FixedRows(), rows);
+        for (int r = 0; r < last; ++r) {
+            if (width[r][c] == 0 || taken[r][c])
+                continue;
+            int end = r + 1;
+            while (end < last && !text(r, c).isEmpty() && text(end, c) == text(r, c) && width[end][c] == width[r][c])
+                taken[end++][c] = true;
+            if (end - r > 1 || width[r][c] > 1)
+                grid->setSpan(r, c, end - r, width[r][c]);
         }
     }
 }
