@@ -61,6 +61,10 @@
 #include "ledgers/frm_biandong.h"
 #include "ledgers/frm_dengjibu.h"
 #include "unitreports/FrmCardAll.h"
+#include "stats/FrmTjFxb.h"
+#include "stats/FrmTjHzb.h"
+#include "stats/FrmTjJcTjb.h"
+#include "stats/FrmTjTjlFxb.h"
 #include "stats/FrmTjZcFlQk.h"
 #include "stats/FrmTjZcQk.h"
 #include "ledgers/frm_fenxi.h"
@@ -77,8 +81,8 @@ namespace {
 const QStringList pending = {
     "frmUnitInfo", "frmBm_dept", "frmBm_Used", "frmBm_ChanType", "frmBm_Type", "frmGdSet", "frmBm_Gb",
     "frmKVEL.StartWindow", "FrmBAddB.StartWindow", "FrmBSelfB.StartWindow", "FrmBBpPyPk.StartWindow",
-    "frmGdQ1", "frmGdQr1.StartForm", "frm_dengjibu", "FrmZz", "FrmMxz.StartForm",
-    "FrmTjHzb", "FrmTjTjlFxb", "FrmTjFsDw", "FrmTjFsDwHzb", "FrmTjFxb", "FrmTjJcTjb", "FrmTjZcqkb",
+    "frmGdQ1", "frmGdQr1.StartForm", "frm_dengjibu", "FrmZz", "FrmMxz.StartForm", "FrmTjFsDw", "FrmTjFsDwHzb",
+    "FrmTjZcqkb",
     "frmJtzj.zhejiu_jisuan", "frmMJZ",
 };
 
@@ -133,6 +137,10 @@ void RegisterAll()
     AddForm("FrmCardAll", [] { return new FrmCardAll; });
     AddForm("FrmTjZcQk", [] { return new FrmTjZcQk; });
     AddForm("FrmTjZcFlQk", [] { return new FrmTjZcFlQk; });
+    AddForm("FrmTjHzb", [] { return new FrmTjHzb; });
+    AddForm("FrmTjTjlFxb", [] { return new FrmTjTjlFxb; });
+    AddForm("FrmTjFxb", [] { return new FrmTjFxb; });
+    AddForm("FrmTjJcTjb", [] { return new FrmTjJcTjb; });
     // The pickers are one loaded instance each, kept between showings.
     AddForm("frmGB1", [] { return &frmGB1::Instance(); });
     AddForm("frmCode1", [] { return &frmCode1::Instance(); });

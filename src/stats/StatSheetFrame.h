@@ -1,0 +1,69 @@
+#pragma once
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QToolBar;
+
+namespace zcgl {
+
+class CellView;
+class ClsCellPrint;
+class FlexGrid;
+
+// The frame the analysis sheets share: a toolbar of print, preview, page set-up, export,
+// help and exit, the region lists and the year list beside it, and one body below. The
+// usage log is kept from opening to closing.
+class StatSheetFrame : public QDialog {
+    Q_OBJECT
+public:
+    StatSheetFrame(const QString& name, const QString& caption, QWidget* parent = nullptr);
+    ~StatSheetFrame() override;
+
+    void Toolbar1_ButtonClick(const QString& key);
+    QAction* Button(const QString& key) const;
+    QComboBox* CboYear() const { return cboYear_; }
+    QString Year() const;
+
+protected:
+    // 0 print, 1 preview, 2 export, 3 page set-up.
+    virtual void PrintSheet(int mode) = 0;
+    // A labelled list placed before the year list.
+    QComboBox* addList(const char* name, const char* labelName, const QString& label, QLabel** labelOut = nullptr);
+    void setBody(QWidget* body);
+    // A grid that shows what it is given, read-only.
+    FlexGrid* makeGrid(const char* name);
+    // Runs the work; a database fault is shown and false returned.
+    bool guard(const std::function<void()>& work);
+    // Sets a list's busy mark for the length of a fill.
+    struct Busy {
+        Busy(QComboBox* list);
+        ~Busy();
+        QComboBox* list_;
+    };
+    static bool busy(const QComboBox* list);
+    // A report printing object of the grid under the template `fileName`, with the date
+    // head and the maker tail, opened.
+    std::unique_ptr<ClsCellPrint> gridPrint(const QString& fileName, FlexGrid* grid, const QString& title);
+    // The grid through the object: print, preview, export with today's date and the user's
+    // name, or the page set-up.
+    void printGrid(ClsCellPrint* print, FlexGrid* grid, int mode);
+    // Sheet 0 of the window's own report-cell control; the page set-up stays with the
+    // loaded sheet and never reaches its template.
+    static void printCell(CellView* cell, int mode);
+
+private:
+    QToolBar* toolbar_;
+    QHBoxLayout* lists_;
+    QComboBox* cboYear_;
+    int logId_ = -1;
+};
+
+// The grid's data rows (below its fixed rows) become `rows`.
+void ShowGridRows(FlexGrid* grid, const QList<QStringList>& rows);
+
+}  // namespace zcgl
