@@ -172,6 +172,11 @@ CREATE TABLE fix_change (
 );
 CREATE INDEX fix_change_card ON fix_change (card, add_flag);
 CREATE INDEX fix_change_period ON fix_change (copyyear, copy_month, add_flag);
+-- The ledgers read a month's rows by date and add up each card's depreciation rows to a
+-- date or period from the index alone.
+CREATE INDEX fix_change_date ON fix_change (chan_date);
+CREATE INDEX fix_change_depr ON fix_change (card, chan_date, copyyear, copy_month, a_chan_info, add_flag)
+    WHERE add_flag IN ('g','G');
 
 -- Attached equipment of a card, in the card's grid order.
 CREATE TABLE fix_att (

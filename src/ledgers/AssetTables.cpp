@@ -94,19 +94,40 @@ MonthDates DatesOf(const QString& year, const QString& month)
 // depreciation credit.
 using Six = std::array<double, 6>;
 
-// The movements of change rows by flag as the open month counts them; `where` narrows the
-// rows, `extra` adds leading result columns.
-QString MovementColumns(const QString& f, const QString& amount, const QString& state)
+// Value debit, value credit, depreciation debit and depreciation credit.
+using Four = std::array<double, 4>;
+
+// The movements of the change rows that `fromWhere` selects (alias a), by `key`, as the
+// open month counts them: grouped by flag, increase or not and posted or not in SQL, so
+// that each row is read once, and sorted into the four figures here. With `postedOnly`
+// only rows of state 1 move the figures, except the depreciation an addition carries in.
+void ForEachMovement(const QString& key, const QString& fromWhere, const Params& params, bool postedOnly,
+                     const std::function<void(const QString&, const Four&)>& onGroup)
 {
-    return QStringLiteral(
-               "total(CASE WHEN %1 = 'a'%3 OR %1 = 'e'%3 AND a.chan_type = '原值调增' THEN %2 END),"
-               " total(CASE WHEN %1 = 'd'%3 OR %1 = 'e'%3 AND ifnull(a.chan_type, '') <> '原值调增' THEN %2 END),"
-               " total(CASE WHEN %1 = 'd'%3 THEN a.dec_total END),"
-               " total(CASE WHEN %1 = 'g'%3 THEN %2 END)")
-        .arg(f, amount, state);
+    DataConn->ForEachRow(
+        QStringLiteral("SELECT %1, lower(a.add_flag), ifnull(a.chan_type, '') = '原值调增', a.fix_state = 1,"
+                       " total(CAST(a.a_chan_info AS REAL)), total(a.dec_total) %2 GROUP BY 1, 2, 3, 4")
+            .arg(key, fromWhere),
+        params, [&](const RowReader& r) {
+            const QString flag = r.text(1);
+            const double amount = r.real(4), decTotal = r.real(5);
+            Four m{};
+            if (flag == QLatin1String("a"))
+                m[3] += decTotal;
+            if (!postedOnly || r.real(3) != 0) {
+                if (flag == QLatin1String("a"))
+                    m[0] += amount;
+                else if (flag == QLatin1String("e"))
+                    m[r.real(2) != 0 ? 0 : 1] += amount;
+                else if (flag == QLatin1String("d")) {
+                    m[1] += amount;
+                    m[2] += decTotal;
+                } else if (flag == QLatin1String("g"))
+                    m[3] += amount;
+            }
+            onGroup(r.text(0), m);
+        });
 }
-const QString kAmount = QStringLiteral("CAST(a.a_chan_info AS REAL)");
-const QString kFlag = QStringLiteral("lower(a.add_flag)");
 
 QStringList SummaryRow(const QString& name, const Six& s)
 {
@@ -121,6 +142,15 @@ bool AnyNonZero(const Six& s)
         if (x != 0)
             return true;
     return false;
+}
+
+// The four movements into the debit and credit columns of the six figures.
+void AddMovement(Six& to, const Four& m)
+{
+    to[1] += m[0];
+    to[2] += m[1];
+    to[4] += m[2];
+    to[5] += m[3];
 }
 
 void AddInto(Six& to, const Six& from)
@@ -154,18 +184,11 @@ std::vector<QStringList> SummaryByDept(const QString& year, const QString& month
         });
     if (open) {
         const Params range{dates.start, dates.end};
-        DataConn->ForEachRow(
-            QStringLiteral("SELECT a.a_e_place, %1, total(CASE WHEN %2 = 'a' THEN a.dec_total END) FROM fix_change a"
-                           " WHERE a.fix_state = 1 AND a.add_flag IN ('a','A','d','D','e','E','g','G')"
-                           " AND a.chan_date >= ? AND a.chan_date <= ? GROUP BY a.a_e_place")
-                .arg(MovementColumns(kFlag, kAmount, QString()), kFlag),
-            range, [&](const RowReader& r) {
-                Six& s = byDept[r.text(0)];
-                s[1] += r.real(1);
-                s[2] += r.real(2);
-                s[4] += r.real(3);
-                s[5] += r.real(4) + r.real(5);
-            });
+        ForEachMovement(QStringLiteral("a.a_e_place"),
+                        QStringLiteral("FROM fix_change a WHERE a.fix_state = 1"
+                                       " AND a.add_flag IN ('a','A','d','D','e','E','g','G')"
+                                       " AND a.chan_date >= ? AND a.chan_date <= ?"),
+                        range, false, [&](const QString& dept, const Four& m) { AddMovement(byDept[dept], m); });
         // Transfers: in by the receiving department, out by the giving one.
         for (const bool in : {true, false})
             DataConn->ForEachRow(QStringLiteral("SELECT %1, total(value_m), total(dec_m) FROM fix_change"
@@ -200,13 +223,14 @@ std::vector<QStringList> SummaryByClass(const SummaryChoice& c, Six& totals)
                          [&](const RowReader& r) { sums.add(r.text(0), {r.real(1), 0, 0, r.real(2), 0, 0}); });
     // The month's change rows by the card's present class; the depreciation an addition
     // carries in counts whatever the row's state.
-    DataConn->ForEachRow(
-        QStringLiteral("SELECT b.code, %1, total(CASE WHEN %2 = 'a' THEN a.dec_total END)"
-                       " FROM fix_change a JOIN fix_card b ON a.card = b.card"
-                       " WHERE a.copyyear = ? AND a.copy_month = ? GROUP BY b.code")
-            .arg(MovementColumns(kFlag, kAmount, QStringLiteral(" AND a.fix_state = 1")), kFlag),
-        {c.year, c.month},
-        [&](const RowReader& r) { sums.add(r.text(0), {0, r.real(1), r.real(2), 0, r.real(3), r.real(4) + r.real(5)}); });
+    ForEachMovement(QStringLiteral("b.code"),
+                    QStringLiteral("FROM fix_change a JOIN fix_card b ON a.card = b.card"
+                                   " WHERE a.copyyear = ? AND a.copy_month = ?"),
+                    {c.year, c.month}, true, [&](const QString& code, const Four& m) {
+                        Six s{};
+                        AddMovement(s, m);
+                        sums.add(code, s);
+                    });
     for (const ClassItem& item : classes) {
         const Six s = sums.sum(item.code);
         if (!AnyNonZero(s))
@@ -245,19 +269,12 @@ std::vector<QStringList> SummaryByUse(const QString& year, const QString& month,
             s[0] += r.real(1);
             s[3] += r.real(2);
         });
-    DataConn->ForEachRow(
-        QStringLiteral("SELECT b.used_type, %1, total(CASE WHEN %2 = 'a' THEN a.dec_total END)"
-                       " FROM fix_change a JOIN fix_card b ON a.card = b.card"
-                       " WHERE a.add_flag IN ('a','A','d','D','e','E','g','G') AND a.chan_date >= ? AND a.chan_date <= ?"
-                       " GROUP BY b.used_type")
-            .arg(MovementColumns(kFlag, kAmount, QString()), kFlag),
-        {dates.start, dates.end}, [&](const RowReader& r) {
-            Six& s = byUse[r.text(0)];
-            s[1] += r.real(1);
-            s[2] += r.real(2);
-            s[4] += r.real(3);
-            s[5] += r.real(4) + r.real(5);
-        });
+    ForEachMovement(QStringLiteral("b.used_type"),
+                    QStringLiteral("FROM fix_change a JOIN fix_card b ON a.card = b.card"
+                                   " WHERE a.add_flag IN ('a','A','d','D','e','E','g','G')"
+                                   " AND a.chan_date >= ? AND a.chan_date <= ?"),
+                    {dates.start, dates.end}, false,
+                    [&](const QString& use, const Four& m) { AddMovement(byUse[use], m); });
     DataConn->ForEachRow(QStringLiteral("SELECT used_type FROM fix_used ORDER BY code"), {}, [&](const RowReader& r) {
         const Six s = byUse.value(r.text(0));
         AddInto(totals, s);

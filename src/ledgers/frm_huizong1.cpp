@@ -22,6 +22,9 @@ frm_huizong1::frm_huizong1()
                        false)
 {
     loaded = this;
+    dt2 = new DataTable(dt1->parentWidget());
+    dt2->setObjectName(QStringLiteral("dt2"));
+    dt2->hide();
     SetTitle(QStringLiteral("部门名称"));
 }
 
@@ -62,6 +65,21 @@ void frm_huizong1::SetData(int intFlag, const QString& strYear, const QString& s
     SetTitle(QString::fromUtf8(headings[intFlag]));
     const SummaryChoice choice{intFlag, strYear, strMonth, level, deepest};
     ShowRows([&] { return std::optional(LoadSummaryTable(choice)); }, false);
+    dt2config();
+}
+
+void frm_huizong1::dt2config()
+{
+    dt2->setCols(dt1->Cols());
+    for (int c = 0; c < dt1->Cols(); ++c) dt2->setColWidth(c, dt1->ColWidth(c));
+    std::vector<QStringList> totals;
+    if (const int last = dt1->Rows() - 1; last >= 0) {
+        QStringList row;
+        for (int c = 0; c < dt1->Cols(); ++c) row << dt1->CellText(last, c);
+        totals.push_back(row);
+    }
+    dt2->SetAllRows(std::move(totals));
+    dt2->hide();
 }
 
 // The heads name the month of the table shown, whatever the dialog's boxes now say.

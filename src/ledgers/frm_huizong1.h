@@ -16,8 +16,13 @@ public:
     // 2 by the classes of `level` (or, deepest, every class without sub-classes).
     void SetData(int intFlag, const QString& strYear, const QString& strMonth, int level = 1, bool deepest = false);
     void SetTitle(const QString& firstHeading);
+    // Keeps the hidden grid dt2 in step with the table: its column widths and a copy of
+    // the totals row.
+    void dt2config();
 
     void SetHeads(PrintCommand command) const override;
+
+    DataTable* dt2;
 
 protected:
     void Query() override;

@@ -55,14 +55,26 @@ struct Workload {
 
 QString num(double v) { return CStr(v); }
 
+// Card numbers compare without regard to ASCII case, as the card columns' NOCASE does.
+QString cardKey(const QString& card)
+{
+    QString key = card.trimmed();
+    for (QChar& c : key)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return key;
+}
+
 }  // namespace
 
 std::vector<QStringList> DeprListRows(const QString& year, const QString& month)
 {
     std::vector<QStringList> rows;
     const Params period{year, month};
-    if (DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_change WHERE copyyear=? and copy_month=? "
-                                        "and lower(add_flag)='g'"),
+    // add_flag IN ('g','G') as written in the partial index fix_change_depr, so the sums
+    // below read the index alone.
+    if (DataConn->Scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM fix_change WHERE copyyear=? and copy_month=? "
+                                        "and add_flag IN ('g','G'))"),
                          period)
             .toInt() < 1)
         return rows;
@@ -73,20 +85,23 @@ std::vector<QStringList> DeprListRows(const QString& year, const QString& month)
     QHash<QString, Workload> work;
     DataConn->ForEachRow(
         QStringLiteral("select a.card,a.copyyear,a.copy_month,a.work_month,a.work_sum from fix_work a "
-                       "join fix_card b on a.card=b.card where a.copyyear||a.copy_month<=? and b.add_date<? "
-                       "and (b.dec_date is null or b.dec_date>?) order by a.card,a.copyyear desc,a.copy_month desc"),
-        {year + month, first, last}, [&](const RowReader& r) {
-            const QString card = r.text(0).trimmed();
+                       "join fix_card b on a.card=b.card where (a.copyyear<?1 or a.copyyear=?1 and a.copy_month<=?2) "
+                       "and b.add_date<?3 and (b.dec_date is null or b.dec_date>?4) "
+                       "order by a.card,a.copyyear desc,a.copy_month desc"),
+        {year, month, first, last}, [&](const RowReader& r) {
+            const QString card = cardKey(r.text(0));
             if (work.contains(card))
                 return;
             work.insert(card, {r.text(1) == year && r.text(2) == month, r.real(3), r.real(4)});
         });
 
+    // Years are four digits, so comparing year, then month, orders periods as their
+    // joined text does, without building a string per row.
     QHash<QString, double> earlier;
-    DataConn->ForEachRow(QStringLiteral("select card,total(a_chan_info) from fix_change where lower(add_flag)='g' "
-                                        "and copyyear||'.'||copy_month<? group by card"),
-                         {year + "." + month},
-                         [&](const RowReader& r) { earlier.insert(r.text(0).trimmed(), r.real(1)); });
+    DataConn->ForEachRow(QStringLiteral("select card,total(a_chan_info) from fix_change where add_flag IN ('g','G') "
+                                        "and (copyyear<?1 or copyyear=?1 and copy_month<?2) group by card"),
+                         period,
+                         [&](const RowReader& r) { earlier.insert(cardKey(r.text(0)), r.real(1)); });
 
     std::array<double, 10> totals{};
     const int y = year.toInt();
@@ -94,9 +109,10 @@ std::vector<QStringList> DeprListRows(const QString& year, const QString& month)
     DataConn->ForEachRow(
         QStringLiteral("select a.card,a.e_name,a.sal_ratio,a.dec_method,a.year_total,a.add_date,a.work_total,"
                        "a.dec0,b.b_chan_info,b.a_chan_info from fix_card a join fix_change b on a.card=b.card "
-                       "where b.copyyear=? and b.copy_month=? and lower(b.add_flag)='g' order by a.card,b.sno"),
+                       "where b.copyyear=? and b.copy_month=? and b.add_flag IN ('g','G') order by a.card,b.sno"),
         period, [&](const RowReader& r) {
             const QString card = r.text(0).trimmed();
+            const QString key = cardKey(card);
             const double ratio = r.real(2);
             const QString method = r.text(3);
             const int life = int(r.real(4));
@@ -105,13 +121,13 @@ std::vector<QStringList> DeprListRows(const QString& year, const QString& month)
             std::array<double, 10> v{};
             v[2] = value;
             v[3] = amount;
-            v[4] = r.real(7) + amount + earlier.value(card);
+            v[4] = r.real(7) + amount + earlier.value(key);
             v[5] = ratio * value / 100;
             v[6] = MonthlyDeprRate(method, ratio, life, r.text(5), y, m);
             if (method == QStringLiteral("工作量法")) {
                 const double total = r.real(6);
                 v[7] = total == 0 ? 0 : (1 - ratio / 100) * value / total;
-                const auto w = work.constFind(card);
+                const auto w = work.constFind(key);
                 if (w != work.cend()) {
                     v[8] = w->thisMonth ? w->month : 0;
                     v[9] = w->sum;

@@ -3,6 +3,7 @@
 #include "LedgerFixture.h"
 #include "common/CodeLevels.h"
 #include "ledgers/AssetTables.h"
+#include "ledgers/GeneralLedger.h"
 
 namespace zcgl {
 namespace {
@@ -196,6 +197,79 @@ TEST_F(Tables, SummaryByUseState)
     QStringList total = row;
     total[0] = QStringLiteral("合 计");
     EXPECT_EQ(LoadSummaryTable({1, "2007", "06"}), (std::vector<QStringList>{row, total}));
+}
+
+// The debit and credit columns of every view against the change rows read one by one:
+// flags in either case, an empty amount, a value change without a type, rows on the
+// month's first and last day and the day after, and a row not posted (the class view
+// still counts the depreciation its addition carries in).
+TEST_F(Tables, SummaryMovementsAgreeWithTheRowsOneByOne)
+{
+    addCalendarYear(2007);
+    setPeriods(2007, "01", "2007", "06");
+    exec("INSERT INTO fix_used (code, used_type) VALUES ('1', '在用')");
+    card("C1", "101", "01", "2007-01-01");
+    exec("UPDATE fix_card SET used_type = '在用' WHERE card = 'C1'");
+    const Change rows[] = {
+        {.card = "C1", .date = "2007-06-01", .flag = "a", .a = "500", .decTotal = 50, .place = "01"},
+        {.card = "C1", .date = "2007-06-30", .flag = "A", .a = "20", .decTotal = 2, .place = "01"},
+        {.card = "C1", .date = "2007-07-01", .flag = "a", .a = "999", .decTotal = 9, .place = "01"},
+        {.card = "C1", .date = "2007-06-05", .flag = "e", .type = "原值调增", .a = "40", .place = "01"},
+        {.card = "C1", .date = "2007-06-06", .flag = "E", .type = "原值调减", .a = "15", .place = "01"},
+        {.card = "C1", .date = "2007-06-07", .flag = "e", .type = "NULL", .a = "7", .place = "01"},
+        {.card = "C1", .date = "2007-06-08", .flag = "d", .a = "100", .decTotal = 10, .place = "01"},
+        {.card = "C1", .date = "2007-06-09", .flag = "D", .a = "NULL", .decTotal = 3, .place = "01"},
+        {.card = "C1", .date = "2007-06-28", .flag = "g", .a = "12", .place = "01"},
+        {.card = "C1", .date = "2007-06-29", .flag = "G", .a = "3.5", .place = "01"},
+        {.card = "C1", .date = "2007-06-15", .flag = "a", .a = "80", .decTotal = 8, .place = "01", .state = 0},
+    };
+    for (const Change& c : rows) change(c);
+    exec("UPDATE fix_change SET chan_type = NULL WHERE chan_type = 'NULL'");
+    exec("UPDATE fix_change SET a_chan_info = NULL WHERE a_chan_info = 'NULL'");
+
+    const QString flags = QStringLiteral(" AND a.add_flag IN ('a','A','d','D','e','E','g','G')");
+    const QString june = QStringLiteral(" AND a.chan_date >= '2007-06-01' AND a.chan_date <= '2007-06-30'");
+    struct View {
+        int view;
+        QString where;
+        bool postedOnly;
+    };
+    const View views[] = {
+        {0, "FROM fix_change a WHERE a.a_e_place = '01' AND a.fix_state = 1" + flags + june, false},
+        {1, "FROM fix_change a JOIN fix_card b ON a.card = b.card WHERE b.used_type = '在用'" + flags + june, false},
+        {2, "FROM fix_change a JOIN fix_card b ON a.card = b.card WHERE b.code LIKE '101%'"
+            " AND a.copyyear = '2007' AND a.copy_month = '06'", true},
+    };
+    for (const View& v : views) {
+        double valueDebit = 0, valueCredit = 0, deprDebit = 0, deprCredit = 0;
+        Recordset rs;
+        DataOpenRsVar(rs, "SELECT a.add_flag, a.chan_type, a.fix_state, a.a_chan_info, a.dec_total " + v.where);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString flag = rs.Fields(0).value().toString().toLower();
+            const bool posted = rs.Fields(2).value().toInt() == 1 || !v.postedOnly;
+            const double amount = rs.Fields(3).value().toDouble(), carried = rs.Fields(4).value().toDouble();
+            if (flag == "a") {
+                deprCredit += carried;
+                valueDebit += posted ? amount : 0;
+            } else if (flag == "d" && posted) {
+                valueCredit += amount;
+                deprDebit += carried;
+            } else if (flag == "e" && posted) {
+                (rs.Fields(1).value().toString() == "原值调增" ? valueDebit : valueCredit) += amount;
+            } else if (flag == "g" && posted) {
+                deprCredit += amount;
+            }
+        }
+        const auto table = LoadSummaryTable({v.view, "2007", "06", 1, false});
+        ASSERT_FALSE(table.empty());
+        const QStringList& total = table.back();
+        EXPECT_EQ(QStringList({total[2], total[3], total[6], total[7]}),
+                  QStringList({FormatAmount(valueDebit), FormatAmount(valueCredit), FormatAmount(deprDebit),
+                               FormatAmount(deprCredit)}))
+            << v.view;
+        // The figures are not all of one kind of row.
+        EXPECT_TRUE(valueDebit > 0 && valueCredit > 0 && deprDebit > 0 && deprCredit > 0) << v.view;
+    }
 }
 
 // Level 1 by class: each group its one class at 100.00 and its subtotal; by department at

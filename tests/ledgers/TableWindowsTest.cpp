@@ -89,6 +89,18 @@ TEST_F(TableWindows, SummaryFromItsDialog)
     EXPECT_EQ(w->dt1->CellText(0, 0), "办公室");
     EXPECT_EQ(w->dt1->CellText(1, 0), "合 计");
     EXPECT_EQ(w->dt1->CurrentRow(), 1);
+    // The hidden second grid follows the table: its widths and its totals row.
+    auto dt2InStep = [w] {
+        EXPECT_TRUE(w->dt2->isHidden());
+        ASSERT_EQ(w->dt2->Cols(), w->dt1->Cols());
+        ASSERT_EQ(w->dt2->Rows(), 1);
+        for (int c = 0; c < w->dt1->Cols(); ++c) {
+            EXPECT_EQ(w->dt2->ColWidth(c), w->dt1->ColWidth(c)) << c;
+            EXPECT_EQ(w->dt2->CellText(0, c), w->dt1->CellText(w->dt1->Rows() - 1, c)) << c;
+        }
+    };
+    dt2InStep();
+    EXPECT_EQ(w->dt2->CellText(0, 0), "合 计");
 
     test::PrintEngineScope engine;
     const QString head = QStringLiteral("制表人：王会计") + QString(15, QLatin1Char(' ')) + QStringLiteral("2007年05月|");
@@ -113,6 +125,7 @@ TEST_F(TableWindows, SummaryFromItsDialog)
     EXPECT_EQ(w->windowTitle(), "2007年04月份固定资产使用情况汇总表");
     ASSERT_EQ(w->dt1->Rows(), 2);
     EXPECT_EQ(w->dt1->CellText(0, 0), "");
+    dt2InStep();
     w->close();
     unloadClosed();
     EXPECT_FALSE(frm_huizong::Loaded());

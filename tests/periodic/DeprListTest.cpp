@@ -1,6 +1,7 @@
 #include "periodic/DeprList.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "PeriodicFixture.h"
 #include "platform/VbConvert.h"
@@ -74,6 +75,49 @@ TEST_F(DeprListTest, TheListSumsEarlierMonthsTextuallyAndTotalsTheColumns)
     EXPECT_EQ(rows[3][6], "0");
     EXPECT_EQ(rows[4], QStringList({"合计 ", "", "14500", "116", "361", "625", "0", "0", "2", "9"}));
     EXPECT_EQ(shown(rows[4][2]), "14,500.00");
+}
+
+// Against a card-by-card reading of the same rows: flags and card numbers in either case,
+// empty amounts, rows on both sides of the month and of the year.
+TEST_F(DeprListTest, RowsAgreeWithACardByCardReading)
+{
+    CurMonth = "12";
+    addCard({.card = "A1", .value0 = 12000, .dec0 = 100});
+    addCard({.card = "B2", .value0 = 800, .added = "2006-03-01"});
+    addCard({.card = "W3", .method = "工作量法", .value0 = 1000, .ratio = 0});
+    exec("UPDATE fix_card SET work_total = 100 WHERE card = 'W3'");
+    for (const auto& [card, flag, date, amount] : std::initializer_list<std::tuple<QString, QString, QString, QString>>{
+             {"a1", "g", "2006-12-31", "50"}, {"A1", "G", "2007-01-31", "95"}, {"a1", "g", "2007-09-30", "95"},
+             {"A1", "g", "2007-10-31", "95"}, {"A1", "G", "2007-11-30", "95"}, {"A1", "E", "2007-06-10", "400"},
+             {"b2", "G", "2006-12-31", "7"}, {"B2", "g", "2007-01-31", "8"}, {"B2", "g", "2007-10-31", "9"},
+             {"w3", "g", "2007-10-31", "20"}, {"W3", "g", "2007-01-31", "3"}})
+        addChange(card, flag, "计提折旧", date, amount, "1000");
+    exec("INSERT INTO fix_change (card, add_flag, chan_type, chan_date, a_chan_info, copyyear, copy_month) VALUES "
+         "('B2', 'g', '计提折旧', '2007-09-30', NULL, '2007', '09'), ('b2', 'G', '计提折旧', '2007-10-31', NULL, '2007', '10')");
+    exec("INSERT INTO fix_work (copyyear, copy_month, card, work_month, work_sum) VALUES ('2007', '10', 'w3', 2, 6)");
+
+    for (const auto& [year, month] : {std::pair<QString, QString>{"2007", "10"}, {"2007", "01"}, {"2006", "12"}}) {
+        SCOPED_TRACE((year + "." + month).toStdString());
+        std::vector<QStringList> expected;
+        Recordset rs;
+        DataOpenRsVar(rs, "SELECT a.card, a.dec0 + (SELECT total(g.a_chan_info) FROM fix_change g WHERE g.card = a.card "
+                          "AND lower(g.add_flag) = 'g' AND g.copyyear || '.' || g.copy_month < ?), b.a_chan_info "
+                          "FROM fix_card a JOIN fix_change b ON b.card = a.card WHERE lower(b.add_flag) = 'g' "
+                          "AND b.copyyear = ? AND b.copy_month = ? ORDER BY a.card, b.sno",
+                      {year + "." + month, year, month});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const double amount = Val(rs.Fields(2).value().toString());
+            expected.push_back({rs.Fields(0).value().toString(), CStr(amount),
+                                CStr(rs.Fields(1).value().toDouble() + amount)});
+        }
+        const auto rows = DeprListRows(year, month);
+        ASSERT_EQ(rows.size(), expected.size() + 1);
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(QStringList({rows[i][0], rows[i][3], rows[i][4]}), expected[i]) << i;
+    }
+    // The workload row found under the other spelling of the card.
+    const auto rows = DeprListRows("2007", "10");
+    EXPECT_EQ(rows[rows.size() - 2].mid(7), QStringList({"10", "2", "6"}));
 }
 
 TEST_F(DeprListTest, AMonthWithoutRowsIsEmptyAndRowsOfDeletedCardsLeaveOnlyTheTotals)
