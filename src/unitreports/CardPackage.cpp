@@ -8,7 +8,10 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QSet>
+#include <array>
+#include <charconv>
 #include <filesystem>
+#include <string_view>
 
 #include "common/AssetSettings.h"
 #include "common/CodeLevels.h"
@@ -16,6 +19,7 @@
 #include "platform/CellFormula.h"
 #include "platform/CellWorkbook.h"
 #include "platform/JsonText.h"
+#include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 #include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
@@ -24,6 +28,9 @@
 namespace zcgl {
 
 namespace {
+
+// Rows a list is read with at most.
+constexpr int MaxCardListRows = 4000000 / (CardListCols + 1);
 
 double amountOf(const QString& text)
 {
@@ -40,6 +47,25 @@ bool moveOver(const QString& from, const QString& to)
     else if (target.exists() || target.isSymLink())
         QFile::remove(to);
     return QDir().rename(from, to);
+}
+
+// A picture's copy beside the collected list. Pictures are replaced, never written over, so
+// the copy is a second link to the same file where the file system allows; the collected
+// copy is then free and does not churn the disk on every collect.
+bool placePicture(const QFileInfo& from, const QString& to)
+{
+    namespace fs = std::filesystem;
+    const fs::path source = from.filePath().toStdString(), target = to.toStdString();
+    std::error_code failed;
+    if (!from.isSymLink()) {
+        if (fs::equivalent(source, target, failed))
+            return true;
+        fs::remove(target, failed);
+        if (fs::create_hard_link(source, target, failed), !failed)
+            return true;
+    }
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing, failed);
+    return !failed;
 }
 
 }  // namespace
@@ -71,53 +97,51 @@ void EnsureOwnUpUnit()
                 {OwnUnitCode, OwnUnitName, RegionLevel(OwnUnitCode), OwnUnitCode});
 }
 
-std::vector<CardListRow> OwnCardRows()
-{
-    std::vector<CardListRow> rows;
-    const auto day = [](const QString& text) {
-        const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-        return d.isValid() ? DateText(d) : QString();
-    };
-    // Cards without a department or class row are listed too, with those names empty.
-    DataConn->ForEachRow(
-        QStringLiteral("select c.card, c.e_name, k.name, c.add_date, c.Value0, d.dept_name, c.used_type, c.E_Type, "
-                       "c.e_place, c.value, c.add_type, c.dec_date, c.dec_type, c.dec_method, c.year_total, "
-                       "c.sal_ratio, c.dec0, c.dec from fix_card c left join dept_info d on c.Dept_Id=d.dept_id "
-                       "left join fix_code k on c.code=k.code"),
-        {}, [&](const RowReader& r) {
-            const QString depr = r.text(16).isNull() || r.text(17).isNull()
-                                     ? QString()
-                                     : NumText(FormatNonZero(r.real(16) + r.real(17), MoneyFormat));
-            rows.push_back({OwnUnitCode, OwnUnitName, r.text(0), r.text(1), r.text(2), day(r.text(3)),
-                            ValueText(r.real(4)), r.text(5), r.text(6), r.text(7), r.text(8), ValueText(r.real(9)),
-                            r.text(10), day(r.text(11)), r.text(12), r.text(13), LifeText(qint64(r.real(14))),
-                            NumText(r.real(15)), depr});
-        });
-    return rows;
-}
+namespace {
 
-// Lists run to tens of thousands of cells: written and read here in the workbook file format
-// directly, one text cell a line, without building a workbook in memory.
-bool WriteCardList(const QString& path, const std::vector<CardListRow>& rows, QString* error)
+// The cells of a card list in the workbook file format, one text cell a line, appended
+// without building a workbook in memory: lists run to tens of thousands of cells.
+class ListCells {
+public:
+    explicit ListCells(qsizetype reserve) { bytes.reserve(reserve); }
+    void text(int col, int row, const QString& text)
+    {
+        if (text.isEmpty())
+            return;
+        at(col, row);
+        json::AppendString(bytes, text);
+        bytes += '}';
+    }
+    void rows(int first, const std::vector<CardListRow>& rows)
+    {
+        for (int i = 0; i < int(rows.size()); ++i)
+            for (int j = 0; j < CardListCols && j < rows[size_t(i)].size(); ++j)
+                text(j + 1, first + i, rows[size_t(i)][j]);
+    }
+    QByteArray bytes;
+    int lastRow = 0;   // the last row holding a cell
+
+private:
+    void at(int col, int row)
+    {
+        char head[48] = ",\n    {\"at\": \"";
+        char* p = head + 14;
+        *p++ = char('A' + col - 1);   // the list's 19 columns are A to S
+        p = std::to_chars(p, head + sizeof head, row).ptr;
+        for (const char c : std::string_view("\", \"text\": "))
+            *p++ = c;
+        const int skip = bytes.isEmpty() ? 1 : 0;   // no comma before the first cell
+        bytes.append(head + skip, p - head - skip);
+        lastRow = std::max(lastRow, row);
+    }
+};
+
+bool writeListFile(const QString& path, int rows, const QByteArray& cells, QString* error)
 {
-    QByteArray out;
-    out.reserve(int(rows.size()) * CardListCols * 24 + 256);
-    out += "{\"format\": \"zcgl-cll\", \"version\": 1, \"currentSheet\": 0,\n \"sheets\": [{\"label\": \"Sheet1\", \"cols\": ";
-    out += QByteArray::number(CardListCols) + ", \"rows\": " + QByteArray::number(qMax<qsizetype>(1, rows.size()));
-    out += ",\n  \"cells\": [";
-    bool first = true;
-    for (int i = 0; i < int(rows.size()); ++i)
-        for (int j = 0; j < CardListCols && j < rows[i].size(); ++j) {
-            if (rows[i][j].isEmpty())
-                continue;
-            out += first ? "\n    {\"at\": \"" : ",\n    {\"at\": \"";
-            first = false;
-            out += char('A' + j);   // the list's 19 columns are A to S
-            out += QByteArray::number(i + 1) + "\", \"text\": ";
-            json::AppendString(out, rows[i][j]);
-            out += '}';
-        }
-    out += "\n  ]}]}\n";
+    QByteArray head = "{\"format\": \"zcgl-cll\", \"version\": 1, \"currentSheet\": 0,\n \"sheets\": [{\"label\": \"Sheet1\", \"cols\": ";
+    head += QByteArray::number(CardListCols) + ", \"rows\": " + QByteArray::number(std::max(1, rows));
+    head += ",\n  \"cells\": [";
+    const QByteArray tail = "\n  ]}]}\n";
     const auto fail = [&](const QString& why) {
         if (error)
             *error = why;
@@ -126,9 +150,135 @@ bool WriteCardList(const QString& path, const std::vector<CardListRow>& rows, QS
     if (!QDir().mkpath(QFileInfo(path).path()))
         return fail(QStringLiteral("不能建立文件夹：") + QFileInfo(path).path());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(head) != head.size() || file.write(cells) != cells.size() ||
+        file.write(tail) != tail.size() || !file.commit())
         return fail(QStringLiteral("不能写入文件：") + path);
     return true;
+}
+
+// The own list as this program last wrote it: collecting takes its cells from here instead
+// of reading them back, as long as the file on disk is still that one.
+struct WrittenList {
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+    QByteArray cells;
+    int rows = 0;
+    bool current(const QString& file) const
+    {
+        const QFileInfo info(file);
+        return file == path && info.size() == size && info.lastModified() == modified;
+    }
+};
+WrittenList& ownListWritten()
+{
+    static WrittenList list;
+    return list;
+}
+
+QString dayText(const QString& text)
+{
+    // The stored "yyyy-mm-dd" as it is when it is a valid day; the rest as the date reads.
+    const auto digits = [&](int from, int count) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (text[i] < u'0' || text[i] > u'9')
+                return -1;
+            v = v * 10 + (text[i].unicode() - u'0');
+        }
+        return v;
+    };
+    if (text.size() >= 10 && text[4] == u'-' && text[7] == u'-') {
+        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+        if (y >= 0 && m >= 0 && d >= 0 && QDate(y, m, d).isValid())
+            return text.left(10);
+    }
+    const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? DateText(d) : QString();
+}
+
+// NumText of a number; a list repeats the same rate card after card.
+QString numText(double v)
+{
+    static double last = 0;
+    static QString lastText;
+    if (std::isfinite(v) && std::fabs(v) >= 1)
+        return CStr(v);
+    if (v != last || lastText.isNull()) {
+        last = v;
+        lastText = NumText(v);
+        if (lastText.isNull())
+            lastText = QLatin1String("");
+    }
+    return lastText;
+}
+
+// NumText(FormatNonZero(v, MoneyFormat)): from one amount of a whole unit or more in the
+// usual money pattern the digits are grouped by hand.
+QString moneyNumText(double v)
+{
+    if (!std::isfinite(v) || std::fabs(v) < 1 || MoneyFormat != u"#,##0.00")
+        return NumText(FormatNonZero(v, MoneyFormat));
+    const QString rounded = DecimalText(std::fabs(v), 2);
+    const qsizetype point = rounded.indexOf(u'.');
+    const qsizetype digits = point < 0 ? rounded.size() : point;
+    QString out;
+    out.reserve(rounded.size() + digits / 3 + 1);
+    if (v < 0)
+        out += u'-';
+    for (qsizetype i = 0; i < digits; ++i) {
+        if (i > 0 && (digits - i) % 3 == 0)
+            out += u',';
+        out += rounded[i];
+    }
+    out += QStringView(rounded).sliced(digits);
+    return out;
+}
+
+// Every card of the account set in the list layout, one call per card.
+void forEachOwnCard(const std::function<void(const std::array<QString, CardListCols>&)>& card)
+{
+    std::array<QString, CardListCols> row;
+    row[CardUnitCode] = OwnUnitCode;
+    row[CardUnitName] = OwnUnitName;
+    // Cards without a department or class row are listed too, with those names empty.
+    DataConn->ForEachRow(
+        QStringLiteral("select c.card, c.e_name, k.name, c.add_date, c.Value0, d.dept_name, c.used_type, c.E_Type, "
+                       "c.e_place, c.value, c.add_type, c.dec_date, c.dec_type, c.dec_method, c.year_total, "
+                       "c.sal_ratio, c.dec0, c.dec from fix_card c left join dept_info d on c.Dept_Id=d.dept_id "
+                       "left join fix_code k on c.code=k.code"),
+        {}, [&](const RowReader& r) {
+            static constexpr int texts[][2] = {{0, 2}, {1, 3}, {2, 4}, {5, 7}, {6, 8}, {7, 9}, {8, 10}, {10, 12},
+                                               {12, 14}, {13, 15}};
+            for (const auto& [from, to] : texts)
+                row[size_t(to)] = r.text(from);
+            row[5] = dayText(r.text(3));
+            row[CardValue0] = CStr(r.real(4));
+            row[CardValue] = CStr(r.real(9));
+            row[13] = dayText(r.text(11));
+            row[16] = LifeText(qint64(r.real(14)));
+            row[17] = numText(r.real(15));
+            row[CardDepr] = r.text(16).isNull() || r.text(17).isNull() ? QString() : moneyNumText(r.real(16) + r.real(17));
+            card(row);
+        });
+}
+
+}  // namespace
+
+std::vector<CardListRow> OwnCardRows()
+{
+    std::vector<CardListRow> rows;
+    forEachOwnCard([&](const std::array<QString, CardListCols>& row) { rows.emplace_back(row.begin(), row.end()); });
+    return rows;
+}
+
+bool WriteCardList(const QString& path, const std::vector<CardListRow>& rows, QString* error)
+{
+    ListCells cells(qsizetype(rows.size()) * CardListCols * 40 + 256);
+    cells.rows(1, rows);
+    if (ownListWritten().path == path)
+        ownListWritten() = {};
+    return writeListFile(path, int(rows.size()), cells.bytes, error);
 }
 
 std::optional<std::vector<CardListRow>> ReadCardList(const QString& path)
@@ -152,7 +302,7 @@ std::optional<std::vector<CardListRow>> ReadCardList(const QString& path)
     // The lean reader takes what this program writes; the full JSON reader the rest.
     std::vector<CellValueSheet> sheets;
     if (ReadCellValues(data, &sheets, 0)) {
-        last = std::clamp(sheets[0].rows - 1, 0, 4000000 / (CardListCols + 1));
+        last = std::clamp(sheets[0].rows - 1, 0, MaxCardListRows);
         rows.assign(last, CardListRow(CardListCols, QString()));
         for (const CellValue& cell : sheets[0].cells)
             place(cell.col, cell.row, cell.type == CellWorkbook::NumberCell ? ValueText(cell.number) : cell.shown);
@@ -164,7 +314,7 @@ std::optional<std::vector<CardListRow>> ReadCardList(const QString& path)
     if (parsed.error != QJsonParseError::NoError || doc.object().value(QStringLiteral("format")).toString() != u"zcgl-cll" ||
         sheet.isEmpty())
         return std::nullopt;
-    last = std::clamp(sheet.value(QStringLiteral("rows")).toInt(), 0, 4000000 / (CardListCols + 1));
+    last = std::clamp(sheet.value(QStringLiteral("rows")).toInt(), 0, MaxCardListRows);
     rows.assign(last, CardListRow(CardListCols, QString()));
     for (const QJsonValue& v : sheet.value(QStringLiteral("cells")).toArray()) {
         const QJsonObject cell = v.toObject();
@@ -178,7 +328,24 @@ std::optional<std::vector<CardListRow>> ReadCardList(const QString& path)
     return trimmed();
 }
 
-bool BuildOwnCardList(QString* error) { return WriteCardList(UnitCardListPath(OwnUnitCode), OwnCardRows(), error); }
+bool BuildOwnCardList(QString* error)
+{
+    const QString path = UnitCardListPath(OwnUnitCode);
+    ListCells cells(DataConn->Scalar(QStringLiteral("select count(*) from fix_card")).toLongLong() * CardListCols * 40 + 256);
+    int rows = 0;
+    forEachOwnCard([&](const std::array<QString, CardListCols>& row) {
+        ++rows;
+        for (int j = 0; j < CardListCols; ++j)
+            cells.text(j + 1, rows, row[size_t(j)]);
+    });
+    WrittenList& written = ownListWritten();
+    written = {};
+    if (!writeListFile(path, rows, cells.bytes, error))
+        return false;
+    const QFileInfo info(path);
+    written = {path, info.size(), info.lastModified(), std::move(cells.bytes), cells.lastRow};
+    return true;
+}
 
 QStringList CardClassNames(const std::vector<CardListRow>& rows)
 {
@@ -211,22 +378,27 @@ QString CollectUnitCards()
     const QString pictures = CardFolder() + OwnUnitCode + u'/';
     if (!QDir().mkpath(pictures))
         return QStringLiteral("不能建立文件夹：") + pictures;
-    std::vector<CardListRow> all;
+    ListCells all(0);
+    int rows = 0;
     for (const QStringList& unit : DataConn->ColumnTexts(
              QStringLiteral("select UnitCode from UpUnit where UnitCode like ? || '%' order by UnitCode"), {0}, {OwnUnitCode})) {
-        if (auto rows = ReadCardList(UnitCardListPath(unit[0])))
-            all.insert(all.end(), std::make_move_iterator(rows->begin()), std::make_move_iterator(rows->end()));
-        const QDir folder(CopyFolder() + unit[0]);
-        for (const QFileInfo& f : folder.entryInfoList(QDir::Files)) {
-            std::error_code failed;
-            std::filesystem::copy_file(f.filePath().toStdString(), (pictures + f.fileName()).toStdString(),
-                                       std::filesystem::copy_options::overwrite_existing, failed);
-            if (failed)
-                return QStringLiteral("不能复制图片：") + f.filePath();
+        const QString list = UnitCardListPath(unit[0]);
+        const WrittenList& written = ownListWritten();
+        // The own list comes first and, as just built, is already in the collected layout.
+        if (rows == 0 && written.current(list) && written.rows <= MaxCardListRows) {
+            all.bytes = written.cells;
+            rows = all.lastRow = written.rows;
+        } else if (auto read = ReadCardList(list)) {
+            all.rows(rows + 1, *read);
+            rows += int(read->size());
         }
+        const QDir folder(CopyFolder() + unit[0]);
+        for (const QFileInfo& f : folder.entryInfoList(QDir::Files))
+            if (!placePicture(f, pictures + f.fileName()))
+                return QStringLiteral("不能复制图片：") + f.filePath();
     }
     QString error;
-    return WriteCardList(CollectedCardListPath(OwnUnitCode), all, &error) ? QString() : error;
+    return writeListFile(CollectedCardListPath(OwnUnitCode), rows, all.bytes, &error) ? QString() : error;
 }
 
 const PackageKind& CardPackageKind()

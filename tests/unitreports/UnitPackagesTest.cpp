@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include "UnitRepFixture.h"
+#include "common/AssetSettings.h"
+#include "common/Formatting.h"
 #include "platform/CellWorkbook.h"
 #include "platform/Zip.h"
 #include "shell/DataAccess.h"
@@ -198,6 +200,40 @@ TEST_F(CardPackageTest, OwnListKeepsEveryCardInTheListLayout)
     EXPECT_EQ(CardCountText(2), "共有2张卡片");
 }
 
+TEST_F(CardPackageTest, OwnListFiguresReadAsTheGeneralFormattersGiveThem)
+{
+    exec("delete from fix_card");
+    // add date, sal_ratio, dec0 + dec: dates off the usual shape, rates and amounts on every
+    // side of one, rounding at the cent and digit grouping.
+    const struct {
+        const char* added;
+        double rate, dec0, dec;
+    } cards[] = {
+        {"2020-05-06", 0.05, 100, 23.5},        {"2020-02-30", 0.5, 0.004, 0},       {"2020-5-6", 1, 0.5, 0.25},
+        {"2020-05-06 10:30:00", 1.5, 999.995, 0}, {"abcd-ef-gh", 0.123456789, 1234.5, 0},
+        {"0000-01-01", 12.25, -1234.567, 0},    {"", -0.05, 123456789.125, 1},       {"2024-02-29", 0, 1e15, 0.5},
+        {"2023-02-29", 0.999999999999999999, -0.4, 0}, {"1999-12-31", 100, 0.995, 0},
+    };
+    int n = 0;
+    for (const auto& c : cards)
+        DataExecute("insert into fix_card (card, code, add_date, Value0, value, year_total, sal_ratio, dec0, dec) "
+                    "values (?, '001', ?, ?, ?, ?, ?, ?, ?)",
+                    {QString::number(n), c.added, c.dec0 * 3, -c.dec, 25 + n++, c.rate, c.dec0, c.dec});
+    const std::vector<CardListRow> rows = OwnCardRows();
+    ASSERT_EQ(rows.size(), std::size(cards));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto& c = cards[i];
+        const QDate added = QDate::fromString(QString(c.added).left(10), "yyyy-MM-dd");
+        EXPECT_EQ(rows[i][5], added.isValid() ? DateText(added) : QString()) << c.added;
+        EXPECT_EQ(rows[i][CardValue0], ValueText(c.dec0 * 3)) << i;
+        EXPECT_EQ(rows[i][CardValue], ValueText(-c.dec)) << i;
+        EXPECT_EQ(rows[i][17], NumText(c.rate)) << c.rate;
+        EXPECT_EQ(rows[i][CardDepr], NumText(FormatNonZero(c.dec0 + c.dec, MoneyFormat))) << c.dec0 + c.dec;
+    }
+    EXPECT_EQ(rows[0][CardDepr], "123.50");
+    EXPECT_EQ(rows[6][CardDepr], "123,456,790.13");
+}
+
 TEST_F(CardPackageTest, CollectAppendsUnitsInCodeOrderOnceAndCopiesPictures)
 {
     EnsureOwnUpUnit();
@@ -220,6 +256,27 @@ TEST_F(CardPackageTest, CollectAppendsUnitsInCodeOrderOnceAndCopiesPictures)
     }
     EXPECT_TRUE(QFileInfo::exists(CardFolder() + OwnUnitCode + "/330100001A_1.jpg"));
     EXPECT_FALSE(QFileInfo::exists(CardFolder() + OwnUnitCode + "/sub"));
+    // The own list changed on disk after it was built, and a picture replaced: the collect
+    // takes both as they are now, and the unit's picture stays as it was given.
+    const QString own = UnitCardListPath(OwnUnitCode);
+    ASSERT_TRUE(BuildOwnCardList());
+    ASSERT_EQ(CollectUnitCards(), QString());
+    QFile::remove(own);
+    QFile::copy(UnitCardListPath("330200"), own);
+    const QString picture = CopyFolder() + "330100001/330100001A_1.jpg";
+    QFile::remove(picture);
+    writeFile(picture, "p2");
+    ASSERT_EQ(CollectUnitCards(), QString());
+    const auto all = ReadCardList(CollectedCardListPath(OwnUnitCode));
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->size(), 2u);
+    EXPECT_EQ((*all)[0][0], "y");
+    EXPECT_EQ((*all)[1][0], "x");
+    const QString copy = CardFolder() + OwnUnitCode + "/330100001A_1.jpg";
+    EXPECT_EQ(bytesOf(copy), "p2");
+    QFile::remove(copy);
+    writeFile(copy, "p3");
+    EXPECT_EQ(bytesOf(picture), "p2");
 }
 
 TEST_F(CardPackageTest, InfoFilesStopOnANullUnitValue)
