@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "BenchSupport.h"
+#include "StatsHierarchy.h"
 #include "PlainSql.h"
 #include "common/CodeLevels.h"
 #include "shell/LoginState.h"
@@ -17,17 +18,6 @@ using namespace zcgl::stats;
 namespace {
 
 const QString Year = QStringLiteral("2007");
-
-QStringList Units()
-{
-    QStringList units{QStringLiteral("130000")};
-    for (int c = 1; c <= 19; ++c)
-        units << QStringLiteral("13%1").arg(c, 2, 10, QLatin1Char('0')) + QStringLiteral("00");
-    for (int c = 1; c <= 19; ++c)
-        for (int k = 1; k <= (c <= 9 ? 10 : 9); ++k)
-            units << QStringLiteral("13%1%2").arg(c, 2, 10, QLatin1Char('0')).arg(k, 2, 10, QLatin1Char('0'));
-    return units;
-}
 
 void Fill(const QStringList& units)
 {
@@ -123,7 +113,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     BenchDialogs dialogs;
     BenchAccountSet set;
-    const QStringList units = Units();
+    const QStringList units = ProvinceUnits();
     Fill(units);
     const QStringList regions = Regions(units);
     int oursRows = 0;

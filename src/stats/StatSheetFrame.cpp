@@ -121,6 +121,11 @@ FlexGrid* StatSheetFrame::makeGrid(const char* name)
 
 bool StatSheetFrame::guard(const std::function<void()>& work)
 {
+    return ShowingDbFault(work);
+}
+
+bool ShowingDbFault(const std::function<void()>& work)
+{
     try {
         work();
         return true;

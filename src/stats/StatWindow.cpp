@@ -28,6 +28,7 @@
 #include "stats/CardFigures.h"
 #include "stats/FrmTjEditLog.h"
 #include "stats/StatExchange.h"
+#include "stats/StatSheetFrame.h"
 #include "stats/StatSum.h"
 
 namespace zcgl {
@@ -266,13 +267,7 @@ QString StatWindow::Year() const
 
 bool StatWindow::guard(const std::function<void()>& work)
 {
-    try {
-        work();
-        return true;
-    } catch (const DbError& e) {
-        ShowFallbackError(e.number(), e.description());
-        return false;
-    }
+    return ShowingDbFault(work);
 }
 
 void StatWindow::InitGrid()

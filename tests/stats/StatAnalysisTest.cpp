@@ -19,16 +19,8 @@ protected:
     void SetUp() override
     {
         StatsFixture::SetUp();
-        const QString from = qEnvironmentVariable("ZCGL_SOURCE_DIR") + QStringLiteral("/resources/templates/模板");
-        for (const QString& name : {HzbTemplate, JcTjbTemplate})
-            QFile::copy(from + u'/' + name, templates_.filePath(name));
-        SetCellTemplateFolder(templates_.path());
+        useTemplates({HzbTemplate, JcTjbTemplate});
         CurUserName = "张三";
-    }
-    void TearDown() override
-    {
-        SetCellTemplateFolder(QString());
-        StatsFixture::TearDown();
     }
     static void zcqk(const QString& code, const QString& ifSum, const QString& kind, int level,
                      const QMap<QString, double>& figures, const QString& year = "2007", const QString& name = {})
@@ -42,7 +34,6 @@ protected:
                 return k;
         return FxbKinds().back();
     }
-    QTemporaryDir templates_;
 };
 
 }  // namespace
@@ -196,7 +187,7 @@ TEST_F(StatAnalysisTest, GrassrootsSheetRatioAndStateOwnedTotal)
 
 TEST_F(StatAnalysisTest, MissingTemplateIsReported)
 {
-    QFile::remove(templates_.filePath(HzbTemplate));
+    QFile::remove(templatePath(HzbTemplate));
     CellWorkbook book;
     EXPECT_FALSE(FillHzbSheet(book, "2007"));
     EXPECT_FALSE(book.ErrorText().isEmpty());

@@ -32,16 +32,12 @@ protected:
     void SetUp() override
     {
         StatsFixture::SetUp();
-        const QString from = qEnvironmentVariable("ZCGL_SOURCE_DIR") + QStringLiteral("/resources/templates/模板");
-        for (const QString& name : {HzbTemplate, JcTjbTemplate})
-            QFile::copy(from + u'/' + name, templates_.filePath(name));
-        SetCellTemplateFolder(templates_.path());
+        useTemplates({HzbTemplate, JcTjbTemplate});
         CurYear = "2007";
         CurUserName = "张三";
     }
     void TearDown() override
     {
-        SetCellTemplateFolder(QString());
         frmCell::DropDefault();
         StatsFixture::TearDown();
     }
@@ -60,7 +56,6 @@ protected:
         QTest::qWait(150);
         w.grab().save(dir + "/" + name);
     }
-    QTemporaryDir templates_;
 };
 
 }  // namespace

@@ -1,7 +1,10 @@
 #pragma once
+#include <QFile>
 #include <QMap>
+#include <QTemporaryDir>
 
 #include "common/AccountSetFixture.h"
+#include "print/frmCell.h"
 #include "shell/LoginState.h"
 #include "shell/StartUp.h"
 #include "stats/StatTables.h"
@@ -56,10 +59,29 @@ protected:
                                   {code, ifSum, key, year});
         return v.isValid() ? v.toDouble() : -1;
     }
+    // The named templates of the program, copied into a folder of the test's own that the
+    // report-cell forms read from until the test ends.
+    void useTemplates(const QStringList& names)
+    {
+        const QString from = qEnvironmentVariable("ZCGL_SOURCE_DIR") + QStringLiteral("/resources/templates/模板");
+        for (const QString& name : names)
+            QFile::copy(from + u'/' + name, templates_.filePath(name));
+        SetCellTemplateFolder(templates_.path());
+    }
+    void TearDown() override
+    {
+        SetCellTemplateFolder(QString());
+        AccountSetFixture::TearDown();
+    }
+    QString templatePath(const QString& name) const { return templates_.filePath(name); }
+
     static int count(const QString& table, const QString& where = "1")
     {
         return scalar("SELECT count(*) FROM " + table + " WHERE " + where).toInt();
     }
+
+private:
+    QTemporaryDir templates_;
 };
 
 }  // namespace zcgl::test
