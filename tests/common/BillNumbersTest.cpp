@@ -44,8 +44,12 @@ TEST_F(BillNumbers, ProposalsContinueFromTheHighestNumber)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.existing);
         exec(QStringLiteral("DELETE FROM %1").arg(c.table));
+        // Approval bills are keyed by unit too; numbering ignores the unit.
+        const bool unitKeyed = QString(c.table).startsWith("BBp");
         for (const QString& code : QString(c.existing).split(' ', Qt::SkipEmptyParts))
-            exec(QStringLiteral("INSERT INTO %1 (BillCode) VALUES (?)").arg(c.table), {code});
+            exec(QStringLiteral("INSERT INTO %1 (BillCode%2) VALUES (?%3)")
+                     .arg(c.table, unitKeyed ? ", BpUnit" : "", unitKeyed ? ", '110000'" : ""),
+                 {code});
         CurYear = c.year;
         EXPECT_EQ(NextBillCode(c.kind), c.proposal);
     }
