@@ -3,6 +3,7 @@
 #include "app/frmabt_w.h"
 #include "approval/FrmBBpBfBs.h"
 #include "approval/FrmBBpDbBm.h"
+#include "approval/FrmBBpPyPk.h"
 #include "bills/FrmBAddB.h"
 #include "bills/FrmBConsB.h"
 #include "bills/FrmBDecB.h"
@@ -70,7 +71,7 @@ namespace {
 // when its line is added to RegisterAll.
 const QStringList pending = {
     "frmUnitInfo", "frmBm_dept", "frmBm_Used", "frmBm_ChanType", "frmBm_Type", "frmGdSet", "frmBm_Gb",
-    "frmKVEL.StartWindow", "FrmBAddB.StartWindow", "FrmBSelfB.StartWindow", "FrmBBpPyPk.StartWindow",
+    "frmKVEL.StartWindow", "FrmBAddB.StartWindow", "FrmBSelfB.StartWindow",
     "FrmBBpDbBmCx", "frmQDbBm.StartWindow", "FrmBBpPyPkCx", "frmQPyPkBp.StartWindow", "FrmBBpBfBsCx",
     "frmQFSBp.StartWindow", "frmGdQ1", "frmGdQr1.StartForm", "frm_dengjibu", "FrmZz", "FrmMxz.StartForm",
     "FrmTjHzb", "FrmTjTjlFxb", "FrmTjFsDw", "FrmTjFsDwHzb", "FrmTjFxb", "FrmTjJcTjb", "FrmTjZcqkb",
@@ -114,6 +115,7 @@ void RegisterAll()
     // IfCall, BCode and the unit code (scrap) or the source and receiving unit codes (transfer)
     AddStarter("FrmBBpBfBs.StartWindow", &FrmBBpBfBs::Start);
     AddStarter("FrmBBpDbBm.StartWindow", &FrmBBpDbBm::Start);
+    AddStarter("FrmBBpPyPk.StartWindow", &FrmBBpPyPk::Start);
     AddStarter("FrmBDecB.StartWindow", &FrmBDecB::Start);
     AddStarter("FrmBConsB.StartWindow", &FrmBConsB::Start);
     AddForm("FrmCardCopy", [] { return new FrmCardCopy; });
