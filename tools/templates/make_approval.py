@@ -105,7 +105,7 @@ def stocktake():
     merges += ["%s4:%s5" % (c, c) for c in "ABCDEN"]
     for row in range(7, 12):
         merges += ["A%d:C%d" % (row, row), "D%d:G%d" % (row, row), "H%d:K%d" % (row, row), "L%d:N%d" % (row, row)]
-    return sheet(14, [110, 90, 60, 40, 50, 50, 70, 50, 70, 50, 70, 50, 70, 90],
+    return sheet(14, [100, 80, 60, 36, 70, 46, 80, 46, 80, 46, 80, 46, 80, 70],
                  [45, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26], merges, cells, [1, 5], 11)
 
 
