@@ -3,6 +3,7 @@
 #include "app/frmabt_w.h"
 #include "approval/FrmBBpBfBs.h"
 #include "approval/FrmBBpDbBm.h"
+#include "approval/FrmBBpPyPk.h"
 #include "bills/FrmBAddB.h"
 #include "bills/FrmBConsB.h"
 #include "bills/FrmBDecB.h"
@@ -80,9 +81,8 @@ namespace {
 // when its line is added to RegisterAll.
 const QStringList pending = {
     "frmUnitInfo", "frmBm_dept", "frmBm_Used", "frmBm_ChanType", "frmBm_Type", "frmGdSet", "frmBm_Gb",
-    "frmKVEL.StartWindow", "FrmBAddB.StartWindow", "FrmBSelfB.StartWindow", "FrmBBpPyPk.StartWindow",
-    "frmGdQ1", "frmGdQr1.StartForm", "frm_dengjibu", "FrmZz", "FrmMxz.StartForm", "FrmTjFsDw", "FrmTjFsDwHzb",
-    "FrmTjZcqkb",
+    "frmKVEL.StartWindow", "FrmBAddB.StartWindow", "FrmBSelfB.StartWindow", "frmGdQ1", "frmGdQr1.StartForm",
+    "frm_dengjibu", "FrmZz", "FrmMxz.StartForm", "FrmTjFsDw", "FrmTjFsDwHzb", "FrmTjZcqkb",
     "frmJtzj.zhejiu_jisuan", "frmMJZ",
 };
 
@@ -123,6 +123,7 @@ void RegisterAll()
     // IfCall, BCode and the unit code (scrap) or the source and receiving unit codes (transfer)
     AddStarter("FrmBBpBfBs.StartWindow", &FrmBBpBfBs::Start);
     AddStarter("FrmBBpDbBm.StartWindow", &FrmBBpDbBm::Start);
+    AddStarter("FrmBBpPyPk.StartWindow", &FrmBBpPyPk::Start);
     AddStarter("FrmBDecB.StartWindow", &FrmBDecB::Start);
     AddStarter("FrmBConsB.StartWindow", &FrmBConsB::Start);
     AddForm("FrmCardCopy", [] { return new FrmCardCopy; });

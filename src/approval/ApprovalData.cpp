@@ -236,4 +236,20 @@ const ApprovalTables& TransferBillTables()
     return t;
 }
 
+const ApprovalTables& StocktakeBillTables()
+{
+    static const ApprovalTables t{
+        "6",
+        "BBpPyPk",
+        "BBpPyPkInfo",
+        {"BpUnit"},
+        {"BillType", "BpUnit", "Attis", "BillCode", "Ledger1", "Principal1", "Date1", "Principal2", "TransPer2",
+         "Date2", "Ledger3", "Principal3", "TransPer3", "Date3", "Principal4", "TransPer4", "Date4"},
+        {"AssetType", "AssetName", "AsseSpec", "AsseUnit", "price", "AccNum", "AccM", "FactNum", "FactM", "AddNum",
+         "AddM", "LoseNum", "LoseM", "Resume"},
+        {},
+    };
+    return t;
+}
+
 }  // namespace zcgl

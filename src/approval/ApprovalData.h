@@ -73,5 +73,6 @@ void DeleteApprovalBill(const ApprovalTables& t, const ApprovalKey& key);
 // The kinds' tables.
 const ApprovalTables& ScrapBillTables();
 const ApprovalTables& TransferBillTables();
+const ApprovalTables& StocktakeBillTables();
 
 }  // namespace zcgl

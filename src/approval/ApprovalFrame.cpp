@@ -1,5 +1,6 @@
 #include "approval/ApprovalFrame.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include "common/BillNumbers.h"
 #include "common/BillWindowKit.h"
 #include "common/ChineseMoney.h"
+#include "common/Fillers.h"
 #include "common/Formatting.h"
 #include "common/GridRoutines.h"
 #include "common/InputFilters.h"
@@ -317,6 +319,30 @@ void ApprovalFrame::MarkChanged()
     BillChanged = true;
 }
 
+void ApprovalFrame::LoadBillUnits(QComboBox* combo)
+{
+    const QString condition = OwnIsTraUnit ? QStringLiteral("UnitLevel=0 and IfOther =0")
+                                           : QStringLiteral("UnitLevel=0 and IfTraUnit =0 and IfOther =0");
+    FillNameCombo(QString(), combo, QStringLiteral("UnitCode"), QStringLiteral("Unitname"), QStringLiteral("UnitInfo"),
+                  condition, true, false);
+    combo->setCurrentIndex(combo->findText(OwnUnitName.trimmed()));
+}
+
+void ApprovalFrame::ShowBillUnit(QComboBox* combo, const QString& code)
+{
+    const QString name = UnitNameOf(code);
+    combo->setCurrentIndex(name.isEmpty() ? -1 : combo->findText(name));
+}
+
+bool ApprovalFrame::BillUnitChosen(QComboBox* combo)
+{
+    if (!combo->currentText().trimmed().isEmpty())
+        return true;
+    MsgBox(QStringLiteral("请选择单位"), vbOKOnly + vbExclamation, ErrorTitle);
+    combo->setFocus();
+    return false;
+}
+
 bool ApprovalFrame::MayWrite()
 {
     return HasRight(CurUserId, funId_, QStringLiteral("IsWrite"), true);
@@ -556,12 +582,9 @@ void ApprovalFrame::resetDetailRows()
 
 void ApprovalFrame::beforeEdit(int row, int col, bool& cancel)
 {
-    // Lines are filled from the top, without gaps.
-    if (row > FirstRow && GridRowEmpty(VfgSJ, row - 1)) {
-        cancel = true;
-        return;
-    }
     VfgSJ->setEditMaxLength(kind_.columns.value(col).maxLength);
+    // Lines are filled from the top, without gaps.
+    cancel = (row > FirstRow && GridRowEmpty(VfgSJ, row - 1)) || RefuseEdit(row, col);
 }
 
 void ApprovalFrame::afterEdit(int row, int col)
@@ -602,27 +625,40 @@ QString ApprovalFrame::totalText(double total) const
     return words + QString(qMax(blanks, 0), u' ') + QStringLiteral("   ￥ ") + FormatNonZero(total, MoneyFormat);
 }
 
+QList<double> ApprovalFrame::totals() const
+{
+    QList<double> out;
+    for (int col : kind_.totalColumns) {
+        if (kind_.oneTotal && !out.isEmpty())
+            out[0] += columnSum(col);
+        else
+            out << columnSum(col);
+    }
+    return out;
+}
+
 void ApprovalFrame::SumBpBill()
 {
-    QList<double> totals;
-    for (int col : kind_.totalColumns) {
-        totals << columnSum(col);
-        if (totals.last() >= Limit) {
-            MsgBox(kind_.totalRangeText, vbOKOnly + vbExclamation, Notice);
-            return;
-        }
-    }
+    const QList<double> sums = totals();
     const bool tagged = Tagged(VfgSum);
     SetTag(VfgSum, true);
-    for (int i = 0; i < totals.size(); ++i)
-        VfgSum->setTextMatrix(i, 1, totalText(totals[i]));
+    const auto over = std::find_if(sums.begin(), sums.end(), [](double sum) { return sum >= Limit; });
+    if (over != sums.end()) {
+        MsgBox(kind_.totalRangeText, vbOKOnly + vbExclamation, Notice);
+        // A total kept from before would print as this bill's.
+        if (kind_.blankOutOfRange)
+            VfgSum->setTextMatrix(int(over - sums.begin()), 1, QString());
+    } else {
+        for (int i = 0; i < sums.size(); ++i)
+            VfgSum->setTextMatrix(i, 1, totalText(sums[i]));
+    }
     SetTag(VfgSum, tagged);
 }
 
 bool ApprovalFrame::CheckBpAmount()
 {
-    for (int col : kind_.totalColumns) {
-        if (columnSum(col) >= Limit) {
+    for (double sum : totals()) {
+        if (sum >= Limit) {
             MsgBox(QStringLiteral("您的输入数据太大!。"), vbOKOnly + vbExclamation, Notice);
             return false;
         }
@@ -663,6 +699,15 @@ void ApprovalFrame::numfind_Click()
     Step(BpFirst);
 }
 
+// The required date decides whether a stored bill may still change.
+const ApprovalDateCheck& ApprovalFrame::lockDate() const
+{
+    for (const ApprovalDateCheck& d : kind_.dates)
+        if (!d.emptyText.isEmpty())
+            return d;
+    return kind_.dates.last();
+}
+
 void ApprovalFrame::ClearBpBill()
 {
     TxtAtt->clear();
@@ -697,7 +742,7 @@ void ApprovalFrame::ShowBpBill()
             const QVariant v = h.value(d.box.mid(3));
             findChild<DateW*>(d.box)->setDateText(v.isNull() ? DateW::EmptyMask : v.toString());
         }
-        const ApprovalDateCheck& deciding = kind_.dates.last();
+        const ApprovalDateCheck& deciding = lockDate();
         const QVariant date = h.value(deciding.box.mid(3));
         if (date.isNull() || date.toString().trimmed().isEmpty()) {
             MsgBox(kind_.emptyLockDateText, vbOKOnly + vbExclamation, Notice);
@@ -717,7 +762,11 @@ void ApprovalFrame::ShowBpBill()
             VfgSJ->AddItem();
         for (int c = 0; c < kind_.columns.size(); ++c) {
             const QVariant v = line.value(kind_.tables.lineColumns[c]);
-            VfgSJ->setTextMatrix(row, c, kind_.columns[c].number ? NumText(v) : NullText(v));
+            QString text = kind_.columns[c].number ? NumText(v) : NullText(v);
+            // A stored 0 that must be typed again to save would lock the bill.
+            if (text.isEmpty() && !v.isNull() && kind_.zeroShownColumns.contains(c))
+                text = QStringLiteral("0");
+            VfgSJ->setTextMatrix(row, c, text);
         }
         ++row;
     }
@@ -780,6 +829,8 @@ bool ApprovalFrame::CheckBpBill()
                 return false;
             }
         }
+        if (!CheckLine(row))
+            return false;
     }
     if (!any) {
         MsgBox(QStringLiteral("请录入明细数据！"), vbOKOnly + vbExclamation, ErrorTitle);
@@ -1144,6 +1195,12 @@ void ApprovalFrame::SaveBpCellWidths()
     CellWorkbook* book = Template();
     if (!book)
         return;
+    // A template without its base rows is left as it is rather than reset into pieces.
+    if (book->GetRows(0) < kind_.print.emptyRows) {
+        book->Reset();
+        templateOpen_ = false;
+        return;
+    }
     ResetBpCellTexts();
     BpWidthsToCell();
     // A program folder the user may not write keeps the template as shipped; the user's
@@ -1167,6 +1224,11 @@ bool ApprovalFrame::printerReady()
         return false;
     if (!templateOpen_) {
         MsgBox(QStringLiteral("找不到打印模板“") + templatePath_ + QStringLiteral("”，不能打印！"),
+               vbOKOnly + vbExclamation, Notice);
+        return false;
+    }
+    if (Template()->GetRows(0) < kind_.print.emptyRows) {
+        MsgBox(QStringLiteral("打印模板“") + templatePath_ + QStringLiteral("”的格式不正确，不能打印！"),
                vbOKOnly + vbExclamation, Notice);
         return false;
     }

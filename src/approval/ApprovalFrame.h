@@ -120,6 +120,11 @@ protected:
     QMenu* EditMenu() const { return menus_.value(QStringLiteral("m_edit")); }
     bool MayWrite();
     void MarkChanged();
+    // A one-unit bill's unit list: the own level's units (a summarising unit's own kind
+    // too), the own unit chosen; its name shown for a code; the check that one is chosen.
+    static void LoadBillUnits(QComboBox* combo);
+    static void ShowBillUnit(QComboBox* combo, const QString& code);
+    static bool BillUnitChosen(QComboBox* combo);
     static bool Tagged(const QWidget* w);
     static void SetTag(QWidget* w, bool loading);
 
@@ -133,6 +138,8 @@ protected:
     virtual bool CheckAfterNumber() { return true; }           // right after the number check
     virtual bool CheckUnits() { return true; }                 // after the date checks
     virtual void AmountsAfterEdit(int row, int col) = 0;
+    virtual bool RefuseEdit(int /*row*/, int /*col*/) { return false; }   // a cell the kind keeps closed
+    virtual bool CheckLine(int /*row*/) { return true; }                  // after the kind's line checks
     virtual void ReadOnlyView() = 0;                           // the kind's controls of the read-only view
     virtual void EndEditing();                                 // cell edits in progress
     virtual QStringList SendUnitNames() const = 0;             // the unit combos' texts, in key order
@@ -154,6 +161,8 @@ private:
     bool refuse(const QString& text, const QString& title, QWidget* focus);
     bool writeBill();
     double columnSum(int col) const;
+    QList<double> totals() const;
+    const ApprovalDateCheck& lockDate() const;
     QString totalText(double total) const;
     void beforeEdit(int row, int col, bool& cancel);
     void afterEdit(int row, int col);

@@ -70,11 +70,14 @@ struct ApprovalKind {
     QList<ApprovalColumn> columns;
     QStringList totalCaptions;        // rows of the totals grid
     QList<int> totalColumns;          // amount column summed into totals row i
+    bool oneTotal = false;            // every total column adds into totals row 0
+    bool blankOutOfRange = false;     // a total at the limit empties its cell rather than keep the old one
     QString totalRangeText;           // a total at the limit, when summing
     QStringList opinionBoxes;         // text boxes of the opinion blocks
     QList<ApprovalDateCheck> dates;   // in check order; the required one decides the lock
     QString emptyLockDateText;        // shown for a stored bill without that date
     QList<ApprovalLineCheck> lineChecks;
+    QList<int> zeroShownColumns;      // number columns whose stored 0 shows as "0"
     bool insertBefore = false;        // 增加分录 puts the row above the current one
     int windowHeight = 7065;
     ApprovalTemplate print;
@@ -82,5 +85,6 @@ struct ApprovalKind {
 
 const ApprovalKind& ScrapBillKind();
 const ApprovalKind& TransferBillKind();
+const ApprovalKind& StocktakeBillKind();
 
 }  // namespace zcgl

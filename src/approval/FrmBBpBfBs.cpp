@@ -80,11 +80,7 @@ void FrmBBpBfBs::Start(const QVariantList& args)
 
 void FrmBBpBfBs::LoadUnits()
 {
-    const QString condition = OwnIsTraUnit ? QStringLiteral("UnitLevel=0 and IfOther =0")
-                                           : QStringLiteral("UnitLevel=0 and IfTraUnit =0 and IfOther =0");
-    FillNameCombo(QString(), CboDw, QStringLiteral("UnitCode"), QStringLiteral("Unitname"), QStringLiteral("UnitInfo"),
-                  condition, true, false);
-    CboDw->setCurrentIndex(CboDw->findText(OwnUnitName.trimmed()));
+    LoadBillUnits(CboDw);
 }
 
 void FrmBBpBfBs::ClearBpBill()
@@ -106,8 +102,7 @@ void FrmBBpBfBs::NewBillStarted()
 
 void FrmBBpBfBs::ShowHead(const QVariantMap& head)
 {
-    const QString name = UnitNameOf(NullText(head.value("BpUnit")));
-    CboDw->setCurrentIndex(name.isEmpty() ? -1 : CboDw->findText(name));
+    ShowBillUnit(CboDw, NullText(head.value("BpUnit")));
 }
 
 QVariantMap FrmBBpBfBs::HeadValues()
@@ -122,11 +117,7 @@ QStringList FrmBBpBfBs::SendUnitNames() const
 
 bool FrmBBpBfBs::CheckAfterNumber()
 {
-    if (!CboDw->currentText().trimmed().isEmpty())
-        return true;
-    MsgBox(QStringLiteral("请选择单位"), vbOKOnly + vbExclamation, QStringLiteral("错误提示"));
-    CboDw->setFocus();
-    return false;
+    return BillUnitChosen(CboDw);
 }
 
 void FrmBBpBfBs::AmountsAfterEdit(int row, int col)

@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* starter : {"FrmBBpBfBs.StartWindow", "FrmBBpDbBm.StartWindow"})
+        for (const char* starter : {"FrmBBpBfBs.StartWindow", "FrmBBpDbBm.StartWindow", "FrmBBpPyPk.StartWindow"})
             FormRegistry::AddStarter(starter, {});
         TestDataFolder::TearDown();
     }
@@ -46,16 +46,18 @@ protected:
     }
 };
 
-TEST_F(ApprovalEntry, TheMainWindowOpensBothApprovalBillsOnANewBill)
+TEST_F(ApprovalEntry, TheMainWindowOpensTheApprovalBillsOnANewBill)
 {
     CurYear = QStringLiteral("2007");
     EXPECT_EQ(opened("报废报损"), "FrmBBpBfBs 固定资产报废、报损及非正常损失报批（入帐）单 BFBp200700001");
     EXPECT_EQ(CurFunId, "bp03");
     EXPECT_EQ(opened("调拨变卖"), "FrmBBpDbBm 固定资产调拨、变卖（出租、投资）报批（入帐）单 DbBp200700001");
+    EXPECT_EQ(opened("盘盈盘亏"), "FrmBBpPyPk 固定资产盘盈盘亏报批（入帐）单 YkBp200700001");
     EXPECT_EQ(SysConn->Scalar("SELECT group_concat(fun_id || ':' || (out_date IS NOT NULL)) FROM syslogs").toString(),
-              "bp03:1,bp01:1");
+              "bp03:1,bp01:1,bp02:1");
     EXPECT_FALSE(FormRegistry::Pending().contains("FrmBBpBfBs.StartWindow"));
     EXPECT_FALSE(FormRegistry::Pending().contains("FrmBBpDbBm.StartWindow"));
+    EXPECT_FALSE(FormRegistry::Pending().contains("FrmBBpPyPk.StartWindow"));
 }
 
 }  // namespace

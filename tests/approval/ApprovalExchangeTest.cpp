@@ -6,6 +6,7 @@
 #include "approval/ApprovalFixture.h"
 #include "approval/FrmBBpBfBs.h"
 #include "approval/FrmBBpDbBm.h"
+#include "approval/FrmBBpPyPk.h"
 #include "exchange/ExchangeFixture.h"
 #include "platform/FlexGrid.h"
 
@@ -171,6 +172,54 @@ TEST_F(ApprovalExchangeTest, AFileOfTheOtherKindIsRefusedWithNothingChanged)
     EXPECT_EQ(dataFileHash(), before);
     ASSERT_EQ(w.List.rows.size(), 1);
     EXPECT_EQ(w.TxtYno->text(), "DBBp200700001");
+    w.Unload();
+}
+
+TEST_F(ApprovalExchangeTest, AStocktakeBillGoesAndComesBackTheSame)
+{
+    exec("INSERT INTO BBpPyPk (BpUnit, BillCode, BillType, Attis, Principal2, Date3, Date4) "
+         "VALUES ('110100', 'YkBp200700007', 1, 2, '孙八', '2007-05-20', '2007-05-22')");
+    for (int no = 2; no <= 3; ++no)
+        exec("INSERT INTO BBpPyPkInfo (BpUnit, BillCode, BillNo, AssetType, AssetName, price, AccNum, AccM, FactNum, "
+             "FactM, LoseNum, LoseM, Resume) VALUES ('110100', 'YkBp200700007', ?, '02', ?, 10, 5, 50, 3, 30, 2, 20, "
+             "'丢失')",
+             {no, QStringLiteral("车'床%1").arg(no)});
+    const QStringList sent = rowsOf("BBpPyPk") + rowsOf("BBpPyPkInfo");
+    {
+        FrmBBpPyPk w;
+        w.Prepare(false, QString(), {});
+        dialogs_.answer(vbOK);
+        w.Command("numSend")->trigger();
+        EXPECT_EQ(boxTexts(), QStringList{"没有单据发送！"}) << "the new bill on screen was never saved";
+        w.Command("m_first")->trigger();
+        dialogs_.clear();
+        sendFrom(w, out("p.Dbt"));
+        EXPECT_EQ(dialogs_.last().text, "共转出1条数据！");
+        w.Unload();
+    }
+    EXPECT_TRUE(textOf(out("p.Dbt")).contains(AnsiLinesBytes({"GetUnit=110100 一分厂"})));
+
+    exec("DELETE FROM BBpPyPk");
+    exec("DELETE FROM BBpPyPkInfo");
+    // The summarising side shows its own bill of that number when the package comes in.
+    exec("INSERT INTO BBpPyPk (BpUnit, BillCode, BillType, Date3) VALUES ('110000', 'YkBp200700007', 0, '2007-05-21')");
+    exec("INSERT INTO BBpPyPkInfo (BpUnit, BillCode, BillNo, AssetName) VALUES ('110000', 'YkBp200700007', 2, '刨床')");
+    OwnIsTraUnit = true;
+    FrmBBpPyPk w;
+    w.Prepare(false, QString(), {});
+    EXPECT_FALSE(w.Command("numSend")->isVisible());
+    w.Command("m_first")->trigger();
+    dialogs_.clear();
+    receiveIn(w, out("p.Dbt"));
+    EXPECT_EQ(dialogs_.last().text, "您此次共成功接收了 1 笔资料!");
+    ASSERT_NE(w.List.current(), nullptr);
+    EXPECT_EQ(w.List.current()->units, QStringList{"110100"});
+    exec("DELETE FROM BBpPyPk WHERE BpUnit = '110000'");
+    exec("DELETE FROM BBpPyPkInfo WHERE BpUnit = '110000'");
+    EXPECT_EQ(rowsOf("BBpPyPk") + rowsOf("BBpPyPkInfo"), sent);
+    EXPECT_EQ(w.TxtYno->text(), "YkBp200700007") << "the received bill is shown";
+    EXPECT_EQ(w.CboDjLx->currentText(), "盘亏");
+    EXPECT_EQ(w.VfgSJ->TextMatrix(3, 1), "车'床3");
     w.Unload();
 }
 

@@ -12,6 +12,7 @@
 #include "approval/ApprovalFixture.h"
 #include "approval/FrmBBpBfBs.h"
 #include "approval/FrmBBpDbBm.h"
+#include "approval/FrmBBpPyPk.h"
 #include "platform/DateW.h"
 #include "platform/SystemPrinter.h"
 #include "support/Screenshots.h"
@@ -83,6 +84,44 @@ TEST_F(ApprovalScreenshot, DISABLED_TransferBillTypedSavedAndPreviewed)
     grabModal(shot("transfer_bill_preview.png"));
     w.Command("m_prnview")->trigger();
     w.Unload();
+    SystemPrinter().DeviceName.clear();
+}
+
+TEST_F(ApprovalScreenshot, DISABLED_StocktakeBillTypedSavedReopenedAndPreviewed)
+{
+    SystemPrinter().DeviceName = QStringLiteral("预览");
+    setRight("wang", "bp02", -1, -1);
+    CurFunId = QStringLiteral("bp02");
+    {
+        FrmBBpPyPk w;
+        w.Prepare(false, QString(), {});
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.CboDw->setCurrentIndex(w.CboDw->findText("一分厂"));
+        typeText(w.TxtAtt, "1");
+        const char* names[][2] = {{"TxtLedger1", "钱七"}, {"TxtPrincipal2", "孙八"}, {"TxtLedger3", "周九"},
+                                  {"TxtPrincipal3", "吴十"}, {"TxtTransPer3", "郑工"}, {"TxtPrincipal4", "赵六"}};
+        for (const auto& n : names)
+            typeText(w.findChild<QLineEdit*>(n[0]), QString::fromUtf8(n[1]));
+        w.findChild<DateW*>("TxtDate3")->setDateText("2007-05-20");
+        typeLines(w.VfgSJ, {{"02", "车床", "C620", "4500", "3", "5", "盘点多出"}, {"0101", "仓库", "砖混", "80000.5", "1", "2", "漏记"}},
+                  {0, 1, 2, 4, 5, 7, 13});
+        w.Command("m_save")->trigger();
+        EXPECT_EQ(scalar("SELECT count(*) FROM BBpPyPkInfo").toInt(), 2);
+        QTest::qWait(200);
+        w.grab().save(shot("stocktake_bill.png"));
+        grabModal(shot("stocktake_bill_preview.png"));
+        w.Command("m_prnview")->trigger();
+        w.Unload();
+    }
+    frmCell::DropDefault();
+    FrmBBpPyPk r;
+    r.Prepare(true, "YkBp200700001", {"110100"});
+    r.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
+    QTest::qWait(200);
+    r.grab().save(shot("stocktake_bill_readonly.png"));
+    r.Unload();
     SystemPrinter().DeviceName.clear();
 }
 

@@ -44,11 +44,14 @@ TEST_F(BillNumbers, ProposalsContinueFromTheHighestNumber)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.existing);
         exec(QStringLiteral("DELETE FROM %1").arg(c.table));
-        // Approval bills are keyed by unit too; numbering ignores the unit.
-        const bool unitKeyed = QString(c.table).startsWith("BBp");
+        // A table of the account schema keyed by unit as well needs one.
+        const bool byUnit =
+            scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info('%1') WHERE name='BpUnit'").arg(c.table))
+                .toInt() > 0;
         for (const QString& code : QString(c.existing).split(' ', Qt::SkipEmptyParts))
-            exec(QStringLiteral("INSERT INTO %1 (BillCode%2) VALUES (?%3)")
-                     .arg(c.table, unitKeyed ? ", BpUnit" : "", unitKeyed ? ", '110000'" : ""),
+            exec(QString::fromLatin1(byUnit ? "INSERT INTO %1 (BpUnit, BillCode) VALUES ('110000', ?)"
+                                       : "INSERT INTO %1 (BillCode) VALUES (?)")
+                     .arg(c.table),
                  {code});
         CurYear = c.year;
         EXPECT_EQ(NextBillCode(c.kind), c.proposal);

@@ -5,8 +5,10 @@ Scrap and loss bill: columns A to J, head rows 1 to 4 (values in row 3, column c
 row 4), no detail rows, then the total row and the four opinion blocks (titles, then two
 names and a date). Transfer and sale bill: columns A to K, head rows 1 to 5 (bill type in
 row 2, values in row 3, two caption rows), then two total rows, the reason row and the
-three opinion blocks (titles, then up to three names and a date). The window inserts the
-detail rows before the first foot row."""
+three opinion blocks (titles, then up to three names and a date). Surplus and deficit bill:
+columns A to N, eleven rows: title, bill type in row 2, values in row 3, two caption rows,
+the total row, the block titles and four rows of names and dates. The
+window inserts the detail rows before the first foot row."""
 import json, os
 
 THIN = [2, 2, 2, 2]
@@ -14,7 +16,7 @@ LEFT, CENTRE = 33, 36   # left or centred, vertically middle
 
 
 def col(n):
-    return "ABCDEFGHIJKL"[n - 1]
+    return "ABCDEFGHIJKLMN"[n - 1]
 
 
 def text(at, value, align=LEFT, **extra):
@@ -84,6 +86,29 @@ def transfer():
                  [45, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26], merges, cells, [1, 5], 13)
 
 
+def stocktake():
+    title = "固定资产盘盈盘亏报批（入账）单"
+    cells = [text("A1", title, CENTRE, font={"name": "楷体_GB2312", "size": 16, "bold": True}),
+             text("M2", "单据类型："), text("A3", "单位："), text("F3", "附件："), text("M3", "编号：")]
+    cells += captions(4, ["资产类别", "资产名称", "规格型号", "单位", "单价", "帐存", "帐存", "实存", "实存", "盘盈",
+                          "盘盈", "盘亏", "盘亏", "原因"],
+                      ["资产类别", "资产名称", "规格型号", "单位", "单价", "数量", "原值", "数量", "原值", "数量", "原值",
+                       "数量", "原值", "原因"])
+    blocks = [("A", "澜岳意见", ["主管领导：", "资产负责人：", "日  期："]),
+              ("D", "财务（审计）部门意见", ["负责人：", "经办人：", "日  期："]),
+              ("H", "单位意见", ["主管领导：", "资产部门负责人：", "经  办  人：", "日  期："]),
+              ("L", "使用部门意见", ["负责人：", "经办人：", "日  期："])]
+    for c, name, labels in blocks:
+        cells.append(text("%s7" % c, name, CENTRE, font={"bold": True}))
+        cells += [text("%s%d" % (c, 8 + i), label) for i, label in enumerate(labels)]
+    merges = ["A1:N1", "A3:E3", "F3:L3", "M3:N3", "M2:N2", "F4:G4", "H4:I4", "J4:K4", "L4:M4", "A6:N6"]
+    merges += ["%s4:%s5" % (c, c) for c in "ABCDEN"]
+    for row in range(7, 12):
+        merges += ["A%d:C%d" % (row, row), "D%d:G%d" % (row, row), "H%d:K%d" % (row, row), "L%d:N%d" % (row, row)]
+    return sheet(14, [100, 80, 60, 36, 70, 46, 80, 46, 80, 46, 80, 46, 80, 70],
+                 [45, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26], merges, cells, [1, 5], 11)
+
+
 def write(name, body):
     folder = os.path.join(os.path.dirname(__file__), "..", "..", "resources", "templates", "模板")
     book = {"format": "zcgl-cll", "version": 1, "currentSheet": 0, "sheets": [body]}
@@ -94,3 +119,4 @@ def write(name, body):
 
 write("固定资产报废、报损报批单.cll", scrap())
 write("固定资产调拨报批单.cll", transfer())
+write("固定资产盘盈盘亏报批（入账）单.cll", stocktake())
