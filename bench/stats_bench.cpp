@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
+#include "StatBenchUnits.h"
 #include "common/CodeLevels.h"
 #include "exchange/ClsSendGet.h"
 #include "shell/LoginState.h"
@@ -28,17 +29,6 @@ public:
     std::optional<QString> openFile(const FileDialogRequest&) override { return file; }
     std::optional<QString> saveFile(const FileDialogRequest&) override { return file; }
 };
-
-QStringList Units()
-{
-    QStringList units{QStringLiteral("130000")};
-    for (int c = 1; c <= 19; ++c)
-        units << QStringLiteral("13%100").arg(c, 2, 10, QLatin1Char('0'));
-    for (int c = 1; c <= 19; ++c)
-        for (int k = 1; k <= (c <= 9 ? 10 : 9); ++k)
-            units << QStringLiteral("13%1%2").arg(c, 2, 10, QLatin1Char('0')).arg(k, 2, 10, QLatin1Char('0'));
-    return units;
-}
 
 // Own figures of every unit and its affiliated unit, both kinds and every class.
 void Fill(const QStringList& units)
@@ -75,13 +65,6 @@ void Fill(const QStringList& units)
         }
     }
     DataConn->CommitTrans();
-}
-
-// Every summarising unit from the counties up.
-QStringList BottomUp(QStringList units)
-{
-    std::stable_sort(units.begin(), units.end(), [](const QString& x, const QString& y) { return RegionLevel(x) > RegionLevel(y); });
-    return units;
 }
 
 // Each unit's run is its own transaction; the outer one keeps the file's commits out of
@@ -144,7 +127,7 @@ int main(int argc, char** argv)
     const int runs = 5;
 
     BenchAccountSet set;
-    const QStringList units = Units();
+    const QStringList units = ProvinceUnits();
     Fill(units);
     const QStringList order = BottomUp(units);
     OwnIsTraUnit = true;

@@ -55,6 +55,8 @@
 #include "ledgers/frm_biandong.h"
 #include "ledgers/frm_dengjibu.h"
 #include "unitreports/FrmCardAll.h"
+#include "stats/FrmTjFsDw.h"
+#include "stats/FrmTjFsDwHzb.h"
 #include "stats/FrmTjZcFlQk.h"
 #include "stats/FrmTjZcQk.h"
 #include "ledgers/frm_fenxi.h"
@@ -73,7 +75,7 @@ const QStringList pending = {
     "frmKVEL.StartWindow", "FrmBAddB.StartWindow", "FrmBSelfB.StartWindow", "FrmBBpPyPk.StartWindow",
     "FrmBBpDbBmCx", "frmQDbBm.StartWindow", "FrmBBpPyPkCx", "frmQPyPkBp.StartWindow", "FrmBBpBfBsCx",
     "frmQFSBp.StartWindow", "frmGdQ1", "frmGdQr1.StartForm", "frm_dengjibu", "FrmZz", "FrmMxz.StartForm",
-    "FrmTjHzb", "FrmTjTjlFxb", "FrmTjFsDw", "FrmTjFsDwHzb", "FrmTjFxb", "FrmTjJcTjb", "FrmTjZcqkb",
+    "FrmTjHzb", "FrmTjTjlFxb", "FrmTjFxb", "FrmTjJcTjb", "FrmTjZcqkb",
     "frmJtzj.zhejiu_jisuan", "frmMJZ",
 };
 
@@ -128,6 +130,8 @@ void RegisterAll()
     AddForm("FrmCardAll", [] { return new FrmCardAll; });
     AddForm("FrmTjZcQk", [] { return new FrmTjZcQk; });
     AddForm("FrmTjZcFlQk", [] { return new FrmTjZcFlQk; });
+    AddForm("FrmTjFsDw", [] { return new FrmTjFsDw; });
+    AddForm("FrmTjFsDwHzb", [] { return new FrmTjFsDwHzb; });
     // The pickers are one loaded instance each, kept between showings.
     AddForm("frmGB1", [] { return &frmGB1::Instance(); });
     AddForm("frmCode1", [] { return &frmCode1::Instance(); });

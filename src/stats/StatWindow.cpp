@@ -28,6 +28,7 @@
 #include "stats/CardFigures.h"
 #include "stats/FrmTjEditLog.h"
 #include "stats/StatExchange.h"
+#include "stats/StatGuard.h"
 #include "stats/StatSum.h"
 
 namespace zcgl {
@@ -44,12 +45,7 @@ bool WriteRight()
     return HasRight(CurUserId, CurFunId, QStringLiteral("IsWrite"), true);
 }
 
-struct Busy {
-    explicit Busy(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-    ~Busy() { flag_ = was_; }
-    bool& flag_;
-    bool was_;
-};
+using Busy = BusyMark;
 
 }  // namespace
 
@@ -266,13 +262,7 @@ QString StatWindow::Year() const
 
 bool StatWindow::guard(const std::function<void()>& work)
 {
-    try {
-        work();
-        return true;
-    } catch (const DbError& e) {
-        ShowFallbackError(e.number(), e.description());
-        return false;
-    }
+    return RunShown(work);
 }
 
 void StatWindow::InitGrid()
