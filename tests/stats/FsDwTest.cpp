@@ -265,7 +265,7 @@ TEST_F(FsDwTest, DeletingAUnitsRowsOfTheYearAsksAndNeedsTheWriteRight)
 
     // the second tab deletes the unit its region lists show and empties both grids
     w.SSTab1()->setCurrentIndex(1);
-    w.CboSheng()->setCurrentIndex(w.CboSheng()->findText("130000 130000"));
+    EXPECT_FALSE(w.CboSheng()->isVisibleTo(&w));   // a province picks among its cities
     w.CboShi()->setCurrentIndex(w.CboShi()->findText("130100 130100"));
     EXPECT_EQ(w.VfgXj()->Cols(), 5);
     dialogs_.answer(vbYes);
