@@ -275,6 +275,37 @@ TEST_F(FsDwTest, DeletingAUnitsRowsOfTheYearAsksAndNeedsTheWriteRight)
     EXPECT_EQ(w.VfgBj()->Cols(), 3);
 }
 
+TEST_F(FsDwTest, TheRegionListsFollowTheChosenProvince)
+{
+    own("000000", "全国总工会", true);
+    fsdw("110000", "0", 1, 1, 1);
+    fsdw("130000", "0", 1, 1, 1);
+    fsdw("130100", "0", 1, 2, 1);
+    fsdw("130101", "0", 1, 3, 1);
+    fsdw("110101", "0", 2, 3, 1);
+    FrmTjFsDwHzb w;
+    const auto items = [](QComboBox* c) {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(items(w.CboSheng()), QStringList({"", "110000 110000", "130000 130000"}));
+    w.CboSheng()->setCurrentIndex(1);   // a municipality reaches its counties directly
+    EXPECT_EQ(items(w.CboShi()), QStringList({""}));
+    EXPECT_EQ(items(w.CboXian()), QStringList({"", "110101 110101"}));
+    EXPECT_EQ(w.VfgXj()->Cols(), 5);
+    w.CboSheng()->setCurrentIndex(2);
+    EXPECT_EQ(items(w.CboShi()), QStringList({"", "130100 130100"}));
+    EXPECT_EQ(items(w.CboXian()), QStringList({"", "130101 130101"}));
+    w.ChkIfSum()->click();
+    EXPECT_EQ(items(w.CboSheng()).value(2), "130000 130000（汇总）");
+
+    own("130102", "长安区工会", true);
+    FrmTjFsDwHzb county;
+    EXPECT_FALSE(county.SSTab1()->isTabVisible(1));
+}
+
 TEST_F(FsDwTest, TheTemplateTakesTheGridBelowItsTitle)
 {
     CurUserName = "王会计";
