@@ -1,6 +1,9 @@
 #pragma once
 // The province the statistics benches run on: 1 province, 19 cities and 180 counties.
 #include <QStringList>
+#include <algorithm>
+
+#include "common/CodeLevels.h"
 
 namespace zcgl::bench {
 
@@ -13,6 +16,14 @@ inline QStringList ProvinceUnits()
     for (int c = 1; c <= 19; ++c)
         for (int k = 1; k <= (c <= 9 ? 10 : 9); ++k)
             units << QStringLiteral("13") + two(c) + two(k);
+    return units;
+}
+
+// The units in summing order: the counties first.
+inline QStringList BottomUp(QStringList units)
+{
+    std::stable_sort(units.begin(), units.end(),
+                     [](const QString& x, const QString& y) { return RegionLevel(x) > RegionLevel(y); });
     return units;
 }
 

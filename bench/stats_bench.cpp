@@ -67,13 +67,6 @@ void Fill(const QStringList& units)
     DataConn->CommitTrans();
 }
 
-// Every summarising unit from the counties up.
-QStringList BottomUp(QStringList units)
-{
-    std::stable_sort(units.begin(), units.end(), [](const QString& x, const QString& y) { return RegionLevel(x) > RegionLevel(y); });
-    return units;
-}
-
 // Each unit's run is its own transaction; the outer one keeps the file's commits out of
 // the figure, as the plain side has one.
 void OursSum(const QStringList& order)

@@ -325,7 +325,11 @@ CREATE TABLE TjUnitType (
     UnitType     INTEGER NOT NULL PRIMARY KEY,
     UnitTypeName TEXT
 );
-INSERT INTO TjUnitType (UnitType, UnitTypeName) VALUES (1, '事业单位'), (2, '企业单位'), (3, '其他单位');
+-- The affiliated units' kinds, one per table of the statistics workbook that names one.
+INSERT INTO TjUnitType (UnitType, UnitTypeName)
+    SELECT * FROM (VALUES (1, '疗休养院'), (2, '报社'), (3, '工人体育馆'), (4, '文化宫俱乐部'), (5, '国际海员俱乐部'),
+                          (6, '职工旅行社'), (7, '工会院校'), (8, '工会职工学校'), (9, '工会宾馆饭店'))
+    WHERE NOT EXISTS (SELECT 1 FROM TjUnitType);
 CREATE TABLE TjZcQk (
     TjYear    TEXT NOT NULL,
     UnitCode  TEXT NOT NULL COLLATE NOCASE,

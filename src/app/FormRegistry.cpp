@@ -66,6 +66,8 @@
 #include "stats/FrmTjHzb.h"
 #include "stats/FrmTjJcTjb.h"
 #include "stats/FrmTjTjlFxb.h"
+#include "stats/FrmTjFsDw.h"
+#include "stats/FrmTjFsDwHzb.h"
 #include "stats/FrmTjZcFlQk.h"
 #include "stats/FrmTjZcQk.h"
 #include "ledgers/frm_fenxi.h"
@@ -82,7 +84,7 @@ namespace {
 const QStringList pending = {
     "frmUnitInfo", "frmBm_dept", "frmBm_Used", "frmBm_ChanType", "frmBm_Type", "frmGdSet", "frmBm_Gb",
     "frmKVEL.StartWindow", "FrmBAddB.StartWindow", "FrmBSelfB.StartWindow", "frmGdQ1", "frmGdQr1.StartForm",
-    "frm_dengjibu", "FrmZz", "FrmMxz.StartForm", "FrmTjFsDw", "FrmTjFsDwHzb", "FrmTjZcqkb",
+    "frm_dengjibu", "FrmZz", "FrmMxz.StartForm", "FrmTjZcqkb",
     "frmJtzj.zhejiu_jisuan", "frmMJZ",
 };
 
@@ -142,6 +144,8 @@ void RegisterAll()
     AddForm("FrmTjTjlFxb", [] { return new FrmTjTjlFxb; });
     AddForm("FrmTjFxb", [] { return new FrmTjFxb; });
     AddForm("FrmTjJcTjb", [] { return new FrmTjJcTjb; });
+    AddForm("FrmTjFsDw", [] { return new FrmTjFsDw; });
+    AddForm("FrmTjFsDwHzb", [] { return new FrmTjFsDwHzb; });
     // The pickers are one loaded instance each, kept between showings.
     AddForm("frmGB1", [] { return &frmGB1::Instance(); });
     AddForm("frmCode1", [] { return &frmCode1::Instance(); });

@@ -9,14 +9,13 @@
 
 #include "common/Fillers.h"
 #include "platform/CellView.h"
-#include "platform/DbError.h"
-#include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "print/ClsCellPrint.h"
 #include "shell/LoginState.h"
 #include "shell/Rights.h"
 #include "shell/UsageLog.h"
+#include "stats/StatGuard.h"
 
 namespace zcgl {
 
@@ -121,18 +120,7 @@ FlexGrid* StatSheetFrame::makeGrid(const char* name)
 
 bool StatSheetFrame::guard(const std::function<void()>& work)
 {
-    return ShowingDbFault(work);
-}
-
-bool ShowingDbFault(const std::function<void()>& work)
-{
-    try {
-        work();
-        return true;
-    } catch (const DbError& e) {
-        ShowFallbackError(e.number(), e.description());
-        return false;
-    }
+    return stats::RunShown(work);
 }
 
 StatSheetFrame::Busy::Busy(QComboBox* list) : list_(list)

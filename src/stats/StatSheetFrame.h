@@ -63,9 +63,6 @@ private:
     int logId_ = -1;
 };
 
-// Runs the work; a database fault is shown and false returned.
-bool ShowingDbFault(const std::function<void()>& work);
-
 // The grid's data rows (below its fixed rows) become `rows`.
 void ShowGridRows(FlexGrid* grid, const QList<QStringList>& rows);
 

@@ -38,7 +38,7 @@ bool SumUnitTree(const StatTable& table, const QString& year, const std::functio
         sums << QStringLiteral("total(%1)").arg(f);
     const SumSources src = SummarySources(code);
     const int level = RegionLevel(code);
-    const QString name = SummaryName(OwnUnitName);
+    const QString name = table.summaryNameMarked ? SummaryName(OwnUnitName) : OwnUnitName;
     const QString head = QStringLiteral("insert into %1 (TjYear, UnitCode, UnitName, %2, IfSum, UnitLevel, %3) ")
                              .arg(table.name, table.keyColumn, fields.join(u','));
     InDataTransaction([&] {

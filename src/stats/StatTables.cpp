@@ -56,10 +56,25 @@ StatTable MakeZcFlQk()
     return t;
 }
 
+StatTable MakeFsDw()
+{
+    StatTable t;
+    t.name = QStringLiteral("TjFsDw");
+    t.keyColumn = QStringLiteral("UnitType");
+    for (const char* kind : {"Jy", "FJy"})
+        for (const char* item : {"ZcZe", "KvEl", "FzZe", "Jzc", "TdMj", "FwJz"})
+            t.flatFields << QString::fromLatin1(kind) + QString::fromLatin1(item);
+    t.caption = QStringLiteral("附属单位汇总表");
+    t.summaryNameMarked = false;
+    return t;
+}
+
 }  // namespace
 
 QStringList StatTable::fields() const
 {
+    if (!flatFields.isEmpty())
+        return flatFields;
     QStringList out;
     for (const QString& s : stems)
         for (int d = 1; d <= kDigits; ++d)
@@ -84,6 +99,12 @@ const StatTable& ZcQkTable()
 const StatTable& ZcFlQkTable()
 {
     static const StatTable t = MakeZcFlQk();
+    return t;
+}
+
+const StatTable& FsDwTable()
+{
+    static const StatTable t = MakeFsDw();
     return t;
 }
 

@@ -34,14 +34,19 @@ struct StatTable {
     bool dropZeroRows = false;        // the entry save removes all-zero rows
     bool totalsEditable = false;      // the subordinates' totals take (and log) an edit
     bool cardLines = false;           // the own figures' lines below the first come from the cards
+    bool summaryNameMarked = true;    // a summary row's name bears "（汇总）"
+    QStringList flatFields;           // figure columns without level digits, where a table has them
 
-    // Every figure column: each stem with digits 1 to 5.
+    // Every figure column: each stem with digits 1 to 5, or the flat ones.
     QStringList fields() const;
     int lineOf(const QString& key, const QString& stem) const;
 };
 
 const StatTable& ZcQkTable();
 const StatTable& ZcFlQkTable();
+// The affiliated-unit table: one row per unit type, the non-business ("Jy") and business
+// ("FJy") figures side by side; only summing and deleting read it as a StatTable.
+const StatTable& FsDwTable();
 
 // Headings of the level digits 1 to 5 ("澜岳" ... "基层工会") and of the total.
 QString DigitHeading(int digit);

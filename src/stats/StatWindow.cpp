@@ -28,7 +28,7 @@
 #include "stats/CardFigures.h"
 #include "stats/FrmTjEditLog.h"
 #include "stats/StatExchange.h"
-#include "stats/StatSheetFrame.h"
+#include "stats/StatGuard.h"
 #include "stats/StatSum.h"
 
 namespace zcgl {
@@ -45,12 +45,7 @@ bool WriteRight()
     return HasRight(CurUserId, CurFunId, QStringLiteral("IsWrite"), true);
 }
 
-struct Busy {
-    explicit Busy(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-    ~Busy() { flag_ = was_; }
-    bool& flag_;
-    bool was_;
-};
+using Busy = BusyMark;
 
 }  // namespace
 
@@ -267,7 +262,7 @@ QString StatWindow::Year() const
 
 bool StatWindow::guard(const std::function<void()>& work)
 {
-    return ShowingDbFault(work);
+    return RunShown(work);
 }
 
 void StatWindow::InitGrid()

@@ -78,7 +78,7 @@ TEST_F(UnitInfoWindow, OpensOnTheOwnLevelWithTheFirstUnitShownAndItsCodeLocked)
 
     w->dtUnit[0]->setCurrentRow(1);
     EXPECT_EQ(w->txtManager->text(), "李四");
-    EXPECT_EQ(w->CboUnitType->currentText(), "企业单位");
+    EXPECT_EQ(w->CboUnitType->currentText(), "报社");
     EXPECT_FALSE(w->txtUnitCode->isReadOnly());
 }
 
