@@ -128,8 +128,10 @@ BillListWindow::BillListWindow(ListSpec spec, QWidget* parent) : QMainWindow(par
 
     // Two rows: the item that opened the list, and "gd03", whose row is closed at unload.
     logId_ = LogFunctionIn(CurFunId, CurCopyId, CurYear);
-    if (spec_.twoLevel)
+    if (spec_.twoLevel) {
         title = new TableTitle(dt1);
+        dt1->setHeadingHeight(40);   // room for the group line over the column heads
+    }
     // After the title, whose heading replaces the grid's and its widths.
     for (int c = 0; c < columns; ++c)
         dt1->setColWidth(c, spec_.columns[size_t(c)].width);

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
@@ -15,6 +16,8 @@
 #include "approval/ApprovalData.h"
 #include "approval/FrmBBpBfBs.h"
 #include "approval/FrmBBpDbBm.h"
+#include "approval/FrmBBpPyPk.h"
+#include "platform/FlexGrid.h"
 #include "platform/DataTable.h"
 #include "queries/FrmBBpBfBsCx.h"
 #include "queries/FrmBBpDbBmCx.h"
@@ -136,6 +139,36 @@ TEST_F(ApprovalQueriesEntry, TheStocktakingItemListsTheSurplusLinesAndKeepsItsDi
     EXPECT_EQ(listed, QStringList({"车床 3", "钻床 "}));
     EXPECT_EQ(opened, QVariantList({true, "YkBp200700001", "110100"}));
     EXPECT_TRUE(FrmBBpPyPkCx::IsLoaded()) << "kept with the values last entered";
+}
+
+TEST_F(ApprovalQueriesEntry, TheStocktakingListOpensTheSurplusBillItselfReadOnly)
+{
+    setRight("wang", "bp02", -1, -1);
+    DataExecute("INSERT INTO BBpPyPk (BpUnit, BillCode, BillType, Date3) VALUES ('110100', 'YkBp200700001', 0,"
+                " '2007-05-20')");
+    DataExecute("INSERT INTO BBpPyPkInfo (BpUnit, BillCode, BillNo, AssetType, AssetName, AsseUnit, price, AccNum, AccM,"
+                " FactNum, FactM, AddNum, AddM, Resume) VALUES"
+                " ('110100', 'YkBp200700001', 2, '02', '车床', '台', 10, 3, 30, 5, 50, 2, 20, '多出')");
+    QString shown;
+    bool editable = true;
+    whenShown<FrmBBpPyPkCx>([&](FrmBBpPyPkCx* d) {
+        whenShown<frmQPyPkBp>([&](frmQPyPkBp* list) {
+            whenShown<FrmBBpPyPk>([&](FrmBBpPyPk* bill) {
+                shown = bill->TxtYno->text() + " " + bill->CboDw->currentText() + " " + bill->VfgSJ->TextMatrix(2, 1);
+                editable = bill->VfgSJ->Editable() || bill->Command("Toolbar1.save")->isVisible();
+                shoot(bill, "FrmBBpPyPk-from-list");
+                bill->close();
+            });
+            list->dt1->setCurrentRow(0);
+            list->findChild<QAction*>("Toolbar1.Bpd")->trigger();
+            list->findChild<QAction*>("m_Quit")->trigger();
+        });
+        QTest::mouseClick(d->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    });
+    QHash<QString, QPointer<QWidget>> windows;
+    RunEntry("盘点报批", windows);
+    EXPECT_EQ(shown, "YkBp200700001 一分厂 车床");
+    EXPECT_FALSE(editable) << "a listed bill opens for reading only";
 }
 
 TEST_F(ApprovalQueriesEntry, QueryNarrowsTheScrapBillsSteps)

@@ -5,14 +5,15 @@
 #include <QWidget>
 #include <functional>
 
+#include "support/Screenshots.h"
+
 namespace zcgl::test {
 
-// Saves a picture of the window into $ZCGL_SHOTS when that is set.
+// Saves a picture of the window when ZCGL_SHOT_DIR names a folder.
 inline void shoot(QWidget* w, const QString& name)
 {
-    const QString dir = qEnvironmentVariable("ZCGL_SHOTS");
-    if (!dir.isEmpty())
-        w->grab().save(QDir(dir).filePath(name + ".png"));
+    if (qEnvironmentVariableIsSet("ZCGL_SHOT_DIR"))
+        w->grab().save(ShotPath(name + ".png"));
 }
 
 // Runs the body once a modal window of class T has come up.

@@ -89,10 +89,10 @@ protected:
              {card, code, state, decDate ? QVariant(decDate) : QVariant(), decDate ? QVariant("报废") : QVariant()});
     }
 
-    // Saves the three tabs as pictures when ZCGL_SHOTS names a folder.
+    // Saves the three tabs as pictures when ZCGL_SHOT_DIR names a folder.
     static void shoot(frmKVEL& w, const QString& name)
     {
-        const QString dir = qEnvironmentVariable("ZCGL_SHOTS");
+        const QString dir = qEnvironmentVariable("ZCGL_SHOT_DIR");
         if (dir.isEmpty())
             return;
         auto* tabs = field<QTabWidget>(w, "SSTab1");

@@ -44,7 +44,7 @@ TEST_F(frmQueryLinkTest, LoadedLinesAndALineTypedAsAUserDoes)
     EXPECT_EQ(d.cmbBjz[1]->currentText(), QStringLiteral("全部"));
     EXPECT_EQ(d.cmbBjz[1]->count(), 3);
     d.cmbBjgx[1]->setCurrentIndex(indexOf(d.cmbBjgx[1], "大于"));
-    if (const QString dir = qEnvironmentVariable("ZCGL_SHOTS"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("ZCGL_SHOT_DIR"); !dir.isEmpty())
         d.grab().save(dir + "/frmQueryLink.png");
     d.cmdSure->click();
     EXPECT_TRUE(d.blnOk);
