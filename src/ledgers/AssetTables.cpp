@@ -561,8 +561,8 @@ std::vector<QStringList> LoadAgeRows(bool yuL, const QString& ym, bool* periodFo
     std::array<double, 6> totals{};
     if (dates.found()) {
         const int ry = refYear.toInt(), rm = refMonth.toInt();
-        QString period = ym;
-        period.remove(QLatin1Char('.'));
+        // Year, then month: the order of the joined period text, as years have four
+        // digits, and the depreciation rows are summed from their covering index.
         DataConn->ForEachRow(
             QStringLiteral(
                 "SELECT c.card, c.e_name, c.E_Type, d.dept_name, c.add_date, c.year_total, ifnull(c.value, c.Value0),"
@@ -570,9 +570,10 @@ std::vector<QStringList> LoadAgeRows(bool yuL, const QString& ym, bool* periodFo
                 " ifnull(c.b_reg_work, 0) + ifnull(c.work_sum, 0)"
                 " FROM fix_card c JOIN dept_info d ON d.dept_id = c.dept_id"
                 " LEFT JOIN (SELECT card, total(CAST(a_chan_info AS REAL)) AS sumdec FROM fix_change"
-                "  WHERE add_flag IN ('g','G') AND copyyear || copy_month <= ?2 GROUP BY card) g ON g.card = c.card"
+                "  WHERE add_flag IN ('g','G') AND (copyyear < ?2 OR copyyear = ?2 AND copy_month <= ?3)"
+                "  GROUP BY card) g ON g.card = c.card"
                 " WHERE (ifnull(c.dec_date, '') = '' OR c.dec_date >= ?1) AND c.add_date < ?1 ORDER BY c.card"),
-            {dates.end, period}, [&](const RowReader& r) {
+            {dates.end, ym.left(4), ym.mid(5)}, [&](const RowReader& r) {
                 const bool workload = r.real(8) != 0;
                 const QDate added = QDate::fromString(r.text(4).left(10), Qt::ISODate);
                 const int life = int(r.real(5));

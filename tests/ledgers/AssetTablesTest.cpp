@@ -84,6 +84,7 @@ TEST_F(Tables, AgeListsSplitTheCardsAtTheBoundaries)
     exec("UPDATE fix_card SET dec_method = '工作量法', work_total = 100, b_reg_work = 30, work_sum = NULL WHERE card = 'W2'");
     exec("UPDATE fix_card SET year_total = 12 WHERE card = 'END'");
     exec("UPDATE fix_card SET year_total = 120 WHERE card = 'DEC'");
+    change({.card = "A60", .date = "2011-12-28", .flag = "G", .a = "5"});
     change({.card = "A60", .date = "2012-03-28", .flag = "g", .a = "10"});
     change({.card = "A60", .date = "2012-05-28", .flag = "g", .a = "10"});
 
@@ -106,7 +107,7 @@ TEST_F(Tables, AgeListsSplitTheCardsAtTheBoundaries)
         EXPECT_EQ(over.back()[0], "合 计");
     }
     const auto in = LoadAgeRows(false, QStringLiteral("2012.03"));
-    EXPECT_EQ(in[0], test::Row({"A60", "资产", "X1", "办公室", "2007-03-15", "5年0月", "1200.00", "110.00", "1090.00", "0",
+    EXPECT_EQ(in[0], test::Row({"A60", "资产", "X1", "办公室", "2007-03-15", "5年0月", "1200.00", "115.00", "1085.00", "0",
                                 "0", "0"}));
     EXPECT_EQ(in[2], test::Row({"W2", "资产", "", "车间", "2008-01-01", "", "0", "0", "0", "100.00", "30.00", "70.00"}));
     const auto over = LoadAgeRows(true, QStringLiteral("2012.03"));
