@@ -52,13 +52,28 @@ template <size_t N>
 class PrefixSums {
 public:
     using Figures = std::array<double, N>;
+    PrefixSums() = default;
+    // Only prefixes of these lengths (and the whole) are ever looked up: a table that asks
+    // only for its classes' codes need not keep every shorter piece of every key.
+    explicit PrefixSums(QList<qsizetype> lengths) : lengths_(std::move(lengths)) {}
     void add(const QString& key, const Figures& f)
     {
-        for (qsizetype n = 0; n <= key.size(); ++n) {
+        const auto addTo = [&](qsizetype n) {
             Entry& e = sums_[key.left(n)];
             e.found = true;
             for (size_t i = 0; i < N; ++i) e.f[i] += f[i];
+        };
+        if (lengths_.isEmpty()) {
+            for (qsizetype n = 0; n <= key.size(); ++n)
+                addTo(n);
+            return;
         }
+        addTo(0);
+        for (const qsizetype n : lengths_)
+            if (n > 0 && n < key.size())
+                addTo(n);
+        if (!key.isEmpty())
+            addTo(key.size());
     }
     std::optional<Figures> under(const QString& prefix) const
     {
@@ -75,7 +90,18 @@ private:
         bool found = false;
     };
     QHash<QString, Entry> sums_;
+    QList<qsizetype> lengths_;
 };
+
+// The distinct code lengths of a class list.
+QList<qsizetype> CodeLengths(const std::vector<ClassItem>& classes)
+{
+    QList<qsizetype> lengths;
+    for (const ClassItem& c : classes)
+        if (!lengths.contains(c.code.size()))
+            lengths << c.code.size();
+    return lengths;
+}
 
 struct MonthDates {
     QString start, end;
@@ -352,11 +378,15 @@ std::vector<QStringList> AnalysisByDept(const AnalysisChoice& c, const std::vect
 {
     std::vector<QStringList> rows;
     QHash<QString, PrefixSums<1>> byDept;
+    const QList<qsizetype> lengths = CodeLengths(classes);
     double T = 0;
     DataConn->ForEachRow(QStringLiteral("SELECT dept_id, fix_code, total(fix_value) FROM fix_month"
                                         " WHERE copyyear = ? AND copy_month = ? GROUP BY dept_id, fix_code"),
                          {c.year, c.month}, [&](const RowReader& r) {
-                             byDept[r.text(0)].add(r.text(1), {r.real(2)});
+                             auto it = byDept.find(r.text(0));
+                             if (it == byDept.end())
+                                 it = byDept.insert(r.text(0), PrefixSums<1>(lengths));
+                             it->add(r.text(1), {r.real(2)});
                              T += r.real(2);
                          });
     if (T == 0)
@@ -383,11 +413,15 @@ std::vector<QStringList> AnalysisByUse(const AnalysisChoice& c, const std::vecto
     if (dates.start.isEmpty())
         return rows;
     QHash<QString, PrefixSums<1>> byUse;
+    const QList<qsizetype> lengths = CodeLengths(classes);
     double T = 0;
     DataConn->ForEachRow(QStringLiteral("SELECT c.used_type, c.code, total(%1)%2 GROUP BY c.used_type, c.code")
                              .arg(OpeningValueSql(), kInBooksAtStart),
                          {dates.start}, [&](const RowReader& r) {
-                             byUse[r.text(0)].add(r.text(1), {r.real(2)});
+                             auto it = byUse.find(r.text(0));
+                             if (it == byUse.end())
+                                 it = byUse.insert(r.text(0), PrefixSums<1>(lengths));
+                             it->add(r.text(1), {r.real(2)});
                              T += r.real(2);
                          });
     if (T == 0)

@@ -294,6 +294,14 @@ TEST_F(Tables, AnalysisByClassAndDepartment)
                                         test::Row({"车间", "机床", "600.00", "100.00", "60.00"}),
                                         test::Row({"", "小计", "600.00", "", "60.00"}),
                                         test::Row({"", "总计", "1,000.00", "", ""})}));
+    // At level 1 a department's sub-class rows count under their first-level class.
+    EXPECT_EQ(LoadAnalysisTable({1, "2007", "05", 1, false}),
+              (std::vector<QStringList>{test::Row({"办公室", "房屋", "300.00", "75.00", "30.00"}),
+                                        test::Row({"", "设备", "100.00", "25.00", "10.00"}),
+                                        test::Row({"", "小计", "400.00", "", "40.00"}),
+                                        test::Row({"车间", "设备", "600.00", "100.00", "60.00"}),
+                                        test::Row({"", "小计", "600.00", "", "60.00"}),
+                                        test::Row({"", "总计", "1,000.00", "", ""})}));
     EXPECT_TRUE(LoadAnalysisTable({0, "2007", "04", 1, false}).empty());
     EXPECT_TRUE(LoadAnalysisTable({1, "2007", "04", 1, false}).empty());
 }
