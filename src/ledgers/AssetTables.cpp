@@ -215,17 +215,18 @@ std::vector<QStringList> SummaryByDept(const QString& year, const QString& month
                                        " AND a.add_flag IN ('a','A','d','D','e','E','g','G')"
                                        " AND a.chan_date >= ? AND a.chan_date <= ?"),
                         range, false, [&](const QString& dept, const Four& m) { AddMovement(byDept[dept], m); });
-        // Transfers: in by the receiving department, out by the giving one.
-        for (const bool in : {true, false})
-            DataConn->ForEachRow(QStringLiteral("SELECT %1, total(value_m), total(dec_m) FROM fix_change"
-                                                " WHERE fix_state = 1 AND add_flag IN ('b','B')"
-                                                " AND chan_date >= ? AND chan_date <= ? GROUP BY 1")
-                                     .arg(in ? QStringLiteral("a_chan_info") : QStringLiteral("b_chan_info")),
-                                 range, [&](const RowReader& r) {
-                                     Six& s = byDept[r.text(0)];
-                                     s[in ? 1 : 2] += r.real(1);
-                                     s[in ? 5 : 4] += r.real(2);
-                                 });
+        // Transfers: in by the receiving department, out by the giving one, from one pass.
+        DataConn->ForEachRow(QStringLiteral("SELECT a_chan_info, b_chan_info, total(value_m), total(dec_m) FROM fix_change"
+                                            " WHERE fix_state = 1 AND add_flag IN ('b','B')"
+                                            " AND chan_date >= ? AND chan_date <= ? GROUP BY 1, 2"),
+                             range, [&](const RowReader& r) {
+                                 Six& in = byDept[r.text(0)];
+                                 in[1] += r.real(2);
+                                 in[5] += r.real(3);
+                                 Six& out = byDept[r.text(1)];
+                                 out[2] += r.real(2);
+                                 out[4] += r.real(3);
+                             });
     }
     DataConn->ForEachRow(QStringLiteral("SELECT dept_id, dept_name FROM dept_info ORDER BY dept_id"), {},
                          [&](const RowReader& r) {
