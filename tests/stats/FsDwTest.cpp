@@ -401,10 +401,10 @@ TEST_F(FsDwTest, DISABLED_Screenshot_SummaryWindowSummedAndPreviewed)
     own("130000", "河北工会", true);
     affiliated("130000001", "北戴河疗养院", 1);
     affiliated("130000002", "河北工人报社", 2);
-    situation("130000001", "0", {1200.5, 800, 100, 1100.5, 5600, 3200});
-    situation("130000001", "1", {300, 120, 50, 250, 800, 600});
-    situation("130000002", "0", {450, 200, 30, 420, 1200, 900});
-    situation("130000002", "1", {900, 400, 300, 600, 0, 1500});
+    situation("130000001", "0", {1200.5, 800, 100, 1100.5, 5600, 3200}, "0", "北戴河疗养院");
+    situation("130000001", "1", {300, 120, 50, 250, 800, 600}, "0", "北戴河疗养院");
+    situation("130000002", "0", {450, 200, 30, 420, 1200, 900}, "0", "河北工人报社");
+    situation("130000002", "1", {900, 400, 300, 600, 0, 1500}, "0", "河北工人报社");
     fsdw("130100", "1", 1, 2, 500, "2007", 200);
     const QString from = qEnvironmentVariable("ZCGL_SOURCE_DIR") + "/resources/templates/模板";
     SetCellTemplateFolder(from);
@@ -422,6 +422,12 @@ TEST_F(FsDwTest, DISABLED_Screenshot_SummaryWindowSummedAndPreviewed)
     w.grab().save(ShotPath("fsdw_summed.png"));
     GrabNextModal(ShotPath("fsdw_preview.png"));
     w.PrintFsDwHzb(1);
+    FrmTjFsDw sheet;
+    sheet.resize(1250, 800);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QTest::qWait(100);
+    sheet.grab().save(ShotPath("fsdw_sheet.png"));
     SystemPrinter().DeviceName.clear();
 }
 
