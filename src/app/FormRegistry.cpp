@@ -77,19 +77,6 @@
 
 namespace zcgl::FormRegistry {
 
-namespace {
-
-// Windows of the entry table that no library provides yet. A window leaves this list
-// when its line is added to RegisterAll.
-const QStringList pending = {
-    "frmUnitInfo", "frmBm_dept", "frmBm_Used", "frmBm_ChanType", "frmBm_Type", "frmGdSet", "frmBm_Gb",
-    "frmKVEL.StartWindow", "FrmBAddB.StartWindow", "FrmBSelfB.StartWindow", "frmGdQ1", "frmGdQr1.StartForm",
-    "frm_dengjibu", "FrmZz", "FrmMxz.StartForm", "FrmTjZcqkb",
-    "frmJtzj.zhejiu_jisuan", "frmMJZ",
-};
-
-}  // namespace
-
 void RegisterAll()
 {
     AddForm("frm_xx", [] { return new frm_xx; });
@@ -194,15 +181,6 @@ void RegisterAll()
     AddForm("Frmgq", [] { return Frmgq::Instance(); });
     // blnYuL, blnFirst
     AddStarter("FrmYL.StartForm", [](const QVariantList& a) { FrmYL::StartForm(a.value(0).toBool(), a.value(1).toBool()); });
-}
-
-QStringList Pending()
-{
-    QStringList out;
-    for (const QString& name : pending)
-        if (!Has(name))
-            out << name;
-    return out;
 }
 
 }  // namespace zcgl::FormRegistry

@@ -7,7 +7,5 @@ namespace zcgl::FormRegistry {
 
 // Registers every window the program has; called once before the main window loads.
 void RegisterAll();
-// The windows the entry table opens that are not registered yet.
-QStringList Pending();
 
 }  // namespace zcgl::FormRegistry

@@ -55,9 +55,9 @@ TEST_F(ApprovalEntry, TheMainWindowOpensTheApprovalBillsOnANewBill)
     EXPECT_EQ(opened("盘盈盘亏"), "FrmBBpPyPk 固定资产盘盈盘亏报批（入帐）单 YkBp200700001");
     EXPECT_EQ(SysConn->Scalar("SELECT group_concat(fun_id || ':' || (out_date IS NOT NULL)) FROM syslogs").toString(),
               "bp03:1,bp01:1,bp02:1");
-    EXPECT_FALSE(FormRegistry::Pending().contains("FrmBBpBfBs.StartWindow"));
-    EXPECT_FALSE(FormRegistry::Pending().contains("FrmBBpDbBm.StartWindow"));
-    EXPECT_FALSE(FormRegistry::Pending().contains("FrmBBpPyPk.StartWindow"));
+    EXPECT_TRUE(FormRegistry::Has("FrmBBpBfBs.StartWindow"));
+    EXPECT_TRUE(FormRegistry::Has("FrmBBpDbBm.StartWindow"));
+    EXPECT_TRUE(FormRegistry::Has("FrmBBpPyPk.StartWindow"));
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(ApprovalQueriesEntry, TheTransferItemListsTheMatchingLinesAndOpensTheFree
 {
     for (const char* name : {"FrmBBpBfBsCx", "frmQFSBp.StartWindow", "FrmBBpDbBmCx", "frmQDbBm.StartWindow",
                              "FrmBBpPyPkCx", "frmQPyPkBp.StartWindow"})
-        EXPECT_FALSE(FormRegistry::Pending().contains(name)) << name;
+        EXPECT_TRUE(FormRegistry::Has(name)) << name;
     QStringList listed;
     QString opened;
     whenShown<FrmBBpDbBmCx>([&](FrmBBpDbBmCx* d) {

@@ -116,7 +116,7 @@ TEST_F(BillQueriesEntry, TheMainWindowItemListsTheMatchingBillsAndOpensOne)
 {
     for (const char* name : {"FrmBAddBCx", "frmQAdd.StartWindow", "FrmBDecBCx", "frmQDec.StartWindow", "FrmBConsBCx",
                              "frmQCons.StartWindow", "FrmBSelfBcx", "frmQSelf.StartWindow"})
-        EXPECT_FALSE(FormRegistry::Pending().contains(name)) << name;
+        EXPECT_TRUE(FormRegistry::Has(name)) << name;
     QStringList listed;
     QString openedTitle;
     whenShown<FrmBAddBCx>([&](FrmBAddBCx* d) {

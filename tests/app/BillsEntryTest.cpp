@@ -54,8 +54,8 @@ TEST_F(BillsEntry, TheMainWindowOpensBothBillsOnANewBill)
     EXPECT_EQ(opened("自制报告单"), "FrmBSelfB 自制(更新、改造、大修)固定资产报告(入账、入库)单 ZZRk200700001");
     EXPECT_EQ(SysConn->Scalar("SELECT group_concat(fun_id || ':' || (out_date IS NOT NULL)) FROM syslogs").toString(),
               "bd01:1,bd04:1");
-    EXPECT_FALSE(FormRegistry::Pending().contains("FrmBAddB.StartWindow"));
-    EXPECT_FALSE(FormRegistry::Pending().contains("FrmBSelfB.StartWindow"));
+    EXPECT_TRUE(FormRegistry::Has("FrmBAddB.StartWindow"));
+    EXPECT_TRUE(FormRegistry::Has("FrmBSelfB.StartWindow"));
 }
 
 TEST_F(BillsEntry, TheMainWindowOpensTheDecreaseAndConstructionBills)
@@ -66,7 +66,7 @@ TEST_F(BillsEntry, TheMainWindowOpensTheDecreaseAndConstructionBills)
     EXPECT_EQ(opened("基建报告单"), "FrmBConsB 基本建设竣工(入帐)单 JJRk200700001");
     EXPECT_EQ(CurFunId, "bd03");
     for (const char* name : {"FrmBDecB.StartWindow", "FrmBConsB.StartWindow"})
-        EXPECT_FALSE(FormRegistry::Pending().contains(name)) << name;
+        EXPECT_TRUE(FormRegistry::Has(name)) << name;
 }
 
 }  // namespace

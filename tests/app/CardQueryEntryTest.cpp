@@ -110,8 +110,8 @@ TEST_F(CardQueryEntry, AQueryTypedInTheCardEditorNarrowsItsPaging)
 
 TEST_F(CardQueryEntry, TheMainWindowItemListsTheMatchingCards)
 {
-    EXPECT_FALSE(FormRegistry::Pending().contains("frmGdQ1"));
-    EXPECT_FALSE(FormRegistry::Pending().contains("frmGdQr1.StartForm"));
+    EXPECT_TRUE(FormRegistry::Has("frmGdQ1"));
+    EXPECT_TRUE(FormRegistry::Has("frmGdQr1.StartForm"));
     int listed = -1;
     whenShown<frmGdQ1>([&](frmGdQ1* d) {
         EXPECT_FALSE(d->Opt1[2]->isHidden());

@@ -51,8 +51,8 @@ TEST_F(CodeEditorsEntry, ThePictureItemsOpenTheCodeEditorsUnderTheirFunctions)
     EXPECT_EQ(opened("Setting_MultiColBook"), "frmBm_Gb 国标编码");
     EXPECT_EQ(SysConn->Scalar("SELECT group_concat(fun_id || ':' || (out_date IS NOT NULL)) FROM syslogs").toString(),
               "co05:1,co07:1");
-    EXPECT_FALSE(FormRegistry::Pending().contains("frmBm_Type"));
-    EXPECT_FALSE(FormRegistry::Pending().contains("frmBm_Gb"));
+    EXPECT_TRUE(FormRegistry::Has("frmBm_Type"));
+    EXPECT_TRUE(FormRegistry::Has("frmBm_Gb"));
     EXPECT_TRUE(FormRegistry::Has("frmBm_Unit"));
 }
 

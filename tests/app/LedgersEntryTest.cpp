@@ -50,7 +50,7 @@ protected:
 TEST_F(LedgersEntry, ThePictureItemsShowTheLedgerDialogs)
 {
     for (const char* name : {"FrmZz", "FrmMxz.StartForm", "frm_dengjibu"})
-        EXPECT_FALSE(FormRegistry::Pending().contains(QString::fromLatin1(name))) << name;
+        EXPECT_TRUE(FormRegistry::Has(QString::fromLatin1(name))) << name;
 
     RunEntry(QStringLiteral("BB_Zz"), open_);
     ASSERT_TRUE(FrmZz::Loaded());
@@ -77,7 +77,7 @@ TEST_F(LedgersEntry, ThePictureItemsShowTheLedgerDialogs)
 TEST_F(LedgersEntry, TheTableItemsOpenTheTables)
 {
     for (const char* name : {"frm_biandong", "frm_huizong", "frm_fenxi", "Frmgq", "FrmYL.StartForm"})
-        EXPECT_FALSE(FormRegistry::Pending().contains(QString::fromLatin1(name))) << name;
+        EXPECT_TRUE(FormRegistry::Has(QString::fromLatin1(name))) << name;
     auto firstCell = [](DataTable* grid) { return grid->Rows() ? grid->CellText(0, 0) : QString(); };
     auto lastCell = [](DataTable* grid) { return grid->Rows() ? grid->CellText(grid->Rows() - 1, 0) : QString(); };
     // A year of history: the calendar of the current year from January on.

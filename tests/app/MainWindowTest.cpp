@@ -139,6 +139,20 @@ TEST(EntryTableIds, SetupGrantsExactlyTheIdsTheTableChecks)
     EXPECT_EQ(checked, QSet<QString>(granted.begin(), granted.end()));
 }
 
+TEST(EntryTableForms, EveryWindowAnItemNamesIsRegistered)
+{
+    FormRegistry::RegisterAll();
+    using Open = EntryRow::Open;
+    for (const EntryRow& e : EntryRows()) {
+        // The other kinds open through their own starters, whatever window they name.
+        const bool byForm = e.open == Open::Modal || e.open == Open::Modeless || e.open == Open::FilterThenStart;
+        if (byForm && !e.form.isEmpty())
+            EXPECT_TRUE(FormRegistry::Has(e.form)) << qPrintable(e.tag + " " + e.form);
+        if (!e.starter.isEmpty())
+            EXPECT_TRUE(FormRegistry::Has(e.starter)) << qPrintable(e.tag + " " + e.starter);
+    }
+}
+
 TEST(MainWindowPlacement, CentresOnlyOnWideScreens)
 {
     EXPECT_EQ(frmmain::Placement({800, 600}, {794, 560}), QPoint(0, 0));
@@ -227,9 +241,6 @@ TEST_F(EntryDispatch, RightsComeFirst)
     RunEntry("单位编码", open);
     EXPECT_EQ(dialogs_.last().text, "抱歉, 您无权执行此功能");
 
-    // No right needed here, and a window that is not built yet opens nothing.
-    RunEntry("资产情况统计表", open);
-    EXPECT_EQ(dialogs_.boxes().size(), 1u);
     RunEntry("no such tag", open);
     EXPECT_EQ(dialogs_.boxes().size(), 1u);
 }

@@ -44,7 +44,7 @@ TEST_F(PeriodicEntry, TheDepreciationItemRunsTheDepreciationAfterItsQuestions)
     EXPECT_EQ(scalar("SELECT a_chan_info FROM fix_change WHERE add_flag = 'g'").toString(), "95.00");
     EXPECT_EQ(SysConn->Scalar("SELECT group_concat(fun_id || ':' || (out_date IS NOT NULL)) FROM syslogs").toString(),
               "zj02:1,gd06:1");
-    EXPECT_FALSE(FormRegistry::Pending().contains("frmJtzj.zhejiu_jisuan"));
+    EXPECT_TRUE(FormRegistry::Has("frmJtzj.zhejiu_jisuan"));
 }
 
 TEST_F(PeriodicEntry, TheMonthEndItemOpensTheMonthEndWindowAndTheCardEditorFindsTheRebuild)
@@ -54,7 +54,7 @@ TEST_F(PeriodicEntry, TheMonthEndItemOpensTheMonthEndWindowAndTheCardEditorFinds
     EXPECT_TRUE(open.value("frmMJZ")->isVisible());
     EXPECT_EQ(open.value("frmMJZ")->windowTitle(), "月末结帐");
     delete open.value("frmMJZ");
-    EXPECT_FALSE(FormRegistry::Pending().contains("frmMJZ"));
+    EXPECT_TRUE(FormRegistry::Has("frmMJZ"));
     EXPECT_TRUE(FormRegistry::StarterOf("frmMJZ.ResetFix"));
 }
 
@@ -97,7 +97,7 @@ TEST_F(PeriodicEntry, TheChangeItemsOpenTheListAndAnIncreaseEnteredThereReachesT
     EXPECT_EQ(grid->CellText(0, 9), "1200.00");
     delete entry;
     delete listWindow;
-    EXPECT_FALSE(FormRegistry::Pending().contains("frmBdlb.Start_Window"));
+    EXPECT_TRUE(FormRegistry::Has("frmBdlb.Start_Window"));
 }
 
 TEST_F(PeriodicEntry, TheWorkloadAndDepreciationListItemsOpenTheirWindows)
@@ -111,8 +111,8 @@ TEST_F(PeriodicEntry, TheWorkloadAndDepreciationListItemsOpenTheirWindows)
     EXPECT_EQ(open.value("frmZjqd")->property("copy_month").toString(), "05");
     delete open.value("frmGzl");
     delete open.value("frmZjqd");
-    EXPECT_FALSE(FormRegistry::Pending().contains("frmGzl"));
-    EXPECT_FALSE(FormRegistry::Pending().contains("frmZjqd"));
+    EXPECT_TRUE(FormRegistry::Has("frmGzl"));
+    EXPECT_TRUE(FormRegistry::Has("frmZjqd"));
 }
 
 }  // namespace
