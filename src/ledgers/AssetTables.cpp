@@ -329,16 +329,18 @@ double Share(double part, double whole) { return whole == 0 ? 0 : 100 * part / w
 double Cents(double x) { return DecimalText(x, 2).toDouble(); }
 
 // One group's class rows and subtotal; the group's name on the first row, or on every row.
+template <typename ValueOf>
 void AddAnalysisGroup(std::vector<QStringList>& rows, const QString& group, bool nameEveryRow,
-                      const std::vector<ClassItem>& classes, double S, double T,
-                      const std::function<std::optional<double>(const QString&)>& valueOf, bool positiveOnly)
+                      const std::vector<ClassItem>& classes, double S, double T, const ValueOf& valueOf,
+                      bool positiveOnly)
 {
     bool first = true;
-    for (const ClassItem& item : classes) {
-        const std::optional<double> V = valueOf(item.code);
+    for (size_t i = 0; i < classes.size(); ++i) {
+        const std::optional<double> V = valueOf(i);
         if (!V || (positiveOnly && *V <= 0))
             continue;
-        rows.push_back(AnalysisRow(first || nameEveryRow ? group : QString(), item.name, *V, Share(*V, S), Share(*V, T)));
+        rows.push_back(
+            AnalysisRow(first || nameEveryRow ? group : QString(), classes[i].name, *V, Share(*V, S), Share(*V, T)));
         first = false;
     }
     rows.push_back(AnalysisRow(QString(), QStringLiteral("小计"), S, std::nullopt, Share(S, T)));
@@ -363,7 +365,8 @@ std::vector<QStringList> AnalysisByClass(const AnalysisChoice& c, const std::vec
             if (S == 0)
                 return;
             // A row of fix_month falls under both codes when one begins the other.
-            AddAnalysisGroup(rows, r.text(1), false, classes, S, T, [&](const QString& code) -> std::optional<double> {
+            AddAnalysisGroup(rows, r.text(1), false, classes, S, T, [&](size_t i) -> std::optional<double> {
+                const QString& code = classes[i].code;
                 const QString longer = code.startsWith(c1) ? code : c1.startsWith(code) ? c1 : QString();
                 if (longer.isEmpty())
                     return std::nullopt;
@@ -375,33 +378,76 @@ std::vector<QStringList> AnalysisByClass(const AnalysisChoice& c, const std::vec
     return rows;
 }
 
+// Amounts summed per group (a department, a use state) and per listed class. A row's class
+// code is matched once to the listed classes that begin it, however many rows carry it.
+class GroupClassSums {
+public:
+    struct Group {
+        double total = 0;
+        QHash<size_t, double> byClass;
+        std::optional<double> value(size_t classIndex) const
+        {
+            const auto it = byClass.constFind(classIndex);
+            return it == byClass.cend() ? std::nullopt : std::optional<double>(*it);
+        }
+    };
+
+    explicit GroupClassSums(const std::vector<ClassItem>& classes) : lengths_(CodeLengths(classes))
+    {
+        for (size_t i = 0; i < classes.size(); ++i)
+            classAt_.insert(classes[i].code, i);
+    }
+    void add(const QString& group, const QString& code, double amount)
+    {
+        auto covering = covering_.constFind(code);
+        if (covering == covering_.cend()) {
+            std::vector<size_t> found;
+            for (const qsizetype n : lengths_) {
+                const auto at = n <= code.size() ? classAt_.constFind(code.left(n)) : classAt_.cend();
+                if (at != classAt_.cend())
+                    found.push_back(*at);
+            }
+            covering = covering_.insert(code, std::move(found));
+        }
+        Group& g = groups_[group];
+        g.total += amount;
+        total_ += amount;
+        for (const size_t i : *covering)
+            g.byClass[i] += amount;
+    }
+    double total() const { return total_; }
+    const Group* group(const QString& key) const
+    {
+        const auto it = groups_.constFind(key);
+        return it == groups_.cend() ? nullptr : &*it;
+    }
+
+private:
+    QList<qsizetype> lengths_;
+    QHash<QString, size_t> classAt_;
+    QHash<QString, std::vector<size_t>> covering_;
+    QHash<QString, Group> groups_;
+    double total_ = 0;
+};
+
 std::vector<QStringList> AnalysisByDept(const AnalysisChoice& c, const std::vector<ClassItem>& classes)
 {
     std::vector<QStringList> rows;
-    QHash<QString, PrefixSums<1>> byDept;
-    const QList<qsizetype> lengths = CodeLengths(classes);
-    double T = 0;
-    DataConn->ForEachRow(QStringLiteral("SELECT dept_id, fix_code, total(fix_value) FROM fix_month"
-                                        " WHERE copyyear = ? AND copy_month = ? GROUP BY dept_id, fix_code"),
-                         {c.year, c.month}, [&](const RowReader& r) {
-                             auto it = byDept.find(r.text(0));
-                             if (it == byDept.end())
-                                 it = byDept.insert(r.text(0), PrefixSums<1>(lengths));
-                             it->add(r.text(1), {r.real(2)});
-                             T += r.real(2);
-                         });
+    GroupClassSums sums(classes);
+    DataConn->ForEachRow(QStringLiteral("SELECT dept_id, fix_code, fix_value FROM fix_month"
+                                        " WHERE copyyear = ? AND copy_month = ?"),
+                         {c.year, c.month},
+                         [&](const RowReader& r) { sums.add(r.text(0), r.text(1), r.real(2)); });
+    const double T = sums.total();
     if (T == 0)
         return rows;
     DataConn->ForEachRow(QStringLiteral("SELECT dept_id, dept_name FROM dept_info ORDER BY dept_id"), {},
                          [&](const RowReader& r) {
-                             const PrefixSums<1> sums = byDept.value(r.text(0));
-                             const double S = sums.sum(QString())[0];
-                             if (S == 0)
+                             const GroupClassSums::Group* d = sums.group(r.text(0));
+                             if (!d || d->total == 0)
                                  return;
-                             AddAnalysisGroup(rows, r.text(1), false, classes, S, T, [&](const QString& code) {
-                                 const auto v = sums.under(code);
-                                 return v ? std::optional<double>((*v)[0]) : std::nullopt;
-                             }, false);
+                             AddAnalysisGroup(rows, r.text(1), false, classes, d->total, T,
+                                              [&](size_t i) { return d->value(i); }, false);
                          });
     rows.push_back(AnalysisRow(QString(), QStringLiteral("总计"), T, std::nullopt, std::nullopt));
     return rows;
@@ -413,29 +459,20 @@ std::vector<QStringList> AnalysisByUse(const AnalysisChoice& c, const std::vecto
     const MonthDates dates = DatesOf(c.year, c.month);
     if (dates.start.isEmpty())
         return rows;
-    QHash<QString, PrefixSums<1>> byUse;
-    const QList<qsizetype> lengths = CodeLengths(classes);
-    double T = 0;
+    GroupClassSums sums(classes);
     DataConn->ForEachRow(QStringLiteral("SELECT c.used_type, c.code, total(%1)%2 GROUP BY c.used_type, c.code")
                              .arg(OpeningValueSql(), kInBooksAtStart),
-                         {dates.start}, [&](const RowReader& r) {
-                             auto it = byUse.find(r.text(0));
-                             if (it == byUse.end())
-                                 it = byUse.insert(r.text(0), PrefixSums<1>(lengths));
-                             it->add(r.text(1), {r.real(2)});
-                             T += r.real(2);
-                         });
+                         {dates.start}, [&](const RowReader& r) { sums.add(r.text(0), r.text(1), r.real(2)); });
+    const double T = sums.total();
     if (T == 0)
         return rows;
     DataConn->ForEachRow(QStringLiteral("SELECT used_type FROM fix_used ORDER BY code"), {}, [&](const RowReader& r) {
         const QString u = r.text(0);
-        const PrefixSums<1> sums = byUse.value(u);
-        const double S = sums.sum(QString())[0];
-        if (S == 0)
+        const GroupClassSums::Group* g = sums.group(u);
+        if (!g || g->total == 0)
             return;
-        AddAnalysisGroup(rows, u, true, classes, S, T, [&](const QString& code) {
-            return std::optional<double>(sums.sum(code)[0]);
-        }, true);
+        AddAnalysisGroup(rows, u, true, classes, g->total, T,
+                         [&](size_t i) { return std::optional<double>(g->value(i).value_or(0)); }, true);
     });
     rows.push_back(AnalysisRow(QString(), QStringLiteral("总计"), T, std::nullopt, std::nullopt));
     return rows;
@@ -466,18 +503,7 @@ QStringList SideCells(const std::vector<TypeAmount>& types, const QString& chang
 
 }  // namespace
 
-QString GroupedAmount(double x)
-{
-    if (x == 0)
-        return {};
-    const QString digits = DecimalText(std::fabs(x), 2);
-    const qsizetype point = digits.indexOf(QLatin1Char('.'));
-    QString whole = digits.left(point < 0 ? digits.size() : point);
-    for (qsizetype at = whole.size() - 3; at > 0; at -= 3) whole.insert(at, QLatin1Char(','));
-    const QString fraction = point < 0 ? QStringLiteral(".00") : digits.mid(point);
-    const bool negative = x < 0 && (whole != QLatin1String("0") || fraction != QLatin1String(".00"));
-    return (negative ? QStringLiteral("-") : QString()) + whole + fraction;
-}
+QString GroupedAmount(double x) { return x == 0 ? QString() : GroupedDecimalText(x, 2); }
 
 QString TableReportName(const QString& caption, bool analysis)
 {

@@ -3,7 +3,9 @@
 #include <QVarLengthArray>
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace zcgl {
@@ -207,11 +209,57 @@ std::optional<qint64> CIntRound(double d, qint64 min, qint64 max)
     return v;
 }
 
-QString DecimalText(double d, int decimals)
+namespace {
+
+// Writes `whole` digits with a comma before every group of three when grouped.
+char* WholeDigits(char* p, const char* digits, int length, bool grouped)
 {
-    if (!std::isfinite(d))
-        return CStr(d);
-    decimals = std::max(decimals, 0);
+    for (int i = 0; i < length; ++i) {
+        *p++ = digits[i];
+        const int left = length - 1 - i;
+        if (grouped && left > 0 && left % 3 == 0)
+            *p++ = ',';
+    }
+    return p;
+}
+
+// Ordinary amounts: below 10^11 in units of the last place, rounding the scaled value
+// itself gives the digits that rounding its 15 significant digits gives (those lie within
+// 5e-4 of it), unless it is within a hair of a half, which takes the digit-by-digit road.
+std::optional<QString> QuickDecimalChars(double d, int decimals, bool grouped)
+{
+    static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    if (decimals > 6)
+        return std::nullopt;
+    const double x = std::fabs(d) * kScale[decimals];
+    if (!(x < 1e11))
+        return std::nullopt;
+    const double whole = std::floor(x);
+    const double frac = x - whole;
+    if (std::fabs(frac - 0.5) <= 1e-3)
+        return std::nullopt;
+    const auto units = qint64(whole) + (frac > 0.5 ? 1 : 0);
+    char digits[24];
+    int length = int(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
+    if (length <= decimals) {   // 0.05 -> "005"
+        std::memmove(digits + decimals + 1 - length, digits, size_t(length));
+        std::fill(digits, digits + decimals + 1 - length, '0');
+        length = decimals + 1;
+    }
+    char out[48];
+    char* p = out;
+    if (d < 0 && units != 0)
+        *p++ = '-';
+    p = WholeDigits(p, digits, length - decimals, grouped);
+    if (decimals > 0) {
+        *p++ = '.';
+        p = std::copy(digits + length - decimals, digits + length, p);
+    }
+    return QString::fromLatin1(out, p - out);
+}
+
+QString DigitByDigit(double d, int decimals, bool grouped)
+{
 
     // The 15 significant digits of %.15g, as "d.dddddddddddddde±x".
     char sci[32];
@@ -250,7 +298,8 @@ QString DecimalText(double d, int decimals)
 
     const bool negative = nonZero && d < 0;
     const int intLen = exp >= 0 ? exp + 1 : 1;
-    QVarLengthArray<char, 64> out(qsizetype(negative) + intLen + (decimals > 0 ? 1 + decimals : 0));
+    const int commas = grouped ? (intLen - 1) / 3 : 0;
+    QVarLengthArray<char, 64> out(qsizetype(negative) + intLen + commas + (decimals > 0 ? 1 + decimals : 0));
     char* p = out.data();
     if (negative)
         *p++ = '-';
@@ -259,14 +308,38 @@ QString DecimalText(double d, int decimals)
         const long i = exp - k;
         return nonZero && i >= 0 && i < kept ? digits[i] : '0';
     };
-    for (long k = intLen - 1; k >= 0; --k)
+    for (long k = intLen - 1; k >= 0; --k) {
         *p++ = digitAt(k);
+        if (grouped && k > 0 && k % 3 == 0)
+            *p++ = ',';
+    }
     if (decimals > 0) {
         *p++ = '.';
         for (long k = -1; k >= -long(decimals); --k)
             *p++ = digitAt(k);
     }
     return QString::fromLatin1(out.data(), out.size());
+}
+
+QString DecimalChars(double d, int decimals, bool grouped)
+{
+    if (!std::isfinite(d))
+        return CStr(d);
+    decimals = std::max(decimals, 0);
+    if (auto quick = QuickDecimalChars(d, decimals, grouped))
+        return *std::move(quick);
+    return DigitByDigit(d, decimals, grouped);
+}
+
+} // namespace
+
+QString DecimalText(double d, int decimals) { return DecimalChars(d, decimals, false); }
+
+QString GroupedDecimalText(double d, int decimals) { return DecimalChars(d, decimals, true); }
+
+QString DecimalTextByDigits(double d, int decimals)
+{
+    return std::isfinite(d) ? DigitByDigit(d, std::max(decimals, 0), false) : CStr(d);
 }
 
 } // namespace zcgl

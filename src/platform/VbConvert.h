@@ -20,4 +20,10 @@ std::optional<qint64> CIntRound(double d, qint64 min, qint64 max);
 // d rounded half away from zero to `decimals` places, as plain text.
 QString DecimalText(double d, int decimals);
 
+// DecimalText without its quick path for ordinary amounts; tests hold the two to one result.
+QString DecimalTextByDigits(double d, int decimals);
+
+// DecimalText with the whole part's digits grouped by threes: "-1,234,567.89".
+QString GroupedDecimalText(double d, int decimals);
+
 } // namespace zcgl

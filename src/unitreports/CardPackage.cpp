@@ -214,25 +214,12 @@ QString numText(double v)
 }
 
 // NumText(FormatNonZero(v, MoneyFormat)): from one amount of a whole unit or more in the
-// usual money pattern the digits are grouped by hand.
+// usual money pattern the digits are grouped as they are written.
 QString moneyNumText(double v)
 {
     if (!std::isfinite(v) || std::fabs(v) < 1 || MoneyFormat != u"#,##0.00")
         return NumText(FormatNonZero(v, MoneyFormat));
-    const QString rounded = DecimalText(std::fabs(v), 2);
-    const qsizetype point = rounded.indexOf(u'.');
-    const qsizetype digits = point < 0 ? rounded.size() : point;
-    QString out;
-    out.reserve(rounded.size() + digits / 3 + 1);
-    if (v < 0)
-        out += u'-';
-    for (qsizetype i = 0; i < digits; ++i) {
-        if (i > 0 && (digits - i) % 3 == 0)
-            out += u',';
-        out += rounded[i];
-    }
-    out += QStringView(rounded).sliced(digits);
-    return out;
+    return GroupedDecimalText(v, 2);
 }
 
 // Every card of the account set in the list layout, one call per card.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 using namespace zcgl;
 
@@ -185,6 +186,42 @@ TEST(VbConvert, DecimalTextRoundsHalfAwayFromZero)
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecimalText(c.value, c.decimals), QLatin1String(c.expected)) << c.value << " @" << c.decimals;
+}
+
+// The quick path must give the digit-by-digit result everywhere it answers: random amounts
+// of every size it takes, and values a hair either side of a half in the last place.
+TEST(VbConvert, DecimalTextQuickPathAgreesWithDigitByDigit)
+{
+    std::mt19937_64 random(12);
+    std::uniform_real_distribution<double> mantissa(-1, 1);
+    for (int i = 0; i < 200000; ++i) {
+        const int decimals = i % 7;
+        const double d = mantissa(random) * std::pow(10.0, i % 13 - 1);
+        ASSERT_EQ(DecimalText(d, decimals), DecimalTextByDigits(d, decimals)) << d << " @" << decimals;
+        const double half = (std::floor(std::fabs(d) * 100) + 0.5) / 100;
+        for (const double near : {std::nextafter(half, 0.0), half, std::nextafter(half, 1e300), half + 1e-9, half - 1e-9})
+            ASSERT_EQ(DecimalText(near, 2), DecimalTextByDigits(near, 2)) << near;
+    }
+}
+
+// Grouping follows the rounded digits, so a carry can open a new group.
+TEST(VbConvert, GroupedDecimalTextGroupsTheRoundedWholePart)
+{
+    const struct {
+        double value;
+        int decimals;
+        const char* expected;
+    } cases[] = {
+        {0, 2, "0.00"},
+        {-0.004, 2, "0.00"},
+        {999.995, 2, "1,000.00"},
+        {100, 2, "100.00"},
+        {123456, 0, "123,456"},
+        {-1234567.891, 2, "-1,234,567.89"},
+        {1e15, 2, "1,000,000,000,000,000.00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GroupedDecimalText(c.value, c.decimals), QLatin1String(c.expected)) << c.value;
 }
 
 // Every cent and every half cent in a range that money amounts use: the binary
