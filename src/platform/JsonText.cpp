@@ -310,58 +310,58 @@ QString Decode(QByteArrayView raw)
 
 void AppendString(QByteArray& out, const QString& text)
 {
-    out += '"';
+    // Room for the longest form of every unit ("\u001f"), written through one pointer: the
+    // workbook files hold tens of thousands of texts.
+    const qsizetype start = out.size();
+    out.resize(start + 2 + 6 * text.size());
+    char* d = out.data() + start;
+    *d++ = '"';
     const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
     const char16_t* const end = s + text.size();
     while (s < end) {
-        const char16_t* run = s;
-        while (s < end && *s >= 0x20 && *s < 0x80 && *s != u'"' && *s != u'\\')
-            ++s;
-        if (s > run) {
-            const qsizetype at = out.size();
-            out.resize(at + (s - run));
-            for (char* d = out.data() + at; run < s; ++run)
-                *d++ = char(*run);
-        }
-        if (s == end)
-            break;
         const char16_t u = *s++;
-        if (u < 0x80) {
-            out += '\\';
+        if (u >= 0x20 && u < 0x80 && u != u'"' && u != u'\\') {
+            *d++ = char(u);
+        } else if (u < 0x80) {
+            *d++ = '\\';
             switch (u) {
-            case u'"': out += '"'; break;
-            case u'\\': out += '\\'; break;
-            case u'\b': out += 'b'; break;
-            case u'\f': out += 'f'; break;
-            case u'\n': out += 'n'; break;
-            case u'\r': out += 'r'; break;
-            case u'\t': out += 't'; break;
+            case u'"': *d++ = '"'; break;
+            case u'\\': *d++ = '\\'; break;
+            case u'\b': *d++ = 'b'; break;
+            case u'\f': *d++ = 'f'; break;
+            case u'\n': *d++ = 'n'; break;
+            case u'\r': *d++ = 'r'; break;
+            case u'\t': *d++ = 't'; break;
             default:
-                out += "u00";
-                out += hexDigits[u >> 4];
-                out += hexDigits[u & 0xF];
+                *d++ = 'u';
+                *d++ = '0';
+                *d++ = '0';
+                *d++ = hexDigits[u >> 4];
+                *d++ = hexDigits[u & 0xF];
             }
         } else if (QChar::isHighSurrogate(u) && s < end && QChar::isLowSurrogate(*s)) {
             const char32_t cp = QChar::surrogateToUcs4(u, *s++);
-            out += char(0xF0 | cp >> 18);
-            out += char(0x80 | (cp >> 12 & 0x3F));
-            out += char(0x80 | (cp >> 6 & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
+            *d++ = char(0xF0 | cp >> 18);
+            *d++ = char(0x80 | (cp >> 12 & 0x3F));
+            *d++ = char(0x80 | (cp >> 6 & 0x3F));
+            *d++ = char(0x80 | (cp & 0x3F));
         } else if (QChar::isSurrogate(u)) {
             // No UTF-8 for a lone surrogate: written escaped.
-            out += "\\u";
+            *d++ = '\\';
+            *d++ = 'u';
             for (int shift = 12; shift >= 0; shift -= 4)
-                out += hexDigits[u >> shift & 0xF];
+                *d++ = hexDigits[u >> shift & 0xF];
         } else if (u < 0x800) {
-            out += char(0xC0 | u >> 6);
-            out += char(0x80 | (u & 0x3F));
+            *d++ = char(0xC0 | u >> 6);
+            *d++ = char(0x80 | (u & 0x3F));
         } else {
-            out += char(0xE0 | u >> 12);
-            out += char(0x80 | (u >> 6 & 0x3F));
-            out += char(0x80 | (u & 0x3F));
+            *d++ = char(0xE0 | u >> 12);
+            *d++ = char(0x80 | (u >> 6 & 0x3F));
+            *d++ = char(0x80 | (u & 0x3F));
         }
     }
-    out += '"';
+    *d++ = '"';
+    out.resize(d - out.constData());
 }
 
 void AppendNumber(QByteArray& out, double value)

@@ -8,6 +8,12 @@
 #include <QStringEncoder>
 
 #include <zip.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <thread>
 
 namespace zcgl {
 namespace {
@@ -23,15 +29,17 @@ QByteArray PasswordBytes(const QString& password)
     return gb.encode(password);
 }
 
+// The library reports the share of its writing done; the bytes deflated before it began
+// are already reported, so its share covers the rest.
 struct ProgressState {
     const ZipProgress* progress;
-    qint64 total;
+    qint64 before, rest, total;
 };
 
 void OnProgress(zip_t*, double share, void* state)
 {
     const auto* s = static_cast<ProgressState*>(state);
-    (*s->progress)(qint64(share * double(s->total)), s->total);
+    (*s->progress)(s->before + qint64(share * double(s->rest)), s->total);
 }
 
 // A name is safe when, read with either separator, it stays below the destination.
@@ -153,6 +161,205 @@ ZipResult ExtractAt(zip_t* zip, zip_uint64_t i, const ZipEntry& entry, const QSt
     return {};
 }
 
+// ---- deflating entries ----
+//
+// Entries are deflated here and handed to the zip library ready made: the library sets up a
+// new compressor for every entry, and a package of a thousand small pictures spent most of
+// its time doing that. One compressor is reset between entries, and a large entry is cut
+// into pieces deflated side by side, each primed with the 32 KB before it and closed with a
+// flush to a byte boundary, so the pieces join into one stream.
+
+constexpr qsizetype kPiece = 1024 * 1024;
+constexpr qsizetype kWindow = 32 * 1024;
+// Larger files go through the library's own streaming compressor rather than memory.
+constexpr qint64 kInMemoryLimit = 256 * 1024 * 1024;
+
+class Deflater {
+public:
+    explicit Deflater(int level)
+    {
+        ready_ = deflateInit2(&z_, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    ~Deflater()
+    {
+        if (ready_)
+            deflateEnd(&z_);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    // Appends `in` deflated to `out`, after `dictionary`; the last piece ends the stream.
+    bool piece(QByteArrayView in, QByteArrayView dictionary, bool last, QByteArray& out)
+    {
+        if (!ready_ || deflateReset(&z_) != Z_OK)
+            return false;
+        if (!dictionary.isEmpty()
+            && deflateSetDictionary(&z_, reinterpret_cast<const Bytef*>(dictionary.data()), uInt(dictionary.size())) != Z_OK)
+            return false;
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+        z_.avail_in = uInt(in.size());
+        const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+        qsizetype start = out.size();
+        out.resize(start + qsizetype(deflateBound(&z_, uLong(in.size()))) + 16);
+        for (;;) {
+            z_.next_out = reinterpret_cast<Bytef*>(out.data() + start);
+            z_.avail_out = uInt(out.size() - start);
+            const int rc = deflate(&z_, flush);
+            start = out.size() - qsizetype(z_.avail_out);
+            if (rc == Z_STREAM_END || (!last && rc == Z_OK && z_.avail_out > 0))
+                break;
+            if (rc != Z_OK && rc != Z_BUF_ERROR)
+                return false;
+            out.resize(out.size() + 64 * 1024);
+        }
+        out.resize(start);
+        return true;
+    }
+
+private:
+    z_stream z_{};
+    bool ready_ = false;
+};
+
+quint32 Crc(QByteArrayView bytes, uLong crc = crc32_z(0, nullptr, 0))
+{
+    return quint32(crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), size_t(bytes.size())));
+}
+
+// `in` as one raw deflate stream, and its checksum.
+bool DeflateAll(QByteArrayView in, int level, Deflater& shared, QByteArray& out, quint32& crc)
+{
+    static const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const qsizetype pieces = std::max<qsizetype>(1, (in.size() + kPiece - 1) / kPiece);
+    const int workers = int(std::min<qsizetype>(pieces, cores));
+    const auto pieceAt = [&](qsizetype i) { return in.sliced(i * kPiece, std::min(kPiece, in.size() - i * kPiece)); };
+    const auto dictionaryOf = [&](qsizetype i) {
+        return i == 0 ? QByteArrayView() : in.sliced(i * kPiece - kWindow, kWindow);
+    };
+    if (workers == 1) {
+        crc = Crc(in);
+        for (qsizetype i = 0; i < pieces; ++i)
+            if (!shared.piece(pieceAt(i), dictionaryOf(i), i == pieces - 1, out))
+                return false;
+        return true;
+    }
+    std::vector<QByteArray> parts(static_cast<size_t>(pieces));
+    std::vector<quint32> crcs(static_cast<size_t>(pieces));
+    std::atomic<qsizetype> next{0};
+    std::atomic<bool> ok{true};
+    const auto work = [&] {
+        Deflater own(level);
+        for (qsizetype i; ok && (i = next++) < pieces;) {
+            crcs[size_t(i)] = Crc(pieceAt(i));
+            if (!own.piece(pieceAt(i), dictionaryOf(i), i == pieces - 1, parts[size_t(i)]))
+                ok = false;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < workers; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    if (!ok)
+        return false;
+    crc = crcs[0];
+    for (qsizetype i = 0; i < pieces; ++i) {
+        if (i > 0)
+            crc = quint32(crc32_combine(crc, crcs[size_t(i)], z_off_t(pieceAt(i).size())));
+        out += parts[size_t(i)];
+    }
+    return true;
+}
+
+// A deflated entry as a zip source: the library copies the stream as it is and only
+// encrypts it.
+struct DeflatedEntry {
+    QByteArray data;
+    qint64 size = 0;
+    quint32 crc = 0;
+    time_t mtime = 0;
+    qsizetype at = 0;
+    zip_error_t error;
+};
+
+zip_int64_t DeflatedSource(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd)
+{
+    auto* e = static_cast<DeflatedEntry*>(state);
+    switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+        e->at = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const auto n = std::min<qsizetype>(qsizetype(len), e->data.size() - e->at);
+        std::memcpy(data, e->data.constData() + e->at, size_t(n));
+        e->at += n;
+        return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &e->error);
+        if (!st)
+            return -1;
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME
+                    | ZIP_STAT_ENCRYPTION_METHOD;
+        st->size = zip_uint64_t(e->size);
+        st->comp_size = zip_uint64_t(e->data.size());
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->crc = e->crc;
+        st->mtime = e->mtime;
+        st->encryption_method = ZIP_EM_NONE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&e->error, data, len);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&e->error);
+        delete e;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_READABLE;
+    default:
+        zip_error_set(&e->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+// The file deflated as a source, or null when it cannot be read or deflated.
+zip_source_t* DeflatedFile(zip_t* zip, const QString& path, int level, Deflater& shared)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    // Large files are read through a mapping of the cached pages rather than copied.
+    QByteArray copy;
+    QByteArrayView bytes;
+    if (file.size() >= kPiece) {
+        const uchar* mapped = file.map(0, file.size());
+        if (!mapped)
+            return nullptr;
+        bytes = QByteArrayView(mapped, file.size());
+    } else {
+        copy.resize(file.size());
+        if (file.read(copy.data(), copy.size()) != copy.size())
+            return nullptr;
+        bytes = copy;
+    }
+    auto* e = new DeflatedEntry;
+    zip_error_init(&e->error);
+    e->size = bytes.size();
+    e->mtime = time_t(file.fileTime(QFileDevice::FileModificationTime).toSecsSinceEpoch());
+    zip_source_t* source =
+        DeflateAll(bytes, level, shared, e->data, e->crc) ? zip_source_function(zip, DeflatedSource, e) : nullptr;
+    if (!source) {
+        zip_error_fini(&e->error);
+        delete e;
+    }
+    return source;
+}
+
 }  // namespace
 
 ZipResult ZipPack(const QString& archive, const std::vector<ZipSource>& files,
@@ -168,13 +375,21 @@ ZipResult ZipPack(const QString& archive, const std::vector<ZipSource>& files,
     const QByteArray pw = PasswordBytes(password);
     qint64 total = 0;
     ZipResult result;
+    for (const auto& src : files)
+        total += QFileInfo(src.file).size();
+    const bool store = level <= 0;
+    level = qBound(1, level, 9);
+    Deflater deflater(level);
+    qint64 deflated = 0;
     for (const auto& src : files) {
-        if (!QFileInfo(src.file).isFile() || !QFileInfo(src.file).isReadable()) {
+        const QFileInfo info(src.file);
+        if (!info.isFile() || !info.isReadable()) {
             result = Fail(ZipStatus::CannotRead, src.file);
             break;
         }
-        total += QFileInfo(src.file).size();
-        zip_source_t* source = zip_source_file(zip, QFile::encodeName(src.file).constData(), 0, -1);
+        const bool ours = !store && info.size() <= kInMemoryLimit;
+        zip_source_t* source = ours ? DeflatedFile(zip, src.file, level, deflater)
+                                    : zip_source_file(zip, QFile::encodeName(src.file).constData(), 0, -1);
         const zip_int64_t i = source ? zip_file_add(zip, src.entryName.toUtf8().constData(), source,
                                                     ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
                                      : -1;
@@ -184,9 +399,14 @@ ZipResult ZipPack(const QString& archive, const std::vector<ZipSource>& files,
             result = Fail(ZipStatus::CannotRead, src.file);
             break;
         }
-        const bool store = level <= 0;
-        zip_set_file_compression(zip, zip_uint64_t(i), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                 store ? 0 : zip_uint32_t(qBound(1, level, 9)));
+        if (ours) {
+            deflated += info.size();
+            if (progress)
+                progress(deflated, total);
+        } else {
+            zip_set_file_compression(zip, zip_uint64_t(i), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                     store ? 0 : zip_uint32_t(level));
+        }
         if (!pw.isEmpty()
             && zip_file_set_encryption(zip, zip_uint64_t(i), ZIP_EM_TRAD_PKWARE, pw.constData()) != 0) {
             result = Fail(ZipStatus::CannotWrite, src.entryName);
@@ -198,8 +418,8 @@ ZipResult ZipPack(const QString& archive, const std::vector<ZipSource>& files,
         QFile::remove(part);
         return result;
     }
-    ProgressState state{&progress, total};
-    if (progress)
+    ProgressState state{&progress, deflated, total - deflated, total};
+    if (progress && deflated < total)
         zip_register_progress_callback_with_state(zip, 0.001, OnProgress, nullptr, &state);
     if (files.empty()) {
         // An archive without entries is still written, as an empty directory.

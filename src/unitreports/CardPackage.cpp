@@ -49,10 +49,10 @@ bool moveOver(const QString& from, const QString& to)
     return QDir().rename(from, to);
 }
 
-// A picture's copy beside the collected list. Pictures are replaced, never written over, so
-// the copy is a second link to the same file where the file system allows; the collected
-// copy is then free and does not churn the disk on every collect.
-bool placePicture(const QFileInfo& from, const QString& to)
+// A file's copy among the collected ones. Pictures and lists are replaced, never written
+// over, so the copy is a second link to the same file where the file system allows; the
+// collected copy is then free and does not churn the disk on every collect.
+bool placeCopy(const QFileInfo& from, const QString& to)
 {
     namespace fs = std::filesystem;
     const fs::path source = from.filePath().toStdString(), target = to.toStdString();
@@ -163,7 +163,8 @@ struct WrittenList {
     qint64 size = -1;
     QDateTime modified;
     QByteArray cells;
-    int rows = 0;
+    int rows = 0;       // the last row holding a cell
+    int fileRows = 0;   // the rows the file's sheet declares
     bool current(const QString& file) const
     {
         const QFileInfo info(file);
@@ -330,7 +331,7 @@ bool BuildOwnCardList(QString* error)
     if (!writeListFile(path, rows, cells.bytes, error))
         return false;
     const QFileInfo info(path);
-    written = {path, info.size(), info.lastModified(), std::move(cells.bytes), cells.lastRow};
+    written = {path, info.size(), info.lastModified(), std::move(cells.bytes), cells.lastRow, rows};
     return true;
 }
 
@@ -367,25 +368,31 @@ QString CollectUnitCards()
         return QStringLiteral("不能建立文件夹：") + pictures;
     ListCells all(0);
     int rows = 0;
+    const WrittenList& written = ownListWritten();
+    bool onlyOwn = false;   // the collected list is the own list's file as it stands
     for (const QStringList& unit : DataConn->ColumnTexts(
              QStringLiteral("select UnitCode from UpUnit where UnitCode like ? || '%' order by UnitCode"), {0}, {OwnUnitCode})) {
         const QString list = UnitCardListPath(unit[0]);
-        const WrittenList& written = ownListWritten();
         // The own list comes first and, as just built, is already in the collected layout.
         if (rows == 0 && written.current(list) && written.rows <= MaxCardListRows) {
             all.bytes = written.cells;
             rows = all.lastRow = written.rows;
+            onlyOwn = written.fileRows == rows;
         } else if (auto read = ReadCardList(list)) {
             all.rows(rows + 1, *read);
             rows += int(read->size());
+            onlyOwn = onlyOwn && read->empty();
         }
         const QDir folder(CopyFolder() + unit[0]);
         for (const QFileInfo& f : folder.entryInfoList(QDir::Files))
-            if (!placePicture(f, pictures + f.fileName()))
+            if (!placeCopy(f, pictures + f.fileName()))
                 return QStringLiteral("不能复制图片：") + f.filePath();
     }
+    const QString collected = CollectedCardListPath(OwnUnitCode);
+    if (onlyOwn && written.current(written.path) && placeCopy(QFileInfo(written.path), collected))
+        return {};
     QString error;
-    return writeListFile(CollectedCardListPath(OwnUnitCode), rows, all.bytes, &error) ? QString() : error;
+    return writeListFile(collected, rows, all.bytes, &error) ? QString() : error;
 }
 
 const PackageKind& CardPackageKind()

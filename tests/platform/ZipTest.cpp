@@ -87,6 +87,43 @@ TEST_F(ZipTest, RoundTripWithPasswordKeepsNamesBytesAndReportsProgress)
               ZipStatus::NoSuchEntry);
 }
 
+// A large entry is deflated in pieces that must join into one stream: text that repeats
+// across the pieces' seams, an empty file and many small ones come back byte for byte, and
+// another tool finds every checksum right.
+TEST_F(ZipTest, LargeEntriesInPiecesEmptyAndManySmallFilesRoundTrip)
+{
+    QByteArray big;
+    for (int i = 0; big.size() < 5 * 1024 * 1024 + 777; ++i)
+        big += "行" + QByteArray::number(i % 7919) + "," + QByteArray::number(i * 2654435761u) + "\n";
+    WriteFile(path("src/list.cll"), big);
+    WriteFile(path("src/empty.txt"), QByteArray());
+    for (int i = 0; i < 50; ++i)
+        WriteFile(path("src/pic/%1.jpg").arg(i), QByteArray(100 + i, char('a' + i % 26)));
+    qint64 lastDone = -1;
+    ASSERT_TRUE(ZipPackFolder(path("p.zip"), path("src"), "karsiwe", 6, [&](qint64 d, qint64) {
+                    EXPECT_GE(d, lastDone);
+                    lastDone = d;
+                }).ok());
+    std::vector<ZipEntry> entries;
+    ASSERT_TRUE(ZipList(path("p.zip"), entries).ok());
+    ASSERT_EQ(entries.size(), 52u);
+    EXPECT_LT(QFileInfo(path("p.zip")).size(), big.size() / 2);
+
+    ASSERT_TRUE(ZipUnpack(path("p.zip"), path("out"), "karsiwe").ok());
+    EXPECT_EQ(ReadFile(path("out/list.cll")), big);
+    EXPECT_TRUE(QFile::exists(path("out/empty.txt")));
+    EXPECT_EQ(ReadFile(path("out/empty.txt")), QByteArray());
+    EXPECT_EQ(ReadFile(path("out/pic/49.jpg")), QByteArray(149, 'x'));
+
+    const QString unzip = QStandardPaths::findExecutable("unzip");
+    if (!unzip.isEmpty()) {
+        QProcess p;
+        p.start(unzip, {"-P", "karsiwe", "-t", path("p.zip")});
+        ASSERT_TRUE(p.waitForFinished());
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
+    }
+}
+
 TEST_F(ZipTest, WrongOrMissingPasswordIsRefusedAndLeavesNothing)
 {
     QByteArray data;

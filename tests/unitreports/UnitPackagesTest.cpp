@@ -279,6 +279,30 @@ TEST_F(CardPackageTest, CollectAppendsUnitsInCodeOrderOnceAndCopiesPictures)
     EXPECT_EQ(bytesOf(picture), "p2");
 }
 
+// With nothing but the own list to collect, the collected list is the own file as it stands.
+// Building the own list anew replaces that file: the collected one keeps the old cards until
+// the next collect, which takes the new.
+TEST_F(CardPackageTest, CollectOfTheOwnListAloneFollowsItsRebuilds)
+{
+    EnsureOwnUpUnit();
+    MergeUpUnits({{"330100001", "附属一", 0}});
+    ASSERT_TRUE(WriteCardList(UnitCardListPath("330100001"), {}));
+    ASSERT_TRUE(BuildOwnCardList());
+    ASSERT_EQ(CollectUnitCards(), QString());
+    const QString own = UnitCardListPath(OwnUnitCode), collected = CollectedCardListPath(OwnUnitCode);
+    const QByteArray first = bytesOf(own);
+    EXPECT_EQ(bytesOf(collected), first);
+
+    exec("update fix_card set e_name = '新服务器' where card = '0001'");
+    ASSERT_TRUE(BuildOwnCardList());
+    EXPECT_EQ(bytesOf(collected), first);
+    ASSERT_EQ(CollectUnitCards(), QString());
+    const auto all = ReadCardList(collected);
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->size(), 3u);
+    EXPECT_EQ((*all)[0][CardName], "新服务器");
+}
+
 TEST_F(CardPackageTest, InfoFilesStopOnANullUnitValue)
 {
     EnsureOwnUpUnit();
