@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <string_view>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -175,16 +176,16 @@ void appendInt(QByteArray& out, qint64 value)
     out.append(digits, end - digits);
 }
 
-// "B4": the letters of the column and the row number.
-void appendCellRef(QByteArray& out, int col, int row)
+// "B4": the letters of the column and the row number, written at `p`; the end.
+char* writeCellRef(char* p, int col, int row)
 {
     char letters[8];
     int n = 0;
     for (int c = col; c > 0 && n < 8; c = (c - 1) / 26)
         letters[n++] = char('A' + (c - 1) % 26);
     while (n > 0)
-        out += letters[--n];
-    appendInt(out, row);
+        *p++ = letters[--n];
+    return std::to_chars(p, p + 12, row).ptr;
 }
 
 QByteArray intList(const std::vector<int>& values, size_t from)
@@ -1091,18 +1092,29 @@ QByteArray CellWorkbook::ToCll() const
             const int c = keyCol(key), r = keyRow(key);
             if (cell.blank())
                 continue;
-            // Keys in the order Qt's own writer puts them, so files keep their bytes.
-            out += firstCell ? "\n        {\"at\":\"" : ",\n        {\"at\":\"";
+            // Keys in the order Qt's own writer puts them, so files keep their bytes. A
+            // workbook has thousands of cells: each piece is put together here and appended once.
+            constexpr std::string_view opening = ",\n        {\"at\":\"";
+            char head[64];
+            char* p = std::copy(opening.begin(), opening.end(), head);
+            if (c > 0 && r > 0) {
+                p = writeCellRef(p, c, r);
+            } else {
+                *p++ = '@';
+                p = std::to_chars(p, p + 12, c).ptr;
+                *p++ = ',';
+                p = std::to_chars(p, p + 12, r).ptr;
+            }
+            *p++ = '"';
+            const int skip = firstCell ? 1 : 0;
+            out.append(head + skip, p - head - skip);
             firstCell = false;
-            if (c > 0 && r > 0)
-                appendCellRef(out, c, r);
-            else
-                out += '@' + QByteArray::number(c) + ',' + QByteArray::number(r);
-            out += '"';
-            const auto member = [&out](const char* name) {
-                out += ",\"";
-                out += name;
-                out += "\":";
+            const auto member = [&out](std::string_view name) {
+                char key[24] = ",\"";
+                std::copy(name.begin(), name.end(), key + 2);
+                key[name.size() + 2] = '"';
+                key[name.size() + 3] = ':';
+                out.append(key, qsizetype(name.size()) + 4);
             };
             if (cell.align) {
                 member("align");
@@ -1377,9 +1389,6 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
             sheets->emplace_back();
         CellValueSheet& s = (*sheets)[used];
         s.cells.clear();
-        // A cell takes some forty bytes of text or more: room for the rest of the file at once
-        // spares the copies of a growing vector (and, for a long list, the fresh pages).
-        s.cells.reserve(size_t(in.left() / 40));
         qint64 dataCols = -1, dataRows = -1;
         bool cols = false, rows = false, cells = false;
         const bool shown = int(used) == shownSheet;
@@ -1388,15 +1397,15 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
             QByteArrayView at, text, cellFormat;
             bool hasAt = false, hasNumber = false, hasText = false, hasFormat = false;
             const bool read = in.object([&](QByteArrayView key) {
-                if (key == "at")
+                if (json::KeyIs(key, "at"))
                     return !std::exchange(hasAt, true) && in.string(&at);
-                if (key == "formula")
+                if (json::KeyIs(key, "formula"))
                     return !std::exchange(v.formula, true) && in.skip();
-                if (key == "number")
+                if (json::KeyIs(key, "number"))
                     return !std::exchange(hasNumber, true) && in.number(&v.number);
-                if (key == "text")
+                if (json::KeyIs(key, "text"))
                     return !std::exchange(hasText, true) && in.string(&text);
-                if (key == "format")
+                if (json::KeyIs(key, "format"))
                     return !std::exchange(hasFormat, true) && in.string(&cellFormat);
                 return in.skip();
             });
@@ -1420,12 +1429,21 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
             return true;
         };
         const bool read = in.object([&](QByteArrayView key) {
-            if (key == "cols")
+            if (json::KeyIs(key, "cols"))
                 return !std::exchange(cols, true) && in.integer(&dataCols);
-            if (key == "rows")
+            if (json::KeyIs(key, "rows"))
                 return !std::exchange(rows, true) && in.integer(&dataRows);
-            if (key == "cells")
+            if (json::KeyIs(key, "cells")) {
+                // A cell takes some forty bytes of text or more: room for the rest of the file
+                // at once, or for the sheet's area where it comes first and is smaller, spares
+                // the copies of a growing vector (and, for a long list, the fresh pages).
+                qint64 room = in.left() / 40;
+                if (cols && rows && dataCols >= 0 && dataRows >= 0)
+                    room = std::min(room, (std::min<qint64>(dataCols, CellFormula::MaxCol) + 1) *
+                                              (std::min<qint64>(dataRows, MaxCells) + 1));
+                s.cells.reserve(size_t(room));
                 return !std::exchange(cells, true) && in.array(cell);
+            }
             return in.skip();
         });
         if (!read || dataCols < 0 || dataRows < 0 || dataCols > CellFormula::MaxCol || dataRows >= MaxCells)
@@ -1450,17 +1468,17 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
         return true;
     };
     const bool read = in.object([&](QByteArrayView key) {
-        if (key == "format") {
+        if (json::KeyIs(key, "format")) {
             QByteArrayView raw;
             return !std::exchange(format, true) && in.string(&raw) && raw == "zcgl-cll";
         }
-        if (key == "version") {
+        if (json::KeyIs(key, "version")) {
             qint64 v = 0;
             return !std::exchange(version, true) && in.integer(&v) && v <= 1;
         }
-        if (key == "currentSheet")
+        if (json::KeyIs(key, "currentSheet"))
             return !std::exchange(current, true) && in.skip();
-        if (key == "sheets")
+        if (json::KeyIs(key, "sheets"))
             return !std::exchange(sheetList, true) && in.array(sheet);
         return in.skip();
     });

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <cstring>
 
 
 namespace zcgl::json {
@@ -80,6 +81,13 @@ private:
     bool ok_ = true;
     int depth_ = 0;
 };
+
+// A raw key against a literal, compared in place: documents of many cells ask this often.
+template <size_t N>
+bool KeyIs(QByteArrayView key, const char (&word)[N])
+{
+    return key.size() == qsizetype(N - 1) && std::memcmp(key.data(), word, N - 1) == 0;
+}
 
 // The text of a string's raw bytes as Scanner::string gave them.
 QString Decode(QByteArrayView raw);

@@ -13,7 +13,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <thread>
+
+#include "platform/Parallel.h"
 
 namespace zcgl {
 namespace {
@@ -229,14 +230,12 @@ quint32 Crc(QByteArrayView bytes, uLong crc = crc32_z(0, nullptr, 0))
 // `in` as one raw deflate stream, and its checksum.
 bool DeflateAll(QByteArrayView in, int level, Deflater& shared, QByteArray& out, quint32& crc)
 {
-    static const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     const qsizetype pieces = std::max<qsizetype>(1, (in.size() + kPiece - 1) / kPiece);
-    const int workers = int(std::min<qsizetype>(pieces, cores));
     const auto pieceAt = [&](qsizetype i) { return in.sliced(i * kPiece, std::min(kPiece, in.size() - i * kPiece)); };
     const auto dictionaryOf = [&](qsizetype i) {
         return i == 0 ? QByteArrayView() : in.sliced(i * kPiece - kWindow, kWindow);
     };
-    if (workers == 1) {
+    if (pieces == 1 || Cores() == 1) {
         crc = Crc(in);
         for (qsizetype i = 0; i < pieces; ++i)
             if (!shared.piece(pieceAt(i), dictionaryOf(i), i == pieces - 1, out))
@@ -245,22 +244,13 @@ bool DeflateAll(QByteArrayView in, int level, Deflater& shared, QByteArray& out,
     }
     std::vector<QByteArray> parts(static_cast<size_t>(pieces));
     std::vector<quint32> crcs(static_cast<size_t>(pieces));
-    std::atomic<qsizetype> next{0};
     std::atomic<bool> ok{true};
-    const auto work = [&] {
+    ParallelFor(pieces, [&](qsizetype i) {
         Deflater own(level);
-        for (qsizetype i; ok && (i = next++) < pieces;) {
-            crcs[size_t(i)] = Crc(pieceAt(i));
-            if (!own.piece(pieceAt(i), dictionaryOf(i), i == pieces - 1, parts[size_t(i)]))
-                ok = false;
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int t = 1; t < workers; ++t)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads)
-        t.join();
+        crcs[size_t(i)] = Crc(pieceAt(i));
+        if (!own.piece(pieceAt(i), dictionaryOf(i), i == pieces - 1, parts[size_t(i)]))
+            ok = false;
+    });
     if (!ok)
         return false;
     crc = crcs[0];

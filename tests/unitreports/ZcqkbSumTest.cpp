@@ -90,6 +90,30 @@ TEST_F(ZcqkbSumTest, UnitFormulasCountByValueAndDamagedFilesAreSkipped)
     EXPECT_FALSE(sum.IsFormulaCell(6, 6, 2));
 }
 
+// More units than are read side by side at once: each counts once, whichever batch it falls
+// in, and those without a workbook are named in the units' order.
+TEST_F(ZcqkbSumTest, ManyUnitsCountOnceAcrossBatches)
+{
+    EnsureOwnZcqkbUnit("2006");
+    saveBook("2006", "330100", 6, 5, 1);
+    double expected = 1;
+    for (int i = 1; i <= 40; ++i) {
+        const QString code = QStringLiteral("330100%1").arg(i, 3, 10, QChar(u'0'));
+        listUnit(code, QStringLiteral("附属%1").arg(i));
+        if (i % 13 != 0) {
+            saveBook("2006", code, 6, 5, i * 0.25);
+            expected += i * 0.25;
+        }
+    }
+    const SumResult r = SumZcqkbBooks("2006", ZcqkbSumCandidates("2006", false), false);
+    ASSERT_TRUE(r.written) << r.error.toStdString();
+    EXPECT_EQ(r.skipped, (QStringList{"330100013 附属13", "330100026 附属26", "330100039 附属39"}));
+    CellWorkbook sum;
+    ASSERT_EQ(sum.Open(ZcqkbBookPath("2006", "330100(bjhz)")), 1);
+    EXPECT_DOUBLE_EQ(sum.GetCellDouble(6, 5, 1), expected);
+    EXPECT_DOUBLE_EQ(sum.GetCellDouble(6, 5, 11), expected);
+}
+
 TEST_F(ZcqkbSumTest, NothingCheckedKeepsTheOldSummary)
 {
     saveBook("2006", "330100(bjhz)", 4, 5, 9, true);
