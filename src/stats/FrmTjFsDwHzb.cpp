@@ -2,12 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 #include "common/CodeLevels.h"
 #include "common/Fillers.h"
@@ -19,7 +16,6 @@
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 #include "shell/Rights.h"
-#include "shell/UsageLog.h"
 #include "stats/FrmTjZcQk.h"
 #include "stats/FsDwGrid.h"
 #include "stats/StatExchange.h"
@@ -35,110 +31,46 @@ namespace {
 const QString Notice = QStringLiteral("提示信息");
 const QString Table = QStringLiteral("TjFsDw");
 
-using Busy = BusyMark;
+}  // namespace
+
+namespace {
+
+const std::vector<StatSheetFrame::ToolKey> Keys{
+    {"打印", "打印", ""},       {"预览", "预览", ""},         {"设置", "设置", ""},     {"输出", "输出", "输出Excel"},
+    {"增加", "增加", "增加单位"}, {"删除", "删除", "删除单位"}, {"保存", "保存", "保存"}, {"日志", "日志", "修改日志"},
+    {"发送", "发送", "发送"},     {"接收", "接收", "接收"},     {"排序", "排序", ""},     {"Help", "帮助", "帮助主题"},
+    {"Exit", "退出", "退出"}};
 
 }  // namespace
 
-FrmTjFsDwHzb::FrmTjFsDwHzb(QWidget* parent) : QDialog(parent)
+FrmTjFsDwHzb::FrmTjFsDwHzb(QWidget* parent)
+    : StatSheetFrame(QStringLiteral("FrmTjFsDwHzb"), QStringLiteral("附属单位汇总表"), parent, Keys)
 {
-    setObjectName(QStringLiteral("FrmTjFsDwHzb"));
-    setWindowTitle(QStringLiteral("附属单位汇总表"));
-    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
-    setAttribute(Qt::WA_DeleteOnClose);
     funId_ = CurFunId;
     level_ = RegionLevel(OwnUnitCode);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* top = new QHBoxLayout;
-    toolbar_ = new QToolBar(this);
-    NameControl(toolbar_, "Toolbar1");
-    toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    top->addWidget(toolbar_, 1);
-    auto* frame1 = new QWidget(this);
-    NameControl(frame1, "Frame1");
-    auto* yearRow = new QHBoxLayout(frame1);
-    auto* label1 = new QLabel(QStringLiteral("年度"), frame1);
-    NameControl(label1, "Label1");
-    cboYear_ = new QComboBox(frame1);
-    NameControl(cboYear_, "CboYear");
-    yearRow->addWidget(label1);
-    yearRow->addWidget(cboYear_);
-    top->addWidget(frame1);
-    layout->addLayout(top);
-    const auto onKey = [this](const QString& key) { Toolbar1_ButtonClick(key); };
-    const struct {
-        const char* key;
-        const char* caption;
-        const char* tip;
-    } buttons[] = {{"打印", "打印", ""},        {"预览", "预览", ""},         {"设置", "设置", ""},
-                   {"输出", "输出", "输出Excel"}, {"增加", "增加", "增加单位"}, {"删除", "删除", "删除单位"},
-                   {"保存", "保存", "保存"},     {"日志", "日志", "修改日志"}, {"发送", "发送", "发送"},
-                   {"接收", "接收", "接收"},     {"排序", "排序", ""},         {"Help", "帮助", "帮助主题"},
-                   {"Exit", "退出", "退出"}};
-    for (const auto& b : buttons)
-        AddKeyButton(toolbar_, QString::fromUtf8(b.key), QString::fromUtf8(b.caption), QString::fromUtf8(b.tip), onKey);
-
-    ssTab1_ = new QTabWidget(this);
-    NameControl(ssTab1_, "SSTab1");
-    layout->addWidget(ssTab1_, 1);
-    auto* page0 = new QWidget;
-    auto* p0 = new QVBoxLayout(page0);
-    cmdSum_ = new QPushButton(QStringLiteral("汇总"), page0);
-    NameControl(cmdSum_, "CmdSum");
-    auto* sumRow = new QHBoxLayout;
-    sumRow->addWidget(cmdSum_);
-    sumRow->addStretch(1);
-    p0->addLayout(sumRow);
-    auto* grids = new QHBoxLayout;
-    vfgUnit_ = new FlexGrid(page0);
-    NameControl(vfgUnit_, "VfgUnit");
-    vfgBj_ = new FlexGrid(page0);
-    NameControl(vfgBj_, "VfgBj");
-    grids->addWidget(vfgUnit_, 0);
-    grids->addWidget(vfgBj_, 1);
-    p0->addLayout(grids, 1);
-    ssTab1_->addTab(page0, QStringLiteral("本级附属单位"));
-
-    auto* page1 = new QWidget;
-    auto* p1 = new QVBoxLayout(page1);
-    auto* lists = new QHBoxLayout;
+    const UnitTabs tabs = addUnitTabs(QStringLiteral("本级附属单位"), QStringLiteral("下级附属单位"), 3700);
+    ssTab1_ = tabs.tabs;
+    cmdSum_ = tabs.sum;
+    vfgUnit_ = tabs.units;
+    vfgBj_ = tabs.own;
+    vfgXj_ = tabs.subordinate;
     const auto labelled = [&](QLabel*& label, QComboBox*& combo, const QString& caption, const char* lname,
                               const char* cname) {
-        label = new QLabel(caption, page1);
+        label = new QLabel(caption, this);
         NameControl(label, lname);
-        combo = new QComboBox(page1);
+        combo = new QComboBox(this);
         NameControl(combo, cname);
         combo->setMinimumContentsLength(14);
-        lists->addWidget(label);
-        lists->addWidget(combo);
+        tabs.lists->addWidget(label);
+        tabs.lists->addWidget(combo);
     };
     labelled(lblSheng_, cboSheng_, QStringLiteral("省"), "LblSheng", "CboSheng");
     labelled(lblShi_, cboShi_, QStringLiteral("市"), "LblShi", "CboShi");
     labelled(lblXian_, cboXian_, QStringLiteral("县"), "LblXian", "CboXian");
-    chkIfSum_ = new QCheckBox(QStringLiteral("汇总单位"), page1);
+    chkIfSum_ = new QCheckBox(QStringLiteral("汇总单位"), this);
     NameControl(chkIfSum_, "ChkIfSum");
-    lists->addWidget(chkIfSum_);
-    lists->addStretch(1);
-    p1->addLayout(lists);
-    vfgXj_ = new FlexGrid(page1);
-    NameControl(vfgXj_, "VfgXj");
-    p1->addWidget(vfgXj_, 1);
-    ssTab1_->addTab(page1, QStringLiteral("下级附属单位"));
-
-    vfgUnit_->setCols(3);
-    vfgUnit_->setRows(1);
-    vfgUnit_->setFixedCols(0);
-    const QStringList unitHeads{QStringLiteral("单位代码"), QStringLiteral("单位名称"), QStringLiteral("是否汇总")};
-    const int unitWidths[] = {900, 1725, 900};
-    for (int c = 0; c < 3; ++c) {
-        vfgUnit_->setTextMatrix(0, c, unitHeads[c]);
-        vfgUnit_->setColWidth(c, unitWidths[c]);
-    }
-    vfgUnit_->setEditable(false);
-    vfgUnit_->setMinimumWidth(Px(3700));
-    vfgUnit_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tabs.lists->addWidget(chkIfSum_);
+    tabs.lists->addStretch(1);
     for (FlexGrid* g : {vfgBj_, vfgXj_})
         g->setEditable(false);
 
@@ -147,43 +79,16 @@ FrmTjFsDwHzb::FrmTjFsDwHzb(QWidget* parent) : QDialog(parent)
             unitRowChanged();
     });
     connect(cmdSum_, &QPushButton::clicked, this, &FrmTjFsDwHzb::CmdSum_Click);
-    connect(cboYear_, &QComboBox::currentIndexChanged, this, [this] { CboYear_Click(); });
+    connect(CboYear(), &QComboBox::currentIndexChanged, this, [this] { CboYear_Click(); });
     connect(cboSheng_, &QComboBox::currentIndexChanged, this, [this] { CboSheng_Click(); });
     connect(cboShi_, &QComboBox::currentIndexChanged, this, [this] { CboShi_Click(); });
     connect(cboXian_, &QComboBox::currentIndexChanged, this, [this] { CboXian_Click(); });
     connect(chkIfSum_, &QCheckBox::clicked, this, [this] { ChkIfSum_Click(); });
 
-    // opening
-    logId_ = LogFunctionIn(CurFunId, CurCopyId, CurYear);
-    {
-        Busy hold(busy_);
-        FillYearCombo(cboYear_);
-        cboYear_->setCurrentIndex(cboYear_->count() - 1);
-    }
     guard([this] {
         InitFsDwGrid();
         LoadFsDwUnits();
     });
-}
-
-FrmTjFsDwHzb::~FrmTjFsDwHzb()
-{
-    LogFunctionOut(logId_);
-}
-
-QAction* FrmTjFsDwHzb::Button(const QString& key) const
-{
-    return toolbar_->findChild<QAction*>(key);
-}
-
-QString FrmTjFsDwHzb::Year() const
-{
-    return cboYear_->currentText();
-}
-
-bool FrmTjFsDwHzb::guard(const std::function<void()>& work)
-{
-    return RunShown(work);
 }
 
 bool FrmTjFsDwHzb::writeRight()
@@ -195,7 +100,7 @@ void FrmTjFsDwHzb::ADDComboUnit(const QString& V_id, QComboBox* V_ComboBox, cons
                                 const QString& V_Col_mc, const QString& V_table, const QString& V_Where, bool sfqsz,
                                 bool IsAddNull, bool NameFlag)
 {
-    Busy hold(busy_);
+    BusyMark hold(busy_);
     V_ComboBox->clear();
     if (IsAddNull)
         V_ComboBox->addItem(QString());
@@ -217,14 +122,14 @@ void FrmTjFsDwHzb::fillRegion(QComboBox* combo, int unitLevel, const QString& pr
 {
     ADDComboUnit(QString(), combo, QStringLiteral("UnitCode"), QStringLiteral("UnitName"), Table,
                  FsDwRegionClause(unitLevel, prefix), false, true, true);
-    Busy hold(busy_);
+    BusyMark hold(busy_);
     combo->setCurrentIndex(0);
 }
 
 void FrmTjFsDwHzb::InitFsDwGrid()
 {
     {
-        Busy hold(busy_);
+        BusyMark hold(busy_);
         InitFsDwFrame(vfgBj_, 2000);
         InitFsDwFrame(vfgXj_, 2000);
     }
@@ -256,7 +161,7 @@ void FrmTjFsDwHzb::LoadFsDwGrid(FlexGrid* grid, const QString& unitCode, int ifS
     if (unitCode == OwnUnitCode && ifSum == 0)
         BuildFsDwData();
     const auto columns = LoadFsDwColumns(unitCode, QString::number(ifSum), Year());
-    Busy hold(busy_);
+    BusyMark hold(busy_);
     ShowFsDwColumns(grid, columns, 1600);
 }
 
@@ -281,7 +186,7 @@ void FrmTjFsDwHzb::LoadFsDwUnits()
 {
     const QList<UnitLine> lines = FsDwUnitLines();
     {
-        Busy hold(busy_);
+        BusyMark hold(busy_);
         vfgUnit_->setRows(1 + lines.size());
         for (int i = 0; i < lines.size(); ++i) {
             vfgUnit_->setTextMatrix(i + 1, 0, lines[i].code);
@@ -324,7 +229,7 @@ void FrmTjFsDwHzb::DelFsDwUnit()
     if (!guard([&] { DeleteUnitRows(FsDwTable(), Year(), code, std::nullopt); }))
         return;
     if (listed) {
-        Busy hold(busy_);
+        BusyMark hold(busy_);
         vfgUnit_->RemoveItem(vfgUnit_->currentRow());
     } else {
         guard([this] { InitFsDwGrid(); });
@@ -368,22 +273,14 @@ void FrmTjFsDwHzb::DoRecive()
 
 void FrmTjFsDwHzb::Toolbar1_ButtonClick(const QString& key)
 {
-    if (key == u"打印")
-        PrintFsDwHzb(0);
-    else if (key == u"预览")
-        PrintFsDwHzb(1);
-    else if (key == u"输出")
-        PrintFsDwHzb(2);
-    else if (key == u"设置")
-        PrintFsDwHzb(3);
-    else if (key == u"删除")
+    if (key == u"删除")
         DelFsDwUnit();
     else if (key == u"发送")
         DoSend();
     else if (key == u"接收")
         DoRecive();
-    else if (key == u"Exit")
-        close();
+    else
+        StatSheetFrame::Toolbar1_ButtonClick(key);
 }
 
 void FrmTjFsDwHzb::CboSheng_Click()
@@ -394,7 +291,7 @@ void FrmTjFsDwHzb::CboSheng_Click()
     const QString p = code.left(2);
     guard([&] {
         if (!code.isEmpty() && IsMunicipality(code)) {
-            Busy hold(busy_);
+            BusyMark hold(busy_);
             cboShi_->clear();
             cboShi_->addItem(QString());
         } else {
@@ -402,7 +299,7 @@ void FrmTjFsDwHzb::CboSheng_Click()
         }
         fillRegion(cboXian_, 3, p);
         {
-            Busy hold(busy_);
+            BusyMark hold(busy_);
             cboShi_->setCurrentIndex(0);
         }
         LoadXjFsDw();

@@ -1,26 +1,17 @@
 #pragma once
-#include <QDialog>
-#include <functional>
+#include "stats/StatSheetFrame.h"
 
 class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QTabWidget;
-class QToolBar;
 
 namespace zcgl {
-
-class FlexGrid;
 
 // "附属单位汇总表": the affiliated units' figures of a year by unit type, for the own unit
 // (its own rows rebuilt whenever shown, and its summary) and for a subordinate chosen by
 // region.
-class FrmTjFsDwHzb : public QDialog {
+class FrmTjFsDwHzb : public StatSheetFrame {
     Q_OBJECT
 public:
     explicit FrmTjFsDwHzb(QWidget* parent = nullptr);
-    ~FrmTjFsDwHzb() override;
 
     void InitFsDwGrid();
     void RefillFsDwRegions();
@@ -35,7 +26,7 @@ public:
     void DoRecive();
     void ADDComboUnit(const QString& V_id, QComboBox* V_ComboBox, const QString& V_Col_id, const QString& V_Col_mc,
                       const QString& V_table, const QString& V_Where, bool sfqsz, bool IsAddNull, bool NameFlag);
-    void Toolbar1_ButtonClick(const QString& key);
+    void Toolbar1_ButtonClick(const QString& key) override;
 
     void CboSheng_Click();
     void CboShi_Click();
@@ -43,9 +34,6 @@ public:
     void CboYear_Click();
     void ChkIfSum_Click();
 
-    QString Year() const;
-    QAction* Button(const QString& key) const;
-    QComboBox* CboYear() const { return cboYear_; }
     QComboBox* CboSheng() const { return cboSheng_; }
     QComboBox* CboShi() const { return cboShi_; }
     QComboBox* CboXian() const { return cboXian_; }
@@ -55,15 +43,15 @@ public:
     FlexGrid* VfgBj() const { return vfgBj_; }
     FlexGrid* VfgXj() const { return vfgXj_; }
 
+protected:
+    void PrintSheet(int mode) override { PrintFsDwHzb(mode); }
+
 private:
-    bool guard(const std::function<void()>& work);
     bool writeRight();
     void unitRowChanged();
     void fillRegion(QComboBox* combo, int unitLevel, const QString& prefix);
     QString chosenRegion() const;
 
-    QToolBar* toolbar_;
-    QComboBox* cboYear_;
     QTabWidget* ssTab1_;
     FlexGrid* vfgUnit_;
     FlexGrid* vfgBj_;
@@ -78,7 +66,6 @@ private:
     QCheckBox* chkIfSum_;
     QString funId_;
     int level_;
-    int logId_ = -1;
     bool busy_ = false;
 };
 

@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -23,7 +25,18 @@ namespace {
 const QString BusyMark = QStringLiteral("Tmp");
 }
 
-StatSheetFrame::StatSheetFrame(const QString& name, const QString& caption, QWidget* parent) : QDialog(parent)
+const std::vector<StatSheetFrame::ToolKey>& StatSheetFrame::SheetKeys()
+{
+    static const std::vector<ToolKey> keys{{"打印", "打印", ""},   {"预览", "预览", ""},
+                                           {"设置", "设置", ""},   {"输出", "输出", "输出Excel"},
+                                           {nullptr, "", ""},      {"Help", "帮助", "帮助主题"},
+                                           {"Exit", "退出", "退出"}};
+    return keys;
+}
+
+StatSheetFrame::StatSheetFrame(const QString& name, const QString& caption, QWidget* parent,
+                               const std::vector<ToolKey>& keys)
+    : QDialog(parent)
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -46,18 +59,16 @@ StatSheetFrame::StatSheetFrame(const QString& name, const QString& caption, QWid
     top->addWidget(label1);
     top->addWidget(cboYear_);
     layout->addLayout(top);
-    const auto button = [&](const char* key, const QString& caption, const QString& tip) {
-        QAction* a = toolbar_->addAction(caption, this, [this, key] { Toolbar1_ButtonClick(QString::fromUtf8(key)); });
-        a->setObjectName(QString::fromUtf8(key));
-        a->setToolTip(tip);
-    };
-    button("打印", QStringLiteral("打印"), QString());
-    button("预览", QStringLiteral("预览"), QString());
-    button("设置", QStringLiteral("设置"), QString());
-    button("输出", QStringLiteral("输出"), QStringLiteral("输出Excel"));
-    toolbar_->addSeparator();
-    button("Help", QStringLiteral("帮助"), QStringLiteral("帮助主题"));
-    button("Exit", QStringLiteral("退出"), QStringLiteral("退出"));
+    for (const ToolKey& k : keys) {
+        if (!k.key) {
+            toolbar_->addSeparator();
+            continue;
+        }
+        const QString key = QString::fromUtf8(k.key);
+        QAction* a = toolbar_->addAction(QString::fromUtf8(k.caption), this, [this, key] { Toolbar1_ButtonClick(key); });
+        a->setObjectName(key);
+        a->setToolTip(QString::fromUtf8(k.tip));
+    }
     logId_ = LogFunctionIn(CurFunId, CurCopyId, CurYear);
     Busy hold(cboYear_);
     FillYearCombo(cboYear_);
@@ -106,6 +117,56 @@ QComboBox* StatSheetFrame::addList(const char* name, const char* labelName, cons
 void StatSheetFrame::setBody(QWidget* body)
 {
     static_cast<QVBoxLayout*>(layout())->addWidget(body, 1);
+}
+
+StatSheetFrame::UnitTabs StatSheetFrame::addUnitTabs(const QString& ownPage, const QString& subordinatePage,
+                                                     int unitsWidth)
+{
+    UnitTabs t{};
+    t.tabs = new QTabWidget(this);
+    NameControl(t.tabs, "SSTab1");
+    setBody(t.tabs);
+
+    auto* page0 = new QWidget;
+    auto* p0 = new QVBoxLayout(page0);
+    t.sum = new QPushButton(QStringLiteral("汇总"), page0);
+    NameControl(t.sum, "CmdSum");
+    auto* sumRow = new QHBoxLayout;
+    sumRow->addWidget(t.sum);
+    sumRow->addStretch(1);
+    p0->addLayout(sumRow);
+    auto* grids = new QHBoxLayout;
+    t.units = new FlexGrid(page0);
+    NameControl(t.units, "VfgUnit");
+    t.own = new FlexGrid(page0);
+    NameControl(t.own, "VfgBj");
+    grids->addWidget(t.units, 0);
+    grids->addWidget(t.own, 1);
+    p0->addLayout(grids, 1);
+    t.tabs->addTab(page0, ownPage);
+
+    auto* page1 = new QWidget;
+    auto* p1 = new QVBoxLayout(page1);
+    t.lists = new QHBoxLayout;
+    p1->addLayout(t.lists);
+    t.subordinate = new FlexGrid(page1);
+    NameControl(t.subordinate, "VfgXj");
+    p1->addWidget(t.subordinate, 1);
+    t.tabs->addTab(page1, subordinatePage);
+
+    t.units->setCols(3);
+    t.units->setRows(1);
+    t.units->setFixedCols(0);
+    const QStringList heads{QStringLiteral("单位代码"), QStringLiteral("单位名称"), QStringLiteral("是否汇总")};
+    const int widths[] = {900, 1725, 900};
+    for (int c = 0; c < 3; ++c) {
+        t.units->setTextMatrix(0, c, heads[c]);
+        t.units->setColWidth(c, widths[c]);
+    }
+    t.units->setEditable(false);
+    t.units->setMinimumWidth(Px(unitsWidth));
+    t.units->setSelectionBehavior(QAbstractItemView::SelectRows);
+    return t;
 }
 
 FlexGrid* StatSheetFrame::makeGrid(const char* name)

@@ -2,11 +2,14 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
+class QPushButton;
+class QTabWidget;
 class QToolBar;
 
 namespace zcgl {
@@ -15,16 +18,27 @@ class CellView;
 class ClsCellPrint;
 class FlexGrid;
 
-// The frame the analysis sheets share: a toolbar of print, preview, page set-up, export,
-// help and exit, the region lists and the year list beside it, and one body below. The
-// usage log is kept from opening to closing.
+// The frame the statistics windows share: a toolbar (by default print, preview, page
+// set-up, export, help and exit), the region lists and the year list beside it, and one body
+// below. The usage log is kept from opening to closing.
 class StatSheetFrame : public QDialog {
     Q_OBJECT
 public:
-    StatSheetFrame(const QString& name, const QString& caption, QWidget* parent = nullptr);
+    // A toolbar button: its key (its name, and what a click passes on), caption and tip. A
+    // null key is a separator.
+    struct ToolKey {
+        const char* key;
+        const char* caption;
+        const char* tip;
+    };
+    static const std::vector<ToolKey>& SheetKeys();
+
+    StatSheetFrame(const QString& name, const QString& caption, QWidget* parent = nullptr,
+                   const std::vector<ToolKey>& keys = SheetKeys());
     ~StatSheetFrame() override;
 
-    void Toolbar1_ButtonClick(const QString& key);
+    // The print keys and 退出; a window with more keys takes those first.
+    virtual void Toolbar1_ButtonClick(const QString& key);
     QAction* Button(const QString& key) const;
     QComboBox* CboYear() const { return cboYear_; }
     QString Year() const;
@@ -35,6 +49,18 @@ protected:
     // A labelled list placed before the year list.
     QComboBox* addList(const char* name, const char* labelName, const QString& label, QLabel** labelOut = nullptr);
     void setBody(QWidget* body);
+    // The units' two pages as the body: the own level's units beside the chosen unit's
+    // figures, under 汇总; and a subordinate's figures, under the lists a window adds to
+    // `lists`.
+    struct UnitTabs {
+        QTabWidget* tabs;
+        QPushButton* sum;
+        FlexGrid* units;
+        FlexGrid* own;
+        QHBoxLayout* lists;
+        FlexGrid* subordinate;
+    };
+    UnitTabs addUnitTabs(const QString& ownPage, const QString& subordinatePage, int unitsWidth);
     // A grid that shows what it is given, read-only.
     FlexGrid* makeGrid(const char* name);
     // Runs the work; a database fault is shown and false returned.

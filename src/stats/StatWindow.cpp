@@ -2,13 +2,9 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 #include "codes/codeselfrm.h"
 #include "common/CodeLevels.h"
@@ -24,7 +20,6 @@
 #include "print/ClsCellPrint.h"
 #include "shell/LoginState.h"
 #include "shell/Rights.h"
-#include "shell/UsageLog.h"
 #include "stats/CardFigures.h"
 #include "stats/FrmTjEditLog.h"
 #include "stats/StatExchange.h"
@@ -45,122 +40,55 @@ bool WriteRight()
     return HasRight(CurUserId, CurFunId, QStringLiteral("IsWrite"), true);
 }
 
-using Busy = BusyMark;
+}  // namespace
+
+namespace {
+
+// The situation table's keys; the classification table's take 取数 and leave page set-up,
+// sorting, help and the separators out.
+std::vector<StatSheetFrame::ToolKey> WindowKeys(bool situation)
+{
+    if (situation)
+        return {{"打印", "打印", ""},       {"预览", "预览", ""},         {"设置", "设置", ""},
+                {"输出", "输出", "输出Excel"}, {nullptr, "", ""},           {"增加", "增加", "增加单位"},
+                {"删除", "删除", "删除单位"}, {"保存", "保存", ""},         {"日志", "日志", "修改日志"},
+                {nullptr, "", ""},           {"发送", "发送", ""},         {"接收", "接收", ""},
+                {"排序", "排序", ""},         {nullptr, "", ""},           {"Help", "帮助", "帮助主题"},
+                {"Exit", "退出", ""}};
+    return {{"打印", "打印", ""},         {"预览", "预览", ""},         {"输出", "输出", "输出Excel"},
+            {"取数", "取数", "从卡片取数"}, {"增加", "增加", "增加单位"}, {"删除", "删除", "删除单位"},
+            {"保存", "保存", ""},           {"日志", "日志", "修改日志"}, {"发送", "发送", ""},
+            {"接收", "接收", ""},           {"Exit", "退出", ""}};
+}
 
 }  // namespace
 
 StatWindow::StatWindow(const StatTable& table, const QString& name, QWidget* parent)
-    : QDialog(parent), table_(table), page_(table)
+    : StatSheetFrame(name, table.caption, parent, WindowKeys(!table.cardLines)), table_(table), page_(table)
 {
-    setObjectName(name);
-    setWindowTitle(table.caption);
-    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
-    setAttribute(Qt::WA_DeleteOnClose);
     level_ = RegionLevel(OwnUnitCode);
     firstDigitCol_ = table.lines[0].group.isEmpty() ? 1 : 2;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* top = new QHBoxLayout;
-    toolbar_ = new QToolBar(this);
-    NameControl(toolbar_, "Toolbar1");
-    toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    top->addWidget(toolbar_, 1);
-    auto* label1 = new QLabel(QStringLiteral("年度"), this);
-    NameControl(label1, "Label1");
-    cboYear_ = new QComboBox(this);
-    NameControl(cboYear_, "CboYear");
-    top->addWidget(label1);
-    top->addWidget(cboYear_);
-    layout->addLayout(top);
-    const auto button = [&](const QString& key, const QString& caption, const QString& tip = {}) {
-        QAction* a = toolbar_->addAction(caption, this, [this, key] { Toolbar1_ButtonClick(key); });
-        a->setObjectName(key);
-        a->setToolTip(tip.isEmpty() ? caption : tip);
-        return a;
-    };
     const bool situation = !table.cardLines;
-    button("打印", QStringLiteral("打印"));
-    button("预览", QStringLiteral("预览"));
-    if (situation)
-        button("设置", QStringLiteral("设置"));
-    button("输出", QStringLiteral("输出"), QStringLiteral("输出Excel"));
-    if (situation)
-        toolbar_->addSeparator();
-    else
-        button("取数", QStringLiteral("取数"), QStringLiteral("从卡片取数"));
-    button("增加", QStringLiteral("增加"), QStringLiteral("增加单位"));
-    button("删除", QStringLiteral("删除"), QStringLiteral("删除单位"));
-    button("保存", QStringLiteral("保存"))->setEnabled(false);
-    button("日志", QStringLiteral("日志"), QStringLiteral("修改日志"));
-    if (situation)
-        toolbar_->addSeparator();
-    button("发送", QStringLiteral("发送"));
-    button("接收", QStringLiteral("接收"));
-    if (situation) {
-        button("排序", QStringLiteral("排序"));
-        toolbar_->addSeparator();
-        button("Help", QStringLiteral("帮助"), QStringLiteral("帮助主题"));
-    }
-    button("Exit", QStringLiteral("退出"));
-
-    ssTab1_ = new QTabWidget(this);
-    NameControl(ssTab1_, "SSTab1");
-    layout->addWidget(ssTab1_, 1);
-
-    auto* page0 = new QWidget;
-    auto* p0 = new QVBoxLayout(page0);
-    cmdSum_ = new QPushButton(QStringLiteral("汇总"), page0);
-    NameControl(cmdSum_, "CmdSum");
-    auto* sumRow = new QHBoxLayout;
-    sumRow->addWidget(cmdSum_);
-    sumRow->addStretch(1);
-    p0->addLayout(sumRow);
-    auto* grids = new QHBoxLayout;
-    vfgUnit_ = new FlexGrid(page0);
-    NameControl(vfgUnit_, "VfgUnit");
-    vfgBj_ = new FlexGrid(page0);
-    NameControl(vfgBj_, "VfgBj");
-    grids->addWidget(vfgUnit_, 0);
-    grids->addWidget(vfgBj_, 1);
-    p0->addLayout(grids, 1);
-    ssTab1_->addTab(page0, QStringLiteral("本级和附属单位资产"));
-
-    auto* page1 = new QWidget;
-    auto* p1 = new QVBoxLayout(page1);
-    auto* lists = new QHBoxLayout;
-    lblSheng_ = new QLabel(QStringLiteral("省"), page1);
+    Button("保存")->setEnabled(false);
+    const UnitTabs tabs = addUnitTabs(QStringLiteral("本级和附属单位资产"), QStringLiteral("下级单位资产"), 2685);
+    ssTab1_ = tabs.tabs;
+    cmdSum_ = tabs.sum;
+    vfgUnit_ = tabs.units;
+    vfgBj_ = tabs.own;
+    vfgXj_ = tabs.subordinate;
+    lblSheng_ = new QLabel(QStringLiteral("省"), this);
     NameControl(lblSheng_, "LblSheng");
-    cboSheng_ = new QComboBox(page1);
+    cboSheng_ = new QComboBox(this);
     NameControl(cboSheng_, "CboSheng");
-    lblShi_ = new QLabel(QStringLiteral("市"), page1);
+    lblShi_ = new QLabel(QStringLiteral("市"), this);
     NameControl(lblShi_, "LblShi");
-    cboShi_ = new QComboBox(page1);
+    cboShi_ = new QComboBox(this);
     NameControl(cboShi_, "CboShi");
-    cboKey_ = new QComboBox(page1);
+    cboKey_ = new QComboBox(this);
     NameControl(cboKey_, situation ? "CboJyFs" : "CboZcLb");
     for (QWidget* w : std::initializer_list<QWidget*>{lblSheng_, cboSheng_, lblShi_, cboShi_, cboKey_})
-        lists->addWidget(w);
-    lists->addStretch(1);
-    p1->addLayout(lists);
-    vfgXj_ = new FlexGrid(page1);
-    NameControl(vfgXj_, "VfgXj");
-    p1->addWidget(vfgXj_, 1);
-    ssTab1_->addTab(page1, QStringLiteral("下级单位资产"));
-
-    vfgUnit_->setCols(3);
-    vfgUnit_->setRows(1);
-    vfgUnit_->setFixedCols(0);
-    const QStringList unitHeads{QStringLiteral("单位代码"), QStringLiteral("单位名称"), QStringLiteral("是否汇总")};
-    const int unitWidths[] = {900, 1725, 900};
-    for (int c = 0; c < 3; ++c) {
-        vfgUnit_->setTextMatrix(0, c, unitHeads[c]);
-        vfgUnit_->setColWidth(c, unitWidths[c]);
-    }
-    vfgUnit_->setEditable(false);
-    vfgUnit_->setMinimumWidth(Px(2685));
-    vfgUnit_->setSelectionBehavior(QAbstractItemView::SelectRows);
+        tabs.lists->addWidget(w);
+    tabs.lists->addStretch(1);
 
     connect(vfgUnit_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
         if (row != previous)
@@ -192,7 +120,7 @@ StatWindow::StatWindow(const StatTable& table, const QString& name, QWidget* par
         const int cell = col - xjFirstCell();
         page_.setCell(r, cell, vfgXj_->TextMatrix(row, col), before_);
         {
-            Busy hold(busy_);
+            BusyMark hold(busy_);
             const auto& cells = page_.rows()[r].cells;
             for (int c = 4; c < cells.size(); c += 5)
                 vfgXj_->setTextMatrix(row, xjFirstCell() + c, cells[c]);
@@ -201,7 +129,7 @@ StatWindow::StatWindow(const StatTable& table, const QString& name, QWidget* par
         updateSave();
     });
     connect(cmdSum_, &QPushButton::clicked, this, &StatWindow::CmdSum_Click);
-    connect(cboYear_, &QComboBox::currentIndexChanged, this, [this] { CboYear_Click(); });
+    connect(CboYear(), &QComboBox::currentIndexChanged, this, [this] { CboYear_Click(); });
     connect(cboSheng_, &QComboBox::currentIndexChanged, this, [this] { CboSheng_Click(); });
     connect(cboShi_, &QComboBox::currentIndexChanged, this, [this] {
         if (!busy_)
@@ -215,12 +143,8 @@ StatWindow::StatWindow(const StatTable& table, const QString& name, QWidget* par
     });
     connect(ssTab1_, &QTabWidget::currentChanged, this, [this](int tab) { SSTab1_Click(tab); });
 
-    // opening
-    logId_ = LogFunctionIn(CurFunId, CurCopyId, CurYear);
     {
-        Busy hold(busy_);
-        FillYearCombo(cboYear_);
-        cboYear_->setCurrentIndex(cboYear_->count() - 1);
+        BusyMark hold(busy_);
         cboKey_->addItems(table.keyNames);
         cboKey_->setCurrentIndex(-1);
     }
@@ -238,36 +162,18 @@ StatWindow::StatWindow(const StatTable& table, const QString& name, QWidget* par
         LoadUnits();
     });
     {
-        Busy hold(busy_);
+        BusyMark hold(busy_);
         cboKey_->setCurrentIndex(0);
     }
     guard([this] { LoadXj(); });
     SSTab1_Click(0);
 }
 
-StatWindow::~StatWindow()
-{
-    LogFunctionOut(logId_);
-}
-
-QAction* StatWindow::Button(const QString& key) const
-{
-    return toolbar_->findChild<QAction*>(key);
-}
-
-QString StatWindow::Year() const
-{
-    return cboYear_->currentText();
-}
-
-bool StatWindow::guard(const std::function<void()>& work)
-{
-    return RunShown(work);
-}
+StatWindow::~StatWindow() = default;
 
 void StatWindow::InitGrid()
 {
-    Busy hold(busy_);
+    BusyMark hold(busy_);
     // entry grid
     const int cols = firstDigitCol_ + kDigits + 1;
     vfgBj_->setCols(cols);
@@ -380,7 +286,7 @@ void StatWindow::LoadUnits()
 {
     const QList<UnitLine> lines = LoadUnitLines(table_);
     {
-        Busy hold(busy_);
+        BusyMark hold(busy_);
         vfgUnit_->setRows(1 + lines.size());
         for (int i = 0; i < lines.size(); ++i) {
             vfgUnit_->setTextMatrix(i + 1, 0, lines[i].code);
@@ -422,14 +328,14 @@ void StatWindow::bjTotal(int row)
     double sum = 0;
     for (int d = 1; d <= kDigits; ++d)
         sum += CellValue(vfgBj_->TextMatrix(row, BjCol(d)));
-    Busy hold(busy_);
+    BusyMark hold(busy_);
     setBjCell(row, BjCol(kDigits + 1), sum == 0 ? QString() : QString::number(sum, 'g', 15));
 }
 
 void StatWindow::LoadBj(const QString& unitCode)
 {
     {
-        Busy hold(busy_);
+        BusyMark hold(busy_);
         for (int i = 0; i < table_.lines.size(); ++i)
             for (int d = 1; d <= kDigits + 1; ++d)
                 setBjCell(i + 1, BjCol(d), QString());
@@ -512,7 +418,7 @@ void StatWindow::LoadXj()
 
 void StatWindow::fillXj()
 {
-    Busy hold(busy_);
+    BusyMark hold(busy_);
     const int fixed = vfgXj_->FixedRows();
     vfgXj_->setRows(fixed + page_.rows().size());
     const bool twoHeads = table_.stems.size() > 1;
@@ -581,7 +487,7 @@ void StatWindow::AddUnit()
         return;
     const int row = vfgUnit_->Rows();
     {
-        Busy hold(busy_);
+        BusyMark hold(busy_);
         vfgUnit_->setRows(row + 1);
         vfgUnit_->setTextMatrix(row, 0, PickedCode);
         vfgUnit_->setTextMatrix(row, 1, StripStarMark(PickedName));
@@ -602,7 +508,7 @@ void StatWindow::DelUnit()
         if (!guard([&] { DeleteUnitRows(table_, Year(), unit->code, unit->ifSum); }))
             return;
         {
-            Busy hold(busy_);
+            BusyMark hold(busy_);
             vfgUnit_->RemoveItem(vfgUnit_->currentRow());
         }
         unitRowChanged();
@@ -649,7 +555,7 @@ void StatWindow::GetCard()
     const int c = BjCol(level_ + 1);
     for (int i = 0; i < figures.size() && i < table_.lines.size(); ++i) {
         {
-            Busy hold(busy_);
+            BusyMark hold(busy_);
             setBjCell(i + 1, c, figures[i]);
         }
         bjTotal(i + 1);
@@ -708,15 +614,7 @@ void StatWindow::Receive()
 
 void StatWindow::Toolbar1_ButtonClick(const QString& key)
 {
-    if (key == u"打印")
-        Print(0);
-    else if (key == u"预览")
-        Print(1);
-    else if (key == u"输出")
-        Print(2);
-    else if (key == u"设置")
-        Print(3);
-    else if (key == u"取数")
+    if (key == u"取数")
         GetCard();
     else if (key == u"增加")
         AddUnit();
@@ -730,8 +628,8 @@ void StatWindow::Toolbar1_ButtonClick(const QString& key)
         Send();
     else if (key == u"接收")
         Receive();
-    else if (key == u"Exit")
-        close();
+    else
+        StatSheetFrame::Toolbar1_ButtonClick(key);
 }
 
 void StatWindow::SSTab1_Click(int tab)
@@ -748,7 +646,7 @@ void StatWindow::CboSheng_Click()
     if (busy_)
         return;
     {
-        Busy hold(busy_);
+        BusyMark hold(busy_);
         cboShi_->clear();
         cboShi_->addItem(AllItem);
         if (cboSheng_->currentText() != AllItem)

@@ -1,27 +1,17 @@
 #pragma once
-#include <QDialog>
 #include <memory>
 #include <optional>
 
 #include "stats/StatRows.h"
+#include "stats/StatSheetFrame.h"
 #include "stats/StatSubordinates.h"
-
-class QAction;
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QTabWidget;
-class QToolBar;
 
 namespace zcgl {
 
-class ClsCellPrint;
-class FlexGrid;
-
-// The frame both statistics tables share: the year list, page 0 with the unit list, 汇总
-// and the entry grid, page 1 with the region and key lists and the subordinates' grid, and
-// the toolbar. What differs between the tables comes from their StatTable.
-class StatWindow : public QDialog {
+// The window both statistics tables share: page 0 with the unit list, 汇总 and the entry
+// grid, page 1 with the region and key lists and the subordinates' grid, on the statistics
+// frame. What differs between the tables comes from their StatTable.
+class StatWindow : public StatSheetFrame {
     Q_OBJECT
 public:
     StatWindow(const stats::StatTable& table, const QString& name, QWidget* parent = nullptr);
@@ -44,15 +34,12 @@ public:
     void ShowLog();
     void Send();
     void Receive();
-    void Toolbar1_ButtonClick(const QString& key);
+    void Toolbar1_ButtonClick(const QString& key) override;
 
-    QString Year() const;
     std::optional<stats::UnitLine> CurrentUnit() const;
-    QAction* Button(const QString& key) const;
     FlexGrid* VfgUnit() const { return vfgUnit_; }
     FlexGrid* VfgBj() const { return vfgBj_; }
     FlexGrid* VfgXj() const { return vfgXj_; }
-    QComboBox* CboYear() const { return cboYear_; }
     QComboBox* CboSheng() const { return cboSheng_; }
     QComboBox* CboShi() const { return cboShi_; }
     QComboBox* CboKey() const { return cboKey_; }
@@ -63,9 +50,11 @@ public:
     int BjCol(int digit) const { return firstDigitCol_ + digit - 1; }
     bool BjLocked(int row, int col) const;
 
+protected:
+    void PrintSheet(int mode) override { Print(mode); }
+
 private:
     const stats::StatTable& table_;
-    bool guard(const std::function<void()>& work);
     QList<stats::Figures> bjValues() const;
     void setBjCell(int row, int col, const QString& text);
     void bjTotal(int row);
@@ -81,8 +70,6 @@ private:
     void renewPrint();
     int xjFirstCell() const { return table_.stems.size() > 1 ? 3 : 4; }
 
-    QToolBar* toolbar_;
-    QComboBox* cboYear_;
     QTabWidget* ssTab1_;
     FlexGrid* vfgUnit_;
     FlexGrid* vfgBj_;
@@ -97,7 +84,6 @@ private:
     std::unique_ptr<ClsCellPrint> print_;
     int firstDigitCol_;
     int level_;
-    int logId_ = -1;
     bool busy_ = false;
     bool bjDirty_ = false;
     bool xjDirty_ = false;
