@@ -13,7 +13,7 @@ struct BillTables {
     QString head;        // one row a bill, keyed by BillCode
     QString lines;       // detail rows keyed by BillCode and BillNo; empty: the bill is one row
     QString cardLinks;   // cards generated from the bill, by BillCode
-    QString lineCards;   // when set, a line counts only while its Card is in this card table
+    QString lineCards = {};   // when set, a line counts only while its Card is in this card table
 };
 
 // The four stepping directions.

@@ -255,14 +255,6 @@ void LedgerWindow::Layout()
 
 QString MonthTableWindow::ReportName() const { return TableReportName(windowTitle(), analysis_); }
 
-QAction* AddMenuItem(QMenu* menu, const char* name, const QString& text, std::function<void()> slot)
-{
-    QAction* a = menu->addAction(text);
-    a->setObjectName(QString::fromLatin1(name));
-    QObject::connect(a, &QAction::triggered, std::move(slot));
-    return a;
-}
-
 QWidget* MakeCoolBar(QWidget* parent, QToolBar*& toolbar, const std::vector<const char*>& labels, QAction** buttons,
                      const std::function<void(int)>& click)
 {

@@ -27,7 +27,7 @@ public:
     struct Frame {
         QString caption;
         QString helpTopic;
-        QString funId;        // empty: the function id of the last right check
+        QString funId = {};   // empty: the function id of the last right check
         bool labels = true;   // the title and the two choice labels above the grid
         int top = 42;         // pixels from the client area's top to the content
         QString printMenuName = QStringLiteral("mnprint");
@@ -142,12 +142,11 @@ void CancelSettings(QWidget* dialog, bool firstFlag);
 // Unloads a settings dialog with its result window, shown or hidden; null does nothing.
 void UnloadSettings(QWidget* dialog);
 
-// Parts of the result windows' frame. A menu entry; the cool bar with its toolbar, whose
+// Parts of the result windows' frame. The cool bar with its toolbar, whose
 // buttons (an empty label a separator) are numbered from 1 into `buttons`; the green title;
 // the cool bar on top and the panel below it 8 pixels in from the edges, the grid keeping its
 // place in the panel (a size that would not be positive is not applied); showing a window
 // maximised, with its activation run when it is already the active window.
-QAction* AddMenuItem(QMenu* menu, const char* name, const QString& text, std::function<void()> slot);
 QWidget* MakeCoolBar(QWidget* parent, QToolBar*& toolbar, const std::vector<const char*>& labels, QAction** buttons,
                      const std::function<void(int)>& click);
 QLabel* MakeTitleLabel(const QString& text, QWidget* parent);

@@ -1,7 +1,9 @@
 #include "platform/Twips.h"
 #include "platform/TwipsGeometry.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QWidget>
 
 namespace zcgl {
@@ -31,6 +33,14 @@ void PlaceControl(QWidget* w, QWidget* parent, const QString& name, int left, in
 QString ControlName(const QString& name, int index)
 {
     return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
+}
+
+QAction* AddMenuItem(QMenu* menu, const QString& name, const QString& text, std::function<void()> slot)
+{
+    QAction* a = menu->addAction(text);
+    a->setObjectName(name);
+    QObject::connect(a, &QAction::triggered, std::move(slot));
+    return a;
 }
 
 void NameControl(QObject* o, const QString& name, int index) { o->setObjectName(ControlName(name, index)); }

@@ -1,7 +1,10 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <initializer_list>
 
+class QAction;
+class QMenu;
 class QObject;
 class QWidget;
 
@@ -20,6 +23,8 @@ void PlaceControl(QWidget* w, QWidget* parent, const QString& name, int left, in
 // tests and the locking routines find them by name.
 void NameControl(QObject* o, const QString& name, int index = -1);
 QString ControlName(const QString& name, int index);
+// A menu item under its name, calling `slot`.
+QAction* AddMenuItem(QMenu* menu, const QString& name, const QString& text, std::function<void()> slot);
 
 }  // namespace zcgl
 

@@ -153,29 +153,23 @@ BillListWindow::~BillListWindow()
 
 void BillListWindow::buildMenus()
 {
-    const auto item = [this](QMenu* menu, const char* name, const QString& text, auto slot) {
-        QAction* a = menu->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
     file->setObjectName(QStringLiteral("m_File"));
-    item(file, "m_Print", QStringLiteral("打印(&P)"), [this] { Doprint(); });
-    item(file, "m_Printer", QStringLiteral("打印设置(&S)"), [this] { PageSetup(); });
-    item(file, "m_PrnView", QStringLiteral("打印预览(&V)"), [this] { DoPreView(); });
+    AddMenuItem(file, "m_Print", QStringLiteral("打印(&P)"), [this] { Doprint(); });
+    AddMenuItem(file, "m_Printer", QStringLiteral("打印设置(&S)"), [this] { PageSetup(); });
+    AddMenuItem(file, "m_PrnView", QStringLiteral("打印预览(&V)"), [this] { DoPreView(); });
     file->addSeparator()->setObjectName(QStringLiteral("m_Fgf"));
-    item(file, "m_Quit", QStringLiteral("退出(&X)"), [this] { Quit(); });
+    AddMenuItem(file, "m_Quit", QStringLiteral("退出(&X)"), [this] { Quit(); });
     QMenu* find = menuBar()->addMenu(QStringLiteral("查看(&S)"));
     find->setObjectName(QStringLiteral("m_Find"));
-    item(find, "m_Query", QStringLiteral("查询(&Q)"), [this] { Query(); });
-    item(find, "m_Bpd", spec_.billCaption + QStringLiteral("(&P)"), [this] { BillCommand(); });
+    AddMenuItem(find, "m_Query", QStringLiteral("查询(&Q)"), [this] { Query(); });
+    AddMenuItem(find, "m_Bpd", spec_.billCaption + QStringLiteral("(&P)"), [this] { BillCommand(); });
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     help->setObjectName(QStringLiteral("m_Help"));
-    item(help, "m_Content", QStringLiteral("目录(&C)"), [this] { Toolbar1_ButtonClick(QStringLiteral("help")); })
+    AddMenuItem(help, "m_Content", QStringLiteral("目录(&C)"), [this] { Toolbar1_ButtonClick(QStringLiteral("help")); })
         ->setVisible(false);
-    item(help, "m_Search", QStringLiteral("搜索(&S)"), [] {})->setVisible(false);
-    item(help, "m_About", QStringLiteral("关于(&A)"), [] { FormRegistry::ShowRegisteredModal(QStringLiteral("frmabt_w")); });
+    AddMenuItem(help, "m_Search", QStringLiteral("搜索(&S)"), [] {})->setVisible(false);
+    AddMenuItem(help, "m_About", QStringLiteral("关于(&A)"), [] { FormRegistry::ShowRegisteredModal(QStringLiteral("frmabt_w")); });
 }
 
 void BillListWindow::buildToolbar()

@@ -1,7 +1,6 @@
 #include "stats/FsDwGrid.h"
 
 #include <QFileInfo>
-#include <QToolBar>
 
 #include "platform/CellView.h"
 #include "platform/CellWorkbook.h"
@@ -163,16 +162,6 @@ void PrintFsDwTemplate(int mode, const FlexGrid& g, const QString& title, bool n
     form->Cell->Redraw();
     book.Reset();
     frmCell::DropDefault();
-}
-
-QAction* AddKeyButton(QToolBar* bar, const QString& key, const QString& caption, const QString& tip,
-                      const std::function<void(const QString&)>& onKey)
-{
-    QAction* a = bar->addAction(caption, bar, [onKey, key] { onKey(key); });
-    a->setObjectName(key);
-    if (!tip.isEmpty())
-        a->setToolTip(tip);
-    return a;
 }
 
 }  // namespace zcgl

@@ -1,7 +1,6 @@
 #pragma once
 #include <QList>
 #include <QString>
-#include <functional>
 
 #include "stats/FsDwData.h"
 
@@ -26,16 +25,5 @@ inline const QString FsDwTemplate = QStringLiteral("附属单位统计表.cll");
 void FillFsDwTemplate(CellWorkbook& book, const FlexGrid& g, const QString& title, bool numbers);
 // 0 print, 1 preview, 2 export, 3 page setup (the template saved back, nothing filled).
 void PrintFsDwTemplate(int mode, const FlexGrid& g, const QString& title, bool numbers);
-
-}  // namespace zcgl
-
-class QToolBar;
-class QAction;
-
-namespace zcgl {
-
-// A toolbar button dispatched by its key.
-QAction* AddKeyButton(QToolBar* bar, const QString& key, const QString& caption, const QString& tip,
-                      const std::function<void(const QString&)>& onKey);
 
 }  // namespace zcgl

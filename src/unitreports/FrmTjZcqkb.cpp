@@ -66,23 +66,18 @@ FrmTjZcqkb::FrmTjZcqkb(QWidget* parent) : QDialog(parent)
     layout->setMenuBar(menus);
     QMenu* file = menus->addMenu(QStringLiteral("文件"));
     file->setObjectName(QStringLiteral("mnufile"));
-    const auto item = [&](QMenu* menu, const QString& name, const QString& caption, auto slot) {
-        QAction* a = menu->addAction(caption, this, slot);
-        a->setObjectName(name);
-        return a;
-    };
-    item(file, "mnuprint", QStringLiteral("打印...(&P)"), [this] { cell1_->PrintSheet(cell1_->Book().GetCurSheet()); });
-    item(file, "mnuprintall", QStringLiteral("打印全表(&A)"), [] {})->setVisible(false);
-    item(file, "mnupre", QStringLiteral("打印预览(&V)"), [this] { PrintZcqkbBook(1); });
-    item(file, "打印设置", QStringLiteral("打印设置(&S)"), [this] { PrintZcqkbBook(3); });
-    item(file, "mnuout", QStringLiteral("输出"), [this] { PrintZcqkbBook(2); });
-    item(file, "tt", QStringLiteral("模版恢复"), [this] { RestoreZcqkbTemplate(); });
+    AddMenuItem(file, "mnuprint", QStringLiteral("打印...(&P)"), [this] { cell1_->PrintSheet(cell1_->Book().GetCurSheet()); });
+    AddMenuItem(file, "mnuprintall", QStringLiteral("打印全表(&A)"), [] {})->setVisible(false);
+    AddMenuItem(file, "mnupre", QStringLiteral("打印预览(&V)"), [this] { PrintZcqkbBook(1); });
+    AddMenuItem(file, "打印设置", QStringLiteral("打印设置(&S)"), [this] { PrintZcqkbBook(3); });
+    AddMenuItem(file, "mnuout", QStringLiteral("输出"), [this] { PrintZcqkbBook(2); });
+    AddMenuItem(file, "tt", QStringLiteral("模版恢复"), [this] { RestoreZcqkbTemplate(); });
     file->addSeparator()->setObjectName(QStringLiteral("ff"));
-    item(file, "mnuexit", QStringLiteral("退出"), [this] { close(); });
+    AddMenuItem(file, "mnuexit", QStringLiteral("退出"), [this] { close(); });
     QMenu* sheets = menus->addMenu(QStringLiteral("切换报表"));
     sheets->setObjectName(QStringLiteral("mnubb"));
     for (int i = 0; i < SheetNames.size(); ++i)
-        item(sheets, ControlName("bb", i), SheetNames[i], [this, i] { cell1_->Book().SetCurSheet(i); });
+        AddMenuItem(sheets, ControlName("bb", i), SheetNames[i], [this, i] { cell1_->Book().SetCurSheet(i); });
 
     toolbar_ = new QToolBar(this);
     NameControl(toolbar_, "Toolbar1");

@@ -69,33 +69,28 @@ frmQUnitRep::frmQUnitRep(QWidget* parent) : QDialog(parent), cell_(std::make_uni
 
     auto* menus = new QMenuBar(this);
     layout->setMenuBar(menus);
-    const auto item = [&](QMenu* menu, const char* name, const QString& caption, auto slot) {
-        QAction* a = menu->addAction(caption, this, slot);
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
     QMenu* file = menus->addMenu(QStringLiteral("文件(&F)"));
-    item(file, "mnuFile_Print", QStringLiteral("打印(&P)"), [this] { PrintRep(false); });
-    item(file, "mnuFile_PrnView", QStringLiteral("打印预览(&V)"), [this] { PrintRep(true); });
-    item(file, "mnuFile_Printer", QStringLiteral("页面设置(&S)"), [this] { PageSetup(); });
+    AddMenuItem(file, "mnuFile_Print", QStringLiteral("打印(&P)"), [this] { PrintRep(false); });
+    AddMenuItem(file, "mnuFile_PrnView", QStringLiteral("打印预览(&V)"), [this] { PrintRep(true); });
+    AddMenuItem(file, "mnuFile_Printer", QStringLiteral("页面设置(&S)"), [this] { PageSetup(); });
     file->addSeparator();
-    item(file, "mnuhf", QStringLiteral("恢复模板"), [this] { RestoreTemplate(); });
+    AddMenuItem(file, "mnuhf", QStringLiteral("恢复模板"), [this] { RestoreTemplate(); });
     file->addSeparator();
-    item(file, "mnuFile_Quit", QStringLiteral("退出(&X)"), [this] { close(); });
+    AddMenuItem(file, "mnuFile_Quit", QStringLiteral("退出(&X)"), [this] { close(); });
     QMenu* oper = menus->addMenu(QStringLiteral("操作(&O)"));
-    item(oper, "mnuOper_Built", QStringLiteral("增加(&B)"), [this] { BuildRep(); });
-    item(oper, "mnuOper_Save", QStringLiteral("保存(&S)"), [this] { SaveUnitRep(true); });
-    item(oper, "mnuOper_Reset", QStringLiteral("重填(&R)"), [this] { ResetRep(); });
+    AddMenuItem(oper, "mnuOper_Built", QStringLiteral("增加(&B)"), [this] { BuildRep(); });
+    AddMenuItem(oper, "mnuOper_Save", QStringLiteral("保存(&S)"), [this] { SaveUnitRep(true); });
+    AddMenuItem(oper, "mnuOper_Reset", QStringLiteral("重填(&R)"), [this] { ResetRep(); });
     oper->addSeparator();
-    item(oper, "mnuOper_Send", QStringLiteral("发送(&E)"), [this] { SendRep(); });
-    QAction* receiveItem = item(oper, "mnuOper_Recieve", QStringLiteral("接收(&I)"), [this] { ReceiveRep(); });
-    QAction* countItem = item(oper, "mnuOper_Count", QStringLiteral("汇总(&C)"), [this] { CountRep(); });
+    AddMenuItem(oper, "mnuOper_Send", QStringLiteral("发送(&E)"), [this] { SendRep(); });
+    QAction* receiveItem = AddMenuItem(oper, "mnuOper_Recieve", QStringLiteral("接收(&I)"), [this] { ReceiveRep(); });
+    QAction* countItem = AddMenuItem(oper, "mnuOper_Count", QStringLiteral("汇总(&C)"), [this] { CountRep(); });
     oper->addSeparator();
-    item(oper, "mnuOper_Delete", QStringLiteral("删除(&D)"), [this] { DeleteRep(); });
+    AddMenuItem(oper, "mnuOper_Delete", QStringLiteral("删除(&D)"), [this] { DeleteRep(); });
     QMenu* help = menus->addMenu(QStringLiteral("帮助(&H)"));
-    item(help, "mnuHelp_Content", QStringLiteral("目录(&C)"), [] {})->setVisible(false);
-    item(help, "mnuHelp_Search", QStringLiteral("搜索(&S)"), [] {})->setVisible(false);
-    item(help, "mnuHelp_About", QStringLiteral("关于(&A)"), [] {});
+    AddMenuItem(help, "mnuHelp_Content", QStringLiteral("目录(&C)"), [] {})->setVisible(false);
+    AddMenuItem(help, "mnuHelp_Search", QStringLiteral("搜索(&S)"), [] {})->setVisible(false);
+    AddMenuItem(help, "mnuHelp_About", QStringLiteral("关于(&A)"), [] {});
 
     auto* toolbar = new QToolBar(this);
     NameControl(toolbar, QStringLiteral("Toolbar1"));

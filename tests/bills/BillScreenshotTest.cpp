@@ -36,7 +36,7 @@ TEST_F(BillScreenshot, DISABLED_IncreaseBillTypedSavedAndPreviewed)
     FrmBAddB w;
     w.Prepare(false, QString());
     w.show();
-    QTest::qWaitForWindowExposed(&w);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
     typeText(w.TxtAtt, "2");
     w.txtdate->setDateText("2007-05-10");
     typeText(w.TxtUnitPer, "张三");
@@ -75,7 +75,7 @@ TEST_F(BillScreenshot, DISABLED_SelfMadeReport)
     FrmBSelfB w;
     w.Prepare(false, QString());
     w.show();
-    QTest::qWaitForWindowExposed(&w);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
     const char* values[][2] = {{"Text1", "锅炉"}, {"Text6", "LS-2"}, {"Text2", "12000"}, {"Text4", "1"},
                                {"Text9", "1"},    {"Text10", "11800"}, {"Text12", "8000"}, {"Text13", "3000"},
                                {"Text14", "800"}, {"TxtPrincipal3", "王工"}};
@@ -110,7 +110,7 @@ TEST_F(BillScreenshot, DISABLED_DecreaseBillPickedSavedPostedAndPreviewed)
         picker.CboType->setCurrentIndex(2);
         picker.LoadCards();
         picker.show();
-        QTest::qWaitForWindowExposed(&picker);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&picker));
         picker.grab().save(shot("decrease_picker.png"));
         picker.MnuFile_Save();
         return std::optional<FrmBDecB::Picked>({picker.CardList, picker.dept_name});
@@ -118,7 +118,7 @@ TEST_F(BillScreenshot, DISABLED_DecreaseBillPickedSavedPostedAndPreviewed)
     FrmBDecB w;
     w.Prepare(false, QString());
     w.show();
-    QTest::qWaitForWindowExposed(&w);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.m_insert_Click();
     w.CboType->setCurrentIndex(0);
     w.txtdate->setDateText("2007-05-20");
@@ -143,7 +143,7 @@ TEST_F(BillScreenshot, DISABLED_ConstructionBill)
     FrmBConsB w;
     w.Prepare(false, QString());
     w.show();
-    QTest::qWaitForWindowExposed(&w);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.CboDept->setCurrentIndex(1);
     w.TxtDate[2]->setDateText("2007-05-20");
     const QStringList cells[] = {{"0101 办公楼", "职工活动中心", "栋", "1200", "800000", "200000", "150000", ""},

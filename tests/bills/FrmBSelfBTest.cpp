@@ -144,7 +144,7 @@ TEST_F(FrmBSelfBTest, AmountBoxesStopAtThirteenDigitsButStillEdit)
     w.Prepare(false, QString());
     w.show();
     w.activateWindow();
-    QTest::qWaitForWindowActive(&w);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
     QLineEdit* price = box(w, "Text2");
     price->setFocus();
     typeText(price, "1234567890123");

@@ -265,11 +265,11 @@ TEST_F(TableWindows, DISABLED_ScreenshotSummaryAndSituation)
     month({"2007", "05", "02", "10201", 8000});
     frm_huizong* dialog = frm_huizong::Instance();
     dialog->show();
-    QTest::qWaitForWindowExposed(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     dialog->grab().save(dir + QStringLiteral("/frm_huizong.png"));
     dialog->cmdOk_Click();
     frm_huizong1* w = frm_huizong1::Loaded();
-    QTest::qWaitForWindowExposed(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     QTest::qWait(300);
     w->grab().save(dir + QStringLiteral("/frm_huizong1.png"));
     QTimer::singleShot(1200, [dir] {
@@ -282,21 +282,21 @@ TEST_F(TableWindows, DISABLED_ScreenshotSummaryAndSituation)
 
     Frmgq* gq = Frmgq::Instance();
     gq->show();
-    QTest::qWaitForWindowExposed(gq);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(gq));
     gq->grab().save(dir + QStringLiteral("/Frmgq.png"));
     gq->CmdOk_Click();
     frm_state* st = frm_state::Loaded();
-    QTest::qWaitForWindowExposed(st);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(st));
     QTest::qWait(300);
     st->grab().save(dir + QStringLiteral("/frm_state.png"));
     FrmYL::StartForm(true, true);
     FrmYL::Loaded()->cmdOk_Click();
-    QTest::qWaitForWindowExposed(frmYL1::Loaded());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frmYL1::Loaded()));
     QTest::qWait(300);
     frmYL1::Loaded()->grab().save(dir + QStringLiteral("/frmYL1.png"));
     frm_biandong* bd = frm_biandong::Instance();
     bd->showMaximized();
-    QTest::qWaitForWindowExposed(bd);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bd));
     QTest::qWait(300);
     bd->grab().save(dir + QStringLiteral("/frm_biandong.png"));
 }

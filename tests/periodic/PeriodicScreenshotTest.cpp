@@ -19,7 +19,7 @@ protected:
     static void shoot(QWidget& w, const QString& name)
     {
         w.show();
-        QTest::qWaitForWindowExposed(&w);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
         QTest::qWait(200);
         w.grab().save(qEnvironmentVariable("ZCGL_SHOT_DIR") + u'/' + name);
     }
