@@ -7,14 +7,11 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <libdeflate.h>
 #include <zip.h>
-#include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-
-#include "platform/Parallel.h"
 
 namespace zcgl {
 namespace {
@@ -164,103 +161,41 @@ ZipResult ExtractAt(zip_t* zip, zip_uint64_t i, const ZipEntry& entry, const QSt
 
 // ---- deflating entries ----
 //
-// Entries are deflated here and handed to the zip library ready made: the library sets up a
-// new compressor for every entry, and a package of a thousand small pictures spent most of
-// its time doing that. One compressor is reset between entries, and a large entry is cut
-// into pieces deflated side by side, each primed with the 32 KB before it and closed with a
-// flush to a byte boundary, so the pieces join into one stream.
+// Entries are deflated here, whole, and handed to the zip library ready made: the library
+// sets up a new compressor for every entry, and a package of a thousand small pictures spent
+// most of its time doing that. One compressor serves every entry of an archive.
 
-constexpr qsizetype kPiece = 1024 * 1024;
-constexpr qsizetype kWindow = 32 * 1024;
+// Files from this size on are read through a mapping of the cached pages, not copied.
+constexpr qint64 kMapFrom = 1024 * 1024;
 // Larger files go through the library's own streaming compressor rather than memory.
 constexpr qint64 kInMemoryLimit = 256 * 1024 * 1024;
 
 class Deflater {
 public:
-    explicit Deflater(int level)
-    {
-        ready_ = deflateInit2(&z_, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-    }
+    explicit Deflater(int level) : compressor_(libdeflate_alloc_compressor(level)) {}
     ~Deflater()
     {
-        if (ready_)
-            deflateEnd(&z_);
+        if (compressor_)
+            libdeflate_free_compressor(compressor_);
     }
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 
-    // Appends `in` deflated to `out`, after `dictionary`; the last piece ends the stream.
-    bool piece(QByteArrayView in, QByteArrayView dictionary, bool last, QByteArray& out)
+    // `in` as one raw deflate stream.
+    bool deflate(QByteArrayView in, QByteArray& out)
     {
-        if (!ready_ || deflateReset(&z_) != Z_OK)
+        if (!compressor_)
             return false;
-        if (!dictionary.isEmpty()
-            && deflateSetDictionary(&z_, reinterpret_cast<const Bytef*>(dictionary.data()), uInt(dictionary.size())) != Z_OK)
-            return false;
-        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-        z_.avail_in = uInt(in.size());
-        const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
-        qsizetype start = out.size();
-        out.resize(start + qsizetype(deflateBound(&z_, uLong(in.size()))) + 16);
-        for (;;) {
-            z_.next_out = reinterpret_cast<Bytef*>(out.data() + start);
-            z_.avail_out = uInt(out.size() - start);
-            const int rc = deflate(&z_, flush);
-            start = out.size() - qsizetype(z_.avail_out);
-            if (rc == Z_STREAM_END || (!last && rc == Z_OK && z_.avail_out > 0))
-                break;
-            if (rc != Z_OK && rc != Z_BUF_ERROR)
-                return false;
-            out.resize(out.size() + 64 * 1024);
-        }
-        out.resize(start);
-        return true;
+        const size_t bound = libdeflate_deflate_compress_bound(compressor_, size_t(in.size()));
+        out.resize(qsizetype(bound));
+        const size_t n = libdeflate_deflate_compress(compressor_, in.data(), size_t(in.size()), out.data(), bound);
+        out.resize(qsizetype(n));
+        return n > 0;
     }
 
 private:
-    z_stream z_{};
-    bool ready_ = false;
+    libdeflate_compressor* compressor_;
 };
-
-quint32 Crc(QByteArrayView bytes, uLong crc = crc32_z(0, nullptr, 0))
-{
-    return quint32(crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), size_t(bytes.size())));
-}
-
-// `in` as one raw deflate stream, and its checksum.
-bool DeflateAll(QByteArrayView in, int level, Deflater& shared, QByteArray& out, quint32& crc)
-{
-    const qsizetype pieces = std::max<qsizetype>(1, (in.size() + kPiece - 1) / kPiece);
-    const auto pieceAt = [&](qsizetype i) { return in.sliced(i * kPiece, std::min(kPiece, in.size() - i * kPiece)); };
-    const auto dictionaryOf = [&](qsizetype i) {
-        return i == 0 ? QByteArrayView() : in.sliced(i * kPiece - kWindow, kWindow);
-    };
-    if (pieces == 1 || Cores() == 1) {
-        crc = Crc(in);
-        for (qsizetype i = 0; i < pieces; ++i)
-            if (!shared.piece(pieceAt(i), dictionaryOf(i), i == pieces - 1, out))
-                return false;
-        return true;
-    }
-    std::vector<QByteArray> parts(static_cast<size_t>(pieces));
-    std::vector<quint32> crcs(static_cast<size_t>(pieces));
-    std::atomic<bool> ok{true};
-    ParallelFor(pieces, [&](qsizetype i) {
-        Deflater own(level);
-        crcs[size_t(i)] = Crc(pieceAt(i));
-        if (!own.piece(pieceAt(i), dictionaryOf(i), i == pieces - 1, parts[size_t(i)]))
-            ok = false;
-    });
-    if (!ok)
-        return false;
-    crc = crcs[0];
-    for (qsizetype i = 0; i < pieces; ++i) {
-        if (i > 0)
-            crc = quint32(crc32_combine(crc, crcs[size_t(i)], z_off_t(pieceAt(i).size())));
-        out += parts[size_t(i)];
-    }
-    return true;
-}
 
 // A deflated entry as a zip source: the library copies the stream as it is and only
 // encrypts it.
@@ -318,15 +253,14 @@ zip_int64_t DeflatedSource(void* state, void* data, zip_uint64_t len, zip_source
 }
 
 // The file deflated as a source, or null when it cannot be read or deflated.
-zip_source_t* DeflatedFile(zip_t* zip, const QString& path, int level, Deflater& shared)
+zip_source_t* DeflatedFile(zip_t* zip, const QString& path, Deflater& shared)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    // Large files are read through a mapping of the cached pages rather than copied.
     QByteArray copy;
     QByteArrayView bytes;
-    if (file.size() >= kPiece) {
+    if (file.size() >= kMapFrom) {
         const uchar* mapped = file.map(0, file.size());
         if (!mapped)
             return nullptr;
@@ -341,8 +275,8 @@ zip_source_t* DeflatedFile(zip_t* zip, const QString& path, int level, Deflater&
     zip_error_init(&e->error);
     e->size = bytes.size();
     e->mtime = time_t(file.fileTime(QFileDevice::FileModificationTime).toSecsSinceEpoch());
-    zip_source_t* source =
-        DeflateAll(bytes, level, shared, e->data, e->crc) ? zip_source_function(zip, DeflatedSource, e) : nullptr;
+    e->crc = quint32(libdeflate_crc32(0, bytes.data(), size_t(bytes.size())));
+    zip_source_t* source = shared.deflate(bytes, e->data) ? zip_source_function(zip, DeflatedSource, e) : nullptr;
     if (!source) {
         zip_error_fini(&e->error);
         delete e;
@@ -378,7 +312,7 @@ ZipResult ZipPack(const QString& archive, const std::vector<ZipSource>& files,
             break;
         }
         const bool ours = !store && info.size() <= kInMemoryLimit;
-        zip_source_t* source = ours ? DeflatedFile(zip, src.file, level, deflater)
+        zip_source_t* source = ours ? DeflatedFile(zip, src.file, deflater)
                                     : zip_source_file(zip, QFile::encodeName(src.file).constData(), 0, -1);
         const zip_int64_t i = source ? zip_file_add(zip, src.entryName.toUtf8().constData(), source,
                                                     ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)

@@ -124,11 +124,13 @@ public:
 private:
     void at(int col, int row)
     {
-        char head[48] = ",\n    {\"at\": \"";
-        char* p = head + 14;
+        // Without blanks: a list's cells are most of its bytes, and every byte is written,
+        // read back and packed.
+        char head[48] = ",\n{\"at\":\"";
+        char* p = head + 9;
         *p++ = char('A' + col - 1);   // the list's 19 columns are A to S
         p = std::to_chars(p, head + sizeof head, row).ptr;
-        for (const char c : std::string_view("\", \"text\": "))
+        for (const char c : std::string_view("\",\"text\":"))
             *p++ = c;
         const int skip = bytes.isEmpty() ? 1 : 0;   // no comma before the first cell
         bytes.append(head + skip, p - head - skip);
@@ -262,7 +264,7 @@ std::vector<CardListRow> OwnCardRows()
 
 bool WriteCardList(const QString& path, const std::vector<CardListRow>& rows, QString* error)
 {
-    ListCells cells(qsizetype(rows.size()) * CardListCols * 40 + 256);
+    ListCells cells(qsizetype(rows.size()) * CardListCols * 32 + 256);
     cells.rows(1, rows);
     if (ownListWritten().path == path)
         ownListWritten() = {};
@@ -319,7 +321,7 @@ std::optional<std::vector<CardListRow>> ReadCardList(const QString& path)
 bool BuildOwnCardList(QString* error)
 {
     const QString path = UnitCardListPath(OwnUnitCode);
-    ListCells cells(DataConn->Scalar(QStringLiteral("select count(*) from fix_card")).toLongLong() * CardListCols * 40 + 256);
+    ListCells cells(DataConn->Scalar(QStringLiteral("select count(*) from fix_card")).toLongLong() * CardListCols * 32 + 256);
     int rows = 0;
     forEachOwnCard([&](const std::array<QString, CardListCols>& row) {
         ++rows;

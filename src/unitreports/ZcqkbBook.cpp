@@ -10,7 +10,6 @@
 
 #include "common/CodeLevels.h"
 #include "platform/CellWorkbook.h"
-#include "platform/Parallel.h"
 #include "platform/DbError.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
@@ -280,25 +279,20 @@ bool openTemplate(CellWorkbook& book)
 struct ScanSlot {
     QByteArray data;
     std::vector<CellValueSheet> values;
-    bool lean = false;
     // False when the file cannot be read or the lean reader is not sure of it.
     bool scan(const QString& path, int shownSheet = -1)
     {
         QFile file(path);
-        lean = file.open(QIODevice::ReadOnly);
-        if (lean) {
-            data.resize(file.size());
-            lean = file.read(data.data(), data.size()) == data.size();
-        }
-        lean = lean && ReadCellValues(data, &values, shownSheet);
-        return lean;
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        data.resize(file.size());
+        return file.read(data.data(), data.size()) == data.size() && ReadCellValues(data, &values, shownSheet);
     }
 };
 
-// The calling thread's slots, enough to keep every core busy.
-std::vector<ScanSlot>& scanSlots()
+ScanSlot& scanSlot()
 {
-    static thread_local std::vector<ScanSlot> kept(size_t(std::min(2 * Cores(), 16)));
+    static ScanSlot kept;
     return kept;
 }
 
@@ -309,7 +303,7 @@ void copyCover(CellWorkbook& sum, const QString& ownPath)
     const int rows = sum.GetRows(0), cols = std::max(sum.GetCols(0), 0);
     std::vector<QString> shown(size_t(rows) * size_t(cols));
     const auto at = [cols](int r, int c) { return size_t(r) * size_t(cols) + size_t(c); };
-    ScanSlot& slot = scanSlots()[0];
+    ScanSlot& slot = scanSlot();
     std::vector<CellValueSheet>& own = slot.values;
     const bool lean = slot.scan(ownPath, 0) &&
                       std::none_of(own[0].cells.begin(), own[0].cells.end(), [](const CellValue& v) { return v.formula; });
@@ -403,36 +397,26 @@ SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool w
         return true;
     };
     bool anySummed = false;
-    // The units' files are read and scanned a batch at a time side by side, and their figures
-    // added in the units' order, so the totals come out the same on any machine.
-    std::vector<ScanSlot>& batch = scanSlots();
-    for (qsizetype first = 0; first < units.size(); first += qsizetype(batch.size())) {
-        const qsizetype count = std::min(units.size() - first, qsizetype(batch.size()));
-        QStringList paths;
-        for (qsizetype j = 0; j < count; ++j)
-            paths << ZcqkbSumSourceFile(year, units[first + j], withSubordinates);
-        ParallelFor(count, [&](qsizetype j) { batch[size_t(j)].scan(std::as_const(paths)[j]); });
-        for (qsizetype j = 0; j < count; ++j) {
-            const SumUnit& unit = units[first + j];
-            const QString& path = paths[j];
-            if (batch[size_t(j)].lean && leanFigures(batch[size_t(j)].values)) {
-                anySummed = true;
-                continue;
-            }
-            CellWorkbook book;
-            if (!QFileInfo::exists(path) || book.Open(path) != 1) {
-                result.skipped << unit.code + u' ' + unit.name;
-                continue;
-            }
+    ScanSlot& slot = scanSlot();
+    for (const SumUnit& unit : units) {
+        const QString path = ZcqkbSumSourceFile(year, unit, withSubordinates);
+        if (slot.scan(path) && leanFigures(slot.values)) {
             anySummed = true;
-            for (int k = 1; k < sheets; ++k) {
-                const Grid& g = grids[size_t(k)];
-                for (int r = 1; r < g.rows; ++r)
-                    for (int c = 1; c < g.cols; ++c)
-                        add(k, r, c, book.GetCellType(c, r, k), [&] { return book.GetCellDouble(c, r, k); });
-                if (step)
-                    step();
-            }
+            continue;
+        }
+        CellWorkbook book;
+        if (!QFileInfo::exists(path) || book.Open(path) != 1) {
+            result.skipped << unit.code + u' ' + unit.name;
+            continue;
+        }
+        anySummed = true;
+        for (int k = 1; k < sheets; ++k) {
+            const Grid& g = grids[size_t(k)];
+            for (int r = 1; r < g.rows; ++r)
+                for (int c = 1; c < g.cols; ++c)
+                    add(k, r, c, book.GetCellType(c, r, k), [&] { return book.GetCellDouble(c, r, k); });
+            if (step)
+                step();
         }
     }
     for (int k = 1; k < sheets; ++k) {

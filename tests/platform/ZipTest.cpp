@@ -87,10 +87,10 @@ TEST_F(ZipTest, RoundTripWithPasswordKeepsNamesBytesAndReportsProgress)
               ZipStatus::NoSuchEntry);
 }
 
-// A large entry is deflated in pieces that must join into one stream: text that repeats
-// across the pieces' seams, an empty file and many small ones come back byte for byte, and
+// Entries are deflated by the packer itself, one compressor for the archive: a large entry
+// (read through a mapping), an empty file and many small ones come back byte for byte, and
 // another tool finds every checksum right.
-TEST_F(ZipTest, LargeEntriesInPiecesEmptyAndManySmallFilesRoundTrip)
+TEST_F(ZipTest, LargeEmptyAndManySmallEntriesRoundTrip)
 {
     QByteArray big;
     for (int i = 0; big.size() < 5 * 1024 * 1024 + 777; ++i)

@@ -90,9 +90,9 @@ TEST_F(ZcqkbSumTest, UnitFormulasCountByValueAndDamagedFilesAreSkipped)
     EXPECT_FALSE(sum.IsFormulaCell(6, 6, 2));
 }
 
-// More units than are read side by side at once: each counts once, whichever batch it falls
-// in, and those without a workbook are named in the units' order.
-TEST_F(ZcqkbSumTest, ManyUnitsCountOnceAcrossBatches)
+// Many units through the one set of read buffers: each counts once, none keeps a figure of
+// the one read before it, and those without a workbook are named in the units' order.
+TEST_F(ZcqkbSumTest, ManyUnitsCountOnceThroughOneSetOfBuffers)
 {
     EnsureOwnZcqkbUnit("2006");
     saveBook("2006", "330100", 6, 5, 1);
