@@ -436,6 +436,8 @@ QString RowReader::text(int column) const
 
 double RowReader::real(int column) const { return sqlite3_column_double(stmt_, column); }
 
+bool RowReader::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
 void Connection::ForEachRow(const QString& sql, const Params& params, const std::function<void(const RowReader&)>& onRow)
 {
     CachedStmt g{db_, sql, [&] { return prepareOne(sql); }};

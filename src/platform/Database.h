@@ -25,6 +25,7 @@ class RowReader {
 public:
     QString text(int column) const;   // Null as a null text, numbers as the recordsets show them
     double real(int column) const;    // Null as 0
+    bool isNull(int column) const;
 
 private:
     friend class Connection;

@@ -248,7 +248,7 @@ void forEachOwnCard(const std::function<void(const std::array<QString, CardListC
             row[13] = dayText(r.text(11));
             row[16] = LifeText(qint64(r.real(14)));
             row[17] = numText(r.real(15));
-            row[CardDepr] = r.text(16).isNull() || r.text(17).isNull() ? QString() : moneyNumText(r.real(16) + r.real(17));
+            row[CardDepr] = r.isNull(16) || r.isNull(17) ? QString() : moneyNumText(r.real(16) + r.real(17));
             card(row);
         });
 }
