@@ -167,8 +167,9 @@ ZipResult ExtractAt(zip_t* zip, zip_uint64_t i, const ZipEntry& entry, const QSt
 
 // Files from this size on are read through a mapping of the cached pages, not copied.
 constexpr qint64 kMapFrom = 1024 * 1024;
-// Larger files go through the library's own streaming compressor rather than memory.
-constexpr qint64 kInMemoryLimit = 256 * 1024 * 1024;
+// The deflated entries wait in memory until the archive is written. Past this much, the
+// remaining files go through the library's own streaming compressor.
+constexpr qint64 kHeldLimit = 256 * 1024 * 1024;
 
 class Deflater {
 public:
@@ -190,6 +191,7 @@ public:
         out.resize(qsizetype(bound));
         const size_t n = libdeflate_deflate_compress(compressor_, in.data(), size_t(in.size()), out.data(), bound);
         out.resize(qsizetype(n));
+        out.squeeze();
         return n > 0;
     }
 
@@ -252,8 +254,9 @@ zip_int64_t DeflatedSource(void* state, void* data, zip_uint64_t len, zip_source
     }
 }
 
-// The file deflated as a source, or null when it cannot be read or deflated.
-zip_source_t* DeflatedFile(zip_t* zip, const QString& path, Deflater& shared)
+// The file deflated as a source, or null when it cannot be read or deflated; `held` counts
+// the deflated bytes waiting in memory.
+zip_source_t* DeflatedFile(zip_t* zip, const QString& path, Deflater& shared, qint64& held)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -277,7 +280,9 @@ zip_source_t* DeflatedFile(zip_t* zip, const QString& path, Deflater& shared)
     e->mtime = time_t(file.fileTime(QFileDevice::FileModificationTime).toSecsSinceEpoch());
     e->crc = quint32(libdeflate_crc32(0, bytes.data(), size_t(bytes.size())));
     zip_source_t* source = shared.deflate(bytes, e->data) ? zip_source_function(zip, DeflatedSource, e) : nullptr;
-    if (!source) {
+    if (source) {
+        held += e->data.size();
+    } else {
         zip_error_fini(&e->error);
         delete e;
     }
@@ -304,15 +309,15 @@ ZipResult ZipPack(const QString& archive, const std::vector<ZipSource>& files,
     const bool store = level <= 0;
     level = qBound(1, level, 9);
     Deflater deflater(level);
-    qint64 deflated = 0;
+    qint64 deflated = 0, held = 0;
     for (const auto& src : files) {
         const QFileInfo info(src.file);
         if (!info.isFile() || !info.isReadable()) {
             result = Fail(ZipStatus::CannotRead, src.file);
             break;
         }
-        const bool ours = !store && info.size() <= kInMemoryLimit;
-        zip_source_t* source = ours ? DeflatedFile(zip, src.file, deflater)
+        const bool ours = !store && held + info.size() <= kHeldLimit;
+        zip_source_t* source = ours ? DeflatedFile(zip, src.file, deflater, held)
                                     : zip_source_file(zip, QFile::encodeName(src.file).constData(), 0, -1);
         const zip_int64_t i = source ? zip_file_add(zip, src.entryName.toUtf8().constData(), source,
                                                     ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
