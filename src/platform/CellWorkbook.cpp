@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <string_view>
 #include <cmath>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <tuple>
 
 #include "platform/DbError.h"

@@ -304,14 +304,17 @@ ZipResult ZipPack(const QString& archive, const std::vector<ZipSource>& files,
     const QByteArray pw = PasswordBytes(password);
     qint64 total = 0;
     ZipResult result;
+    std::vector<QFileInfo> infos;
+    infos.reserve(files.size());
     for (const auto& src : files)
-        total += QFileInfo(src.file).size();
+        total += infos.emplace_back(src.file).size();
     const bool store = level <= 0;
     level = qBound(1, level, 9);
     Deflater deflater(level);
     qint64 deflated = 0, held = 0;
-    for (const auto& src : files) {
-        const QFileInfo info(src.file);
+    for (size_t n = 0; n < files.size(); ++n) {
+        const ZipSource& src = files[n];
+        const QFileInfo& info = infos[n];
         if (!info.isFile() || !info.isReadable()) {
             result = Fail(ZipStatus::CannotRead, src.file);
             break;
