@@ -10,8 +10,6 @@ namespace zcgl::json {
 
 namespace {
 
-constexpr int MaxDepth = 200;
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 int hexValue(char c)
@@ -73,51 +71,50 @@ int utf8Length(const unsigned char* p, const unsigned char* end)
 
 const char* hexDigits = "0123456789abcdef";
 
+// Past the bytes from p that a string takes as they are, eight at a time.
+const char* plainRun(const char* p, const char* end)
+{
+    while (end - p >= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        if (const quint64 stops = StringStops(w))
+            return p + (std::countr_zero(stops) >> 3);
+        p += 8;
+    }
+    while (p < end) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
+            break;
+        ++p;
+    }
+    return p;
+}
+
 }  // namespace
 
-bool Scanner::open(char bracket)
+char Scanner::skipBlanks()
 {
-    if (!ok_ || peek() != bracket || ++depth_ > MaxDepth)
-        return fail();
-    ++p_;
-    return true;
-}
-
-bool Scanner::close()
-{
-    ++p_;
-    --depth_;
-    return true;
-}
-
-bool Scanner::expect(char c)
-{
-    if (peek() != c)
-        return fail();
-    ++p_;
-    return true;
-}
-
-bool Scanner::more(char closing)
-{
-    if (!ok_)
-        return false;
-    const char c = peek();
-    if (c == ',') {
-        ++p_;
-        return true;
+    while (p_ < end_) {
+        // Written files indent by runs of blanks.
+        if (end_ - p_ >= 8 && std::memcmp(p_, "        ", 8) == 0)
+            p_ += 8;
+        else if (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')
+            ++p_;
+        else
+            return *p_;
     }
-    if (c != closing)
-        fail();
-    return false;
+    return 0;
 }
 
-bool Scanner::string(QByteArrayView* raw, bool* escaped)
+bool Scanner::longString(QByteArrayView* raw, bool* escaped)
 {
     if (!ok_ || peek() != '"')
         return fail();
     const char* from = ++p_;
     while (p_ < end_) {
+        p_ = plainRun(p_, end_);
+        if (p_ == end_)
+            break;
         const unsigned char c = static_cast<unsigned char>(*p_);
         if (c == '"') {
             *raw = QByteArrayView(from, p_ - from);
@@ -157,7 +154,14 @@ bool Scanner::string(QByteArrayView* raw, bool* escaped)
             ++p_;
             continue;
         }
-        const int n = utf8Length(reinterpret_cast<const unsigned char*>(p_), reinterpret_cast<const unsigned char*>(end_));
+        // Chinese texts are runs of three-byte sequences with leads E1-EC, none of them
+        // surrogates or overlong: taken here without the general check.
+        const auto* u = reinterpret_cast<const unsigned char*>(p_);
+        if (end_ - p_ >= 3 && u[0] >= 0xE1 && u[0] <= 0xEC && (u[1] & 0xC0) == 0x80 && (u[2] & 0xC0) == 0x80) {
+            p_ += 3;
+            continue;
+        }
+        const int n = utf8Length(u, reinterpret_cast<const unsigned char*>(end_));
         if (!n)
             return fail();
         p_ += n;
@@ -258,7 +262,19 @@ bool Scanner::skip()
 {
     switch (peek()) {
     case '{': return object([this](QByteArrayView) { return skip(); });
-    case '[': return array([this] { return skip(); });
+    case '[': {
+        // Lists of small whole numbers (borders, widths) without a call per number.
+        if (depth_ < MaxDepth)
+            for (const char* q = p_ + 1; (q = smallWhole(q));) {
+                if (*q == ']') {
+                    p_ = q + 1;
+                    return true;
+                }
+                if (*q++ != ',')
+                    break;
+            }
+        return array([this] { return skip(); });
+    }
     case '"': {
         QByteArrayView raw;
         return string(&raw);
@@ -266,8 +282,27 @@ bool Scanner::skip()
     case 't': return literal("true");
     case 'f': return literal("false");
     case 'n': return literal("null");
-    default: return skipNumber();
+    default: {
+        // Most numbers of a workbook are small whole ones, ended by a comma or a bracket.
+        const char* q = smallWhole(p_);
+        if (q && (*q == ',' || *q == ']' || *q == '}')) {
+            p_ = q;
+            return true;
+        }
+        return skipNumber();
     }
+    }
+}
+
+const char* Scanner::smallWhole(const char* q) const
+{
+    if (end_ - q < 4 || *q < '0' || *q > '9')
+        return nullptr;
+    if (*q == '0')
+        return q + 1;
+    if (!isDigit(q[1]))
+        return q + 1;
+    return q + (isDigit(q[2]) ? 3 : 2);
 }
 
 bool Scanner::finish()

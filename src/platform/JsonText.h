@@ -3,10 +3,22 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <bit>
 #include <cstring>
 
 
 namespace zcgl::json {
+
+// Eight bytes of text, the first lowest, with the high bit set in each byte that ends a plain
+// run of a string: quote, backslash, a control or a byte past ASCII. Exact for the lowest such
+// byte, which is all that is asked of it.
+inline quint64 StringStops(quint64 w)
+{
+    static_assert(std::endian::native == std::endian::little);
+    constexpr quint64 ones = 0x0101010101010101ULL, high = 0x8080808080808080ULL;
+    const quint64 quote = w ^ (ones * '"'), slash = w ^ (ones * '\\');
+    return (((quote - ones) & ~quote) | ((slash - ones) & ~slash) | ((w - ones * 0x20) & ~w) | w) & high;
+}
 
 // A strict, validating reader over JSON text held in memory, for callers that want a few
 // values out of a large document without building it. It refuses whatever it is not sure of
@@ -20,9 +32,9 @@ public:
     // The next significant byte, 0 at the end.
     char peek()
     {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
-            ++p_;
-        return p_ < end_ ? *p_ : 0;
+        if (p_ < end_ && static_cast<unsigned char>(*p_) > ' ')
+            return *p_;
+        return skipBlanks();
     }
     // An object: `member` is called with each raw key (no escapes allowed) positioned on its
     // value, and must consume the value.
@@ -55,7 +67,23 @@ public:
         return ok_ && close();
     }
     // A string's raw bytes between the quotes (validated, escapes left in).
-    bool string(QByteArrayView* raw, bool* escaped = nullptr);
+    bool string(QByteArrayView* raw, bool* escaped = nullptr)
+    {
+        // Most strings of a workbook are short and plain: taken from one load of eight bytes.
+        if (ok_ && end_ - p_ >= 9 && *p_ == '"') {
+            quint64 w;
+            std::memcpy(&w, p_ + 1, 8);
+            if (const quint64 stops = StringStops(w)) {
+                const int n = std::countr_zero(stops) >> 3;
+                if (p_[1 + n] == '"') {
+                    *raw = QByteArrayView(p_ + 1, n);
+                    p_ += n + 2;
+                    return true;
+                }
+            }
+        }
+        return longString(raw, escaped);
+    }
     bool number(double* value);
     bool integer(qint64* value);
     // Any value, validated and dropped.
@@ -65,17 +93,52 @@ public:
 
 private:
     bool fail() { ok_ = false; return false; }
-    bool open(char bracket);
-    bool close();
-    bool expect(char c);
+    char skipBlanks();
+    bool longString(QByteArrayView* raw, bool* escaped);
+    // These run for every token of a document: kept where the caller's loop can take them in.
+    bool open(char bracket)
+    {
+        if (!ok_ || peek() != bracket || ++depth_ > MaxDepth)
+            return fail();
+        ++p_;
+        return true;
+    }
+    bool close()
+    {
+        ++p_;
+        --depth_;
+        return true;
+    }
+    bool expect(char c)
+    {
+        if (peek() != c)
+            return fail();
+        ++p_;
+        return true;
+    }
     // After an element: true at a comma, false at `closing` (left for close) or a fault.
-    bool more(char closing);
+    bool more(char closing)
+    {
+        if (!ok_)
+            return false;
+        const char c = peek();
+        if (c == ',') {
+            ++p_;
+            return true;
+        }
+        if (c != closing)
+            fail();
+        return false;
+    }
     bool literal(const char* word);
     // Where the number literal here ends, null when there is none.
     const char* numberEnd(bool* exponent);
     bool skipNumber();
-    bool skipAt(int depth);
+    // Past a whole number of one to three digits at q, or null; only where four bytes from q
+    // are in the text. The byte it points to tells whether the number really ended there.
+    const char* smallWhole(const char* q) const;
 
+    static constexpr int MaxDepth = 200;
     const char* p_;
     const char* end_;
     bool ok_ = true;

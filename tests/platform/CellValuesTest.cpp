@@ -169,3 +169,33 @@ TEST(CellValues, RefusesWhatItIsNotSureOf)
     ASSERT_EQ(sheets[0].cells.size(), 1u);
     EXPECT_EQ(sheets[0].cells[0].number, 2);
 }
+
+// The scanner's quick roads (strings read eight bytes at a time, Chinese runs, lists of small
+// numbers) take exactly what Qt's reader takes, wherever the odd byte falls.
+TEST(CellValues, ScannerAgreesWithQtOnQuickRoads)
+{
+    const auto scanned = [](const QByteArray& doc) {
+        json::Scanner in(doc);
+        return in.skip() && in.finish();
+    };
+    const auto qtTakes = [](const QByteArray& doc) {
+        QJsonParseError error;
+        QJsonDocument::fromJson(doc, &error);
+        return error.error == QJsonParseError::NoError;
+    };
+    QList<QByteArray> docs;
+    // Controls and unknown escapes, which Qt lets through, are refused (see above).
+    const QByteArray odd[] = {"\"",       "\\\"",        "\\n",         "\\u4e2d", "\x7f",
+                              "中",       "\xE0\x80\x80", "\xE0\xA0\x80", "\xED\xA0\x80", "\xED\x9F\xBF",
+                              "\xE1\x80", "\xEC\xBF\xBF", "\xC3\xA9",     "\xF0\x9F\x98\x80", "\xFF"};
+    for (int length = 0; length <= 17; ++length)
+        for (int at = 0; at <= length; ++at)
+            for (const QByteArray& o : odd)
+                for (const char* tail : {"]", ",1]", ",\"abcdefgh\"]"})
+                    docs << "[\"" + QByteArray(at, 'a') + o + QByteArray(length - at, 'b') + "\"" + tail;
+    for (const char* list : {"[0]", "[05]", "[1,]", "[]", "[1 ,2]", "[123,4567]", "[-1]", "[1.5]", "[1e2]", "[0,0,0]",
+                             "[12,345,6]", "[1,2", "[[1,2],[3]]", "[9,{}]", "[1,2] ", "[00]", "[7,8,9,10,11,12]"})
+        docs << list << QByteArray("{\"b\":") + list + "}" << QByteArray("[") + list + ",1]";
+    for (const QByteArray& doc : docs)
+        EXPECT_EQ(scanned(doc), qtTakes(doc)) << doc.toHex().constData();
+}
