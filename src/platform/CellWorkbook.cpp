@@ -169,13 +169,6 @@ QByteArray compact(const QJsonValue& v)
     return a.mid(1, a.size() - 2);
 }
 
-void appendInt(QByteArray& out, qint64 value)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end - digits);
-}
-
 // "B4": the letters of the column and the row number, written at `p`; the end.
 char* writeCellRef(char* p, int col, int row)
 {
@@ -1055,10 +1048,124 @@ QFont CellScreenFont(const CellWorkbook::Font& font)
 
 // ---- files
 
+namespace {
+
+// Room for a text written as a JSON string, escapes and quotes included.
+qsizetype stringRoom(const QString& text) { return 2 + 6 * text.size(); }
+
+char* writeKey(char* p, std::string_view name)
+{
+    *p++ = ',';
+    *p++ = '"';
+    p = std::copy(name.begin(), name.end(), p);
+    *p++ = '"';
+    *p++ = ':';
+    return p;
+}
+
+char* writeInt(char* p, qint64 value) { return std::to_chars(p, p + 24, value).ptr; }
+
+char* writeWord(char* p, std::string_view word) { return std::copy(word.begin(), word.end(), p); }
+
+}  // namespace
+
+// One cell's line, keys in the order Qt's own writer puts them, so files keep their bytes. A
+// workbook has thousands of cells: the line is written through one pointer into room made for
+// its longest form.
+void CellWorkbook::writeCell(QByteArray& out, int c, int r, const Cell& cell, bool first)
+{
+    const QString formula =
+        !cell.formula ? QString()
+                      // The loader takes one "=" off the front; an unread formula may start with another.
+                      : cell.formula->Text().startsWith(u'=') ? u'=' + cell.formula->Text() : cell.formula->Text();
+    const qsizetype room = 400 + stringRoom(cell.font.name) + stringRoom(cell.format) + stringRoom(formula) +
+                           stringRoom(cell.mark) + stringRoom(cell.text);
+    const qsizetype start = out.size();
+    out.resize(start + room);
+    char* const begin = out.data() + start;
+    char* p = writeWord(begin, first ? "\n        {\"at\":\"" : ",\n        {\"at\":\"");
+    if (c > 0 && r > 0) {
+        p = writeCellRef(p, c, r);
+    } else {
+        *p++ = '@';
+        p = writeInt(p, c);
+        *p++ = ',';
+        p = writeInt(p, r);
+    }
+    *p++ = '"';
+    if (cell.align)
+        p = writeInt(writeKey(p, "align"), cell.align);
+    if (cell.borders != std::array<quint8, 4>{}) {
+        p = writeKey(p, "borders");
+        for (size_t e = 0; e < 4; ++e) {
+            *p++ = e ? ',' : '[';
+            p = writeInt(p, cell.borders[e]);
+        }
+        *p++ = ']';
+    }
+    if (!(cell.font == Font())) {
+        p = writeKey(p, "font");
+        char sep = '{';
+        const auto fontKey = [&](std::string_view name) {
+            *p++ = sep;
+            *p++ = '"';
+            p = writeWord(p, name);
+            p = writeWord(p, "\":");
+            sep = ',';
+        };
+        if (cell.font.bold) {
+            fontKey("bold");
+            p = writeWord(p, "true");
+        }
+        if (cell.font.italic) {
+            fontKey("italic");
+            p = writeWord(p, "true");
+        }
+        if (!cell.font.name.isEmpty()) {
+            fontKey("name");
+            p = json::WriteString(p, cell.font.name);
+        }
+        if (cell.font.size > 0) {
+            fontKey("size");
+            const QByteArray size = json::NumberText(cell.font.size);
+            p = writeWord(p, std::string_view(size.constData(), size_t(size.size())));
+        }
+        if (cell.font.underline) {
+            fontKey("underline");
+            p = writeWord(p, "true");
+        }
+        p = writeWord(p, sep == '{' ? "{}" : "}");
+    }
+    if (!cell.format.isEmpty())
+        p = json::WriteString(writeKey(p, "format"), cell.format);
+    if (cell.formula)
+        p = json::WriteString(writeKey(p, "formula"), formula);
+    if (cell.input)
+        p = writeInt(writeKey(p, "input"), cell.input);
+    if (!cell.mark.isEmpty())
+        p = json::WriteString(writeKey(p, "mark"), cell.mark);
+    if (!cell.formula && cell.type == NumberCell) {
+        p = writeKey(p, "number");
+        const QByteArray number = json::NumberText(cell.number);
+        p = writeWord(p, std::string_view(number.constData(), size_t(number.size())));
+    }
+    if (!cell.formula && cell.type == TextCell)
+        p = json::WriteString(writeKey(p, "text"), cell.text);
+    if (cell.textStyle)
+        p = writeInt(writeKey(p, "textStyle"), cell.textStyle);
+    *p++ = '}';
+    out.resize(start + (p - begin));
+}
+
 QByteArray CellWorkbook::ToCll() const
 {
     QByteArray out = "{\n  \"format\": \"zcgl-cll\",\n  \"version\": 1,\n  \"currentSheet\": " +
                      QByteArray::number(current_) + ",\n  \"sheets\": [";
+    // A cell's line takes some seventy bytes: room at once spares the copies of a growing text.
+    qsizetype room = 4096;
+    for (const auto& s : sheets_)
+        room += qsizetype(s->cells.size()) * 80 + 16 * (s->cols + s->rows);
+    out.reserve(room);
     for (size_t si = 0; si < sheets_.size(); ++si) {
         const Sheet& s = *sheets_[si];
         out += si ? ",\n    {\n" : "\n    {\n";
@@ -1089,108 +1196,8 @@ QByteArray CellWorkbook::ToCll() const
         out += "      \"cells\": [";
         bool firstCell = true;
         for (const auto& [key, cell] : s.cells) {
-            const int c = keyCol(key), r = keyRow(key);
-            if (cell.blank())
-                continue;
-            // Keys in the order Qt's own writer puts them, so files keep their bytes. A
-            // workbook has thousands of cells: each piece is put together here and appended once.
-            constexpr std::string_view opening = ",\n        {\"at\":\"";
-            char head[64];
-            char* p = std::copy(opening.begin(), opening.end(), head);
-            if (c > 0 && r > 0) {
-                p = writeCellRef(p, c, r);
-            } else {
-                *p++ = '@';
-                p = std::to_chars(p, p + 12, c).ptr;
-                *p++ = ',';
-                p = std::to_chars(p, p + 12, r).ptr;
-            }
-            *p++ = '"';
-            const int skip = firstCell ? 1 : 0;
-            out.append(head + skip, p - head - skip);
-            firstCell = false;
-            const auto member = [&out](std::string_view name) {
-                char key[24] = ",\"";
-                std::copy(name.begin(), name.end(), key + 2);
-                key[name.size() + 2] = '"';
-                key[name.size() + 3] = ':';
-                out.append(key, qsizetype(name.size()) + 4);
-            };
-            if (cell.align) {
-                member("align");
-                appendInt(out, cell.align);
-            }
-            if (cell.borders != std::array<quint8, 4>{}) {
-                member("borders");
-                for (size_t e = 0; e < 4; ++e) {
-                    out += e ? ',' : '[';
-                    appendInt(out, cell.borders[e]);
-                }
-                out += ']';
-            }
-            if (!(cell.font == Font())) {
-                member("font");
-                char sep = '{';
-                const auto fontMember = [&](const char* name) {
-                    out += sep;
-                    out += '"';
-                    out += name;
-                    out += "\":";
-                    sep = ',';
-                };
-                if (cell.font.bold) {
-                    fontMember("bold");
-                    out += "true";
-                }
-                if (cell.font.italic) {
-                    fontMember("italic");
-                    out += "true";
-                }
-                if (!cell.font.name.isEmpty()) {
-                    fontMember("name");
-                    json::AppendString(out, cell.font.name);
-                }
-                if (cell.font.size > 0) {
-                    fontMember("size");
-                    json::AppendNumber(out, cell.font.size);
-                }
-                if (cell.font.underline) {
-                    fontMember("underline");
-                    out += "true";
-                }
-                out += sep == '{' ? "{}" : "}";
-            }
-            if (!cell.format.isEmpty()) {
-                member("format");
-                json::AppendString(out, cell.format);
-            }
-            // The loader takes one "=" off the front; an unread formula may start with another.
-            if (cell.formula) {
-                member("formula");
-                json::AppendString(out, cell.formula->Text().startsWith(u'=') ? u'=' + cell.formula->Text()
-                                                                             : cell.formula->Text());
-            }
-            if (cell.input) {
-                member("input");
-                appendInt(out, cell.input);
-            }
-            if (!cell.mark.isEmpty()) {
-                member("mark");
-                json::AppendString(out, cell.mark);
-            }
-            if (!cell.formula && cell.type == NumberCell) {
-                member("number");
-                json::AppendNumber(out, cell.number);
-            }
-            if (!cell.formula && cell.type == TextCell) {
-                member("text");
-                json::AppendString(out, cell.text);
-            }
-            if (cell.textStyle) {
-                member("textStyle");
-                appendInt(out, cell.textStyle);
-            }
-            out += '}';
+            if (!cell.blank())
+                writeCell(out, keyCol(key), keyRow(key), cell, std::exchange(firstCell, false));
         }
         out += firstCell ? "]\n    }" : "\n      ]\n    }";
     }

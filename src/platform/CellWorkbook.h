@@ -227,6 +227,7 @@ private:
     // Throws when `extra` more cells would take the workbook past its size.
     void reserveArea(qint64 extra, const QString& refusal) const;
     void touch();
+    static void writeCell(QByteArray& out, int col, int row, const Cell& cell, bool first);
 
     std::vector<std::unique_ptr<Sheet>> sheets_;
     int current_ = 0;

@@ -349,7 +349,11 @@ void AppendString(QByteArray& out, const QString& text)
     // workbook files hold tens of thousands of texts.
     const qsizetype start = out.size();
     out.resize(start + 2 + 6 * text.size());
-    char* d = out.data() + start;
+    out.resize(WriteString(out.data() + start, text) - out.constData());
+}
+
+char* WriteString(char* d, const QString& text)
+{
     *d++ = '"';
     const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
     const char16_t* const end = s + text.size();
@@ -396,15 +400,14 @@ void AppendString(QByteArray& out, const QString& text)
         }
     }
     *d++ = '"';
-    out.resize(d - out.constData());
+    return d;
 }
 
-void AppendNumber(QByteArray& out, double value)
+void AppendNumber(QByteArray& out, double value) { out += NumberText(value); }
+
+QByteArray NumberText(double value)
 {
-    if (std::isfinite(value))
-        out += QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
-    else
-        out += "null";
+    return std::isfinite(value) ? QByteArray::number(value, 'g', QLocale::FloatingPointShortest) : QByteArray("null");
 }
 
 }  // namespace zcgl::json

@@ -47,8 +47,7 @@ public:
             return close();
         do {
             QByteArrayView key;
-            bool escaped = false;
-            if (!string(&key, &escaped) || escaped || !expect(':') || !member(key))
+            if (!memberKey(&key) || !member(key))
                 return fail();
         } while (more('}'));
         return ok_ && close();
@@ -69,20 +68,7 @@ public:
     // A string's raw bytes between the quotes (validated, escapes left in).
     bool string(QByteArrayView* raw, bool* escaped = nullptr)
     {
-        // Most strings of a workbook are short and plain: taken from one load of eight bytes.
-        if (ok_ && end_ - p_ >= 9 && *p_ == '"') {
-            quint64 w;
-            std::memcpy(&w, p_ + 1, 8);
-            if (const quint64 stops = StringStops(w)) {
-                const int n = std::countr_zero(stops) >> 3;
-                if (p_[1 + n] == '"') {
-                    *raw = QByteArrayView(p_ + 1, n);
-                    p_ += n + 2;
-                    return true;
-                }
-            }
-        }
-        return longString(raw, escaped);
+        return shortString(raw, 0) || longString(raw, escaped);
     }
     bool number(double* value);
     bool integer(qint64* value);
@@ -93,6 +79,33 @@ public:
 
 private:
     bool fail() { ok_ = false; return false; }
+    // Most strings of a workbook are short and plain: taken here from one load of eight bytes,
+    // with `after` (when not 0) the byte that must follow the closing quote. False, with
+    // nothing taken, when the string needs the longer road.
+    bool shortString(QByteArrayView* raw, char after)
+    {
+        if (!ok_ || end_ - p_ < 10 || *p_ != '"')
+            return false;
+        quint64 w;
+        std::memcpy(&w, p_ + 1, 8);
+        const quint64 stops = StringStops(w);
+        if (!stops)
+            return false;
+        const int n = std::countr_zero(stops) >> 3;
+        if (p_[1 + n] != '"' || (after && p_[2 + n] != after))
+            return false;
+        *raw = QByteArrayView(p_ + 1, n);
+        p_ += n + (after ? 3 : 2);
+        return true;
+    }
+    // A member's key (no escapes) and its colon.
+    bool memberKey(QByteArrayView* key)
+    {
+        if (shortString(key, ':'))
+            return true;
+        bool escaped = false;
+        return string(key, &escaped) && !escaped && expect(':');
+    }
     char skipBlanks();
     bool longString(QByteArrayView* raw, bool* escaped);
     // These run for every token of a document: kept where the caller's loop can take them in.
@@ -158,5 +171,8 @@ QString Decode(QByteArrayView raw);
 // JSON text of a string and of a number, as Qt's compact writer gives them.
 void AppendString(QByteArray& out, const QString& text);
 void AppendNumber(QByteArray& out, double value);
+QByteArray NumberText(double value);
+// The string's JSON text written at d, which has room for 2 + 6 * text.size() bytes; the end.
+char* WriteString(char* d, const QString& text);
 
 }  // namespace zcgl::json
