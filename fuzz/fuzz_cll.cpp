@@ -13,6 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     std::vector<CellValueSheet> values;
     const bool lean = ReadCellValues(input, &values, 0);
+    // Read after a file that shares most of its lines, it reads as it does alone.
+    CellLineMemo memo;
+    std::vector<CellValueSheet> remembered;
+    ReadCellValues(QByteArray(input).replace('1', '2'), &remembered, 0, &memo);
+    if (ReadCellValues(input, &remembered, 0, &memo) != lean || remembered != values)
+        fuzz::fail("the value reader reads differently after another file");
     CellWorkbook book;
     QString error;
     if (!book.FromCll(input, &error)) {

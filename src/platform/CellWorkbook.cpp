@@ -1383,10 +1383,17 @@ double CellValue::Value() const
     return type == CellWorkbook::NumberCell ? number : 0;
 }
 
-bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets, int shownSheet)
+bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets, int shownSheet, CellLineMemo* memo)
 {
     using json::Scanner;
     Scanner in(data);
+    if (memo && memo->shownSheet != shownSheet) {
+        memo->sheets.clear();
+        memo->shownSheet = shownSheet;
+    }
+    if (memo)
+        for (auto& lines : memo->reading)
+            lines.clear();
     // The vectors of an earlier call are filled again: a job reading many files allocates once.
     size_t used = 0;
     bool format = false, version = false, sheetList = false, current = false;
@@ -1399,7 +1406,43 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
         qint64 dataCols = -1, dataRows = -1;
         bool cols = false, rows = false, cells = false;
         const bool shown = int(used) == shownSheet;
+        const std::vector<CellLineMemo::Line>* last = nullptr;
+        std::vector<CellLineMemo::Line>* reading = nullptr;
+        if (memo) {
+            if (used < memo->sheets.size())
+                last = &memo->sheets[used];
+            if (used == memo->reading.size())
+                memo->reading.emplace_back();
+            reading = &memo->reading[used];
+        }
+        // A line as the previous file had it at the same place.
+        const auto repeated = [&]() {
+            const char* const from = (in.peek(), in.position());
+            const size_t i = reading->size();
+            if (!last || i >= last->size())
+                return false;
+            const CellLineMemo::Line& line = (*last)[i];
+            if (line.size > in.left() || std::memcmp(from, memo->data.constData() + line.from, size_t(line.size)) != 0)
+                return false;
+            CellLineMemo::Line now = line;
+            now.from = from - data.constData();
+            if (!now.value.text.isNull())
+                now.value.text = QByteArrayView(from + (line.value.text.data() - (memo->data.constData() + line.from)),
+                                                line.value.text.size());
+            if (now.kept)
+                s.cells.push_back(now.value);
+            reading->push_back(std::move(now));
+            in.pass(line.size);
+            return true;
+        };
         const auto cell = [&]() {
+            if (reading && repeated())
+                return true;
+            const char* const from = (in.peek(), in.position());
+            const auto remember = [&](const CellValue& v, bool kept) {
+                if (reading)
+                    reading->push_back({from - data.constData(), in.position() - from, kept, v});
+            };
             CellValue v;
             QByteArrayView at, text, cellFormat;
             bool hasAt = false, hasNumber = false, hasText = false, hasFormat = false;
@@ -1430,8 +1473,11 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
             }
             if (shown && v.type == CellWorkbook::NumberCell)
                 v.shown = numberText(v.number, json::Decode(cellFormat));
-            if (!parseAtRaw(at, &v.col, &v.row))
+            if (!parseAtRaw(at, &v.col, &v.row)) {
+                remember(v, false);
                 return true;   // skipped, as the full reader skips it
+            }
+            remember(v, true);
             s.cells.push_back(std::move(v));
             return true;
         };
@@ -1491,9 +1537,18 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
     });
     if (read && in.finish() && format && used > 0) {
         sheets->resize(used);
+        if (memo) {
+            memo->reading.resize(used);
+            std::swap(memo->sheets, memo->reading);
+            memo->data = data;
+        }
         return true;
     }
     sheets->clear();
+    if (memo) {
+        memo->sheets.clear();
+        memo->data = QByteArray();
+    }
     return false;
 }
 

@@ -246,15 +246,32 @@ struct CellValue {
     QString shown;          // filled on the sheet asked for: the text GetCellString gives
     // The number the workbook reads in the cell (a text's number, or 0).
     double Value() const;
+    bool operator==(const CellValue&) const = default;
 };
 struct CellValueSheet {
     int cols = 0, rows = 0;   // as GetCols and GetRows count
     std::vector<CellValue> cells;
+    bool operator==(const CellValueSheet&) const = default;
+};
+// The cells' lines of the file last read, for a job that reads many files made from one
+// template: most lines of the next file repeat them byte for byte, and a line equal to one
+// already read reads the same without being scanned again.
+struct CellLineMemo {
+    struct Line {
+        qsizetype from = 0, size = 0;   // in `data`
+        bool kept = false;              // read into the sheet's cells
+        CellValue value;
+    };
+    QByteArray data;
+    int shownSheet = -1;
+    std::vector<std::vector<Line>> sheets, reading;
 };
 // False for a file Open refuses, and for anything this reader is not sure of (such as a
 // cell named twice): the caller then opens the file whole. `shownSheet` (-1 none) is the
-// sheet whose cells get their shown text.
-bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets, int shownSheet = -1);
+// sheet whose cells get their shown text. With a memo, `data` must not be written to until
+// the next call has read another file.
+bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets, int shownSheet = -1,
+                    CellLineMemo* memo = nullptr);
 
 // Qt's alignment of an alignment code; with no horizontal part, numbers go right and texts
 // left.

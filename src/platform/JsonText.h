@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -29,6 +30,9 @@ public:
     explicit Scanner(QByteArrayView text) : p_(text.data()), end_(text.data() + text.size()) {}
 
     qsizetype left() const { return end_ - p_; }
+    const char* position() const { return p_; }
+    // Past `n` bytes known to hold a well-formed value.
+    void pass(qsizetype n) { p_ += std::min(n, left()); }
     // The next significant byte, 0 at the end.
     char peek()
     {

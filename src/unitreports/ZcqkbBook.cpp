@@ -276,8 +276,12 @@ bool openTemplate(CellWorkbook& book)
 
 // A file read and scanned into buffers kept between runs: a summing job reads many files of
 // one size, and memory freshly taken from the system costs more than the reading itself.
+// The files come from one template, so the reader compares each with the one before, which
+// stays in the other buffer.
 struct ScanSlot {
-    QByteArray data;
+    QByteArray buffers[2];
+    int turn = 0;
+    CellLineMemo memo;
     std::vector<CellValueSheet> values;
     // False when the file cannot be read or the lean reader is not sure of it.
     bool scan(const QString& path, int shownSheet = -1)
@@ -285,8 +289,9 @@ struct ScanSlot {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return false;
+        QByteArray& data = buffers[turn ^= 1];
         data.resize(file.size());
-        return file.read(data.data(), data.size()) == data.size() && ReadCellValues(data, &values, shownSheet);
+        return file.read(data.data(), data.size()) == data.size() && ReadCellValues(data, &values, shownSheet, &memo);
     }
 };
 

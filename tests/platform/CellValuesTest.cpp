@@ -199,3 +199,33 @@ TEST(CellValues, ScannerAgreesWithQtOnQuickRoads)
     for (const QByteArray& doc : docs)
         EXPECT_EQ(scanned(doc), qtTakes(doc)) << doc.toHex().constData();
 }
+
+// Reading with the lines of the file before gives what reading alone gives, whatever changed
+// between the two: values, a damaged line, cells added or taken away.
+TEST(CellValues, RepeatedLinesReadTheSame)
+{
+    CellWorkbook book;
+    const QByteArray first = sample(book).ToCll();
+    book.SetCellDouble(2, 3, 1, 0.5);
+    book.SetCellString(2, 4, 1, "新");
+    const QByteArray changed = book.ToCll();
+    book.SetCellString(1, 2, 1, "A2");   // one line more before the rest
+    const QByteArray shifted = book.ToCll();
+    const QByteArray damaged = QByteArray(first).replace("\"text\":\"合计\"", "\"text\":\"合计\x01");
+    const QByteArray broken = QByteArray(first).replace("\"at\":\"C3\"", "\"at\":\"C3\"}");
+    const QByteArray files[] = {first, changed, shifted, damaged, broken, first};
+    for (int shown : {-1, 0, 1}) {
+        CellLineMemo memo;
+        for (const QByteArray& before : files)
+            for (const QByteArray& now : files) {
+                std::vector<CellValueSheet> alone, remembered;
+                // Copies of their own, which the reader may keep.
+                QByteArray priming(before.constData(), before.size()), reading(now.constData(), now.size());
+                ReadCellValues(priming, &remembered, shown, &memo);
+                const bool took = ReadCellValues(reading, &remembered, shown, &memo);
+                priming.fill('x');   // the lines read must not point into the file before
+                EXPECT_EQ(took, ReadCellValues(now, &alone, shown)) << shown;
+                EXPECT_TRUE(alone == remembered) << shown;
+            }
+    }
+}
