@@ -1387,13 +1387,17 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
 {
     using json::Scanner;
     Scanner in(data);
+    // Lists are emptied, not dropped: their room serves the next file.
+    const auto forget = [](std::vector<std::vector<CellLineMemo::Line>>& sheetLines) {
+        for (auto& lines : sheetLines)
+            lines.clear();
+    };
     if (memo && memo->shownSheet != shownSheet) {
-        memo->sheets.clear();
+        forget(memo->sheets);
         memo->shownSheet = shownSheet;
     }
     if (memo)
-        for (auto& lines : memo->reading)
-            lines.clear();
+        forget(memo->reading);
     // The vectors of an earlier call are filled again: a job reading many files allocates once.
     size_t used = 0;
     bool format = false, version = false, sheetList = false, current = false;
@@ -1538,7 +1542,6 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
     if (read && in.finish() && format && used > 0) {
         sheets->resize(used);
         if (memo) {
-            memo->reading.resize(used);
             std::swap(memo->sheets, memo->reading);
             memo->data = data;
         }
@@ -1546,7 +1549,7 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
     }
     sheets->clear();
     if (memo) {
-        memo->sheets.clear();
+        forget(memo->sheets);
         memo->data = QByteArray();
     }
     return false;
