@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <charconv>
+
 #include "platform/VbConvert.h"
 
 namespace zcgl {
@@ -146,6 +148,34 @@ QString ExchangeRowText(const QStringList& valueTexts)
     return valueTexts.join(u',').trimmed();
 }
 
+namespace {
+
+// The plain decimal forms most received numbers take ("-12", "3.25"), read without Qt's
+// general conversion, which gives the same for them; anything else is left to it.
+std::optional<double> plainDecimal(const QString& t)
+{
+    constexpr qsizetype MaxChars = 32;
+    const qsizetype n = t.size();
+    if (n == 0 || n > MaxChars)
+        return std::nullopt;
+    char ascii[MaxChars];
+    bool point = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = t[i].unicode();
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!digit && !(c == u'-' && i == 0) && !(c == u'.' && !point && i > 0 && ascii[i - 1] >= '0'))
+            return std::nullopt;
+        point = point || c == u'.';
+        ascii[i] = char(c);
+    }
+    double d = 0;
+    if (ascii[n - 1] < '0' || std::from_chars(ascii, ascii + n, d).ptr != ascii + n)
+        return std::nullopt;
+    return d;
+}
+
+}  // namespace
+
 std::optional<QVariant> ExchangeConvert(const QString& text, ExchangeKind kind)
 {
     if (kind == ExchangeKind::Text)
@@ -165,6 +195,8 @@ std::optional<QVariant> ExchangeConvert(const QString& text, ExchangeKind kind)
         return std::nullopt;
     }
     case ExchangeKind::Real: {
+        if (const auto plain = plainDecimal(t))
+            return QVariant(*plain);
         bool ok = false;
         const double d = t.toDouble(&ok);
         if (!ok || !std::isfinite(d))

@@ -1,4 +1,6 @@
 #include <QStringDecoder>
+#include <bit>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "exchange/ExchangeText.h"
@@ -76,6 +78,22 @@ TEST(ExchangeText, ConversionTakesPeersFormsAndRefusesTheRest)
         EXPECT_EQ(v->isNull(), c.expected.isNull()) << c.text;
         if (!c.expected.isNull())
             EXPECT_EQ(v->toString(), c.expected.toString()) << c.text;
+    }
+}
+
+// Plain decimals are read on a quicker road than Qt's conversion: both give the same double,
+// and what Qt refuses stays refused.
+TEST(ExchangeText, RealsReadAsQtReadsThem)
+{
+    for (const char* text : {"0", "-0", "007", "12.5", "-3.25", "0.1", "123456789012345678901234567890", "1.",
+                             ".5", "-.5", "1.2.3", "--1", "1-", "-", "9007199254740993", "0.30000000000000004",
+                             "1e5", "+7", "１２", "1 2", "4.9406564584124654e-324", "179769313486231570000000000000"}) {
+        bool ok = false;
+        const double qt = QString::fromUtf8(text).toDouble(&ok);
+        const auto v = ExchangeConvert(QString::fromUtf8(text), ExchangeKind::Real);
+        ASSERT_EQ(v.has_value(), ok && std::isfinite(qt)) << text;
+        if (v)
+            EXPECT_EQ(std::bit_cast<quint64>(v->toDouble()), std::bit_cast<quint64>(qt)) << text;
     }
 }
 
