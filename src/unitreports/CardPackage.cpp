@@ -112,6 +112,14 @@ public:
         json::AppendString(bytes, text);
         bytes += '}';
     }
+    void utf8(int col, int row, QByteArrayView text)
+    {
+        if (text.isEmpty())
+            return;
+        at(col, row);
+        json::AppendUtf8String(bytes, text);
+        bytes += '}';
+    }
     void rows(int first, const std::vector<CardListRow>& rows)
     {
         for (int i = 0; i < int(rows.size()); ++i)
@@ -179,23 +187,29 @@ WrittenList& ownListWritten()
     return list;
 }
 
-QString dayText(const QString& text)
+// Whether a text begins with a stored "yyyy-mm-dd" that is a valid day.
+bool leadingDay(QByteArrayView text)
 {
-    // The stored "yyyy-mm-dd" as it is when it is a valid day; the rest as the date reads.
     const auto digits = [&](int from, int count) {
         int v = 0;
         for (int i = from; i < from + count; ++i) {
-            if (text[i] < u'0' || text[i] > u'9')
+            if (text[i] < '0' || text[i] > '9')
                 return -1;
-            v = v * 10 + (text[i].unicode() - u'0');
+            v = v * 10 + (text[i] - '0');
         }
         return v;
     };
-    if (text.size() >= 10 && text[4] == u'-' && text[7] == u'-') {
-        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
-        if (y >= 0 && m >= 0 && d >= 0 && QDate(y, m, d).isValid())
-            return text.left(10);
-    }
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+    return y >= 0 && m >= 0 && d >= 0 && QDate(y, m, d).isValid();
+}
+
+QString dayText(const QString& text)
+{
+    // The stored "yyyy-mm-dd" as it is when it is a valid day; the rest as the date reads.
+    if (leadingDay(QStringView(text).left(10).toLatin1()))
+        return text.left(10);
     const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
     return d.isValid() ? DateText(d) : QString();
 }
@@ -225,32 +239,41 @@ QString moneyNumText(double v)
     return GroupedDecimalText(v, 2);
 }
 
-// Every card of the account set in the list layout, one call per card.
-void forEachOwnCard(const std::function<void(const std::array<QString, CardListCols>&)>& card)
+// How the list's columns after the unit's code and name are made from the cards' query.
+enum class Made { Text, Day, Amount, Life, Rate, Depr };
+struct MadeColumn {
+    int column;   // in the query
+    Made made;
+};
+constexpr MadeColumn madeColumns[CardListCols - 2] = {
+    {0, Made::Text},  {1, Made::Text},    {2, Made::Text},  {3, Made::Day},   {4, Made::Amount}, {5, Made::Text},
+    {6, Made::Text},  {7, Made::Text},    {8, Made::Text},  {9, Made::Amount}, {10, Made::Text}, {11, Made::Day},
+    {12, Made::Text}, {13, Made::Text},   {14, Made::Life}, {15, Made::Rate}, {16, Made::Depr}};
+
+QString madeText(const RowReader& r, MadeColumn c)
 {
-    std::array<QString, CardListCols> row;
-    row[CardUnitCode] = OwnUnitCode;
-    row[CardUnitName] = OwnUnitName;
-    // Cards without a department or class row are listed too, with those names empty.
+    const int i = c.column;
+    switch (c.made) {
+    case Made::Text: return r.text(i);
+    case Made::Day: return dayText(r.text(i));
+    case Made::Amount: return CStr(r.real(i));
+    case Made::Life: return LifeText(qint64(r.real(i)));
+    case Made::Rate: return numText(r.real(i));
+    case Made::Depr: return r.isNull(i) || r.isNull(i + 1) ? QString() : moneyNumText(r.real(i) + r.real(i + 1));
+    }
+    return {};
+}
+
+// Every card of the account set, one call per card. Cards without a department or class row
+// are listed too, with those names empty.
+void forEachOwnCard(const std::function<void(const RowReader&)>& card)
+{
     DataConn->ForEachRow(
         QStringLiteral("select c.card, c.e_name, k.name, c.add_date, c.Value0, d.dept_name, c.used_type, c.E_Type, "
                        "c.e_place, c.value, c.add_type, c.dec_date, c.dec_type, c.dec_method, c.year_total, "
                        "c.sal_ratio, c.dec0, c.dec from fix_card c left join dept_info d on c.Dept_Id=d.dept_id "
                        "left join fix_code k on c.code=k.code"),
-        {}, [&](const RowReader& r) {
-            static constexpr int texts[][2] = {{0, 2}, {1, 3}, {2, 4}, {5, 7}, {6, 8}, {7, 9}, {8, 10}, {10, 12},
-                                               {12, 14}, {13, 15}};
-            for (const auto& [from, to] : texts)
-                row[size_t(to)] = r.text(from);
-            row[5] = dayText(r.text(3));
-            row[CardValue0] = CStr(r.real(4));
-            row[CardValue] = CStr(r.real(9));
-            row[13] = dayText(r.text(11));
-            row[16] = LifeText(qint64(r.real(14)));
-            row[17] = numText(r.real(15));
-            row[CardDepr] = r.isNull(16) || r.isNull(17) ? QString() : moneyNumText(r.real(16) + r.real(17));
-            card(row);
-        });
+        {}, card);
 }
 
 }  // namespace
@@ -258,7 +281,13 @@ void forEachOwnCard(const std::function<void(const std::array<QString, CardListC
 std::vector<CardListRow> OwnCardRows()
 {
     std::vector<CardListRow> rows;
-    forEachOwnCard([&](const std::array<QString, CardListCols>& row) { rows.emplace_back(row.begin(), row.end()); });
+    forEachOwnCard([&](const RowReader& r) {
+        CardListRow& row = rows.emplace_back();
+        row.reserve(CardListCols);
+        row << OwnUnitCode << OwnUnitName;
+        for (const MadeColumn c : madeColumns)
+            row << madeText(r, c);
+    });
     return rows;
 }
 
@@ -321,12 +350,26 @@ std::optional<std::vector<CardListRow>> ReadCardList(const QString& path)
 bool BuildOwnCardList(QString* error)
 {
     const QString path = UnitCardListPath(OwnUnitCode);
-    ListCells cells(DataConn->Scalar(QStringLiteral("select count(*) from fix_card")).toLongLong() * CardListCols * 32 + 256);
+    // Room for what a list usually takes: growing copies the cells and touches fresh pages.
+    ListCells cells(DataConn->Scalar(QStringLiteral("select count(*) from fix_card")).toLongLong() * CardListCols * 40 + 256);
     int rows = 0;
-    forEachOwnCard([&](const std::array<QString, CardListCols>& row) {
+    forEachOwnCard([&](const RowReader& r) {
         ++rows;
-        for (int j = 0; j < CardListCols; ++j)
-            cells.text(j + 1, rows, row[size_t(j)]);
+        cells.text(1, rows, OwnUnitCode);
+        cells.text(2, rows, OwnUnitName);
+        // Stored texts and days go from their bytes; the rest as madeText gives them.
+        int col = 3;
+        for (const MadeColumn c : madeColumns) {
+            QByteArrayView bytes;
+            const bool stored = (c.made == Made::Text || c.made == Made::Day) && r.utf8(c.column, &bytes);
+            if (stored && c.made == Made::Text)
+                cells.utf8(col, rows, bytes);
+            else if (stored && leadingDay(bytes))
+                cells.utf8(col, rows, bytes.first(10));
+            else
+                cells.text(col, rows, madeText(r, c));
+            ++col;
+        }
     });
     WrittenList& written = ownListWritten();
     written = {};
