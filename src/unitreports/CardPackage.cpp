@@ -68,6 +68,15 @@ bool placeCopy(const QFileInfo& from, const QString& to)
     return !failed;
 }
 
+// LifeText's UTF-8 bytes at `out`, which has room for 64; returns their end.
+char* lifeChars(qint64 months, char* out)
+{
+    out = std::to_chars(out, out + 24, months / 12).ptr;
+    out = std::copy_n("年", 3, out);
+    out = std::to_chars(out, out + 24, months % 12).ptr;
+    return std::copy_n("月", 3, out);
+}
+
 }  // namespace
 
 QString CopyFolder() { return DataFolderPath() + CurCopyId + u'/'; }
@@ -87,7 +96,8 @@ const QStringList& CardListHeadings()
 
 QString LifeText(qint64 months)
 {
-    return QString::number(months / 12) + QStringLiteral("年") + QString::number(months % 12) + QStringLiteral("月");
+    char chars[64];
+    return QString::fromUtf8(chars, lifeChars(months, chars) - chars);
 }
 
 void EnsureOwnUpUnit()
@@ -127,7 +137,8 @@ public:
                 text(j + 1, first + i, rows[size_t(i)][j]);
     }
     QByteArray bytes;
-    int lastRow = 0;   // the last row holding a cell
+    int lastRow = 0;     // the last row holding a cell
+    bool any = false;    // a cell written, here or before the bytes were passed on
 
 private:
     void at(int col, int row)
@@ -140,45 +151,85 @@ private:
         p = std::to_chars(p, head + sizeof head, row).ptr;
         for (const char c : std::string_view("\",\"text\":"))
             *p++ = c;
-        const int skip = bytes.isEmpty() ? 1 : 0;   // no comma before the first cell
+        const int skip = any ? 0 : 1;   // no comma before the first cell
         bytes.append(head + skip, p - head - skip);
         lastRow = std::max(lastRow, row);
+        any = true;
     }
+};
+
+const QByteArray listTail = "\n  ]}]}\n";
+
+// A list file written as its cells come: the head, the cells, the tail.
+class ListFile {
+public:
+    explicit ListFile(const QString& path) : file_(path) {}
+    bool open(int rows, QString* error)
+    {
+        const QString folder = QFileInfo(file_.fileName()).path();
+        if (!QDir().mkpath(folder))
+            return fail(QStringLiteral("不能建立文件夹：") + folder, error);
+        QByteArray head = "{\"format\": \"zcgl-cll\", \"version\": 1, \"currentSheet\": 0,\n \"sheets\": [{\"label\": \"Sheet1\", \"cols\": ";
+        head += QByteArray::number(CardListCols) + ", \"rows\": " + QByteArray::number(std::max(1, rows));
+        head += ",\n  \"cells\": [";
+        headSize = head.size();
+        ok_ = file_.open(QIODevice::WriteOnly);
+        write(head);
+        return ok_ || fail(QStringLiteral("不能写入文件：") + file_.fileName(), error);
+    }
+    void write(QByteArrayView bytes) { ok_ = ok_ && file_.write(bytes.data(), bytes.size()) == bytes.size(); }
+    bool commit(QString* error)
+    {
+        write(listTail);
+        if (!ok_ || !file_.commit())
+            return fail(QStringLiteral("不能写入文件：") + file_.fileName(), error);
+        return true;
+    }
+    qsizetype headSize = 0;
+
+private:
+    static bool fail(const QString& why, QString* error)
+    {
+        if (error)
+            *error = why;
+        return false;
+    }
+    QSaveFile file_;
+    bool ok_ = false;
 };
 
 bool writeListFile(const QString& path, int rows, const QByteArray& cells, QString* error)
 {
-    QByteArray head = "{\"format\": \"zcgl-cll\", \"version\": 1, \"currentSheet\": 0,\n \"sheets\": [{\"label\": \"Sheet1\", \"cols\": ";
-    head += QByteArray::number(CardListCols) + ", \"rows\": " + QByteArray::number(std::max(1, rows));
-    head += ",\n  \"cells\": [";
-    const QByteArray tail = "\n  ]}]}\n";
-    const auto fail = [&](const QString& why) {
-        if (error)
-            *error = why;
+    ListFile file(path);
+    if (!file.open(rows, error))
         return false;
-    };
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return fail(QStringLiteral("不能建立文件夹：") + QFileInfo(path).path());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(head) != head.size() || file.write(cells) != cells.size() ||
-        file.write(tail) != tail.size() || !file.commit())
-        return fail(QStringLiteral("不能写入文件：") + path);
-    return true;
+    file.write(cells);
+    return file.commit(error);
 }
 
-// The own list as this program last wrote it: collecting takes its cells from here instead
-// of reading them back, as long as the file on disk is still that one.
+// The own list as this program last wrote it: collecting takes its cells from the file as
+// they were written, as long as the file on disk is still that one.
 struct WrittenList {
     QString path;
     qint64 size = -1;
     QDateTime modified;
-    QByteArray cells;
+    qsizetype cellsFrom = 0;
     int rows = 0;       // the last row holding a cell
     int fileRows = 0;   // the rows the file's sheet declares
     bool current(const QString& file) const
     {
         const QFileInfo info(file);
         return file == path && info.size() == size && info.lastModified() == modified;
+    }
+    std::optional<QByteArray> cells() const
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(cellsFrom))
+            return std::nullopt;
+        QByteArray bytes = file.read(size - cellsFrom - listTail.size());
+        if (bytes.size() != size - cellsFrom - listTail.size())
+            return std::nullopt;
+        return bytes;
     }
 };
 WrittenList& ownListWritten()
@@ -208,6 +259,8 @@ bool leadingDay(QByteArrayView text)
 QString dayText(const QString& text)
 {
     // The stored "yyyy-mm-dd" as it is when it is a valid day; the rest as the date reads.
+    if (text.isEmpty())
+        return QString();
     if (leadingDay(QStringView(text).left(10).toLatin1()))
         return text.left(10);
     const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
@@ -262,6 +315,24 @@ QString madeText(const RowReader& r, MadeColumn c)
     case Made::Depr: return r.isNull(i) || r.isNull(i + 1) ? QString() : moneyNumText(r.real(i) + r.real(i + 1));
     }
     return {};
+}
+
+// A cell's UTF-8 bytes where they come without making its text: stored texts and valid days
+// as stored, amounts and lives as written into `room` (64 bytes).
+bool madeBytes(const RowReader& r, MadeColumn c, char* room, QByteArrayView* bytes)
+{
+    const int i = c.column;
+    switch (c.made) {
+    case Made::Text: return r.utf8(i, bytes);
+    case Made::Day:
+        if (!r.utf8(i, bytes) || !leadingDay(*bytes))
+            return false;
+        *bytes = bytes->first(10);
+        return true;
+    case Made::Amount: *bytes = QByteArrayView(room, CStrChars(r.real(i), room)); return true;
+    case Made::Life: *bytes = QByteArrayView(room, lifeChars(qint64(r.real(i)), room)); return true;
+    default: return false;
+    }
 }
 
 // Every card of the account set, one call per card. Cards without a department or class row
@@ -349,35 +420,49 @@ std::optional<std::vector<CardListRow>> ReadCardList(const QString& path)
 
 bool BuildOwnCardList(QString* error)
 {
+    // The cells go to the file as they come, through one small buffer: a list runs to
+    // megabytes, and fresh memory for all of it costs more than writing it.
+    constexpr qsizetype chunk = 64 * 1024;
     const QString path = UnitCardListPath(OwnUnitCode);
-    // Room for what a list usually takes: growing copies the cells and touches fresh pages.
-    ListCells cells(DataConn->Scalar(QStringLiteral("select count(*) from fix_card")).toLongLong() * CardListCols * 40 + 256);
-    int rows = 0;
-    forEachOwnCard([&](const RowReader& r) {
-        ++rows;
-        cells.text(1, rows, OwnUnitCode);
-        cells.text(2, rows, OwnUnitName);
-        // Stored texts and days go from their bytes; the rest as madeText gives them.
-        int col = 3;
-        for (const MadeColumn c : madeColumns) {
-            QByteArrayView bytes;
-            const bool stored = (c.made == Made::Text || c.made == Made::Day) && r.utf8(c.column, &bytes);
-            if (stored && c.made == Made::Text)
-                cells.utf8(col, rows, bytes);
-            else if (stored && leadingDay(bytes))
-                cells.utf8(col, rows, bytes.first(10));
-            else
-                cells.text(col, rows, madeText(r, c));
-            ++col;
-        }
-    });
     WrittenList& written = ownListWritten();
     written = {};
-    if (!writeListFile(path, rows, cells.bytes, error))
-        return false;
-    const QFileInfo info(path);
-    written = {path, info.size(), info.lastModified(), std::move(cells.bytes), cells.lastRow, rows};
-    return true;
+    int expected = DataConn->Scalar(QStringLiteral("select count(*) from fix_card")).toInt();
+    for (;;) {
+        ListFile file(path);
+        if (!file.open(expected, error))
+            return false;
+        ListCells cells(2 * chunk);
+        int rows = 0;
+        forEachOwnCard([&](const RowReader& r) {
+            ++rows;
+            cells.text(1, rows, OwnUnitCode);
+            cells.text(2, rows, OwnUnitName);
+            int col = 3;
+            for (const MadeColumn c : madeColumns) {
+                char room[64];
+                QByteArrayView bytes;
+                if (madeBytes(r, c, room, &bytes))
+                    cells.utf8(col, rows, bytes);
+                else
+                    cells.text(col, rows, madeText(r, c));
+                ++col;
+            }
+            if (cells.bytes.size() >= chunk) {
+                file.write(cells.bytes);
+                cells.bytes.resize(0);
+            }
+        });
+        if (rows != expected) {
+            expected = rows;   // the file's head is written first: once more with the rows counted
+            continue;
+        }
+        file.write(cells.bytes);
+        if (!file.commit(error))
+            return false;
+        const QFileInfo info(path);
+        written = {path, info.size(), info.lastModified(), file.headSize, cells.lastRow, rows};
+        return true;
+    }
 }
 
 QStringList CardClassNames(const std::vector<CardListRow>& rows)
@@ -415,15 +500,28 @@ QString CollectUnitCards()
     int rows = 0;
     const WrittenList& written = ownListWritten();
     bool onlyOwn = false;   // the collected list is the own list's file as it stands
+    bool ownUnread = false;   // the own list's cells, first in the collected list, still in its file
+    const auto readOwn = [&] {
+        if (!std::exchange(ownUnread, false))
+            return true;
+        std::optional<QByteArray> cells = written.current(written.path) ? written.cells() : std::nullopt;
+        if (!cells)
+            return false;
+        all.bytes = *std::move(cells);
+        all.any = !all.bytes.isEmpty();
+        return true;
+    };
     for (const QStringList& unit : DataConn->ColumnTexts(
              QStringLiteral("select UnitCode from UpUnit where UnitCode like ? || '%' order by UnitCode"), {0}, {OwnUnitCode})) {
         const QString list = UnitCardListPath(unit[0]);
         // The own list comes first and, as just built, is already in the collected layout.
         if (rows == 0 && written.current(list) && written.rows <= MaxCardListRows) {
-            all.bytes = written.cells;
+            ownUnread = true;
             rows = all.lastRow = written.rows;
             onlyOwn = written.fileRows == rows;
         } else if (auto read = ReadCardList(list)) {
+            if (!read->empty() && !readOwn())
+                return QStringLiteral("不能读取文件：") + written.path;
             all.rows(rows + 1, *read);
             rows += int(read->size());
             onlyOwn = onlyOwn && read->empty();
@@ -436,6 +534,8 @@ QString CollectUnitCards()
     const QString collected = CollectedCardListPath(OwnUnitCode);
     if (onlyOwn && written.current(written.path) && placeCopy(QFileInfo(written.path), collected))
         return {};
+    if (!readOwn())
+        return QStringLiteral("不能读取文件：") + written.path;
     QString error;
     return writeListFile(collected, rows, all.bytes, &error) ? QString() : error;
 }

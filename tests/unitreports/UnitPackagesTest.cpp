@@ -280,11 +280,20 @@ TEST_F(CardPackageTest, OwnListFileIsTheFileOfItsRows)
     ASSERT_TRUE(BuildOwnCardList());
     ASSERT_TRUE(WriteCardList(CardFolder() + "rows.cll", rows));
     const QByteArray own = bytesOf(UnitCardListPath(OwnUnitCode));
-    EXPECT_GT(own.size(), cards * 200);
+    EXPECT_GT(own.size(), 2 * 64 * 1024);   // past the bytes the list is written by at once
     EXPECT_EQ(own, bytesOf(CardFolder() + "rows.cll"));
     const auto read = ReadCardList(UnitCardListPath(OwnUnitCode));
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, rows);
+
+    // A department row twice (a table without its key) lists its cards twice, counted right.
+    exec("create table depts as select * from dept_info; drop table dept_info; alter table depts rename to dept_info;"
+         "insert into dept_info select * from dept_info where dept_id = '1'");
+    const std::vector<CardListRow> more = OwnCardRows();
+    ASSERT_GT(more.size(), rows.size());
+    ASSERT_TRUE(BuildOwnCardList());
+    ASSERT_TRUE(WriteCardList(CardFolder() + "rows.cll", more));
+    EXPECT_EQ(bytesOf(UnitCardListPath(OwnUnitCode)), bytesOf(CardFolder() + "rows.cll"));
 }
 
 TEST_F(CardPackageTest, CollectAppendsUnitsInCodeOrderOnceAndCopiesPictures)
