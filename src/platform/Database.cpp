@@ -438,6 +438,21 @@ double RowReader::real(int column) const { return sqlite3_column_double(stmt_, c
 
 bool RowReader::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
+bool RowReader::utf8(int column, QByteArrayView* bytes) const
+{
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+        *bytes = {};
+        return true;
+    case SQLITE_TEXT:
+        *bytes = QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                                sqlite3_column_bytes(stmt_, column));
+        return true;
+    default:
+        return false;
+    }
+}
+
 void Connection::ForEachRow(const QString& sql, const Params& params, const std::function<void(const RowReader&)>& onRow)
 {
     CachedStmt g{db_, sql, [&] { return prepareOne(sql); }};

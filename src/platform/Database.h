@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QHash>
 #include <QStringList>
 #include <QString>
@@ -26,6 +27,9 @@ public:
     QString text(int column) const;   // Null as a null text, numbers as the recordsets show them
     double real(int column) const;    // Null as 0
     bool isNull(int column) const;
+    // A stored text's UTF-8 bytes, valid until the next row; Null as no bytes. False for
+    // numbers and blobs, which read as text().
+    bool utf8(int column, QByteArrayView* bytes) const;
 
 private:
     friend class Connection;

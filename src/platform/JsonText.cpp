@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -343,6 +344,34 @@ QString Decode(QByteArrayView raw)
     return out;
 }
 
+namespace {
+
+// A character below 0x80 that JSON writes escaped, as Qt's writer escapes it.
+char* escapedAscii(char* d, unsigned u)
+{
+    *d++ = '\\';
+    switch (u) {
+    case u'"': *d++ = '"'; break;
+    case u'\\': *d++ = '\\'; break;
+    case u'\b': *d++ = 'b'; break;
+    case u'\f': *d++ = 'f'; break;
+    case u'\n': *d++ = 'n'; break;
+    case u'\r': *d++ = 'r'; break;
+    case u'\t': *d++ = 't'; break;
+    default:
+        *d++ = 'u';
+        *d++ = '0';
+        *d++ = '0';
+        *d++ = hexDigits[u >> 4];
+        *d++ = hexDigits[u & 0xF];
+    }
+    return d;
+}
+
+bool plainAscii(unsigned u) { return u >= 0x20 && u < 0x80 && u != u'"' && u != u'\\'; }
+
+}  // namespace
+
 void AppendString(QByteArray& out, const QString& text)
 {
     // Room for the longest form of every unit ("\u001f"), written through one pointer: the
@@ -359,25 +388,10 @@ char* WriteString(char* d, const QString& text)
     const char16_t* const end = s + text.size();
     while (s < end) {
         const char16_t u = *s++;
-        if (u >= 0x20 && u < 0x80 && u != u'"' && u != u'\\') {
+        if (plainAscii(u)) {
             *d++ = char(u);
         } else if (u < 0x80) {
-            *d++ = '\\';
-            switch (u) {
-            case u'"': *d++ = '"'; break;
-            case u'\\': *d++ = '\\'; break;
-            case u'\b': *d++ = 'b'; break;
-            case u'\f': *d++ = 'f'; break;
-            case u'\n': *d++ = 'n'; break;
-            case u'\r': *d++ = 'r'; break;
-            case u'\t': *d++ = 't'; break;
-            default:
-                *d++ = 'u';
-                *d++ = '0';
-                *d++ = '0';
-                *d++ = hexDigits[u >> 4];
-                *d++ = hexDigits[u & 0xF];
-            }
+            d = escapedAscii(d, u);
         } else if (QChar::isHighSurrogate(u) && s < end && QChar::isLowSurrogate(*s)) {
             const char32_t cp = QChar::surrogateToUcs4(u, *s++);
             *d++ = char(0xF0 | cp >> 18);
@@ -401,6 +415,39 @@ char* WriteString(char* d, const QString& text)
     }
     *d++ = '"';
     return d;
+}
+
+void AppendUtf8String(QByteArray& out, QByteArrayView utf8)
+{
+    // The decoder drops a leading byte-order mark.
+    if (utf8.startsWith("\xEF\xBB\xBF"))
+        return AppendString(out, QString::fromUtf8(utf8));
+    const qsizetype start = out.size();
+    out.resize(start + 2 + 6 * utf8.size());
+    char* d = out.data() + start;
+    *d++ = '"';
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = s + utf8.size();
+    while (s < end) {
+        const unsigned c = *s;
+        if (plainAscii(c)) {
+            *d++ = char(c);
+            ++s;
+        } else if (c < 0x80) {
+            d = escapedAscii(d, c);
+            ++s;
+        } else if (const int n = utf8Length(s, end)) {
+            d = std::copy(s, s + n, d);
+            s += n;
+        } else {
+            // Bytes that are no UTF-8 read as the decoder reads them.
+            out.resize(start);
+            AppendString(out, QString::fromUtf8(utf8));
+            return;
+        }
+    }
+    *d++ = '"';
+    out.resize(d - out.constData());
 }
 
 void AppendNumber(QByteArray& out, double value) { out += NumberText(value); }

@@ -174,6 +174,9 @@ QString Decode(QByteArrayView raw);
 
 // JSON text of a string and of a number, as Qt's compact writer gives them.
 void AppendString(QByteArray& out, const QString& text);
+// The same for the text that UTF-8 bytes decode to, written from the bytes where they are
+// well formed.
+void AppendUtf8String(QByteArray& out, QByteArrayView utf8);
 void AppendNumber(QByteArray& out, double value);
 QByteArray NumberText(double value);
 // The string's JSON text written at d, which has room for 2 + 6 * text.size() bytes; the end.

@@ -2,11 +2,13 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zcgl {
 
@@ -173,21 +175,24 @@ std::optional<double> ParseNumber(const QString& s)
     return toDouble(*scan);
 }
 
+char* CStrChars(double d, char* out)
+{
+    const auto word = [&](std::string_view w) { return std::copy(w.begin(), w.end(), out); };
+    if (d == 0)
+        return word("0");
+    if (std::isnan(d))
+        return word("NaN");
+    if (std::isinf(d))
+        return word(d > 0 ? "Infinity" : "-Infinity");
+    char* const end = std::to_chars(out, out + CStrRoom, d, std::chars_format::general, 15).ptr;
+    std::replace(out, end, 'e', 'E');
+    return end;
+}
+
 QString CStr(double d)
 {
-    if (d == 0)
-        return QStringLiteral("0");
-    if (std::isnan(d))
-        return QStringLiteral("NaN");
-    if (std::isinf(d))
-        return d > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
-    for (char* p = buf; p != r.ptr; ++p) {
-        if (*p == 'e')
-            *p = 'E';
-    }
-    return QString::fromLatin1(buf, r.ptr - buf);
+    char buf[CStrRoom];
+    return QString::fromLatin1(buf, CStrChars(d, buf) - buf);
 }
 
 std::optional<qint64> CIntRound(double d, qint64 min, qint64 max)

@@ -13,6 +13,9 @@ std::optional<double> ParseNumber(const QString& s);
 
 // BASIC's CStr of a Double: at most 15 significant digits.
 QString CStr(double d);
+// The same characters written at `out`, which has room for CStrRoom; returns their end.
+constexpr int CStrRoom = 32;
+char* CStrChars(double d, char* out);
 
 // Banker's rounding with a range check (CInt, CLng); nullopt where BASIC raises "overflow".
 std::optional<qint64> CIntRound(double d, qint64 min, qint64 max);

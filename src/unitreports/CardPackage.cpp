@@ -68,6 +68,15 @@ bool placeCopy(const QFileInfo& from, const QString& to)
     return !failed;
 }
 
+// LifeText's UTF-8 bytes at `out`, which has room for 64; returns their end.
+char* lifeChars(qint64 months, char* out)
+{
+    out = std::to_chars(out, out + 24, months / 12).ptr;
+    out = std::copy_n("年", 3, out);
+    out = std::to_chars(out, out + 24, months % 12).ptr;
+    return std::copy_n("月", 3, out);
+}
+
 }  // namespace
 
 QString CopyFolder() { return DataFolderPath() + CurCopyId + u'/'; }
@@ -87,7 +96,8 @@ const QStringList& CardListHeadings()
 
 QString LifeText(qint64 months)
 {
-    return QString::number(months / 12) + QStringLiteral("年") + QString::number(months % 12) + QStringLiteral("月");
+    char chars[64];
+    return QString::fromUtf8(chars, lifeChars(months, chars) - chars);
 }
 
 void EnsureOwnUpUnit()
@@ -112,6 +122,14 @@ public:
         json::AppendString(bytes, text);
         bytes += '}';
     }
+    void utf8(int col, int row, QByteArrayView text)
+    {
+        if (text.isEmpty())
+            return;
+        at(col, row);
+        json::AppendUtf8String(bytes, text);
+        bytes += '}';
+    }
     void rows(int first, const std::vector<CardListRow>& rows)
     {
         for (int i = 0; i < int(rows.size()); ++i)
@@ -119,7 +137,8 @@ public:
                 text(j + 1, first + i, rows[size_t(i)][j]);
     }
     QByteArray bytes;
-    int lastRow = 0;   // the last row holding a cell
+    int lastRow = 0;     // the last row holding a cell
+    bool any = false;    // a cell written, here or before the bytes were passed on
 
 private:
     void at(int col, int row)
@@ -132,45 +151,85 @@ private:
         p = std::to_chars(p, head + sizeof head, row).ptr;
         for (const char c : std::string_view("\",\"text\":"))
             *p++ = c;
-        const int skip = bytes.isEmpty() ? 1 : 0;   // no comma before the first cell
+        const int skip = any ? 0 : 1;   // no comma before the first cell
         bytes.append(head + skip, p - head - skip);
         lastRow = std::max(lastRow, row);
+        any = true;
     }
+};
+
+const QByteArray listTail = "\n  ]}]}\n";
+
+// A list file written as its cells come: the head, the cells, the tail.
+class ListFile {
+public:
+    explicit ListFile(const QString& path) : file_(path) {}
+    bool open(int rows, QString* error)
+    {
+        const QString folder = QFileInfo(file_.fileName()).path();
+        if (!QDir().mkpath(folder))
+            return fail(QStringLiteral("不能建立文件夹：") + folder, error);
+        QByteArray head = "{\"format\": \"zcgl-cll\", \"version\": 1, \"currentSheet\": 0,\n \"sheets\": [{\"label\": \"Sheet1\", \"cols\": ";
+        head += QByteArray::number(CardListCols) + ", \"rows\": " + QByteArray::number(std::max(1, rows));
+        head += ",\n  \"cells\": [";
+        headSize = head.size();
+        ok_ = file_.open(QIODevice::WriteOnly);
+        write(head);
+        return ok_ || fail(QStringLiteral("不能写入文件：") + file_.fileName(), error);
+    }
+    void write(QByteArrayView bytes) { ok_ = ok_ && file_.write(bytes.data(), bytes.size()) == bytes.size(); }
+    bool commit(QString* error)
+    {
+        write(listTail);
+        if (!ok_ || !file_.commit())
+            return fail(QStringLiteral("不能写入文件：") + file_.fileName(), error);
+        return true;
+    }
+    qsizetype headSize = 0;
+
+private:
+    static bool fail(const QString& why, QString* error)
+    {
+        if (error)
+            *error = why;
+        return false;
+    }
+    QSaveFile file_;
+    bool ok_ = false;
 };
 
 bool writeListFile(const QString& path, int rows, const QByteArray& cells, QString* error)
 {
-    QByteArray head = "{\"format\": \"zcgl-cll\", \"version\": 1, \"currentSheet\": 0,\n \"sheets\": [{\"label\": \"Sheet1\", \"cols\": ";
-    head += QByteArray::number(CardListCols) + ", \"rows\": " + QByteArray::number(std::max(1, rows));
-    head += ",\n  \"cells\": [";
-    const QByteArray tail = "\n  ]}]}\n";
-    const auto fail = [&](const QString& why) {
-        if (error)
-            *error = why;
+    ListFile file(path);
+    if (!file.open(rows, error))
         return false;
-    };
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return fail(QStringLiteral("不能建立文件夹：") + QFileInfo(path).path());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(head) != head.size() || file.write(cells) != cells.size() ||
-        file.write(tail) != tail.size() || !file.commit())
-        return fail(QStringLiteral("不能写入文件：") + path);
-    return true;
+    file.write(cells);
+    return file.commit(error);
 }
 
-// The own list as this program last wrote it: collecting takes its cells from here instead
-// of reading them back, as long as the file on disk is still that one.
+// The own list as this program last wrote it: collecting takes its cells from the file as
+// they were written, as long as the file on disk is still that one.
 struct WrittenList {
     QString path;
     qint64 size = -1;
     QDateTime modified;
-    QByteArray cells;
+    qsizetype cellsFrom = 0;
     int rows = 0;       // the last row holding a cell
     int fileRows = 0;   // the rows the file's sheet declares
     bool current(const QString& file) const
     {
         const QFileInfo info(file);
         return file == path && info.size() == size && info.lastModified() == modified;
+    }
+    std::optional<QByteArray> cells() const
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(cellsFrom))
+            return std::nullopt;
+        QByteArray bytes = file.read(size - cellsFrom - listTail.size());
+        if (bytes.size() != size - cellsFrom - listTail.size())
+            return std::nullopt;
+        return bytes;
     }
 };
 WrittenList& ownListWritten()
@@ -179,23 +238,31 @@ WrittenList& ownListWritten()
     return list;
 }
 
-QString dayText(const QString& text)
+// Whether a text begins with a stored "yyyy-mm-dd" that is a valid day.
+bool leadingDay(QByteArrayView text)
 {
-    // The stored "yyyy-mm-dd" as it is when it is a valid day; the rest as the date reads.
     const auto digits = [&](int from, int count) {
         int v = 0;
         for (int i = from; i < from + count; ++i) {
-            if (text[i] < u'0' || text[i] > u'9')
+            if (text[i] < '0' || text[i] > '9')
                 return -1;
-            v = v * 10 + (text[i].unicode() - u'0');
+            v = v * 10 + (text[i] - '0');
         }
         return v;
     };
-    if (text.size() >= 10 && text[4] == u'-' && text[7] == u'-') {
-        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
-        if (y >= 0 && m >= 0 && d >= 0 && QDate(y, m, d).isValid())
-            return text.left(10);
-    }
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+    return y >= 0 && m >= 0 && d >= 0 && QDate(y, m, d).isValid();
+}
+
+QString dayText(const QString& text)
+{
+    // The stored "yyyy-mm-dd" as it is when it is a valid day; the rest as the date reads.
+    if (text.isEmpty())
+        return QString();
+    if (leadingDay(QStringView(text).left(10).toLatin1()))
+        return text.left(10);
     const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
     return d.isValid() ? DateText(d) : QString();
 }
@@ -225,32 +292,59 @@ QString moneyNumText(double v)
     return GroupedDecimalText(v, 2);
 }
 
-// Every card of the account set in the list layout, one call per card.
-void forEachOwnCard(const std::function<void(const std::array<QString, CardListCols>&)>& card)
+// How the list's columns after the unit's code and name are made from the cards' query.
+enum class Made { Text, Day, Amount, Life, Rate, Depr };
+struct MadeColumn {
+    int column;   // in the query
+    Made made;
+};
+constexpr MadeColumn madeColumns[CardListCols - 2] = {
+    {0, Made::Text},  {1, Made::Text},    {2, Made::Text},  {3, Made::Day},   {4, Made::Amount}, {5, Made::Text},
+    {6, Made::Text},  {7, Made::Text},    {8, Made::Text},  {9, Made::Amount}, {10, Made::Text}, {11, Made::Day},
+    {12, Made::Text}, {13, Made::Text},   {14, Made::Life}, {15, Made::Rate}, {16, Made::Depr}};
+
+QString madeText(const RowReader& r, MadeColumn c)
 {
-    std::array<QString, CardListCols> row;
-    row[CardUnitCode] = OwnUnitCode;
-    row[CardUnitName] = OwnUnitName;
-    // Cards without a department or class row are listed too, with those names empty.
+    const int i = c.column;
+    switch (c.made) {
+    case Made::Text: return r.text(i);
+    case Made::Day: return dayText(r.text(i));
+    case Made::Amount: return CStr(r.real(i));
+    case Made::Life: return LifeText(qint64(r.real(i)));
+    case Made::Rate: return numText(r.real(i));
+    case Made::Depr: return r.isNull(i) || r.isNull(i + 1) ? QString() : moneyNumText(r.real(i) + r.real(i + 1));
+    }
+    return {};
+}
+
+// A cell's UTF-8 bytes where they come without making its text: stored texts and valid days
+// as stored, amounts and lives as written into `room` (64 bytes).
+bool madeBytes(const RowReader& r, MadeColumn c, char* room, QByteArrayView* bytes)
+{
+    const int i = c.column;
+    switch (c.made) {
+    case Made::Text: return r.utf8(i, bytes);
+    case Made::Day:
+        if (!r.utf8(i, bytes) || !leadingDay(*bytes))
+            return false;
+        *bytes = bytes->first(10);
+        return true;
+    case Made::Amount: *bytes = QByteArrayView(room, CStrChars(r.real(i), room)); return true;
+    case Made::Life: *bytes = QByteArrayView(room, lifeChars(qint64(r.real(i)), room)); return true;
+    default: return false;
+    }
+}
+
+// Every card of the account set, one call per card. Cards without a department or class row
+// are listed too, with those names empty.
+void forEachOwnCard(const std::function<void(const RowReader&)>& card)
+{
     DataConn->ForEachRow(
         QStringLiteral("select c.card, c.e_name, k.name, c.add_date, c.Value0, d.dept_name, c.used_type, c.E_Type, "
                        "c.e_place, c.value, c.add_type, c.dec_date, c.dec_type, c.dec_method, c.year_total, "
                        "c.sal_ratio, c.dec0, c.dec from fix_card c left join dept_info d on c.Dept_Id=d.dept_id "
                        "left join fix_code k on c.code=k.code"),
-        {}, [&](const RowReader& r) {
-            static constexpr int texts[][2] = {{0, 2}, {1, 3}, {2, 4}, {5, 7}, {6, 8}, {7, 9}, {8, 10}, {10, 12},
-                                               {12, 14}, {13, 15}};
-            for (const auto& [from, to] : texts)
-                row[size_t(to)] = r.text(from);
-            row[5] = dayText(r.text(3));
-            row[CardValue0] = CStr(r.real(4));
-            row[CardValue] = CStr(r.real(9));
-            row[13] = dayText(r.text(11));
-            row[16] = LifeText(qint64(r.real(14)));
-            row[17] = numText(r.real(15));
-            row[CardDepr] = r.isNull(16) || r.isNull(17) ? QString() : moneyNumText(r.real(16) + r.real(17));
-            card(row);
-        });
+        {}, card);
 }
 
 }  // namespace
@@ -258,7 +352,13 @@ void forEachOwnCard(const std::function<void(const std::array<QString, CardListC
 std::vector<CardListRow> OwnCardRows()
 {
     std::vector<CardListRow> rows;
-    forEachOwnCard([&](const std::array<QString, CardListCols>& row) { rows.emplace_back(row.begin(), row.end()); });
+    forEachOwnCard([&](const RowReader& r) {
+        CardListRow& row = rows.emplace_back();
+        row.reserve(CardListCols);
+        row << OwnUnitCode << OwnUnitName;
+        for (const MadeColumn c : madeColumns)
+            row << madeText(r, c);
+    });
     return rows;
 }
 
@@ -320,21 +420,49 @@ std::optional<std::vector<CardListRow>> ReadCardList(const QString& path)
 
 bool BuildOwnCardList(QString* error)
 {
+    // The cells go to the file as they come, through one small buffer: a list runs to
+    // megabytes, and fresh memory for all of it costs more than writing it.
+    constexpr qsizetype chunk = 64 * 1024;
     const QString path = UnitCardListPath(OwnUnitCode);
-    ListCells cells(DataConn->Scalar(QStringLiteral("select count(*) from fix_card")).toLongLong() * CardListCols * 32 + 256);
-    int rows = 0;
-    forEachOwnCard([&](const std::array<QString, CardListCols>& row) {
-        ++rows;
-        for (int j = 0; j < CardListCols; ++j)
-            cells.text(j + 1, rows, row[size_t(j)]);
-    });
     WrittenList& written = ownListWritten();
     written = {};
-    if (!writeListFile(path, rows, cells.bytes, error))
-        return false;
-    const QFileInfo info(path);
-    written = {path, info.size(), info.lastModified(), std::move(cells.bytes), cells.lastRow, rows};
-    return true;
+    int expected = DataConn->Scalar(QStringLiteral("select count(*) from fix_card")).toInt();
+    for (;;) {
+        ListFile file(path);
+        if (!file.open(expected, error))
+            return false;
+        ListCells cells(2 * chunk);
+        int rows = 0;
+        forEachOwnCard([&](const RowReader& r) {
+            ++rows;
+            cells.text(1, rows, OwnUnitCode);
+            cells.text(2, rows, OwnUnitName);
+            int col = 3;
+            for (const MadeColumn c : madeColumns) {
+                char room[64];
+                QByteArrayView bytes;
+                if (madeBytes(r, c, room, &bytes))
+                    cells.utf8(col, rows, bytes);
+                else
+                    cells.text(col, rows, madeText(r, c));
+                ++col;
+            }
+            if (cells.bytes.size() >= chunk) {
+                file.write(cells.bytes);
+                cells.bytes.resize(0);
+            }
+        });
+        if (rows != expected) {
+            expected = rows;   // the file's head is written first: once more with the rows counted
+            continue;
+        }
+        file.write(cells.bytes);
+        if (!file.commit(error))
+            return false;
+        const QFileInfo info(path);
+        written = {path, info.size(), info.lastModified(), file.headSize, cells.lastRow, rows};
+        return true;
+    }
 }
 
 QStringList CardClassNames(const std::vector<CardListRow>& rows)
@@ -372,15 +500,28 @@ QString CollectUnitCards()
     int rows = 0;
     const WrittenList& written = ownListWritten();
     bool onlyOwn = false;   // the collected list is the own list's file as it stands
+    bool ownUnread = false;   // the own list's cells, first in the collected list, still in its file
+    const auto readOwn = [&] {
+        if (!std::exchange(ownUnread, false))
+            return true;
+        std::optional<QByteArray> cells = written.current(written.path) ? written.cells() : std::nullopt;
+        if (!cells)
+            return false;
+        all.bytes = *std::move(cells);
+        all.any = !all.bytes.isEmpty();
+        return true;
+    };
     for (const QStringList& unit : DataConn->ColumnTexts(
              QStringLiteral("select UnitCode from UpUnit where UnitCode like ? || '%' order by UnitCode"), {0}, {OwnUnitCode})) {
         const QString list = UnitCardListPath(unit[0]);
         // The own list comes first and, as just built, is already in the collected layout.
         if (rows == 0 && written.current(list) && written.rows <= MaxCardListRows) {
-            all.bytes = written.cells;
+            ownUnread = true;
             rows = all.lastRow = written.rows;
             onlyOwn = written.fileRows == rows;
         } else if (auto read = ReadCardList(list)) {
+            if (!read->empty() && !readOwn())
+                return QStringLiteral("不能读取文件：") + written.path;
             all.rows(rows + 1, *read);
             rows += int(read->size());
             onlyOwn = onlyOwn && read->empty();
@@ -393,6 +534,8 @@ QString CollectUnitCards()
     const QString collected = CollectedCardListPath(OwnUnitCode);
     if (onlyOwn && written.current(written.path) && placeCopy(QFileInfo(written.path), collected))
         return {};
+    if (!readOwn())
+        return QStringLiteral("不能读取文件：") + written.path;
     QString error;
     return writeListFile(collected, rows, all.bytes, &error) ? QString() : error;
 }

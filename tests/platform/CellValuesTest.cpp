@@ -64,6 +64,17 @@ TEST(CellValues, WriterGivesQtsOwnBytes)
         json::AppendString(out, s);
         EXPECT_EQ(out, qtCompact(s)) << s.toStdString();
     }
+    // From UTF-8 bytes, well formed or not, as from the text they decode to.
+    for (const QByteArray& b : {QByteArray(), QByteArray("q\"b\\s\b\f\n\r\t\x01\x1f\x7f"), QByteArray("a\0b", 3),
+                                QByteArray("资产😀"), QByteArray("\xEF\xBB\xBF\xEF\xBF\xBF\xEF\xBF\xBE\xF4\x8F\xBF\xBF"),
+                                QByteArray("a\xEF\xBB\xBF"), QByteArray("x\xC0\xAF"),
+                                QByteArray("\xE0\x9F\x80"), QByteArray("\xED\xA0\x80"),
+                                QByteArray("\xF0\x8F\xBF\xBF"), QByteArray("\xF4\x90\x80\x80"), QByteArray("\xF8\x88\x80\x80\x80"),
+                                QByteArray("\xFF\"a"), QByteArray("资\xE4\xB8"), QByteArray("\x80")}) {
+        QByteArray out = "[";
+        json::AppendUtf8String(out, b);
+        EXPECT_EQ(out, "[" + qtCompact(QString::fromUtf8(b))) << b.toHex().toStdString();
+    }
     for (double d : {0.0, -0.0, 1.0, 12.5, 0.1 + 0.2, 1e20, 1e-7, 123456789012.34, 5e-324,
                      std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(), std::nan("")}) {
         QByteArray out;

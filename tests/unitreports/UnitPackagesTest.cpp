@@ -234,6 +234,68 @@ TEST_F(CardPackageTest, OwnListFiguresReadAsTheGeneralFormattersGiveThem)
     EXPECT_EQ(rows[6][CardDepr], "123,456,790.13");
 }
 
+// The own list is written from the stored bytes where it can: its file is the file of the
+// rows the general formatters give, for texts, days and figures of every odd kind.
+TEST_F(CardPackageTest, OwnListFileIsTheFileOfItsRows)
+{
+    exec("delete from fix_card; delete from fix_code; delete from dept_info");
+    const char* const texts[] = {
+        "'a\"b\\c/'", "'t'||char(9)||'n'||char(10)||'r'||char(13)", "char(1,31,127,8,12)", "'中文资产'", "'😀表情'", "''",
+        "NULL", "char(65279)||'bom'", "char(65535,65534,64976)", "cast(x'C0AF' as text)", "cast(x'EDA080' as text)",
+        "cast(x'F4908080' as text)", "cast(x'FF41' as text)", "cast(x'E4B8' as text)", "cast(x'610062' as text)",
+        "x'6162'", "12.5", "' 空 格 '"};
+    const char* const days[] = {
+        "'2020-05-06'", "'2020-02-30'", "'2020-5-6'", "'2020-05-06 10:30:00'", "'２０２０-05-06'", "'2020-05-06中'", "''",
+        "NULL", "x'323032302D30352D3036'", "cast(x'323032302D30352D3036FF' as text)", "'0000-01-01'", "'2024-02-29x'",
+        "20200506", "'2020-05-0６'"};
+    const char* const figures[] = {"0", "-0.0", "1e300", "-1234.567", "'abc'", "'NaN'", "123456789012345678", "0.004",
+                                   "999.995", "1e-300", "0.05", "-13", "'1,234.5'"};
+    const char* const lives[] = {"0", "-13", "62", "'abc'", "1200.7", "123456789012345678"};
+    const int nt = int(std::size(texts)), nd = int(std::size(days)), nf = int(std::size(figures));
+    QString sql;
+    for (int i = 0; i < nt; ++i)
+        sql += QString("insert into fix_code (code, name) values ('%1', %2);"
+                       "insert into dept_info (dept_id, dept_name) values ('%1', %3);")
+                   .arg(i)
+                   .arg(texts[i], texts[(i + 3) % nt]);
+    const int cards = nt * nf;
+    for (int i = 0; i < cards; ++i) {
+        const auto text = [&](int k) { return QString(texts[(i + k) % nt]); };
+        const auto day = [&](int k) { return QString(days[(i + k) % nd]); };
+        const auto figure = [&](int k) { return QString(figures[(i + k) % nf]); };
+        sql += QString("insert into fix_card (card, code, Dept_Id, e_name, E_Type, e_place, used_type, add_date, "
+                       "dec_date, add_type, dec_type, dec_method, Value0, value, year_total, sal_ratio, dec0, dec) "
+                       "values ('%1' || coalesce(%2, ''), '%3', '%4', %5, %6, %7, %8, %9, %10, %11, %12, %13, ")
+                   .arg(i)
+                   .arg(text(0))
+                   .arg(i % nt)
+                   .arg((i + 1) % nt)
+                   .arg(text(1), text(2), text(3), text(4), day(0), day(5), text(5), text(6), text(7));
+        sql += QString("%1, %2, %3, %4, %5, %6);")
+                   .arg(figure(0), figure(1), lives[i % std::size(lives)], figure(3), figure(4), figure(5));
+    }
+    exec(sql);
+    const std::vector<CardListRow> rows = OwnCardRows();
+    ASSERT_EQ(int(rows.size()), cards);
+    ASSERT_TRUE(BuildOwnCardList());
+    ASSERT_TRUE(WriteCardList(CardFolder() + "rows.cll", rows));
+    const QByteArray own = bytesOf(UnitCardListPath(OwnUnitCode));
+    EXPECT_GT(own.size(), 2 * 64 * 1024);   // past the bytes the list is written by at once
+    EXPECT_EQ(own, bytesOf(CardFolder() + "rows.cll"));
+    const auto read = ReadCardList(UnitCardListPath(OwnUnitCode));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, rows);
+
+    // A department row twice (a table without its key) lists its cards twice, counted right.
+    exec("create table depts as select * from dept_info; drop table dept_info; alter table depts rename to dept_info;"
+         "insert into dept_info select * from dept_info where dept_id = '1'");
+    const std::vector<CardListRow> more = OwnCardRows();
+    ASSERT_GT(more.size(), rows.size());
+    ASSERT_TRUE(BuildOwnCardList());
+    ASSERT_TRUE(WriteCardList(CardFolder() + "rows.cll", more));
+    EXPECT_EQ(bytesOf(UnitCardListPath(OwnUnitCode)), bytesOf(CardFolder() + "rows.cll"));
+}
+
 TEST_F(CardPackageTest, CollectAppendsUnitsInCodeOrderOnceAndCopiesPictures)
 {
     EnsureOwnUpUnit();
