@@ -165,6 +165,10 @@ TEST_F(SendTest, ValuesThePeersCannotReadAndShortListsAreRefusedWithoutAnArchive
     } cases[] = {
         {"UPDATE D SET AssetName = '电脑,显示器' WHERE BillNo = 2", "数据表D第2条记录的AssetName含有逗号或换行，不能发送！"},
         {"UPDATE H SET Note = 'a' || char(13, 10) || 'b'", "数据表H第1条记录的Note含有逗号或换行，不能发送！"},
+        // Over the row limit the count is the fault, even past a value that cannot go.
+        {"WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 32768) "
+         "INSERT INTO D SELECT 'BFBp200700001', i, CASE i WHEN 5 THEN 'a,b' ELSE 'x' END FROM n",
+         "数据表D的记录超过32767条，不能发送！"},
     };
     for (const auto& c : cases) {
         exec(c.setup);
@@ -175,6 +179,7 @@ TEST_F(SendTest, ValuesThePeersCannotReadAndShortListsAreRefusedWithoutAnArchive
         ASSERT_EQ(dialogs_.boxes().size(), 1u);
         EXPECT_EQ(dialogs_.last().text, QString::fromUtf8(c.message));
         EXPECT_FALSE(QFile::exists(out("bad.Dbt")));
+        exec("DELETE FROM D WHERE BillNo > 2");
         exec("UPDATE D SET AssetName = 'x'");
         exec("UPDATE H SET Note = NULL");
     }
