@@ -3,6 +3,7 @@
 // province's package at the nation, and the card figures of 10 000 cards, each beside
 // plain SQLite doing the same sums or inserts in one transaction.
 #include <QCoreApplication>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
@@ -147,7 +148,8 @@ int main(int argc, char** argv)
     SetUpStatsSend(text, Year);
     QString fault;
     int headRows = 0;
-    const QStringList lines = text.ExchangeLines(fault, headRows);
+    const QStringList lines = QString(QStringDecoder("GB18030").decode(text.ExchangeBytes(fault, headRows)))
+                                  .split(QStringLiteral("\r\n"));
     const QStringList tables{QStringLiteral("TjZcQk"), QStringLiteral("TjZcFlQk"), QStringLiteral("TjFsDw")};
     auto empty = [&] {
         for (const QString& t : tables)

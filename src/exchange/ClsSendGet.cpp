@@ -70,37 +70,46 @@ bool IsUnder(const QString& path, const QString& folder)
 
 struct Section {
     QStringList columns;
-    std::vector<ExchangeKind> kinds;
-    std::vector<QStringList> rows;
+    int rows = 0;
+    AnsiLineWriter lines;   // "<prefix><n>=<values><tail>" for every row
 };
 
-// Runs a SELECT and renders its rows; a fault names table, row and column.
-std::optional<Section> ReadSection(const QString& sql, const QString& table, QString& fault)
+// Runs a SELECT and renders its rows as they are read; a fault names table, row and column.
+std::optional<Section> ReadSection(const QString& sql, const QString& table, QStringView prefix, QStringView tail,
+                                   QString& fault)
 {
     Recordset rs;
     DataOpenRsVar(rs, sql);
     Section s;
+    std::vector<ExchangeKind> kinds;
     for (int c = 0; c < rs.FieldCount(); ++c) {
         s.columns << rs.FieldName(c);
-        s.kinds.push_back(ExchangeKindOf(rs.FieldDeclType(c)));
+        kinds.push_back(ExchangeKindOf(rs.FieldDeclType(c)));
     }
     if (rs.RecordCount() > kMaxRows) {
         fault = QStringLiteral("数据表%1的记录超过%2条，不能发送！").arg(table).arg(kMaxRows);
         return std::nullopt;
     }
-    int k = 0;
+    QString row;
     for (; !rs.Eof(); rs.MoveNext()) {
-        ++k;
-        QStringList texts;
+        ++s.rows;
+        row.truncate(0);
         for (int c = 0; c < s.columns.size(); ++c) {
-            const QString t = ExchangeValueText(rs.Fields(c).value(), s.kinds[c]);
+            const QString t = ExchangeValueText(rs.Fields(c).value(), kinds[c]);
             if (t.contains(u',') || t.contains(u'\r') || t.contains(u'\n')) {
-                fault = QStringLiteral("数据表%1第%2条记录的%3含有逗号或换行，不能发送！").arg(table).arg(k).arg(s.columns[c]);
+                fault = QStringLiteral("数据表%1第%2条记录的%3含有逗号或换行，不能发送！").arg(table).arg(s.rows).arg(s.columns[c]);
                 return std::nullopt;
             }
-            texts << t;
+            if (c > 0)
+                row += u',';
+            row += t;
         }
-        s.rows.push_back(texts);
+        s.lines.append(prefix);
+        s.lines.append(QString::number(s.rows));
+        s.lines.append(u"=");
+        s.lines.append(ExchangeRowText(QStringView(row)));
+        s.lines.append(tail);
+        s.lines.endLine();
     }
     return s;
 }
@@ -172,7 +181,7 @@ QString ClsSendGet::GetFileName()
     return (dot > slash ? path.left(dot) : path).trimmed() + QStringLiteral(".ini");
 }
 
-QStringList ClsSendGet::ExchangeLines(QString& fault, int& headRows) const
+QByteArray ClsSendGet::ExchangeBytes(QString& fault, int& headRows) const
 {
     headRows = 0;
     const QStringList heads = Items(tableHd_), dtlNames = Items(tableDtl_);
@@ -201,7 +210,7 @@ QStringList ClsSendGet::ExchangeLines(QString& fault, int& headRows) const
                       QStringLiteral("tablenumer =%1").arg(n == 0 ? 1 : n)};
     std::vector<Section> headSections, dtlSections(n);
     for (int i = 0; i < n; ++i) {
-        auto hs = ReadSection(hdSql[i], heads[i], fault);
+        auto hs = ReadSection(hdSql[i], heads[i], u"RsHd", u" ", fault);
         if (!hs)
             return {};
         lines << QStringLiteral("HdTableName%1=").arg(i) + heads[i]
@@ -219,29 +228,30 @@ QStringList ClsSendGet::ExchangeLines(QString& fault, int& headRows) const
             lines << QStringLiteral("DtlTableName%1=").arg(i);
             continue;
         }
-        auto ds = ReadSection(dtlSql[i], dtlNames[i], fault);
+        auto ds = ReadSection(dtlSql[i], dtlNames[i], u"RsDtl", {}, fault);
         if (!ds)
             return {};
         lines << QStringLiteral("DtlTableName%1=").arg(i) + dtlNames[i]
               << QStringLiteral("Dtlfields%1=").arg(i) + ds->columns.join(u',');
         dtlSections[i] = std::move(*ds);
     }
+    AnsiLineWriter out;
+    for (const QString& line : std::as_const(lines))
+        out.line(line);
+    auto put = [&out](int i, QStringView kind, const Section& s) {
+        out.line(QStringLiteral("[Datas%1%2]").arg(kind).arg(i));
+        out.line(QStringLiteral("datacount=%1").arg(s.rows));
+        out.appendBytes(s.lines.bytes());
+    };
     for (int i = 0; i < n; ++i) {
         const Section& hs = headSections[i];
-        lines << QStringLiteral("[DatasHd%1]").arg(i) << QStringLiteral("datacount=%1").arg(hs.rows.size());
-        int k = 0;
-        for (const QStringList& r : hs.rows)
-            lines << QStringLiteral("RsHd%1=").arg(++k) + ExchangeRowText(r) + u' ';
-        headRows += k;
+        put(i, u"Hd", hs);
+        headRows += hs.rows;
         if (!hasDetail_ || i >= dtlSql.size() || dtlSql[i].trimmed().isEmpty())
             continue;
-        const Section& ds = dtlSections[i];
-        lines << QStringLiteral("[DatasDtl%1]").arg(i) << QStringLiteral("datacount=%1").arg(ds.rows.size());
-        k = 0;
-        for (const QStringList& r : ds.rows)
-            lines << QStringLiteral("RsDtl%1=").arg(++k) + ExchangeRowText(r);
+        put(i, u"Dtl", dtlSections[i]);
     }
-    return lines;
+    return out.take();
 }
 
 void ClsSendGet::outputtbl()
@@ -251,9 +261,9 @@ void ClsSendGet::outputtbl()
         return;
     QString fault;
     int headRows = 0;
-    QStringList lines;
+    QByteArray bytes;
     try {
-        lines = ExchangeLines(fault, headRows);
+        bytes = ExchangeBytes(fault, headRows);
     } catch (const DbError& e) {
         ShowFallbackError(e.number(), e.description());
         return;
@@ -265,7 +275,6 @@ void ClsSendGet::outputtbl()
     // The text is made in a folder of its own, never beside the target.
     QTemporaryDir work;
     const QString textPath = work.filePath(QFileInfo(rfilename_).fileName());
-    const QByteArray bytes = AnsiLinesBytes(lines);
     QFile text(textPath);
     if (!work.isValid() || !text.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         Beep();

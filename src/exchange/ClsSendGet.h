@@ -80,10 +80,10 @@ public:
     void outputtbl();
     void inputtbl();
 
-    // The exchange text of the descriptor's rows, line by line; empty with `fault` set when
-    // the lists are short, a section has over 32 767 rows or a value holds "," or a line
+    // The exchange text of the descriptor's rows, as the file's bytes; empty with `fault` set
+    // when the lists are short, a section has over 32 767 rows or a value holds "," or a line
     // break. `headRows` counts the head rows written.
-    QStringList ExchangeLines(QString& fault, int& headRows) const;
+    QByteArray ExchangeBytes(QString& fault, int& headRows) const;
 
 private:
     bool PackSendFile(const QString& textPath);

@@ -145,7 +145,12 @@ QString ExchangeValueText(const QVariant& value, ExchangeKind kind)
 
 QString ExchangeRowText(const QStringList& valueTexts)
 {
-    return valueTexts.join(u',').trimmed();
+    return ExchangeRowText(QStringView(valueTexts.join(u','))).toString();
+}
+
+QStringView ExchangeRowText(QStringView joinedValues)
+{
+    return joinedValues.trimmed();
 }
 
 namespace {

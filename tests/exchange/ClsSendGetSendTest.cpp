@@ -165,6 +165,10 @@ TEST_F(SendTest, ValuesThePeersCannotReadAndShortListsAreRefusedWithoutAnArchive
     } cases[] = {
         {"UPDATE D SET AssetName = '电脑,显示器' WHERE BillNo = 2", "数据表D第2条记录的AssetName含有逗号或换行，不能发送！"},
         {"UPDATE H SET Note = 'a' || char(13, 10) || 'b'", "数据表H第1条记录的Note含有逗号或换行，不能发送！"},
+        // Over the row limit the count is the fault, even past a value that cannot go.
+        {"WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 32768) "
+         "INSERT INTO D SELECT 'BFBp200700001', i, CASE i WHEN 5 THEN 'a,b' ELSE 'x' END FROM n",
+         "数据表D的记录超过32767条，不能发送！"},
     };
     for (const auto& c : cases) {
         exec(c.setup);
@@ -175,6 +179,7 @@ TEST_F(SendTest, ValuesThePeersCannotReadAndShortListsAreRefusedWithoutAnArchive
         ASSERT_EQ(dialogs_.boxes().size(), 1u);
         EXPECT_EQ(dialogs_.last().text, QString::fromUtf8(c.message));
         EXPECT_FALSE(QFile::exists(out("bad.Dbt")));
+        exec("DELETE FROM D WHERE BillNo > 2");
         exec("UPDATE D SET AssetName = 'x'");
         exec("UPDATE H SET Note = NULL");
     }
@@ -184,4 +189,38 @@ TEST_F(SendTest, ValuesThePeersCannotReadAndShortListsAreRefusedWithoutAnArchive
     send(s, out("short.Dbt"));
     EXPECT_EQ(dialogs_.last().text, "数据表D的发送设置不全，不能发送！");
     EXPECT_FALSE(QFile::exists(out("short.Dbt")));
+}
+
+// Two tables, several rows, values with outer blanks, dates, reals and text outside ASCII:
+// the text peers read must stay byte for byte what it was.
+TEST_F(SendTest, SeveralTablesAndRowsGiveTheSameTextByteForByte)
+{
+    exec("CREATE TABLE S (Y TEXT, Code TEXT, Day DATE, Share REAL, Note TEXT)");
+    exec("INSERT INTO S VALUES ('2007', ' 11', '2007-5-1', 0.25, '备注 '), ('2007', '12', NULL, 1e20, '')");
+    exec("INSERT INTO S VALUES ('  ', '13', '2007-05-09 08:30', -3, '𠀀')");
+    exec("INSERT INTO H VALUES ('12', 'BFBp200700002', 7, 0, ' 旧 ')");
+    exec("INSERT INTO D VALUES ('BFBp200700002', 1, '  椅子'), ('BFBp200700002', 2, '桌子  ')");
+    ClsSendGet s;
+    s.setCyName("统计分析表");
+    s.setTableHdName("H;S");
+    s.setTableDtlName("D;");
+    s.setRelevaField("BpUnit,BillCode;Y,Code");
+    s.setGetSysVer("1");
+    s.SetUnit("11 单位,12 下级");
+    s.setSqlHdStr("SELECT * FROM H;SELECT * FROM S ORDER BY Code");
+    s.setSqlDtlStr("SELECT * FROM D ORDER BY BillCode, BillNo;");
+    s.setCheck(";");
+    send(s, out("two.Dbt"));
+    EXPECT_EQ(dialogs_.last().text, "共转出5条数据！");
+    const QStringList lines{
+        "[Version]", "Version =0", "SysVer=0", "UnitCode=单位", "CyName=统计分析表", "[FileHead]", "GetSysVer=1",
+        "GetUnit=11 单位,12 下级", "[Reference]", "tablenumer =2", "HdTableName0=H", "RelevaTable0=",
+        "RelevaField0=BpUnit,BillCode", "Check0=", "Hdfields0=BpUnit,BillCode,Amount,Posted,Note", "",
+        "DtlTableName0=D", "Dtlfields0=BillCode,BillNo,AssetName", "HdTableName1=S", "RelevaTable1=",
+        "RelevaField1=Y,Code", "Check1=", "Hdfields1=Y,Code,Day,Share,Note", "", "DtlTableName1=",
+        "[DatasHd0]", "datacount=2", "RsHd1=11,BFBp200700001,1200.5,1,null ", "RsHd2=12,BFBp200700002,7,0, 旧 ",
+        "[DatasDtl0]", "datacount=4", "RsDtl1=BFBp200700001,1,电脑", "RsDtl2=BFBp200700001,2,打印机",
+        "RsDtl3=BFBp200700002,1,  椅子", "RsDtl4=BFBp200700002,2,桌子", "[DatasHd1]", "datacount=3",
+        "RsHd1=2007, 11,2007-05-01,0.25,备注 ", "RsHd2=2007,12,null,1E+20, ", "RsHd3=,13,2007-05-09 08:30:00,-3,𠀀 "};
+    EXPECT_EQ(textOf(out("two.Dbt")), AnsiLinesBytes(lines));
 }
