@@ -1053,9 +1053,10 @@ namespace {
 // Room for a text written as a JSON string, escapes and quotes included.
 qsizetype stringRoom(const QString& text) { return 2 + 6 * text.size(); }
 
-char* writeKey(char* p, std::string_view name)
+// A key after the separator before it (a comma, or the brace that opens an object).
+char* writeKey(char* p, std::string_view name, char separator = ',')
 {
-    *p++ = ',';
+    *p++ = separator;
     *p++ = '"';
     p = std::copy(name.begin(), name.end(), p);
     *p++ = '"';
@@ -1066,6 +1067,12 @@ char* writeKey(char* p, std::string_view name)
 char* writeInt(char* p, qint64 value) { return std::to_chars(p, p + 24, value).ptr; }
 
 char* writeWord(char* p, std::string_view word) { return std::copy(word.begin(), word.end(), p); }
+
+char* writeNumber(char* p, double value)
+{
+    const QByteArray text = json::NumberText(value);
+    return std::copy(text.begin(), text.end(), p);
+}
 
 }  // namespace
 
@@ -1106,13 +1113,7 @@ void CellWorkbook::writeCell(QByteArray& out, int c, int r, const Cell& cell, bo
     if (!(cell.font == Font())) {
         p = writeKey(p, "font");
         char sep = '{';
-        const auto fontKey = [&](std::string_view name) {
-            *p++ = sep;
-            *p++ = '"';
-            p = writeWord(p, name);
-            p = writeWord(p, "\":");
-            sep = ',';
-        };
+        const auto fontKey = [&](std::string_view name) { p = writeKey(p, name, std::exchange(sep, ',')); };
         if (cell.font.bold) {
             fontKey("bold");
             p = writeWord(p, "true");
@@ -1127,8 +1128,7 @@ void CellWorkbook::writeCell(QByteArray& out, int c, int r, const Cell& cell, bo
         }
         if (cell.font.size > 0) {
             fontKey("size");
-            const QByteArray size = json::NumberText(cell.font.size);
-            p = writeWord(p, std::string_view(size.constData(), size_t(size.size())));
+            p = writeNumber(p, cell.font.size);
         }
         if (cell.font.underline) {
             fontKey("underline");
@@ -1144,11 +1144,8 @@ void CellWorkbook::writeCell(QByteArray& out, int c, int r, const Cell& cell, bo
         p = writeInt(writeKey(p, "input"), cell.input);
     if (!cell.mark.isEmpty())
         p = json::WriteString(writeKey(p, "mark"), cell.mark);
-    if (!cell.formula && cell.type == NumberCell) {
-        p = writeKey(p, "number");
-        const QByteArray number = json::NumberText(cell.number);
-        p = writeWord(p, std::string_view(number.constData(), size_t(number.size())));
-    }
+    if (!cell.formula && cell.type == NumberCell)
+        p = writeNumber(writeKey(p, "number"), cell.number);
     if (!cell.formula && cell.type == TextCell)
         p = json::WriteString(writeKey(p, "text"), cell.text);
     if (cell.textStyle)
@@ -1419,9 +1416,8 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
                 memo->reading.emplace_back();
             reading = &memo->reading[used];
         }
-        // A line as the previous file had it at the same place.
-        const auto repeated = [&]() {
-            const char* const from = (in.peek(), in.position());
+        // A line at `from` as the previous file had it at the same place.
+        const auto repeated = [&](const char* from) {
             const size_t i = reading->size();
             if (!last || i >= last->size())
                 return false;
@@ -1440,9 +1436,9 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
             return true;
         };
         const auto cell = [&]() {
-            if (reading && repeated())
-                return true;
             const char* const from = (in.peek(), in.position());
+            if (reading && repeated(from))
+                return true;
             const auto remember = [&](const CellValue& v, bool kept) {
                 if (reading)
                     reading->push_back({from - data.constData(), in.position() - from, kept, v});

@@ -72,6 +72,9 @@ int utf8Length(const unsigned char* p, const unsigned char* end)
 
 const char* hexDigits = "0123456789abcdef";
 
+// A character a JSON string holds as it is.
+bool plainAscii(unsigned u) { return u >= 0x20 && u < 0x80 && u != u'"' && u != u'\\'; }
+
 // Past the bytes from p that a string takes as they are, eight at a time.
 const char* plainRun(const char* p, const char* end)
 {
@@ -82,12 +85,8 @@ const char* plainRun(const char* p, const char* end)
             return p + (std::countr_zero(stops) >> 3);
         p += 8;
     }
-    while (p < end) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
-            break;
+    while (p < end && plainAscii(static_cast<unsigned char>(*p)))
         ++p;
-    }
     return p;
 }
 
@@ -367,8 +366,6 @@ char* escapedAscii(char* d, unsigned u)
     }
     return d;
 }
-
-bool plainAscii(unsigned u) { return u >= 0x20 && u < 0x80 && u != u'"' && u != u'\\'; }
 
 }  // namespace
 
