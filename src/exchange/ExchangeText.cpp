@@ -143,11 +143,6 @@ QString ExchangeValueText(const QVariant& value, ExchangeKind kind)
     return value.toString();
 }
 
-QString ExchangeRowText(const QStringList& valueTexts)
-{
-    return ExchangeRowText(QStringView(valueTexts.join(u','))).toString();
-}
-
 QStringView ExchangeRowText(QStringView joinedValues)
 {
     return joinedValues.trimmed();

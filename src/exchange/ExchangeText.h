@@ -35,9 +35,7 @@ ExchangeKind ExchangeKindOf(const QString& declaredType);
 // One value of a row line: Boolean "0"/"1" before the Null test, Null "null", numbers with
 // "." and no grouping, dates "yyyy-mm-dd" with the time of day when it is not midnight.
 QString ExchangeValueText(const QVariant& value, ExchangeKind kind);
-// The row text of a line: the values joined by ",", trimmed; the second form takes them
-// already joined.
-QString ExchangeRowText(const QStringList& valueTexts);
+// The row text of a line: the values, joined by ",", trimmed.
 QStringView ExchangeRowText(QStringView joinedValues);
 
 // A received value in its column's type: whole numbers, numbers with "." (peers' forms:

@@ -37,7 +37,7 @@ TEST(ExchangeText, ValueRendering)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ExchangeValueText(c.value, c.kind), QString::fromUtf8(c.text)) << c.text;
-    EXPECT_EQ(ExchangeRowText({"  a", "b", "c  "}), "a,b,c");
+    EXPECT_EQ(ExchangeRowText(u"  a,b,c  "), u"a,b,c");
 }
 
 TEST(ExchangeText, ConversionTakesPeersFormsAndRefusesTheRest)
