@@ -226,8 +226,9 @@ struct WrittenList {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly) || !file.seek(cellsFrom))
             return std::nullopt;
-        QByteArray bytes = file.read(size - cellsFrom - listTail.size());
-        if (bytes.size() != size - cellsFrom - listTail.size())
+        const qint64 length = size - cellsFrom - listTail.size();
+        QByteArray bytes = file.read(length);
+        if (bytes.size() != length)
             return std::nullopt;
         return bytes;
     }
