@@ -5,6 +5,7 @@
 #include "platform/UserSettings.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
+#include "shell/Passwords.h"
 #include "shell/StartUp.h"
 
 namespace zcgl {
@@ -45,7 +46,7 @@ void showCheckLoginError(const DbError& e)
 
 bool CheckLogin(const QString& user, const QString& password, QString* userName)
 {
-    if (user == BuiltInUserId && password == BuiltInPassword)
+    if (user == BuiltInUserId && PasswordMatchesExactly(password, BuiltInPasswordDigest))
         return true;
     try {
         // The shared recordset is closed before any message: a message box runs events,
@@ -59,8 +60,7 @@ bool CheckLogin(const QString& user, const QString& password, QString* userName)
             MsgBox(QStringLiteral("用户名不对!"), vbOKOnly + vbInformation, Notice);
             return false;
         }
-        const bool passed = (password.isEmpty() && stored.isNull())
-                            || (!stored.isNull() && password.toUpper() == stored.toString().toUpper());
+        const bool passed = PasswordMatchesIgnoringCase(password, stored);
         if (!passed)
             MsgBox(QStringLiteral("用户密码不对!"), vbOKOnly + vbInformation, Notice);
         else if (userName)

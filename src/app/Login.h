@@ -4,9 +4,12 @@
 
 namespace zcgl {
 
-// The built-in user, who needs no sysusers row; both texts compare exactly.
+// The built-in user, who needs no sysusers row; both the id and its master password
+// compare exactly. Only the password's digest is kept in the program.
 inline const QString BuiltInUserId = QStringLiteral("dba");
-inline const QString BuiltInPassword = QStringLiteral("49516274");
+inline const QString BuiltInPasswordDigest = QStringLiteral(
+    "pbkdf2-sha256$100000$WwL/4SrVodLzuBKZnu5CHw==$DnjqAlcjdijq/G6ruYEwvZSLInGs6WqETNBJu7MsAyk=$"
+    "DnjqAlcjdijq/G6ruYEwvZSLInGs6WqETNBJu7MsAyk=");
 
 // Checks the password (upper-cased on both sides; a stored Null takes only an empty
 // entry) and shows why a check fails. On success `userName` gets the display name

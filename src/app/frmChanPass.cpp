@@ -13,6 +13,7 @@
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 #include "shell/Help.h"
+#include "shell/Passwords.h"
 
 namespace zcgl {
 
@@ -89,9 +90,7 @@ void frmChanPass::cmdOK_Click()
             return;
         }
         const QVariant stored = rs["password"].value();
-        const bool oldPasses = (txtOld->text().isEmpty() && stored.isNull())
-                               || (!stored.isNull() && txtOld->text() == stored.toString());
-        if (!oldPasses) {
+        if (!PasswordMatchesExactly(txtOld->text(), stored)) {
             rs.Close();
             MsgBox(QStringLiteral("旧密码不正确！"), vbOKOnly + vbExclamation, Notice);
             txtOld->setFocus();
@@ -103,7 +102,7 @@ void frmChanPass::cmdOK_Click()
             txtNew1->setFocus();
             return;
         }
-        rs["password"] = txtNew1->text();
+        rs["password"] = PasswordDigest(txtNew1->text());
         rs.Update();
         rs.Close();
     } catch (const DbError& e) {

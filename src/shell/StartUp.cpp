@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "shell/ConfigIni.h"
 #include "shell/DataAccess.h"
+#include "shell/Passwords.h"
 #include "shell/RegValue.h"
 
 namespace zcgl {
@@ -90,6 +91,7 @@ bool OpenSysDb()
         try {
             OpenSysConnection(SysDbFile);
             requireSystemTables();
+            DigestClearPasswords(*SysConn);
             if (RunDir.endsWith('/'))
                 RunDir.chop(1);
             HelpFile = RunDir + QStringLiteral("/VorF32.chm");

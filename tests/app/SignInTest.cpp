@@ -16,6 +16,7 @@
 #include "shell/LoginState.h"
 #include "shell/Rights.h"
 #include "shell/StartUp.h"
+#include "shell/Passwords.h"
 #include "app/Main.h"
 #include "app/frmChanPass.h"
 #include "app/frmLog.h"
@@ -200,6 +201,7 @@ protected:
 TEST_F(PasswordChange, ChecksTheOldPasswordExactlyAndTheNewTwice)
 {
     CurUserId = "wang";
+    const QVariant before = stored("wang");
     frmChanPass w;
     EXPECT_EQ(w.lblUser->text(), "wang");
     const struct {
@@ -216,7 +218,7 @@ TEST_F(PasswordChange, ChecksTheOldPasswordExactlyAndTheNewTwice)
         w.txtNew2->setText(r.new2);
         w.cmdOK_Click();
         EXPECT_EQ(dialogs_.last().text, r.message);
-        EXPECT_EQ(stored("wang").toString(), "pw");
+        EXPECT_EQ(stored("wang"), before);
     }
     dialogs_.answer(vbOK);
     w.txtOld->setText("pw");
@@ -225,8 +227,9 @@ TEST_F(PasswordChange, ChecksTheOldPasswordExactlyAndTheNewTwice)
     w.cmdOK_Click();
     EXPECT_EQ(dialogs_.last().text, "密码修改成功！");
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_FALSE(stored("wang").isNull());
-    EXPECT_EQ(stored("wang").toString(), "");
+    EXPECT_FALSE(stored("wang").isNull()) << "an empty password is not Null";
+    EXPECT_TRUE(PasswordMatchesExactly("", stored("wang")));
+    EXPECT_FALSE(PasswordMatchesExactly("pw", stored("wang")));
 }
 
 TEST_F(PasswordChange, NullPasswordChangesWithAnEmptyOldOne)
@@ -238,12 +241,13 @@ TEST_F(PasswordChange, NullPasswordChangesWithAnEmptyOldOne)
     w.txtNew2->setText("Abc");
     dialogs_.answer(vbOK);
     w.cmdOK_Click();
-    EXPECT_EQ(stored("li").toString(), "Abc");
+    EXPECT_TRUE(PasswordMatchesExactly("Abc", stored("li")));
 }
 
 TEST_F(PasswordChange, FailuresAreNotReportedAsSuccess)
 {
     CurUserId = "wang";
+    const QVariant before = stored("wang");
     frmChanPass w;
     w.txtOld->setText("pw");
     w.txtNew1->setText("new");
@@ -255,7 +259,7 @@ TEST_F(PasswordChange, FailuresAreNotReportedAsSuccess)
     EXPECT_EQ(dialogs_.last().title, "错误信息");
     EXPECT_EQ(dialogs_.boxes().size(), 1u) << "no success message after it";
     EXPECT_NE(w.result(), QDialog::Accepted);
-    EXPECT_EQ(stored("wang").toString(), "pw");
+    EXPECT_EQ(stored("wang"), before);
 
     CurUserId = "dba";
     frmChanPass builtIn;

@@ -8,6 +8,7 @@
 #include "platform/Database.h"
 #include "shell/ConfigIni.h"
 #include "shell/FunctionIds.h"
+#include "shell/Passwords.h"
 #include "shell/StartUp.h"
 #include "shell/Schema.h"
 
@@ -126,7 +127,7 @@ void AddUser(const QString& folder, const UserSpec& user, const QStringList& cop
     auto sys = Connection::open(systemDb(folder));
     inTransaction(sys, [&] {
         sys->Execute(QStringLiteral("INSERT INTO sysusers (user_id, cname, password) VALUES (?, ?, ?)"),
-                     {user.id, user.name, user.password.isEmpty() ? QVariant() : QVariant(user.password)});
+                     {user.id, user.name, user.password.isEmpty() ? QVariant() : QVariant(PasswordDigest(user.password))});
         auto grant = sys->Prepare(QStringLiteral(
             "INSERT INTO userfuns (user_id, copy_id, fun_id, IsRead, IsWrite) VALUES (?, ?, ?, -1, -1)"));
         for (const QString& copyId : copyIds)
