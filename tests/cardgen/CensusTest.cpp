@@ -197,7 +197,7 @@ TEST_F(CensusTest, AnErrorStopsAtItsRowWithItsMessageAndTheTrueCount)
         const char* value;
         const char* message;
     } cases[] = {
-        {CensusCol::Class, "09", "3021无当前记录。在生成卡片时出现错误！"},
+        {CensusCol::Class, "09", "3021资产类别09不存在！在生成卡片时出现错误！"},
         {CensusCol::Quantity, "40000", "6溢出在生成卡片时出现错误！"},
         {CensusCol::Price, "12元", "13类型不匹配在生成卡片时出现错误！"},
     };
