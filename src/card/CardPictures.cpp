@@ -26,9 +26,8 @@ bool fail(const QString& text, const QString& path)
 
 QString PictureFolder(bool ownCards, const QString& unitCode)
 {
-    const QString sub = ownCards ? CurCopyId + QLatin1Char('/') + unitCode
-                                 : CurCopyId + QStringLiteral("/Card/") + unitCode;
-    return QDir(DataFolder).filePath(sub);
+    return ownCards ? OwnPictureFolder(unitCode)
+                    : QDir(DataFolder).filePath(CurCopyId + QStringLiteral("/Card/") + unitCode);
 }
 
 qint64 PictureNumber(const QString& fileName, const QString& cardId)

@@ -206,10 +206,7 @@ void reportSaveError(const DbError& e)
         MsgBox(QString::number(e.number()) + e.description() + SaveFault, vbOKOnly + vbExclamation, QString());
 }
 
-QString pictureFolder()
-{
-    return QDir(DataFolder).filePath(CurCopyId + QLatin1Char('/') + OwnUnitCode);
-}
+QString pictureFolder() { return OwnPictureFolder(OwnUnitCode); }
 
 bool cardExists(const QString& card)
 {

@@ -150,8 +150,8 @@ BillListing ListBillLines(BillKind kind, bool hasSelfBuiltType, const QDate& tod
         first = false;
         lastBill = bill;
         QStringList r = emptyRow();
-        // The class cell is empty once the class is gone.
-        r[Class] = rs["Name"].isNull() ? QString() : item(rs["AssetType"].value(), rs["Name"].value());
+        // A class that is gone shows its code alone, so the check can name it.
+        r[Class] = rs["Name"].isNull() ? rs["AssetType"].toString() : item(rs["AssetType"].value(), rs["Name"].value());
         r[Name] = rs["AssetName"].toString();
         r[Used] = InUse;
         switch (kind) {
@@ -219,6 +219,8 @@ std::optional<CellRef> CheckBillCardInput(const BillRows& rows)
             return refuse(i, CardDate, QStringLiteral("建卡日期必须控制在未结帐的会计期内！"));
         if (auto failed = CheckCardCells(i, {r[Source], Source}, {r[Class], Class}, {r[Dept], Dept}, {r[Used], Used}))
             return failed;
+        if (const QString code = CodeOfItem(r[Class]); !ClassExists(code))
+            return refuse(i, Class, MissingClassText(code));
     }
     return std::nullopt;
 }

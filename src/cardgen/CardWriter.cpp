@@ -42,13 +42,20 @@ void CardInsert::Add(const QString& card, const QString& cardCode, const CardFie
 {
     const auto cls = classes_.constFind(f.classCode.toUpper());
     if (cls == classes_.constEnd())
-        throw DbError(DbErr::NoCurrentRecord, QStringLiteral("无当前记录。"));
+        throw DbError(DbErr::NoCurrentRecord, MissingClassText(f.classCode));
     auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
     const QVariant value = f.value.toVariant();
     insert_.execute({card, f.classCode, cardCode, orNull(f.accDate), orNull(f.startDate), orNull(f.addDate), f.source,
                      f.name, f.spec, f.unit, f.used, f.deptCode, value, cls->salvageRatio, f.dec0.toVariant(),
                      cls->deprMethod, value, value, f.state});
 }
+
+bool ClassExists(const QString& code)
+{
+    return DataConn->Scalar(QStringLiteral("SELECT 1 FROM fix_code WHERE code = ?"), {code}).isValid();
+}
+
+QString MissingClassText(const QString& code) { return QStringLiteral("资产类别") + code + QStringLiteral("不存在！"); }
 
 namespace {
 

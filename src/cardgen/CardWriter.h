@@ -37,7 +37,7 @@ struct CardFields {
 class CardInsert {
 public:
     CardInsert();
-    // DbError 3021 when the class is not in fix_code.
+    // DbError 3021 naming the class when it is not in fix_code.
     void Add(const QString& card, const QString& cardCode, const CardFields& f);
 
 private:
@@ -48,6 +48,10 @@ private:
     PreparedStatement insert_;
     QHash<QString, ClassInfo> classes_;
 };
+
+// Whether fix_code holds the class, and the text that names one it does not.
+bool ClassExists(const QString& code);
+QString MissingClassText(const QString& code);
 
 // A grid cell's text and column, for the checks.
 struct CardCell {

@@ -93,22 +93,27 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
                 f.dec0 = Money::fromDouble(depr / quantity);
                 f.value = price > 0 ? Money::fromDouble(price) : amount > 0 ? Money::fromDouble(amount / quantity) : Money();
             }
+            // 取消 is honoured before a row and between its cards: a row whose cards are all
+            // stored is finished and kept.
+            const auto cancelPressed = [&] { return observer.cancelled && observer.cancelled(); };
+            if (cancelPressed())
+                throw Stopped{true};
             InDataTransaction([&] {
                 for (int n = 1; n <= quantity; ++n) {
+                    if (n > 1 && cancelPressed())
+                        throw Stopped{true};
                     const QString no = numbers.NextCardNo(f.classCode, f.deptCode);
                     if (no.isEmpty())
                         throw Stopped{false};
                     cards.Add(no, numbers.NextCardCode(), f);
                     if (observer.cardStored)
                         observer.cardStored(n, quantity);
-                    if (observer.cancelled && observer.cancelled())
-                        throw Stopped{true};
                 }
                 mark.execute({unitCode, r[TypeCode], r[AssetCode]});
             });
             r[Carded] = QStringLiteral("1");
             carded.push_back(&r);
-            out.cards += quantity;
+            out.cards += std::max(quantity, 0);
         }
         out.ok = true;
     } catch (const Stopped& stop) {

@@ -22,10 +22,11 @@ QString text(const CensusRecord& r, const char* column)
     return r.value(QLatin1String(column)).toString().trimmed();
 }
 
-// Ten-thousand-yuan amounts to yuan, exactly.
+// Ten-thousand-yuan amounts to yuan: the census figure is multiplied whole, and only the
+// yuan are rounded to four places (67.77004 gives 677700.4).
 Money tenThousands(double amount)
 {
-    return Money::fromUnits(Money::fromDouble(amount).units() * 10000);
+    return Money::fromDouble(amount * 10000);
 }
 
 struct Staged {

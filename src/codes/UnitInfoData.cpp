@@ -41,12 +41,17 @@ int SaveUnitRecord(const UnitRecord& unit)
         affected = DataExecute(
             QStringLiteral("UPDATE UnitInfo SET UnitCode = ?, Unitname = ?, Manager = ?, UnitXz = ? WHERE UnitCode = ?"),
             {unit.code, unit.name, unit.manager, unit.category, unit.oldCode});
-        for (const char* table : StatisticsTables)
-            DataExecute(QStringLiteral("UPDATE %1 SET UnitCode = ?, Unitname = ? WHERE UnitCode = ?")
-                            .arg(QLatin1String(table)),
-                        {unit.code, unit.name, unit.oldCode});
+        CarryUnitIntoStatistics(unit.oldCode, unit.code, unit.name);
     });
     return affected;
+}
+
+void CarryUnitIntoStatistics(const QString& oldCode, const QString& code, const QString& name)
+{
+    for (const char* table : StatisticsTables)
+        DataExecute(
+            QStringLiteral("UPDATE %1 SET UnitCode = ?, Unitname = ? WHERE UnitCode = ?").arg(QLatin1String(table)),
+            {code, name, oldCode});
 }
 
 UnitDeleteRefusal CheckUnitDelete(const QString& code)

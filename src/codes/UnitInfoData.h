@@ -48,5 +48,7 @@ int DeleteUnitRecord(const QString& code);
 
 // The statistics tables that carry a unit's code and name.
 inline constexpr const char* StatisticsTables[] = {"TjZcQk", "TjZcFlQk", "TjFsDw"};
+// The unit's rows of those tables take its code and name; joins the caller's transaction.
+void CarryUnitIntoStatistics(const QString& oldCode, const QString& code, const QString& name);
 
 }  // namespace zcgl

@@ -1,10 +1,13 @@
 #include "codes/UnitReplace.h"
 
+#include <QDir>
+
 #include "codes/UnitInfoData.h"
 #include "platform/Dialogs.h"
 #include "shell/DataAccess.h"
 #include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
+#include "shell/StartUp.h"
 
 namespace zcgl {
 
@@ -40,6 +43,44 @@ QString firstClash(const UnitReplacement& row)
     return {};
 }
 
+void replaceRow(const UnitReplacement& row)
+{
+    const QString name = row.newName.trimmed();
+    DataExecute(QStringLiteral("UPDATE UnitInfo SET UnitCode = ?, Unitname = ? WHERE UnitCode = ?"),
+                {row.newCode, name, row.oldCode});
+    CarryUnitIntoStatistics(row.oldCode, row.newCode, name);
+    QStringList tables{QStringLiteral("UnitInfo")};
+    for (const char* table : StatisticsTables)
+        tables << QLatin1String(table);
+    for (const QString& table : tables)
+        DataExecute(QStringLiteral("UPDATE %1 SET UnitCode = ? || substr(UnitCode, 7) "
+                                   "WHERE length(UnitCode) = 9 AND substr(UnitCode, 1, 6) = ?")
+                        .arg(table),
+                    {row.newCode, row.oldCode});
+}
+
+QString ownCode()
+{
+    return DataConn->Scalar(QStringLiteral("SELECT UnitCode FROM UnitInfo WHERE IfSelf <> 0")).toString();
+}
+
+// The own unit's pictures to the folder of its new code; why not, or empty. `moved` tells
+// whether there was a folder to move.
+QString movePictures(const QString& from, const QString& to, bool& moved)
+{
+    moved = false;
+    const QString source = OwnPictureFolder(from), target = OwnPictureFolder(to);
+    if (!QDir(source).exists())
+        return {};
+    if (QDir(target).exists() && !QDir(target).isEmpty())
+        return QStringLiteral("图片文件夹") + QDir::toNativeSeparators(target) + QStringLiteral("已存在，不能替换！");
+    QDir().rmdir(target);   // an empty folder makes way
+    if (!QDir().rename(source, target))
+        return QStringLiteral("图片文件夹") + QDir::toNativeSeparators(source) + QStringLiteral("不能移动！");
+    moved = true;
+    return {};
+}
+
 }  // namespace
 
 std::vector<UnitReplacement> LoadReplaceUnits()
@@ -55,8 +96,11 @@ std::vector<UnitReplacement> LoadReplaceUnits()
 ReplaceResult ReplaceUnits(const std::vector<UnitReplacement>& rows)
 {
     ReplaceResult result;
+    QString ownBefore, ownAfter;
+    bool moved = false;
     try {
         InDataTransaction([&] {
+            ownBefore = ownCode();
             for (const UnitReplacement& row : rows) {
                 if (row.newCode.trimmed().isEmpty())
                     continue;
@@ -64,18 +108,20 @@ ReplaceResult ReplaceUnits(const std::vector<UnitReplacement>& rows)
                     throw Refusal{QStringLiteral("单位编码长度必须为6位。")};
                 if (const QString clash = firstClash(row); !clash.isEmpty())
                     throw Refusal{refusedText(clash)};
-                DataExecute(QStringLiteral("UPDATE UnitInfo SET UnitCode = ?, Unitname = ? WHERE UnitCode = ?"),
-                            {row.newCode, row.newName.trimmed(), row.oldCode});
-                DataExecute(QStringLiteral("UPDATE UnitInfo SET UnitCode = ? || substr(UnitCode, 7) "
-                                           "WHERE length(UnitCode) = 9 AND substr(UnitCode, 1, 6) = ?"),
-                            {row.newCode, row.oldCode});
+                replaceRow(row);
             }
+            ownAfter = ownCode();
+            if (ownAfter != ownBefore)
+                if (const QString refusal = movePictures(ownBefore, ownAfter, moved); !refusal.isEmpty())
+                    throw Refusal{refusal};
         });
         result.ok = true;
     } catch (const Refusal& r) {
         result.message = r.message;
         return result;
     } catch (const DbError& e) {
+        if (moved)
+            QDir().rename(OwnPictureFolder(ownAfter), OwnPictureFolder(ownBefore));
         result.message = FallbackErrorText(e.number(), e.description());
         return result;
     }

@@ -24,8 +24,10 @@ struct ReplaceResult {
 };
 // All or nothing, in one transaction, row by row in the given order: a unit freed by an
 // earlier row can be taken by a later one. A new code that any unit then bears, or that a
-// re-prefixed unit under it would clash with, refuses the whole run. The own unit's code
-// and name are read again afterwards.
+// re-prefixed unit under it would clash with, refuses the whole run. The units' rows of
+// the statistics tables follow their codes; the own unit's card pictures move to its new
+// code (refused when pictures are filed there already), and its code and name are read
+// again afterwards.
 ReplaceResult ReplaceUnits(const std::vector<UnitReplacement>& rows);
 
 // OwnUnitCode and OwnUnitName from the account set's own unit.

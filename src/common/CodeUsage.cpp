@@ -8,6 +8,10 @@ const std::vector<CodeReference>& CodeReferences()
 {
     static const std::vector<CodeReference> references{
         {CodeKind::Class, "fix_card", "code"},
+        {CodeKind::Class, "BAddBInfo", "AssetType"},
+        {CodeKind::Class, "BConStruInfo", "AssetType"},
+        {CodeKind::Class, "BSelfAssetIn", "AssetType"},
+        {CodeKind::Class, "fix_month", "fix_code"},
         {CodeKind::Gb, "fix_code", "gb_code"},
         {CodeKind::Dept, "fix_card", "Dept_Id"},
         {CodeKind::Dept, "fix_change", "a_e_place"},

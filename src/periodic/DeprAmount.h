@@ -35,10 +35,8 @@ struct DeprResult {
     bool ok() const { return status == Status::Depreciated || status == Status::Skipped; }
 };
 
-// Whether the card is depreciated this month, and by how much. Reads nothing but its input.
+// Whether the card is depreciated this month, and by how much, computed in exact decimals
+// and rounded half away from zero. Reads nothing but its input.
 DeprResult CalcMonthDepr(const DeprInput& in);
-
-// The decimal value of x rounded half away from zero at `decimals` places.
-double RoundDecimal(double x, int decimals);
 
 }  // namespace zcgl

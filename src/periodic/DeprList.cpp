@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/Periods.h"
+#include "periodic/DeprRun.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 
@@ -85,10 +86,9 @@ std::vector<QStringList> DeprListRows(const QString& year, const QString& month)
     QHash<QString, Workload> work;
     DataConn->ForEachRow(
         QStringLiteral("select a.card,a.copyyear,a.copy_month,a.work_month,a.work_sum from fix_work a "
-                       "join fix_card b on a.card=b.card where (a.copyyear<?1 or a.copyyear=?1 and a.copy_month<=?2) "
-                       "and b.add_date<?3 and (b.dec_date is null or b.dec_date>?4) "
-                       "order by a.card,a.copyyear desc,a.copy_month desc"),
-        {year, month, first, last}, [&](const RowReader& r) {
+                       "join fix_card b on a.card=b.card where (a.copyyear<?2 or a.copyyear=?2 and a.copy_month<=?3) "
+                       "and") + DeprCardCondition + QStringLiteral("order by a.card,a.copyyear desc,a.copy_month desc"),
+        {first, year, month}, [&](const RowReader& r) {
             const QString card = cardKey(r.text(0));
             if (work.contains(card))
                 return;

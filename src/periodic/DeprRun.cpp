@@ -12,6 +12,9 @@
 
 namespace zcgl {
 
+const QString DeprCardCondition =
+    QStringLiteral(" b.add_date < ?1 and (b.dec_date is null or b.dec_date = '' or b.dec_date > ?1) ");
+
 namespace {
 
 const QString RunTitle = QStringLiteral("计提折旧");
@@ -30,10 +33,6 @@ std::optional<double> numberOf(const QVariant& v)
     return v.typeId() == QMetaType::QString ? Val(v.toString()) : v.toDouble();
 }
 
-// The cards of the run: added before the period's first day, not decreased by then.
-const QString CardCondition = QStringLiteral(
-    " b.add_date < ?1 and (b.dec_date is null or b.dec_date = '' or b.dec_date > ?1) ");
-
 // Sums of one kind of value change dated before the period, by card.
 QHash<QString, Money> valueChanges(const QString& first, const QString& type)
 {
@@ -42,7 +41,7 @@ QHash<QString, Money> valueChanges(const QString& first, const QString& type)
     DataOpenRsVar(rs,
                   QStringLiteral("select b.card, sum(val(a.a_chan_info)) as a_chan from fix_change a, fix_card b "
                                  " where a.card = b.card and a.add_flag in ('e','E') and a.chan_date < ?1 and ")
-                      + CardCondition + QStringLiteral(" and a.chan_type = ?2 group by b.card"),
+                      + DeprCardCondition + QStringLiteral(" and a.chan_type = ?2 group by b.card"),
                   {first, type});
     for (; !rs.Eof(); rs.MoveNext())
         sums.insert(rs.value("card").toString(), Money::fromVariant(rs.value("a_chan")));
@@ -61,7 +60,7 @@ QHash<QString, Work> periodWork(const QString& first)
     DataOpenRsVar(rs,
                   QStringLiteral("select b.card, a.work_month, a.work_sum from fix_work a, fix_card b "
                                  " where a.card = b.card and a.copyyear = ?2 and a.copy_month = ?3 and ")
-                      + CardCondition,
+                      + DeprCardCondition,
                   {first, CurYear, CurMonth});
     for (; !rs.Eof(); rs.MoveNext())
         work.insert(rs.value("card").toString(), {rs.value("work_month").toDouble(), rs.value("work_sum").toDouble()});
@@ -77,7 +76,7 @@ QHash<QString, QString> laterTransfers(const QString& first, const QString& last
     DataOpenRsVar(rs,
                   QStringLiteral("select b.card, a.b_chan_info from fix_change a, fix_card b "
                                  " where a.card = b.card and a.add_flag = 'b' and a.chan_date > ?2 and ")
-                      + CardCondition + QStringLiteral(" order by b.card, a.sno"),
+                      + DeprCardCondition + QStringLiteral(" order by b.card, a.sno"),
                   {first, last});
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString card = rs.value("card").toString();
@@ -168,7 +167,7 @@ private:
                       QStringLiteral("select b.card, b.e_name, b.dept_id, b.dec_method, b.value0, b.dec0, b.dec, "
                                      "b.sal_ratio, b.year_total, b.work_total, b.b_reg_work, b.add_date "
                                      "from fix_card b where ")
-                          + CardCondition,
+                          + DeprCardCondition,
                       {first_});
         if (cards.Eof())
             return DeprRunOutcome::NoCards;

@@ -13,6 +13,11 @@ struct DeprRunView {
 
 enum class DeprRunOutcome { Done, NoCards, Cancelled, Failed };
 
+// The cards a period's run depreciates, as a condition on fix_card aliased b with the
+// period's first day as ?1: added before that day and not decreased by then (an empty
+// decrease date is none).
+extern const QString DeprCardCondition;
+
 // The month's depreciation of the current period in one transaction on DataConn: the
 // period's earlier rows taken back, one "g" change row per depreciated card, the cards'
 // accumulated depreciation, the months counted on the period's first run and the period

@@ -1,5 +1,6 @@
 #include "shell/DataAccess.h"
 
+#include "shell/DataFileRules.h"
 #include "shell/DataTransaction.h"
 
 namespace zcgl {
@@ -35,7 +36,12 @@ void OpenDbConnection(std::shared_ptr<Connection>& conn, const QString& path)
 }
 
 void OpenSysConnection(const QString& path) { OpenDbConnection(SysConn, path); }
-void OpenDataConnection(const QString& path) { OpenDbConnection(DataConn, path); }
+// An account set's data file, with the rules it keeps in place.
+void OpenDataConnection(const QString& path)
+{
+    OpenDbConnection(DataConn, path);
+    KeepDataFileRules(*DataConn);
+}
 
 int SysExecute(const QString& sql, const Params& params) { return executeOn(SysConn, sql, params); }
 int DataExecute(const QString& sql, const Params& params) { return executeOn(DataConn, sql, params); }

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "shell/ConfigIni.h"
 #include "shell/DataAccess.h"
+#include "shell/LoginState.h"
 #include "shell/Passwords.h"
 #include "shell/RegValue.h"
 
@@ -28,6 +29,11 @@ void showError(const QString& text) { MsgBox(text, vbOKOnly + vbExclamation, QSt
 }  // namespace
 
 QString ConfigFilePath(const QString& programDir) { return QDir(programDir).filePath(QStringLiteral("config.ini")); }
+
+QString OwnPictureFolder(const QString& unitCode)
+{
+    return QDir(DataFolder).filePath(CurCopyId + QLatin1Char('/') + unitCode);
+}
 
 void ReadRegKeyPath(const QString& programDir)
 {

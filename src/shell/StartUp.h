@@ -17,6 +17,8 @@ extern QString AppVerName;
 inline const QString LoginWindowTitle = QStringLiteral("用户登录");
 
 QString ConfigFilePath(const QString& programDir);
+// The folder of the pictures of a unit's own cards in the signed-in account set.
+QString OwnPictureFolder(const QString& unitCode);
 
 // Reads RegKeyPath from config.ini (decoded, first character dropped). Throws ConfigError.
 void ReadRegKeyPath(const QString& programDir);

@@ -38,16 +38,59 @@ int DecreaseColumn(const QString& type)
 }
 
 namespace {
-int classLength() { return ClassCodeLens[1] > 0 ? ClassCodeLens[1] : 3; }
+
+const QString UnknownClass = QStringLiteral("未知类别");
+
+int firstLength() { return ClassCodeLens[1] > 0 ? ClassCodeLens[1] : 3; }
+int secondLength() { return firstLength() + (ClassCodeLens[0] >= 2 ? ClassCodeLens[2] : 0); }
+
+// The row of a card's class: that of its second-level code, else that of its first-level
+// code (a class without second-level classes), else none (-1).
+class ClassRows {
+public:
+    explicit ClassRows(const ChangeTable& table)
+    {
+        for (int i = 0; i + 1 < int(table.size()); ++i)
+            if (!table[i].code.isEmpty())
+                rowOf_.insert(table[i].code.trimmed(), i);
+    }
+    int of(const QString& code) const
+    {
+        return rowOf_.value(code.left(secondLength()), rowOf_.value(code.left(firstLength()), -1));
+    }
+
+private:
+    QHash<QString, int> rowOf_;
+};
+
+// The row of cards of no listed class, before the total row; the only other row without
+// a code is the total.
+int unknownRow(ChangeTable& table)
+{
+    if (table.size() < 2 || !table[table.size() - 2].code.isEmpty())
+        table.insert(table.end() - 1, {UnknownClass, QString(), {}});
+    return int(table.size()) - 2;
+}
+
 }  // namespace
 
 ChangeTable LoadRepClasses()
 {
     ChangeTable table;
     for (const QStringList& row : DataConn->ColumnTexts(
-             QStringLiteral("select code,name from fix_code where length(code)=? order by code"), {0, 1}, {classLength()}))
+             QStringLiteral("select code,name from fix_code f where length(code)=?2 or length(code)=?1 and not exists "
+                            "(select 1 from fix_code s where length(s.code)=?2 and substr(s.code,1,?1)=f.code) "
+                            "order by code"),
+             {0, 1}, {firstLength(), secondLength()}))
         table.push_back({row[1], row[0], {}});
     table.push_back({QStringLiteral("合计"), QString(), {}});
+    const ClassRows rows(table);
+    for (const QStringList& card :
+         DataConn->ColumnTexts(QStringLiteral("select distinct ifnull(code,'') from fix_card"), {0}))
+        if (rows.of(card[0]) < 0) {
+            unknownRow(table);
+            break;
+        }
     return table;
 }
 
@@ -60,17 +103,15 @@ void ZeroRepValues(ChangeTable& table)
 void ReadChangeData(ChangeTable& table)
 {
     ZeroRepValues(table);
-    QHash<QString, int> rowOf;
-    for (int i = 0; i + 1 < int(table.size()); ++i)
-        rowOf.insert(table[i].code.trimmed(), i);
+    const ClassRows rows(table);
     // Initial cards open the year; later ones increase it; every decreased card decreases it.
-    DataConn->ForEachRow(QStringLiteral("select substr(code,1,?), fix_state='0', add_type, dec_type, sum(value) "
+    DataConn->ForEachRow(QStringLiteral("select code, fix_state='0', add_type, dec_type, sum(value) "
                                         "from fix_card group by 1,2,3,4"),
-                         {classLength()}, [&](const RowReader& r) {
-                             const auto at = rowOf.constFind(r.text(0));
-                             if (at == rowOf.constEnd())
-                                 return;
-                             ChangeRow& row = table[*at];
+                         {}, [&](const RowReader& r) {
+                             int at = rows.of(r.text(0));
+                             if (at < 0)
+                                 at = unknownRow(table);
+                             ChangeRow& row = table[at];
                              const double value = r.real(4) / 10000;
                              const QString initial = r.text(1);   // null for a card without state
                              const QString add = r.text(2), dec = r.text(3);

@@ -9,9 +9,10 @@ namespace zcgl {
 
 class CellWorkbook;
 
-// The annual change table: one row per first-level asset class and a total row, columns 1
-// to 20 in ten-thousands of yuan (opening value, the increases by way, the decreases by
-// way, the closing value).
+// The annual change table: one row per second-level asset class (a first-level class
+// without any has its own), a row for cards of no such class when there are any, and a
+// total row; columns 1 to 20 in ten-thousands of yuan (opening value, the increases by way,
+// the decreases by way, the closing value).
 inline constexpr int ChangeCols = 22;          // 0 name, 1..20 values, 21 class code
 inline constexpr int FirstRepRow = 5;          // sheet row of the first table row
 inline constexpr int TemplateClassRows = 6;    // class rows the template carries
@@ -24,9 +25,11 @@ struct ChangeRow {
 };
 using ChangeTable = std::vector<ChangeRow>;   // class rows, then the total row
 
-// The class rows of the account set in code order and the total row, values 0.
+// The class rows of the account set in code order, the row of cards of no listed class
+// when there are such cards, and the total row, values 0.
 ChangeTable LoadRepClasses();
-// The own unit's table from every card of the account set, in one grouped pass.
+// The own unit's table from every card of the account set, in one grouped pass; the row
+// of cards of no listed class is added when they need it.
 void ReadChangeData(ChangeTable& table);
 // Subtotals, closing values and the total row from the other cells.
 void SumRepTotals(ChangeTable& table);

@@ -204,6 +204,31 @@ TEST_F(BillCardsTest, ConstructionAndSelfMadeLinesCarryTheirDepartmentSourceAndL
     EXPECT_EQ(ListBillLines(BillKind::Self, true, Today).lineCount, 0);
 }
 
+TEST_F(BillCardsTest, ALineWhoseClassIsGoneIsRefusedNamingTheClass)
+{
+    addBill("ZJ001", {{1, 100}});
+    addBill("ZJ002", {{2, 100}});
+    exec("UPDATE BAddBInfo SET AssetType='01009' WHERE BillCode='ZJ002'");
+    BillRows rows = completed(ListBillLines(BillKind::Add, true, Today).rows);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[3][BillCol::Class], "01009");
+    dialogs_.answer(vbOK);
+    const auto failed = CheckBillCardInput(rows);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->row, 3);
+    EXPECT_EQ(failed->col, BillCol::Class);
+    EXPECT_EQ(dialogs_.last().text, "资产类别01009不存在！");
+
+    // Gone between the check and the run: the run stops naming it and keeps nothing.
+    rows.pop_back();
+    EXPECT_FALSE(CheckBillCardInput(rows));
+    exec("DELETE FROM fix_code WHERE code='01001'");
+    dialogs_.answer(vbOK);
+    EXPECT_FALSE(CreateCardsFromBills(BillKind::Add, rows));
+    EXPECT_TRUE(dialogs_.last().text.contains("资产类别01001不存在")) << dialogs_.last().text.toStdString();
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 0);
+}
+
 TEST_F(BillCardsTest, TheDefaultCardDateTakesTodaysDayOrThePeriodsLastDay)
 {
     CurMonth = "06";

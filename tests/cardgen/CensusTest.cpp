@@ -125,6 +125,75 @@ TEST_F(CensusTest, TheFetchMapsEachKindOfCensusAsset)
     EXPECT_EQ(listed[2][CensusCol::Carded], "1");
 }
 
+// Amounts in ten thousands of yuan become yuan exactly, then go to four places.
+TEST_F(CensusTest, TenThousandsOfYuanAreMultipliedExactly)
+{
+    FakeCensus census;
+    census.add("Pc_FwJz", "U1", "B1", "101", {{"summ", 67.77004}});
+    census.add("Pc_Td", "U1", "L1", "002", {{"pcm", 0.123456789}});
+    census.add("Pc_SbQc", "U1", "E1", "301", {{"price", 0}, {"assetnum", 1}, {"oldm", 5}, {"nowm", 1.00000005}});
+    census.add("Pc_Cl", "U1", "V1", "201", {{"price", 700000}, {"assetnum", 1}, {"nowm", 67.77004}});
+    ASSERT_EQ(FetchCensusAssets(census, "U1"), 4);
+    const struct {
+        const char* asset;
+        double value0, dec0, price;
+    } cases[] = {
+        {"B1", 677700.4, 0, 677700.4},
+        {"L1", 1234.5679, 0, 1234.5679},
+        {"E1", 10000.0005, 0, 0},
+        {"V1", 700000, 22299.6, 700000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asset);
+        const QStringList row = staged(c.asset);
+        ASSERT_EQ(row.size(), 11);
+        EXPECT_EQ(row[6].toDouble(), c.value0);
+        EXPECT_EQ(row[7].toDouble(), c.dec0);
+        EXPECT_EQ(row[9].toDouble(), c.price);
+    }
+}
+
+// The closing count is the cards kept: a negative quantity stores none, and a row whose
+// cards are all stored when 取消 comes is kept.
+TEST_F(CensusTest, TheClosingCountIsTheCardsKept)
+{
+    const struct {
+        const char* name;
+        std::vector<const char*> quantities;
+        int cancelAfter;   // cards stored when 取消 is pressed; 0: never
+        const char* message;
+        const char* marked;
+    } cases[] = {
+        {"a negative quantity", {"2", "-3", "1"}, 0, "共生成3张卡片！", "A1,A2,A3"},
+        {"cancel at a row's last card", {"2", "2"}, 2, "已生成2张卡片！", "A1"},
+        {"cancel within a row", {"2", "3"}, 3, "已生成2张卡片！", "A1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM fix_card");
+        exec("DELETE FROM ZcPcIn");
+        CensusRows rows;
+        for (const char* q : c.quantities) {
+            const QString asset = QStringLiteral("A%1").arg(rows.size() + 1);
+            stage(asset);
+            rows.push_back(ready(asset, q, "10", "", ""));
+        }
+        CensusRunObserver observer;
+        int stored = 0;
+        observer.cardStored = [&](int, int) { ++stored; };
+        observer.cancelled = [&] { return c.cancelAfter > 0 && stored >= c.cancelAfter; };
+        dialogs_.answer(vbOK);
+        const CensusRunResult result = CreateCensusCards("U1", rows, observer);
+        EXPECT_TRUE(result.ok);
+        EXPECT_EQ(dialogs_.last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(result.cards, count("SELECT count(*) FROM fix_card"));
+        EXPECT_EQ(scalar("SELECT group_concat(AssetCode) FROM (SELECT AssetCode FROM ZcPcIn WHERE IfIn=1 "
+                         "ORDER BY AssetCode)")
+                      .toString(),
+                  c.marked);
+    }
+}
+
 TEST_F(CensusTest, AMissingCensusTableFailsTheFetchButKeepsTheTablesWrittenBefore)
 {
     FakeCensus census;
@@ -197,7 +266,7 @@ TEST_F(CensusTest, AnErrorStopsAtItsRowWithItsMessageAndTheTrueCount)
         const char* value;
         const char* message;
     } cases[] = {
-        {CensusCol::Class, "09", "3021无当前记录。在生成卡片时出现错误！"},
+        {CensusCol::Class, "09", "3021资产类别09不存在！在生成卡片时出现错误！"},
         {CensusCol::Quantity, "40000", "6溢出在生成卡片时出现错误！"},
         {CensusCol::Price, "12元", "13类型不匹配在生成卡片时出现错误！"},
     };

@@ -1,3 +1,6 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -9,6 +12,7 @@
 #include "platform/DataTable.h"
 #include "print/TableTitle.h"
 #include "shell/Rights.h"
+#include "shell/StartUp.h"
 #include "support/QtPrinters.h"
 
 using namespace zcgl;
@@ -148,14 +152,70 @@ TEST_F(UnitReplacement, ACodeStillInUseRefusesTheWholeRun)
     EXPECT_EQ(OwnUnitCode, "110000");
 }
 
-TEST_F(UnitReplacement, ReplacingTheOwnUnitReloadsTheSignedInOwnUnit)
+// The units' statistics rows follow them: the re-coded unit takes its new code and name,
+// the units below it the new code before their serial; other units' rows stay.
+TEST_F(UnitReplacement, StatisticsRowsFollowTheReplacedUnits)
 {
+    for (const char* unit : {"110101 东城区总工会", "110101001 东城区机关工会", "110102 西城区总工会"}) {
+        const QStringList u = QString::fromUtf8(unit).split(' ');
+        exec("INSERT INTO TjZcQk (TjYear, UnitCode, UnitName, JyLx, IfSum) VALUES ('2007', ?, ?, '1', '0')",
+             {u[0], u[1]});
+        exec("INSERT INTO TjZcFlQk (TjYear, UnitCode, Unitname, IfSum, ZcType) VALUES ('2007', ?, ?, '0', '1')",
+             {u[0], u[1]});
+        exec("INSERT INTO TjFsDw (TjYear, UnitCode, Unitname, UnitType, IfSum) VALUES ('2007', ?, ?, 1, '0')",
+             {u[0], u[1]});
+    }
+    pick(1, "110105", "朝阳区");
+    dialogs_.answer(vbYes).answer(vbOK);
+    w->cmdReplace_Click();
+    ASSERT_EQ(dialogs_.last().text, "替换单位信息成功！");
+    for (const char* table : {"TjZcQk", "TjZcFlQk", "TjFsDw"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(UnitCode || ' ' || Unitname, ';') FROM "
+                                        "(SELECT * FROM %1 ORDER BY UnitCode)")
+                             .arg(table))
+                      .toString(),
+                  "110102 西城区总工会;110105 朝阳区;110105001 东城区机关工会");
+    }
+}
+
+// The own unit takes its pictures along: they are filed under its code.
+TEST_F(UnitReplacement, ReplacingTheOwnUnitReloadsTheSignedInOwnUnitAndMovesItsPictures)
+{
+    DataFolder = folder();
+    const QDir data(folder());
+    ASSERT_TRUE(data.mkpath("001/110000"));
+    QFile picture(data.filePath("001/110000/000011.jpg"));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.close();
     pick(0, "120000", "天津市");
     dialogs_.answer(vbYes).answer(vbOK);
     w->cmdReplace_Click();
+    EXPECT_EQ(dialogs_.last().text, "替换单位信息成功！");
     EXPECT_EQ(OwnUnitCode, "120000");
     EXPECT_EQ(OwnUnitName, "天津市");
     EXPECT_EQ(scalar("SELECT Unitname FROM UnitInfo WHERE UnitCode = '120000001'").toString(), "机关工会");
+    EXPECT_TRUE(QFile::exists(data.filePath("001/120000/000011.jpg")));
+    EXPECT_FALSE(QFile::exists(data.filePath("001/110000")));
+}
+
+// Pictures already filed under the new code would mix with the own unit's: refused.
+TEST_F(UnitReplacement, TheOwnUnitIsNotMovedOntoAnotherUnitsPictures)
+{
+    DataFolder = folder();
+    const QDir data(folder());
+    for (const char* path : {"001/110000/000011.jpg", "001/120000/000011.jpg"}) {
+        ASSERT_TRUE(data.mkpath(QFileInfo(data.filePath(path)).path()));
+        QFile f(data.filePath(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    pick(0, "120000", "天津市");
+    dialogs_.answer(vbYes).answer(vbOK);
+    w->cmdReplace_Click();
+    EXPECT_TRUE(dialogs_.last().text.startsWith("图片文件夹")) << dialogs_.last().text.toStdString();
+    EXPECT_EQ(units(), before);
+    EXPECT_EQ(OwnUnitCode, "110000");
+    EXPECT_TRUE(QFile::exists(data.filePath("001/110000/000011.jpg")));
 }
 
 TEST_F(UnitReplacement, NothingPickedChangesNothingAndNoAnswersStops)

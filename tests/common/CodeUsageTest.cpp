@@ -43,4 +43,26 @@ TEST_F(CodeUsage, PrefixSearchUsesTheColumnsIndex)
     EXPECT_TRUE(detail.contains("INDEX fix_card_class")) << detail.toStdString();
 }
 
+// A class is in use wherever a row names it: cards, bill lines, self-made reports and the
+// monthly balances.
+TEST_F(CodeUsage, AClassNamedByAnyRowIsInUse)
+{
+    const char* rows[] = {
+        "INSERT INTO BAddBInfo (BillCode, BillNo, AssetType) VALUES ('RK1', 1, '20101')",
+        "INSERT INTO BConStruInfo (BillCode, BillNo, AssetType) VALUES ('JJ1', 1, '20101')",
+        "INSERT INTO BSelfAssetIn (BillCode, AssetType) VALUES ('ZZ1', '20101')",
+        "INSERT INTO fix_month (CopyYear, copy_month, dept_id, fix_code) VALUES ('2007', '05', '01', '20101')",
+    };
+    for (const char* row : rows) {
+        SCOPED_TRACE(row);
+        DataConn->ExecuteScript("DELETE FROM BAddBInfo; DELETE FROM BConStruInfo; DELETE FROM BSelfAssetIn; "
+                                "DELETE FROM fix_month;");
+        EXPECT_FALSE(CodeInUse(CodeKind::Class, "20101"));
+        exec(row);
+        EXPECT_TRUE(CodeInUse(CodeKind::Class, "20101"));
+        EXPECT_TRUE(CodeInUse(CodeKind::Class, "201", true));
+        EXPECT_FALSE(CodeInUse(CodeKind::Class, "20102"));
+    }
+}
+
 }  // namespace

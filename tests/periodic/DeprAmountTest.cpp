@@ -90,6 +90,36 @@ TEST(CalcMonthDeprTest, AmountsOfEveryMethodToTheCent)
     }
 }
 
+TEST(CalcMonthDeprTest, ExactHalfCentsRoundAwayFromZero)
+{
+    struct Case {
+        Card card;
+        const char* amount;
+    };
+    const Case cases[] = {
+        {{"straight line 2401.20 / 240 = 10.005", "平均年限法", 2401.2, 0, 240, 0, Mar2004, 2005, 1}, "10.01"},
+        {{"workload 3.165 a unit takes 3.17", "工作量法", 3165, 0, 0, 0, Mar2004, 2005, 1, 1000, 0, 100, 100}, "317.00"},
+        {{"workload 3.17 x 1.5 = 4.755", "工作量法", 3165, 0, 0, 0, Mar2004, 2005, 1, 1000, 0, 1.5, 100}, "4.76"},
+        {{"sum of years 1025 x 0.0278 = 28.495", "年数总和法", 1025, 0, 60, 0, Mar2004, 2005, 1}, "28.50"},
+        {{"double declining 2050 x 0.0333 = 68.265", "双倍余额递减法", 10000, 4, 60, 7950, QDate(2004, 3, 1), 2005, 1},
+         "68.27"},
+        {{"double declining tail 1.08 / 24 = 0.045", "双倍余额递减法", 10000, 4, 60, 9598.92, QDate(2004, 3, 1), 2007,
+          7},
+         "0.05"},
+        {{"double declining tail 193.08 / 24 = 8.045", "双倍余额递减法", 10000, 4, 60, 9406.92, QDate(2004, 3, 1), 2007,
+          7},
+         "8.05"},
+        {{"salvage cap 400.525 - 400 = 0.525", "平均年限法", 10000, 4, 120, 9599.475, Mar2004, 2005, 1}, "0.53"},
+        {{"salvage cap of a third of a percent", "平均年限法", 3000, 1.5, 120, 2954.945, Mar2004, 2005, 1}, "0.06"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card.name);
+        const DeprResult r = CalcMonthDepr(inputOf(c.card));
+        ASSERT_EQ(r.status, Status::Depreciated);
+        EXPECT_EQ(r.amount.toText(2), QString::fromUtf8(c.amount));
+    }
+}
+
 TEST(CalcMonthDeprTest, SumOfYearsRoundsTheRemainingYearsToEven)
 {
     // 66 months: 5.5 years left in the first year round to 6, 4.5 in the second to 4.

@@ -120,6 +120,32 @@ TEST_F(DeprListTest, RowsAgreeWithACardByCardReading)
     EXPECT_EQ(rows[rows.size() - 2].mid(7), QStringList({"10", "2", "6"}));
 }
 
+// The workload shown is the workload the run used: the list takes the run's cards.
+TEST_F(DeprListTest, WorkloadOfEveryCardTheRunDepreciates)
+{
+    const struct {
+        const char* card;
+        QVariant decDate;
+    } cases[] = {
+        {"N1", QVariant()},                    // in service
+        {"E1", QString("")},                   // an empty decrease date is none
+        {"D1", QString("2007-05-10")},         // decreased within the month: depreciated this month
+        {"L1", QString("2007-06-02")},         // decreased after the month
+    };
+    for (const auto& c : cases) {
+        addCard({.card = c.card, .method = "工作量法", .value0 = 1000, .ratio = 0, .decDate = c.decDate});
+        addChange(c.card, "g", "计提折旧", "2007-05-31", "20", "1000");
+        exec("INSERT INTO fix_work (copyyear, copy_month, card, work_month, work_sum) VALUES ('2007', '05', ?, 2, 6)",
+             {c.card});
+    }
+    exec("UPDATE fix_card SET work_total = 100");
+    const auto rows = DeprListRows("2007", "05");
+    ASSERT_EQ(rows.size(), std::size(cases) + 1);
+    for (const QStringList& row : rows)
+        if (row[0] != "合计 ")
+            EXPECT_EQ(row.mid(7), QStringList({"10", "2", "6"})) << row[0].toStdString();
+}
+
 TEST_F(DeprListTest, AMonthWithoutRowsIsEmptyAndRowsOfDeletedCardsLeaveOnlyTheTotals)
 {
     EXPECT_TRUE(DeprListRows("2007", "05").empty());

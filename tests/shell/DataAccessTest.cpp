@@ -121,4 +121,34 @@ TEST_F(DataAccess, SetupRefusesDuplicatesAndLeavesNoHalfMadeCopy)
     EXPECT_EQ(SysConn->Scalar("SELECT count(*) FROM copys").toInt(), 2);
 }
 
+// Change flags are kept in lower case by the data file: rows of an older file are lowered
+// when it is opened, and whatever writes one later, in either table, stores it lowered.
+TEST_F(DataAccess, ChangeFlagsAreStoredInLowerCase)
+{
+    const char* triggers[] = {"fix_change_flag_insert", "fix_change_flag_update", "fix_chan_type_flag_insert",
+                              "fix_chan_type_flag_update"};
+    for (const char* t : triggers)
+        DataExecute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(t));
+    DataExecute("INSERT INTO fix_change (card, add_flag) VALUES ('K1', 'G'), ('K2', 'b'), ('K3', NULL)");
+    DataExecute("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('91', '捐入', 'A')");
+    OpenDataConnection(dataFilePath());
+    DataExecute("INSERT INTO fix_change (card, add_flag) VALUES ('K4', 'D')");
+    DataExecute("UPDATE fix_change SET add_flag = 'E' WHERE card = 'K2'");
+    DataExecute("UPDATE fix_chan_type SET add_flag = 'D' WHERE code = '91'");
+    const auto texts = [](const QString& sql) {
+        QStringList out;
+        for (const QStringList& row : DataConn->ColumnTexts(sql, {0}))
+            out << row[0];
+        return out.join(',');
+    };
+    EXPECT_EQ(texts("SELECT ifnull(add_flag, '-') FROM fix_change ORDER BY card"), "g,e,-,d");
+    EXPECT_EQ(texts("SELECT add_flag FROM fix_chan_type WHERE code = '91'"), "d");
+
+    // A file without the tables opens as it is.
+    const QString bare = QDir(folder()).filePath("bare.mda");
+    Connection::open(bare, Connection::Mode::CreateIfMissing)->Execute("CREATE TABLE t (a)");
+    OpenDataConnection(bare);
+    EXPECT_EQ(DataConn->Scalar("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'").toInt(), 0);
+}
+
 }  // namespace

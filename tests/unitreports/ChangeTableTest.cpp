@@ -46,9 +46,10 @@ TEST_F(ChangeTableTest, EveryCardLandsInItsClassRowAndColumn)
     card(next(), "004", "1", "购买", "报废", 300);
     card(next(), "004", "1", "购买", "报损", 400);
     card(next(), "004", "1", "购买", "自定减少", 900);             // column 18
-    card(next(), "999", "1", "购买", "", 123456);                  // no class row: nowhere
+    card(next(), "999", "1", "购买", "", 123456);                  // no class row: a row of its own
     ChangeTable t = LoadRepClasses();
-    ASSERT_EQ(t.size(), 4u);
+    ASSERT_EQ(t.size(), 5u);
+    EXPECT_EQ(t[0].name, "办公楼");                                 // second-level classes have the rows
     EXPECT_EQ(t[2].name, "图书");                                   // a first-level leaf class has its row
     ReadChangeData(t);
     const auto near = [](double a, double b) { return std::abs(a - b) < 1e-9; };
@@ -65,12 +66,58 @@ TEST_F(ChangeTableTest, EveryCardLandsInItsClassRowAndColumn)
     // Decreased added cards count in their increase column too.
     EXPECT_TRUE(near(t[2].v[2], 2.26));
     EXPECT_TRUE(near(t[2].v[20], t[2].v[1] + t[2].v[11] - t[2].v[19]));
+    EXPECT_TRUE(near(t[3].v[2], 12.3456));
     for (int c = 1; c <= 20; ++c)
-        EXPECT_TRUE(near(t[3].v[c], t[0].v[c] + t[1].v[c] + t[2].v[c])) << c;
+        EXPECT_TRUE(near(t[4].v[c], t[0].v[c] + t[1].v[c] + t[2].v[c] + t[3].v[c])) << c;
     ChangeTable again = t;
     ReadChangeData(again);   // 增加 twice gives the same table
     for (size_t i = 0; i < t.size(); ++i)
         EXPECT_EQ(again[i].v, t[i].v);
+}
+
+// Rows for the second-level classes, for a first-level class without any, and for cards
+// of no listed class: every card lands in one row, so the total is the sum over all cards.
+TEST_F(ChangeTableTest, EveryCardHasARowAndTheTotalIsTheSumOfAllCards)
+{
+    exec(QStringLiteral("delete from fix_code; insert into fix_code (code, name) values ('003', '设备'), "
+                        "('00301', '一般设备'), ('00302', '专用设备'), ('004', '图书'), ('005', '土地'), "
+                        "('0050101', '林地');"));
+    const struct {
+        QVariant code;
+        double value;
+        int row;
+    } cards[] = {
+        {"00301", 1, 0}, {"0030101", 2, 0}, {"00302", 4, 1}, {"004", 8, 2}, {"0050101", 16, 3},
+        {"003", 32, 4},  {QVariant(), 64, 4}, {"X9", 128, 4},
+    };
+    int n = 0;
+    for (const auto& c : cards)
+        DataExecute(QStringLiteral("insert into fix_card (card, code, fix_state, value) values (?, ?, '0', ?)"),
+                    {QString::number(++n), c.code, c.value * 10000});
+    ChangeTable t = LoadRepClasses();
+    QStringList names;
+    for (const ChangeRow& r : t)
+        names << r.name + "=" + r.code;
+    EXPECT_EQ(names.join(','), "一般设备=00301,专用设备=00302,图书=004,土地=005,未知类别=,合计=");
+    ReadChangeData(t);
+    ASSERT_EQ(t.size(), 6u);
+    double wanted[5] = {};
+    for (const auto& c : cards)
+        wanted[c.row] += c.value;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_DOUBLE_EQ(t[i].v[1], wanted[i]) << i;
+    EXPECT_DOUBLE_EQ(t.back().v[1], 255);
+
+    // A card losing its class while the table is shown still lands in the row of its own.
+    exec(QStringLiteral("delete from fix_card where code is null or code in ('003', 'X9')"));
+    t = LoadRepClasses();
+    ASSERT_EQ(t.size(), 5u);
+    exec(QStringLiteral("update fix_card set code = 'Y1' where code = '004'"));
+    ReadChangeData(t);
+    ASSERT_EQ(t.size(), 6u);
+    EXPECT_EQ(t[4].name, "未知类别");
+    EXPECT_DOUBLE_EQ(t[4].v[1], 8);
+    EXPECT_DOUBLE_EQ(t.back().v[1], 31);
 }
 
 TEST_F(ChangeTableTest, SheetTakesRPlusSixRowsInsideTheClassBlock)

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/Database.h"
+
+namespace zcgl {
+
+// Rules an account set's data file keeps itself, whichever program or import writes it:
+// the change flags (add_flag of fix_change and fix_chan_type) are stored in lower case, so
+// no query has to know their other spelling. Installs the rules on a file that lacks them
+// and lowers the rows written before, in one transaction; a file that has them costs one
+// look-up. Tables the file does not have are passed over.
+void KeepDataFileRules(Connection& conn);
+
+}  // namespace zcgl
