@@ -1,10 +1,16 @@
-// The affiliated-unit table over a province of 200 units (1 province, 19 cities, 180
-// counties), each with two affiliated units of two types: the own rows' build and the
-// summing at every unit, each beside plain SQLite's grouped statements in one transaction.
+// The affiliated-unit table over federations of 200, 2 000 and 20 000 region units (the
+// nation, provinces, cities and counties), each with two affiliated units of two types.
+//
+// fsdw_build: every unit builds its own rows from its affiliated units' situation figures.
+// Plain side: the same rows (checked equal) from one grouped insert over every unit's
+// affiliated units at once, through the bare sqlite3 C API.
+// fsdw_sum: every unit sums its summary in turn, bottom-up. Plain side: the same summary
+// rows (checked equal) from one grouped insert per region level through the bare C API.
+// N counts the region units.
 #include <QCoreApplication>
-#include <map>
 
 #include "BenchSupport.h"
+#include "PlainStatsSum.h"
 #include "StatsHierarchy.h"
 #include "common/CodeLevels.h"
 #include "shell/LoginState.h"
@@ -19,11 +25,10 @@ namespace {
 
 const QString Year = QStringLiteral("2007");
 
-// The region units, the province first; each has the affiliated units code + "001" (type
-// 1) and code + "002" (type 2) with own situation rows of both kinds in its level digit.
-QStringList FsDwHierarchy()
+// Each region unit has the affiliated units code + "001" (type 1) and code + "002" (type 2)
+// with own situation rows of both kinds in its level digit.
+void Fill(const QStringList& units)
 {
-    const QStringList units = ProvinceUnits();
     const QStringList fields = ZcQkTable().fields();
     DataConn->BeginTrans();
     PreparedStatement row = DataConn->Prepare(
@@ -46,7 +51,6 @@ QStringList FsDwHierarchy()
         }
     }
     DataConn->CommitTrans();
-    return units;
 }
 
 void AsOwn(const QString& unit)
@@ -55,14 +59,37 @@ void AsOwn(const QString& unit)
     OwnUnitName = unit;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Every unit's own rows at once: the affiliated units' rows grouped by their region unit
+// (the code's first six characters) and type, each figure taken from the digit of the
+// level its rows carry.
+void PlainBuild()
 {
-    QCoreApplication app(argc, argv);
-    const int runs = 5;
+    QStringList sums;
+    for (const char* kind : {"0", "1"})
+        for (const QString& s : FsDwStems()) {
+            QStringList digits;
+            for (int level = 0; level <= 3; ++level)
+                digits << QStringLiteral("when %1 then q.%2%3").arg(level).arg(s).arg(level + 1);
+            sums << QStringLiteral("total(case when q.JyLx='%1' then case q.UnitLevel %2 end end)")
+                        .arg(QLatin1String(kind), digits.join(u' '));
+        }
+    DataConn->BeginTrans();
+    PlainRun(QStringLiteral("delete from TjFsDw where TjYear=?1 and IfSum='0'"), Year);
+    PlainRun(QStringLiteral("insert into TjFsDw (TjYear,UnitCode,Unitname,UnitType,IfSum,UnitLevel,%1) "
+                            "select ?1, substr(q.UnitCode,1,6), substr(q.UnitCode,1,6), t.UnitType, '0', q.UnitLevel, %2 "
+                            "from TjZcQk q join UnitInfo u on u.UnitCode=q.UnitCode join TjUnitType t on t.UnitType=u.UnitXz "
+                            "where q.TjYear=?1 and q.IfSum='0' and length(q.UnitCode)>6 "
+                            "group by substr(q.UnitCode,1,6), t.UnitType")
+                 .arg(FsDwTable().fields().join(u','), sums.join(u',')),
+             Year);
+    DataConn->CommitTrans();
+}
+
+long long Run(int count, int runs)
+{
     BenchAccountSet set;
-    const QStringList units = FsDwHierarchy();
+    const QStringList units = FederationUnits(count);
+    Fill(units);
     OwnIsTraUnit = true;
 
     const double buildOurs = MedianMs(runs, [&](int) {
@@ -73,32 +100,16 @@ int main(int argc, char** argv)
         }
         DataConn->CommitTrans();
     });
-    const double buildPlain = MedianMs(runs, [&](int) {
-        DataConn->BeginTrans();
-        PreparedStatement del = DataConn->Prepare(QStringLiteral("delete from TjFsDw where UnitCode=? and IfSum='0' and TjYear=?"));
-        std::map<int, PreparedStatement> ins;
-        for (const QString& unit : units) {
-            const int level = RegionLevel(unit);
-            if (!ins.count(level)) {
-                const QString d = QString::number(level + 1);
-                QStringList sums;
-                for (const char* kind : {"0", "1"})
-                    for (const QString& s : FsDwStems())
-                        sums << QStringLiteral("total(case when q.JyLx='%1' then q.%2%3 end)").arg(QLatin1String(kind), s, d);
-                ins.emplace(level, DataConn->Prepare(
-                                      QStringLiteral("insert into TjFsDw (TjYear,UnitCode,Unitname,UnitType,IfSum,UnitLevel,%1) "
-                                                     "select ?1,?2,?2,u.UnitXz,'0',?3,%2 from TjZcQk q join UnitInfo u on "
-                                                     "u.UnitCode=q.UnitCode join TjUnitType t on t.UnitType=u.UnitXz "
-                                                     "where q.TjYear=?1 and q.IfSum='0' and substr(q.UnitCode,1,6)=?2 "
-                                                     "and q.UnitCode<>?2 group by u.UnitXz")
-                                          .arg(FsDwTable().fields().join(u','), sums.join(u','))));
-            }
-            del.execute({unit, Year});
-            ins.at(level).execute({Year, unit, level});
-        }
-        DataConn->CommitTrans();
-    });
+    PlainRun(QStringLiteral("drop table if exists temp.kept_own"));
+    PlainRun(QStringLiteral("create temp table kept_own as select * from TjFsDw where IfSum='0'"));
+    const double buildPlain = MedianMs(runs, [](int) { PlainBuild(); });
     Report("fsdw_build", int(units.size()), buildOurs, buildPlain);
+    long long differ = PlainRun(QStringLiteral("select count(*) from (select * from temp.kept_own except select * from "
+                                               "TjFsDw where IfSum='0')")) +
+                       PlainRun(QStringLiteral("select count(*) from (select * from TjFsDw where IfSum='0' except select "
+                                               "* from temp.kept_own)"));
+    if (differ)
+        std::fprintf(stderr, "fsdw_build: %lld own rows differ from the plain side's\n", differ);
 
     const QStringList order = BottomUp(units);
     const double sumOurs = MedianMs(runs, [&](int) {
@@ -109,24 +120,23 @@ int main(int argc, char** argv)
         }
         DataConn->CommitTrans();
     });
-    const double sumPlain = MedianMs(runs, [&](int) {
-        QStringList sums;
-        for (const QString& f : FsDwTable().fields())
-            sums << QStringLiteral("total(%1)").arg(f);
+    KeepSummaries(QStringLiteral("TjFsDw"));
+    const double sumPlain = MedianMs(runs, [](int) {
         DataConn->BeginTrans();
-        PreparedStatement del = DataConn->Prepare(QStringLiteral("delete from TjFsDw where UnitCode=? and IfSum='1' and TjYear=?"));
-        PreparedStatement ins = DataConn->Prepare(
-            QStringLiteral("insert into TjFsDw (TjYear,UnitCode,Unitname,UnitType,IfSum,UnitLevel,%1) select ?1,?2,?2,UnitType,"
-                           "'1',?3,%2 from TjFsDw where TjYear=?1 and ((substr(UnitCode,1,?4)=?5 and UnitLevel=?3+1 and "
-                           "IfSum='1') or (substr(UnitCode,1,6)=?2 and IfSum='0')) group by UnitType")
-                .arg(FsDwTable().fields().join(u','), sums.join(u',')));
-        for (const QString& unit : order) {
-            const int level = RegionLevel(unit);
-            del.execute({unit, Year});
-            ins.execute({Year, unit, level, 2 * level, unit.left(2 * level)});
-        }
+        PlainSumLevels({QStringLiteral("TjFsDw"), QStringLiteral("UnitType"), FsDwTable().fields(), QString()}, Year);
         DataConn->CommitTrans();
     });
     Report("fsdw_sum", int(units.size()), sumOurs, sumPlain);
-    return 0;
+    return differ + SummaryDifferences("fsdw_sum", QStringLiteral("TjFsDw"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    long long differ = 0;
+    for (const int count : {200, 2000, 20000})
+        differ += Run(count, count > 2000 ? 3 : 5);
+    return differ ? 1 : 0;
 }

@@ -1,15 +1,30 @@
-// Statistics tables over a province of 200 units (1 province, 19 cities, 180 counties, an
-// affiliated unit each): summing bottom-up at every unit for both tables, receiving the
-// province's package at the nation, and the card figures of 10 000 cards, each beside
-// plain SQLite doing the same sums or inserts in one transaction.
+// The statistics tables of federations of 200, 2 000 and 20 000 region units (the nation,
+// provinces, cities and counties, an affiliated unit each), with the province's package
+// received at the nation and the card figures of 10 000 cards at the smallest size.
+//
+// stats_sum: every unit sums its summary in turn, bottom-up, for the situation and the
+// classification table. Plain side: the same summary rows (checked equal) written by one
+// grouped insert per region level and table through the bare sqlite3 C API, the best
+// set-based form of the same sums; N counts the region units.
+// stats_receive: the province's package received into emptied tables at the nation. Plain
+// side: the same package unzipped with the same zip library, decoded, its rows parsed and
+// written with one prepared INSERT OR REPLACE per table in one transaction through the bare
+// C API, after the same look-up of the sending unit; N counts the rows.
+// card_figures: 取数 over 10 000 cards. Plain side: the same grouped value sums and three
+// quantity sums through the bare C API.
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
+#include "PlainSql.h"
+#include "PlainStatsSum.h"
 #include "StatsHierarchy.h"
 #include "common/CodeLevels.h"
 #include "exchange/ClsSendGet.h"
+#include "platform/Zip.h"
 #include "shell/LoginState.h"
 #include "stats/CardFigures.h"
 #include "stats/StatExchange.h"
@@ -68,6 +83,8 @@ void Fill(const QStringList& units)
     DataConn->CommitTrans();
 }
 
+const StatTable* const Tables[] = {&ZcQkTable(), &ZcFlQkTable()};
+
 // Each unit's run is its own transaction; the outer one keeps the file's commits out of
 // the figure, as the plain side has one.
 void OursSum(const QStringList& order)
@@ -76,34 +93,36 @@ void OursSum(const QStringList& order)
     for (const QString& unit : order) {
         OwnUnitCode = unit;
         OwnUnitName = unit;
-        for (const StatTable* t : {&ZcQkTable(), &ZcFlQkTable()})
+        for (const StatTable* t : Tables)
             SumUnitTree(*t, Year, [] { return true; });
     }
     DataConn->CommitTrans();
 }
 
-// The same sums written straight in SQL: delete and grouped insert per unit and table.
-void PlainSum(const QStringList& order)
+void PlainSumAll()
 {
     DataConn->BeginTrans();
-    for (const StatTable* t : {&ZcQkTable(), &ZcFlQkTable()}) {
-        QStringList sums;
-        for (const QString& f : t->fields())
-            sums << QStringLiteral("total(%1)").arg(f);
-        PreparedStatement del = DataConn->Prepare(
-            QStringLiteral("delete from %1 where UnitCode=? and IfSum='1' and TjYear=?").arg(t->name));
-        PreparedStatement ins = DataConn->Prepare(
-            QStringLiteral("insert into %1 (TjYear,UnitCode,UnitName,%2,IfSum,UnitLevel,%3) select ?1,?2,?2,%2,'1',?3,%4 "
-                           "from %1 where TjYear=?1 and ((substr(UnitCode,1,?4)=?5 and UnitLevel=?3+1 and IfSum='1') "
-                           "or (substr(UnitCode,1,6)=?2 and IfSum='0')) group by %2")
-                .arg(t->name, t->keyColumn, t->fields().join(u','), sums.join(u',')));
-        for (const QString& unit : order) {
-            const int level = RegionLevel(unit);
-            del.execute({unit, Year});
-            ins.execute({Year, unit, level, 2 * level, unit.left(2 * level)});
-        }
-    }
+    for (const StatTable* t : Tables)
+        PlainSumLevels({t->name, t->keyColumn, t->fields(), SummaryName(QString())}, Year);
     DataConn->CommitTrans();
+}
+
+// Returns the number of summary rows on which the two sides differ.
+long long SumFederation(int count, int runs)
+{
+    const QStringList units = FederationUnits(count);
+    Fill(units);
+    const QStringList order = BottomUp(units);
+    OwnIsTraUnit = true;
+    const double ours = MedianMs(runs, [&](int) { OursSum(order); });
+    for (const StatTable* t : Tables)
+        KeepSummaries(t->name);
+    const double plain = MedianMs(runs, [](int) { PlainSumAll(); });
+    Report("stats_sum", int(units.size()), ours, plain);
+    long long differ = 0;
+    for (const StatTable* t : Tables)
+        differ += SummaryDifferences("stats_sum", t->name);
+    return differ;
 }
 
 void Fix(const QString& code, const QString& name, bool summarising)
@@ -116,29 +135,65 @@ void Fix(const QString& code, const QString& name, bool summarising)
     OwnIsTraUnit = summarising;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The receive by hand: unzip, decode, the sender looked up, each row bound to its table's
+// prepared INSERT OR REPLACE, in one transaction.
+void PlainReceive(const QString& package, const QString& work, const QString& sender)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir program;
-    ExchangeSettings().programFolder = program.path();
-    ExchangeSettings().removableFolder.clear();
-    Answers answers;
-    const int runs = 5;
+    QDir(work).removeRecursively();
+    QStringList files;
+    ZipUnpack(package, work, QStringLiteral("karsiwe"), {}, &files);
+    QFile in(files.value(0));
+    in.open(QIODevice::ReadOnly);
+    const QStringList lines = QString(QStringDecoder("GB18030").decode(in.readAll())).split(QStringLiteral("\r\n"));
+    sqlite3* db = DataConn->handle();
+    sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
+    const QByteArray code = sender.toUtf8();
+    sqlite3_stmt* known = nullptr;
+    sqlite3_prepare_v2(db, "select 1 from UnitInfo where UnitCode=?", -1, &known, nullptr);
+    sqlite3_bind_text(known, 1, code.constData(), int(code.size()), SQLITE_STATIC);
+    const bool registered = sqlite3_step(known) == SQLITE_ROW;
+    sqlite3_finalize(known);
+    const QStringList tables{QStringLiteral("TjZcQk"), QStringLiteral("TjZcFlQk"), QStringLiteral("TjFsDw")};
+    int table = -1;
+    sqlite3_stmt* insert = nullptr;
+    for (const QString& line : lines) {
+        if (!registered)
+            break;
+        if (line.startsWith(QStringLiteral("[DatasHd"))) {
+            ++table;
+            sqlite3_finalize(insert);
+            insert = nullptr;
+            continue;
+        }
+        if (!line.startsWith(QStringLiteral("RsHd")))
+            continue;
+        const QStringList v = line.mid(line.indexOf(u'=') + 1).trimmed().split(u',');
+        if (!insert) {
+            const QByteArray sql = QStringLiteral("insert or replace into %1 values (%2)")
+                                       .arg(tables[table], QStringList(v.size(), QStringLiteral("?")).join(u','))
+                                       .toUtf8();
+            sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &insert, nullptr);
+        }
+        for (int c = 0; c < v.size(); ++c) {
+            if (v[c] == u"NULL") {
+                sqlite3_bind_null(insert, c + 1);
+                continue;
+            }
+            const QByteArray value = v[c].toUtf8();
+            sqlite3_bind_text(insert, c + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+        }
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+}
 
-    BenchAccountSet set;
-    const QStringList units = ProvinceUnits();
-    Fill(units);
-    const QStringList order = BottomUp(units);
-    OwnIsTraUnit = true;
-    const double ours = MedianMs(runs, [&](int) { OursSum(order); });
-    const double plain = MedianMs(runs, [&](int) { PlainSum(order); });
-    Report("stats_sum", int(units.size()), ours, plain);
-
-    // The province's package, received at the nation into emptied tables.
-    Fix(QStringLiteral("130000"), QStringLiteral("130000"), true);
-    answers.file = program.filePath(QStringLiteral("province.Dbt"));
+void Receive(Answers& answers, const QString& folder, int runs)
+{
+    const QString province = FederationUnits(200)[1];
+    Fix(province, province, true);
+    answers.file = QDir(folder).filePath(QStringLiteral("province.Dbt"));
     {
         ClsSendGet s;
         SetUpStatsSend(s, Year);
@@ -148,48 +203,25 @@ int main(int argc, char** argv)
     SetUpStatsSend(text, Year);
     QString fault;
     int headRows = 0;
-    const QStringList lines = QString(QStringDecoder("GB18030").decode(text.ExchangeBytes(fault, headRows)))
-                                  .split(QStringLiteral("\r\n"));
-    const QStringList tables{QStringLiteral("TjZcQk"), QStringLiteral("TjZcFlQk"), QStringLiteral("TjFsDw")};
-    auto empty = [&] {
-        for (const QString& t : tables)
-            DataExecute(QStringLiteral("delete from ") + t);
+    text.ExchangeBytes(fault, headRows);
+    Fix(QStringLiteral("000000"), QStringLiteral("000000"), true);
+    const auto empty = [] {
+        for (const char* t : {"TjZcQk", "TjZcFlQk", "TjFsDw"})
+            DataExecute(QStringLiteral("delete from ") + QLatin1String(t));
     };
-    std::vector<double> oursRx, plainRx;
+    std::vector<double> ours, plain;
     for (int r = 0; r < runs; ++r) {
         empty();
-        oursRx.push_back(ElapsedMs([] { ReceiveStats(); }));
+        ours.push_back(ElapsedMs([] { ReceiveStats(); }));
         empty();
-        plainRx.push_back(ElapsedMs([&] {
-            DataConn->BeginTrans();
-            int table = -1;
-            QStringList fields;
-            std::optional<PreparedStatement> ins;
-            for (const QString& line : lines) {
-                if (line.startsWith(QStringLiteral("Hdfields")))
-                    continue;
-                if (line.startsWith(QStringLiteral("[DatasHd"))) {
-                    ++table;
-                    ins.reset();
-                    continue;
-                }
-                if (!line.startsWith(QStringLiteral("RsHd")))
-                    continue;
-                const QStringList v = line.mid(line.indexOf(u'=') + 1).trimmed().split(u',');
-                if (!ins)
-                    ins.emplace(DataConn->Prepare(QStringLiteral("insert or replace into %1 values (%2)")
-                                                      .arg(tables[table], QStringList(v.size(), QStringLiteral("?")).join(u','))));
-                Params p;
-                for (const QString& x : v)
-                    p << (x == u"NULL" ? QVariant() : QVariant(x));
-                ins->execute(p);
-            }
-            DataConn->CommitTrans();
-        }));
+        plain.push_back(ElapsedMs([&] { PlainReceive(answers.file, QDir(folder).filePath(QStringLiteral("in")), province); }));
     }
-    Report("stats_receive", headRows, Median(oursRx), Median(plainRx));
+    Report("stats_receive", headRows, Median(ours), Median(plain));
+}
 
-    // 取数 over 10 000 cards.
+// 取数 over 10 000 cards.
+void CardFiguresBench(int runs)
+{
     DataConn->BeginTrans();
     PreparedStatement card = DataConn->Prepare(
         QStringLiteral("insert into fix_card (card, code, value, numb, dec_type) values (?,?,?,?,?)"));
@@ -198,15 +230,39 @@ int main(int argc, char** argv)
         card.execute({QString::number(i), classes[i % classes.size()], 1000.0 + i, 1.0,
                       i % 10 == 0 ? QVariant(QStringLiteral("报废")) : QVariant()});
     DataConn->CommitTrans();
-    const double cardOurs = MedianMs(runs, [](int) { CardFigures(); });
-    const double cardPlain = MedianMs(runs, [](int) {
-        DataConn->ColumnTexts(QStringLiteral("select substr(code,1,5), total(value) from fix_card where ifnull(dec_type,'')='' "
-                                             "group by substr(code,1,5)"),
-                              {0, 1});
+    const double ours = MedianMs(runs, [](int) { CardFigures(); });
+    const double plain = MedianMs(runs, [](int) {
+        double sum = PlainSum("select substr(code,1,5), total(value) from fix_card where ifnull(dec_type,'')='' "
+                              "group by substr(code,1,5)",
+                              {1});
         for (const char* c : {"code like '0010302%'", "code='001030201'", "code='001030100'"})
-            DataConn->Scalar(QStringLiteral("select total(numb) from fix_card where ifnull(dec_type,'')='' and ") +
-                             QString::fromLatin1(c));
+            sum += PlainSum(QByteArray("select total(numb) from fix_card where ifnull(dec_type,'')='' and ")
+                                .append(c)
+                                .constData(),
+                            {0});
+        if (sum < 0)
+            std::printf("?\n");
     });
-    Report("card_figures", 10000, cardOurs, cardPlain);
-    return 0;
+    Report("card_figures", 10000, ours, plain);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir program;
+    ExchangeSettings().programFolder = program.path();
+    ExchangeSettings().removableFolder.clear();
+    Answers answers;
+    long long differ = 0;
+    for (const int count : {200, 2000, 20000}) {
+        BenchAccountSet set;
+        differ += SumFederation(count, count > 2000 ? 3 : 5);
+        if (count == 200) {
+            Receive(answers, program.path(), 5);
+            CardFiguresBench(5);
+        }
+    }
+    return differ ? 1 : 0;
 }

@@ -1,13 +1,32 @@
-// Times the statistics workbooks of 200 units in three levels (a province, its cities, their
-// counties): each city sums its counties and the province its cities, beside plain SQLite
-// summing the same figures stored as (unit, sheet, row, column, value) rows; then a city's
-// .tjbb package sent and received, beside the same zip library packing and unpacking the
-// same files by hand.
+// The statistics workbooks of federations of 200 and 2 000 region units (the nation, a
+// province that is a municipality and, from 2 000 on, further provinces, their cities and
+// counties), and a city's .tjbb package sent and received.
+//
+// workbook_sum: every unit above the counties makes its full summary in turn, bottom-up: it
+// lists its units as the summing dialog does and adds their workbooks. Plain side: the same
+// additions over the same figures (every figure cell the units' table sheets hold), kept as
+// rows (unit, sheet, row, column, value) instead of files, by one grouped insert per region
+// level through the bare sqlite3 C API; the nation's summary is checked against it. N
+// counts the region units. 20 000 units would take 3.4 GB of workbooks and are left out;
+// the summing reads each unit's file once, so it grows with the units.
+// tjbb_send: the city's folder packed with its info files. Plain side: the same two info
+// files written (the unit list read through the bare C API) and the folder packed by the
+// same zip library. N counts the files.
+// tjbb_receive: the package received at the province. Plain side: unpacked by the same zip
+// library, the books moved into the year folder and the unit list merged with a prepared
+// INSERT OR IGNORE in one transaction through the bare C API.
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <map>
+#include <tuple>
+
+#include <sqlite3.h>
 
 #include "BenchSupport.h"
+#include "StatsHierarchy.h"
+#include "common/CodeLevels.h"
+#include "platform/AnsiText.h"
 #include "platform/CellWorkbook.h"
 #include "platform/Zip.h"
 #include "shell/LoginState.h"
@@ -23,27 +42,200 @@ using namespace zcgl::bench;
 namespace {
 
 const QString Year = QStringLiteral("2006");
-constexpr int Cities = 10;
-constexpr int Units = 200;
+const int FigureRows[] = {5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+constexpr int TableSheets = 11;
 
-QString cityCode(int c) { return QStringLiteral("33%1").arg(c, 2, 10, QChar(u'0')) + QStringLiteral("00"); }
-QString countyCode(int c, int k) { return cityCode(c).left(4) + QStringLiteral("%1").arg(k, 2, 10, QChar(u'0')); }
-
-// The unit's figures: rows 5-8 and 11-24 of every table sheet, its level's column.
+// The unit's figures: the rows above of every table sheet, in its level's column.
 double figure(int unit, int sheet, int row) { return (unit * 7 + sheet * 3 + row) % 100 + 0.25; }
 
-void saveUnitBook(const CellWorkbook& tmpl, const QString& key, int unit, int level, Connection& plain)
+// One statement through the bare C API, each value bound in order as text or integer.
+class Plain {
+public:
+    Plain(sqlite3* db, const char* sql) : db_(db) { sqlite3_prepare_v2(db, sql, -1, &st_, nullptr); }
+    ~Plain() { sqlite3_finalize(st_); }
+    Plain& text(int i, const QString& v)
+    {
+        const QByteArray b = v.toUtf8();
+        sqlite3_bind_text(st_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Plain& number(int i, double v)
+    {
+        sqlite3_bind_double(st_, i, v);
+        return *this;
+    }
+    // Steps to the end; each row handed to `row`.
+    void run(const std::function<void(sqlite3_stmt*)>& row = {})
+    {
+        while (sqlite3_step(st_) == SQLITE_ROW)
+            if (row)
+                row(st_);
+        sqlite3_reset(st_);
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+void exec(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// A unit's workbook under its key, and its figures as rows of the plain side's store.
+void saveUnitBook(const CellWorkbook& tmpl, const QString& code, const QString& key, int unit, Plain& insert)
 {
+    const int level = RegionLevel(code);
     CellWorkbook book;
-    book.FromCll(tmpl.ToCll(), nullptr);
+    book.CopyFrom(tmpl);
     book.DeleteSheet(AuditSheet, 1);
-    PreparedStatement insert = plain.Prepare(QStringLiteral("insert into vals values (?, ?, ?, ?, ?)"));
-    for (int s = 1; s <= 11; ++s)
-        for (int r : {5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}) {
+    for (int s = 1; s <= TableSheets; ++s)
+        for (int r : FigureRows) {
             book.SetCellDouble(LevelColumn + level, r, s, figure(unit, s, r));
-            insert.execute({key, s, r, LevelColumn + level, figure(unit, s, r)});
+            insert.text(1, code).number(2, level).number(3, s).number(4, r).number(5, LevelColumn + level);
+            insert.number(6, figure(unit, s, r)).run();
         }
     book.Save(ZcqkbBookPath(Year, key));
+}
+
+// The summaries level by level: a city adds its counties' books to its own, a municipality
+// its cities' own books and its counties', any other province its cities' summaries, the
+// nation the provinces' summaries; the nation's summary's figures are returned by cell.
+std::map<std::tuple<int, int, int>, double> plainSum(sqlite3* db)
+{
+    exec(db, "begin immediate");
+    exec(db, "delete from sums");
+    const char* const levels[] = {
+        "insert into sums select substr(code,1,4)||'00', 2, sheet, r, c, total(v) from vals "
+        "where lvl=3 or lvl=2 group by 1, sheet, r, c",
+        "insert into sums select substr(code,1,2)||'0000', 1, sheet, r, c, total(v) from ("
+        "select code, sheet, r, c, v from vals where lvl=1 or (substr(code,1,2) in ('11','12','31','50') and lvl in (2,3)) "
+        "union all select code, sheet, r, c, v from sums where lvl=2 and substr(code,1,2) not in ('11','12','31','50')) "
+        "group by 1, sheet, r, c",
+        "insert into sums select '000000', 0, sheet, r, c, total(v) from ("
+        "select sheet, r, c, v from vals where lvl=0 union all select sheet, r, c, v from sums where lvl=1) "
+        "group by sheet, r, c",
+    };
+    for (const char* sql : levels)
+        exec(db, sql);
+    exec(db, "commit");
+    std::map<std::tuple<int, int, int>, double> nation;
+    Plain(db, "select sheet, r, c, v from sums where code='000000'").run([&](sqlite3_stmt* st) {
+        nation[{sqlite3_column_int(st, 0), sqlite3_column_int(st, 1), sqlite3_column_int(st, 2)}] =
+            sqlite3_column_double(st, 3);
+    });
+    return nation;
+}
+
+// Builds the federation's workbooks and times its summing; returns the number of the
+// nation's summed cells that differ from the plain side's.
+int sumFederation(const CellWorkbook& tmpl, int count, sqlite3* plain)
+{
+    const QStringList units = FederationUnits(count);
+    QDir(ZcqkbYearFolder(Year)).removeRecursively();
+    MakeZcqkbYearFolder(Year);
+    DataConn->Execute(QStringLiteral("delete from UpUnitZcqkb"));
+    exec(plain, "begin immediate");
+    exec(plain, "delete from vals");
+    {
+        Plain insert(plain, "insert into vals values (?, ?, ?, ?, ?, ?)");
+        int n = 0;
+        for (const QString& code : units) {
+            const bool county = RegionLevel(code) == 3;
+            saveUnitBook(tmpl, code, county ? code + OwnSummaryTag : code, n++, insert);
+            AddZcqkbUnitRow(Year, code, code);
+        }
+    }
+    exec(plain, "commit");
+    const QStringList order = BottomUp(units);
+    const auto ours = [&] {
+        for (const QString& code : order) {
+            if (RegionLevel(code) == 3)
+                continue;
+            OwnUnitCode = code;
+            QFile::remove(ZcqkbBookPath(Year, code + OwnSummaryTag));
+            QFile::copy(ZcqkbBookPath(Year, code), ZcqkbBookPath(Year, code + OwnSummaryTag));
+            SumZcqkbBooks(Year, ZcqkbSumCandidates(Year, true), true);
+        }
+    };
+    std::map<std::tuple<int, int, int>, double> nation;
+    Report("workbook_sum", int(units.size()), MedianMs(3, [&](int) { ours(); }),
+           MedianMs(3, [&](int) { nation = plainSum(plain); }));
+    CellWorkbook sum;
+    sum.Open(ZcqkbBookPath(Year, QStringLiteral("000000") + FullSummaryTag));
+    int differ = 0;
+    for (int s = 1; s <= TableSheets; ++s)
+        for (int r : FigureRows)
+            for (int c = LevelColumn; c < LevelColumn + 4; ++c) {
+                const auto it = nation.find({s, r, c});
+                if (std::abs(sum.GetCellDouble(c, r, s) - (it == nation.end() ? 0 : it->second)) > 1e-6)
+                    ++differ;
+            }
+    if (differ)
+        std::fprintf(stderr, "workbook_sum: %d cells of the nation's summary differ from the plain side's\n", differ);
+    return differ;
+}
+
+// A city's package sent and received at its province.
+void package(QTemporaryDir& dir, sqlite3* plain)
+{
+    const QStringList units = FederationUnits(200);
+    const QString province = units[1], city = units[2];
+    OwnUnitCode = city;
+    CopyName = QStringLiteral("杭州市");
+    const QString cityFolder = dir.filePath(QStringLiteral("city/"));
+    QDir().mkpath(cityFolder);
+    for (const QString& k : QStringList{city, city + OwnSummaryTag, city + FullSummaryTag})
+        QFile::copy(ZcqkbBookPath(Year, k), cityFolder + k + ".cll");
+    for (const QString& code : units)
+        if (RegionLevel(code) == 3 && code.startsWith(city.left(4)))
+            QFile::copy(ZcqkbBookPath(Year, code + OwnSummaryTag), cityFolder + code + OwnSummaryTag + ".cll");
+    const QString packageFile = dir.filePath(QStringLiteral("city.tjbb"));
+    const QString byHand = dir.filePath(QStringLiteral("hand.zip"));
+    const double send = MedianMs(3, [&](int) {
+        WriteBbInfo(cityFolder, Year, QDate::currentDate());
+        PackReport(packageFile, cityFolder);
+    });
+    const double sendPlain = MedianMs(3, [&](int) {
+        QStringList list;
+        Plain(DataConn->handle(), "select UnitYear||','||UnitCode||','||UnitName||','||UnitLevel from UpUnitZcqkb "
+                                  "where UnitYear='2006'")
+            .run([&](sqlite3_stmt* st) { list << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))); });
+        WriteAnsiLines(cityFolder + BbUnitListFile, list);
+        WriteAnsiLines(cityFolder + BbInfoFile, {QStringLiteral("[报表信息]"), QStringLiteral("报表类型=") + BbPackageKind().kindName,
+                                                 QStringLiteral("单位编码=") + city, QStringLiteral("单位名称=") + CopyName,
+                                                 QStringLiteral("报送日期=") + QDate::currentDate().toString(Qt::ISODate), Year});
+        ZipPackFolder(byHand, cityFolder, PackagePassword, PackageLevel);
+    });
+    Report("tjbb_send", int(QDir(cityFolder).entryList(QDir::Files).size()), send, sendPlain);
+
+    OwnUnitCode = province;
+    const double receive = MedianMs(3, [&](int) {
+        QFile::remove(ZcqkbBookPath(Year, city));   // else the receive asks before replacing it
+        FrmReviceBb dialog(Year);
+        dialog.txtFileName()->setPlainText(packageFile);
+        dialog.cmdOK_Click();
+    });
+    const double receivePlain = MedianMs(3, [&](int run) {
+        const QString work = dir.filePath(QStringLiteral("hand%1/").arg(run));
+        ZipUnpack(byHand, work, PackagePassword);
+        const QString folder = ZcqkbYearFolder(Year);
+        for (const QFileInfo& f : QDir(work).entryInfoList(QDir::Files)) {
+            if (f.fileName() == BbInfoFile || f.fileName() == BbUnitListFile)
+                continue;
+            QFile::remove(folder + f.fileName());
+            QFile::rename(f.filePath(), folder + f.fileName());
+        }
+        sqlite3* db = DataConn->handle();
+        exec(db, "begin immediate");
+        Plain merge(db, "insert or ignore into UpUnitZcqkb (UnitYear, UnitCode, UnitName, UnitLevel) values (?, ?, ?, ?)");
+        for (const QString& line : ReadAnsiLines(work + BbUnitListFile)) {
+            const QStringList f = line.split(u',');
+            if (f.size() >= 4)
+                merge.text(1, f[0]).text(2, f[1]).text(3, f.mid(2, f.size() - 3).join(u',')).text(4, f.last()).run();
+        }
+        exec(db, "commit");
+        QDir(work).removeRecursively();
+    });
+    Report("tjbb_receive", int(QDir(cityFolder).entryList(QDir::Files).size()), receive, receivePlain);
 }
 
 }  // namespace
@@ -58,92 +250,20 @@ int main(int argc, char** argv)
     BenchDialogs dialogs(QStringLiteral("提示信息"));
     DataFolder = dir.path();
     CurCopyId = copy.id;
-    CopyName = QStringLiteral("浙江");
     setup::InstallWorkbookTemplates(DataFolder);
-    MakeZcqkbYearFolder(Year);
     CellWorkbook tmpl;
     tmpl.Open(ZcqkbTemplatePath());
 
-    auto plain = Connection::open(dir.filePath(QStringLiteral("plain.db")), Connection::Mode::CreateIfMissing);
-    plain->Execute(QStringLiteral("create table vals (unit text, sheet int, r int, c int, v real)"));
-    plain->Execute(QStringLiteral("create table sums (unit text, sheet int, r int, c int, v real)"));
-    plain->BeginTrans();
-    int unit = 0;
-    saveUnitBook(tmpl, QStringLiteral("330000"), unit++, 1, *plain);
-    QList<QStringList> counties;
-    for (int c = 1; c <= Cities; ++c) {
-        saveUnitBook(tmpl, cityCode(c), unit++, 2, *plain);
-        counties.push_back({});
-        for (int k = 1; unit < Units && k <= (Units - 1 - Cities + Cities - c) / Cities; ++k) {
-            saveUnitBook(tmpl, countyCode(c, k) + OwnSummaryTag, unit++, 3, *plain);
-            counties.back() << countyCode(c, k);
-        }
-    }
-    plain->CommitTrans();
-
-    const auto sumAll = [&] {
-        for (int c = 1; c <= Cities; ++c) {
-            OwnUnitCode = cityCode(c);
-            QList<SumUnit> units{{cityCode(c), {}, 2}};
-            QFile::copy(ZcqkbBookPath(Year, cityCode(c)), ZcqkbBookPath(Year, cityCode(c) + OwnSummaryTag));
-            for (const QString& k : counties[c - 1])
-                units.push_back({k, {}, 3});
-            SumZcqkbBooks(Year, units, true);
-        }
-        OwnUnitCode = QStringLiteral("330000");
-        QFile::copy(ZcqkbBookPath(Year, OwnUnitCode), ZcqkbBookPath(Year, OwnUnitCode + OwnSummaryTag));
-        QList<SumUnit> units{{OwnUnitCode, {}, 1}};
-        for (int c = 1; c <= Cities; ++c)
-            units.push_back({cityCode(c), {}, 2});
-        SumZcqkbBooks(Year, units, true);
-    };
-    const auto plainSum = [&] {
-        plain->BeginTrans();
-        plain->Execute(QStringLiteral("delete from sums"));
-        for (int c = 1; c <= Cities; ++c)
-            plain->Execute(QStringLiteral("insert into sums select ?, sheet, r, c, sum(v) from vals where "
-                                          "substr(unit, 1, 4)=? group by sheet, r, c"),
-                           {cityCode(c) + FullSummaryTag, cityCode(c).left(4)});
-        plain->Execute(QStringLiteral("insert into sums select '330000(hz)', sheet, r, c, sum(v) from "
-                                      "(select * from sums union all select * from vals where unit='330000') "
-                                      "group by sheet, r, c"));
-        plain->CommitTrans();
-    };
-    Report("workbook_sum", Units, MedianMs(3, [&](int) { sumAll(); }), MedianMs(3, [&](int) { plainSum(); }));
-
-    // A city's package: its own books and summaries and its counties'.
-    const QString city = cityCode(1);
-    OwnUnitCode = city;
-    OwnUnitName = QStringLiteral("杭州市");
-    const QString cityFolder = dir.filePath(QStringLiteral("city/"));
-    QDir().mkpath(cityFolder);
-    for (const QString& k : QStringList{city, city + OwnSummaryTag, city + FullSummaryTag})
-        QFile::copy(ZcqkbBookPath(Year, k), cityFolder + k + ".cll");
-    for (const QString& k : counties[0])
-        QFile::copy(ZcqkbBookPath(Year, k + OwnSummaryTag), cityFolder + k + OwnSummaryTag + ".cll");
-    const QString package = dir.filePath(QStringLiteral("city.tjbb"));
-    const QString byHand = dir.filePath(QStringLiteral("hand.zip"));
-    std::vector<ZipSource> files;
-    for (const QFileInfo& f : QDir(cityFolder).entryInfoList(QDir::Files))
-        files.push_back({f.filePath(), f.fileName()});
-    const double send = MedianMs(3, [&](int) {
-        WriteBbInfo(cityFolder, Year, QDate::currentDate());
-        PackReport(package, cityFolder);
-    });
-    const double sendPlain = MedianMs(3, [&](int) { ZipPack(byHand, files, PackagePassword, PackageLevel); });
-    Report("tjbb_send", int(files.size()), send, sendPlain);
-
-    // The province receives it.
-    OwnUnitCode = QStringLiteral("330000");
-    const double receive = MedianMs(3, [&](int) {
-        QFile::remove(ZcqkbBookPath(Year, city));   // else the receive asks before replacing it
-        FrmReviceBb dialog(Year);
-        dialog.txtFileName()->setPlainText(package);
-        dialog.cmdOK_Click();
-    });
-    const double receivePlain = MedianMs(3, [&](int run) {
-        ZipUnpack(byHand, dir.filePath(QStringLiteral("hand%1").arg(run)), PackagePassword);
-    });
-    Report("tjbb_receive", int(files.size()), receive, receivePlain);
-    return 0;
+    sqlite3* plain = nullptr;
+    sqlite3_open(dir.filePath(QStringLiteral("plain.db")).toUtf8().constData(), &plain);
+    exec(plain, "create table vals (code text, lvl int, sheet int, r int, c int, v real)");
+    exec(plain, "create index vals_level on vals (lvl)");
+    exec(plain, "create table sums (code text, lvl int, sheet int, r int, c int, v real)");
+    exec(plain, "create index sums_level on sums (lvl)");
+    int differ = 0;
+    for (const int count : {2000, 200})   // the smaller last, so the package is the 200 units' city
+        differ += sumFederation(tmpl, count, plain);
+    package(dir, plain);
+    sqlite3_close(plain);
+    return differ ? 1 : 0;
 }

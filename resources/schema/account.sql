@@ -353,7 +353,7 @@ CREATE TABLE TjZcQk (
     PRIMARY KEY (TjYear, UnitCode, IfSum, JyLx)
 );
 CREATE INDEX TjZcQk_code ON TjZcQk (UnitCode);
-CREATE INDEX TjZcQk_level ON TjZcQk (TjYear, UnitLevel, IfSum);
+CREATE INDEX TjZcQk_level ON TjZcQk (TjYear, UnitLevel, IfSum, UnitCode);
 CREATE TABLE TjZcFlQk (
     TjYear    TEXT NOT NULL,
     UnitCode  TEXT NOT NULL COLLATE NOCASE,
@@ -365,7 +365,7 @@ CREATE TABLE TjZcFlQk (
     PRIMARY KEY (TjYear, UnitCode, IfSum, ZcType)
 );
 CREATE INDEX TjZcFlQk_code ON TjZcFlQk (UnitCode);
-CREATE INDEX TjZcFlQk_level ON TjZcFlQk (TjYear, UnitLevel, IfSum);
+CREATE INDEX TjZcFlQk_level ON TjZcFlQk (TjYear, UnitLevel, IfSum, UnitCode);
 CREATE TABLE TjFsDw (
     TjYear    TEXT NOT NULL,
     UnitCode  TEXT NOT NULL COLLATE NOCASE,
@@ -379,6 +379,7 @@ CREATE TABLE TjFsDw (
     PRIMARY KEY (TjYear, UnitCode, UnitType, IfSum)
 );
 CREATE INDEX TjFsDw_code ON TjFsDw (UnitCode);
+CREATE INDEX TjFsDw_level ON TjFsDw (TjYear, UnitLevel, IfSum, UnitCode);
 
 -- Code lists kept by their list editors, and the user-defined items of the asset card.
 CREATE TABLE dept_info (

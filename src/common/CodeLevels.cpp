@@ -78,6 +78,14 @@ bool IsMunicipality(const QString& code)
     return municipalities.contains(code.left(2));
 }
 
+SummedLevels SubordinatesSummed(const QString& ownCode)
+{
+    const int level = RegionLevel(ownCode);
+    if (level == 1 && IsMunicipality(ownCode))
+        return {ownCode.left(2), 3, 2};
+    return {ownCode.left(2 * level), level + 1, -1};
+}
+
 bool InOwnRegion(const QString& unitCode)
 {
     const QString c = TrimBlanks(unitCode);

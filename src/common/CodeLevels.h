@@ -36,6 +36,16 @@ QString AccParentCode(const QString& code);
 int RegionLevel(const QString& code);
 // The four municipalities, whose province-level unit gathers county units directly.
 bool IsMunicipality(const QString& code);
+// What a summarising unit takes from the region units below it: the summaries of one
+// level under its region prefix and, at a municipality, whose counties it takes directly,
+// the own figures of the city-level units between (their summaries hold the same
+// counties). Every unit's own figures so count once at each level above it.
+struct SummedLevels {
+    QString prefix;            // the codes of the units taken begin with it
+    int summaryLevel = 0;      // the level whose summaries are taken
+    int ownFiguresLevel = -1;  // the level whose own figures are taken instead; -1 none
+};
+SummedLevels SubordinatesSummed(const QString& ownCode);
 // Whether a base unit's code (region + three-digit serial) lies in the own unit's region.
 bool InOwnRegion(const QString& unitCode);
 

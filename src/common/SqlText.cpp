@@ -1,6 +1,7 @@
 #include "common/SqlText.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace zcgl {
 
@@ -12,6 +13,22 @@ QString SqlQuote(const QString& text)
 QString SqlName(const QString& name)
 {
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+SqlCondition CodeBegins(const QString& column, const QString& prefix)
+{
+    if (prefix.isEmpty())
+        return {QStringLiteral("1"), {}};
+    SqlCondition c{QStringLiteral("substr(%1,1,?)=?").arg(column), {int(prefix.size()), prefix}};
+    const bool digits = std::all_of(prefix.begin(), prefix.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+    if (digits) {
+        // Digits fold to themselves, so the range holds under any of the columns' collations.
+        QString next = prefix;
+        next.back() = QChar(next.back().unicode() + 1);
+        c.text = QStringLiteral("%1>=? and %1<? and ").arg(column) + c.text;
+        c.params = QVariantList{prefix, next} + c.params;
+    }
+    return c;
 }
 
 QString SqlDate(const QString& dateText) { return SqlQuote(dateText); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 namespace zcgl {
@@ -19,6 +20,16 @@ QString SqlDate(const QString& dateText);
 std::optional<QString> SqlNumber(const QString& text);
 // A number literal when the text reads as one, else a quoted text literal.
 QString SqlNumberOrText(const QString& text);
+// A condition with its bound values.
+struct SqlCondition {
+    QString text;
+    QVariantList params;
+};
+// `column` begins with `prefix` (case as stored). A prefix of digits, as region codes are,
+// also bounds the column by a range, so an index on it finds a region's rows without
+// reading the rest; an empty prefix holds for every row.
+SqlCondition CodeBegins(const QString& column, const QString& prefix);
+
 // An expression wrapped in the dialect's val(), ccur() and cstr().
 QString SqlVal(const QString& expression);
 QString SqlCcur(const QString& expression);

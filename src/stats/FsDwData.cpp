@@ -25,16 +25,16 @@ void BuildFsDwData(const QString& year)
     for (const char* kind : {"0", "1"})
         for (const QString& stem : FsDwStems())
             sums << QStringLiteral("total(case when q.JyLx='%1' then q.%2%3 end)").arg(QLatin1String(kind), stem, digit);
+    const SqlCondition affiliated = CodeBegins(QStringLiteral("q.UnitCode"), code);
     const QString insert =
         QStringLiteral("insert into TjFsDw (TjYear, UnitCode, Unitname, UnitType, IfSum, UnitLevel, %1) "
-                       "select ?1, ?2, ?3, t.UnitType, '0', ?4, %2 "
+                       "select ?, ?, ?, t.UnitType, '0', ?, %2 "
                        "from TjZcQk q join UnitInfo u on u.UnitCode=q.UnitCode join TjUnitType t on t.UnitType=u.UnitXz "
-                       "where q.TjYear=?1 and q.IfSum='0' and substr(q.UnitCode,1,?5)=?2 and q.UnitCode<>?2 "
-                       "group by t.UnitType")
-            .arg(FsDwTable().fields().join(u','), sums.join(u','));
+                       "where q.TjYear=? and q.IfSum='0' and %3 and q.UnitCode<>? group by t.UnitType")
+            .arg(FsDwTable().fields().join(u','), sums.join(u','), affiliated.text);
     InDataTransaction([&] {
         DataConn->Execute(QStringLiteral("delete from TjFsDw where UnitCode=? and IfSum='0' and TjYear=?"), {code, year});
-        DataConn->Execute(insert, {year, code, OwnUnitName, level, int(code.size())});
+        DataConn->Execute(insert, Params{year, code, OwnUnitName, level, year} + affiliated.params + Params{code});
     });
 }
 

@@ -2,19 +2,17 @@
 #include <QString>
 #include <functional>
 
+#include "common/SqlText.h"
 #include "stats/StatTables.h"
 
 namespace zcgl::stats {
 
-// The source rows of the own unit's summary: the next level's summaries under the own
-// region, and the own figures of the own unit and of the units registered under it. A
-// municipality's counties come in directly, so it takes the county summaries instead of
-// its city-level units' (those sum the same counties).
-struct SumSources {
-    QString condition;
-    QList<QVariant> params;
-};
-SumSources SummarySources(const QString& ownCode);
+// The source rows of the own unit's summary: the summaries of the units below it, the own
+// figures of the own unit and of the units registered under it, and at a municipality the
+// own figures of its city-level units (SubordinatesSummed). Each part is a condition on the
+// year's rows that no other part meets, found through an index of its own, so summing a
+// federation unit by unit grows with the units.
+QList<SqlCondition> SummarySources(const QString& ownCode);
 
 // Replaces the own unit's summary rows of the year, digit by digit over the sources, in
 // one transaction. When a summary of the year exists in either kind, `confirmOverwrite`

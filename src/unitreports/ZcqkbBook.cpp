@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/CodeLevels.h"
+#include "common/SqlText.h"
 #include "platform/CellWorkbook.h"
 #include "platform/DbError.h"
 #include "shell/DataAccess.h"
@@ -206,22 +207,17 @@ AuditResult AuditZcqkbFile(const QString& bookPath, const QString& templatePath)
 QList<SumUnit> ZcqkbSumCandidates(const QString& year, bool withSubordinates)
 {
     const int a = RegionLevel(OwnUnitCode);
-    const QString prefix = OwnUnitCode.left(2 * a);
-    QString sql = QStringLiteral("select UnitCode, UnitName, UnitLevel from UpUnitZcqkb where UnitYear=? and "
-                                 "substr(UnitCode, 1, ?)=? and ");
-    Params params{year, int(prefix.size()), prefix};
+    const SummedLevels below = SubordinatesSummed(OwnUnitCode);
+    const SqlCondition region = CodeBegins(QStringLiteral("UnitCode"), OwnUnitCode.left(2 * a));
+    QString sql = QStringLiteral("select UnitCode, UnitName, UnitLevel from UpUnitZcqkb where UnitYear=? and %1 and ")
+                      .arg(region.text);
+    Params params = Params{year} + region.params;
     if (!withSubordinates) {
         sql += QStringLiteral("UnitLevel=?");
         params.push_back(a);
     } else {
-        sql += QStringLiteral("((UnitLevel=? and length(UnitCode)<=6) or UnitLevel=?");
-        params.push_back(a);
-        params.push_back(a + 1);
-        if (IsMunicipality(OwnUnitCode) && a == 1) {
-            sql += QStringLiteral(" or (substr(UnitCode, 1, 2)=? and UnitLevel=3)");
-            params.push_back(OwnUnitCode.left(2));
-        }
-        sql += u')';
+        sql += QStringLiteral("((UnitLevel=? and length(UnitCode)<=6) or UnitLevel in (?, ?))");
+        params += Params{a, below.summaryLevel, below.ownFiguresLevel};
     }
     Recordset rs;
     DataOpenRsVar(rs, sql + QStringLiteral(" order by UnitCode"), params);
@@ -239,10 +235,8 @@ QString ZcqkbSumSourceFile(const QString& year, const SumUnit& unit, bool withSu
         return ZcqkbBookPath(year, unit.code + OwnSummaryTag);
     const QString full = ZcqkbBookPath(year, unit.code + FullSummaryTag);
     const int level = RegionLevel(unit.code);
-    // At a municipality the districts come in directly, so a city brings only its own level.
-    const bool cityOfMunicipality =
-        IsMunicipality(OwnUnitCode) && RegionLevel(OwnUnitCode) == 1 && unit.code.size() <= 6 && level == 2;
-    if (cityOfMunicipality || (level == 3 && !QFileInfo::exists(full)))
+    const bool ownFiguresOnly = unit.code.size() <= 6 && level == SubordinatesSummed(OwnUnitCode).ownFiguresLevel;
+    if (ownFiguresOnly || (level == 3 && !QFileInfo::exists(full)))
         return ZcqkbBookPath(year, unit.code + OwnSummaryTag);
     return full;
 }

@@ -54,3 +54,33 @@ TEST(SqlText, NumbersAreCheckedBeforeTheyGoInBare)
         EXPECT_EQ(SqlNumberOrText(QString::fromUtf8(c.typed)), QString::fromUtf8(c.literal)) << c.typed;
     }
 }
+
+// The prefix condition picks exactly the codes that begin with the prefix, under either
+// collation a code column has, whether or not it can take the indexed range.
+TEST(SqlText, CodeBeginsMatchesThePrefixExactly)
+{
+    QTemporaryDir dir;
+    auto conn = Connection::open(dir.filePath("c.db"), Connection::Mode::CreateIfMissing);
+    conn->ExecuteScript("CREATE TABLE b (code TEXT); CREATE TABLE n (code TEXT COLLATE NOCASE);"
+                        "CREATE INDEX b_code ON b (code); CREATE INDEX n_code ON n (code);");
+    const QStringList codes{"3", "31", "310000", "310000001", "3100", "32", "39", "399999", "3:", "4",
+                            "31a", "31A", "A1x", "a1", ""};
+    for (const QString& table : {"b", "n"})
+        for (const QString& c : codes)
+            conn->Execute("INSERT INTO " + table + " VALUES (?)", {c});
+    for (const QString& table : {"b", "n"})
+        for (const QString& prefix : {"", "3", "31", "39", "310000", "31a", "A1", "9"}) {
+            const SqlCondition c = CodeBegins("code", prefix);
+            QStringList got;
+            conn->ForEachRow("SELECT code FROM " + table + " WHERE " + c.text + " ORDER BY code COLLATE BINARY", c.params,
+                             [&](const RowReader& r) { got << r.text(0); });
+            QStringList want;
+            for (const QString& code : codes)
+                if (code.startsWith(prefix))
+                    want << code;
+            want.sort();
+            EXPECT_EQ(got, want) << qPrintable(table) << ' ' << qPrintable(prefix);
+        }
+    EXPECT_TRUE(CodeBegins("code", "31").text.contains(">="));
+    EXPECT_FALSE(CodeBegins("code", "31a").text.contains(">="));
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "StatsFixture.h"
+#include "common/CodeLevels.h"
 #include "stats/StatSum.h"
 
 using namespace zcgl;
@@ -51,6 +52,40 @@ TEST_P(StatSumTest, NationalUnitSumsEveryProvinceSummaryAndItsOwnRows)
     EXPECT_EQ(sum("000000", 3), 0);
     EXPECT_EQ(scalar("SELECT UnitName FROM " + t().name + " WHERE IfSum='1' AND UnitCode='000000' LIMIT 1").toString(),
               "全国总工会（汇总）");
+}
+
+// A federation summed bottom-up, each unit at its turn: every summary holds each own figure
+// of its region once, in that unit's digit. A municipality takes its counties' summaries and
+// the own figures of the city-level unit between, whose summary holds the same counties.
+TEST_P(StatSumTest, EveryOwnFigureCountsOnceAtEachLevelAbove)
+{
+    // Each unit's own figures by digit.
+    const QList<std::pair<QString, QMap<int, double>>> units{
+        {"000000", {{1, 1}}},   {"310000", {{2, 2}}},   {"310000001", {{2, 4}}}, {"310100", {{3, 8}}},
+        {"310100001", {{3, 4096}}}, {"310101", {{4, 16}}}, {"310102", {{4, 32}, {5, 64}}}, {"440000", {{2, 128}}},
+        {"440100", {{3, 256}}}, {"440100001", {{3, 512}}}, {"440101", {{4, 1024}}}, {"440102", {{5, 2048}}},
+    };
+    for (const auto& [code, figures] : units) {
+        QMap<QString, double> m;
+        for (auto it = figures.begin(); it != figures.end(); ++it)
+            m[stem() + QString::number(it.key())] = it.value();
+        put(t(), code, "0", key(), RegionLevel(code), m);
+    }
+    const QStringList order{"310101", "310102", "440101", "440102", "310100", "440100", "310000", "440000", "000000"};
+    for (const QString& code : order) {
+        own(code, code, true);
+        run();
+    }
+    for (const QString& code : order) {
+        const int level = RegionLevel(code);
+        for (int d = 1; d <= 5; ++d) {
+            double want = 0;
+            for (const auto& [c, figures] : units)
+                if (c.startsWith(code) || (RegionLevel(c) > level && c.left(2 * level) == code.left(2 * level)))
+                    want += figures.value(d);
+            EXPECT_EQ(sum(code, d), want) << qPrintable(code) << " digit " << d;
+        }
+    }
 }
 
 // A municipality sums its counties directly; its city-level "市辖区" units sum the same
