@@ -60,14 +60,19 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
     std::optional<DbError> error;
     bool cancelled = false;
     std::vector<QStringList*> carded;
+    QStringList cardedMeanwhile;
     CardNumberCache numbers;
     // Each row is a savepoint of one transaction for the run: a failed or cancelled row is
     // undone alone, the rows before it stay, and the run pays for one commit, not one a row.
     DataConn->BeginTrans();
     try {
         CardInsert cards;
-        PreparedStatement mark = DataConn->Prepare(
-            QStringLiteral("UPDATE ZcPcIn SET IfIn=1 WHERE UnitCode=? AND TypeCode=? AND AssetCode=?"));
+        // Marked before its cards are made, and only when unmarked: a row that another user
+        // carded since the listing is found inside the transaction.
+        const QString row = QStringLiteral("UnitCode=? AND TypeCode=? AND AssetCode=?");
+        PreparedStatement mark =
+            DataConn->Prepare(QStringLiteral("UPDATE ZcPcIn SET IfIn=1 WHERE %1 AND ifnull(IfIn, 0)=0").arg(row));
+        const QString staged = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ZcPcIn WHERE %1)").arg(row);
         const int total = int(rows.size());
         int started = 0;
         for (QStringList& r : rows) {
@@ -93,7 +98,13 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
                 f.dec0 = Money::fromDouble(depr / quantity);
                 f.value = price > 0 ? Money::fromDouble(price) : amount > 0 ? Money::fromDouble(amount / quantity) : Money();
             }
+            const Params key{unitCode, r[TypeCode], r[AssetCode]};
+            bool markedMeanwhile = false;
             InDataTransaction([&] {
+                if (mark.execute(key) == 0 && DataConn->Scalar(staged, key).toInt() != 0) {
+                    markedMeanwhile = true;
+                    return;
+                }
                 for (int n = 1; n <= quantity; ++n) {
                     const QString no = numbers.NextCardNo(f.classCode, f.deptCode);
                     if (no.isEmpty())
@@ -104,9 +115,12 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
                     if (observer.cancelled && observer.cancelled())
                         throw Stopped{true};
                 }
-                mark.execute({unitCode, r[TypeCode], r[AssetCode]});
             });
             r[Carded] = QStringLiteral("1");
+            if (markedMeanwhile) {
+                cardedMeanwhile << r[AssetCode];
+                continue;
+            }
             carded.push_back(&r);
             out.cards += quantity;
         }
@@ -134,6 +148,8 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
     if (error)
         ShowCardRunError(error->number(), error->description(), QStringLiteral("在生成卡片时出现错误！"));
     showCount(out.ok && !cancelled ? QStringLiteral("共生成") : QStringLiteral("已生成"), out.cards);
+    if (!error)
+        TellCardedByOthers(cardedMeanwhile);
     return out;
 }
 
