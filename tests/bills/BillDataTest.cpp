@@ -132,6 +132,10 @@ TEST_F(BillData, ASaveOfABillAnotherUserChangedSinceItWasReadWritesNothing)
         const ConsBill b = *ReadConsBill("JJRk200700001");
         return std::function<void()>([b] { WriteConsBill(b); });
     };
+    const auto consLineDelete = [] {
+        const BillStamp read = ReadConsBill("JJRk200700001")->stamp;
+        return std::function<void()>([read] { DeleteConsBillLine("JJRk200700001", 1, read); });
+    };
     const auto selfSave = [] {
         const SelfBill b = *ReadSelfBill("ZZRk200700001");
         return std::function<void()>([b] { WriteSelfBill(b); });
@@ -150,6 +154,7 @@ TEST_F(BillData, ASaveOfABillAnotherUserChangedSinceItWasReadWritesNothing)
         {"INSERT INTO BAddBInfo (BillCode, BillNo, AssetName) VALUES ('RK200700001', 2, '打印机')", addSave},
         {"UPDATE BConStruInfo SET AssetName='礼堂二'", consSave},
         {"DELETE FROM BConStruInfo", consSave},
+        {"UPDATE BConStru SET Attis='2'", consLineDelete},
         {"UPDATE BSelfAssetIn SET AssetName='锅炉A'", selfSave},
         {"DELETE FROM BSelfAssetIn", selfSave},
         {"UPDATE BDelB SET IsDec=-1", decSave},
