@@ -120,7 +120,7 @@ void RunOn(int bills, int saves)
             const ApprovalKey key{{"110100"}, QStringLiteral("BFBp2007%1").arg(i, 5, 10, QLatin1Char('0'))};
             const ApprovalBill bill = ReadApprovalBill(t, key);
             DataConn->BeginTrans();
-            WriteApprovalBill(t, *bill.head, bill.lines, key);
+            WriteApprovalBill(t, *bill.head, bill.lines, key, bill.stamp);
             DataConn->CommitTrans();
         }
     });

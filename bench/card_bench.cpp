@@ -78,11 +78,16 @@ void RunOn(int cards)
     FillCards(cards);
     const int runs = 21;
 
+    // Each save carries its card as an editor loaded it.
+    std::vector<QByteArray> loaded;
+    for (int r = 0; r < runs; ++r)
+        loaded.push_back(CardStamp(cardNo(cards / 2 + r * 7 + 1)));
     const double save = MedianMs(runs, [&](int r) {
         const int i = cards / 2 + r * 7 + 1;
         SaveContext ctx;
         ctx.kind = QStringLiteral("M");
         ctx.savedCardNo = cardNo(i);
+        ctx.stamp = loaded[r];
         ctx.mode = QStringLiteral("A");
         ctx.stateText = QStringLiteral("1");
         ctx.classCode = QStringLiteral("01001");

@@ -146,6 +146,8 @@ ApprovalBill ReadApprovalBill(const ApprovalTables& t, const ApprovalKey& key)
 {
     // The rows are stepped through once, not kept as recordsets: a bill is read at every step.
     ApprovalBill bill;
+    // Taken first: a change while the rows are read makes the save refused, never lost.
+    bill.stamp = ReadApprovalStamp(t, key);
     Params params;
     const QString where = keyWhere(t, key, params);
     auto read = [&](const QString& table, const QStringList& columns, const QString& order,
@@ -170,11 +172,23 @@ ApprovalBill ReadApprovalBill(const ApprovalTables& t, const ApprovalKey& key)
     return bill;
 }
 
+QByteArray ReadApprovalStamp(const ApprovalTables& t, const ApprovalKey& key)
+{
+    Params params;
+    const QString where = keyWhere(t, key, params);
+    const QByteArray head = DataDigest(QStringLiteral("select * from %1%2").arg(t.head, where), params);
+    if (head.isEmpty())
+        return head;
+    return head + DataDigest(QStringLiteral("select * from %1%2 order by BillNo").arg(t.lines, where), params);
+}
+
 void WriteApprovalBill(const ApprovalTables& t, const QVariantMap& head, const QList<QVariantMap>& lines,
-                       const std::optional<ApprovalKey>& oldKey)
+                       const std::optional<ApprovalKey>& oldKey, const QByteArray& read)
 {
     QVariantMap row = head;
     if (oldKey) {
+        if (ReadApprovalStamp(t, *oldKey) != read)
+            throw RecordChangedError();
         Params params;
         const QString where = keyWhere(t, *oldKey, params);
         if (!t.keptColumns.isEmpty()) {

@@ -58,14 +58,19 @@ void MoveApprovalBill(const ApprovalTables& t, ApprovalList& list, QString& curr
 struct ApprovalBill {
     std::optional<QVariantMap> head;
     QList<QVariantMap> lines;
+    QByteArray stamp;   // the stored rows as read, for the guard of the save
 };
 ApprovalBill ReadApprovalBill(const ApprovalTables& t, const ApprovalKey& key);
+// The bill's stored head row and lines as they are now, every column; empty without a
+// head row.
+QByteArray ReadApprovalStamp(const ApprovalTables& t, const ApprovalKey& key);
 
 // Writes the bill in the caller's transaction: a stored bill (oldKey) loses its rows
 // under the old key first, keeping the kept columns; a new bill's number loses every
-// stray line row first. Lines are written with their BillNo.
+// stray line row first. Lines are written with their BillNo. A stored bill whose rows
+// changed or went since `read` (its stamp) was taken is error 3197, nothing written.
 void WriteApprovalBill(const ApprovalTables& t, const QVariantMap& head, const QList<QVariantMap>& lines,
-                       const std::optional<ApprovalKey>& oldKey);
+                       const std::optional<ApprovalKey>& oldKey, const QByteArray& read);
 
 // Deletes the bill's head and lines in one transaction; an error rolls back and passes on.
 void DeleteApprovalBill(const ApprovalTables& t, const ApprovalKey& key);

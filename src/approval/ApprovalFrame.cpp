@@ -727,6 +727,7 @@ void ApprovalFrame::ShowBpBill()
     SetTag(VfgSJ, true);
     SetTag(VfgSum, true);
     const ApprovalBill bill = ReadApprovalBill(kind_.tables, *key);
+    shownStamp_ = bill.stamp;
     if (!bill.head) {
         ClearBpBill();
         NoHead();
@@ -878,7 +879,7 @@ bool ApprovalFrame::writeBill()
     std::optional<ApprovalKey> oldKey;
     if (!IsNewBill && List.current())
         oldKey = *List.current();
-    WriteApprovalBill(t, head, lines, oldKey);
+    WriteApprovalBill(t, head, lines, oldKey, shownStamp_);
     ApprovalKey key;
     for (const QString& u : t.unitKeys)
         key.units << head.value(u).toString();
@@ -898,6 +899,7 @@ bool ApprovalFrame::SaveBpBill()
     if (!BillChanged)
         return false;
     const ApprovalList before = List;
+    QByteArray saved;
     DataConn->BeginTrans();
     try {
         if (!CheckBpBill()) {
@@ -905,14 +907,19 @@ bool ApprovalFrame::SaveBpBill()
             return false;
         }
         writeBill();
+        saved = ReadApprovalStamp(kind_.tables, *List.current());
         DataConn->CommitTrans();
     } catch (const DbError& e) {
         if (DataConn->TransLevel() > 0)
             DataConn->RollbackTrans();
         List = before;
-        MsgBox(saveErrorText(e), vbOKOnly + vbExclamation, ErrorTitle);
+        if (e.number() != DbErr::RecordChanged)
+            MsgBox(saveErrorText(e), vbOKOnly + vbExclamation, ErrorTitle);
+        else if (AskReloadChangedBill(e))
+            ShowBpBill();
         return false;
     }
+    shownStamp_ = saved;
     syncList();
     const bool wasNew = IsNewBill;
     CurBillCode = TxtYno->text().trimmed();
@@ -972,6 +979,7 @@ void ApprovalFrame::startNewBill()
     IsNewBill = true;
     TxtYno->setReadOnly(false);
     CurBillCode.clear();
+    shownStamp_.clear();
     setLocked(false);
     SumBpBill();
     EnableBpRows(true);

@@ -188,6 +188,7 @@ private:
     std::shared_ptr<frmCell> cell_;
     bool templateOpen_ = false;
     QString templatePath_;
+    QByteArray shownStamp_;   // the bill on show as read or last saved, for the guard of its save
 };
 
 // An approval bill opened as StartWindow does: prepared, shown modally, unloaded.

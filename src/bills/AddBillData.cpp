@@ -20,11 +20,13 @@ const BillTables& AddBillTables()
 
 std::optional<AddBill> ReadAddBill(const QString& code)
 {
+    const BillStamp stamp = ReadBillStamp(AddBillTables(), code);
     Recordset rs;
     DataOpenRsVar(rs, QStringLiteral("SELECT * from BAddB WHERE BillCode=?"), {code});
     if (rs.Eof())
         return std::nullopt;
     AddBill bill;
+    bill.stamp = stamp;
     bill.code = FieldText(rs, "BillCode");
     bill.date = FieldText(rs, "ADDate");
     const double attis = FieldNum(rs, "Attis");
@@ -126,6 +128,7 @@ BillCheck CheckCardedLines(const AddBill& bill)
 QList<int> WriteAddBill(const AddBill& bill, bool isNew)
 {
     const QString code = bill.code.trimmed();
+    GuardBill(AddBillTables(), code, bill.stamp);
     const Params head{Val(bill.attis), bill.date, code, bill.unitPer, bill.assetPer, bill.wareHouPer};
     if (isNew) {
         DataExecute(QStringLiteral("INSERT INTO BAddB (Attis, ADDate, BillCode, UnitPer, AssetPer, WareHouPer) "

@@ -22,6 +22,7 @@ struct AddBillLine {
 struct AddBill {
     QString code, date, attis, unitPer, assetPer, wareHouPer;
     QList<AddBillLine> lines;   // the non-empty grid rows, top down
+    BillStamp stamp;            // as read; empty for a new bill
 };
 
 // The stored bill with its lines in line-number order; nullopt when not stored. The k-th
@@ -34,7 +35,7 @@ BillCheck CheckAddBillLines(const QList<AddBillLine>& lines);
 BillCheck CheckCardedLines(const AddBill& bill);
 
 // Writes the bill in the caller's transaction (a duplicate number of a new bill raises
-// the duplicate-key error). Line numbers: a new bill's lines are numbered by their grid
+// the duplicate-key error, a bill changed since it was read error 3197: GuardBill). Line numbers: a new bill's lines are numbered by their grid
 // row; a stored bill keeps each stored line's number and gives a new line the next number
 // above the bill's highest, so generated cards keep pointing at their lines. Answers the
 // numbers given, line by line.

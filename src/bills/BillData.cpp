@@ -35,6 +35,25 @@ QString StepBill(const BillTables& t, const QString& direction, const QString& c
     return found.isNull() ? current : found.toString();
 }
 
+BillStamp ReadBillStamp(const BillTables& t, const QString& billCode)
+{
+    const BillStamp head = DataDigest(QStringLiteral("select * from %1 where BillCode=?").arg(t.head), {billCode});
+    if (head.isEmpty() || t.lines.isEmpty())
+        return head;
+    return head + DataDigest(QStringLiteral("select * from %1 where BillCode=? order by BillNo, rowid").arg(t.lines),
+                             {billCode});
+}
+
+void GuardBill(const BillTables& t, const QString& billCode, const BillStamp& read)
+{
+    const BillStamp now = ReadBillStamp(t, billCode);
+    if (now == read)
+        return;
+    if (read.isEmpty())
+        throw DbError(DbErr::DuplicateKey, QStringLiteral("UNIQUE constraint failed: %1.BillCode").arg(t.head));
+    throw RecordChangedError();
+}
+
 bool BillHasCards(const BillTables& t, const QString& billCode)
 {
     if (t.cardLinks.isEmpty())

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -28,6 +29,15 @@ inline const QString StepLast = QStringLiteral("末张");
 // a direction that is none of the four. A bill with lines is reached only through a line.
 // From no bill, "上张" acts as "末张" and "下张" finds nothing.
 QString StepBill(const BillTables& tables, const QString& direction, const QString& current, const QString& where);
+
+// What a bill's stored head row and lines were when it was read: taken before the rows
+// are read and carried with the bill to its save. Empty for a bill not stored.
+using BillStamp = QByteArray;
+BillStamp ReadBillStamp(const BillTables& tables, const QString& billCode);
+// The guard of every save, in its transaction before anything is written: a stored bill
+// whose rows changed or went since `read` was taken is error 3197; a new bill (`read`
+// empty) whose number was stored meanwhile is a duplicate number.
+void GuardBill(const BillTables& tables, const QString& billCode, const BillStamp& read);
 
 // Whether cards were generated from the bill (link rows exist).
 bool BillHasCards(const BillTables& tables, const QString& billCode);

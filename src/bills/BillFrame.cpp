@@ -356,6 +356,7 @@ void BillFrame::startNewBill()
     ClearBill();
     numberBox_->setText(NextBillCode(traits_.numberKind));
     curCode_.clear();
+    shownStamp_.clear();
     isNew_ = true;
     setLocked(readOnlyUser_ || readOnlyView_);
     EnableEditCommands(true);
@@ -451,6 +452,7 @@ bool BillFrame::SaveBill()
     const bool wasNew = isNew_;
     if (!StoreBill(isNew_))
         return false;
+    shownStamp_ = savedStamp_;
     curCode_ = numberBox_->text().trimmed();
     changed_ = false;
     if (ContinuousAdd != 0 && wasNew) {
@@ -461,6 +463,14 @@ bool BillFrame::SaveBill()
         BillSaved();
     }
     return true;
+}
+
+void BillFrame::SaveFailed(const DbError& e)
+{
+    if (e.number() != DbErr::RecordChanged)
+        ShowSaveError(e);
+    else if (AskReloadChangedBill(e))
+        LoadBill();
 }
 
 void BillFrame::m_delete_Click()

@@ -135,6 +135,16 @@ protected:
     static bool Refuse(const QString& text, const QString& title, QWidget* focus = nullptr);
     // Right check with its message, for a bill's own commands.
     bool MayWrite();
+    // The bill on show as read or last saved. Its save hands this to the data routines,
+    // whose guard refuses the save when another user changed the bill since.
+    const BillStamp& ShownStamp() const { return shownStamp_; }
+    void setShownStamp(const BillStamp& stamp) { shownStamp_ = stamp; }
+    // Called by StoreBill in its transaction once the bill is written: the stamp the bill
+    // on show takes when the save succeeds.
+    void StampSaved(const QString& code) { savedStamp_ = ReadBillStamp(traits_.tables, code.trimmed()); }
+    // A failed write's box. A bill another user changed since it was shown is offered to be
+    // shown again as stored.
+    void SaveFailed(const DbError& e);
 
     virtual void InitBill() {}
     virtual void ClearBill() = 0;
@@ -186,6 +196,7 @@ private:
     QHash<QString, QMenu*> menus_;
 
     QString curCode_;
+    BillStamp shownStamp_, savedStamp_;
     bool isNew_ = false;
     bool changed_ = false;
     QString where_;

@@ -6,6 +6,7 @@
 #include "platform/DbError.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
+#include "shell/DataTransaction.h"
 
 namespace zcgl {
 
@@ -18,6 +19,7 @@ const BillTables& ConsBillTables()
 
 std::optional<ConsBill> ReadConsBill(const QString& code)
 {
+    const BillStamp stamp = ReadBillStamp(ConsBillTables(), code);
     Recordset rs;
     DataOpenRsVar(rs,
                   QStringLiteral("SELECT b.*, d.Dept_Id AS DeptCode, d.dept_name FROM BConStru b "
@@ -26,6 +28,7 @@ std::optional<ConsBill> ReadConsBill(const QString& code)
     if (rs.Eof())
         return std::nullopt;
     ConsBill b;
+    b.stamp = stamp;
     b.code = NullText(rs["BillCode"]);
     b.deptId = NullText(rs["dept_id"]);
     b.deptItem = rs["DeptCode"].isNull() ? b.deptId : NullText(rs["DeptCode"]) + u' ' + NullText(rs["dept_name"]);
@@ -96,8 +99,8 @@ QList<BillFault> CheckConsBillLines(const QList<ConsBillLine>& lines)
 QList<int> WriteConsBill(const ConsBill& b)
 {
     const QString code = b.code.trimmed();
-    const bool stored = !DataConn->Scalar(QStringLiteral("SELECT 1 FROM BConStru WHERE BillCode=?"), {code}).isNull();
-    if (!stored)
+    GuardBill(ConsBillTables(), code, b.stamp);
+    if (b.stamp.isEmpty())
         DataExecute(QStringLiteral("INSERT INTO BConStru (BillCode) VALUES (?)"), {b.code});
     DataExecute(QStringLiteral("UPDATE BConStru SET dept_id=?, Attis=?, Principal1=?, TransPer1=?, Principal2=?, "
                                "TransPer2=?, Principal3=?, TransPer3=? WHERE BillCode=?"),
@@ -134,9 +137,15 @@ QList<int> WriteConsBill(const ConsBill& b)
     return numbers;
 }
 
-void DeleteConsBillLine(const QString& code, int billNo)
+BillStamp DeleteConsBillLine(const QString& code, int billNo, const BillStamp& read)
 {
-    DataExecute(QStringLiteral("DELETE FROM BConStruInfo WHERE BillCode=? AND BillNo=?"), {code, billNo});
+    BillStamp after;
+    InDataTransaction([&] {
+        GuardBill(ConsBillTables(), code, read);
+        DataExecute(QStringLiteral("DELETE FROM BConStruInfo WHERE BillCode=? AND BillNo=?"), {code, billNo});
+        after = ReadBillStamp(ConsBillTables(), code);
+    });
+    return after;
 }
 
 }  // namespace zcgl

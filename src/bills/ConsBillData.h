@@ -23,6 +23,7 @@ struct ConsBill {
     QString code, deptId, deptItem, attis;
     QString principal[3], transPer[3], date[3];   // finance review, acceptance, construction department
     QList<ConsBillLine> lines;
+    BillStamp stamp;   // as read; empty for a new bill
 };
 
 // The stored bill, lines in line-number order from grid row 2; nullopt when not stored.
@@ -33,13 +34,14 @@ std::optional<ConsBill> ReadConsBill(const QString& code);
 // The bill may be stored when nothing is answered.
 QList<BillFault> CheckConsBillLines(const QList<ConsBillLine>& lines);
 
-// Writes the bill in the caller's transaction: the head in place (a date only from a
+// Writes the bill in the caller's transaction (GuardBill first): the head in place (a date only from a
 // non-empty box), a stored line by its number (gone meanwhile: an error), a new line
 // under the next number of the bill. Texts are stored '' and numbers 0, never Null.
 // Answers the numbers, line by line.
 QList<int> WriteConsBill(const ConsBill& bill);
 
-// Removes one stored line at once.
-void DeleteConsBillLine(const QString& code, int billNo);
+// Removes one stored line at once, in a transaction of its own guarded as a save is;
+// answers the bill's stamp after it.
+BillStamp DeleteConsBillLine(const QString& code, int billNo, const BillStamp& read);
 
 }  // namespace zcgl

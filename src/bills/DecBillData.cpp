@@ -55,6 +55,7 @@ const BillTables& DecBillTables()
 
 std::optional<DecBillHead> ReadDecBillHead(const QString& code)
 {
+    const BillStamp stamp = ReadBillStamp(DecBillTables(), code);
     Recordset rs;
     DataOpenRsVar(rs,
                   QStringLiteral("SELECT b.*, d.Dept_Id AS DeptCode, d.dept_name FROM BDelB b "
@@ -63,6 +64,7 @@ std::optional<DecBillHead> ReadDecBillHead(const QString& code)
     if (rs.Eof())
         return std::nullopt;
     DecBillHead h;
+    h.stamp = stamp;
     h.code = NullText(rs["BillCode"]);
     h.date = NullText(rs["DelDate"]);
     h.deptId = NullText(rs["dept_id"]);
@@ -124,8 +126,9 @@ QList<QStringList> DecCardCells(const QStringList& cards)
 void WriteDecBill(const DecBillHead& h, const QList<DecBillLine>& lines)
 {
     const QString code = h.code.trimmed();
+    GuardBill(DecBillTables(), code, h.stamp);
     const Params values{h.type, h.deptId, Val(h.attis), h.date, h.code, h.unitPer, h.assetPer, h.wareHouPer, h.usePer};
-    if (DecBillExists(code)) {
+    if (!h.stamp.isEmpty()) {
         DataExecute(QStringLiteral("UPDATE BDelB SET BillType=?, dept_id=?, Attis=?, DelDate=?, BillCode=?, UnitPer=?, "
                                    "AssetPer=?, WareHouPer=?, UsePer=? WHERE BillCode=?"),
                     Params(values) << code);

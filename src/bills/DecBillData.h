@@ -19,6 +19,7 @@ inline const QString RequisitionType = QStringLiteral("领用");
 struct DecBillHead {
     QString code, date, deptId, deptItem, type, attis, unitPer, assetPer, wareHouPer, usePer;
     bool posted = false;
+    BillStamp stamp;   // the bill, head and lines, as read; empty for a new bill
 };
 
 struct DecBillLine {
@@ -35,7 +36,7 @@ QList<QStringList> DecBillLineCells(const QString& code);
 // The same first eight cells for the cards, in the order given; missing cards are left out.
 QList<QStringList> DecCardCells(const QStringList& cards);
 
-// Writes head and lines in the caller's transaction; IsDec is kept.
+// Writes head and lines in the caller's transaction (GuardBill first); IsDec is kept.
 void WriteDecBill(const DecBillHead& head, const QList<DecBillLine>& lines);
 
 // The cards the picker offers: of the department, not decreased, on no decrease bill,

@@ -283,6 +283,7 @@ bool FrmBAddB::ReadBill(const QString& code)
         TxtAtt->clear();
         return false;
     }
+    setShownStamp(bill->stamp);
     loading_ = true;
     TxtAtt->setText(bill->attis);
     txtdate->setDateText(bill->date);
@@ -309,6 +310,7 @@ bool FrmBAddB::ReadBill(const QString& code)
 AddBill FrmBAddB::ShownBill() const
 {
     AddBill bill;
+    bill.stamp = ShownStamp();
     bill.code = TxtYno->text();
     bill.date = txtdate->dateText();
     bill.attis = TxtAtt->text();
@@ -384,6 +386,7 @@ bool FrmBAddB::StoreBill(bool isNew)
         }
         const AddBill bill = ShownBill();
         const QList<int> numbers = WriteAddBill(bill, isNew);
+        StampSaved(bill.code);
         DataConn->CommitTrans();
         // The grid keeps the numbers the lines were stored under, for the next save.
         loading_ = true;
@@ -394,7 +397,7 @@ bool FrmBAddB::StoreBill(bool isNew)
         loading_ = false;
         if (DataConn->TransLevel() > 0)
             DataConn->RollbackTrans();
-        ShowSaveError(e);
+        SaveFailed(e);
         return false;
     }
     lockDate_ = txtdate->dateText();

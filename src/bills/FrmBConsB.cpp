@@ -262,6 +262,7 @@ bool FrmBConsB::ReadBill(const QString& code)
     const std::optional<ConsBill> b = ReadConsBill(code);
     if (!b)
         return false;
+    setShownStamp(b->stamp);
     loading_ = true;
     SelectComboByCode(CboDept, b->deptId);
     if (CboDept->currentIndex() < 0 && !b->deptItem.isEmpty()) {
@@ -295,6 +296,7 @@ bool FrmBConsB::ReadBill(const QString& code)
 ConsBill FrmBConsB::ShownBill() const
 {
     ConsBill b;
+    b.stamp = ShownStamp();
     b.code = TxtYno->text();
     b.deptItem = CboDept->currentText();
     b.deptId = CodeOfItem(b.deptItem);
@@ -362,6 +364,7 @@ bool FrmBConsB::StoreBill(bool isNew)
         }
         const ConsBill bill = ShownBill();
         const QList<int> numbers = WriteConsBill(bill);
+        StampSaved(bill.code);
         DataConn->CommitTrans();
         // Numbers reach the grid only once stored, so a failed save hands none out.
         loading_ = true;
@@ -372,7 +375,7 @@ bool FrmBConsB::StoreBill(bool isNew)
         loading_ = false;
         if (DataConn->TransLevel() > 0)
             DataConn->RollbackTrans();
-        ShowSaveError(e);
+        SaveFailed(e);
         return false;
     }
     lockDate_ = TxtDate[2]->dateText();
@@ -408,8 +411,12 @@ void FrmBConsB::DeleteLine()
         if (MsgBox(QStringLiteral("确定要删除当前单据明细吗？"), vbOKCancel + vbQuestion, Notice) != vbOK)
             return;
         try {
-            DeleteConsBillLine(TxtYno->text().trimmed(), no);
+            setShownStamp(DeleteConsBillLine(TxtYno->text().trimmed(), no, ShownStamp()));
         } catch (const DbError& e) {
+            if (e.number() == DbErr::RecordChanged) {
+                SaveFailed(e);
+                return;
+            }
             MsgBox(QStringLiteral("删除分录时出现错误！") + QString::number(e.number()) + e.description(),
                    vbOKOnly + vbExclamation, ErrorTitle);
             return;

@@ -286,6 +286,7 @@ bool FrmBDecB::ReadBill(const QString& code)
     const std::optional<DecBillHead> h = ReadDecBillHead(code);
     if (!h)
         return false;
+    setShownStamp(h->stamp);
     loading_ = true;
     CboType->setCurrentIndex(CboType->findText(h->type));
     SelectComboByCode(CmbDept, h->deptId);
@@ -327,6 +328,7 @@ void FrmBDecB::BillShown(bool closed)
 DecBillHead FrmBDecB::ShownHead() const
 {
     DecBillHead h;
+    h.stamp = ShownStamp();
     h.code = TxtYno->text();
     h.date = txtdate->dateText();
     h.deptItem = CmbDept->currentText();
@@ -381,11 +383,12 @@ bool FrmBDecB::StoreBill(bool isNew)
     DataConn->BeginTrans();
     try {
         WriteDecBill(head, lines);
+        StampSaved(head.code);
         DataConn->CommitTrans();
     } catch (const DbError& e) {
         if (DataConn->TransLevel() > 0)
             DataConn->RollbackTrans();
-        ShowSaveError(e);
+        SaveFailed(e);
         return false;
     }
     const std::optional<DecBillHead> stored = ReadDecBillHead(head.code.trimmed());

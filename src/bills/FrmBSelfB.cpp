@@ -304,6 +304,7 @@ bool FrmBSelfB::ReadBill(const QString& code)
     const std::optional<SelfBill> bill = ReadSelfBill(code);
     if (!bill)
         return false;
+    setShownStamp(bill->stamp);
     for (const SelfColumn& c : SelfBillColumns()) {
         const QString value = bill->value(c.column);
         if (c.control == QLatin1String("CboDept"))
@@ -324,6 +325,7 @@ bool FrmBSelfB::ReadBill(const QString& code)
 SelfBill FrmBSelfB::ShownBill() const
 {
     SelfBill bill;
+    bill.stamp = ShownStamp();
     for (const SelfColumn& c : SelfBillColumns()) {
         if (c.control == QLatin1String("CboDept"))
             bill[c.column] = CodeOfItem(CboDept->currentText());
@@ -353,9 +355,12 @@ bool FrmBSelfB::StoreBill(bool isNew)
         return false;
     }
     try {
-        InDataTransaction([&] { WriteSelfBill(bill); });
+        InDataTransaction([&] {
+            WriteSelfBill(bill);
+            StampSaved(bill.value("BillCode"));
+        });
     } catch (const DbError& e) {
-        ShowSaveError(e);
+        SaveFailed(e);
         return false;
     }
     lockDate_ = bill.value("JjDate");

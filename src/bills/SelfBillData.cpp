@@ -47,6 +47,7 @@ QString SelfAmountText(double value)
 
 std::optional<SelfBill> ReadSelfBill(const QString& code)
 {
+    const BillStamp stamp = ReadBillStamp(SelfBillTables(), code);
     Recordset rs;
     DataOpenRsVar(rs,
                   QStringLiteral("Select a.*, b.name as ClassName, d.dept_name as DeptName From BSelfAssetIn a "
@@ -57,6 +58,7 @@ std::optional<SelfBill> ReadSelfBill(const QString& code)
         return std::nullopt;
     static const QStringList asStored = {"planNum", "FactNum"};
     SelfBill bill;
+    bill.stamp = stamp;
     for (const SelfColumn& c : SelfBillColumns()) {
         const QVariant v = rs[c.column].value();
         if (c.kind != SelfKind::Number || v.isNull())
@@ -147,8 +149,8 @@ void WriteSelfBill(const SelfBill& bill)
             values << text;
     }
     const QString code = bill.value("BillCode").trimmed();
-    const bool stored = !DataConn->Scalar(QStringLiteral("select 1 from BSelfAssetIn where BillCode=?"), {code}).isNull();
-    if (stored) {
+    GuardBill(SelfBillTables(), code, bill.stamp);
+    if (!bill.stamp.isEmpty()) {
         DataExecute(QStringLiteral("UPDATE BSelfAssetIn SET %1=? WHERE BillCode=?").arg(names.join(QStringLiteral("=?, "))),
                     Params(values) << code);
     } else {

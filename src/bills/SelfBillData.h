@@ -10,7 +10,9 @@ namespace zcgl {
 
 // The self-made asset report: one BSelfAssetIn row a report, held as the texts of its
 // columns by column name.
-using SelfBill = QMap<QString, QString>;
+struct SelfBill : QMap<QString, QString> {
+    BillStamp stamp;   // as read; empty for a new report
+};
 
 const BillTables& SelfBillTables();
 
@@ -32,8 +34,8 @@ std::optional<SelfBill> ReadSelfBill(const QString& code);
 // The checks of a save after the number's, first failure only, with the field to focus.
 BillCheck CheckSelfBill(const SelfBill& bill);
 
-// Inserts or updates the row in the caller's transaction: numbers by their leading
-// numeric value (0 for empty), an empty date as Null.
+// Inserts a new report or updates the one read, in the caller's transaction (GuardBill
+// first): numbers by their leading numeric value (0 for empty), an empty date as Null.
 void WriteSelfBill(const SelfBill& bill);
 
 // "###0.00" of a text's value (the report's amounts and prices); "" stays "".

@@ -111,20 +111,28 @@ QString CopyDateOf(const QString& mode, const QString& card)
 CardCopyOutcome CopyCards(const CardCopyRequest& request, const CardCopyProgress& progress)
 {
     Recordset source;
-    if (!request.card.isEmpty())
+    const auto readSource = [&] {
         DataOpenRsVar(source, QStringLiteral("SELECT * FROM fix_card WHERE card=? AND fix_state=?"),
                       {request.card, stateOf(request.mode)});
-    if (auto refused = checkRequest(request, !request.card.isEmpty() && !source.Eof()))
+        return !source.Eof();
+    };
+    if (auto refused = checkRequest(request, !request.card.isEmpty() && readSource()))
         return *refused;
 
-    const QString sourceCard = source["card"].toString();
     const int total = int(Val(request.count));
     const bool addRows = request.mode == QLatin1String("A");
-    CardNumberRun numbers(source["code"].toString(), source["Dept_Id"].toString());
     CardCopyOutcome out;
     try {
         DataConn->BeginTrans();
         try {
+            // Read again inside the transaction: another user may have deleted or changed the
+            // card since it was checked, and the copies and their rows take what is stored.
+            if (!readSource()) {
+                DataConn->RollbackTrans();
+                return refuse(QStringLiteral("该卡片编号不存在"), CardCopyField::Card);
+            }
+            const QString sourceCard = source["card"].toString();
+            CardNumberRun numbers(source["code"].toString(), source["Dept_Id"].toString());
             PreparedStatement card = DataConn->Prepare(copyCardSql(ExtraItems()));
             std::optional<PreparedStatement> change;
             if (addRows)

@@ -38,10 +38,15 @@ QString numberText(const QVariant& v)
     return v.isNull() ? QString() : CStr(v.toDouble());
 }
 
+QString gridRowsSql(const QString& table)
+{
+    return QStringLiteral("Select * From %1 Where card = ? ORDER BY rowid").arg(table);
+}
+
 GridRows loadRows(const QString& table, const QString& card, const QStringList& keys, const QStringList& numbers)
 {
     Recordset rs;
-    DataOpenRsVar(rs, QStringLiteral("Select * From %1 Where card = ? ORDER BY rowid").arg(table), {card});
+    DataOpenRsVar(rs, gridRowsSql(table), {card});
     GridRows rows;
     for (; !rs.Eof(); rs.MoveNext()) {
         QStringList row;
@@ -154,7 +159,7 @@ void writeCardRow(const CardForm& f, const SaveContext& ctx)
     DataOpenRsVar(stored, QStringLiteral("SELECT %1 FROM fix_card WHERE card=?").arg(cols.join(QLatin1Char(','))),
                   {ctx.savedCardNo});
     if (stored.Eof())
-        throw DbError(DbErr::RecordChanged, QStringLiteral("该卡片已被其他用户删除。"));
+        throw RecordChangedError();
     QStringList sets;
     Params changed;
     for (int i = 0; i < cols.size(); ++i) {
@@ -207,6 +212,14 @@ void reportSaveError(const DbError& e)
 }
 
 QString pictureFolder() { return OwnPictureFolder(OwnUnitCode); }
+
+// The card row's digest, then its grid rows'; taken before the grids are read, so that a
+// change in between makes the save refused, never lost.
+QByteArray cardStamp(const QByteArray& cardRow, const QString& card)
+{
+    return cardRow + DataDigest(gridRowsSql(QStringLiteral("fix_att")), {card})
+           + DataDigest(gridRowsSql(QStringLiteral("fix_repair")), {card});
+}
 
 bool cardExists(const QString& card)
 {
@@ -270,6 +283,7 @@ bool LoadCardForm(const QString& cardCode, CardForm& f, CardStatus& status)
     status.addDate = text("add_date");
     status.fixState = text("fix_state");
     f.addType = status.addType;
+    status.stamp = cardStamp(rs.RowDigest(), f.card);
     f.att = LoadAttRows(f.card);
     f.repair = LoadRepairRows(f.card);
     return true;
@@ -283,6 +297,13 @@ GridRows LoadAttRows(const QString& card)
 GridRows LoadRepairRows(const QString& card)
 {
     return loadRows(QStringLiteral("fix_repair"), card, RepairKeys, RepairNumbers);
+}
+
+QByteArray CardStamp(const QString& card)
+{
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("SELECT * FROM fix_card WHERE card=?"), {card});
+    return cardStamp(rs.Eof() ? QByteArray() : rs.RowDigest(), card);
 }
 
 void RenumberCardRows(const QString& oldCard, const QString& newCard)
@@ -313,13 +334,18 @@ QStringList RenamePictures(const QString& oldCard, const QString& newCard)
     return failed;
 }
 
-SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx)
+SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* saved)
 {
-    const bool renumbered = ctx.kind != QLatin1String("A") && !ctx.savedCardNo.isEmpty()
-                            && ctx.savedCardNo != f.card;
+    const bool isNew = ctx.kind == QLatin1String("A");
+    const bool renumbered = !isNew && !ctx.savedCardNo.isEmpty() && ctx.savedCardNo != f.card;
+    QByteArray stamp;
     try {
         DataConn->BeginTrans();
         try {
+            // Compared with what the form loaded, not with the form: another user's save or a
+            // depreciation run since then would otherwise be written over.
+            if (!isNew && CardStamp(ctx.savedCardNo) != ctx.stamp)
+                throw RecordChangedError();
             if (renumbered && QString::compare(ctx.savedCardNo, f.card, Qt::CaseInsensitive) != 0) {
                 if (cardExists(f.card))
                     throw DbError(DbErr::DuplicateKey, QStringLiteral("UNIQUE constraint failed: fix_card.card"));
@@ -343,6 +369,8 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx)
             DataConn->RollbackTrans();
             return SaveResult::Failed;
         }
+        if (saved)
+            stamp = CardStamp(f.card);
         DataConn->CommitTrans();
     } catch (const DbError& e) {
         if (DataConn->TransLevel() > 0)
@@ -356,6 +384,8 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx)
             MsgBox(QStringLiteral("卡片已保存，但以下图片未能改名：") + failed.join(QStringLiteral("、")),
                    vbOKOnly + vbExclamation, Notice);
     }
+    if (saved)
+        *saved = stamp;
     return SaveResult::Saved;
 }
 

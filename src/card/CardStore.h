@@ -13,6 +13,7 @@ namespace zcgl {
 // What a stored card holds besides its fields.
 struct CardStatus {
     QString addType, decDate, decType, addDate, fixState;
+    QByteArray stamp;   // the card as loaded, for the guard of its save
 };
 
 // The card of that card number into the form; false when no row has it.
@@ -20,6 +21,9 @@ bool LoadCardForm(const QString& cardCode, CardForm& f, CardStatus& status);
 // The card's attachment or repair rows by key order; number cells empty when 0.
 GridRows LoadAttRows(const QString& card);
 GridRows LoadRepairRows(const QString& card);
+// The card as stored now, as the guard of a save compares it: its row with every column,
+// then its attachment and repair rows.
+QByteArray CardStamp(const QString& card);
 
 struct SaveContext {
     QString kind;          // "A" a new card, anything else a stored one
@@ -32,12 +36,15 @@ struct SaveContext {
     bool extraModified = false;
     std::vector<ExtraItem> extraItems;
     QStringList extraValues;
+    QByteArray stamp;      // a stored card's stamp as the form loaded it (CardStatus::stamp)
 };
 enum class SaveResult { Saved, Duplicate, Failed };
 // Stores the card, its 'a' row (mode "A"), extra fields and changed grids in one
 // transaction; tells the user what failed. A stored card given a new number carries it
-// into every row that names the card.
-SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx);
+// into every row that names the card. A stored card that another user changed since the
+// form loaded it (its stamp differs) is refused with error 3197 and nothing is written.
+// `saved`, when given, takes the stamp of the card as saved, for the next save.
+SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* saved = nullptr);
 
 // The rows of every table that names the card by its number follow a new number. Joins
 // the caller's transaction; the picture files are renamed after the commit.

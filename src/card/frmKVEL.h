@@ -91,6 +91,7 @@ public:
     QString fFix_State;
     QString fQueryWhere;
     QString fOldCard;
+    QByteArray fLoadedStamp;   // the card on show as loaded or last saved
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -132,6 +132,7 @@ bool frmKVEL::saveCard()
     SaveContext save;
     save.kind = editstate.toUpper();
     save.savedCardNo = fOldCard;
+    save.stamp = fLoadedStamp;
     save.mode = fFix_Edit_State;
     save.stateText = fFix_State;
     save.classCode = fCode;
@@ -142,7 +143,7 @@ bool frmKVEL::saveCard()
         save.extraItems = FJXX->Items();
         save.extraValues = FJXX->Values();
     }
-    const SaveResult result = SaveCardData(f, save);
+    const SaveResult result = SaveCardData(f, save, &fLoadedStamp);
     if (result == SaveResult::Duplicate)
         focusIfEnabled(txtCode1);
     return result == SaveResult::Saved;
@@ -252,6 +253,7 @@ void frmKVEL::m_Add_Click()
     fCard = txtCode1->text();
     fCardCode = TxtCardCode->text();
     fOldCard.clear();
+    fLoadedStamp.clear();
     setText(TxtOperator, CurUserName);
     SetFormReadOnly(false);
     TxtBfDate->setEnabled(false);

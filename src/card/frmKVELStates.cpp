@@ -310,6 +310,7 @@ void frmKVEL::LoadCardForm()
     CardStatus st;
     if (!zcgl::LoadCardForm(fCardCode, f, st))
         return;
+    fLoadedStamp = st.stamp;
     const bool decrease = fFix_Edit_State == QLatin1String("S");
     f.addType = decrease ? st.decType : st.addType;
     // The decrease date of a card in use starts empty: the user types the real one.

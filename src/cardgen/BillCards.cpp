@@ -229,6 +229,7 @@ bool CreateCardsFromBills(BillKind kind, const BillRows& rows)
 {
     using namespace BillCol;
     struct Exhausted {};
+    QStringList cardedMeanwhile;
     try {
         InDataTransaction([&] {
             CardInsert cards;
@@ -236,10 +237,16 @@ bool CreateCardsFromBills(BillKind kind, const BillRows& rows)
             PreparedStatement change = DataConn->Prepare(QStringLiteral(
                 "INSERT INTO fix_change (card, chan_date, add_flag, copyyear, copy_month, chan_type, a_chan_info, "
                 "dec_total, chan_reason, a_e_place) VALUES (?,?,'a',?,?,?,?,0,?,?)"));
+            // A self-made report is keyed by its number alone, a line by number and line number.
+            const bool self = kind == BillKind::Self;
+            const QString links = self ? QStringLiteral("BSelfCard")
+                                  : kind == BillKind::Add ? QStringLiteral("BAddBCard") : QStringLiteral("BConsCard");
             PreparedStatement link = DataConn->Prepare(
-                kind == BillKind::Self ? QStringLiteral("INSERT INTO BSelfCard (BillCode, card) VALUES (?,?)")
-                : kind == BillKind::Add ? QStringLiteral("INSERT INTO BAddBCard (BillCode, BillNo, card) VALUES (?,?,?)")
-                                        : QStringLiteral("INSERT INTO BConsCard (BillCode, BillNo, card) VALUES (?,?,?)"));
+                QStringLiteral("INSERT INTO %1 (BillCode, %2card) VALUES (?,%3?)")
+                    .arg(links, self ? QString() : QStringLiteral("BillNo, "), self ? QString() : QStringLiteral("?,")));
+            // Asked inside the transaction: the list may be older than another user's run.
+            const QString carded = QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE BillCode=?%2)")
+                                       .arg(links, self ? QString() : QStringLiteral(" AND BillNo=?"));
             QHash<QString, QString> periodOf;
             QString bill;
             for (const QStringList& r : rows) {
@@ -251,6 +258,11 @@ bool CreateCardsFromBills(BillKind kind, const BillRows& rows)
                 const int quantity = CellQuantity(r[Quantity]);
                 if (quantity <= 0)
                     continue;
+                const Params line = self ? Params{bill} : Params{bill, lineNo};
+                if (DataConn->Scalar(carded, line).toInt() != 0) {
+                    cardedMeanwhile << (self ? bill : bill + QStringLiteral("明细%1").arg(lineNo));
+                    continue;
+                }
                 CardFields f;
                 f.classCode = CodeOfItem(r[Class]);
                 f.deptCode = CodeOfItem(r[Dept]);
@@ -278,10 +290,7 @@ bool CreateCardsFromBills(BillKind kind, const BillRows& rows)
                         throw Exhausted{};
                     cards.Add(no, numbers.NextCardCode(), f);
                     change.execute({no, f.addDate, CurYear, *period, f.source, valueText, f.source, f.deptCode});
-                    if (kind == BillKind::Self)
-                        link.execute({bill, no});
-                    else
-                        link.execute({bill, lineNo, no});
+                    link.execute(Params(line) << no);
                 }
             }
             MarkDeprDue();
@@ -292,6 +301,7 @@ bool CreateCardsFromBills(BillKind kind, const BillRows& rows)
         ShowCardRunError(e.number(), e.description(), QStringLiteral("在保存固定资产数据时出现错误！"));
         return false;
     }
+    TellCardedByOthers(cardedMeanwhile);
     return true;
 }
 

@@ -42,7 +42,9 @@ BillListing ListBillLines(BillKind kind, bool hasSelfBuiltType, const QDate& tod
 std::optional<CellRef> CheckBillCardInput(const BillRows& rows);
 
 // One card per unit of quantity of every ticked line row, with its addition row and link
-// row, and the depreciation mark, in one transaction. False after telling the user why.
+// row, and the depreciation mark, in one transaction. A line that has cards by now
+// (another user's run since the listing) is left alone and named after the commit. False
+// after telling the user why.
 bool CreateCardsFromBills(BillKind kind, const BillRows& rows);
 
 }  // namespace zcgl

@@ -145,6 +145,18 @@ void ShowCardRunError(int number, const QString& description, const QString& tai
     MsgBox(text, vbOKOnly + vbExclamation, QString());
 }
 
+void TellCardedByOthers(const QStringList& names)
+{
+    if (names.isEmpty())
+        return;
+    constexpr int listed = 10;
+    QString text = names.mid(0, listed).join(QStringLiteral("、"));
+    if (names.size() > listed)
+        text += QStringLiteral("等%1条明细").arg(names.size());
+    MsgBox(text + QStringLiteral("已由其他用户生成卡片，本次未再生成。"), vbOKOnly + vbInformation,
+           QStringLiteral("提示信息"));
+}
+
 bool CellTicked(const QString& text)
 {
     const QString t = text.trimmed();

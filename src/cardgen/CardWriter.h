@@ -74,6 +74,9 @@ double CellNumber(const QString& text);
 int CellQuantity(const QString& text);
 // The error message of a card run for errors other than a duplicate number or a conversion.
 void ShowCardRunError(int number, const QString& description, const QString& tail);
+// After a run: the rows that another user made cards of since they were listed, which the
+// run left alone. Nothing when there are none.
+void TellCardedByOthers(const QStringList& names);
 // True for the texts a check-box cell holds when ticked ("True", "1", "-1").
 bool CellTicked(const QString& text);
 

@@ -60,14 +60,19 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
     std::optional<DbError> error;
     bool cancelled = false;
     std::vector<QStringList*> carded;
+    QStringList cardedMeanwhile;
     CardNumberCache numbers;
     // Each row is a savepoint of one transaction for the run: a failed or cancelled row is
     // undone alone, the rows before it stay, and the run pays for one commit, not one a row.
     DataConn->BeginTrans();
     try {
         CardInsert cards;
-        PreparedStatement mark = DataConn->Prepare(
-            QStringLiteral("UPDATE ZcPcIn SET IfIn=1 WHERE UnitCode=? AND TypeCode=? AND AssetCode=?"));
+        // Marked before its cards are made, and only when unmarked: a row that another user
+        // carded since the listing is found inside the transaction.
+        const QString row = QStringLiteral("UnitCode=? AND TypeCode=? AND AssetCode=?");
+        PreparedStatement mark =
+            DataConn->Prepare(QStringLiteral("UPDATE ZcPcIn SET IfIn=1 WHERE %1 AND ifnull(IfIn, 0)=0").arg(row));
+        const QString staged = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ZcPcIn WHERE %1)").arg(row);
         const int total = int(rows.size());
         int started = 0;
         for (QStringList& r : rows) {
@@ -98,7 +103,13 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
             const auto cancelPressed = [&] { return observer.cancelled && observer.cancelled(); };
             if (cancelPressed())
                 throw Stopped{true};
+            const Params key{unitCode, r[TypeCode], r[AssetCode]};
+            bool markedMeanwhile = false;
             InDataTransaction([&] {
+                if (mark.execute(key) == 0 && DataConn->Scalar(staged, key).toInt() != 0) {
+                    markedMeanwhile = true;
+                    return;
+                }
                 for (int n = 1; n <= quantity; ++n) {
                     if (n > 1 && cancelPressed())
                         throw Stopped{true};
@@ -109,9 +120,12 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
                     if (observer.cardStored)
                         observer.cardStored(n, quantity);
                 }
-                mark.execute({unitCode, r[TypeCode], r[AssetCode]});
             });
             r[Carded] = QStringLiteral("1");
+            if (markedMeanwhile) {
+                cardedMeanwhile << r[AssetCode];
+                continue;
+            }
             carded.push_back(&r);
             out.cards += std::max(quantity, 0);
         }
@@ -139,6 +153,8 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
     if (error)
         ShowCardRunError(error->number(), error->description(), QStringLiteral("在生成卡片时出现错误！"));
     showCount(out.ok && !cancelled ? QStringLiteral("共生成") : QStringLiteral("已生成"), out.cards);
+    if (!error)
+        TellCardedByOthers(cardedMeanwhile);
     return out;
 }
 

@@ -31,8 +31,9 @@ struct CensusRunResult {
 };
 
 // Makes the initial cards of the ticked, uncarded rows, each row's cards and IfIn mark kept
-// or undone together; marks column 1 of each finished row. Tells the user how many
-// cards were made, and of any error.
+// or undone together; marks column 1 of each finished row. A row whose mark another user
+// set since the listing gets no cards and is named. Tells the user how many cards were
+// made, and of any error.
 CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, const CensusRunObserver& observer = {});
 
 // The values of the batch edit; an empty one leaves its column alone.

@@ -49,6 +49,13 @@ void HideForReadOnlyView(const QHash<QString, QAction*>& actions, QMenu* edit, Q
             it.value()->setVisible(false);
 }
 
+bool AskReloadChangedBill(const DbError& e)
+{
+    return MsgBox(e.description() + QLatin1Char('\n') + QStringLiteral("是否放弃本次修改，重新读取该单据？"),
+                  vbYesNo + vbExclamation, QStringLiteral("提示信息"))
+           == vbYes;
+}
+
 bool EnterMovesOn(QWidget* form, QKeyEvent* event, const QWidget* grid)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)

@@ -11,12 +11,18 @@ class QWidget;
 
 namespace zcgl {
 
+class DbError;
+
 // What the bill windows share around their records: the toolbar, commands that tell a
 // database error instead of letting it out of the event loop, the read-only view's
 // hiding, and Enter moving on as Tab.
 
 // Runs a command; a database error is told with the common fallback text.
 void RunBillCommand(const std::function<void()>& work);
+
+// A write refused because another user changed the bill since it was shown: tells so in
+// the data layer's words and asks whether to show the stored bill again (true: yes).
+bool AskReloadChangedBill(const DbError& e);
 
 // One toolbar button: caption, key and tool tip; a null caption is a separator.
 struct BillToolButton {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
@@ -609,6 +610,31 @@ void Recordset::requireCurrent() const
         throw DbError(DbErr::NoCurrentRecord, QStringLiteral("无当前记录。"));
 }
 
+QByteArray Recordset::RowDigest() const
+{
+    requireCurrent();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const auto add = [&](const auto& number) {
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&number), sizeof number));
+    };
+    add(qint64(columns_.size()));
+    for (const QVariant& v : rows_[pos_]) {
+        // The kind first, and texts by their length, so that no two rows run together.
+        const int kind = v.isNull() ? 0 : v.typeId();
+        add(kind);
+        if (kind == QMetaType::LongLong) {
+            add(v.toLongLong());
+        } else if (kind == QMetaType::Double) {
+            add(v.toDouble());
+        } else if (kind != 0) {
+            const QByteArray bytes = kind == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+            add(qint64(bytes.size()));
+            hash.addData(bytes);
+        }
+    }
+    return hash.result();
+}
+
 bool Recordset::Eof() const { return !open_ || pos_ >= int(rows_.size()); }
 bool Recordset::Bof() const { return !open_ || pos_ < 0 || liveRows_ == 0; }
 
@@ -845,8 +871,7 @@ void Recordset::Update()
             const QString sql = QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3")
                                     .arg(table, sets.join(','), guardClause(table, params));
             if (conn_->Execute(sql, params) == 0)
-                throw DbError(DbErr::RecordChanged,
-                              QStringLiteral("已有人修改此记录, 或记录已被删除。"));
+                throw RecordChangedError();
             for (size_t i = 0; i < columns_.size(); ++i)
                 if (dirty_[i])
                     rows_[pos_][i] = pending_[i];
@@ -892,7 +917,7 @@ void Recordset::Delete()
     Params params;
     const QString sql = QStringLiteral("DELETE FROM \"%1\" WHERE %2").arg(table, guardClause(table, params));
     if (conn_->Execute(sql, params) == 0)
-        throw DbError(DbErr::RecordChanged, QStringLiteral("已有人修改此记录, 或记录已被删除。"));
+        throw RecordChangedError();
     deleted_[pos_] = true;
     --liveRows_;
 }

@@ -161,6 +161,9 @@ public:
     Field Fields(int index);
     Field operator[](const QString& name) { return Fields(name); }
     QVariant value(const QString& name) const;
+    // A digest of the current row's values as read, kind and content: a row read again is
+    // unchanged exactly when its digest is the same.
+    QByteArray RowDigest() const;
 
     void AddNew();
     void Update();

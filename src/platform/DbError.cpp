@@ -7,6 +7,11 @@ DbError::DbError(int number, const QString& description)
 {
 }
 
+DbError RecordChangedError()
+{
+    return DbError(DbErr::RecordChanged, QStringLiteral("已有人修改此记录, 或记录已被删除。"));
+}
+
 WriteFault ClassifyWriteFault(const DbError& e)
 {
     if (IsDuplicateKey(e))

@@ -57,6 +57,9 @@ inline constexpr int DiskFault = 3043;
 inline constexpr int InUse = 3200;
 }  // namespace DbErr
 
+// Error 3197 with the data layer's description: a row changed or went since it was read.
+DbError RecordChangedError();
+
 inline bool IsDuplicateKey(const DbError& e)
 {
     return e.number() == DbErr::DuplicateKey || e.number() == DbErr::DuplicateKeyJet;

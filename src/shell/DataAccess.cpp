@@ -1,5 +1,7 @@
 #include "shell/DataAccess.h"
 
+#include <QCryptographicHash>
+
 #include "shell/DataFileRules.h"
 #include "shell/DataTransaction.h"
 
@@ -58,6 +60,18 @@ void OpenRsOn(const std::shared_ptr<Connection>& conn, Recordset& rs, const QStr
 
 void SysOpenRsVar(Recordset& rs, const QString& sql, const Params& params) { OpenRsOn(SysConn, rs, sql, params); }
 void DataOpenRsVar(Recordset& rs, const QString& sql, const Params& params) { OpenRsOn(DataConn, rs, sql, params); }
+
+QByteArray DataDigest(const QString& sql, const Params& params)
+{
+    Recordset rs;
+    DataOpenRsVar(rs, sql, params);
+    if (rs.Eof())
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (; !rs.Eof(); rs.MoveNext())
+        hash.addData(rs.RowDigest());
+    return hash.result();
+}
 
 void InDataTransaction(const std::function<void()>& work)
 {

@@ -33,4 +33,8 @@ void DataOpenRsVar(Recordset& rs, const QString& sql, const Params& params = {})
 void OpenRsOn(const std::shared_ptr<Connection>& conn, Recordset& rs, const QString& sql,
               const Params& params = {});
 
+// A digest of the rows the query gives on DataConn, in its order, to tell later whether
+// they changed; empty when it gives none.
+QByteArray DataDigest(const QString& sql, const Params& params = {});
+
 }  // namespace zcgl

@@ -3,6 +3,7 @@
 #include "approval/ApprovalData.h"
 #include "approval/ApprovalFixture.h"
 #include "shell/DataTransaction.h"
+#include "support/ErrorOf.h"
 
 using namespace zcgl;
 
@@ -80,17 +81,17 @@ TEST_F(ApprovalDataTest, ASaveRewritesTheBillUnderItsNewKeyAndADeleteTakesItsLin
     const QList<QVariantMap> lines{
         {{"BillCode", "DbBp200700001"}, {"OldUnit", "110100"}, {"ReciUnit", "买主"}, {"BillNo", 2}, {"AssetName", "甲"}},
         {{"BillCode", "DbBp200700001"}, {"OldUnit", "110100"}, {"ReciUnit", "买主"}, {"BillNo", 4}, {"AssetName", "乙"}}};
-    InDataTransaction([&] {
-        WriteApprovalBill(t, head, lines, ApprovalKey{{"110100", "110200"}, "DbBp200700001"});
-    });
+    const ApprovalKey stored{{"110100", "110200"}, "DbBp200700001"};
+    InDataTransaction([&] { WriteApprovalBill(t, head, lines, stored, ReadApprovalBill(t, stored).stamp); });
     EXPECT_EQ(scalar("SELECT group_concat(ReciUnit || ',' || ifnull(RelaCode, '-')) FROM BBpDbBm").toString(), "买主,R-9")
         << "the related code of a received bill stays";
     EXPECT_EQ(scalar("SELECT group_concat(BillNo || AssetName) FROM BBpDbBmInfo").toString(), "2甲,4乙");
 
     // A failing write leaves the stored rows as they were.
     QVariantMap twice = head;
+    const ApprovalKey moved{{"110100", "买主"}, "DbBp200700001"};
     EXPECT_THROW(InDataTransaction([&] {
-                     WriteApprovalBill(t, twice, lines + lines, ApprovalKey{{"110100", "买主"}, "DbBp200700001"});
+                     WriteApprovalBill(t, twice, lines + lines, moved, ReadApprovalBill(t, moved).stamp);
                  }),
                  DbError);
     EXPECT_EQ(scalar("SELECT count(*) FROM BBpDbBmInfo").toInt(), 2);
@@ -98,6 +99,28 @@ TEST_F(ApprovalDataTest, ASaveRewritesTheBillUnderItsNewKeyAndADeleteTakesItsLin
 
     DeleteApprovalBill(t, ApprovalKey{{"110100", "买主"}, "DbBp200700001"});
     EXPECT_EQ(scalar("SELECT count(*) FROM BBpDbBm").toInt() + scalar("SELECT count(*) FROM BBpDbBmInfo").toInt(), 0);
+}
+
+TEST_F(ApprovalDataTest, ASaveOfABillAnotherUserChangedSinceItWasReadWritesNothing)
+{
+    const ApprovalTables& t = ScrapBillTables();
+    const ApprovalKey key{{"110100"}, "BFBp200700001"};
+    exec("INSERT INTO BBpBfBs (BpUnit, BillCode, Date4) VALUES ('110100', 'BFBp200700001', '2007-05-10')");
+    exec("INSERT INTO BBpBfBsInfo (BillCode, BpUnit, BillNo, AssetName, AsseM) VALUES "
+         "('BFBp200700001', '110100', 2, '车床', 100), ('BFBp200700001', '110100', 3, '铣床', 50)");
+    const auto save = [&](const ApprovalBill& b) {
+        return test::errorOf([&] { InDataTransaction([&] { WriteApprovalBill(t, *b.head, b.lines, key, b.stamp); }); });
+    };
+    EXPECT_EQ(save(ReadApprovalBill(t, key)), 0) << "unchanged since read";
+    for (const char* change : {"UPDATE BBpBfBs SET Principal4='赵六'", "UPDATE BBpBfBsInfo SET AsseM=120 WHERE BillNo=2",
+                               "DELETE FROM BBpBfBsInfo WHERE BillNo=3", "DELETE FROM BBpBfBs"}) {
+        SCOPED_TRACE(change);
+        const ApprovalBill read = ReadApprovalBill(t, key);
+        asOtherUser([&] { exec(change); });
+        const QByteArray theirs = DataDigest("SELECT * FROM BBpBfBs") + DataDigest("SELECT * FROM BBpBfBsInfo");
+        EXPECT_EQ(save(read), DbErr::RecordChanged);
+        EXPECT_EQ(DataDigest("SELECT * FROM BBpBfBs") + DataDigest("SELECT * FROM BBpBfBsInfo"), theirs);
+    }
 }
 
 TEST_F(ApprovalDataTest, KeysIgnoreLetterCase)

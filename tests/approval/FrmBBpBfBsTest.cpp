@@ -261,6 +261,40 @@ TEST_F(FrmBBpBfBsTest, AFailedSaveKeepsTheStoredRowsAndTheEdits)
     w.Unload();
 }
 
+TEST_F(FrmBBpBfBsTest, ASaveOfABillAnotherUserChangedIsRefusedAndOffersToShowItAgain)
+{
+    storeScrap("110100", "BFBp200700001", "2007-05-10", {{"车床", 100}});
+    FrmBBpBfBs w;
+    w.Prepare(false, QString(), {});
+    w.Command("m_first")->trigger();
+    asOtherUser([] { exec("UPDATE BBpBfBsInfo SET AssetName='铣床'"); });
+    const QString question = "已有人修改此记录, 或记录已被删除。\n是否放弃本次修改，重新读取该单据？";
+    box(w, "TxtPrincipal4")->setText("钱八");
+    ASSERT_TRUE(w.BillChanged);
+    dialogs_.answer(vbNo);
+    w.Command("m_save")->trigger();
+    EXPECT_EQ(dialogs_.last().text, question);
+    EXPECT_TRUE(w.BillChanged) << "kept on No";
+    EXPECT_EQ(scalar("SELECT Principal4 || AssetName FROM BBpBfBs JOIN BBpBfBsInfo USING (BillCode)").toString(),
+              "赵六铣床");
+
+    dialogs_.answer(vbYes);
+    w.Command("m_save")->trigger();
+    EXPECT_EQ(w.VfgSJ->TextMatrix(2, 1), "铣床") << "shown again as stored";
+    EXPECT_EQ(box(w, "TxtPrincipal4")->text(), "赵六");
+    EXPECT_FALSE(w.BillChanged);
+
+    // Shown again, it saves, and saves once more after that.
+    box(w, "TxtPrincipal4")->setText("钱八");
+    w.Command("m_save")->trigger();
+    w.VfgSJ->setTextMatrix(2, 1, "刨床");
+    w.Command("m_save")->trigger();
+    EXPECT_FALSE(w.BillChanged);
+    EXPECT_EQ(scalar("SELECT Principal4 || AssetName FROM BBpBfBs JOIN BBpBfBsInfo USING (BillCode)").toString(),
+              "钱八刨床");
+    w.Unload();
+}
+
 TEST_F(FrmBBpBfBsTest, FieldsAndRowsFollowTheirInputRules)
 {
     FrmBBpBfBs w;

@@ -3,8 +3,12 @@
 #include "bills/BillFixture.h"
 #include "bills/AddBillData.h"
 #include "bills/BillData.h"
+#include "bills/ConsBillData.h"
+#include "bills/DecBillData.h"
 #include "bills/SelfBillData.h"
 #include "common/SqlText.h"
+#include "shell/DataTransaction.h"
+#include "support/ErrorOf.h"
 
 using namespace zcgl;
 
@@ -104,6 +108,82 @@ TEST_F(BillData, SaveErrorsAreTold)
         EXPECT_EQ(dialogs_.last().text, c.text);
         EXPECT_EQ(dialogs_.last().title, "错误提示");
     }
+}
+
+TEST_F(BillData, ASaveOfABillAnotherUserChangedSinceItWasReadWritesNothing)
+{
+    exec("INSERT INTO BAddB (BillCode, ADDate) VALUES ('RK200700001', '2007-05-10')");
+    exec("INSERT INTO BAddBInfo (BillCode, BillNo, AssetType, AssetName, Numb, Price, AsseMoney, AsseSource) "
+         "VALUES ('RK200700001', 1, '02', '电脑', 1, 10, 10, '购入')");
+    exec("INSERT INTO BConStru (BillCode, dept_id, JjDate) VALUES ('JJRk200700001', '01', '2007-05-10')");
+    exec("INSERT INTO BConStruInfo (BillCode, BillNo, AssetType, AssetName, GovtM) "
+         "VALUES ('JJRk200700001', 1, '0101', '礼堂', 100)");
+    exec("INSERT INTO BSelfAssetIn (BillCode, dept_id, AssetName, AssetType, FactNum, FactPrice, JjDate) "
+         "VALUES ('ZZRk200700001', '01', '锅炉', '02', 1, 10, '2007-05-10')");
+    exec("INSERT INTO BDelB (BillCode, DelDate, dept_id, BillType) VALUES ('CK200700001', '2007-05-10', '01', '减少')");
+    exec("INSERT INTO BDelBInfo (BillCode, BillNo, Card) VALUES ('CK200700001', 1, 'A1')");
+
+    // Each kind's save of the bill as read, unchanged: what the window would write back.
+    const auto addSave = [] {
+        const AddBill b = *ReadAddBill("RK200700001");
+        return std::function<void()>([b] { WriteAddBill(b, false); });
+    };
+    const auto consSave = [] {
+        const ConsBill b = *ReadConsBill("JJRk200700001");
+        return std::function<void()>([b] { WriteConsBill(b); });
+    };
+    const auto consLineDelete = [] {
+        const BillStamp read = ReadConsBill("JJRk200700001")->stamp;
+        return std::function<void()>([read] { DeleteConsBillLine("JJRk200700001", 1, read); });
+    };
+    const auto selfSave = [] {
+        const SelfBill b = *ReadSelfBill("ZZRk200700001");
+        return std::function<void()>([b] { WriteSelfBill(b); });
+    };
+    const auto decSave = [] {
+        const DecBillHead h = *ReadDecBillHead("CK200700001");
+        return std::function<void()>([h] { WriteDecBill(h, {{1, "A1", "", ""}}); });
+    };
+    // Another user's write between the read and the save.
+    const struct {
+        const char* change;
+        std::function<std::function<void()>()> read;
+    } cases[] = {
+        {"UPDATE BAddB SET UnitPer='李四'", addSave},
+        {"UPDATE BAddBInfo SET Numb=2, AsseMoney=20", addSave},
+        {"INSERT INTO BAddBInfo (BillCode, BillNo, AssetName) VALUES ('RK200700001', 2, '打印机')", addSave},
+        {"UPDATE BConStruInfo SET AssetName='礼堂二'", consSave},
+        {"DELETE FROM BConStruInfo", consSave},
+        {"UPDATE BConStru SET Attis='2'", consLineDelete},
+        {"UPDATE BSelfAssetIn SET AssetName='锅炉A'", selfSave},
+        {"DELETE FROM BSelfAssetIn", selfSave},
+        {"UPDATE BDelB SET IsDec=-1", decSave},
+        {"INSERT INTO BDelBInfo (BillCode, BillNo, Card) VALUES ('CK200700001', 2, 'A2')", decSave},
+    };
+    const auto stored = [] {
+        QByteArray all;
+        for (const char* table : {"BAddB", "BAddBInfo", "BConStru", "BConStruInfo", "BSelfAssetIn", "BDelB", "BDelBInfo"})
+            all += DataDigest(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+        return all;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const std::function<void()> save = c.read();
+        InDataTransaction(save);   // unchanged since read: the save goes through
+        const std::function<void()> stale = c.read();
+        asOtherUser([&] { exec(c.change); });
+        const QByteArray theirs = stored();
+        EXPECT_EQ(test::errorOf([&] { InDataTransaction(stale); }), DbErr::RecordChanged);
+        EXPECT_EQ(stored(), theirs);
+    }
+
+    // A new report whose number another user stored meanwhile is a duplicate, not an update.
+    SelfBill fresh;
+    fresh["BillCode"] = "ZZRk200700002";
+    fresh["AssetName"] = "我的";
+    asOtherUser([] { exec("INSERT INTO BSelfAssetIn (BillCode, AssetName) VALUES ('ZZRk200700002', '他的')"); });
+    EXPECT_EQ(test::errorOf([&] { InDataTransaction([&] { WriteSelfBill(fresh); }); }), DbErr::DuplicateKey);
+    EXPECT_EQ(scalar("SELECT AssetName FROM BSelfAssetIn WHERE BillCode='ZZRk200700002'").toString(), "他的");
 }
 
 }  // namespace

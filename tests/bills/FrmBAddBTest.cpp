@@ -243,6 +243,41 @@ TEST_F(FrmBAddBTest, ReSavingKeepsLineNumbersAndCardedLinesStay)
     w.Unload();
 }
 
+TEST_F(FrmBAddBTest, ASaveOfABillAnotherUserChangedIsRefusedAndOffersToShowItAgain)
+{
+    storeBill("RK200700001", "2007-05-10");
+    FrmBAddB w;
+    w.Prepare(false, QString());
+    w.Step(StepFirst);
+    ASSERT_EQ(w.CurrentCode(), "RK200700001");
+    asOtherUser([] {
+        exec("INSERT INTO BAddBInfo (BillCode, BillNo, AssetType, AssetName, Numb, Price, AsseMoney, AsseSource) "
+             "VALUES ('RK200700001', 2, '02', '打印机', 1, 5, 5, '购入')");
+    });
+    const QString question = "已有人修改此记录, 或记录已被删除。\n是否放弃本次修改，重新读取该单据？";
+    w.TxtUnitPer->setText("赵六");
+    dialogs_.answer(vbNo);
+    EXPECT_FALSE(w.SaveBill());
+    EXPECT_EQ(dialogs_.last().text, question);
+    EXPECT_EQ(w.TxtUnitPer->text(), "赵六") << "kept on No";
+    EXPECT_EQ(scalar("SELECT UnitPer || count(*) FROM BAddB JOIN BAddBInfo USING (BillCode)").toString(), "王五2");
+
+    dialogs_.answer(vbYes);
+    EXPECT_FALSE(w.SaveBill());
+    EXPECT_EQ(w.TxtUnitPer->text(), "王五") << "shown again as stored";
+    EXPECT_EQ(w.VfgSJ->TextMatrix(2, 1), "打印机");
+    EXPECT_FALSE(w.IsChanged());
+
+    // Shown again, it saves, and saves once more after that.
+    w.TxtUnitPer->setText("赵六");
+    EXPECT_TRUE(w.SaveBill());
+    w.TxtWareHouPer->setText("孙七");
+    EXPECT_TRUE(w.SaveBill());
+    EXPECT_EQ(scalar("SELECT UnitPer || WareHouPer || count(*) FROM BAddB JOIN BAddBInfo USING (BillCode)").toString(),
+              "赵六孙七2");
+    w.Unload();
+}
+
 TEST_F(FrmBAddBTest, DeleteStepsOnAndContinuousEntryStartsTheNextBill)
 {
     storeBill("RK200700001", "2007-05-10");

@@ -76,8 +76,10 @@ TEST_F(FrmBConsBTest, LinesGetTheNextNumbersOnlyOnceStored)
     EXPECT_EQ(scalar("SELECT AsseUnit || '|' || SoilNo || '|' || GovtM FROM BConStruInfo WHERE BillNo=2").toString(),
               "||0.0") << "empty cells are stored as '' and 0";
 
-    // A stored 5 (another user's) makes the next two lines 6 and 7; a failed save hands out no numbers.
-    exec("INSERT INTO BConStruInfo (BillCode, BillNo, AssetType, AssetName) VALUES ('JJRk200700001', 5, '02', '戊')");
+    // A stored 5 (another user's) refuses the save until the bill is shown again; then it
+    // makes the next two lines 6 and 7. A failed save hands out no numbers.
+    exec("INSERT INTO BConStruInfo (BillCode, BillNo, AssetType, AssetName, GovtM) "
+         "VALUES ('JJRk200700001', 5, '02', '戊', 1)");
     line(w, 5, "丁", {"1"});
     line(w, 6, "己", {"-2", "1", "", "-1"});
     dialogs_.answer(vbOK).answer(vbOK);
@@ -87,6 +89,11 @@ TEST_F(FrmBConsBTest, LinesGetTheNextNumbersOnlyOnceStored)
     EXPECT_EQ(w.VfgSJ->TextMatrix(5, 0), "");
     EXPECT_EQ(stored(), "1甲,2乙,3丙,5戊");
     line(w, 6, "己", {"2", "1", "", "1"});
+    dialogs_.answer(vbYes);
+    EXPECT_FALSE(w.SaveBill());
+    EXPECT_EQ(w.VfgSJ->TextMatrix(5, 2), "戊");
+    line(w, 6, "丁", {"1"});
+    line(w, 7, "己", {"2", "1", "", "1"});
     ASSERT_TRUE(w.SaveBill());
     EXPECT_EQ(stored(), "1甲,2乙,3丙,5戊,6丁,7己");
     w.Unload();

@@ -83,7 +83,8 @@ TEST_F(SelfBillStore, WrittenAndReadBack)
     EXPECT_EQ(read->value("ClassName"), "设备");
     EXPECT_EQ(read->value("planDate"), "2007-04-01");
 
-    // Emptying a date stores Null; the row is updated, not doubled.
+    // Emptying a date stores Null; the row read is updated, not doubled.
+    b.stamp = read->stamp;
     b["planDate"] = "";
     b["AssetName"] = "锅炉二号";
     InDataTransaction([&] { WriteSelfBill(b); });

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "CardFixture.h"
@@ -20,11 +21,13 @@ protected:
         ctx.classCode = "01001";
         return ctx;
     }
+    // A stored card's save with the card as its form loaded it just now.
     SaveContext storedContext(const QString& savedCardNo)
     {
         SaveContext ctx = newContext();
         ctx.kind = "M";
         ctx.savedCardNo = savedCardNo;
+        ctx.stamp = CardStamp(savedCardNo);
         return ctx;
     }
     int count(const QString& sql, const Params& params = {}) { return scalar(sql, params).toInt(); }
@@ -200,6 +203,67 @@ TEST_F(CardStoreTest, LockConflictIsNotReportedAsDuplicate)
     other->RollbackTrans();
     EXPECT_NE(dialogs_.last().text, "该资产编号已存在，请修改资产编号后再保存！");
     EXPECT_TRUE(dialogs_.last().text.contains("-2147467259"));
+}
+
+TEST_F(CardStoreTest, AFormLoadedBeforeAnotherUsersChangeIsRefusedAndWritesNothing)
+{
+    // What another user does to the card between this form's load and its save, and what
+    // of it must still be stored after this user reloads and saves.
+    const struct {
+        std::function<void(const CardForm&)> change;
+        const char* kept;
+        const char* expected;
+    } cases[] = {
+        {[&](const CardForm& f) {
+             CardForm theirs = f;
+             theirs.name = "A改";
+             ASSERT_EQ(SaveCardData(theirs, storedContext(f.card)), SaveResult::Saved);
+         },
+         "e_name", "B改"},
+        {[](const CardForm& f) { exec("UPDATE fix_card SET e_place='三楼' WHERE card=?", {f.card}); }, "e_place",
+         "三楼"},
+        {[](const CardForm& f) {
+             exec("UPDATE fix_card SET b_reg_month=1, dec=15.83 WHERE card=?", {f.card});
+             exec("INSERT INTO fix_change (card, add_flag, copyyear, copy_month) VALUES (?, 'g', '2007', '05')",
+                  {f.card});
+         },
+         "b_reg_month || '/' || dec", "1/15.83"},
+        {[](const CardForm& f) { exec("INSERT INTO fix_att (card, att_name) VALUES (?, '键盘')", {f.card}); },
+         "(SELECT group_concat(att_name) FROM fix_att WHERE card=fix_card.card)", "键盘"},
+        {[](const CardForm& f) { exec("DELETE FROM fix_card WHERE card=?", {f.card}); }, "count(*)", ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept);
+        const QString card = QString("A%1").arg(++n), cardCode = QString("NO.KPZ07-0000%1").arg(n);
+        ASSERT_EQ(SaveCardData(newCard(card, cardCode), newContext()), SaveResult::Saved);
+        CardForm mine;
+        CardStatus loaded;
+        ASSERT_TRUE(LoadCardForm(cardCode, mine, loaded));
+        asOtherUser([&] { c.change(mine); });
+        const QByteArray theirs = CardStamp(card);
+
+        mine.name = "B改";
+        SaveContext ctx = storedContext(card);
+        ctx.stamp = loaded.stamp;
+        dialogs_.answer(vbOK);
+        EXPECT_EQ(SaveCardData(mine, ctx), SaveResult::Failed);
+        EXPECT_EQ(dialogs_.last().text, "3197已有人修改此记录, 或记录已被删除。在保存固定资产数据时出现错误！");
+        EXPECT_EQ(CardStamp(card), theirs) << "nothing written";
+
+        // Reloaded, the save goes through and keeps the other user's change; the stamp it
+        // hands back serves the next save.
+        if (!LoadCardForm(cardCode, mine, loaded))
+            continue;
+        mine.name = "B改";
+        ctx.stamp = loaded.stamp;
+        QByteArray saved;
+        ASSERT_EQ(SaveCardData(mine, ctx, &saved), SaveResult::Saved);
+        EXPECT_EQ(scalar(QString("SELECT %1 FROM fix_card WHERE card=?").arg(c.kept), {card}).toString(), c.expected);
+        mine.place = "四楼";
+        ctx.stamp = saved;
+        EXPECT_EQ(SaveCardData(mine, ctx), SaveResult::Saved);
+    }
 }
 
 TEST_F(CardStoreTest, DeleteRemovesEveryRowAndRespectsDecreaseBills)

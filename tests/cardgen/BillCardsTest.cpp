@@ -229,6 +229,41 @@ TEST_F(BillCardsTest, ALineWhoseClassIsGoneIsRefusedNamingTheClass)
     EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 0);
 }
 
+TEST_F(BillCardsTest, TwoUsersWhoListedTheSameLinesNeverMakeTheirCardsTwice)
+{
+    addBill("ZJ001", {{3, 100}, {2, 50}});
+    addBill("ZJ002", {{4, 10}});
+    exec("INSERT INTO BSelfAssetIn (BillCode, dept_id, AssetType, AssetName, FactNum, FactPrice, JjDate) "
+         "VALUES ('ZZ1','01','02','机床',2,75,'2007-05-06')");
+    // Both list the lines; the other user makes cards of line 2 of ZJ001 and of the report first.
+    const BillRows mine = completed(ListBillLines(BillKind::Add, true, Today).rows);
+    BillRows self = completed(ListBillLines(BillKind::Self, true, Today).rows);
+    asOtherUser([&] {
+        BillRows theirs = mine;   // a group row, line 1, line 2 of ZJ001, then ZJ002
+        for (size_t i = 0; i < theirs.size(); ++i)
+            if (i != 2)
+                theirs[i][BillCol::Tick] = "False";
+        ASSERT_TRUE(CreateCardsFromBills(BillKind::Add, theirs));
+        ASSERT_TRUE(CreateCardsFromBills(BillKind::Self, self));
+    });
+    ASSERT_EQ(count("SELECT count(*) FROM fix_card"), 4);
+
+    dialogs_.answer(vbOK);
+    ASSERT_TRUE(CreateCardsFromBills(BillKind::Add, mine));
+    EXPECT_EQ(dialogs_.last().text, "ZJ001明细2已由其他用户生成卡片，本次未再生成。");
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 4 + 3 + 4);
+    EXPECT_EQ(DataConn->ColumnTexts("SELECT BillCode || '/' || BillNo || '/' || count(*) FROM BAddBCard "
+                                    "GROUP BY BillCode, BillNo ORDER BY 1",
+                                    {0}),
+              (std::vector<QStringList>{{"ZJ001/1/3"}, {"ZJ001/2/2"}, {"ZJ002/1/4"}}));
+    EXPECT_EQ(count("SELECT count(*) FROM fix_change"), count("SELECT count(*) FROM fix_card"));
+
+    dialogs_.answer(vbOK);
+    ASSERT_TRUE(CreateCardsFromBills(BillKind::Self, self));
+    EXPECT_EQ(dialogs_.last().text, "ZZ1已由其他用户生成卡片，本次未再生成。");
+    EXPECT_EQ(count("SELECT count(*) FROM BSelfCard"), 2);
+}
+
 TEST_F(BillCardsTest, TheDefaultCardDateTakesTodaysDayOrThePeriodsLastDay)
 {
     CurMonth = "06";

@@ -238,6 +238,27 @@ TEST_F(CensusTest, CardsShareTheRowsAmountAndDepreciationAndTheRowIsMarked)
     EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 9);
 }
 
+TEST_F(CensusTest, RowsAnotherUserCardedSinceTheListingGetNoSecondCards)
+{
+    for (const char* a : {"A1", "A2", "A3"})
+        stage(a);
+    CensusRows mine{ready("A1", "3", "10", "30", "0"), ready("A2", "2", "10", "20", "0"), ready("A3", "1", "10", "10", "0")};
+    asOtherUser([&] {
+        CensusRows theirs{mine[1]};
+        dialogs_.answer(vbOK);
+        ASSERT_EQ(CreateCensusCards("U1", theirs).cards, 2);
+    });
+    dialogs_.answer(vbOK).answer(vbOK);
+    const CensusRunResult result = CreateCensusCards("U1", mine);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.cards, 4);
+    EXPECT_EQ(dialogs_.boxes().end()[-2].text, "共生成4张卡片！");
+    EXPECT_EQ(dialogs_.last().text, "A2已由其他用户生成卡片，本次未再生成。");
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 6);
+    EXPECT_EQ(count("SELECT count(*) FROM ZcPcIn WHERE IfIn=1"), 3);
+    EXPECT_EQ(mine[1][CensusCol::Carded], "1");
+}
+
 TEST_F(CensusTest, CancelKeepsTheFinishedRowsAndRollsBackTheRowInProgress)
 {
     stage("A1");

@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+
+#include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 #include "support/TestDataFolder.h"
 
@@ -21,6 +24,17 @@ protected:
 
     static void exec(const QString& sql, const Params& params = {}) { DataExecute(sql, params); }
     static QVariant scalar(const QString& sql, const Params& params = {}) { return DataConn->Scalar(sql, params); }
+
+    // Runs the work as a second user on the same account set: on a connection of its own.
+    static void asOtherUser(const std::function<void()>& work)
+    {
+        struct Back {
+            std::shared_ptr<Connection> mine;
+            ~Back() { DataConn = mine; }
+        } back{DataConn};
+        DataConn = Connection::open(back.mine->path());
+        work();
+    }
 };
 
 }  // namespace zcgl::test
