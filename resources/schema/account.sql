@@ -731,7 +731,9 @@ CREATE TABLE Querys (
     Bjnr0 INTEGER, Bjnr1 INTEGER, Bjnr2 INTEGER, Bjnr3 INTEGER, Bjnr4 INTEGER, Bjnr5 INTEGER,
     Bjgx0 INTEGER, Bjgx1 INTEGER, Bjgx2 INTEGER, Bjgx3 INTEGER, Bjgx4 INTEGER, Bjgx5 INTEGER,
     Bjz0 INTEGER, Bjz1 INTEGER, Bjz2 INTEGER, Bjz3 INTEGER, Bjz4 INTEGER, Bjz5 INTEGER,
-    BjzText0 TEXT, BjzText1 TEXT, BjzText2 TEXT, BjzText3 TEXT, BjzText4 TEXT, BjzText5 TEXT
+    BjzText0 TEXT, BjzText1 TEXT, BjzText2 TEXT, BjzText3 TEXT, BjzText4 TEXT, BjzText5 TEXT,
+    BjnrCol0 TEXT, BjnrCol1 TEXT, BjnrCol2 TEXT, BjnrCol3 TEXT, BjnrCol4 TEXT, BjnrCol5 TEXT,
+    BjzCode0 TEXT, BjzCode1 TEXT, BjzCode2 TEXT, BjzCode3 TEXT, BjzCode4 TEXT, BjzCode5 TEXT
 );
 CREATE INDEX Querys_name ON Querys (QueryBill, QueryName);
 

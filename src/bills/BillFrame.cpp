@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -321,6 +322,22 @@ void BillFrame::SetUpSumGrid(FlexGrid* sum, const QString& label)
     sum->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sum->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sum->setRowHeight(0, Px(330) - 2);
+}
+
+void BillFrame::SizeSumGrid(FlexGrid* sum, const FlexGrid* grid, int labelCols)
+{
+    const auto widthOf = [grid](int first, int last) {
+        int width = 0;
+        for (int col = first; col < last; ++col)
+            width += grid->ColHidden(col) ? 0 : grid->columnWidth(col);
+        return width;
+    };
+    const int margin = sum->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, sum) + 1;
+    const int label = std::max(widthOf(0, labelCols),
+                               sum->fontMetrics().horizontalAdvance(sum->TextMatrix(0, 0)) + 2 * margin + 1);
+    sum->resize(grid->width(), sum->height());
+    sum->setColumnWidth(0, label);
+    sum->setColumnWidth(1, std::max(0, widthOf(0, grid->columnCount()) - label));
 }
 
 bool BillFrame::Refuse(const QString& text, const QString& title, QWidget* focus)

@@ -131,6 +131,9 @@ protected:
     QLineEdit* AddNumberBox(int left, int top, int width);
     // The one-row sum line under a grid: the label cell fixed, the total in cell 1.
     static void SetUpSumGrid(FlexGrid* sum, const QString& label);
+    // Lays the sum line under the grid, as wide as it: the label cell over the grid's first
+    // labelCols columns yet never narrower than its label, the total cell over the rest.
+    static void SizeSumGrid(FlexGrid* sum, const FlexGrid* grid, int labelCols);
     // A refusal box with the warning icon; the focus to the field when given. Answers false.
     static bool Refuse(const QString& text, const QString& title, QWidget* focus = nullptr);
     // Right check with its message, for a bill's own commands.

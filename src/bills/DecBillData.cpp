@@ -187,8 +187,9 @@ std::optional<QString> PostDecBill(const QString& billCode, const QString& deptI
         for (const DecPosting& p : cards)
             if (!p.card.isEmpty())
                 put.execute({++seq, p.card, p.way});
-        const auto first = [](const QString& where) {
-            return DataConn->Scalar(QStringLiteral("SELECT p.card FROM temp.DecPost p WHERE %1 ORDER BY p.seq LIMIT 1").arg(where));
+        const auto first = [](const QString& where, const Params& params = {}) {
+            return DataConn->Scalar(QStringLiteral("SELECT p.card FROM temp.DecPost p WHERE %1 ORDER BY p.seq LIMIT 1").arg(where),
+                                    params);
         };
         QVariant card = first(QStringLiteral("trim(ifnull(p.way, '')) = ''"));
         if (!card.isNull())
@@ -199,6 +200,10 @@ std::optional<QString> PostDecBill(const QString& billCode, const QString& deptI
         card = first(QStringLiteral("EXISTS (SELECT 1 FROM fix_card c WHERE c.card = p.card AND ifnull(c.dec_date, '') <> '')"));
         if (!card.isNull())
             return refuse(QStringLiteral("资产%1已经减少，不能再次减少！").arg(card.toString()));
+        card = first(QStringLiteral("EXISTS (SELECT 1 FROM fix_card c WHERE c.card = p.card AND ? < substr(c.add_date, 1, 10))"),
+                     {day});
+        if (!card.isNull())
+            return refuse(QStringLiteral("该固定资产减少日期不应早于增加日期！"));
         if (DataExecute(QStringLiteral("UPDATE BDelB SET IsDec=-1 WHERE BillCode=?"), {billCode}) == 0)
             return refuse(QStringLiteral("该单据不存在，不能减少！"));
         DataExecute(QStringLiteral(
@@ -221,17 +226,31 @@ std::optional<QString> PostDecBill(const QString& billCode, const QString& deptI
     }
 }
 
-void RestoreDecBill(const QString& billCode)
+std::optional<QString> RestoreDecBill(const QString& billCode)
 {
     DataConn->BeginTrans();
     try {
         const QString cards = QStringLiteral("(SELECT Card FROM BDelBInfo WHERE BillCode=? AND ifnull(Card, '') <> '')");
+        // Posting may have dated the decrease apart from the bill: every card's own date counts.
+        Recordset dates;
+        DataOpenRsVar(dates, QStringLiteral("SELECT DISTINCT dec_date FROM fix_card WHERE ifnull(dec_date, '') <> '' "
+                                            "AND card IN %1").arg(cards),
+                      {billCode});
+        for (; !dates.Eof(); dates.MoveNext()) {
+            QString date = dates["dec_date"].toString();
+            if (IsFixClosedAt(date)) {
+                DataConn->RollbackTrans();
+                return QStringLiteral("减少固定资产减少日起所在会计期已结帐，不能恢复！");
+            }
+        }
+        dates.Close();
         DataExecute(QStringLiteral("UPDATE fix_card SET dec_date = null, dec_type = null WHERE card IN %1").arg(cards),
                     {billCode});
         DataExecute(QStringLiteral("DELETE FROM fix_change WHERE add_flag = 'd' AND card IN %1").arg(cards), {billCode});
         DataExecute(QStringLiteral("UPDATE BDelB SET IsDec=0 WHERE BillCode=?"), {billCode});
         MarkDeprDue();
         DataConn->CommitTrans();
+        return std::nullopt;
     } catch (const DbError&) {
         if (DataConn->TransLevel() > 0)
             DataConn->RollbackTrans();

@@ -237,12 +237,7 @@ void FrmBAddB::UpdateTotals()
 
 void FrmBAddB::LayoutTotalsRow()
 {
-    VfgSum->resize(VfgSJ->width(), VfgSum->height());
-    VfgSum->setColumnWidth(0, VfgSJ->columnWidth(0));
-    int rest = 0;
-    for (int col = 1; col < Cols; ++col)
-        rest += VfgSJ->columnWidth(col);
-    VfgSum->setColumnWidth(1, rest);
+    BillFrame::SizeSumGrid(VfgSum, VfgSJ, 1);
 }
 
 void FrmBAddB::resetGridRows()
@@ -437,6 +432,7 @@ void FrmBAddB::TemplateOpened(CellWorkbook& book)
 {
     for (int col = 0; col <= 8; ++col)
         VfgSJ->setColumnWidth(col, book.GetColWidth(col + 1, 0));
+    LayoutTotalsRow();
 }
 
 void FrmBAddB::SaveColWidths(CellWorkbook& book) const

@@ -171,12 +171,7 @@ void FrmBConsB::InitGrid()
 
 void FrmBConsB::SizeSumGrid()
 {
-    VfgSum->resize(VfgSJ->width(), VfgSum->height());
-    VfgSum->setColumnWidth(0, VfgSJ->columnWidth(1) + (VfgSJ->ColHidden(0) ? 0 : VfgSJ->columnWidth(0)));
-    int rest = 0;
-    for (int col = 2; col < Cols; ++col)
-        rest += VfgSJ->columnWidth(col);
-    VfgSum->setColumnWidth(1, rest);
+    BillFrame::SizeSumGrid(VfgSum, VfgSJ, 2);
 }
 
 void FrmBConsB::ShowTotal()

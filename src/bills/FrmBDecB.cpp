@@ -189,12 +189,7 @@ void FrmBDecB::resetGridRows()
 
 void FrmBDecB::SizeSumGrid()
 {
-    VfgSum->resize(VfgSJ->width(), VfgSum->height());
-    VfgSum->setColumnWidth(0, VfgSJ->columnWidth(0));
-    int rest = 0;
-    for (int col = 1; col < Cols; ++col)
-        rest += VfgSJ->columnWidth(col);
-    VfgSum->setColumnWidth(1, rest);
+    BillFrame::SizeSumGrid(VfgSum, VfgSJ, 1);
 }
 
 void FrmBDecB::ShowTotal()
@@ -536,7 +531,10 @@ void FrmBDecB::m_ref_Click()
         return;
     }
     try {
-        RestoreDecBill(TxtYno->text().trimmed());
+        if (const std::optional<QString> refused = RestoreDecBill(TxtYno->text().trimmed())) {
+            Refuse(*refused, Notice);
+            return;
+        }
     } catch (const DbError&) {
         Refuse(QStringLiteral("恢复时出现错误！"), QString());
         return;

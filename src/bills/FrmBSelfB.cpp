@@ -41,16 +41,11 @@ BillTraits SelfBillTraits()
     return s;
 }
 
-// The amount filter: at 13 characters without a point (or a point that far right) the
-// text takes no more; editing keys and typing over a selection still work.
 int AmountKey(QLineEdit* b, int key)
 {
-    const QString text = b->text();
-    const qsizetype point = text.indexOf(u'.');
-    const bool full = (point < 0 && text.size() >= 13) || point >= 12;
-    if (full && key != vbKeyBack && key != vbKeyReturn && !b->hasSelectedText())
-        return 0;
-    ActiveNumKeyPress(key);
+    key = AmountLengthKey(b->text(), b->hasSelectedText(), key);
+    if (key)
+        ActiveNumKeyPress(key);
     return key;
 }
 
@@ -217,6 +212,23 @@ void FrmBSelfB::buildFields()
         dateBox(QStringLiteral("TxtDate") + n, left + 900, 6240);
     }
     WatchChanges(watched);
+    for (QWidget* w : watched)
+        w->installEventFilter(this);
+}
+
+bool FrmBSelfB::eventFilter(QObject* watched, QEvent* event)
+{
+    // Typing into a carded report is answered, as the lined bills answer it for a carded line.
+    if (carded_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool edits = (!key->text().isEmpty() && key->text().at(0).isPrint()) || key->key() == Qt::Key_Backspace
+                           || key->key() == Qt::Key_Delete;
+        if (edits) {
+            MsgBox(CardedLineText, vbOKOnly + vbExclamation, QStringLiteral("提示信息"));
+            return true;
+        }
+    }
+    return BillFrame::eventFilter(watched, event);
 }
 
 QLineEdit* FrmBSelfB::box(const QString& name) const
@@ -284,6 +296,7 @@ void FrmBSelfB::ClearBill()
     }
     Text16->clear();
     lockDate_.clear();
+    carded_ = false;
 }
 
 void FrmBSelfB::showItem(QComboBox* combo, const QString& code, const QString& name)
@@ -319,6 +332,7 @@ bool FrmBSelfB::ReadBill(const QString& code)
             box(c.control)->setText(value);
     }
     lockDate_ = bill->value("JjDate");
+    carded_ = BillHasCards(SelfBillTables(), code);
     return true;
 }
 
@@ -354,8 +368,13 @@ bool FrmBSelfB::StoreBill(bool isNew)
             w->setFocus();
         return false;
     }
+    bool carded = false;
     try {
         InDataTransaction([&] {
+            // Asked inside the transaction: cards made meanwhile still stop the change.
+            carded = !isNew && BillHasCards(SelfBillTables(), bill.value("BillCode").trimmed());
+            if (carded)
+                return;
             WriteSelfBill(bill);
             StampSaved(bill.value("BillCode"));
         });
@@ -363,6 +382,8 @@ bool FrmBSelfB::StoreBill(bool isNew)
         SaveFailed(e);
         return false;
     }
+    if (carded)
+        return Refuse(CardedLineText, QStringLiteral("提示信息"));
     lockDate_ = bill.value("JjDate");
     return true;
 }

@@ -39,9 +39,12 @@ protected:
     void ClearBill() override;
     bool ReadBill(const QString& code) override;
     QString LockDate() const override { return lockDate_; }
+    // A report cards were made from no longer changes.
+    bool Frozen() const override { return carded_; }
     bool StoreBill(bool isNew) override;
     void FillTemplate(CellWorkbook& book) override;
     void ResetTemplate(CellWorkbook& book) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildFields();
@@ -51,6 +54,7 @@ private:
     static void showItem(QComboBox* combo, const QString& code, const QString& name);
 
     QString lockDate_;
+    bool carded_ = false;
 };
 
 }  // namespace zcgl

@@ -43,14 +43,6 @@ protected:
 
 }  // namespace
 
-int AmountKey(const QString& text, int key)
-{
-    const int point = text.indexOf(QLatin1Char('.'));
-    if ((text.size() > 12 && point < 0) || point >= 12)
-        return 0;
-    return key;
-}
-
 int RatioKey(const QString& text, int caret, int key)
 {
     if (key == vbKeyBack)
@@ -90,7 +82,7 @@ int MonthKey(const QString& text, bool selected, int key)
 void InstallAmountKeys(QLineEdit* box)
 {
     new KeyPressFilter(box, [box](int key) {
-        key = AmountKey(box->text(), key);
+        key = AmountLengthKey(box->text(), box->hasSelectedText(), key);
         return key ? numberKey(key) : 0;
     });
 }

@@ -69,6 +69,11 @@ QStringList LongerCardIds(const QString& unitCode, const QString& card)
     return ids;
 }
 
+QStringList OwnCardPictures(const QString& card)
+{
+    return ListPictures(PictureFolder(true, OwnUnitCode), OwnUnitCode + card, LongerCardIds(OwnUnitCode, card));
+}
+
 QString AddPicture(const QString& folder, const QString& cardId, const QString& source, const QStringList& otherIds)
 {
     if (!QDir().mkpath(folder)) {
@@ -115,6 +120,14 @@ bool DeletePicture(const QString& picture)
     if (QFile::exists(picture) && !QFile::remove(picture))
         return fail(QStringLiteral("无法删除图片文件："), picture);
     return true;
+}
+
+bool DeleteCardPictures(const QString& card)
+{
+    bool all = true;
+    for (const QString& picture : OwnCardPictures(card))
+        all = DeletePicture(picture) && all;
+    return all;
 }
 
 }  // namespace zcgl

@@ -16,6 +16,8 @@ qint64 PictureNumber(const QString& fileName, const QString& cardId);
 QStringList ListPictures(const QString& folder, const QString& cardId, const QStringList& otherIds = {});
 // The picture ids of the own unit's cards whose numbers extend the card's.
 QStringList LongerCardIds(const QString& unitCode, const QString& card);
+// Full paths of the own unit's card's pictures, those of longer numbers left out.
+QStringList OwnCardPictures(const QString& card);
 
 // The file operations tell the user what failed and answer false (empty) then.
 // Copies the file as the id's picture of the lowest free number; its path.
@@ -24,5 +26,7 @@ QString AddPicture(const QString& folder, const QString& cardId, const QString& 
 // Puts the file's content in place of the picture; a failed copy keeps the old picture.
 bool ReplacePicture(const QString& picture, const QString& source);
 bool DeletePicture(const QString& picture);
+// Removes every picture of the own unit's card; false when one of them stayed.
+bool DeleteCardPictures(const QString& card);
 
 }  // namespace zcgl

@@ -2,10 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
+#include <QFileInfo>
 
 #include "card/CardCheck.h"
 #include "card/CardFigures.h"
+#include "card/CardPictures.h"
 #include "common/Fillers.h"
 #include "common/Formatting.h"
 #include "common/Periods.h"
@@ -14,7 +15,6 @@
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
-#include "shell/StartUp.h"
 
 namespace zcgl {
 
@@ -211,8 +211,6 @@ void reportSaveError(const DbError& e)
         MsgBox(QString::number(e.number()) + e.description() + SaveFault, vbOKOnly + vbExclamation, QString());
 }
 
-QString pictureFolder() { return OwnPictureFolder(OwnUnitCode); }
-
 // The card row's digest, then its grid rows'; taken before the grids are read, so that a
 // change in between makes the save refused, never lost.
 QByteArray cardStamp(const QByteArray& cardRow, const QString& card)
@@ -317,19 +315,12 @@ void RenumberCardRows(const QString& oldCard, const QString& newCard)
 QStringList RenamePictures(const QString& oldCard, const QString& newCard)
 {
     QStringList failed;
-    const QDir dir(pictureFolder());
-    if (!dir.exists())
-        return failed;
-    const QString oldPrefix = OwnUnitCode + oldCard;
-    const QRegularExpression pattern(QLatin1Char('^') + QRegularExpression::escape(oldPrefix)
-                                     + QStringLiteral("(\\d+)\\.jpg$"), QRegularExpression::CaseInsensitiveOption);
-    for (const QString& name : dir.entryList(QDir::Files)) {
-        const auto m = pattern.match(name);
-        if (!m.hasMatch())
-            continue;
-        const QString target = OwnUnitCode + newCard + m.captured(1) + QStringLiteral(".jpg");
-        if (!QFile::rename(dir.filePath(name), dir.filePath(target)))
-            failed << name;
+    const qsizetype idLength = (OwnUnitCode + oldCard).size();
+    for (const QString& path : OwnCardPictures(oldCard)) {
+        const QFileInfo file(path);
+        const QString target = file.dir().filePath(OwnUnitCode + newCard + file.fileName().mid(idLength));
+        if (!QFile::rename(path, target))
+            failed << file.fileName();
     }
     return failed;
 }
@@ -383,6 +374,9 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
         if (!failed.isEmpty())
             MsgBox(QStringLiteral("卡片已保存，但以下图片未能改名：") + failed.join(QStringLiteral("、")),
                    vbOKOnly + vbExclamation, Notice);
+    } else if (ctx.kind == QLatin1String("A")) {
+        // Files under a number just handed out belong to a card deleted before: not this one's.
+        DeleteCardPictures(f.card);
     }
     if (saved)
         *saved = stamp;
@@ -412,6 +406,8 @@ DeleteResult DeleteCardData(const QString& card)
         MsgBox(QStringLiteral("该卡片已经使用，不能删除！"), vbOKOnly + vbExclamation, Notice);
         return DeleteResult::Failed;
     }
+    // Only once the card is gone for good: a failed delete keeps its pictures.
+    DeleteCardPictures(card);
     return DeleteResult::Deleted;
 }
 

@@ -116,6 +116,7 @@ private:
     void FillNewCardNo();
     void HideEditCommands();
     void SetGray();
+    void LockIfReadOnlyUser(const QString& funId);
     void CloseExtraInfo();
     frmFJXX* extraWindow();
     void LoadExtraFields();
@@ -175,6 +176,7 @@ private:
     int salvage_guard = 0;
     int logId_ = -1;
     bool readOnlyView_ = false;
+    bool readOnlyUser_ = false;   // the user may only read: every load keeps the form locked
     QPointer<QWidget> queryDialog_;   // the conditions dialog this editor used
     bool filling_ = false;   // the program is filling the grids
     QHash<QObject*, std::function<void()>> leaveSteps_;

@@ -323,6 +323,8 @@ void frmKVEL::m_Query_Click()
     if (HasPendingChanges()) {
         if (MsgBox(Changed, vbYesNo + vbQuestion, QString()) == vbYes) {
             m_save_Click();
+            if (HasPendingChanges())
+                return;   // the save failed: what was typed stays, and no query replaces it
             CloseExtraInfo();
         } else {
             CloseExtraInfo();

@@ -114,6 +114,12 @@ void frmKVEL::SetFormReadOnly(bool flag)
     LockControls(this, flag);
 }
 
+void frmKVEL::LockIfReadOnlyUser(const QString& funId)
+{
+    LockIfReadOnly(this, funId);
+    readOnlyUser_ = ReadOnlyForm;
+}
+
 void frmKVEL::EnableSubQ(bool flag)
 {
     if (fFix_Edit_State == QLatin1String("I") || fFix_Edit_State == QLatin1String("A")) {
@@ -187,7 +193,7 @@ void frmKVEL::StartWindow(bool BIfCall, const QString& BFix_Edit_State, const QS
             FindCard(1);
         else
             NewBlankCard();
-        LockIfReadOnly(this, funId);
+        LockIfReadOnlyUser(funId);
         if (ReadOnlyForm)
             FindCard(1);
         actions_.value(QStringLiteral("m_hf"))->setVisible(false);
@@ -202,7 +208,7 @@ void frmKVEL::StartWindow(bool BIfCall, const QString& BFix_Edit_State, const QS
             editstate = QStringLiteral("m");
             ClearCardForm();
         }
-        LockIfReadOnly(this, funId);
+        LockIfReadOnlyUser(funId);
     }
     if (BIfCall) {
         readOnlyView_ = true;
@@ -352,6 +358,8 @@ void frmKVEL::LoadCardForm()
     }
     lbldec->setVisible(!st.decDate.isEmpty());
     Shpdec->setVisible(!st.decDate.isEmpty());
+    if (readOnlyUser_)
+        SetFormReadOnly(true);
     LoadExtraFields();
 }
 

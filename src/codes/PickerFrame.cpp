@@ -32,8 +32,6 @@ namespace zcgl {
 
 namespace {
 
-const QString HelpFolder = QStringLiteral("CODEHELP/");
-
 bool isEnter(QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -379,7 +377,7 @@ void PickerFrame::Edit()
         List->setFocus();
 }
 
-void PickerFrame::Help() { HelpShowPage(HelpFolder + setup_.helpPage); }
+void PickerFrame::Help() { HelpShowPage(setup_.helpPage); }
 
 void PickerFrame::About() { FormRegistry::ShowRegisteredModal(QStringLiteral("frmabt_w")); }
 

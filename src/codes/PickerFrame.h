@@ -41,7 +41,7 @@ struct PickerSetup {
     bool findMenuFirst = false;        // "查找(&S)": the moves, then refresh; else "查看"
     bool helpAccelerators = false;     // "帮助主题(&C)" ... "关于(&A)..."
     bool rulesItem = false;            // the hidden "会计制度(&R)"
-    QString helpPage = QStringLiteral("选择代码.htm");
+    QString helpPage = QStringLiteral("CODEHELP\\选择代码.htm");
 
     bool selectAllOnEntry = true;      // the search box selects its text when entered
     bool enterLocates = true;          // Enter in the search box locates; else goes to the list

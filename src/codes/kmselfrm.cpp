@@ -37,7 +37,7 @@ PickerSetup setup()
     s.editKey = QStringLiteral("编辑");
     s.helpAccelerators = true;
     s.rulesItem = true;
-    s.helpPage = QStringLiteral("选择会计科目.htm");
+    s.helpPage = QStringLiteral("CODEHELP\\选择会计科目.htm");
     s.selectAllOnEntry = false;
     s.enterLocates = false;
     s.locateAfterMove = false;

@@ -168,6 +168,15 @@ int NumTextKeyPress(const QString& text, int key, int& intLimit, int& decLimit, 
     return numberShape(text, key, intLimit, decLimit, caret);
 }
 
+int AmountLengthKey(const QString& text, bool selected, int key)
+{
+    const qsizetype point = text.indexOf(u'.');
+    const bool full = (point < 0 && text.size() >= 13) || point >= 12;
+    if (full && key != vbKeyBack && key != vbKeyReturn && !selected)
+        return 0;
+    return key;
+}
+
 int LimitInputBytes(QLineEdit* box, int key, int maxBytes)
 {
     if (key == vbKeyBack || key == vbKeyReturn)

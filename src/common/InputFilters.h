@@ -38,6 +38,11 @@ int NumKeyPress(QLineEdit* box, int key, int& intLimit, int& decLimit);
 int NumTextKeyPress(const QString& text, int key, int& intLimit, int& decLimit, int caret,
                     const QString& format);
 
+// Amount boxes of 13 places: once the text holds 13 characters without a point, or its point
+// stands at the 13th place or later, a character that would make it longer is refused;
+// Backspace, Enter and typing over a selection still pass.
+int AmountLengthKey(const QString& text, bool selected, int key);
+
 // Holds a box to its maximum length counted in bytes (ByteLen): the box's own maximum
 // length when one is set, else maxBytes; no limit when neither is.
 int LimitInputBytes(QLineEdit* box, int key, int maxBytes);

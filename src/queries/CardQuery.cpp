@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <utility>
 
 #include "common/Fillers.h"
 #include "common/SqlText.h"
@@ -97,11 +98,20 @@ QString BuildCardWhere(const CardQueryFields& f)
         date(f.changeDate1, " and fix_card.dec_date >= ");
         date(f.changeDate2, " and fix_card.dec_date <= ");
         break;
-    case CardQueryFields::ValueChange:
+    case CardQueryFields::ValueChange: {
+        // The change clauses travel inside their own sub-query, so that the text alone says
+        // what it asks of the change rows, whatever a typed value holds.
+        const QString cardClauses = std::exchange(w, QString());
         text(f.way, " and fix_change.chan_type = ");
         date(f.changeDate1, " and fix_change.chan_date >= ");
         date(f.changeDate2, " and fix_change.chan_date <=");
+        const QString change = std::exchange(w, cardClauses);
+        if (!change.isEmpty())
+            w += QStringLiteral(" and exists (select 1 from fix_change where fix_change.card=fix_card.card"
+                                " and lower(fix_change.add_flag)='e'")
+                 + change + u')';
         break;
+    }
     }
     return w;
 }
@@ -159,14 +169,7 @@ QString CardResultSql(const QString& where)
         " fix_card.dec_date, fix_card.dec_type, fix_card.dec_method, fix_card.year_total, fix_card.sal_ratio,"
         " fix_card.dec, fix_card.dec0, fix_card.CardCode from fix_card,dept_info"
         " where fix_card.dept_id = dept_info.dept_id ");
-    // A change clause asks for a value change of the card: any one row of it will do.
-    if (where.contains(QLatin1String("fix_change.")))
-        sql += QStringLiteral("and exists (select 1 from fix_change where fix_change.card=fix_card.card"
-                              " and lower(fix_change.add_flag)='e'")
-               + where + u')';
-    else
-        sql += where;
-    return sql + QStringLiteral(" order by fix_card.card");
+    return sql + where + QStringLiteral(" order by fix_card.card");
 }
 
 QString LifeText(int months)

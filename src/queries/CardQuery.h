@@ -34,6 +34,7 @@ std::optional<CardQueryFault> CheckCardQuery(const CardQueryFields& f);
 
 // The condition text: one " and ..." clause per field that is set, values quoted by the
 // one quoting helper; "" when nothing is set. Dates and values must have passed the check.
+// The value-change clauses come as one "exists" over the card's value-change rows.
 QString BuildCardWhere(const CardQueryFields& f);
 
 // The conditions dialog's check: whether any card with a department row and a class row
@@ -55,8 +56,7 @@ struct CardQueryResult {
 };
 
 // The cards that meet the condition text, one row each in asset-number order, with the
-// totals row. A text naming change rows lists a card once when any value-change row of it
-// meets the text.
+// totals row.
 QString CardResultSql(const QString& where);
 CardQueryResult LoadCardQuery(const QString& where);
 

@@ -269,9 +269,10 @@ QueryLinkResult BuildQueryLink(const std::array<QueryLine, 6>& lines, const QStr
             cond += GenSqlAll(i, line);
             continue;
         }
-        // A line of a type with no comparison list of its own, or with no field, can't be written.
+        // A line with no field before the last filled one, or of a type with no comparison
+        // list of its own, can't be written.
         if (!line.field || !line.comparison) {
-            r.outcome = QueryLinkResult::NoComparison;
+            r.outcome = line.field ? QueryLinkResult::NoComparison : QueryLinkResult::EmptyLine;
             r.faultLine = i;
             return r;
         }

@@ -82,7 +82,7 @@ LineText BuildLineCondition(int index, const QueryLine& line);
 bool CheckParentheses(const QString& text);
 
 struct QueryLinkResult {
-    enum Outcome { Built, NoLine, ValueFault, Brackets, NoComparison } outcome = Built;
+    enum Outcome { Built, NoLine, ValueFault, Brackets, NoComparison, EmptyLine } outcome = Built;
     QString text;
     int faultLine = -1;
     ValueCheck check;                                    // for ValueFault

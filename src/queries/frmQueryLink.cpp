@@ -96,7 +96,8 @@ frmQueryLink::frmQueryLink(const QString& bill, QWidget* parent) : QDialog(paren
     connect(cmdCancle, &QPushButton::clicked, this, &frmQueryLink::cmdCancle_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmQueryLink::cmdSave_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmQueryLink::cmdDelete_Click);
-    connect(cmbQueryName, &QComboBox::currentIndexChanged, this, [this] { cmbQueryName_Click(); });
+    // Every pick loads, also of the scheme shown after its lines were edited.
+    connect(cmbQueryName, &QComboBox::activated, this, [this] { cmbQueryName_Click(); });
 
     fields_ = LoadFieldCatalogue(strBill);
     for (QComboBox* list : cmbBjnr) {
@@ -223,6 +224,18 @@ void frmQueryLink::cmbBjz_Click(int i)
 
 bool frmQueryLink::nullTest(int i) const { return IsNullTest(cmbBjgx[i]->currentText()); }
 
+bool frmQueryLink::usesList(int i) const { return txtBjz[i]->isHidden() && !cmbBjz[i]->isHidden(); }
+
+void frmQueryLink::clearLine(int i)
+{
+    cmbBjnr[i]->setCurrentIndex(-1);
+    comparisons_[size_t(i)].clear();
+    cmbBjgx[i]->clear();
+    cmbBjz[i]->clear();
+    cmbBjz[i]->hide();
+    txtBjz[i]->show();
+}
+
 QueryLine frmQueryLink::Line(int i) const
 {
     QueryLine l;
@@ -234,7 +247,7 @@ QueryLine frmQueryLink::Line(int i) const
     const int c = cmbBjgx[i]->currentIndex();
     if (c >= 0 && c < comparisons_[size_t(i)].size())
         l.comparison = comparisons_[size_t(i)][c];
-    l.usesList = txtBjz[i]->isHidden() && !cmbBjz[i]->isHidden();
+    l.usesList = usesList(i);
     const int shown = cmbBjz[i]->count();
     l.values.assign(values_[size_t(i)].begin(), values_[size_t(i)].begin() + std::min<size_t>(shown, values_[size_t(i)].size()));
     l.valueIndex = cmbBjz[i]->currentIndex() < int(l.values.size()) ? cmbBjz[i]->currentIndex() : -1;
@@ -283,6 +296,12 @@ void frmQueryLink::cmdSure_Click()
             txtBjz[r.faultLine]->clear();
         MsgBox(r.check.message, vbOKOnly, r.check.title);
         txtBjz[r.faultLine]->setFocus();
+        return;
+    case QueryLinkResult::EmptyLine:
+        blnOk = false;
+        MsgBox(QStringLiteral("第%1行没有比较内容，请选择比较内容。").arg(r.faultLine + 1), vbOKOnly, QStringLiteral("语法错误"));
+        cmbBjnr[r.faultLine]->setEnabled(true);
+        cmbBjnr[r.faultLine]->setFocus();
         return;
     case QueryLinkResult::NoComparison:
         blnOk = false;
@@ -370,6 +389,11 @@ void frmQueryLink::txtQueryName_Enter()
         s.indexes[size_t(SchemeComparison(i))] = cmbBjgx[i]->currentIndex();
         s.indexes[size_t(SchemeValue(i))] = cmbBjz[i]->currentIndex();
         s.texts[size_t(i)] = txtBjz[i]->text();
+        if (const QueryLine line = Line(i); line.field) {
+            s.fields[size_t(i)] = line.field->TableName + u'.' + line.field->colname;
+            if (line.usesList && line.valueIndex > 0)
+                s.codes[size_t(i)] = line.values[size_t(line.valueIndex)].code;
+        }
     }
     s.indexes[size_t(SchemeBracket(6))] = cmbYxj[6]->currentIndex();
     try {
@@ -401,29 +425,56 @@ void frmQueryLink::cmbQueryName_Click()
         MsgBox(QStringLiteral("查询方案不存在，请删除此查询方案，然后重新保存查询方案。"), vbOKOnly);
         return;
     }
-    // A stored position the list no longer has (the catalogue or a code list changed) is passed over.
+    // Every line is set from the scheme, empty where the scheme is. Fields and picked codes
+    // are found by value; one that is gone is told, never taken by its old position.
     const auto select = [](QComboBox* list, int index) {
-        if (index > -1 && index < list->count())
-            list->setCurrentIndex(index);
+        list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
     };
+    QStringList gone;
     for (int i = 0; i < 6; ++i) {
+        const size_t n = size_t(i);
+        const QString line = QStringLiteral("第%1行").arg(i + 1);
+        const bool byValue = !s->fields[n].isEmpty();   // schemes saved before keep positions only
+        int field = s->indexes[size_t(SchemeField(i))];
+        if (byValue) {
+            field = -1;
+            for (size_t f = 0; f < fields_.size() && field < 0; ++f)
+                if (s->fields[n].compare(fields_[f].TableName + u'.' + fields_[f].colname, Qt::CaseInsensitive) == 0)
+                    field = int(f);
+            if (field < 0)
+                gone << line + QStringLiteral("的比较内容“") + s->fields[n] + QStringLiteral("”");
+        }
         select(cmbLjgx[i], s->indexes[size_t(SchemeConnective(i))]);
         select(cmbYxj[i], s->indexes[size_t(SchemeBracket(i))]);
-        const int field = s->indexes[size_t(SchemeField(i))];
-        if (field > -1 && field < cmbBjnr[i]->count()) {
+        if (field < 0 || field >= cmbBjnr[i]->count()) {
+            clearLine(i);
+        } else {
             cmbBjnr[i]->setCurrentIndex(-1);
             cmbBjnr[i]->setCurrentIndex(field);
             cmbBjgx[i]->setEnabled(true);
             cmbBjgx[i]->setFocus();
+            select(cmbBjgx[i], s->indexes[size_t(SchemeComparison(i))]);
+            const QString code = s->codes[n];
+            int value = s->indexes[size_t(SchemeValue(i))];
+            if (byValue && !code.isEmpty()) {
+                value = -1;
+                const QueryLine shown = Line(i);
+                for (size_t k = 1; shown.usesList && k < shown.values.size() && value < 0; ++k)
+                    if (shown.values[k].code == code)
+                        value = int(k);
+                if (value < 0)
+                    gone << line + QStringLiteral("的比较值“") + code + QStringLiteral("”");
+            }
+            if (usesList(i))
+                select(cmbBjz[i], value);
         }
-        select(cmbBjgx[i], s->indexes[size_t(SchemeComparison(i))]);
-        select(cmbBjz[i], s->indexes[size_t(SchemeValue(i))]);
-        txtBjz[i]->setText(s->texts[size_t(i)]);
+        txtBjz[i]->setText(s->texts[n]);
     }
-    const int closing = s->indexes[size_t(SchemeBracket(6))];
-    if (closing > 0 && closing < cmbYxj[6]->count())
-        cmbYxj[6]->setCurrentIndex(closing);
+    select(cmbYxj[6], s->indexes[size_t(SchemeBracket(6))]);
     ResetLineEnabling();
+    if (!gone.isEmpty())
+        MsgBox(QStringLiteral("查询方案“") + s->name + QStringLiteral("”中的以下内容已不存在，请重新选择：\n") + gone.join(u'\n'),
+               vbOKOnly + vbExclamation, QStringLiteral("提示信息"));
 }
 
 void frmQueryLink::cmdDelete_Click()

@@ -61,7 +61,9 @@ private:
     void openNextLine(int line, bool chooseAnd);
     void focusNext(int line);
     void hideNameBox();
+    void clearLine(int line);
     bool nullTest(int line) const;
+    bool usesList(int line) const;
     void onFocus(Part part, int line);
     bool onEnter(Part part, int line);
 

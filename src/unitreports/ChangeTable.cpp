@@ -183,6 +183,17 @@ void WriteRepSheet(CellWorkbook& book, const ChangeTable& table, const RepHeader
     }
 }
 
+void FitRepRows(ChangeTable& table, const CellWorkbook& book)
+{
+    if (table.empty())
+        return;
+    const int classes = book.GetRows(0) - 7;
+    for (int i = int(table.size()) - 1; i < classes; ++i) {
+        const int row = FirstRepRow + i;
+        table.insert(table.end() - 1, {book.GetCellString(1, row, 0), book.GetCellString(22, row, 0), {}});
+    }
+}
+
 void ReadRepSheet(const CellWorkbook& book, ChangeTable& table, RepHeader& header)
 {
     const int r = book.GetRows(0);
@@ -195,6 +206,7 @@ void ReadRepSheet(const CellWorkbook& book, ChangeTable& table, RepHeader& heade
     header.zbr = book.GetCellString(20, r - 1, 0);
     if (table.empty())
         return;
+    FitRepRows(table, book);
     const int m = std::min(int(table.size()), r - 6);
     for (int i = 0; i + 1 < m; ++i)
         for (int c = 1; c <= 20; ++c)

@@ -52,8 +52,11 @@ QDate RepDateFromText(const QString& text);         // invalid when it is not on
 // Fills sheet 0 of a fresh template copy: the sheet is resized inside the class block to
 // R + 6 rows, every row named, the header, values and signatures written.
 void WriteRepSheet(CellWorkbook& book, const ChangeTable& table, const RepHeader& header);
-// Reads a report file's sheet 0 back by position: header, signatures, the class rows the
-// file has and its total row.
+// Grows the table to the class rows of a report sheet (sheet rows 5 to the row above its
+// total row), naming each added row from the sheet; the rows the table has stay as they are.
+void FitRepRows(ChangeTable& table, const CellWorkbook& book);
+// Reads a report file's sheet 0 back by position: header, signatures, every class row the
+// file has (the table grows to take them) and its total row.
 void ReadRepSheet(const CellWorkbook& book, ChangeTable& table, RepHeader& header);
 
 }  // namespace zcgl

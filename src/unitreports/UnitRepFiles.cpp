@@ -202,24 +202,30 @@ QList<RepEntry> ListUnitReports()
     return entries;
 }
 
-int SumUnitReports(ChangeTable& table, const QList<RepEntry>& chosen)
+RepSum SumUnitReports(ChangeTable& table, const QList<RepEntry>& chosen)
 {
-    ZeroRepValues(table);
-    int added = 0;
-    const int classes = int(table.size()) - 1;
+    RepSum sum;
+    ChangeTable summed = table;
+    ZeroRepValues(summed);
     for (const RepEntry& entry : chosen) {
         CellWorkbook book;
-        if (!QFileInfo::exists(entry.path()) || book.Open(entry.path()) != 1)
+        if (!QFileInfo::exists(entry.path()) || book.Open(entry.path()) != 1) {
+            sum.missing << entry.path();
             continue;
+        }
+        FitRepRows(summed, book);
         // A report's class rows run from row 5 to the row above its total row.
         const int reportClasses = book.GetRows(0) - 7;
-        for (int i = 0; i < std::min(classes, reportClasses); ++i)
+        for (int i = 0; i < reportClasses; ++i)
             for (int c = 1; c <= 20; ++c)
-                table[i].v[c] += book.GetCellDouble(c + 1, FirstRepRow + i, 0);
-        ++added;
+                summed[i].v[c] += book.GetCellDouble(c + 1, FirstRepRow + i, 0);
+        ++sum.added;
     }
-    SumRepTotals(table);
-    return added;
+    if (sum.added == 0)
+        return sum;
+    SumRepTotals(summed);
+    table = std::move(summed);
+    return sum;
 }
 
 }  // namespace zcgl

@@ -76,8 +76,14 @@ struct RepEntry {
     QString path() const { return UnitRepPath(unitCode, year, number); }
 };
 QList<RepEntry> ListUnitReports();
-// The class rows of the chosen reports added cell by cell into the zeroed table, its totals
-// recomputed; files gone since are skipped. The number of reports added.
-int SumUnitReports(ChangeTable& table, const QList<RepEntry>& chosen);
+// The class rows of the chosen reports added cell by cell, by position, into the zeroed
+// table, which takes as many class rows as the longest report has; its totals recomputed.
+// Reports gone since (or unreadable) are left out and named; when none could be read the
+// table stays as it was.
+struct RepSum {
+    int added = 0;
+    QStringList missing;   // their paths
+};
+RepSum SumUnitReports(ChangeTable& table, const QList<RepEntry>& chosen);
 
 }  // namespace zcgl

@@ -21,6 +21,7 @@
 #include "common/GridRoutines.h"
 #include "platform/CellView.h"
 #include "platform/DataTable.h"
+#include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "platform/ModalWindow.h"
 #include "platform/Twips.h"
@@ -392,7 +393,8 @@ void frmQUnitRep::OpenUnitRep(const QString& path)
 void frmQUnitRep::ClearUnitRep()
 {
     showHeader({});
-    ZeroRepValues(table_);
+    // Back to the own classes: the rows a summed or opened report added go with it.
+    table_ = LoadRepClasses();
     showTable();
 }
 
@@ -444,7 +446,17 @@ void frmQUnitRep::BuildRep()
                 txtUnitName_->setText(node->text(0));
         }
     } else {
-        ReadChangeData(table_);
+        ChangeTable read = table_;
+        try {
+            ReadChangeData(read);
+        } catch (const DbError& e) {
+            // A table read part way would pass for a report: the shown one stays.
+            MsgBox(QStringLiteral("错误代码：") + QString::number(e.number()) + QStringLiteral("\n错误描述：")
+                       + e.description() + QStringLiteral("\n请稍后重试。"),
+                   vbOKOnly, QStringLiteral("读取变动情况错误"));
+            return;
+        }
+        table_ = std::move(read);
         showTable();
         unitCode_ = OwnUnitCode;
         txtUnitName_->setText(OwnUnitName);
@@ -556,11 +568,24 @@ void frmQUnitRep::CountRep()
 {
     frmRepSumSet dialog(this);
     ShowModal(&dialog);
-    const QList<RepEntry> chosen = dialog.Chosen();
+    SumChosenReps(dialog.Chosen());
+}
+
+void frmQUnitRep::SumChosenReps(const QList<RepEntry>& chosen)
+{
     if (chosen.isEmpty())
         return;
+    ChangeTable summed = LoadRepClasses();
+    const RepSum sum = SumUnitReports(summed, chosen);
+    if (!sum.missing.isEmpty())
+        MsgBox((sum.added == 0 ? QStringLiteral("选中的报表文件都已不存在，未汇总：\n")
+                               : QStringLiteral("以下报表文件已不存在，未汇总在内：\n"))
+                   + QDir::toNativeSeparators(sum.missing.join(u'\n')),
+               vbOKOnly + vbExclamation, Notice);
+    if (sum.added == 0)
+        return;
+    table_ = std::move(summed);
     unitCode_ = OwnUnitCode;
-    SumUnitReports(table_, chosen);
     showTable();
     txtUnitName_->setText(OwnUnitName + QStringLiteral("——汇总"));
     setModified(true);

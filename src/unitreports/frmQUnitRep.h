@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QList>
 #include <memory>
 
 #include "unitreports/ChangeTable.h"
@@ -17,6 +18,7 @@ namespace zcgl {
 class CellView;
 class DataTable;
 class TableTitle;
+struct RepEntry;
 
 // The unit change reports: units, years and reports on the left; the header fields and the
 // change table on the right; build, save, reset, delete, print, send, receive and summing.
@@ -40,6 +42,8 @@ public:
     void SendRep();
     void ReceiveRep();
     void CountRep();                       // 汇总
+    // The chosen reports summed into the own unit's table; nothing changes when none was found.
+    void SumChosenReps(const QList<RepEntry>& chosen);
     void PrintRep(bool preview);
     void PageSetup();
     void RestoreTemplate();                // 恢复模板

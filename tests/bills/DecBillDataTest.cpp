@@ -78,6 +78,8 @@ TEST_F(DecBillDataTest, APostingThatCannotWriteEveryCardWritesNothing)
          "资产D02的卡片不存在，不能减少！"},
         {"empty way", "", "", "2007-05-20", {{"D01", "出售"}, {"D02", " "}, {"D03", "出售"}},
          "请选择资产D02的减少方式！"},
+        {"before a card's addition", "UPDATE fix_card SET add_date='2007-05-21 08:00:00' WHERE card='D03'",
+         "UPDATE fix_card SET add_date=NULL", "2007-05-20", ways("出售"), "该固定资产减少日期不应早于增加日期！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,11 +101,22 @@ TEST_F(DecBillDataTest, RestoreTakesBackEveryDecreaseRowOfTheBillsCardsOnly)
     exec("INSERT INTO fix_change (card, add_flag, chan_type) VALUES ('D01', 'd', '旧'), ('D01', 'a', '购入'), "
          "('D04', 'd', '报废')");
     exec("UPDATE fix_deprlist SET ifdec=0");
-    RestoreDecBill("CK200700001");
+    EXPECT_FALSE(RestoreDecBill("CK200700001"));
     EXPECT_EQ(scalar("SELECT group_concat(card || add_flag) FROM fix_change").toString(), "D01a,D04d");
     EXPECT_EQ(scalar("SELECT count(*) FROM fix_card WHERE dec_date IS NOT NULL OR dec_type IS NOT NULL").toInt(), 0);
     EXPECT_EQ(scalar("SELECT IsDec FROM BDelB").toInt(), 0);
     EXPECT_EQ(scalar("SELECT group_concat(ifdec) FROM fix_deprlist").toString(), "0,1,1");
+}
+
+TEST_F(DecBillDataTest, RestoreLeavesCardsWhoseDecreaseMonthIsClosed)
+{
+    exec("UPDATE fix_card SET add_date='2007-04-20' WHERE card='D02'");   // a decrease on its addition day passes
+    ASSERT_FALSE(PostDecBill("CK200700001", "01", "2007-04-20", ways("出售")));   // dated apart from the bill
+    exec("UPDATE acc_periods SET fix_flag=-1 WHERE copyyear='2007' AND copy_month='04'");
+    const QString before = written();
+    EXPECT_EQ(RestoreDecBill("CK200700001").value_or("restored"), "减少固定资产减少日起所在会计期已结帐，不能恢复！");
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(scalar("SELECT count(*) FROM fix_card WHERE dec_type IS NOT NULL").toInt(), 3);
 }
 
 TEST_F(DecBillDataTest, ThePickerOffersOnlyCardsFreeForADecrease)

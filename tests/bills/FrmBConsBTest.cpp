@@ -5,7 +5,9 @@
 
 #include "bills/BillFixture.h"
 #include "bills/BillTemplates.h"
+#include "bills/FrmBAddB.h"
 #include "bills/FrmBConsB.h"
+#include "bills/FrmBDecB.h"
 #include "platform/CellWorkbook.h"
 #include "platform/DateW.h"
 #include "platform/FlexGrid.h"
@@ -197,6 +199,28 @@ TEST(LinedTemplate, ASheetNeverShrinksBelowItsBareRows)
     book.SetRows(8 + 3, 0);
     ResetLinedTemplate(book, DecBillSheet());
     EXPECT_EQ(book.GetRows(0), 8);
+}
+
+TEST_F(FrmBConsBTest, EveryBillsSumLineShowsItsWholeLabel)
+{
+    const auto check = [](BillFrame& w, const char* bill) {
+        w.Prepare(false, QString());
+        const auto* sum = w.findChild<FlexGrid*>("VfgSum");
+        const auto* grid = w.findChild<FlexGrid*>("VfgSJ");
+        ASSERT_TRUE(sum && grid) << bill;
+        EXPECT_GT(sum->columnWidth(0), sum->fontMetrics().horizontalAdvance(sum->TextMatrix(0, 0))) << bill;
+        int width = 0;
+        for (int col = 0; col < grid->columnCount(); ++col)
+            width += grid->ColHidden(col) ? 0 : grid->columnWidth(col);
+        EXPECT_EQ(sum->columnWidth(0) + sum->columnWidth(1), width) << bill;
+        w.Unload();
+    };
+    FrmBConsB construction;
+    check(construction, "construction");
+    FrmBAddB increase;
+    check(increase, "increase");
+    FrmBDecB decrease;
+    check(decrease, "decrease");
 }
 
 }  // namespace

@@ -124,6 +124,35 @@ TEST_F(FrmBSelfBTest, StoredReportsLoadLockAndDelete)
     w.Unload();
 }
 
+TEST_F(FrmBSelfBTest, CardedReportNoLongerChanges)
+{
+    storeReport("ZZRk200700001", "2007-05-05");
+    storeReport("ZZRk200700002", "2007-05-06");
+    exec("INSERT INTO BSelfCard (BillCode, card) VALUES ('ZZRk200700001', '00001')");
+    FrmBSelfB w;
+    w.Prepare(false, QString());
+    w.Step(StepFirst);
+    EXPECT_TRUE(box(w, "Text10")->isReadOnly());
+    EXPECT_FALSE(w.Command("m_save")->isEnabled());
+    EXPECT_FALSE(w.Command("m_delete")->isEnabled());
+    dialogs_.answer(vbOK);
+    typeText(box(w, "Text10"), "5");
+    EXPECT_EQ(dialogs_.last().text, CardedLineText);
+    EXPECT_EQ(box(w, "Text10")->text(), "100.00");
+
+    // Cards made from the report while it is open: the save is refused all the same.
+    w.Step(StepNext);
+    EXPECT_FALSE(box(w, "Text10")->isReadOnly());
+    box(w, "Text10")->setText("555");
+    exec("INSERT INTO BSelfCard (BillCode, card) VALUES ('ZZRk200700002', '00002')");
+    dialogs_.answer(vbOK);
+    EXPECT_FALSE(w.SaveBill());
+    EXPECT_EQ(dialogs_.last().text, CardedLineText);
+    EXPECT_TRUE(w.IsChanged()) << "what was typed stays";
+    EXPECT_EQ(scalar("SELECT FactPrice FROM BSelfAssetIn WHERE BillCode='ZZRk200700002'").toDouble(), 100.0);
+    w.Unload();
+}
+
 TEST_F(FrmBSelfBTest, NextOnAChangedNewReportAsksOnce)
 {
     FrmBSelfB w;

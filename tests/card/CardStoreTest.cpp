@@ -174,6 +174,8 @@ TEST_F(CardStoreTest, RenumberCarriesEveryRowAndThePictures)
     const QString pictures = folder() + "/001/" + OwnUnitCode;
     QDir().mkpath(pictures);
     QFile(pictures + "/" + OwnUnitCode + "A10.jpg").open(QIODevice::WriteOnly);
+    exec("INSERT INTO fix_card (card, CardCode, fix_state) VALUES ('A12', 'NO.KPZ07-00008', '1')");
+    QFile(pictures + "/" + OwnUnitCode + "A120.jpg").open(QIODevice::WriteOnly);   // A12's first picture
 
     // A number another card has is refused and nothing moves.
     f.card = "B1";
@@ -190,6 +192,30 @@ TEST_F(CardStoreTest, RenumberCarriesEveryRowAndThePictures)
     EXPECT_EQ(count("SELECT count(*) FROM fix_change WHERE add_flag='a'"), 1);
     EXPECT_TRUE(QFile::exists(pictures + "/" + OwnUnitCode + "A20.jpg"));
     EXPECT_FALSE(QFile::exists(pictures + "/" + OwnUnitCode + "A10.jpg"));
+    EXPECT_TRUE(QFile::exists(pictures + "/" + OwnUnitCode + "A120.jpg"));
+}
+
+TEST_F(CardStoreTest, DeleteTakesThePicturesAndANewCardOnTheNumberStartsWithoutAny)
+{
+    exec("INSERT INTO fix_card (card, CardCode, fix_state) VALUES ('0000000001','NO.KPZ07-00001','1'), "
+         "('00000000012','NO.KPZ07-00002','1')");
+    DataFolder = folder();
+    CurCopyId = "001";
+    const QString pictures = folder() + "/001/" + OwnUnitCode + "/" + OwnUnitCode;
+    QDir().mkpath(folder() + "/001/" + OwnUnitCode);
+    for (const char* name : {"00000000010.jpg", "00000000011.jpg", "000000000120.jpg"})
+        QFile(pictures + name).open(QIODevice::WriteOnly);   // two of 0000000001, one of 00000000012
+    dialogs_.answer(vbOK);
+    ASSERT_EQ(DeleteCardData("0000000001"), DeleteResult::Deleted);
+    EXPECT_FALSE(QFile::exists(pictures + "00000000010.jpg"));
+    EXPECT_FALSE(QFile::exists(pictures + "00000000011.jpg"));
+    EXPECT_TRUE(QFile::exists(pictures + "000000000120.jpg"));
+
+    // A file left under the number from before is no picture of the new card.
+    QFile(pictures + "00000000015.jpg").open(QIODevice::WriteOnly);
+    ASSERT_EQ(SaveCardData(newCard(), newContext()), SaveResult::Saved);
+    EXPECT_FALSE(QFile::exists(pictures + "00000000015.jpg"));
+    EXPECT_TRUE(QFile::exists(pictures + "000000000120.jpg"));
 }
 
 TEST_F(CardStoreTest, LockConflictIsNotReportedAsDuplicate)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/SystemPrinter.h"
 #include "print/frmCell.h"
+#include "shell/FormRegistry.h"
 #include "shell/Rights.h"
 
 namespace zcgl::test {
@@ -222,6 +224,68 @@ TEST_F(frmKVELTest, FailedSaveKeepsTheEntryAndTheWindow)
         dialogs_.answer(vbNo);
     });
     EXPECT_EQ(scalar("SELECT count(*) FROM fix_card").toInt(), 0);
+}
+
+TEST_F(frmKVELTest, FailedSaveBeforeAQueryKeepsTheTypedCardAndOpensNoQuery)
+{
+    exec("ALTER TABLE fix_card ADD COLUMN T1 VARCHAR(60)");
+    exec("INSERT INTO fix_card_items (card_code, card_name, card_datatype) VALUES ('T1','产地','文字')");
+    addCard("A1", "NO.KPZ07-00001", "1");
+    bool queried = false;
+    FormRegistry::AddFilter("frmGdQ1", [&](QString&) { return queried = true; });
+    run("A", [&](frmKVEL& w) {
+        w.FindCard(1);
+        type(field(w, "TxtUser"), "李四");
+        QPointer<QLineEdit> extra = w.findChild<QLineEdit*>("txtfield(0)");
+        ASSERT_TRUE(extra);
+        extra->setText("上海");
+        field<DateW>(w, "TxtJkDate")->setDateText("2007-04-30");   // outside the period: the save fails
+        dialogs_.answer(vbYes).answer(vbOK);
+        w.m_Query_Click();
+        EXPECT_TRUE(dialogs_.last().text.startsWith("建卡日期应在"));
+        EXPECT_FALSE(queried);
+        EXPECT_TRUE(w.HasPendingChanges());
+        EXPECT_EQ(field(w, "TxtUser")->text(), "李四");
+        ASSERT_TRUE(extra);
+        EXPECT_EQ(extra->text(), "上海");
+        dialogs_.answer(vbNo);   // closing gives the card up
+    });
+    FormRegistry::AddFilter("frmGdQ1", {});
+    EXPECT_EQ(scalar("SELECT count(*) FROM fix_card WHERE user_man='李四' OR T1='上海'").toInt(), 0);
+}
+
+TEST_F(frmKVELTest, EveryLoadKeepsAReadOnlyUsersLock)
+{
+    setRight("wang", "bd05", -1, 1);
+    addCard("A1", "NO.KPZ07-00001", "1");
+    addCard("A2", "NO.KPZ07-00002", "1");
+    run("A", [&](frmKVEL& w) {
+        for (const char* card : {"A1", "A2"}) {
+            EXPECT_EQ(field(w, "txtCode1")->text(), card);
+            EXPECT_TRUE(field(w, "txtName1")->isReadOnly()) << card;
+            EXPECT_TRUE(field(w, "Txt_value")->isReadOnly()) << card;
+            EXPECT_FALSE(field<DateW>(w, "TxtJkDate")->isEnabled()) << card;
+            w.FindCard(3);
+        }
+        EXPECT_FALSE(w.HasPendingChanges());
+    });
+}
+
+TEST_F(frmKVELTest, AFullValueBoxStillTakesTheEditingKeys)
+{
+    run("A", [&](frmKVEL& w) {
+        QLineEdit* value = field(w, "Txt_value");
+        type(value, "12345678901234");
+        EXPECT_EQ(value->text(), "1234567890123") << "no growth past 13 places";
+        QTest::keyClick(value, Qt::Key_Backspace);
+        EXPECT_EQ(value->text(), "123456789012");
+        QTest::keyClicks(value, "35");
+        EXPECT_EQ(value->text(), "1234567890123");
+        value->selectAll();
+        QTest::keyClicks(value, "8");
+        EXPECT_EQ(value->text(), "8") << "typing over a selection";
+        w.ClearDirtyFlags();
+    });
 }
 
 TEST_F(frmKVELTest, DecreaseModeOnEmptyTableAndOnACard)

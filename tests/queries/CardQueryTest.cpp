@@ -46,7 +46,8 @@ TEST(CardQueryText, ConditionsBecomeTheirClauses)
              f.way = "原值调增";
              f.changeDate2 = "2007-05-31";
          }),
-         " and fix_change.chan_type = '原值调增' and fix_change.chan_date <='2007-05-31'"},
+         " and exists (select 1 from fix_change where fix_change.card=fix_card.card and lower(fix_change.add_flag)='e'"
+         " and fix_change.chan_type = '原值调增' and fix_change.chan_date <='2007-05-31')"},
         // every field at once, in the fixed order of the clauses
         {with([](auto& f) {
              f.fixType = "01001 办公楼";
@@ -213,6 +214,16 @@ TEST_F(CardQueryData, ValueChangeListsACardOnceAndOnlyByItsValueChanges)
     EXPECT_EQ(r.rows[0][0], "K2");
     const auto classPrefix = with([](auto& f) { f.fixType = "01 房屋"; });
     EXPECT_EQ(LoadCardQuery(BuildCardWhere(classPrefix)).count, 1);
+}
+
+TEST_F(CardQueryData, ATypedValueNeverTurnsIntoAChangeCondition)
+{
+    exec("UPDATE fix_card SET e_name = '见fix_change.说明' WHERE card = 'K2'");   // K2 has no value change
+    const auto named = with([](auto& f) { f.name = "见fix_change.说明"; });
+    const CardQueryResult r = LoadCardQuery(BuildCardWhere(named));
+    ASSERT_EQ(r.count, 1);
+    EXPECT_EQ(r.rows[0][0], "K2");
+    EXPECT_TRUE(AnyCardMatches(BuildCardWhere(named), false));
 }
 
 TEST_F(CardQueryData, WaysOfEachOption)

@@ -17,6 +17,21 @@ constexpr int Name = 3, Dept = 6, AddDate = 13, Life = 23;
 
 int indexOf(QComboBox* list, const QString& text) { return list->findText(text); }
 
+// A scheme picked by the user, as the list reports it.
+void pick(frmQueryLink& d, const QString& name)
+{
+    const int index = d.cmbQueryName->findText(name);
+    d.cmbQueryName->setCurrentIndex(index);
+    emit d.cmbQueryName->activated(index);
+}
+
+void save(frmQueryLink& d, const QString& name)
+{
+    d.cmdSave->click();
+    d.txtQueryName->setText(name);
+    d.txtQueryName_Enter();
+}
+
 }  // namespace
 
 class frmQueryLinkTest : public QueryFixture {};
@@ -132,7 +147,7 @@ TEST_F(frmQueryLinkTest, SchemesSavedLoadedAndDeleted)
     frmQueryLink d("fix_card");
     d.show();
     EXPECT_TRUE(d.cmbQueryName->isEnabled());
-    d.cmbQueryName->setCurrentIndex(0);
+    pick(d, "mine");
     EXPECT_EQ(d.cmbBjnr[0]->currentIndex(), Name);
     EXPECT_EQ(d.cmbBjgx[0]->currentText(), QStringLiteral("不为空"));
     EXPECT_EQ(d.cmbLjgx[1]->currentText(), QStringLiteral("或"));
@@ -144,14 +159,65 @@ TEST_F(frmQueryLinkTest, SchemesSavedLoadedAndDeleted)
     EXPECT_EQ(d.strSqlLink, QStringLiteral(" (fix_card.e_name is not null  or fix_card.Dept_Id='02') "));
     // a stored position beyond the list is passed over
     exec("UPDATE Querys SET Bjnr0 = 99, Bjgx0 = 99 WHERE QueryBill = 'fix_card'");
-    d.cmbQueryName->setCurrentIndex(-1);
-    d.cmbQueryName->setCurrentIndex(0);
+    pick(d, "mine");
     EXPECT_EQ(d.cmbBjnr[0]->currentIndex(), Name);
     dialogs_.answer(vbYes);
     d.cmdDelete->click();
     EXPECT_EQ(dialogs_.last().text, QStringLiteral("确实要删除查询方案“mine”吗？"));
     EXPECT_EQ(d.cmbQueryName->count(), 0);
     EXPECT_EQ(scalar("SELECT count(*) FROM Querys WHERE QueryBill = 'BAddB'").toInt(), 1);
+}
+
+TEST_F(frmQueryLinkTest, SchemesComeBackByValueWholeAndOnEveryPick)
+{
+    frmQueryLink d("fix_card");
+    d.show();
+    d.cmbBjnr[0]->setCurrentIndex(Dept);
+    d.cmbBjz[0]->setCurrentIndex(indexOf(d.cmbBjz[0], "02 财务科"));
+    save(d, "财务科");
+    d.cmbLjgx[1]->setCurrentIndex(0);
+    d.cmbBjnr[1]->setCurrentIndex(Name);
+    d.txtBjz[1]->setText("车床");
+    save(d, "财务科车床");
+
+    exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('015','后勤科')");   // sorts before 02
+    frmQueryLink again("fix_card");
+    again.show();
+    pick(again, "财务科车床");
+    EXPECT_EQ(again.cmbBjz[0]->currentText(), "02 财务科");
+    EXPECT_EQ(again.txtBjz[1]->text(), "车床");
+    pick(again, "财务科");   // its line 1 is empty, whatever the lines held
+    EXPECT_EQ(again.cmbBjnr[1]->currentIndex(), -1);
+    EXPECT_EQ(again.txtBjz[1]->text(), "");
+    again.cmbBjz[0]->setCurrentIndex(indexOf(again.cmbBjz[0], "01 办公室"));
+    pick(again, "财务科");   // the scheme shown, picked again after an edit
+    EXPECT_EQ(again.cmbBjz[0]->currentText(), "02 财务科");
+    again.cmdSure->click();
+    EXPECT_EQ(again.strSqlLink, "fix_card.Dept_Id='02'");
+
+    exec("DELETE FROM dept_info WHERE dept_id='02'");
+    frmQueryLink gone("fix_card");
+    gone.show();
+    dialogs_.answer(vbOK);
+    pick(gone, "财务科");
+    EXPECT_EQ(dialogs_.last().text, "查询方案“财务科”中的以下内容已不存在，请重新选择：\n第1行的比较值“02”");
+    EXPECT_EQ(gone.cmbBjz[0]->currentIndex(), -1);
+}
+
+TEST_F(frmQueryLinkTest, AnEmptyLineBeforeTheLastIsNamed)
+{
+    frmQueryLink d("fix_card");
+    d.show();
+    d.cmbBjnr[0]->setCurrentIndex(Name);
+    d.txtBjz[0]->setText("车床");
+    d.cmbLjgx[2]->setCurrentIndex(0);
+    d.cmbBjnr[2]->setCurrentIndex(Life);
+    d.txtBjz[2]->setText("60");
+    dialogs_.answer(vbOK);
+    d.cmdSure->click();
+    EXPECT_EQ(dialogs_.last().text, "第2行没有比较内容，请选择比较内容。");
+    EXPECT_FALSE(d.blnOk);
+    EXPECT_TRUE(d.isVisible());
 }
 
 }  // namespace zcgl::test

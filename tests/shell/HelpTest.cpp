@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QDialog>
 #include <QListWidget>
 #include <QPointer>
@@ -82,6 +85,35 @@ TEST(HelpWindow, HelpAskedForInAModalWindowBelongsToIt)
     EXPECT_TRUE(help->isWindow());
     delete modal;
     EXPECT_FALSE(help) << "it goes with the window it helped";
+}
+
+// Every help key the windows name, as the sources write it: a text ending in ".htm".
+TEST(HelpPages, EveryPageAWindowAsksForIsThere)
+{
+    const QString source = qEnvironmentVariable("ZCGL_SOURCE_DIR");
+    if (source.isEmpty())
+        GTEST_SKIP() << "ZCGL_SOURCE_DIR does not name the source folder";
+    static const QRegularExpression literal(QStringLiteral(R"re("((?:[^"\\\n]|\\.)*\.htm)")re"));
+    QStringList keys;
+    QDirIterator files(source + "/src", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto m = literal.globalMatch(text); m.hasNext();)
+            if (const QString key = m.next().captured(1).replace("\\\\", "\\"); !key.contains(u'*'))
+                keys << key;
+    }
+    keys.removeDuplicates();
+    EXPECT_GE(keys.size(), 30) << "the keys were not found in the sources";
+    for (const QString& key : keys) {
+        const QString page = HelpPageFor(key);
+        ASSERT_FALSE(page.isEmpty()) << key.toStdString();
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(html.contains(QRegularExpression("<title>[^<]+</title>"))) << key.toStdString();
+    }
 }
 
 }  // namespace

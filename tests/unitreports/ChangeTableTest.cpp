@@ -240,7 +240,9 @@ TEST_F(ChangeTableTest, ChosenReportsAreSummedRowByRow)
     save("330100", "2025", 1000);
     t[1].v[3] = 99999;   // whatever the table held before is replaced
     const QList<RepEntry> chosen{{"330102", "", "2026", "001"}, {"330100", "", "2025", "001"}, {"330100", "", "2024", "001"}};
-    EXPECT_EQ(SumUnitReports(t, chosen), 2);
+    const RepSum sum = SumUnitReports(t, chosen);
+    EXPECT_EQ(sum.added, 2);
+    EXPECT_EQ(sum.missing, QStringList{UnitRepPath("330100", "2024", "001")});
     EXPECT_DOUBLE_EQ(t[1].v[3], (1 + 100 + 3) + (1000 + 100 + 3));
     EXPECT_DOUBLE_EQ(t[0].v[18], -1001);
     EXPECT_DOUBLE_EQ(t[0].v[19], t[0].v[12] + t[0].v[13] + t[0].v[14] + t[0].v[15] + t[0].v[16] + t[0].v[17] + t[0].v[18]);
@@ -249,6 +251,41 @@ TEST_F(ChangeTableTest, ChosenReportsAreSummedRowByRow)
     ASSERT_EQ(listed.size(), 2);
     EXPECT_EQ(listed[0].unitCode + listed[0].year + listed[0].number, "3301002025001");
     EXPECT_EQ(listed[1].unitName, "上城区总工会");
+}
+
+TEST_F(ChangeTableTest, SummingCountsEveryClassOfTheReportsAndNothingWhenAllAreGone)
+{
+    ChangeTable many;
+    for (int i = 1; i <= 55; ++i) {
+        many.push_back({QStringLiteral("类%1").arg(i), QStringLiteral("%1").arg(100 + i), {}});
+        many.back().v[1] = 1;
+    }
+    many.push_back({QStringLiteral("合计"), QString(), {}});
+    SumRepTotals(many);
+    addUnit("330102", "上城区总工会", 3);
+    ASSERT_EQ(WriteUnitRepFile(UnitRepPath("330102", "2026", "001"), many, head("u", QDate(2026, 1, 1), "001")), QString());
+
+    ChangeTable own = LoadRepClasses();   // three classes
+    ASSERT_EQ(SumUnitReports(own, {{"330102", "", "2026", "001"}}).added, 1);
+    ASSERT_EQ(own.size(), 56u);
+    EXPECT_EQ(own[54].name, "类55");
+    EXPECT_DOUBLE_EQ(own.back().v[1], 55);
+    EXPECT_DOUBLE_EQ(own.back().v[20], 55);
+
+    // Reopened, the saved summary keeps every class too.
+    ASSERT_EQ(WriteUnitRepFile(UnitRepPath("330102", "2026", "002"), own, head("u", QDate(2026, 1, 1), "002")), QString());
+    ChangeTable back = LoadRepClasses();
+    RepHeader header;
+    ASSERT_TRUE(ReadUnitRepFile(UnitRepPath("330102", "2026", "002"), back, header));
+    ASSERT_EQ(back.size(), 56u);
+    EXPECT_DOUBLE_EQ(back[54].v[1], 1);
+
+    ChangeTable kept = LoadRepClasses();
+    kept[0].v[1] = 7;
+    const RepSum none = SumUnitReports(kept, {{"330102", "", "2025", "001"}, {"330102", "", "2025", "002"}});
+    EXPECT_EQ(none.added, 0);
+    EXPECT_EQ(none.missing.size(), 2);
+    EXPECT_DOUBLE_EQ(kept[0].v[1], 7) << "nothing read: the table stays";
 }
 
 }  // namespace

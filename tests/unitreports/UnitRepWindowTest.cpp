@@ -149,6 +149,35 @@ TEST_F(UnitRepWindowTest, MemberSendsSuperiorFilesListsAndSumsIt)
     EXPECT_EQ(dialogs_.last().text, "您要发送的报表，必须是本单位的报表，请重新选择。");
 }
 
+TEST_F(UnitRepWindowTest, SummingReportsThatAreGoneChangesNothingAndSaysWhich)
+{
+    frmQUnitRep w;
+    w.BuildRep();
+    w.txtRepId()->setText("001");
+    ASSERT_TRUE(w.SaveUnitRep(false));
+    const double opening = w.Table()[0].v[1];
+    dialogs_.answer(vbOK);
+    w.SumChosenReps({{"330102", "上城区总工会", "2026", "004"}});
+    EXPECT_TRUE(dialogs_.last().text.startsWith("选中的报表文件都已不存在，未汇总："));
+    EXPECT_TRUE(dialogs_.last().text.contains(QDir::toNativeSeparators(UnitRepPath("330102", "2026", "004"))));
+    EXPECT_EQ(w.txtUnitName()->text(), OwnUnitName);
+    EXPECT_DOUBLE_EQ(w.Table()[0].v[1], opening);
+    EXPECT_FALSE(w.Modified());
+}
+
+TEST_F(UnitRepWindowTest, ADatabaseErrorWhileBuildingIsToldInItsOwnBox)
+{
+    frmQUnitRep w;
+    exec("ALTER TABLE fix_card RENAME COLUMN add_type TO add_way");
+    dialogs_.answer(vbOK);
+    w.BuildRep();
+    EXPECT_EQ(dialogs_.last().title, "读取变动情况错误");
+    EXPECT_TRUE(dialogs_.last().text.startsWith("错误代码："));
+    EXPECT_TRUE(dialogs_.last().text.endsWith("\n请稍后重试。"));
+    EXPECT_DOUBLE_EQ(w.Table()[0].v[1], 0);
+    EXPECT_FALSE(w.Modified());
+}
+
 class CardWindowTest : public test::UnitRepFixture {
 protected:
     void SetUp() override
