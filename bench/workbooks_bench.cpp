@@ -142,7 +142,7 @@ int main(int argc, char** argv)
         dialog.cmdOK_Click();
     });
     const double receivePlain = MedianMs(3, [&](int run) {
-        ZipUnpack(byHand, dir.filePath(QStringLiteral("hand%1").arg(run)), PackagePassword);
+        ZipUnpack(byHand, dir.filePath(QStringLiteral("hand%1").arg(run)), PackagePassword, {});
     });
     Report("tjbb_receive", int(files.size()), receive, receivePlain);
     return 0;
