@@ -138,7 +138,7 @@ void PlainSend(const Job& job, const QString& dir)
 void PlainReceive(const Job& job, const QString& archive, const QString& dir)
 {
     const QString text = dir + QStringLiteral("/in.ini");
-    ZipUnpackEntry(archive, QStringLiteral("plain.ini"), text, QStringLiteral("karsiwe"));
+    ZipUnpackEntry(archive, QStringLiteral("plain.ini"), text, QStringLiteral("karsiwe"), {});
     QFile f(text);
     f.open(QIODevice::ReadOnly);
     QStringDecoder gb("GB18030");

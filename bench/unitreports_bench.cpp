@@ -118,13 +118,13 @@ int main(int argc, char** argv)
     OwnUnitCode = QStringLiteral("330102");
     const double receive = MedianMs(3, [&](int run) {
         const QString work = dir.filePath(QStringLiteral("in%1").arg(run));
-        UnpackReport(package, work);
+        UnpackReport(package, work, CardPackageKind().limits);
         ReceiveCardPackage(work);
         QDir(work).removeRecursively();
     });
     const double receivePlain = MedianMs(3, [&](int run) {
         const QString work = dir.filePath(QStringLiteral("hand%1").arg(run));
-        ZipUnpack(byHand, work, PackagePassword);
+        ZipUnpack(byHand, work, PackagePassword, {});
         QDir(work).removeRecursively();
     });
     Report("card_package_receive", Cards, receive, receivePlain);

@@ -216,7 +216,7 @@ void package(QTemporaryDir& dir, sqlite3* plain)
     });
     const double receivePlain = MedianMs(3, [&](int run) {
         const QString work = dir.filePath(QStringLiteral("hand%1/").arg(run));
-        ZipUnpack(byHand, work, PackagePassword);
+        ZipUnpack(byHand, work, PackagePassword, {});
         const QString folder = ZcqkbYearFolder(Year);
         for (const QFileInfo& f : QDir(work).entryInfoList(QDir::Files)) {
             if (f.fileName() == BbInfoFile || f.fileName() == BbUnitListFile)

@@ -14,7 +14,7 @@ std::optional<std::vector<ExchangeColumn>> Schema(const QString& table)
     using K = ExchangeKind;
     if (table.compare(u"BBpBfBs", Qt::CaseInsensitive) == 0)
         return std::vector<ExchangeColumn>{{"BpUnit", K::Text}, {"Attis", K::Real}, {"BillCode", K::Text},
-                                           {"Ledger1", K::Text}, {"Date4", K::Date}};
+                                           {"Ledger1", K::Text, 20}, {"Date4", K::Date}};
     if (table.compare(u"BBpBfBsInfo", Qt::CaseInsensitive) == 0)
         return std::vector<ExchangeColumn>{{"BillCode", K::Text}, {"BpUnit", K::Text}, {"BillNo", K::Integer},
                                            {"AssetName", K::Text}, {"AsseNum", K::Real}};
@@ -27,8 +27,9 @@ std::optional<std::vector<ExchangeColumn>> Schema(const QString& table)
 }  // namespace
 
 // Any text is read as a profile and checked as a package: a package that passes has, for
-// every row, one value a column and key values for every key column, and each detail row
-// it ties to a head row carries that row's keys.
+// every row, one value a column no longer than the column allows and key values for every key
+// column, as many head rows as its count says, relation columns among its head columns, and
+// each detail row it ties to a head row carries that row's keys.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const ExchangeProfile text = ExchangeProfile::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
@@ -42,10 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const ExchangeTable& t : p.tables) {
         if (t.keyColumns.size() != t.keyNames.size() || size_t(t.keyColumns.size()) != t.keyHeadPos.size())
             fuzz::fail("key lists differ in length", t.head.toUtf8());
+        const QString count = text.value(QStringLiteral("DatasHd%1").arg(t.index), QStringLiteral("datacount"));
+        if (count.trimmed().toInt() != int(t.heads.size()))
+            fuzz::fail("the head rows are not those the count says", t.head.toUtf8());
+        for (int p : t.relationHeadPos)
+            if (p < 0 || p >= t.headColumns.size())
+                fuzz::fail("a relation column is no head column", t.head.toUtf8());
         for (const ExchangeHeadRow& r : t.heads) {
             if (r.insertValues.size() != t.headColumns.size() || r.updateValues.size() != t.headColumns.size()
                 || r.keyValues.size() != t.keyColumns.size())
                 fuzz::fail("a head row does not fit its columns", r.texts.join(u',').toUtf8());
+            for (int c = 0; c < t.headColumns.size(); ++c)
+                if (t.headColumns[c] == u"Ledger1" && r.texts[c].size() > 20)
+                    fuzz::fail("a value longer than its column is taken", r.texts[c].toUtf8());
         }
         for (const ExchangeDetailRow& d : t.details)
             if (d.values.size() != t.detailColumns.size())

@@ -4,6 +4,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/SingleInstance.h"
+#include "platform/WorkFolder.h"
 #include "shell/ConfigIni.h"
 #include "shell/DataAccess.h"
 #include "shell/StartUp.h"
@@ -36,6 +37,7 @@ int Main()
     SingleInstance instance(SingleInstanceName());
     if (instance.anotherIsRunning(LoginWindowTitle))
         return 0;
+    ClearLeftWorkFolders();
 
     try {
         ReadRegKeyPath(programDir);

@@ -1074,10 +1074,16 @@ void ApprovalFrame::sendBill()
     QStringList units;
     for (const QString& text : SendUnitNames()) {
         const QString name = text.trimmed();
-        if (units.isEmpty() || (UnitExists(name) && !UnitIsOther(name)))
+        if (units.isEmpty() || (UnitExists(name) && !UnitIsOther(name))) {
             units << UnitCodeOf(name) + u' ' + text;
-        else
-            units << name;
+            continue;
+        }
+        // A receiver would read a name that begins like a unit code as that unit.
+        if (!IsFreeUnitName(name)) {
+            MsgBox(QStringLiteral("接受单位“") + name + QStringLiteral("”的名称以单位编码开头，不能发送！"), vbOKOnly, Notice);
+            return;
+        }
+        units << name;
     }
     ClsSendGet s;
     s.setGTranType(0);

@@ -98,6 +98,19 @@ bool InOwnRegion(const QString& unitCode)
     return OwnUnitCode.mid(4, 2) == QLatin1String("00");
 }
 
+bool InUnitSubtree(const QString& code, const QString& root)
+{
+    if (code == root)
+        return true;
+    if (root.size() > 6)
+        return code.size() > root.size() && code.startsWith(root);
+    const int level = RegionLevel(root);
+    const QString region = code.left(6);
+    if (region.size() < 6 || !region.startsWith(root.left(2 * level)))
+        return false;
+    return (code.size() > 6 && region == root) || RegionLevel(region) > level;
+}
+
 QString GetClassInfo(const QString& code, bool& hasSubClasses, QString& deprMethod, double& salvageRatio)
 {
     if (TrimBlanks(code).isEmpty())

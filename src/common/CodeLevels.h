@@ -48,6 +48,9 @@ struct SummedLevels {
 SummedLevels SubordinatesSummed(const QString& ownCode);
 // Whether a base unit's code (region + three-digit serial) lies in the own unit's region.
 bool InOwnRegion(const QString& unitCode);
+// Whether a unit code is `root` or a unit under it: under a region lie the regions below it
+// and the units of all of them; under a unit lie the units whose codes begin with its code.
+bool InUnitSubtree(const QString& code, const QString& root);
 
 // A class's name (empty when the code is blank or unknown) and, when found, its data;
 // Null columns read as empty text, false and 0.

@@ -171,4 +171,15 @@ QString NameOfItem(const QString& item)
     return blank < 0 ? item : item.mid(blank + 1);
 }
 
+bool IsFreeUnitName(const QString& item)
+{
+    const QString code = CodeOfItem(item);
+    if (code.size() < 6)
+        return true;
+    for (QChar c : code)
+        if (c < u'0' || c > u'9')
+            return true;
+    return false;
+}
+
 }  // namespace zcgl

@@ -48,5 +48,8 @@ void SelectComboByCode(QComboBox* combo, const QString& code);
 QString CodeOfItem(const QString& item);
 // The text after the first blank, untrimmed; the whole text when it has no blank.
 QString NameOfItem(const QString& item);
+// Whether an item of a unit list is a name alone rather than a unit code (six digits or
+// more) with its name: a unit outside the unit list is given so, blanks and all.
+bool IsFreeUnitName(const QString& item);
 
 }  // namespace zcgl

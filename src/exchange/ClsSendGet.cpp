@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <new>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 
 #include "common/CodeLevels.h"
 #include "common/Fillers.h"
@@ -16,6 +16,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/UserSettings.h"
+#include "platform/WorkFolder.h"
 #include "platform/Zip.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
@@ -28,6 +29,9 @@ const QString kPassword = QStringLiteral("karsiwe");
 const QString kInfo = QStringLiteral("提示信息");
 const QString kNote = QStringLiteral("提示");
 constexpr int kMaxRows = 32767;
+// An archive holds one text and perhaps a folder entry or two.
+const ZipLimits kArchiveLimits{.entryBytes = ExchangeProfile::MaxBytes, .named = {}, .totalBytes = ExchangeProfile::MaxBytes,
+                                .entries = 16, .maxRatio = 200};
 
 // VB's Split: an empty text has no items.
 QStringList Items(const QString& list)
@@ -82,9 +86,11 @@ std::optional<Section> ReadSection(const QString& sql, const QString& table, QSt
     DataOpenRsVar(rs, sql);
     Section s;
     std::vector<ExchangeKind> kinds;
+    std::vector<int> maxChars;
     for (int c = 0; c < rs.FieldCount(); ++c) {
         s.columns << rs.FieldName(c);
         kinds.push_back(ExchangeKindOf(rs.FieldDeclType(c)));
+        maxChars.push_back(ColumnMaxChars(rs.FieldDeclType(c)));
     }
     if (rs.RecordCount() > kMaxRows) {
         fault = QStringLiteral("数据表%1的记录超过%2条，不能发送！").arg(table).arg(kMaxRows);
@@ -98,6 +104,12 @@ std::optional<Section> ReadSection(const QString& sql, const QString& table, QSt
             const QString t = ExchangeValueText(rs.Fields(c).value(), kinds[c]);
             if (t.contains(u',') || t.contains(u'\r') || t.contains(u'\n')) {
                 fault = QStringLiteral("数据表%1第%2条记录的%3含有逗号或换行，不能发送！").arg(table).arg(s.rows).arg(s.columns[c]);
+                return std::nullopt;
+            }
+            // What the receiver would refuse does not go out.
+            if (t.size() > maxChars[c]) {
+                fault = QStringLiteral("数据表%1第%2条记录的%3超过%4个字符，不能发送！")
+                            .arg(table).arg(s.rows).arg(s.columns[c]).arg(maxChars[c]);
                 return std::nullopt;
             }
             if (c > 0)
@@ -273,7 +285,7 @@ void ClsSendGet::outputtbl()
         return;
     }
     // The text is made in a folder of its own, never beside the target.
-    QTemporaryDir work;
+    const WorkFolder work;
     const QString textPath = work.filePath(QFileInfo(rfilename_).fileName());
     QFile text(textPath);
     if (!work.isValid() || !text.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -327,26 +339,32 @@ bool ClsSendGet::PackSendFile(const QString& textPath)
     return false;
 }
 
-QString ClsSendGet::UnpackGetFile(const QString& archive, const QString& folder)
+QString ClsSendGet::UnpackGetFile(const QString& archive, const QString& folder, QString* refusal)
 {
     std::vector<ZipEntry> entries;
     ZipResult r = ZipList(archive, entries);
-    QString entry;
-    bool anyFile = false;
-    for (const ZipEntry& e : entries) {
-        if (e.isFolder)
-            continue;
-        anyFile = true;
-        // Only a plain file name: the text lands in the private folder and nowhere else.
-        if (entry.isEmpty() && !e.name.contains(u'/') && !e.name.contains(u'\\') && !e.name.contains(u':')
-            && e.name != u".." && e.name != u".")
-            entry = e.name;
+    QStringList files;
+    for (const ZipEntry& e : entries)
+        if (!e.isFolder)
+            files << e.name;
+    if (r.ok() && files.size() > 1) {
+        *refusal = QStringLiteral("文件中有“%1”和“%2”两个文件，不能接收！").arg(files[0], files[1]);
+        return {};
     }
-    if (r.ok() && !anyFile)
+    if (r.ok() && files.isEmpty())
         return folder + u'/';
-    if (r.ok() && !entry.isEmpty())
-        r = ZipUnpackEntry(archive, entry, folder + u'/' + entry, kPassword);
-    if (!r.ok() || entry.isEmpty()) {
+    // Only a plain file name: the text lands in the private folder and nowhere else.
+    const QString entry = files.value(0);
+    const bool plain = !entry.contains(u'/') && !entry.contains(u'\\') && !entry.contains(u':') && entry != u".."
+                       && entry != u".";
+    if (r.ok() && plain)
+        r = ZipUnpackEntry(archive, entry, folder + u'/' + entry, kPassword, kArchiveLimits);
+    if (r.status == ZipStatus::TooLarge || r.status == ZipStatus::NoRoom) {
+        *refusal = r.status == ZipStatus::NoRoom ? QStringLiteral("磁盘空间不足，不能接收！")
+                                                 : QStringLiteral("文件") + ZipLimitText(r) + QStringLiteral("，不能接收！");
+        return {};
+    }
+    if (!r.ok() || !plain) {
         Warn(QStringLiteral("文件格式有误，请选择正确的文件!"), kNote);
         return {};
     }
@@ -361,13 +379,19 @@ void ClsSendGet::inputtbl()
     rfilename_ = GetFileName();
     if (rfilename_.trimmed().isEmpty())
         return;
-    try {
-        receive();
-    } catch (const DbError& e) {
+    const auto failed = [this] {
         releWhere_.clear();
         receivedKeys_.clear();
         receivedCount_ = 0;
+    };
+    try {
+        receive();
+    } catch (const DbError& e) {
+        failed();
         ShowFallbackError(e.number(), e.description());
+    } catch (const std::bad_alloc&) {
+        failed();
+        Warn(ReceiveOutOfMemoryText, kNote);
     }
 }
 
@@ -377,8 +401,13 @@ void ClsSendGet::receive()
         Warn(QStringLiteral("文件不存在,请选择一个正确的文件!"), kNote);
         return;
     }
-    QTemporaryDir work;
-    const QString text = work.isValid() ? UnpackGetFile(rfilename_, work.path()) : QString();
+    const WorkFolder work;
+    QString refusal;
+    const QString text = work.isValid() ? UnpackGetFile(rfilename_, work.path(), &refusal) : QString();
+    if (!refusal.isEmpty()) {
+        Warn(refusal, kNote);
+        return;
+    }
     if (text.isEmpty()) {
         Warn(QStringLiteral("您选择的文件格式不正确，请重新选择文件!"), kNote);
         return;
@@ -398,7 +427,9 @@ void ClsSendGet::receive()
     for (int p = 0; p < items.size(); ++p) {
         const QString& item = items[p];
         const QString code = CodeOfItem(item);
-        const bool exempt = kind == u"调拨变卖报批单" && p == 1 && !item.contains(u' ') && !InOwnRegion(code);
+        // The receiver of a sale outside the unit list travels as its name alone.
+        const bool exempt = kind == u"调拨变卖报批单" && p == 1
+                            && (IsFreeUnitName(item) || (!item.contains(u' ') && !InOwnRegion(code)));
         if (exempt)
             continue;
         if (!DataConn->Scalar(QStringLiteral("select 1 from UnitInfo where UnitCode=?"), {code}).isValid()) {

@@ -87,7 +87,9 @@ public:
 
 private:
     bool PackSendFile(const QString& textPath);
-    QString UnpackGetFile(const QString& archive, const QString& folder);
+    // The exchange text unpacked into `folder`: its path, the folder with "/" when the archive
+    // holds no file, or empty (with `refusal` set when the archive holds too much or two files).
+    QString UnpackGetFile(const QString& archive, const QString& folder, QString* refusal);
     void receive();
 
     QString releWhere_;

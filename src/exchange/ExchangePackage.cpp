@@ -48,7 +48,7 @@ QString KeyHash(const QStringList& texts, const std::vector<int>& positions)
 
 // The columns of `list` looked up in the table, spelled as the table spells them.
 std::optional<QString> Resolve(const QStringList& list, const std::vector<ExchangeColumn>& cols,
-                               const QString& table, QStringList& names, std::vector<ExchangeKind>& kinds)
+                               const QString& table, QStringList& names, std::vector<ExchangeColumn>& found)
 {
     for (const QString& n : list) {
         auto it = std::find_if(cols.begin(), cols.end(), [&](const ExchangeColumn& c) {
@@ -59,9 +59,54 @@ std::optional<QString> Resolve(const QStringList& list, const std::vector<Exchan
         if (IndexOf(names, it->name) >= 0)
             return QStringLiteral("表%1的列“%2”重复").arg(table, n);
         names << it->name;
-        kinds.push_back(it->kind);
+        found.push_back(*it);
     }
     return std::nullopt;
+}
+
+// Whether a key of a data section names a row ("rshd" + digits); its number in `number`.
+bool RowKey(const QString& key, QStringView prefix, qint64* number)
+{
+    if (!key.startsWith(prefix) || key.size() == prefix.size())
+        return false;
+    qint64 n = 0;
+    for (qsizetype i = prefix.size(); i < key.size(); ++i) {
+        if (key[i] < u'0' || key[i] > u'9')
+            return false;
+        n = std::min<qint64>(n * 10 + (key[i].unicode() - u'0'), kMaxCount + 1);
+    }
+    *number = n;
+    return true;
+}
+
+// The rows a data section gives must be those its count says: "RsHd1" to "RsHd" + n, each
+// once. Nullopt when they are; else how many row lines it holds.
+std::optional<qint64> RowsAgainstCount(const ExchangeProfile& text, const QString& section, QStringView prefix, int n)
+{
+    qint64 lines = 0;
+    bool wrong = false;
+    for (auto it = text.section(section).cbegin(); it != text.section(section).cend(); ++it) {
+        qint64 number = 0;
+        if (!RowKey(it.key(), prefix, &number))
+            continue;
+        ++lines;
+        wrong = wrong || number < 1 || number > n || it.key().size() != prefix.size() + QString::number(number).size();
+    }
+    for (const QString& key : text.repeatedKeys(section)) {
+        qint64 number = 0;
+        if (RowKey(key, prefix, &number)) {
+            ++lines;
+            wrong = true;
+        }
+    }
+    if (!wrong && lines == n)
+        return std::nullopt;
+    return lines;
+}
+
+QString CountFault(const QString& table, qint64 lines, int count)
+{
+    return QStringLiteral("表%1有%2行数据，与datacount=%3不符").arg(table).arg(lines).arg(count);
 }
 
 struct Reader {
@@ -95,12 +140,16 @@ struct Reader {
         return t.compare(u"null", Qt::CaseInsensitive) == 0 ? Form::Null : Form::Value;
     }
 
-    bool convert(const QString& text, ExchangeKind kind, const QString& table, int row,
-                 const QString& column, QVariant& out)
+    bool convert(const QString& text, const ExchangeColumn& column, const QString& table, int row, QVariant& out)
     {
-        auto v = ExchangeConvert(text, kind);
+        if (text.size() > column.maxChars) {
+            fault = TableRowFault(table, row, QStringLiteral("列%1的值有%2个字符，超过允许的%3个")
+                                                  .arg(column.name).arg(text.size()).arg(column.maxChars));
+            return false;
+        }
+        auto v = ExchangeConvert(text, column.kind);
         if (!v) {
-            fault = TableRowFault(table, row, QStringLiteral("列%1的值“%2”不能转换").arg(column, text));
+            fault = TableRowFault(table, row, QStringLiteral("列%1的值“%2”不能转换").arg(column.name, text));
             return false;
         }
         out = std::move(*v);
@@ -109,8 +158,8 @@ struct Reader {
 
     // The value an INSERT (or an UPDATE) stores: an empty text stays empty except as an
     // INSERT's last value, a blank one stays empty only in an INSERT's other values.
-    bool cell(const QString& v, Form form, bool insert, bool last, ExchangeKind kind, const QString& table,
-              int row, const QString& column, QVariant& out)
+    bool cell(const QString& v, Form form, bool insert, bool last, const ExchangeColumn& column, const QString& table,
+              int row, QVariant& out)
     {
         switch (form) {
         case Form::Null:
@@ -122,11 +171,11 @@ struct Reader {
                 out = QVariant();
                 return true;
             }
-            return convert(QString(), kind, table, row, column, out);
+            return convert(QString(), column, table, row, out);
         case Form::Value:
             break;
         }
-        return convert(v, kind, table, row, column, out);
+        return convert(v, column, table, row, out);
     }
 
     static QStringList RowTexts(const QHash<QString, QString>& section, const QString& prefix, int i)
@@ -134,12 +183,17 @@ struct Reader {
         return section.value(prefix + QString::number(i)).split(u',');
     }
 
-    bool heads(ExchangeTable& t, const std::vector<ExchangeKind>& kinds)
+    bool heads(ExchangeTable& t, const std::vector<ExchangeColumn>& cols)
     {
-        const QHash<QString, QString>& section = text.section(QStringLiteral("DatasHd%1").arg(t.index));
+        const QString name = QStringLiteral("DatasHd%1").arg(t.index);
+        const QHash<QString, QString>& section = text.section(name);
         const auto n = Count(section.value(QStringLiteral("datacount")));
         if (!n) {
             fault = QStringLiteral("表%1的行数有误").arg(t.head);
+            return false;
+        }
+        if (const auto lines = RowsAgainstCount(text, name, u"rshd", *n)) {
+            fault = CountFault(t.head, *lines, *n);
             return false;
         }
         const int width = int(t.headColumns.size());
@@ -158,12 +212,12 @@ struct Reader {
                 const bool last = c == width - 1;
                 const QString& v = r.texts[c];
                 const Form form = FormOf(v);
-                if (!cell(v, form, true, last, kinds[c], t.head, i, t.headColumns[c], r.insertValues[c]))
+                if (!cell(v, form, true, last, cols[c], t.head, i, r.insertValues[c]))
                     return false;
                 // A plain value stores alike in both statements: converted once.
                 if (form == Form::Value)
                     r.updateValues[c] = r.insertValues[c];
-                else if (!cell(v, form, false, last, kinds[c], t.head, i, t.headColumns[c], r.updateValues[c]))
+                else if (!cell(v, form, false, last, cols[c], t.head, i, r.updateValues[c]))
                     return false;
             }
             r.keyValues.reserve(qsizetype(t.keyHeadPos.size()));
@@ -176,15 +230,18 @@ struct Reader {
         return true;
     }
 
-    bool details(ExchangeTable& t, const std::vector<ExchangeKind>& kinds, const std::vector<int>& keyPos)
+    bool details(ExchangeTable& t, const std::vector<ExchangeColumn>& cols, const std::vector<int>& keyPos)
     {
-        const QHash<QString, QString>& section = text.section(QStringLiteral("DatasDtl%1").arg(t.index));
+        const QString name = QStringLiteral("DatasDtl%1").arg(t.index);
+        const QHash<QString, QString>& section = text.section(name);
         const QString countText = section.value(QStringLiteral("datacount"));
-        if (countText.isEmpty())
-            return true;
-        const auto n = Count(countText);
+        const auto n = countText.isEmpty() ? std::optional<int>(0) : Count(countText);
         if (!n) {
             fault = QStringLiteral("表%1的行数有误").arg(t.detail);
+            return false;
+        }
+        if (const auto lines = RowsAgainstCount(text, name, u"rsdtl", *n)) {
+            fault = CountFault(t.detail, *lines, *n);
             return false;
         }
         const int width = int(t.detailColumns.size());
@@ -199,11 +256,10 @@ struct Reader {
             ExchangeDetailRow r;
             r.number = d;
             r.values.resize(width);
-            for (int c = 0; c < width; ++c) {
-                const QString& v = texts[c];
-                if (!cell(v, FormOf(v), true, c == width - 1, kinds[c], t.detail, d, t.detailColumns[c], r.values[c]))
+            // A line's empty or blank value is Null wherever it stands.
+            for (int c = 0; c < width; ++c)
+                if (FormOf(texts[c]) == Form::Value && !convert(texts[c], cols[c], t.detail, d, r.values[c]))
                     return false;
-            }
             t.detailsByKey.insert(KeyHash(texts, keyPos), int(t.details.size()));
             t.details.push_back(std::move(r));
         }
@@ -220,13 +276,13 @@ struct Reader {
         if (!headCols)
             return std::nullopt;
         t.head = head;
-        std::vector<ExchangeKind> headKinds;
+        std::vector<ExchangeColumn> headFound;
         const QString hd = text.value(ref, QStringLiteral("Hdfields%1").arg(k)).trimmed();
         if (hd.isEmpty()) {
             fault = QStringLiteral("表%1没有列").arg(head);
             return std::nullopt;
         }
-        if (auto f = Resolve(Names(hd), *headCols, head, t.headColumns, headKinds)) {
+        if (auto f = Resolve(Names(hd), *headCols, head, t.headColumns, headFound)) {
             fault = *f;
             return std::nullopt;
         }
@@ -243,6 +299,18 @@ struct Reader {
                 t.keyHeadPos.push_back(p);
             }
         }
+        const QString relation = text.value(ref, QStringLiteral("RelevaTable%1").arg(k + 1)).trimmed();
+        if (!relation.isEmpty()) {
+            for (const QString& column : Names(relation)) {
+                const int p = IndexOf(t.headColumns, column);
+                if (p < 0) {
+                    fault = QStringLiteral("关联列“%1”不是表%2的列").arg(column, head);
+                    return std::nullopt;
+                }
+                t.relationColumns << t.headColumns[p];
+                t.relationHeadPos.push_back(p);
+            }
+        }
         const QString dtlFields = text.value(ref, QStringLiteral("Dtlfields%1").arg(k)).trimmed();
         if (!dtlFields.isEmpty()) {
             const QString detail = text.value(ref, QStringLiteral("DtlTableName%1").arg(k)).trimmed();
@@ -250,8 +318,8 @@ struct Reader {
             if (!dtlCols)
                 return std::nullopt;
             t.detail = detail;
-            std::vector<ExchangeKind> dtlKinds;
-            if (auto f = Resolve(Names(dtlFields), *dtlCols, detail, t.detailColumns, dtlKinds)) {
+            std::vector<ExchangeColumn> dtlFound;
+            if (auto f = Resolve(Names(dtlFields), *dtlCols, detail, t.detailColumns, dtlFound)) {
                 fault = *f;
                 return std::nullopt;
             }
@@ -264,11 +332,11 @@ struct Reader {
                 }
                 keyPos.push_back(p);
             }
-            if (!heads(t, headKinds) || !details(t, dtlKinds, keyPos))
+            if (!heads(t, headFound) || !details(t, dtlFound, keyPos))
                 return std::nullopt;
             return t;
         }
-        if (!heads(t, headKinds))
+        if (!heads(t, headFound))
             return std::nullopt;
         return t;
     }
@@ -312,21 +380,30 @@ ExchangePackage ReadExchangePackage(const ExchangeProfile& text, const QStringLi
     }
     Reader reader{text, allowedTables, schema, {}};
     int rows = 0;
+    const auto refuse = [&p](const QString& fault) {
+        p.fault = fault;
+        p.tables.clear();
+        return p;
+    };
     for (int k = 0; k < *tableCount; ++k) {
-        if (text.value(QStringLiteral("Reference"), QStringLiteral("HdTableName%1").arg(k)).trimmed().isEmpty())
+        const bool blank = text.value(QStringLiteral("Reference"), QStringLiteral("HdTableName%1").arg(k)).trimmed().isEmpty();
+        // The rows a related table's relation finds here go with it: the table and those columns must exist.
+        const ExchangeTable* previous = p.tables.empty() || p.tables.back().index != k - 1 ? nullptr : &p.tables.back();
+        if (previous && !previous->relationColumns.isEmpty() && blank)
+            return refuse(QStringLiteral("表%1的关联表不存在").arg(previous->head));
+        if (blank)
             continue;
         auto t = reader.readTable(k);
-        if (!t) {
-            p.fault = reader.fault;
-            p.tables.clear();
-            return p;
+        if (!t)
+            return refuse(reader.fault);
+        if (previous && !previous->relationColumns.isEmpty()) {
+            std::vector<ExchangeColumn> found;
+            if (auto f = Resolve(previous->relationColumns, *schema(t->head), t->head, t->relatedBy, found))
+                return refuse(QStringLiteral("关联列不全：") + *f);
         }
         rows += int(t->heads.size());
-        if (rows > kMaxCount) {
-            p.fault = QStringLiteral("接收的资料超过%1笔").arg(kMaxCount);
-            p.tables.clear();
-            return p;
-        }
+        if (rows > kMaxCount)
+            return refuse(QStringLiteral("接收的资料超过%1笔").arg(kMaxCount));
         p.tables.push_back(std::move(*t));
     }
     return p;

@@ -17,13 +17,15 @@ QStringList ExchangeTablesOf(const QString& kind);
 struct ExchangeColumn {
     QString name;  // as the table spells it
     ExchangeKind kind = ExchangeKind::Text;
+    int maxChars = 255;  // ColumnMaxChars of its declared type
 };
 // A table's columns, or nullopt when the table does not exist.
 using ExchangeSchema = std::function<std::optional<std::vector<ExchangeColumn>>(const QString& table)>;
 
-// One received row, its values converted to the columns' types. An INSERT and an UPDATE
+// One received head row, its values converted to the columns' types. An INSERT and an UPDATE
 // store an empty or blank text differently (the last value of an INSERT becomes Null, a
-// blank one of an UPDATE Null), so both forms are kept.
+// blank one of an UPDATE Null), so both forms are kept. A detail row stores every empty or
+// blank value as Null.
 struct ExchangeHeadRow {
     int number = 0;         // i of "RsHd" + i
     QStringList texts;      // as read
@@ -47,6 +49,14 @@ struct ExchangeTable {
     std::vector<int> keyHeadPos;  // position of each key column among the head columns
     QString detail;             // empty: the table has no detail rows
     QStringList detailColumns;
+    // The head columns whose values select the stored rows a received row replaces with
+    // their detail rows and related rows of the next table ("RelevaTable" of the next
+    // table's index); empty: none.
+    QStringList relationColumns;
+    std::vector<int> relationHeadPos;
+    // The columns of this table that the previous table's relation columns name, as this
+    // table spells them; empty when that table has none (or this is the first).
+    QStringList relatedBy;
     std::vector<ExchangeHeadRow> heads;
     std::vector<ExchangeDetailRow> details;
     QMultiHash<QString, int> detailsByKey;  // key hash -> index into details, in file order
@@ -63,9 +73,10 @@ struct ExchangePackage {
 };
 
 // Reads and checks every table of the exchange text before anything is written: only the
-// kind's tables, existing columns, key columns among the head and detail columns, counts
-// that are whole numbers up to 32 767, one value a column, values that convert to their
-// columns' types. The first fault names table and row.
+// kind's tables, existing columns, key and relation columns among the head (and detail)
+// columns, counts that are whole numbers up to 32 767 and match the rows given, one value a
+// column, values no longer than their columns allow that convert to their columns' types.
+// The first fault names table and row.
 ExchangePackage ReadExchangePackage(const ExchangeProfile& text, const QStringList& allowedTables,
                                     const ExchangeSchema& schema);
 

@@ -1,5 +1,7 @@
 #include "exchange/ExchangeRows.h"
 
+#include <QSet>
+
 #include "common/SqlText.h"
 
 namespace zcgl {
@@ -14,14 +16,18 @@ QString KeyWhere(const QStringList& keys)
     return parts.join(QStringLiteral(" AND "));
 }
 
-QString InsertSql(const QString& table, const QStringList& columns)
+QString Columns(const QStringList& columns)
 {
     QStringList names;
     for (const QString& c : columns)
         names << SqlName(c);
+    return names.join(u',');
+}
+
+QString InsertSql(const QString& table, const QStringList& columns)
+{
     const QStringList marks(columns.size(), QStringLiteral("?"));
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(SqlName(table), names.join(u','), marks.join(u','));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(SqlName(table), Columns(columns), marks.join(u','));
 }
 
 // The statements of one table, prepared once for all its rows.
@@ -64,6 +70,58 @@ void WriteTable(Connection& conn, const ExchangeTable& t)
     }
 }
 
+// Removes the stored rows of table `at` whose `by` columns hold `values`, with their detail
+// rows and, through the next table's relation, the related rows of the tables after it.
+void DeleteRelatedRows(Connection& conn, const ExchangePackage& package, size_t at, const QStringList& by,
+                       const QVariantList& values)
+{
+    const ExchangeTable& t = package.tables[at];
+    const QString where = KeyWhere(by);
+    if (!t.detail.isEmpty() && !t.keyColumns.isEmpty())
+        conn.Execute(QStringLiteral("DELETE FROM %1 WHERE (%2) IN (SELECT %3 FROM %4 WHERE %5)")
+                         .arg(SqlName(t.detail), Columns(t.keyColumns), Columns(t.keyColumns), SqlName(t.head), where),
+                     values);
+    const bool cascades = at + 1 < package.tables.size() && !package.tables[at + 1].relatedBy.isEmpty();
+    if (cascades) {
+        Recordset next;
+        next.Open(conn.shared_from_this(),
+                  QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3").arg(Columns(t.relationColumns), SqlName(t.head), where),
+                  values);
+        for (; !next.Eof(); next.MoveNext()) {
+            QVariantList v;
+            for (int c = 0; c < next.FieldCount(); ++c)
+                v << next.Fields(c).value();
+            DeleteRelatedRows(conn, package, at + 1, package.tables[at + 1].relatedBy, v);
+        }
+    }
+    conn.Execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(SqlName(t.head), where), values);
+}
+
+// Before the first table whose rows name related rows is written, the rows stored under
+// each of its relation values go, once a value: rows this receive writes are never among them.
+void DeleteRelatedRows(Connection& conn, const ExchangePackage& package)
+{
+    for (size_t at = 0; at < package.tables.size(); ++at) {
+        const ExchangeTable& t = package.tables[at];
+        if (t.relationColumns.isEmpty() || t.heads.empty())
+            continue;
+        QSet<QString> done;
+        for (const ExchangeHeadRow& row : t.heads) {
+            QVariantList values;
+            QString folded;
+            for (int p : t.relationHeadPos) {
+                values << row.updateValues[p];
+                folded += row.texts[p].toLower() + QChar(0x1f);
+            }
+            if (!done.contains(folded)) {
+                done.insert(folded);
+                DeleteRelatedRows(conn, package, at, t.relationColumns, values);
+            }
+        }
+        return;
+    }
+}
+
 }  // namespace
 
 ExchangeSchema SchemaOf(const std::shared_ptr<Connection>& conn)
@@ -75,7 +133,7 @@ ExchangeSchema SchemaOf(const std::shared_ptr<Connection>& conn)
             return std::nullopt;
         std::vector<ExchangeColumn> cols;
         for (const QStringList& r : rows)
-            cols.push_back({r[0], ExchangeKindOf(r[1])});
+            cols.push_back({r[0], ExchangeKindOf(r[1]), ColumnMaxChars(r[1])});
         return cols;
     };
 }
@@ -94,6 +152,7 @@ void WriteExchangePackage(Connection& conn, const ExchangePackage& package)
 {
     conn.BeginTrans();
     try {
+        DeleteRelatedRows(conn, package);
         for (const ExchangeTable& t : package.tables)
             WriteTable(conn, t);
         conn.CommitTrans();

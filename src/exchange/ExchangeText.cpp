@@ -7,6 +7,7 @@
 
 #include <charconv>
 
+#include "platform/BoundedFile.h"
 #include "platform/VbConvert.h"
 
 namespace zcgl {
@@ -17,6 +18,7 @@ ExchangeProfile ExchangeProfile::parse(const QByteArray& bytes)
     const QString text = gb.decode(bytes);
     ExchangeProfile p;
     QHash<QString, QString>* section = nullptr;
+    QString sectionName;
     qsizetype start = 0;
     while (start <= text.size()) {
         qsizetype end = text.indexOf(u'\n', start);
@@ -26,8 +28,8 @@ ExchangeProfile ExchangeProfile::parse(const QByteArray& bytes)
         start = end + 1;
         if (line.startsWith(u'[')) {
             const qsizetype close = line.indexOf(u']');
-            const QString name = (close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed().toString().toLower();
-            section = &p.sections_[name];
+            sectionName = (close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed().toString().toLower();
+            section = &p.sections_[sectionName];
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
@@ -37,19 +39,26 @@ ExchangeProfile ExchangeProfile::parse(const QByteArray& bytes)
         if (key.isEmpty())
             continue;
         const auto size = section->size();
-        QString& value = (*section)[std::move(key)];
+        QString& value = (*section)[key];
         if (section->size() != size)
             value = line.mid(eq + 1).trimmed().toString();
+        else
+            p.repeated_[sectionName] << key;
     }
     return p;
 }
 
 std::optional<ExchangeProfile> ExchangeProfile::load(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const auto bytes = ReadAtMost(path, MaxBytes);
+    if (!bytes)
         return std::nullopt;
-    return parse(f.readAll());
+    return parse(*bytes);
+}
+
+QStringList ExchangeProfile::repeatedKeys(const QString& section) const
+{
+    return repeated_.value(section.trimmed().toLower());
 }
 
 const QHash<QString, QString>& ExchangeProfile::section(const QString& name) const
@@ -86,6 +95,18 @@ ExchangeKind ExchangeKindOf(const QString& declaredType)
         || t.contains(u"DEC") || t.contains(u"MONEY") || t.contains(u"CURR"))
         return ExchangeKind::Real;
     return ExchangeKind::Text;
+}
+
+int ColumnMaxChars(const QString& declaredType)
+{
+    const qsizetype open = declaredType.indexOf(u'(');
+    if (open > 0) {
+        bool ok = false;
+        const int size = declaredType.mid(open + 1, declaredType.indexOf(u')') - open - 1).trimmed().toInt(&ok);
+        if (ok && size > 0)
+            return size;
+    }
+    return 255;
 }
 
 namespace {

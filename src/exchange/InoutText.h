@@ -14,6 +14,8 @@ namespace zcgl {
 
 // The revision the export writes and the import requires (version 1.0.0.0).
 inline constexpr int InoutRevision = 0;
+// The most a transfer file may hold, far above any table it carries.
+inline constexpr qint64 InoutMaxBytes = 64 * 1024 * 1024;
 
 // One table's block as written or read. Each row keeps the file line it stood on.
 struct InoutBlock {

@@ -1,13 +1,14 @@
 #include "exchange/TableImport.h"
 
 #include <QDate>
-#include <QFile>
 #include <QHash>
 #include <cmath>
 
 #include "common/CodeLevels.h"
 #include "common/SqlText.h"
+#include "exchange/ExchangeText.h"
 #include "exchange/InoutText.h"
+#include "platform/BoundedFile.h"
 #include "platform/Dialogs.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
@@ -69,14 +70,8 @@ std::optional<QVariant> typedValue(const QString& value, const QString& declType
             return std::nullopt;
         return QVariant(value);
     }
-    // "TEXT(60)", "VARCHAR(20)": at most that many characters.
-    const qsizetype open = type.indexOf(u'(');
-    if (open > 0) {
-        bool ok = false;
-        const int size = type.mid(open + 1, type.indexOf(u')') - open - 1).trimmed().toInt(&ok);
-        if (ok && value.size() > size)
-            return std::nullopt;
-    }
+    if (value.size() > ColumnMaxChars(declType))
+        return std::nullopt;
     return QVariant(value);
 }
 
@@ -92,13 +87,17 @@ bool TableImport::passOver(const QString& question, bool always) const
 bool TableImport::inputtbl(const QString& Rfilename, const QString& Rtablename, const QString& indexstr1,
                            const QString& indexstr2, const QString& check_type, const QString& check_type1)
 {
-    QFile file(Rfilename);
-    if (!file.open(QIODevice::ReadOnly)) {
+    qint64 size = 0;
+    const auto bytes = ReadAtMost(Rfilename, InoutMaxBytes, &size);
+    if (!bytes && size > InoutMaxBytes) {
+        refuse(QStringLiteral("文件有%1，超过允许的%2，不能引入！").arg(SizeText(size), SizeText(InoutMaxBytes)));
+        return false;
+    }
+    if (!bytes) {
         refuse(FormatFault);
         return false;
     }
-    const InoutFile read = ReadInoutFile(file.readAll());
-    file.close();
+    const InoutFile read = ReadInoutFile(*bytes);
     if (read.kind == InoutFile::Fault::Version) {
         refuse(QStringLiteral("版本不一致！"));
         return false;

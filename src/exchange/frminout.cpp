@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <new>
 
 #include "common/Lookups.h"
 #include "common/SqlText.h"
@@ -239,6 +240,9 @@ void frminout::inset(const QString& Rtablename, const QString& indexstr1, const 
     } catch (const DbError& e) {
         DataConn->RollbackTrans();
         ShowFallbackError(e.number(), e.description());
+    } catch (const std::bad_alloc&) {
+        DataConn->RollbackTrans();
+        MsgBox(QStringLiteral("内存不足，引入失败，没有引入任何数据！"), vbExclamation, Notice);
     }
     P_table2.clear();
     ResetMousePointer();

@@ -136,24 +136,17 @@ private:
         }
         if (c == u'\'') {
             QString label;
-            ++i_;
-            for (;;) {
-                if (i_ >= s_.size())
+            if (!quotedLabel(&label))
+                return nullptr;
+            QString last;
+            if (i_ < s_.size() && s_[i_] == u':') {
+                ++i_;
+                if (!sheetLabel(&last))
                     return nullptr;
-                if (s_[i_] == u'\'') {
-                    if (i_ + 1 < s_.size() && s_[i_ + 1] == u'\'') {
-                        label += u'\'';
-                        i_ += 2;
-                        continue;
-                    }
-                    ++i_;
-                    break;
-                }
-                label += s_[i_++];
             }
             if (!take(u'!'))
                 return nullptr;
-            return reference(true, label);
+            return reference(true, label, last);
         }
         const int start = i_;
         while (i_ < s_.size() && isWordChar(s_[i_]))
@@ -166,17 +159,12 @@ private:
             return reference(true, word);
         }
         if (i_ < s_.size() && s_[i_] == u':') {
-            const int back = i_;
-            const int from = ++i_;
-            while (i_ < s_.size() && isWordChar(s_[i_]))
+            // "表1:表3!" opens a span of sheets; anything else after the colon is a range.
+            const int back = i_++;
+            QString last;
+            if (sheetLabel(&last) && i_ < s_.size() && s_[i_] == u'!') {
                 ++i_;
-            if (i_ > from && i_ < s_.size() && s_[i_] == u'!') {
-                const QString last = s_.mid(from, i_ - from);
-                ++i_;
-                NodePtr n = reference(true, word);
-                if (n)
-                    n->lastSheet = last;
-                return n;
+                return reference(true, word, last);
             }
             i_ = back;
         }
@@ -237,12 +225,45 @@ private:
         return ParseCellRef(s_.mid(start, i_ - start), col, row);
     }
 
-    NodePtr reference(bool hasSheet, const QString& sheet)
+    // A label between quotes, a quote inside it doubled.
+    bool quotedLabel(QString* label)
+    {
+        ++i_;
+        for (;;) {
+            if (i_ >= s_.size())
+                return false;
+            if (s_[i_] == u'\'') {
+                if (i_ + 1 < s_.size() && s_[i_ + 1] == u'\'') {
+                    *label += u'\'';
+                    i_ += 2;
+                    continue;
+                }
+                ++i_;
+                return true;
+            }
+            *label += s_[i_++];
+        }
+    }
+
+    // The last sheet of a span: quoted or plain, never empty.
+    bool sheetLabel(QString* label)
+    {
+        if (i_ < s_.size() && s_[i_] == u'\'')
+            return quotedLabel(label) && !label->isEmpty();
+        const int from = i_;
+        while (i_ < s_.size() && isWordChar(s_[i_]))
+            ++i_;
+        *label = s_.mid(from, i_ - from);
+        return !label->isEmpty();
+    }
+
+    NodePtr reference(bool hasSheet, const QString& sheet, const QString& lastSheet = QString())
     {
         auto n = std::make_shared<Node>();
         n->kind = Node::Ref;
         n->hasSheet = hasSheet;
         n->sheet = sheet;
+        n->lastSheet = lastSheet;
         if (!cell(&n->c1, &n->r1))
             return nullptr;
         n->c2 = n->c1;
@@ -264,18 +285,24 @@ private:
     int depth_ = 0;
 };
 
+// A sheet label as a formula names it: quoted unless it reads as one word.
+QString labelText(const QString& sheet)
+{
+    bool plain = !sheet.isEmpty() && !sheet[0].isDigit();
+    for (QChar c : sheet)
+        plain = plain && (c.isLetterOrNumber() || c == u'_');
+    if (plain)
+        return sheet;
+    return u'\'' + QString(sheet).replace(u'\'', QLatin1String("''")) + u'\'';
+}
+
 QString sheetPrefix(const Node& n)
 {
     if (!n.hasSheet)
         return QString();
-    bool plain = !n.sheet.isEmpty() && !n.sheet[0].isDigit();
-    for (QChar c : n.sheet)
-        plain = plain && (c.isLetterOrNumber() || c == u'_');
     if (!n.lastSheet.isEmpty())
-        return n.sheet + u':' + n.lastSheet + u'!';
-    if (plain)
-        return n.sheet + u'!';
-    return u'\'' + QString(n.sheet).replace(u'\'', QLatin1String("''")) + QLatin1String("'!");
+        return labelText(n.sheet) + u':' + labelText(n.lastSheet) + u'!';
+    return labelText(n.sheet) + u'!';
 }
 
 QString write(const Node& n)

@@ -10,7 +10,8 @@ namespace zcgl {
 //   numbers, cell references (B4, 表1!D5, '资产 表'!D5), + - * / with the usual precedence,
 //   unary minus, parentheses, and SUM(...) over references, ranges (D4:D10), the same cells
 //   on a span of sheets (表1:表11!D4, 表1:表11!D4:D9: every sheet from the first to the last
-//   label, in workbook order) and expressions.
+//   label, in workbook order; either label quoted as a single one is, '资产 表':表11!D4) and
+//   expressions.
 // A leading "=" is optional. A reference without a sheet label means the formula's own sheet.
 // A text that does not parse, or nests brackets, signs and SUMs deeper than MaxNesting, is
 // kept as it was typed and evaluates to the error "#NAME?".

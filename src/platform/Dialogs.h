@@ -76,4 +76,8 @@ void ResetMousePointer();
 QString FallbackErrorText(int number, const QString& description);
 void ShowFallbackError(int number, const QString& description);
 
+// What a receive of files from another unit says when memory ran out before it was done:
+// nothing of it was kept.
+inline const QString ReceiveOutOfMemoryText = QStringLiteral("内存不足，接收失败，没有接收任何资料！");
+
 }  // namespace zcgl

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <cstring>
+
+#include "platform/BoundedFile.h"
 
 namespace zcgl {
 namespace {
@@ -119,6 +122,47 @@ bool EntryAt(zip_t* zip, zip_uint64_t i, ZipEntry& e)
     return true;
 }
 
+ZipResult Passed(ZipLimit limit, const QString& detail, qint64 found, qint64 allowed)
+{
+    ZipResult r{ZipStatus::TooLarge, detail};
+    r.passed = limit;
+    r.found = found;
+    r.allowed = allowed;
+    return r;
+}
+
+ZipResult WithinLimits(const std::vector<ZipEntry>& entries, const ZipLimits& limits, const QString& archive)
+{
+    if (qint64(entries.size()) > limits.entries)
+        return Passed(ZipLimit::Entries, archive, qint64(entries.size()), limits.entries);
+    qint64 total = 0;
+    for (const ZipEntry& e : entries) {
+        const qint64 allowed = limits.entryBytesOf(e.name);
+        if (e.size > allowed)
+            return Passed(ZipLimit::EntryBytes, e.name, e.size, allowed);
+        if (limits.maxRatio > 0 && e.size >= ZipLimits::ratioFrom
+            && e.size / std::max<qint64>(e.compressedSize, 1) > limits.maxRatio)
+            return Passed(ZipLimit::Ratio, e.name, e.size / std::max<qint64>(e.compressedSize, 1), limits.maxRatio);
+        total += e.size;
+        if (total > limits.totalBytes)
+            return Passed(ZipLimit::TotalBytes, archive, total, limits.totalBytes);
+    }
+    return {};
+}
+
+// Room for `bytes` on the disk of `folder` (or of its nearest existing parent).
+bool RoomFor(QString folder, qint64 bytes)
+{
+    while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        const QString up = QFileInfo(folder).path();
+        if (up == folder)
+            break;
+        folder = up;
+    }
+    const QStorageInfo disk(folder);
+    return !disk.isValid() || disk.bytesAvailable() < 0 || disk.bytesAvailable() >= bytes;
+}
+
 // Copies entry i into `target`.
 ZipResult ExtractAt(zip_t* zip, zip_uint64_t i, const ZipEntry& entry, const QString& target,
                     const QByteArray& pw, qint64& done, qint64 total, const ZipProgress& progress)
@@ -136,6 +180,7 @@ ZipResult ExtractAt(zip_t* zip, zip_uint64_t i, const ZipEntry& entry, const QSt
     }
     QByteArray block(kBlock, Qt::Uninitialized);
     char* buf = block.data();
+    qint64 inflated = 0;
     for (;;) {
         const zip_int64_t n = zip_fread(in, buf, zip_uint64_t(kBlock));
         if (n < 0) {
@@ -144,6 +189,12 @@ ZipResult ExtractAt(zip_t* zip, zip_uint64_t i, const ZipEntry& entry, const QSt
         }
         if (n == 0)
             break;
+        // The limits were checked against the stated size: an entry holding more is damaged.
+        inflated += n;
+        if (inflated > entry.size) {
+            zip_fclose(in);
+            return Fail(ZipStatus::Damaged, entry.name);
+        }
         if (out.write(buf, n) != n) {
             zip_fclose(in);
             return Fail(ZipStatus::CannotWrite, target);
@@ -291,6 +342,29 @@ zip_source_t* DeflatedFile(zip_t* zip, const QString& path, Deflater& shared, qi
 
 }  // namespace
 
+qint64 ZipLimits::entryBytesOf(const QString& name) const
+{
+    for (const auto& [n, bytes] : named)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return bytes;
+    return entryBytes;
+}
+
+QString ZipLimitText(const ZipResult& r)
+{
+    switch (r.passed) {
+    case ZipLimit::EntryBytes:
+        return QStringLiteral("“%1”解压后有%2，超过允许的%3").arg(r.detail, SizeText(r.found), SizeText(r.allowed));
+    case ZipLimit::TotalBytes:
+        return QStringLiteral("解压后共有%1，超过允许的%2").arg(SizeText(r.found), SizeText(r.allowed));
+    case ZipLimit::Entries:
+        return QStringLiteral("含有%1个文件，超过允许的%2个").arg(r.found).arg(r.allowed);
+    case ZipLimit::Ratio:
+        return QStringLiteral("“%1”的压缩比为1:%2，超过允许的1:%3").arg(r.detail).arg(r.found).arg(r.allowed);
+    }
+    return {};
+}
+
 ZipResult ZipPack(const QString& archive, const std::vector<ZipSource>& files,
                   const QString& password, int level, const ZipProgress& progress)
 {
@@ -414,18 +488,23 @@ ZipResult ZipList(const QString& archive, std::vector<ZipEntry>& entries)
 }
 
 ZipResult ZipUnpack(const QString& archive, const QString& destination, const QString& password,
-                    const ZipProgress& progress, QStringList* written)
+                    const ZipLimits& limits, const ZipProgress& progress, QStringList* written)
 {
     std::vector<ZipEntry> entries;
     ZipResult result = ZipList(archive, entries);
     if (!result.ok())
         return result;
-    qint64 total = 0;
-    for (const auto& e : entries) {
+    for (const auto& e : entries)
         if (!SafeName(e.name))
             return Fail(ZipStatus::UnsafeEntry, e.name);
+    result = WithinLimits(entries, limits, archive);
+    if (!result.ok())
+        return result;
+    qint64 total = 0;
+    for (const auto& e : entries)
         total += e.size;
-    }
+    if (!RoomFor(destination, total))
+        return Fail(ZipStatus::NoRoom, destination);
     if (!QDir().mkpath(destination))
         return Fail(ZipStatus::CannotWrite, destination);
     const QString root = QDir(destination).absolutePath();
@@ -464,7 +543,7 @@ ZipResult ZipUnpack(const QString& archive, const QString& destination, const QS
 }
 
 ZipResult ZipUnpackEntry(const QString& archive, const QString& entryName, const QString& target,
-                         const QString& password)
+                         const QString& password, const ZipLimits& limits)
 {
     Reader reader(archive);
     if (!reader.openResult().ok())
@@ -476,6 +555,10 @@ ZipResult ZipUnpackEntry(const QString& archive, const QString& entryName, const
             return Fail(ZipStatus::NotAnArchive, archive);
         if (e.name != entryName)
             continue;
+        if (const ZipResult within = WithinLimits({e}, limits, archive); !within.ok())
+            return within;
+        if (!RoomFor(QFileInfo(target).absolutePath(), e.size))
+            return Fail(ZipStatus::NoRoom, QFileInfo(target).absolutePath());
         qint64 done = 0;
         const ZipResult result = ExtractAt(reader.zip(), zip_uint64_t(i), e, target, PasswordBytes(password),
                                            done, e.size, {});

@@ -1,8 +1,11 @@
 #pragma once
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace zcgl {
@@ -20,13 +23,40 @@ enum class ZipStatus {
     Damaged,        // an entry's data or checksum is wrong
     UnsafeEntry,    // an entry would land outside the destination (absolute, "..", drive)
     NoSuchEntry,    // ZipUnpackEntry: the archive holds no entry of that name
+    TooLarge,       // the entries pass a limit of ZipLimits (which one: ZipResult::passed)
+    NoRoom,         // the destination's disk has not room for what the entries say they hold
 };
+
+// How much an archive from outside may unpack to. Every limit is checked against the sizes
+// the archive's directory states before anything is written, and an entry that inflates past
+// its stated size is refused as damaged while it is being written.
+struct ZipLimits {
+    static constexpr qint64 None = std::numeric_limits<qint64>::max();
+    qint64 entryBytes = None;   // one entry
+    QList<QPair<QString, qint64>> named;   // entries of these names (any case) in place of entryBytes
+    qint64 totalBytes = None;   // the entries together
+    qint64 entries = None;      // their number, folders included
+    // An entry of ratioFrom bytes or more may state at most maxRatio times its packed size
+    // (deflate packs real files far less); 0: any ratio.
+    int maxRatio = 0;
+    static constexpr qint64 ratioFrom = 4 * 1024 * 1024;
+
+    qint64 entryBytesOf(const QString& name) const;
+};
+
+enum class ZipLimit { EntryBytes, TotalBytes, Entries, Ratio };
 
 struct ZipResult {
     ZipStatus status = ZipStatus::Ok;
     QString detail;  // the file or entry concerned
+    // TooLarge: the limit passed, what the archive states and what was allowed.
+    ZipLimit passed = ZipLimit::EntryBytes;
+    qint64 found = 0, allowed = 0;
     bool ok() const { return status == ZipStatus::Ok; }
 };
+
+// What was too large in a TooLarge result, for a refusal: "“a.ini”解压后有 1.0 GB，超过允许的 64 MB".
+QString ZipLimitText(const ZipResult& result);
 
 struct ZipEntry {
     QString name;  // as stored, "/" between folders; a folder's name ends in "/"
@@ -57,14 +87,14 @@ ZipResult ZipPackFolder(const QString& archive, const QString& folder, const QSt
 // The archive's entries in stored order.
 ZipResult ZipList(const QString& archive, std::vector<ZipEntry>& entries);
 
-// Unpacks every entry into `destination` (made when missing). Every name is checked before
-// anything is written; on a failure the files this call wrote are removed again.
-// `written` receives the paths of the files written.
+// Unpacks every entry into `destination` (made when missing). Every name and the limits are
+// checked before anything is written; on a failure the files this call wrote are removed
+// again. `written` receives the paths of the files written.
 ZipResult ZipUnpack(const QString& archive, const QString& destination, const QString& password,
-                    const ZipProgress& progress = {}, QStringList* written = nullptr);
+                    const ZipLimits& limits, const ZipProgress& progress = {}, QStringList* written = nullptr);
 
-// Unpacks the one entry `entryName` into the file `target`.
+// Unpacks the one entry `entryName` into the file `target`, within the limits.
 ZipResult ZipUnpackEntry(const QString& archive, const QString& entryName, const QString& target,
-                         const QString& password);
+                         const QString& password, const ZipLimits& limits);
 
 }  // namespace zcgl

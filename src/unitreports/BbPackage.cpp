@@ -11,9 +11,15 @@ namespace zcgl {
 
 const PackageKind& BbPackageKind()
 {
+    // Workbooks of some tens of kilobytes, three a unit, for every unit of a region.
     static const PackageKind kind{QStringLiteral("资产情况统计表"), QStringLiteral(".tjbb"),
                                   QStringLiteral("资产情况报表文件(*.tjbb)|*.tjbb"),
-                                  QStringLiteral("上报资产情况统计表"), QStringLiteral("接收资产情况统计表")};
+                                  QStringLiteral("上报资产情况统计表"), QStringLiteral("接收资产情况统计表"),
+                                  {.entryBytes = 64 * 1024 * 1024,
+                                   .named = {{BbInfoFile, InfoFileBytes}, {BbUnitListFile, UnitListBytes}},
+                                   .totalBytes = qint64(4) << 30,
+                                   .entries = 100000,
+                                   .maxRatio = 200}};
     return kind;
 }
 

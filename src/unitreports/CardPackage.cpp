@@ -38,15 +38,23 @@ double amountOf(const QString& text)
     return plain.remove(u',').trimmed().toDouble();
 }
 
-// Moves a file or folder over whatever stands at the target.
+// Moves a file or folder over whatever stands at the target; from another disk (the work
+// folder's) by copying.
 bool moveOver(const QString& from, const QString& to)
 {
+    namespace fs = std::filesystem;
     const QFileInfo target(to);
     if (target.isDir() && !target.isSymLink())
         QDir(to).removeRecursively();
     else if (target.exists() || target.isSymLink())
         QFile::remove(to);
-    return QDir().rename(from, to);
+    if (QDir().rename(from, to))
+        return true;
+    std::error_code failed;
+    fs::copy(from.toStdString(), to.toStdString(), fs::copy_options::recursive, failed);
+    if (failed)
+        return false;
+    return QFileInfo(from).isDir() ? QDir(from).removeRecursively() : QFile::remove(from);
 }
 
 // A file's copy among the collected ones. Pictures and lists are replaced, never written
@@ -543,8 +551,14 @@ QString CollectUnitCards()
 
 const PackageKind& CardPackageKind()
 {
+    // Card lists of up to the cells a workbook holds, and the cards' pictures.
     static const PackageKind kind{CardKindName, QStringLiteral(".card"), QStringLiteral("卡片文件(*.card)|*.card"),
-                                  QStringLiteral("上报卡片"), QStringLiteral("接收卡片")};
+                                  QStringLiteral("上报卡片"), QStringLiteral("接收卡片"),
+                                  {.entryBytes = qint64(1) << 30,
+                                   .named = {{CardInfoFile, InfoFileBytes}, {CardUnitListFile, UnitListBytes}},
+                                   .totalBytes = qint64(16) << 30,
+                                   .entries = 1000000,
+                                   .maxRatio = 200}};
     return kind;
 }
 
@@ -594,6 +608,19 @@ int MergeUpUnits(const std::vector<UpUnitRow>& rows)
     return added;
 }
 
+namespace {
+
+// A card package's files: "<unit>.cll" lists and "<unit>/" picture folders.
+QString cardFileUnit(const QString& path)
+{
+    const qsizetype slash = path.indexOf(u'/');
+    if (slash >= 0)
+        return path.left(slash);
+    return path.endsWith(QStringLiteral(".cll"), Qt::CaseInsensitive) ? path.chopped(4) : QString();
+}
+
+}  // namespace
+
 QString ReceiveCardPackage(const QString& unpacked)
 {
     const QString work = unpacked.endsWith(u'/') ? unpacked : unpacked + u'/';
@@ -605,11 +632,16 @@ QString ReceiveCardPackage(const QString& unpacked)
         return QStringLiteral("卡片文件的单位编码“") + sender + QStringLiteral("”不对，不能接收。");
     if (sender == OwnUnitCode)
         return QStringLiteral("不能接收本单位的卡片文件。");
+    const QString foreign = ForeignFileRefusal(work, sender, {CardInfoFile, CardUnitListFile}, cardFileUnit);
+    if (!foreign.isEmpty())
+        return foreign;
     const std::vector<UpUnitRow> units = ParseUpUnitLines(ReadAnsiLines(work + CardUnitListFile));
     QFile::remove(info);
     QFile::remove(work + CardUnitListFile);
     if (!QDir().mkpath(CardFolder()))
         return QStringLiteral("不能建立文件夹：") + CardFolder();
+    // The units first, in their transaction: a failure there leaves the files as they were.
+    MergeUpUnits(units);
     const bool withPictures = QFileInfo(work + sender).isDir();
     // The receiver's own collected list and pictures are its own work.
     const QSet<QString> own{OwnUnitCode + QStringLiteral(".cll"), OwnUnitCode};
@@ -624,7 +656,6 @@ QString ReceiveCardPackage(const QString& unpacked)
     }
     if (sender.size() > 6 && !withPictures && QFileInfo(CopyFolder() + sender).isDir())
         QDir(CopyFolder() + sender).removeRecursively();
-    MergeUpUnits(units);
     return QString();
 }
 

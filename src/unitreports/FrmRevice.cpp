@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 
 #include "platform/Dialogs.h"
+#include "platform/WorkFolder.h"
 #include "unitreports/FrmSend.h"
 #include "unitreports/UnitRepFiles.h"
 
@@ -15,7 +16,7 @@ FrmRevice::FrmRevice(QWidget* parent) : PackageReceiveDialog(RptPackageKind(), p
     txtFileName()->setPlainText(LastReceivedPackage());
 }
 
-void FrmRevice::cmdOK_Click()
+void FrmRevice::receivePackage()
 {
     const QString typed = txtFileName()->toPlainText();
     const QString package = MediaPath(typed);
@@ -26,8 +27,8 @@ void FrmRevice::cmdOK_Click()
     if (!QFileInfo(package).isFile())
         return refuse(QStringLiteral("您要读取的报表文件不存在！"), QStringLiteral("提示信息"));
     setInputsEnabled(false);
-    const ScopedWorkFolder scoped;
-    const QString work = scoped.path;
+    const WorkFolder scoped;
+    const QString work = scoped.path() + u'/';
     const QString failure = unpackAside(package, scoped);
     if (!failure.isEmpty())
         return refuse(failure, QStringLiteral("报表接收"));

@@ -8,7 +8,9 @@ class FrmRevice : public PackageReceiveDialog {
     Q_OBJECT
 public:
     explicit FrmRevice(QWidget* parent = nullptr);
-    void cmdOK_Click() override;
+
+protected:
+    void receivePackage() override;
 };
 
 }  // namespace zcgl

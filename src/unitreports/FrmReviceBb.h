@@ -11,8 +11,10 @@ public:
     FrmReviceBb(const QString& year, QWidget* parent = nullptr);
     // Shows the dialog modally; true when a package was received.
     static bool StartWin(const QString& year, QWidget* parent = nullptr);
-    void cmdOK_Click() override;
     bool Result() const { return result_; }
+
+protected:
+    void receivePackage() override;
 
 private:
     QString year_;

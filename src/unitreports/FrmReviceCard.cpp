@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 
 #include "platform/Dialogs.h"
+#include "platform/WorkFolder.h"
 #include "unitreports/CardPackage.h"
 #include "unitreports/FrmSend.h"
 
@@ -15,7 +16,7 @@ FrmReviceCard::FrmReviceCard(QWidget* parent) : PackageReceiveDialog(CardPackage
     txtFileName()->setPlainText(LastReceivedPackage());
 }
 
-void FrmReviceCard::cmdOK_Click()
+void FrmReviceCard::receivePackage()
 {
     setInputsEnabled(false);
     const QString package = MediaPath(txtFileName()->toPlainText());
@@ -26,11 +27,11 @@ void FrmReviceCard::cmdOK_Click()
     if (!QFileInfo(package).isFile())
         return refuse(QStringLiteral("您要读取的报表文件不存在！"));
     // Unpacked aside first: nothing reaches the card folder before the package is accepted.
-    const ScopedWorkFolder work;
+    const WorkFolder work;
     const QString failure = unpackAside(package, work);
     if (!failure.isEmpty())
         return refuse(failure);
-    const QString refusal = ReceiveCardPackage(work.path);
+    const QString refusal = ReceiveCardPackage(work.path());
     if (!refusal.isEmpty())
         return refuse(refusal);
     accept();

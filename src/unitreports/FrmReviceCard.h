@@ -8,7 +8,9 @@ class FrmReviceCard : public PackageReceiveDialog {
     Q_OBJECT
 public:
     explicit FrmReviceCard(QWidget* parent = nullptr);
-    void cmdOK_Click() override;
+
+protected:
+    void receivePackage() override;
 };
 
 }  // namespace zcgl

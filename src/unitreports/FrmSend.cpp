@@ -7,6 +7,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/UserSettings.h"
+#include "platform/WorkFolder.h"
 #include "unitreports/UnitRepFiles.h"
 
 namespace zcgl {
@@ -55,10 +56,10 @@ void FrmSend::cmdOK_Click()
         return;
     }
     setInputsEnabled(false);
-    const ScopedWorkFolder scoped;
-    const QString work = scoped.path;
+    const WorkFolder scoped;
+    const QString work = scoped.path() + u'/';
     const QString stored = work + QFileInfo(reportPath_).fileName();
-    if (work.isEmpty() || !WriteRptInfo(work, reportPath_) || !QFile::copy(reportPath_, stored)) {
+    if (!scoped.isValid() || !WriteRptInfo(work, reportPath_) || !QFile::copy(reportPath_, stored)) {
         MsgBox(QStringLiteral("写文件错误，请重试。"), vbOKOnly, QStringLiteral("写报表信息"));
         setInputsEnabled(true);
         return;

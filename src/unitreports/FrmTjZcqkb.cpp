@@ -33,6 +33,7 @@
 #include "unitreports/Frm_TjZcqkbMesge.h"
 #include "unitreports/ZcqkbBook.h"
 #include "unitreports/UnitWindows.h"
+#include "unitreports/ZcqkbReceive.h"
 #include "unitreports/ZcqkbUnits.h"
 
 namespace zcgl {
@@ -322,6 +323,7 @@ void FrmTjZcqkb::LoadZcqkbUnits()
 {
     {
         TagHold hold(unitTag_, "tmp");
+        FinishZcqkbReceive(Year());   // a receive the program did not see to its end
         EnsureOwnZcqkbUnit(Year());
         fillGrid(msgUnit_, ZcqkbOwnRows(Year()));
         msgUnit_->expandAll();

@@ -13,9 +13,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <memory>
+#include <new>
 
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
+#include "platform/WorkFolder.h"
 
 namespace zcgl {
 
@@ -182,16 +184,23 @@ void PackageReceiveDialog::setInputsEnabled(bool on)
         pgbReport_->hide();
 }
 
-QString PackageReceiveDialog::unpackAside(const QString& package, const ScopedWorkFolder& work)
+void PackageReceiveDialog::cmdOK_Click()
 {
-    return work.path.isEmpty() ? QStringLiteral("不能建立临时文件夹") : unpack(package, work.path);
+    try {
+        receivePackage();
+    } catch (const std::bad_alloc&) {
+        MsgBox(ReceiveOutOfMemoryText, vbOKOnly + vbExclamation, QStringLiteral("提示信息"));
+        setInputsEnabled(true);
+    }
 }
 
-QString PackageReceiveDialog::unpack(const QString& package, const QString& destination)
+QString PackageReceiveDialog::unpackAside(const QString& package, const WorkFolder& work)
 {
+    if (!work.isValid())
+        return QStringLiteral("不能建立临时文件夹");
     pgbReport_->setValue(0);
     pgbReport_->show();
-    const QString failure = UnpackReport(package, destination, barOf(pgbReport_));
+    const QString failure = UnpackReport(package, work.path(), kind_.limits, barOf(pgbReport_));
     pgbReport_->hide();
     return failure;
 }

@@ -12,6 +12,8 @@ class QRadioButton;
 
 namespace zcgl {
 
+class WorkFolder;
+
 // The send dialog every package kind shares: floppy or folder target, path box with its
 // browse button, OK and cancel, and the progress bar. A kind plugs in its default targets
 // and what OK sends.
@@ -68,13 +70,16 @@ public:
 
     QPlainTextEdit* txtFileName() const { return txtFileName_; }
     QPushButton* cmdOK() const { return cmdOK_; }
-    virtual void cmdOK_Click() = 0;
+    // Receives the package of the path box; memory running out ends it as a failed receive.
+    void cmdOK_Click();
 
 protected:
+    // What OK does for the kind.
+    virtual void receivePackage() = 0;
     void setInputsEnabled(bool on);
-    QString unpack(const QString& package, const QString& destination);
-    // Unpacks into the private work folder; the failure's text, empty on success.
-    QString unpackAside(const QString& package, const ScopedWorkFolder& work);
+    // Unpacks into the private work folder within the kind's limits; the failure's text,
+    // empty on success.
+    QString unpackAside(const QString& package, const WorkFolder& work);
     void keyPressEvent(QKeyEvent* event) override;
 
     const PackageKind& kind_;

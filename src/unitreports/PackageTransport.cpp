@@ -1,12 +1,14 @@
 #include "unitreports/PackageTransport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "common/CodeLevels.h"
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
@@ -103,6 +105,25 @@ bool AllDigits(const QString& text)
         if (c < u'0' || c > u'9')
             return false;
     return !text.isEmpty();
+}
+
+QString ForeignFileRefusal(const QString& unpacked, const QString& sender, const QStringList& infoFiles,
+                           const std::function<QString(const QString& path)>& unitOf)
+{
+    const QDir base(unpacked);
+    QStringList files;
+    QDirIterator it(unpacked, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << base.relativeFilePath(it.next());
+    files.sort();
+    for (const QString& path : std::as_const(files)) {
+        if (infoFiles.contains(path, Qt::CaseInsensitive))
+            continue;
+        const QString unit = unitOf(path);
+        if (!AllDigits(sender) || !AllDigits(unit) || !InUnitSubtree(unit, sender))
+            return QStringLiteral("文件“%1”不属于发送单位%2或其下级单位，不能接收这个报表文件！").arg(path, sender);
+    }
+    return QString();
 }
 
 QString DataFolderPath()

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/Zip.h"
+
 namespace zcgl {
 
 // What the report packages of every kind share: the info file, the choice of target, the
@@ -15,7 +17,13 @@ struct PackageKind {
     QString extension;       // ".tjbb"
     QString filter;          // file dialog filter
     QString sendCaption, receiveCaption;
+    ZipLimits limits;        // what a received package may unpack to
 };
+
+// The info file of any kind: a handful of short lines.
+inline constexpr qint64 InfoFileBytes = 64 * 1024;
+// A unit list: a line a unit of the federation.
+inline constexpr qint64 UnitListBytes = 16 * 1024 * 1024;
 
 // Packages are locked with the password of the program's database files.
 extern const QString PackagePassword;
@@ -65,21 +73,21 @@ struct PackResult {
 };
 PackResult PackReport(const QString& target, const QString& folder, const PackProgress& progress = {},
                       bool withSubfolders = false);
-// Unpacks the package into the destination; the message of a failure (wrong password,
-// damaged archive, an entry outside the destination), empty on success.
-QString UnpackReport(const QString& package, const QString& destination, const PackProgress& progress = {});
-// A fresh private working folder (removed with its files by the caller through
-// RemoveWorkFolder); empty when none can be made.
-QString MakeWorkFolder();
-void RemoveWorkFolder(const QString& folder);
-// A work folder removed with its files when it goes out of scope; empty when none was made.
-struct ScopedWorkFolder {
-    QString path = MakeWorkFolder();
-    ~ScopedWorkFolder() { RemoveWorkFolder(path); }
-};
+// Unpacks the package into the destination within the kind's limits; the message of a
+// failure (wrong password, damaged archive, an entry outside the destination, too large),
+// empty on success.
+QString UnpackReport(const QString& package, const QString& destination, const ZipLimits& limits,
+                     const PackProgress& progress = {});
 
 // Unit codes and years of a package must be digits before they name a folder.
 bool AllDigits(const QString& text);
+
+// A card or workbook package brings the files of its sending unit and of the units under it
+// and nothing else. `unitOf` gives the unit a file (its path relative to the package, "/"
+// between folders) belongs to, empty for none; the info files are the package's own. Why the
+// package is refused, naming the first other file; empty when every file belongs.
+QString ForeignFileRefusal(const QString& unpacked, const QString& sender, const QStringList& infoFiles,
+                           const std::function<QString(const QString& path)>& unitOf);
 // The data folder with "/" at the end.
 QString DataFolderPath();
 

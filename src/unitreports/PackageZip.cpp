@@ -2,9 +2,8 @@
 #include <QDirIterator>
 #include <algorithm>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <QUuid>
 
+#include "platform/WorkFolder.h"
 #include "platform/Zip.h"
 #include "unitreports/PackageTransport.h"
 
@@ -22,6 +21,8 @@ QString zipMessage(const ZipResult& r)
     case ZipStatus::UnsafeEntry: return QStringLiteral("报表文件含有不安全的文件名，拒绝解压：") + r.detail;
     case ZipStatus::CannotRead: return QStringLiteral("不能读取文件：") + r.detail;
     case ZipStatus::CannotWrite: return QStringLiteral("不能写入文件：") + r.detail;
+    case ZipStatus::TooLarge: return QStringLiteral("报表文件") + ZipLimitText(r) + QStringLiteral("，不能接收！");
+    case ZipStatus::NoRoom: return QStringLiteral("磁盘空间不足，不能解压报表文件：") + r.detail;
     case ZipStatus::NoSuchEntry: break;
     }
     return QStringLiteral("压缩文件出错：") + r.detail;
@@ -56,7 +57,11 @@ PackResult PackReport(const QString& target, const QString& folder, const PackPr
     }
     const QString archive = MediaPath(target);
     if (OnFloppy(target)) {
-        QTemporaryDir trial;
+        const WorkFolder trial;
+        if (!trial.isValid()) {
+            result.message = QStringLiteral("不能建立临时文件夹");
+            return result;
+        }
         const QString trialPath = trial.filePath(QStringLiteral("TestRep.pkg"));
         const ZipResult r = ZipPack(trialPath, files, PackagePassword, PackageLevel, percent(progress));
         if (!r.ok()) {
@@ -76,24 +81,10 @@ PackResult PackReport(const QString& target, const QString& folder, const PackPr
     return result;
 }
 
-QString UnpackReport(const QString& package, const QString& destination, const PackProgress& progress)
+QString UnpackReport(const QString& package, const QString& destination, const ZipLimits& limits,
+                     const PackProgress& progress)
 {
-    return zipMessage(ZipUnpack(package, destination, PackagePassword, percent(progress)));
-}
-
-QString MakeWorkFolder()
-{
-    const QString path = QDir::temp().filePath(QStringLiteral("zcgl-pkg-") + QUuid::createUuid().toString(QUuid::Id128));
-    if (!QDir().mkpath(path))
-        return QString();
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path + u'/';
-}
-
-void RemoveWorkFolder(const QString& folder)
-{
-    if (!folder.isEmpty())
-        QDir(folder).removeRecursively();
+    return zipMessage(ZipUnpack(package, destination, PackagePassword, limits, percent(progress)));
 }
 
 }  // namespace zcgl

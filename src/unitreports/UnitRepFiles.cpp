@@ -126,8 +126,14 @@ bool ReadUnitRepFile(const QString& path, ChangeTable& table, RepHeader& header,
 
 const PackageKind& RptPackageKind()
 {
+    // The info file and one report workbook.
     static const PackageKind kind{RptKindName, QStringLiteral(".rpt"), QStringLiteral("报表文件(*.rpt)|*.rpt"),
-                                  QStringLiteral("上报"), QStringLiteral("接收")};
+                                  QStringLiteral("上报"), QStringLiteral("接收"),
+                                  {.entryBytes = 64 * 1024 * 1024,
+                                   .named = {{RptInfoFile, InfoFileBytes}},
+                                   .totalBytes = 128 * 1024 * 1024,
+                                   .entries = 16,
+                                   .maxRatio = 200}};
     return kind;
 }
 

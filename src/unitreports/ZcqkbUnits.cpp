@@ -2,10 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include "common/CodeLevels.h"
 #include "common/SqlText.h"
 #include "shell/DataAccess.h"
+#include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
 #include "unitreports/ZcqkbBook.h"
 
@@ -113,22 +115,43 @@ bool ParseUnitListLine(const QString& line, UnitListLine* out)
     return true;
 }
 
-int MergeZcqkbUnitList(const QString& year, const QStringList& lines, const QString& senderCode)
+std::vector<UnitListLine> MergeableUnitLines(const QString& year, const QStringList& lines, const QString& senderCode)
 {
-    int added = 0;
+    std::vector<UnitListLine> out;
     for (const QString& line : lines) {
         UnitListLine u;
         if (!ParseUnitListLine(line, &u))
             continue;
-        if (u.code.size() > 6 && senderCode.size() <= 6)
+        // Another year's row would be added to that year's list again at every receive.
+        if (u.year.trimmed() != year || (u.code.size() > 6 && senderCode.size() <= 6))
             continue;
-        if (rowExists(year, u.code))
-            continue;
-        DataExecute(QStringLiteral("insert into UpUnitZcqkb (UnitYear, UnitCode, UnitName, UnitLevel) values (?, ?, ?, ?)"),
-                    {u.year, u.code, u.name, u.level});
-        ++added;
+        out.push_back(u);
     }
-    return added;
+    return out;
+}
+
+int MergeZcqkbUnitList(const QString& year, const QStringList& lines, const QString& senderCode)
+{
+    int count = 0;
+    InDataTransaction([&] {
+        PreparedStatement insert = DataConn->Prepare(QStringLiteral(
+            "insert or ignore into UpUnitZcqkb (UnitYear, UnitCode, UnitName, UnitLevel) values (?, ?, ?, ?)"));
+        for (const UnitListLine& u : MergeableUnitLines(year, lines, senderCode))
+            count += insert.execute({year, u.code, u.name, u.level});
+    });
+    return count;
+}
+
+bool ZcqkbUnitListMerged(const QString& year, const QStringList& lines, const QString& senderCode)
+{
+    QSet<QString> listed;
+    for (const QStringList& row :
+         DataConn->ColumnTexts(QStringLiteral("select UnitCode from UpUnitZcqkb where UnitYear=?"), {0}, {year}))
+        listed.insert(row[0]);
+    for (const UnitListLine& u : MergeableUnitLines(year, lines, senderCode))
+        if (!listed.contains(u.code))
+            return false;
+    return true;
 }
 
 }  // namespace zcgl

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace zcgl {
 
@@ -37,8 +38,12 @@ struct UnitListLine {
 // between the code and the level (a name may hold commas). False for a line of fewer than
 // four fields or without a code.
 bool ParseUnitListLine(const QString& line, UnitListLine* out);
-// The lines merged into the year's rows: new codes added, existing rows kept; a regional
-// sender's affiliated units are left out. Returns the number of rows added.
+// The lines a merge takes: those of the year, without a regional sender's affiliated units.
+std::vector<UnitListLine> MergeableUnitLines(const QString& year, const QStringList& lines, const QString& senderCode);
+// The lines merged into the year's rows in one transaction: new codes added, existing rows
+// kept. Returns the number of rows added.
 int MergeZcqkbUnitList(const QString& year, const QStringList& lines, const QString& senderCode);
+// Whether every line a merge takes has its row of the year.
+bool ZcqkbUnitListMerged(const QString& year, const QStringList& lines, const QString& senderCode);
 
 }  // namespace zcgl

@@ -112,6 +112,7 @@ TEST_F(ApprovalExchangeTest, TransfersAndSalesGoOutUnderTheirStoredReceiver)
         {"transfer to a unit", 1, "110100", "GetUnit=110000 演示单位,110100 一分厂", "110100"},
         {"sale to an outside unit", 2, "900001", "GetUnit=110000 演示单位,买家甲", "买家甲"},
         {"sale to a free name", 2, "某'公司", "GetUnit=110000 演示单位,某'公司", "某'公司"},
+        {"sale to a free name with a blank", 2, "江南 回收站", "GetUnit=110000 演示单位,江南 回收站", "江南 回收站"},
     };
     for (const auto& c : cases) {
         exec("DELETE FROM BBpDbBm");
@@ -149,6 +150,19 @@ TEST_F(ApprovalExchangeTest, TransfersAndSalesGoOutUnderTheirStoredReceiver)
         EXPECT_EQ(w.VfgSJ->TextMatrix(3, 1), "车床3") << c.name;
         w.Unload();
     }
+}
+
+// A receiver would take a free name that begins like a unit code for that unit: it is not sent.
+TEST_F(ApprovalExchangeTest, AFreeNameThatReadsAsAUnitCodeIsNotSent)
+{
+    storeTransfer(2, "110200 回收站");
+    FrmBBpDbBm w;
+    w.Prepare(true, "DBBp200700001", {"110000", "110200 回收站"});
+    dialogs_.answer(vbOK);
+    w.Command(w.Kind().sendMenu)->trigger();
+    EXPECT_EQ(boxTexts(), QStringList{"接受单位“110200 回收站”的名称以单位编码开头，不能发送！"});
+    EXPECT_TRUE(QDir(folder() + "/out").isEmpty());
+    w.Unload();
 }
 
 TEST_F(ApprovalExchangeTest, AFileOfTheOtherKindIsRefusedWithNothingChanged)

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ExchangeFixture.h"
+#include "common/Fillers.h"
+#include "platform/WorkFolder.h"
+#include "shell/DataAccess.h"
+#include "support/ChildTask.h"
+#include "support/ZipCraft.h"
 
 using namespace zcgl;
 using namespace zcgl::test;
@@ -176,7 +181,12 @@ TEST_F(ReceiveTest, CraftedPackagesAreRefusedBeforeAnyWriteOrReceivedWhole)
         l[line] = text;
         return l;
     };
-    const QString longName = QString(1000, QChar(0x4e2d));  // 2 000 bytes
+    auto inserted = [](int line, const QString& text) {
+        QStringList l = BillPackage();
+        l.insert(line, text);
+        return l;
+    };
+    const QString longName = QString(255, QChar(0x4e2d));  // 510 bytes: the row line passes 511
     const struct {
         const char* name;
         QStringList lines;
@@ -194,7 +204,19 @@ TEST_F(ReceiveTest, CraftedPackagesAreRefusedBeforeAnyWriteOrReceivedWhole)
         {"bad date", with(20, "RsHd1=11,BFBp200700001,2,a,2007-13-01 "), "p.ini",
          "表BBpBfBs第1行：列Date4的值“2007-13-01”不能转换"},
         {"quote in a value", with(20, "RsHd1=11,BFBp200700001,2,O'Brien');drop table x;--,2007-05-01 "), "p.ini", ""},
-        {"2 000-byte value", with(20, "RsHd1=11,BFBp200700001,2," + longName + ",2007-05-01 "), "p.ini", ""},
+        {"255-character value", with(20, "RsHd1=11,BFBp200700001,2," + longName + ",2007-05-01 "), "p.ini", ""},
+        {"256-character value", with(20, "RsHd1=11,BFBp200700001,2," + longName + "x,2007-05-01 "), "p.ini",
+         "表BBpBfBs第1行：列Ledger1的值有256个字符，超过允许的255个"},
+        {"too many lines", with(22, "datacount=2"), "p.ini", "表BBpBfBsInfo有3行数据，与datacount=2不符"},
+        {"lines without a count", with(22, "count=3"), "p.ini", "表BBpBfBsInfo有3行数据，与datacount=0不符"},
+        {"row past the count", inserted(21, "RsHd2=11,BFBp200700002,2,a,2007-05-01 "), "p.ini",
+         "表BBpBfBs有2行数据，与datacount=1不符"},
+        {"row twice", inserted(21, "RsHd1=11,BFBp200700002,2,a,2007-05-01 "), "p.ini",
+         "表BBpBfBs有2行数据，与datacount=1不符"},
+        {"row of another spelling", inserted(21, "RsHd01=11,BFBp200700002,2,a,2007-05-01 "), "p.ini",
+         "表BBpBfBs有2行数据，与datacount=1不符"},
+        {"relation not a head column", inserted(12, "RelevaTable1=BpUnit,Nope"), "p.ini",
+         "关联列“Nope”不是表BBpBfBs的列"},
     };
     for (const auto& c : cases) {
         exec("DELETE FROM BBpBfBs");
@@ -251,7 +273,10 @@ TEST_F(ReceiveTest, AScrapBillSentByAMemberUnitArrivesIdenticallyAtTheSummarisin
     s.setSqlDtlStr(detail);
     s.setCheck(";");
     send(s, out("单位_BFBp200700001.Dbt"));
+    // A line's empty text arrives as Null; the head's (not its last value) stays empty.
+    exec("UPDATE BBpBfBsInfo SET AsseSpec = NULL WHERE AsseSpec = ''");
     const QStringList heads = rowsOf("BBpBfBs"), lines = rowsOf("BBpBfBsInfo");
+    ASSERT_TRUE(heads[0].contains("|QString:|"));
 
     addCopy("002", "汇总单位");
     OpenDataConnection(dataFilePath("002"));
@@ -265,4 +290,194 @@ TEST_F(ReceiveTest, AScrapBillSentByAMemberUnitArrivesIdenticallyAtTheSummarisin
     EXPECT_EQ(rowsOf("BBpBfBs"), heads);
     EXPECT_EQ(rowsOf("BBpBfBsInfo"), lines);
     EXPECT_EQ(r.GetReleWhere(), "BpUnit= '11' and BillCode= 'BFBp200700001'");
+}
+
+namespace {
+
+QByteArray BytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A package's text followed by `padding` (bytes that pack as tightly as zeros when repeated).
+QString Padded(const QString& dir, const QStringList& lines, const QByteArray& padding, const QString& name)
+{
+    const QString text = dir + "/" + name + ".ini";
+    WriteBytes(text, AnsiLinesBytes(lines) + padding);
+    const QString archive = dir + "/" + name + ".Dbt";
+    EXPECT_TRUE(ZipPack(archive, {{text, "p.ini"}}, "karsiwe").ok());
+    return archive;
+}
+
+// Hostile archives of a scrap bill, made in `dir`, with the box each ends with.
+std::vector<std::pair<QString, QStringList>> HostileArchives(const QString& dir, const QString& good)
+{
+    QDir().mkpath(dir);
+    const QString stated = dir + "/stated.Dbt", lying = dir + "/lying.Dbt", two = dir + "/two.Dbt";
+    WriteBytes(stated, test::WithStatedSize(BytesOf(good), 1024 * 1024 * 1024));
+    WriteBytes(lying, test::WithStatedSize(BytesOf(good), 100));
+    WriteBytes(dir + "/p.ini", AnsiLinesBytes(BillPackage()));
+    EXPECT_TRUE(ZipPack(two, {{dir + "/p.ini", "a.ini"}, {dir + "/p.ini", "b.ini"}}, "karsiwe").ok());
+    const QString bomb = Padded(dir, BillPackage(), QByteArray(8 * 1024 * 1024, ' '), "bomb");
+    std::vector<ZipEntry> entries;
+    EXPECT_TRUE(ZipList(bomb, entries).ok());
+    const qint64 ratio = entries.at(0).size / entries.at(0).compressedSize;
+    EXPECT_GT(ratio, 200);
+    return {
+        {stated, {"文件“p.ini”解压后有1 GB，超过允许的64 MB，不能接收！"}},
+        {bomb, {QStringLiteral("文件“p.ini”的压缩比为1:%1，超过允许的1:200，不能接收！").arg(ratio)}},
+        {lying, {"文件格式有误，请选择正确的文件!", "您选择的文件格式不正确，请重新选择文件!"}},
+        {two, {"文件中有“a.ini”和“b.ini”两个文件，不能接收！"}},
+    };
+}
+
+// A child's receives of scrap bills under a memory limit. Argument lines: the data file,
+// the root of temporary folders, the program folder, the limit (0: what the child uses now
+// and 32 MB more), then the archives. Prints the boxes.
+const test::ChildTask limitedReceive("exchange-receive-limited", [](const QString& argument) {
+    const QStringList a = argument.split(u'\n');
+    OpenDataConnection(a[0]);
+    SetWorkRoot(a[1]);
+    ExchangeSettings().programFolder = a[2];
+    const qint64 limit = a[3].toLongLong();
+    test::LimitAddressSpace(limit > 0 ? limit : test::AddressSpaceInUse() + 32 * 1024 * 1024);
+    test::PrintedBoxes boxes;
+    for (const QString& archive : a.mid(4)) {
+        boxes.file = archive;
+        ClsSendGet r;
+        r.setGTranType(1);
+        r.setCyName("报废报损报批单");
+        r.FrmShowFlag = true;
+        r.inputtbl();
+    }
+    return 0;
+});
+
+}  // namespace
+
+// What an archive states is checked before it is unpacked; an entry that holds more than it
+// states is stopped while it is inflated; an archive holds one text.
+TEST_F(ReceiveTest, ArchivesHoldingTooMuchOrTwoTextsAreRefusedAndWriteNothing)
+{
+    const QByteArray before = dataFileHash();
+    for (const auto& [archive, texts] : HostileArchives(folder() + "/hostile", craft(BillPackage()))) {
+        dialogs_.clear();
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            dialogs_.answer(vbOK);
+        ClsSendGet r = receiver();
+        receive(r, archive);
+        EXPECT_EQ(boxTexts(), texts) << archive.toStdString();
+        EXPECT_EQ(dialogs_.boxes()[0].title, "提示");
+        EXPECT_EQ(dataFileHash(), before);
+    }
+}
+
+// The same hostile archives received by a program that may take 1 GB of memory, as "ulimit -v
+// 1048576" allows; and a text within the limits whose reading runs out of memory is a failed
+// receive, not the end of the program.
+TEST_F(ReceiveTest, UnderAMemoryLimitHostileArchivesAreRefusedAndRunningOutIsAFailedReceive)
+{
+    const auto hostile = HostileArchives(folder() + "/hostile", craft(BillPackage()));
+    QStringList argument{DataConn->path(), workRoot(), ExchangeSettings().programFolder, QString::number(qint64(1) << 30)};
+    QStringList expected;
+    for (const auto& [archive, texts] : hostile)
+        argument << archive, expected << texts;
+    QByteArray rows;
+    for (int i = 0; i < 400000; ++i)
+        rows += "k" + QByteArray::number(i) + "=" + QByteArray::number(quint64(i) * 2654435761u) + "\r\n";
+    const QString large = Padded(folder() + "/hostile", BillPackage(), rows, "large");
+    ASSERT_LT(QFileInfo(folder() + "/hostile/large.ini").size(), ExchangeProfile::MaxBytes);
+    const QByteArray before = dataFileHash();
+    DataConn->Close();
+
+    const auto run = [&](const QStringList& arg) {
+        auto child = test::ChildTask::Start("exchange-receive-limited", arg.join(u'\n'));
+        EXPECT_TRUE(child->waitForFinished(120000));
+        EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardError().toStdString();
+        return QString::fromUtf8(child->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    };
+    QStringList shown = run(argument);
+    for (QString& text : shown)
+        text.replace(" | ", "\n");
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(run({argument[0], argument[1], argument[2], "0", large}), QStringList{ReceiveOutOfMemoryText});
+
+    OpenDataConnection(argument[0]);
+    EXPECT_EQ(dataFileHash(), before);
+}
+
+// Rows of a package are the rows its counts say; a line's empty or blank value is Null.
+TEST_F(ReceiveTest, EmptyValuesOfALineAreNullWhereverTheyStand)
+{
+    QStringList l = BillPackage();
+    l[20] = "RsHd1=11,BFBp200700001,2,,2007-05-01 ";   // the head keeps its rule: an empty text
+    l[23] = "RsDtl1=BFBp200700001,11,2,,1";
+    l[25] = "RsDtl3=bfbp200700001,11,4,   ,";
+    ClsSendGet r = receiver();
+    dialogs_.answer(vbYes).answer(vbOK);
+    receive(r, craft(l));
+    EXPECT_EQ(dialogs_.last().text, "您此次共成功接收了 1 笔资料!");
+    EXPECT_EQ(scalar("SELECT Ledger1 FROM BBpBfBs").toString(), "");
+    EXPECT_FALSE(scalar("SELECT Ledger1 FROM BBpBfBs").isNull());
+    EXPECT_EQ(scalar("SELECT count(*) FROM BBpBfBsInfo WHERE AssetName IS NULL").toInt(), 2);
+    EXPECT_TRUE(scalar("SELECT AsseNum FROM BBpBfBsInfo WHERE BillNo = 4").isNull());
+}
+
+// A sale to a name outside the unit list travels as that name, blanks and all.
+TEST_F(ReceiveTest, AFreeNamedReceiverWithABlankIsReceived)
+{
+    const QStringList sale{"[Version]", "Version =0", "SysVer=0", "UnitCode=单位", "CyName=调拨变卖报批单",
+                           "[FileHead]", "GetSysVer=1", "GetUnit=11 单位,江南 回收站", "[Reference]",
+                           "tablenumer =1", "HdTableName0=BBpDbBm", "RelevaTable0=",
+                           "RelevaField0=OldUnit,ReciUnit,BillCode", "Check0=",
+                           "Hdfields0=BillType,OldUnit,ReciUnit,BillCode,Date3", "", "DtlTableName0=BBpDbBmInfo",
+                           "Dtlfields0=BillCode,OldUnit,ReciUnit,BillNo,AssetName", "[DatasHd0]", "datacount=1",
+                           "RsHd1=2,11,江南 回收站,DbBp200700001,2007-05-01 ", "[DatasDtl0]", "datacount=1",
+                           "RsDtl1=DbBp200700001,11,江南 回收站,2,电脑"};
+    ClsSendGet r = receiver("调拨变卖报批单");
+    dialogs_.answer(vbYes).answer(vbOK);
+    receive(r, craft(sale));
+    EXPECT_EQ(dialogs_.last().text, "您此次共成功接收了 1 笔资料!");
+    EXPECT_EQ(scalar("SELECT ReciUnit FROM BBpDbBm").toString(), "江南 回收站");
+    EXPECT_EQ(scalar("SELECT ReciUnit FROM BBpDbBmInfo").toString(), "江南 回收站");
+
+    const struct {
+        const char* item;
+        bool free;
+    } items[] = {{"江南 回收站", true}, {"某公司", true}, {"123 回收站", true}, {"330102 东城县工会", false},
+                 {"330102001", false}, {"3301 x", true}};
+    for (const auto& i : items)
+        EXPECT_EQ(IsFreeUnitName(QString::fromUtf8(i.item)), i.free) << i.item;
+}
+
+// A table whose next table names relation columns ("RelevaTable" of its index plus one):
+// before its rows are written, the stored rows under each received relation value go, with
+// the rows of the next table under the same value; rows of other values stay, and no
+// received row removes another.
+TEST_F(ReceiveTest, RelatedRowsOfAReceivedTableGoBeforeItsRowsAreWritten)
+{
+    exec("INSERT INTO TjZcQk (TjYear, UnitCode, UnitName, JyLx, IfSum) VALUES ('2007', '11', '旧', '1', '0'), "
+         "('2007', '11', '旧', '3', '0'), ('2007', '12', '别的', '1', '0'), ('2006', '11', '去年', '1', '0')");
+    exec("INSERT INTO TjZcFlQk (TjYear, UnitCode, Unitname, IfSum, ZcType) VALUES ('2007', '11', '旧', '0', 'A'), "
+         "('2007', '11', '旧', '0', 'B'), ('2007', '12', '别的', '0', 'A')");
+    QStringList package = StatsPackage(2, 1, 0);
+    package[package.indexOf("RelevaTable1=")] = "RelevaTable1=TjYear,UnitCode";
+    ClsSendGet r = receiver("统计分析表");
+    dialogs_.answer(vbYes).answer(vbOK);
+    receive(r, craft(package));
+    EXPECT_EQ(dialogs_.last().text, "您此次共成功接收了 3 笔资料!");
+    EXPECT_EQ(scalar("SELECT group_concat(TjYear || UnitCode || JyLx || UnitName, ';') FROM "
+                     "(SELECT * FROM TjZcQk ORDER BY TjYear, UnitCode, JyLx)").toString(),
+              "2006111去年;2007111单位;2007112单位;2007121别的");
+    EXPECT_EQ(scalar("SELECT group_concat(UnitCode || IfSum || ZcType, ';') FROM "
+                     "(SELECT * FROM TjZcFlQk ORDER BY UnitCode, ZcType)").toString(),
+              "1110;120A");
 }

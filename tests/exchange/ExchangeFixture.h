@@ -57,7 +57,7 @@ protected:
             return {};
         QTemporaryDir d;
         const QString f = d.filePath(QStringLiteral("t"));
-        EXPECT_TRUE(ZipUnpackEntry(archive, entries[0].name, f, QStringLiteral("karsiwe")).ok());
+        EXPECT_TRUE(ZipUnpackEntry(archive, entries[0].name, f, QStringLiteral("karsiwe"), {}).ok());
         QFile file(f);
         file.open(QIODevice::ReadOnly);
         return file.readAll();

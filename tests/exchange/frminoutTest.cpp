@@ -26,6 +26,7 @@ protected:
     {
         CodeListFixture::SetUp();
         signIn("co02");
+        ShowFormatErrors = true;   // a window built without showing keeps what the last one chose
         FormRegistry::AddStarter("frminout.Transfer", [](const QVariantList& a) {
             frminout::Transfer(a.value(0).toString(), a.value(1).toString(), a.value(2).toString(),
                                a.value(3).toString(), a.value(4).toString(), a.value(5).toString());
@@ -270,3 +271,27 @@ TEST(InoutText, SplittingAndValueTexts)
 }
 
 }  // namespace
+
+// A file past the transfer limit is refused before it is read; a value longer than its
+// column allows (255 characters) fails its row.
+TEST_F(TableTransfer, AFileOrAValueTooLargeIsRefused)
+{
+    exec("DELETE FROM dept_info");
+    writeFile(header(1) + "\"05\",\"仓库\",\"\"\n");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.resize(InoutMaxBytes + 1024 * 1024));
+    }
+    dialogs_.answer(vbOK);
+    importFile();
+    EXPECT_EQ(dialogs_.last().text, "文件有65 MB，超过允许的64 MB，不能引入！");
+    EXPECT_EQ(scalar("SELECT count(*) FROM dept_info").toInt(), 0);
+
+    dialogs_.clear();
+    writeFile(header(2) + "\"05\",\"" + QString(255, QChar(0x4ed3)) + "\",\"\"\n\"06\",\"" + QString(256, u'x') + "\",\"\"\n");
+    dialogs_.answer(vbYes).answer(vbOK);
+    importFile();
+    EXPECT_EQ(dialogs_.boxes()[0].text, "部门 06 格式错误，是否继续？");
+    EXPECT_EQ(dialogs_.last().text, "部门,共转入1条数据！");
+    EXPECT_EQ(scalar("SELECT group_concat(dept_id) FROM dept_info").toString(), "05");
+}

@@ -135,6 +135,14 @@ TEST(CellWorkbook, SumSpansSheetsInWorkbookOrder)
     // A formula on a middle sheet is worked out before the span sum reads it.
     book.SetFormula(4, 5, 2, "D6*100");
     EXPECT_EQ(book.GetCellDouble(1, 1, 0), 140);
+    // An end renamed to a label that needs quotes is quoted as a single sheet is, and reads.
+    book.SetSheetLabel(1, "O'x 表");
+    EXPECT_EQ(book.GetFormula(1, 1, 0), QStringLiteral("SUM('O''x 表':表三!D5)"));
+    book.SetSheetLabel(3, "3 表");
+    EXPECT_EQ(book.GetFormula(1, 1, 0), QStringLiteral("SUM('O''x 表':'3 表'!D5)"));
+    EXPECT_EQ(book.GetCellDouble(1, 1, 0), 140);
+    EXPECT_EQ(book.GetFormula(1, 2, 0), QStringLiteral("SUM('3 表':表2!D5:D6)+1"));
+    EXPECT_EQ(book.GetCellDouble(1, 2, 0), 133);
 }
 
 TEST(CellWorkbook, FormulasGiveWayToTheTextShown)

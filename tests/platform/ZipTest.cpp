@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/Zip.h"
+#include "support/ZipCraft.h"
 
 using namespace zcgl;
+using zcgl::test::WithStatedSize;
 
 namespace {
 
@@ -66,7 +68,7 @@ TEST_F(ZipTest, RoundTripWithPasswordKeepsNamesBytesAndReportsProgress)
     EXPECT_LT(entries[1].compressedSize, big.size() / 2);
 
     QStringList written;
-    const ZipResult unpacked = ZipUnpack(path("p.zip"), path("out"), "karsiwe", {}, &written);
+    const ZipResult unpacked = ZipUnpack(path("p.zip"), path("out"), "karsiwe", {}, {}, &written);
     ASSERT_TRUE(unpacked.ok()) << unpacked.detail.toStdString();
     EXPECT_EQ(written.size(), 2);
     EXPECT_EQ(ReadFile(path("out/a.ini")), "[x]\r\nk=值\r\n");
@@ -81,9 +83,9 @@ TEST_F(ZipTest, RoundTripWithPasswordKeepsNamesBytesAndReportsProgress)
         EXPECT_EQ(p.readAllStandardOutput(), "[x]\r\nk=值\r\n");
     }
 
-    ASSERT_TRUE(ZipUnpackEntry(path("p.zip"), "a.ini", path("one.ini"), "karsiwe").ok());
+    ASSERT_TRUE(ZipUnpackEntry(path("p.zip"), "a.ini", path("one.ini"), "karsiwe", {}).ok());
     EXPECT_EQ(ReadFile(path("one.ini")), "[x]\r\nk=值\r\n");
-    EXPECT_EQ(ZipUnpackEntry(path("p.zip"), "b.ini", path("two.ini"), "karsiwe").status,
+    EXPECT_EQ(ZipUnpackEntry(path("p.zip"), "b.ini", path("two.ini"), "karsiwe", {}).status,
               ZipStatus::NoSuchEntry);
 }
 
@@ -109,7 +111,7 @@ TEST_F(ZipTest, LargeEmptyAndManySmallEntriesRoundTrip)
     ASSERT_EQ(entries.size(), 52u);
     EXPECT_LT(QFileInfo(path("p.zip")).size(), big.size() / 2);
 
-    ASSERT_TRUE(ZipUnpack(path("p.zip"), path("out"), "karsiwe").ok());
+    ASSERT_TRUE(ZipUnpack(path("p.zip"), path("out"), "karsiwe", {}).ok());
     EXPECT_EQ(ReadFile(path("out/list.cll")), big);
     EXPECT_TRUE(QFile::exists(path("out/empty.txt")));
     EXPECT_EQ(ReadFile(path("out/empty.txt")), QByteArray());
@@ -134,7 +136,7 @@ TEST_F(ZipTest, WrongOrMissingPasswordIsRefusedAndLeavesNothing)
     // Several wrong passwords: the classic header check passes one in 256 by chance, the
     // checksum must then catch it.
     for (const char* wrong : {"", "karsiwf", "KARSIWE", "x", "karsiwe1", "k"}) {
-        const ZipResult r = ZipUnpack(path("p.zip"), path("out"), wrong);
+        const ZipResult r = ZipUnpack(path("p.zip"), path("out"), wrong, {});
         EXPECT_EQ(r.status, ZipStatus::WrongPassword) << wrong;
         EXPECT_FALSE(QFile::exists(path("out/a.txt"))) << wrong;
     }
@@ -146,7 +148,7 @@ TEST_F(ZipTest, EntriesOutsideTheDestinationAreRefusedBeforeAnyWrite)
         const QString archive = path("evil.zip");
         QFile::remove(archive);
         RawArchive(archive, name, "boom");
-        const ZipResult r = ZipUnpack(archive, path("dest/in"), "");
+        const ZipResult r = ZipUnpack(archive, path("dest/in"), "", {});
         EXPECT_EQ(r.status, ZipStatus::UnsafeEntry) << name;
         EXPECT_EQ(r.detail, QString::fromUtf8(name));
         EXPECT_FALSE(QFile::exists(path("dest/x"))) << name;
@@ -159,7 +161,7 @@ TEST_F(ZipTest, MissingDamagedAndForeignFilesAreErrors)
     std::vector<ZipEntry> entries;
     EXPECT_EQ(ZipList(path("none.zip"), entries).status, ZipStatus::CannotRead);
     WriteFile(path("text.zip"), "this is no archive at all");
-    EXPECT_EQ(ZipUnpack(path("text.zip"), path("out"), "pw").status, ZipStatus::NotAnArchive);
+    EXPECT_EQ(ZipUnpack(path("text.zip"), path("out"), "pw", {}).status, ZipStatus::NotAnArchive);
 
     // An archive whose entry data is overwritten: the checksum must not pass.
     QByteArray data;
@@ -171,11 +173,57 @@ TEST_F(ZipTest, MissingDamagedAndForeignFilesAreErrors)
     for (int i = 200; i < 260; ++i)
         zip[i] = char(zip[i] ^ 0x5a);
     WriteFile(path("bad.zip"), zip);
-    EXPECT_EQ(ZipUnpack(path("bad.zip"), path("out"), "").status, ZipStatus::Damaged);
+    EXPECT_EQ(ZipUnpack(path("bad.zip"), path("out"), "", {}).status, ZipStatus::Damaged);
     EXPECT_FALSE(QFile::exists(path("out/a.txt")));
 
     EXPECT_EQ(ZipPack(path("q.zip"), {{path("missing.txt"), "m.txt"}}, "pw").status,
               ZipStatus::CannotRead);
     EXPECT_FALSE(QFile::exists(path("q.zip")));
     EXPECT_FALSE(QFile::exists(path("q.zip.part")));
+}
+
+// Limits are checked against what the archive states before anything is written, and an
+// entry that inflates past its stated size is stopped there.
+TEST_F(ZipTest, LimitsRefuseAnArchiveBeforeItIsUnpacked)
+{
+    WriteFile(path("zeros"), QByteArray(8 * 1024 * 1024, '\0'));
+    WriteFile(path("a.txt"), "text");
+    ASSERT_TRUE(ZipPack(path("p.zip"), {{path("zeros"), "sub/zeros.bin"}, {path("a.txt"), "a.txt"}}, "").ok());
+    const ZipLimits roomy;
+    const struct {
+        const char* name;
+        ZipLimits limits;
+        ZipLimit passed;
+        const char* text;
+    } cases[] = {
+        {"entry", {.entryBytes = 1024 * 1024, .named = {}}, ZipLimit::EntryBytes,
+         "“sub/zeros.bin”解压后有8 MB，超过允许的1 MB"},
+        {"named entry", {.named = {{"A.TXT", 3}}}, ZipLimit::EntryBytes, "“a.txt”解压后有4字节，超过允许的3字节"},
+        {"total", {.named = {}, .totalBytes = 4 * 1024 * 1024}, ZipLimit::TotalBytes,
+         "解压后共有8 MB，超过允许的4 MB"},
+        {"entries", {.named = {}, .entries = 1}, ZipLimit::Entries, "含有2个文件，超过允许的1个"},
+        {"ratio", {.named = {}, .maxRatio = 200}, ZipLimit::Ratio, nullptr},
+    };
+    for (const auto& c : cases) {
+        const ZipResult r = ZipUnpack(path("p.zip"), path("out"), "", c.limits);
+        EXPECT_EQ(r.status, ZipStatus::TooLarge) << c.name;
+        EXPECT_EQ(r.passed, c.passed) << c.name;
+        if (c.text)
+            EXPECT_EQ(ZipLimitText(r), QString::fromUtf8(c.text)) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(path("out"))) << c.name;
+    }
+    EXPECT_TRUE(ZipLimitText(ZipUnpack(path("p.zip"), path("out"), "", cases[4].limits)).startsWith("“sub/zeros.bin”的压缩比为1:"));
+    EXPECT_EQ(ZipUnpackEntry(path("p.zip"), "sub/zeros.bin", path("one"), "", cases[0].limits).status, ZipStatus::TooLarge);
+    EXPECT_FALSE(QFileInfo::exists(path("one")));
+    ASSERT_TRUE(ZipUnpack(path("p.zip"), path("out"), "", roomy).ok());
+
+    // An archive that states 100 bytes for its 8 MB entry: unpacking stops past the 100.
+    WriteFile(path("lying.zip"), WithStatedSize(ReadFile(path("p.zip")), 100));
+    qint64 most = 0;
+    const ZipResult lied = ZipUnpack(path("lying.zip"), path("lied"), "", {.entryBytes = 1000, .named = {}},
+                                     [&](qint64 done, qint64) { most = std::max(most, done); });
+    EXPECT_EQ(lied.status, ZipStatus::Damaged);
+    EXPECT_LE(most, 200 + 64 * 1024);
+    EXPECT_FALSE(QFileInfo::exists(path("lied/sub/zeros.bin")));
+    EXPECT_FALSE(QFileInfo::exists(path("lied/a.txt")));
 }

@@ -4,6 +4,7 @@
 #include <QSettings>
 
 #include "platform/Registry.h"
+#include "platform/WorkFolder.h"
 #include "shell/LoginState.h"
 
 namespace zcgl::test {
@@ -11,6 +12,7 @@ namespace zcgl::test {
 void TestDataFolder::SetUp()
 {
     ASSERT_TRUE(dir_.isValid());
+    SetWorkRoot(workRoot());
     SetRegistryFile(QDir(folder()).filePath(QStringLiteral("registry.ini")));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QDir(folder()).filePath(QStringLiteral("user")));
     setup::CreateSystemDatabase(sysDbPath());
@@ -21,12 +23,16 @@ void TestDataFolder::SetUp()
 
 void TestDataFolder::TearDown()
 {
+    // Every way out of a receive, a send or an import takes its temporary folder along.
+    EXPECT_TRUE(QDir(workRoot()).isEmpty()) << QDir(workRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(u' ').toStdString();
     SharedRs.reset();
     SharedRs2.reset();
     DataConn.reset();
     SysConn.reset();
     SetRegistryFile(QString());
 }
+
+QString TestDataFolder::workRoot() const { return QDir(folder()).filePath(QStringLiteral("work")); }
 
 QString TestDataFolder::sysDbPath() const { return QDir(folder()).filePath(setup::SystemDbName); }
 

@@ -10,13 +10,16 @@ namespace zcgl::test {
 
 // A fresh data folder per test: a system database and account set "001" made from the
 // schema, both connections open on them, the registry and the per-user settings
-// redirected into the folder, and the dialogs scripted.
+// redirected into the folder, the program's temporary folders kept under it (and found
+// empty at the end), and the dialogs scripted.
 class TestDataFolder : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     QString folder() const { return dir_.path(); }
+    // The root of the program's temporary folders while the test runs.
+    QString workRoot() const;
     QString sysDbPath() const;
     QString dataFilePath(const QString& copyId = QStringLiteral("001")) const;
 

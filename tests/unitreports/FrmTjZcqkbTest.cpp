@@ -170,7 +170,7 @@ TEST_F(FrmTjZcqkbTest, ExportCarriesValuesNotFormulas)
     w.PrintZcqkbBook(2);
     ASSERT_TRUE(QFileInfo::exists(out));
     const QString unpacked = folder() + "/xlsx";
-    ASSERT_TRUE(ZipUnpack(out, unpacked, QString()).ok());
+    ASSERT_TRUE(ZipUnpack(out, unpacked, QString(), {}).ok());
     QFile sheet(unpacked + "/xl/worksheets/sheet2.xml");
     ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
     EXPECT_FALSE(sheet.readAll().contains("<f>"));

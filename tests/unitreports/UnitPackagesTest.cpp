@@ -14,7 +14,9 @@
 #include "shell/LoginState.h"
 #include "unitreports/CardPackage.h"
 #include "unitreports/ChangeTable.h"
+#include "unitreports/BbPackage.h"
 #include "unitreports/UnitRepFiles.h"
+#include "support/ZipCraft.h"
 
 using namespace zcgl;
 
@@ -129,7 +131,8 @@ protected:
              "('0002', '002', '09', '笔记本', '2021-03-04', 8000, 8000, '购买', 0, 0, 0, 0, NULL, NULL),"
              "('0003', '009', '01', '无类卡片', NULL, 1000, 1000, '盘盈', 13, 0, 0, 0, NULL, NULL);");
     }
-    static QString sendPackage(const QString& code, const QString& name, bool pictures, const QStringList& units)
+    static QString sendPackage(const QString& code, const QString& name, bool pictures, const QStringList& units,
+                               const QStringList& otherFiles = {})
     {
         // Another unit's card folder, packed as its send does.
         QTemporaryDir sender;
@@ -138,6 +141,8 @@ protected:
         writeFile(f + code + ".cll", "list of " + code.toUtf8());
         if (pictures)
             writeFile(f + code + "/" + code + "A1_1.jpg", "pic");
+        for (const QString& other : otherFiles)
+            writeFile(f + other, "other " + other.toUtf8());
         WriteAnsiLines(f + CardInfoFile, {"[报表信息]", "报表类型=卡片", "单位编码=" + code, "单位名称=" + name, "报送日期=2026-01-01"});
         WriteAnsiLines(f + CardUnitListFile, units);
         const QString pkg = QDir::temp().filePath(code + "-" + QString::number(qHash(f)) + ".card");
@@ -148,7 +153,7 @@ protected:
     static QString receive(const QString& pkg)
     {
         QTemporaryDir work;
-        EXPECT_EQ(UnpackReport(pkg, work.path()), QString());
+        EXPECT_EQ(UnpackReport(pkg, work.path(), CardPackageKind().limits), QString());
         QFile::remove(pkg);
         return ReceiveCardPackage(work.path());
     }
@@ -418,8 +423,71 @@ TEST_F(CardPackageTest, ReceiveFilesBySenderCodeLength)
     const QString pkg = evil.filePath("evil.card");
     ASSERT_TRUE(ZipPack(pkg, {{evil.filePath("x.txt"), "../escaped.txt"}}, PackagePassword).ok());
     QTemporaryDir work;
-    EXPECT_FALSE(UnpackReport(pkg, work.path() + "/in").isEmpty());
+    EXPECT_FALSE(UnpackReport(pkg, work.path() + "/in", CardPackageKind().limits).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(work.path() + "/escaped.txt"));
+}
+
+// A package brings its sender's files and those of the units under it; any other unit's
+// file refuses the whole package, named, and nothing of it is taken.
+TEST_F(CardPackageTest, APackageBringsOnlyTheFilesOfItsSenderAndItsUnits)
+{
+    EnsureOwnUpUnit();
+    QDir().mkpath(CardFolder());
+    writeFile(CardFolder() + "330103.cll", "list of 330103");
+    const int units = upUnits();
+    EXPECT_EQ(receive(sendPackage("330102", "上城", true, {"330102,上城区总工会,3", "330104,x,3"}, {"330103.cll"})),
+              "文件“330103.cll”不属于发送单位330102或其下级单位，不能接收这个报表文件！");
+    EXPECT_EQ(receive(sendPackage("330102", "上城", false, {"330104,x,3"}, {"330103/330103A1_1.jpg"})),
+              "文件“330103/330103A1_1.jpg”不属于发送单位330102或其下级单位，不能接收这个报表文件！");
+    EXPECT_EQ(receive(sendPackage("330102", "上城", false, {"330104,x,3"}, {"readme.txt"})),
+              "文件“readme.txt”不属于发送单位330102或其下级单位，不能接收这个报表文件！");
+    EXPECT_EQ(bytesOf(CardFolder() + "330103.cll"), "list of 330103");
+    EXPECT_FALSE(QFileInfo::exists(CardFolder() + "330102.cll"));
+    EXPECT_FALSE(QFileInfo::exists(CardFolder() + "330103"));
+    EXPECT_EQ(upUnits(), units);
+
+    // Its affiliated units' lists come along.
+    EXPECT_EQ(receive(sendPackage("330102", "上城", false, {"330102001,附属,3"}, {"330102001.cll"})), QString());
+    EXPECT_EQ(bytesOf(CardFolder() + "330102001.cll"), "other 330102001.cll");
+    EXPECT_EQ(upUnits(), units + 1);
+}
+
+// Each kind's limits refuse a package by what it states, before anything is unpacked, and
+// say what was too large.
+TEST_F(CardPackageTest, PackagesStatingTooMuchAreRefusedBeforeTheyAreUnpacked)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("in/330102.cll"), "list");
+    const QString plain = dir.filePath("plain.pkg");
+    ASSERT_TRUE(PackReport(plain, dir.filePath("in"), {}, false).ok);
+    const auto stated = [&](const QString& name, quint32 size) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(test::WithStatedSize(bytesOf(plain), size));
+        return path;
+    };
+    const struct {
+        const PackageKind& kind;
+        quint32 size;
+        const char* refusal;
+    } cases[] = {
+        {RptPackageKind(), 100u << 20, "报表文件“330102.cll”解压后有100 MB，超过允许的64 MB，不能接收！"},
+        {BbPackageKind(), 100u << 20, "报表文件“330102.cll”解压后有100 MB，超过允许的64 MB，不能接收！"},
+        {CardPackageKind(), 2u << 30, "报表文件“330102.cll”解压后有2 GB，超过允许的1 GB，不能接收！"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UnpackReport(stated("big.pkg", c.size), dir.filePath("out"), c.kind.limits), QString::fromUtf8(c.refusal))
+            << c.kind.extension.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("out")));
+    }
+    // The info files of every kind are a few lines.
+    writeFile(dir.filePath("info/UpConfig.ini"), QByteArray(70 * 1024, ' '));
+    ASSERT_TRUE(PackReport(dir.filePath("info.pkg"), dir.filePath("info"), {}, false).ok);
+    EXPECT_EQ(UnpackReport(dir.filePath("info.pkg"), dir.filePath("out"), BbPackageKind().limits),
+              "报表文件“UpConfig.ini”解压后有70 KB，超过允许的64 KB，不能接收！");
+    EXPECT_EQ(UnpackReport(dir.filePath("info.pkg"), dir.filePath("out"), CardPackageKind().limits),
+              "报表文件“UpConfig.ini”解压后有70 KB，超过允许的64 KB，不能接收！");
 }
 
 TEST(CardText, LifeInYearsAndMonths)

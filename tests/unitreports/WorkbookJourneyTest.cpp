@@ -135,15 +135,40 @@ TEST_F(WorkbookJourney, DamagedOrForeignPackagesAreRefused)
     receive.cmdOK_Click();
     EXPECT_TRUE(dialogs_.last().text.startsWith("报表文件含有不安全的文件名"));
     EXPECT_FALSE(QFileInfo::exists(ZcqkbYearFolder("2006") + "../x.cll"));
-    ASSERT_TRUE(ZipPack(folder() + "/own.tjbb", {{info, "UpConfig.ini"}, {info, "330100.cll"}, {info, "330102.cll"}},
+    // A package brings the workbooks of its sender and of the units under it, nothing else:
+    // the receiver's own, another county's and a file of no unit refuse it whole.
+    saveBook("2006", "330103", 4, 5, 1);
+    const QByteArray other = bytesOf(ZcqkbBookPath("2006", "330103"));
+    const QString list = folderPkg + "UpUnitZcqkb.txt";
+    ASSERT_TRUE(WriteAnsiLines(list, {"2006,330102,上城区总工会,3", "2006,330102001,附属,0"}));
+    for (const char* foreign : {"330100.cll", "330103(hz).cll", "readme.txt"}) {
+        const QString pkg = folder() + "/foreign.tjbb";
+        QFile::remove(pkg);
+        ASSERT_TRUE(ZipPack(pkg, {{info, "UpConfig.ini"}, {list, "UpUnitZcqkb.txt"}, {info, "330102.cll"},
+                                  {info, foreign}}, PackagePassword).ok());
+        receive.txtFileName()->setPlainText(pkg);
+        dialogs_.answer(vbOK);
+        receive.cmdOK_Click();
+        EXPECT_EQ(dialogs_.last().text, QStringLiteral("文件“%1”不属于发送单位330102或其下级单位，不能接收这个报表文件！")
+                                            .arg(QString::fromUtf8(foreign)));
+        EXPECT_FALSE(receive.Result());
+    }
+    EXPECT_EQ(bytesOf(ZcqkbBookPath("2006", "330100")), own);
+    EXPECT_EQ(bytesOf(ZcqkbBookPath("2006", "330103")), other);
+    EXPECT_FALSE(QFileInfo::exists(ZcqkbBookPath("2006", "330102")));
+    EXPECT_TRUE(ZcqkbSubordinateRows("2006").isEmpty());
+    ASSERT_TRUE(ZipPack(folder() + "/own.tjbb", {{info, "UpConfig.ini"}, {list, "UpUnitZcqkb.txt"},
+                                                 {info, "330102(bjhz).cll"}, {info, "330102001.cll"}, {info, "330102.cll"}},
                         PackagePassword).ok());
     receive.txtFileName()->setPlainText(folder() + "/own.tjbb");
     dialogs_.answer(vbOK);
     receive.cmdOK_Click();
     EXPECT_EQ(dialogs_.last().text, "接收成功！");
-    EXPECT_EQ(bytesOf(ZcqkbBookPath("2006", "330100")), own);
     EXPECT_TRUE(QFileInfo::exists(ZcqkbBookPath("2006", "330102")));
+    EXPECT_TRUE(QFileInfo::exists(ZcqkbBookPath("2006", "330102001")));
     EXPECT_FALSE(QFileInfo::exists(ZcqkbYearFolder("2006") + "UpConfig.ini"));
+    EXPECT_FALSE(QFileInfo::exists(ZcqkbYearFolder("2006") + ".receive"));
+    EXPECT_EQ(ZcqkbSubordinateRows("2006").size(), 1);
 
     receive.txtFileName()->setPlainText(folder() + "/none.tjbb");
     dialogs_.answer(vbOK);

@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+namespace zcgl {
+
+// The program's temporary folders all live under one root folder of its own. Each is
+// removed with everything in it when its owner is done; one whose process ended first
+// (killed, crashed) is removed by the next start, which tells it by its lock file.
+
+// The root: the system's temporary folder + "/zcgl-work" (per user); tests set their own.
+QString WorkRoot();
+void SetWorkRoot(const QString& folder);
+
+class WorkFolder {
+public:
+    // A fresh empty folder under the root; path() is empty when none could be made.
+    WorkFolder();
+    ~WorkFolder();
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    bool isValid() const { return !path_.isEmpty(); }
+    // Without a separator at the end.
+    QString path() const { return path_; }
+    QString filePath(const QString& name) const { return path_ + u'/' + name; }
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+    QString path_;
+};
+
+// Removes what processes that have ended left under the root; the number of folders removed.
+int ClearLeftWorkFolders();
+
+}  // namespace zcgl
