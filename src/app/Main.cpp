@@ -15,11 +15,11 @@
 
 namespace zcgl {
 
-LoginOutcome FirstSignIn()
+LoginOutcome FirstSignIn(QWidget* over)
 {
     std::unique_ptr<frmLog> login;
     try {
-        login = std::make_unique<frmLog>();
+        login = std::make_unique<frmLog>(over);
     } catch (const DbError& e) {
         SharedRs.reset();
         SysConn.reset();
@@ -45,7 +45,7 @@ int Main()
         ReadFolders(programDir);
         if (!OpenSysDb())
             return 1;
-        if (const LoginOutcome outcome = FirstSignIn(); outcome != LoginOutcome::Passed)
+        if (const LoginOutcome outcome = FirstSignIn(&splash); outcome != LoginOutcome::Passed)
             return outcome == LoginOutcome::Cancelled ? 0 : 1;
         if (!OpenCopyData())
             return 1;
