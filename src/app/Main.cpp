@@ -43,6 +43,7 @@ int Main()
         splash.show();
         QCoreApplication::processEvents();
         ReadFolders(programDir);
+        SetDialogHomeFolder(DataFolder);
         if (!OpenSysDb())
             return 1;
         if (const LoginOutcome outcome = FirstSignIn(&splash); outcome != LoginOutcome::Passed)

@@ -69,6 +69,13 @@ std::optional<QString> BrowseForFolder(const QString& title, const QString& init
 std::optional<QFont> ChooseFont(const QFont& initial);
 std::optional<QColor> ChooseColor(const QColor& initial);
 
+// Where a file dialog opens when its caller names no folder: the folder the last dialog was
+// left in, else this one (the program sets its data folder).
+void SetDialogHomeFolder(const QString& folder);
+// The path a file dialog opens on for the file or folder its caller named: an absolute
+// path as it is, anything else within that folder.
+QString DialogStartPath(const QString& requested);
+
 // Puts the mouse pointer back to the arrow, however many waits were set.
 void ResetMousePointer();
 
