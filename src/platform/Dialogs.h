@@ -57,6 +57,18 @@ public:
     virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
 };
 
+// For work without anyone at the screen: message boxes are the subclass's to answer, every
+// other dialog is cancelled.
+class UnattendedDialogs : public DialogHandler {
+public:
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> openFile(const FileDialogRequest&) override { return {}; }
+    std::optional<QString> saveFile(const FileDialogRequest&) override { return {}; }
+    std::optional<QString> chooseFolder(const QString&, const QString&) override { return {}; }
+    std::optional<QFont> chooseFont(const QFont&) override { return {}; }
+    std::optional<QColor> chooseColor(const QColor&) override { return {}; }
+};
+
 // Installs a handler (nullptr restores the on-screen one); returns the previous handler.
 DialogHandler* SetDialogHandler(DialogHandler* handler);
 
