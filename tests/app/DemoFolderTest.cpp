@@ -135,4 +135,16 @@ TEST_F(DemoFolder, AFolderThatCannotBeFinishedIsLeftAsItWas)
     EXPECT_FALSE(SysConn || DataConn);
 }
 
+TEST_F(DemoFolder, TheWorkedExampleRunsAcrossTheTurnOfTheYear)
+{
+    // Its two closed months lie before the month of the day it is made.
+    for (const QDate& today : {QDate(2027, 1, 15), QDate(2027, 2, 28)}) {
+        SCOPED_TRACE(today.toString(Qt::ISODate).toStdString());
+        const QString folder = QDir(demo_).filePath(today.toString("MMdd"));
+        QStringList made;
+        EXPECT_NO_THROW(made = setup::MakeDemoFolder(folder, today));
+        EXPECT_TRUE(made.join('\n').contains("the open period is " + today.toString("yyyy-MM"))) << made.join('\n').toStdString();
+    }
+}
+
 }  // namespace
