@@ -34,7 +34,7 @@ private:
 
 // Answers every box with OK; a box not titled as expected is printed, since a timed run
 // that shows one has gone wrong.
-class BenchDialogs : public DialogHandler {
+class BenchDialogs : public UnattendedDialogs {
 public:
     explicit BenchDialogs(QString expectedTitle = {}) : expected_(std::move(expectedTitle)) { SetDialogHandler(this); }
     ~BenchDialogs() override { SetDialogHandler(nullptr); }
@@ -44,12 +44,6 @@ public:
             std::fprintf(stderr, "unexpected box: %s\n", qPrintable(box.text));
         return vbOK;
     }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> openFile(const FileDialogRequest&) override { return {}; }
-    std::optional<QString> saveFile(const FileDialogRequest&) override { return {}; }
-    std::optional<QString> chooseFolder(const QString&, const QString&) override { return {}; }
-    std::optional<QFont> chooseFont(const QFont&) override { return {}; }
-    std::optional<QColor> chooseColor(const QColor&) override { return {}; }
 
 private:
     QString expected_;

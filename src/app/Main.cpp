@@ -16,11 +16,11 @@
 
 namespace zcgl {
 
-LoginOutcome FirstSignIn()
+LoginOutcome FirstSignIn(QWidget* over)
 {
     std::unique_ptr<frmLog> login;
     try {
-        login = std::make_unique<frmLog>();
+        login = std::make_unique<frmLog>(over);
     } catch (const DbError& e) {
         SharedRs.reset();
         SysConn.reset();
@@ -45,9 +45,10 @@ int Main()
         splash.show();
         QCoreApplication::processEvents();
         ReadFolders(programDir);
+        SetDialogHomeFolder(DataFolder);
         if (!OpenSysDb())
             return 1;
-        if (const LoginOutcome outcome = FirstSignIn(); outcome != LoginOutcome::Passed)
+        if (const LoginOutcome outcome = FirstSignIn(&splash); outcome != LoginOutcome::Passed)
             return outcome == LoginOutcome::Cancelled ? 0 : 1;
         if (!OpenCopyData())
             return 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace zcgl {
 
 // The program's entry: the start-up sequence. Returns the exit code.
@@ -7,8 +9,9 @@ int Main();
 
 // The first sign-in, shown modally. Unless it passed the program ends: after a cancel
 // (the window has closed the system database), or after the system database failed while
-// the window loaded (the reason has been shown and the database is closed).
+// the window loaded (the reason has been shown and the database is closed). The window
+// belongs to `over` (the splash), so it stands in front of it with the focus.
 enum class LoginOutcome { Passed, Cancelled, Failed };
-LoginOutcome FirstSignIn();
+LoginOutcome FirstSignIn(QWidget* over = nullptr);
 
 }  // namespace zcgl

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -180,5 +181,16 @@ void frmLog::Command2_Click()
 }
 
 void frmLog::reject() { Command2_Click(); }
+
+void frmLog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The user types at once: the window comes to the front with the keyboard, after
+    // whatever activation the windows shown before it still have queued.
+    QTimer::singleShot(0, this, [this] {
+        raise();
+        activateWindow();
+    });
+}
 
 }  // namespace zcgl

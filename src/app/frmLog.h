@@ -32,6 +32,7 @@ public:
 
 protected:
     void reject() override;   // Esc and the close button act as Command2
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Form_Load();

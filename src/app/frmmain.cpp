@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "common/AssetSettings.h"
+#include "common/Periods.h"
 #include "platform/Dialogs.h"
 #include "platform/ModalWindow.h"
 #include "platform/Twips.h"
@@ -277,6 +278,7 @@ void frmmain::Form_Load()
         AddGroupButton(i, GroupCaptions[i]);
     GroupClick(0);
     fixload();
+    WarnOutsideOpenPeriod();
     if (HasRight(CurUserId, QStringLiteral("co08"), QStringLiteral("IsWrite"), false) && FirstStart
         && MsgBox(QStringLiteral("第一次启动固定资产帐套，是否进行初始设置？"), vbOKCancel + vbQuestion, QString()) == vbOK) {
         if (QWidget* wizard = FormRegistry::Create(QStringLiteral("frm_xx"))) {
@@ -568,14 +570,25 @@ void frmmain::closeEvent(QCloseEvent* event)
 void frmmain::Relogin()
 {
     closeOtherWindows();
+    bool signedIn = false;
     {
         frmLog login(this);
         login.ChangeUser = true;
         login.exec();
+        signedIn = login.ModalResult() == 1;
     }
     if (!OpenCopyData())
         EndProgram();
     fixload();
+    if (signedIn)
+        WarnOutsideOpenPeriod();
+}
+
+void frmmain::WarnOutsideOpenPeriod()
+{
+    // The user may go on: new bills then propose a date of the open period.
+    if (const QString warning = BizDateWarning(BizDate); !warning.isEmpty())
+        MsgBox(warning, vbOKOnly + vbExclamation, QStringLiteral("提示信息"));
 }
 
 }  // namespace zcgl

@@ -31,9 +31,11 @@ public:
     // 800 pixels; at the top left corner otherwise; never at a negative position.
     static QPoint Placement(const QSize& screen, const QSize& window);
 
-    // Load: placement, group buttons, the first group, fixload, the first-start offer.
+    // Load: placement, group buttons, the first group, fixload, the warning of a business
+    // date outside the open period, the first-start offer.
     void Form_Load();
     void fixload();
+    void WarnOutsideOpenPeriod();
 
     void GroupClick(int index);
     void ItemClick(int position);

@@ -8,6 +8,7 @@
 
 #include "common/Fillers.h"
 #include "common/Formatting.h"
+#include "common/Periods.h"
 #include "common/Lookups.h"
 #include "platform/DateW.h"
 #include "platform/Dialogs.h"
@@ -91,12 +92,12 @@ void FrmBBpBfBs::ClearBpBill()
 
 void FrmBBpBfBs::NewBillOpened()
 {
-    findChild<DateW*>(QStringLiteral("TxtDate4"))->setDate(QDate::currentDate());
+    findChild<DateW*>(QStringLiteral("TxtDate4"))->setDate(NewBillDate());
 }
 
 void FrmBBpBfBs::NewBillStarted()
 {
-    findChild<DateW*>(QStringLiteral("TxtDate4"))->setDate(QDate::currentDate());
+    findChild<DateW*>(QStringLiteral("TxtDate4"))->setDate(NewBillDate());
     CboDw->setFocus();
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/Fillers.h"
 #include "common/Formatting.h"
+#include "common/Periods.h"
 #include "common/InputFilters.h"
 #include "common/Lookups.h"
 #include "common/SqlText.h"
@@ -181,13 +182,13 @@ void FrmBBpDbBm::NewBillOpened()
 {
     CboDjLx->setCurrentIndex(0);
     CboDjLx_Click();
-    findChild<DateW*>(QStringLiteral("TxtDate3"))->setDate(QDate::currentDate());
+    findChild<DateW*>(QStringLiteral("TxtDate3"))->setDate(NewBillDate());
 }
 
 void FrmBBpDbBm::NewBillStarted()
 {
     CboDjLx_Click();
-    findChild<DateW*>(QStringLiteral("TxtDate3"))->setDate(QDate::currentDate());
+    findChild<DateW*>(QStringLiteral("TxtDate3"))->setDate(NewBillDate());
     VfgSum->setTextMatrix(2, 1, QString());
     if (CboJsDw->isEnabled())
         CboJsDw->setFocus();

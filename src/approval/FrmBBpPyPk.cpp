@@ -9,6 +9,7 @@
 
 #include "common/Fillers.h"
 #include "common/Formatting.h"
+#include "common/Periods.h"
 #include "common/Lookups.h"
 #include "platform/DateW.h"
 #include "platform/Dialogs.h"
@@ -141,12 +142,12 @@ void FrmBBpPyPk::ClearBpBill()
 void FrmBBpPyPk::NewBillOpened()
 {
     CboDjLx->setCurrentIndex(0);
-    findChild<DateW*>(QStringLiteral("TxtDate3"))->setDate(QDate::currentDate());
+    findChild<DateW*>(QStringLiteral("TxtDate3"))->setDate(NewBillDate());
 }
 
 void FrmBBpPyPk::NewBillStarted()
 {
-    findChild<DateW*>(QStringLiteral("TxtDate3"))->setDate(QDate::currentDate());
+    findChild<DateW*>(QStringLiteral("TxtDate3"))->setDate(NewBillDate());
     CboDw->setFocus();
 }
 

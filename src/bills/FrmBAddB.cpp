@@ -251,7 +251,7 @@ void FrmBAddB::ClearBill()
     VfgSJ->setEnabled(true);
     for (QLineEdit* b : {TxtAtt, TxtUnitPer, TxtAssetPer, TxtWareHouPer})
         b->clear();
-    txtdate->setDate(QDate::currentDate());
+    txtdate->setDate(NewBillDate());
     loading_ = true;
     resetGridRows();
     loading_ = false;
@@ -261,7 +261,7 @@ void FrmBAddB::ClearBill()
 
 void FrmBAddB::NewBillOpened()
 {
-    txtdate->setDate(QDate::currentDate());
+    txtdate->setDate(NewBillDate());
 }
 
 void FrmBAddB::NewBillStarted()

@@ -243,7 +243,7 @@ void FrmBDecB::ClearBill()
 
 void FrmBDecB::NewBillOpened()
 {
-    txtdate->setDate(QDate::currentDate());
+    txtdate->setDate(NewBillDate());
     posted_ = false;
     SetEditState(true);
 }

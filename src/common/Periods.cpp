@@ -1,5 +1,7 @@
 #include "common/Periods.h"
 
+#include <algorithm>
+
 #include "common/Formatting.h"
 #include "platform/VbConvert.h"
 #include "platform/VbFormat.h"
@@ -28,6 +30,14 @@ QString RequireDate(const QString& text)
     if (d.isEmpty())
         throw DbError(DbErr::TypeMismatch, QStringLiteral("'%1' 不是日期。").arg(text));
     return d;
+}
+
+// The first and last day of the current period; invalid when the calendar lacks it.
+std::pair<QDate, QDate> currentPeriodDays()
+{
+    QString first, last;
+    GetPeriodDates(CurYear, CurMonth, first, last);
+    return {QDate::fromString(first, Qt::ISODate), QDate::fromString(last, Qt::ISODate)};
 }
 
 }  // namespace
@@ -148,6 +158,27 @@ void MarkDeprDue()
     DataExecute(QStringLiteral("update fix_deprlist set ifdec=1 where iyear=? And iperiod>=?"),
                 {year, MonthValue(CurMonth)});
     DataExecute(QStringLiteral("update fix_deprlist set ifdec=1 where iyear>?"), {year});
+}
+
+QDate NewBillDate(const QDate& today)
+{
+    const auto [first, last] = currentPeriodDays();
+    if (!first.isValid() || !last.isValid() || last < first)
+        return today;
+    for (const QDate& d : {today, BizDate})
+        if (d.isValid() && d >= first && d <= last)
+            return d;
+    return std::clamp(today, first, last);
+}
+
+QString BizDateWarning(const QDate& bizDate)
+{
+    const auto [first, last] = currentPeriodDays();
+    if (!bizDate.isValid() || !first.isValid() || !last.isValid() || (bizDate >= first && bizDate <= last))
+        return {};
+    return QStringLiteral("业务日期%1不在当前会计期间%2年%3月（%4至%5）内，新单据的日期将取当前会计期间内的日期。")
+        .arg(DateText(bizDate), CurYear, Format(MonthValue(CurMonth), QStringLiteral("00")), DateText(first),
+             DateText(last));
 }
 
 }  // namespace zcgl

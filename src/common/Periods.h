@@ -28,6 +28,13 @@ bool IsFixClosedAt(QString& dateText);
 bool IsCycleEndMonth(int cycleMonths);
 // The month ("MM") holding the date, "0" when no month does, empty for a text that is no date.
 QString GetPeriodOfDate(const QString& dateText);
+// The date a new bill proposes: today when it lies in the open (current) period, else the
+// business date when that does, else the open period's day nearest to today; today when the
+// calendar lacks the current period.
+QDate NewBillDate(const QDate& today = QDate::currentDate());
+// What the sign-in says of a business date outside the open period; empty when it lies in
+// it, when it is no date, or when the calendar lacks the current period.
+QString BizDateWarning(const QDate& bizDate);
 // Marks the depreciation of the current and every later period as due again; joins the
 // caller's transaction.
 void MarkDeprDue();

@@ -230,7 +230,7 @@ void frmQtbd::ArrangeForKind()
         move(screen->availableGeometry().center() - rect().center());
     show();
     raise();
-    dwBdrq->setDateText(DateText(QDate::currentDate()));
+    dwBdrq->setDate(NewBillDate());
     if (PickedCode.isEmpty()) {
         // A new change gets back what showing a stored one took away.
         tbDivider->setVisible(true);

@@ -2,13 +2,16 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "platform/Application.h"
+#include "platform/UserSettings.h"
 
 namespace zcgl {
 
@@ -27,6 +30,20 @@ QString qtFilter(const QString& filter)
 }
 
 QWidget* activeParent() { return QApplication::activeWindow(); }
+
+QString homeFolder;
+const QString DialogSection = QStringLiteral("Dialogs");
+const QString LastFolderKey = QStringLiteral("LastFolder");
+
+// The folder of a chosen file (or the chosen folder) is where the next dialog opens.
+std::optional<QString> remembered(const QString& chosen, bool isFolder)
+{
+    if (chosen.isEmpty())
+        return std::nullopt;
+    SaveSetting(ProgramSettingsName(), DialogSection, LastFolderKey,
+                isFolder ? QDir(chosen).absolutePath() : QFileInfo(chosen).absolutePath());
+    return chosen;
+}
 
 class ScreenDialogs : public DialogHandler {
 public:
@@ -74,20 +91,21 @@ public:
 
     std::optional<QString> openFile(const FileDialogRequest& r) override
     {
-        const QString f = QFileDialog::getOpenFileName(activeParent(), r.title, r.fileName, qtFilter(r.filter));
-        return f.isEmpty() ? std::nullopt : std::optional<QString>(f);
+        return remembered(QFileDialog::getOpenFileName(activeParent(), r.title, DialogStartPath(r.fileName),
+                                                       qtFilter(r.filter)),
+                          false);
     }
 
     std::optional<QString> saveFile(const FileDialogRequest& r) override
     {
-        const QString f = QFileDialog::getSaveFileName(activeParent(), r.title, r.fileName, qtFilter(r.filter));
-        return f.isEmpty() ? std::nullopt : std::optional<QString>(f);
+        return remembered(QFileDialog::getSaveFileName(activeParent(), r.title, DialogStartPath(r.fileName),
+                                                       qtFilter(r.filter)),
+                          false);
     }
 
     std::optional<QString> chooseFolder(const QString& title, const QString& initial) override
     {
-        const QString f = QFileDialog::getExistingDirectory(activeParent(), title, initial);
-        return f.isEmpty() ? std::nullopt : std::optional<QString>(f);
+        return remembered(QFileDialog::getExistingDirectory(activeParent(), title, DialogStartPath(initial)), true);
     }
 
     std::optional<QFont> chooseFont(const QFont& initial) override
@@ -117,6 +135,20 @@ DialogHandler& handler() { return current ? *current : screenDialogs(); }
 }  // namespace
 
 DialogHandler* SetDialogHandler(DialogHandler* h) { return std::exchange(current, h); }
+
+void SetDialogHomeFolder(const QString& folder) { homeFolder = folder; }
+
+QString DialogStartPath(const QString& requested)
+{
+    if (QFileInfo(requested).isAbsolute())
+        return requested;
+    QString folder = GetSetting(ProgramSettingsName(), DialogSection, LastFolderKey);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = homeFolder;
+    if (folder.isEmpty())
+        return requested;
+    return requested.isEmpty() ? folder : QDir(folder).filePath(requested);
+}
 
 int MsgBox(const QString& text, int style, const QString& title)
 {

@@ -57,6 +57,18 @@ public:
     virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
 };
 
+// For work without anyone at the screen: message boxes are the subclass's to answer, every
+// other dialog is cancelled.
+class UnattendedDialogs : public DialogHandler {
+public:
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> openFile(const FileDialogRequest&) override { return {}; }
+    std::optional<QString> saveFile(const FileDialogRequest&) override { return {}; }
+    std::optional<QString> chooseFolder(const QString&, const QString&) override { return {}; }
+    std::optional<QFont> chooseFont(const QFont&) override { return {}; }
+    std::optional<QColor> chooseColor(const QColor&) override { return {}; }
+};
+
 // Installs a handler (nullptr restores the on-screen one); returns the previous handler.
 DialogHandler* SetDialogHandler(DialogHandler* handler);
 
@@ -68,6 +80,13 @@ std::optional<QString> GetSaveFileName(const FileDialogRequest& request);
 std::optional<QString> BrowseForFolder(const QString& title, const QString& initial = QString());
 std::optional<QFont> ChooseFont(const QFont& initial);
 std::optional<QColor> ChooseColor(const QColor& initial);
+
+// Where a file dialog opens when its caller names no folder: the folder the last dialog was
+// left in, else this one (the program sets its data folder).
+void SetDialogHomeFolder(const QString& folder);
+// The path a file dialog opens on for the file or folder its caller named: an absolute
+// path as it is, anything else within that folder.
+QString DialogStartPath(const QString& requested);
 
 // Puts the mouse pointer back to the arrow, however many waits were set.
 void ResetMousePointer();

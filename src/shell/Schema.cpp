@@ -20,5 +20,6 @@ QString resourceText(const QString& path)
 
 QString SystemSchemaSql() { return resourceText(QStringLiteral(":/schema/system.sql")); }
 QString AccountSchemaSql() { return resourceText(QStringLiteral(":/schema/account.sql")); }
+QString StandardListsSql() { return resourceText(QStringLiteral(":/schema/lists.sql")); }
 
 }  // namespace zcgl

@@ -15,7 +15,8 @@
 namespace zcgl {
 
 frmlogo::frmlogo(const QString& configFile, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    // Not kept on top: the sign-in window opens over it and must stay in front.
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
       LblVerNo(new QLabel(this)),
       Timer1(new QTimer(this)),
       picture_(Picture())

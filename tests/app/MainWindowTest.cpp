@@ -35,6 +35,7 @@ protected:
         CurYear = QString::number(copy_.year);
         CurMonth = QString("%1").arg(copy_.month, 2, 10, QChar('0'));
         StartMonth = CurMonth;
+        BizDate = QDate(copy_.year, copy_.month, 1);   // in the open period: no warning unless a test wants it
         DataExecute("UPDATE copys SET iffirstgd = 0");   // no first-start question unless a test wants it
     }
     void TearDown() override
@@ -395,6 +396,17 @@ TEST_F(EntryDispatch, DepreciationRunAsksForOneCardOnly)
     sqlite3_trace_v2(DataConn->handle(), 0, nullptr, nullptr);
     EXPECT_EQ(dialogs_.last().title, "计提折旧") << "cards were found";
     EXPECT_EQ(cardRows, 1);
+}
+
+TEST_F(MainWindow, ABusinessDateOutsideTheOpenPeriodIsWarnedOfAndTheUserGoesOn)
+{
+    BizDate = QDate(copy_.year, copy_.month, 1).addMonths(1);
+    dialogs_.answer(vbOK);
+    auto w = load();
+    EXPECT_TRUE(dialogs_.last().text.startsWith("业务日期" + BizDate.toString("yyyy-MM-dd") + "不在当前会计期间"))
+        << dialogs_.last().text.toStdString();
+    EXPECT_EQ(dialogs_.last().icon, vbExclamation);
+    EXPECT_EQ(w->CurrentGroup(), "编码设置") << "the window loads on";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -17,9 +18,11 @@
 #include "shell/Rights.h"
 #include "shell/StartUp.h"
 #include "shell/Passwords.h"
+#include "shell/frmlogo.h"
 #include "app/Main.h"
 #include "app/frmChanPass.h"
 #include "app/frmLog.h"
+#include "ModalSteps.h"
 #include "support/TestDataFolder.h"
 
 using namespace zcgl;
@@ -188,6 +191,47 @@ TEST_F(SignIn, SystemDatabaseFailingWhileTheWindowLoadsEndsInOrder)
     EXPECT_EQ(FirstSignIn(), LoginOutcome::Failed);
     EXPECT_TRUE(dialogs_.last().text.startsWith(FallbackErrorText(DbErr::StatementFault, {})));
     EXPECT_FALSE(SysConn);
+}
+
+TEST_F(SignIn, FirstSignInStandsInFrontOfTheSplashWithTheFocus)
+{
+    frmlogo splash(ConfigFilePath(folder()));
+    EXPECT_FALSE(splash.windowFlags() & Qt::WindowStaysOnTopHint) << "kept on top, it covers the sign-in";
+    splash.show();
+    bool shown = false;
+    test::whenShown<frmLog>([&](frmLog* w) {
+        EXPECT_EQ(w->parentWidget(), &splash) << "a window of the splash stands in front of it";
+        // A dialog counts as active along with its parent: ask for the window itself.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }));
+        EXPECT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
+        shown = true;
+        w->Command2_Click();
+    });
+    EXPECT_EQ(FirstSignIn(&splash), LoginOutcome::Cancelled);
+    EXPECT_TRUE(shown);
+}
+
+// Under a window manager, what the user sees: run by hand, e.g.
+//   ZCGL_SHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a sh -c 'openbox & sleep 1; build/tests/app/test_app \
+//       --gtest_also_run_disabled_tests --gtest_filter="*Screenshot*"'
+TEST_F(SignIn, DISABLED_ScreenshotSignInInFrontOfTheSplash)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs a display with a window manager";
+    frmlogo splash(ConfigFilePath(folder()));
+    splash.show();
+    QTest::qWait(500);
+    test::whenShown<frmLog>([&](frmLog* w) {
+        QTest::qWait(1000);   // the window manager places and stacks the window
+        const QImage screen = w->screen()->grabWindow(0).toImage();
+        screen.save(test::ShotPath("signin_over_splash.png"));
+        const QImage own = w->grab().toImage();
+        const QPoint centre = w->mapToGlobal(w->rect().center());
+        EXPECT_EQ(screen.pixel(centre), own.pixel(w->rect().center())) << "the sign-in is what shows there";
+        EXPECT_EQ(QApplication::activeWindow(), w);
+        w->Command2_Click();
+    });
+    FirstSignIn(&splash);
 }
 
 class PasswordChange : public SignIn {

@@ -47,6 +47,7 @@ protected:
 
 TEST_F(FrmBBpBfBsTest, OpensOnANewBillNumberedAcrossYears)
 {
+    BizDate = QDate(2007, 5, 18);
     {
         FrmBBpBfBs w;
         w.Prepare(false, QString(), {});
@@ -54,7 +55,7 @@ TEST_F(FrmBBpBfBsTest, OpensOnANewBillNumberedAcrossYears)
         EXPECT_TRUE(w.IsNewBill);
         EXPECT_FALSE(w.BillChanged);
         EXPECT_FALSE(w.TxtYno->isReadOnly());
-        EXPECT_EQ(date(w, 4)->dateText(), QDate::currentDate().toString("yyyy-MM-dd"));
+        EXPECT_EQ(date(w, 4)->dateText(), "2007-05-18") << "a date of the open period";
         EXPECT_EQ(w.VfgSJ->Rows(), 8);
         EXPECT_EQ(w.CboDw->currentText(), "演示单位");
         QStringList units;

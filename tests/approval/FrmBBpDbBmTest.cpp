@@ -53,12 +53,13 @@ protected:
 
 TEST_F(FrmBBpDbBmTest, TheBillTypePresetsTheUnits)
 {
+    BizDate = QDate(2007, 5, 18);
     FrmBBpDbBm w;
     w.Prepare(false, QString(), {});
     EXPECT_EQ(w.TxtYno->text(), "DbBp200700001");
     EXPECT_EQ(w.CboDjLx->currentText(), "调入");
     EXPECT_FALSE(w.BillChanged);
-    EXPECT_EQ(w.findChild<DateW*>("TxtDate3")->dateText(), QDate::currentDate().toString("yyyy-MM-dd"));
+    EXPECT_EQ(w.findChild<DateW*>("TxtDate3")->dateText(), "2007-05-18") << "a date of the open period";
     EXPECT_TRUE(w.Command("numsend")->isVisible());
     struct Case {
         int type;

@@ -83,13 +83,14 @@ protected:
 
 TEST_F(FrmBBpPyPkTest, OpensOnANewSurplusBillWhoseTypeIsAChange)
 {
+    BizDate = QDate(2007, 5, 18);
     FrmBBpPyPk w;
     w.Prepare(false, QString(), {});
     EXPECT_EQ(w.CboDjLx->currentText(), "盘盈");
     EXPECT_EQ(w.TxtYno->text(), "YkBp200700001");
     EXPECT_TRUE(w.IsNewBill);
     EXPECT_FALSE(w.BillChanged);
-    EXPECT_EQ(date(w, 3)->dateText(), QDate::currentDate().toString("yyyy-MM-dd"));
+    EXPECT_EQ(date(w, 3)->dateText(), "2007-05-18") << "a date of the open period";
     EXPECT_EQ(w.CboDw->currentText(), "演示单位");
     EXPECT_EQ(w.VfgSJ->Rows(), 8);
     EXPECT_EQ(w.VfgSJ->Cols(), 14);

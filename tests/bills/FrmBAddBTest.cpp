@@ -57,12 +57,13 @@ protected:
 TEST_F(FrmBAddBTest, OpensOnANewNumberedBillAndLogsItsUse)
 {
     exec("INSERT INTO BAddB (BillCode) VALUES ('RK200600041')");
+    BizDate = QDate(2007, 5, 18);
     {
         FrmBAddB w;
         w.Prepare(false, QString());
         EXPECT_EQ(w.TxtYno->text(), "RK200700042") << "the serial runs on across years";
         EXPECT_FALSE(w.TxtYno->isReadOnly());
-        EXPECT_EQ(w.txtdate->text(), QDate::currentDate().toString("yyyy-MM-dd")) << "a date without a time";
+        EXPECT_EQ(w.txtdate->text(), "2007-05-18") << "a date of the open period, without a time";
         EXPECT_TRUE(w.IsNew());
         EXPECT_FALSE(w.IsChanged());
         EXPECT_EQ(w.VfgSJ->Rows(), 9);

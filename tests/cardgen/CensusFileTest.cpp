@@ -16,24 +16,25 @@ namespace zcgl::test {
 
 namespace {
 
-// The shared fixtures lie beside the project's checkout.
+// The real desktop-database file may not be committed: ZCGL_FIXTURES names the folder that
+// holds it (.ci/run sets it). Empty when it is not there.
 QString fixture(const QString& name)
 {
-    const QString source = qEnvironmentVariable("ZCGL_SOURCE_DIR");
-    for (const char* up : {"/../shared/fixtures/", "/../../shared/fixtures/"}) {
-        const QString path = source + QString::fromLatin1(up) + name;
-        if (QFile::exists(path))
-            return path;
-    }
-    return QString();
+    const QString folder = qEnvironmentVariable("ZCGL_FIXTURES");
+    const QString path = folder.isEmpty() ? QString() : QDir(folder).filePath(name);
+    return !path.isEmpty() && QFile::exists(path) ? path : QString();
 }
+
+const char* const NeedsFixture =
+    "needs the census fixture mdb/DateTestDatabase.mdb in the folder that ZCGL_FIXTURES names";
 
 }  // namespace
 
 TEST(CensusFile, ARealFileListsItsTablesAndReadsRowsAndDates)
 {
     const QString path = fixture("mdb/DateTestDatabase.mdb");
-    ASSERT_FALSE(path.isEmpty()) << "shared fixtures not found beside " << qPrintable(qEnvironmentVariable("ZCGL_SOURCE_DIR"));
+    if (path.isEmpty())
+        GTEST_SKIP() << NeedsFixture;
     MdbCensusSource file(path);
     EXPECT_TRUE(file.TableNames().contains("DateTest"));
     const std::vector<CensusRecord> rows = file.Rows("datetest");   // table names in any case
@@ -74,7 +75,6 @@ class CensusWindowTest : public CardGenFixture {};
 TEST_F(CensusWindowTest, TheWindowTellsWhyItHasNoUnitsAndStaysUsable)
 {
     const QString real = fixture("mdb/DateTestDatabase.mdb");
-    ASSERT_FALSE(real.isEmpty());
     QTemporaryDir census;
     const struct {
         const char* file;   // copied in as QzVor2004.mdb; null: no file
@@ -90,6 +90,8 @@ TEST_F(CensusWindowTest, TheWindowTellsWhyItHasNoUnitsAndStaysUsable)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         QFile::remove(target);
+        if (c.file && QByteArray(c.file) == "real" && real.isEmpty())
+            GTEST_SKIP() << NeedsFixture;   // the cases before it have run
         if (c.file && QByteArray(c.file) == "real")
             ASSERT_TRUE(QFile::copy(real, target));
         else if (c.file) {

@@ -170,4 +170,33 @@ TEST_F(Periods, MarkDeprDueFromTheCurrentPeriodOn)
     EXPECT_EQ(scalar("SELECT count(*) FROM fix_deprlist").toInt(), 35) << "no row added for 2007.5";
 }
 
+TEST_F(Periods, NewBillsProposeADateOfTheOpenPeriod)
+{
+    const QDate inside(2007, 5, 18), later(2007, 8, 3), earlier(2006, 12, 30);
+    const struct {
+        QDate today, bizDate, proposed;
+    } cases[] = {
+        {inside, later, inside},                     // today, as long as it lies in the period
+        {later, QDate(2007, 5, 9), QDate(2007, 5, 9)},   // else the business date
+        {later, later, QDate(2007, 5, 31)},          // else the period's nearest day
+        {earlier, QDate(), QDate(2007, 5, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+        BizDate = c.bizDate;
+        EXPECT_EQ(NewBillDate(c.today), c.proposed);
+    }
+    CurYear = "2008";   // a period the calendar lacks changes nothing
+    EXPECT_EQ(NewBillDate(later), later);
+}
+
+TEST_F(Periods, SignInWarnsOfABusinessDateOutsideTheOpenPeriod)
+{
+    EXPECT_EQ(BizDateWarning(QDate(2007, 5, 31)), "");
+    EXPECT_EQ(BizDateWarning(QDate()), "");
+    EXPECT_EQ(BizDateWarning(QDate(2007, 6, 1)),
+              "业务日期2007-06-01不在当前会计期间2007年05月（2007-05-01至2007-05-31）内，"
+              "新单据的日期将取当前会计期间内的日期。");
+}
+
 }  // namespace

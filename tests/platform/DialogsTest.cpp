@@ -1,11 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Screenshots.h"
 
 using namespace zcgl;
 
@@ -53,4 +65,63 @@ TEST(Dialogs, AnErrorNoWindowHandledIsShownAndTheProgramGoesOn)
     QCoreApplication::sendEvent(&target, &event);
     EXPECT_EQ(script.last().text, FallbackErrorText(DbErr::Locked, "locked"));
     EXPECT_EQ(script.last().title, "错误信息");
+}
+
+namespace {
+
+// Runs `act` on the file dialog the call opens on screen.
+template <typename Call>
+auto withFileDialog(const std::function<void(QFileDialog*)>& act, Call call)
+{
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+            poll.stop();
+            act(d);
+        }
+    });
+    poll.start(10);
+    return call();
+}
+
+}  // namespace
+
+TEST(Dialogs, FileDialogsSpeakChineseAndOpenInTheDataFolderThenInTheLastOneUsed)
+{
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("user"));
+    const QString data = dir.filePath("data"), other = dir.filePath("other");
+    QDir().mkpath(data);
+    QDir().mkpath(other);
+    QFile chosen(QDir(other).filePath("a.txt"));
+    ASSERT_TRUE(chosen.open(QIODevice::WriteOnly));
+    chosen.close();
+    SetDialogHomeFolder(data);
+
+    const auto opened = withFileDialog(
+        [&](QFileDialog* d) {
+            EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(data).canonicalPath());
+            const QString lookIn = d->findChild<QLabel*>("lookInLabel")->text();
+            EXPECT_EQ(lookIn, QCoreApplication::translate("QFileDialog", "Look in:"));
+            EXPECT_NE(lookIn, "Look in:") << "Qt's Chinese texts are loaded";
+            const auto* buttons = d->findChild<QDialogButtonBox*>("buttonBox");
+            EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), "取消");
+            if (qEnvironmentVariableIsSet("ZCGL_SHOT_DIR"))
+                d->grab().save(test::ShotPath("file_dialog.png"));
+            d->selectFile(chosen.fileName());
+            static_cast<QDialog*>(d)->accept();   // as the Open button does
+        },
+        [] { return GetOpenFileName({"打开", "文本文件|*.txt", {}}); });
+    EXPECT_EQ(opened, chosen.fileName());
+
+    // The next dialog opens where the last one was left; a name alone lands in that folder.
+    withFileDialog(
+        [&](QFileDialog* d) {
+            EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(other).canonicalPath());
+            d->reject();
+        },
+        [] { return GetSaveFileName({"导出为 Excel 文件", "Excel 工作簿(*.xlsx)|*.xlsx", "表.xlsx"}); });
+    EXPECT_EQ(DialogStartPath("表.xlsx"), QDir(other).filePath("表.xlsx"));
+    EXPECT_EQ(DialogStartPath("/srv/x.txt"), "/srv/x.txt") << "a folder the caller names is kept";
+    SetDialogHomeFolder({});
 }

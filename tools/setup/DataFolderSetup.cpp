@@ -91,18 +91,23 @@ void CreateAccountDataFile(const QString& path, const CopySpec& copy)
     auto conn = createFile(path);
     inTransaction(conn, [&] {
         conn->ExecuteScript(AccountSchemaSql());
+        const int summarising = copy.summarising ? -1 : 0;
         conn->Execute(QStringLiteral(
             "INSERT INTO copys (copy_id, copy_name, co_name, acc_manager, cur_year, cur_month, start_year, "
-            "start_month, co_type, IfTraUnit, iffirstgd) VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, -1, -1)"),
+            "start_month, co_type, IfTraUnit, iffirstgd) VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, ?, -1)"),
             {copy.id, copy.name, copy.unitName, copy.year, copy.month, copy.year, copy.month,
-             QStringLiteral("总工会单位")});
+             copy.summarising ? QStringLiteral("总工会单位") : QStringLiteral("附属单位"), summarising});
         insertCalendar(*conn, copy.year);
         conn->Execute(QStringLiteral(
             "INSERT INTO UnitInfo (UnitCode, Unitname, Manager, UnitLevel, IfSelf, IfTraUnit, IfOther, UnitXz) "
-            "VALUES (?, ?, '', 0, 1, -1, 0, 0)"),
-            {copy.unitCode, copy.unitName});
+            "VALUES (?, ?, '', 0, 1, ?, 0, 0)"),
+            {copy.unitCode, copy.unitName, summarising});
+        if (copy.standardLists)
+            AddStandardLists(*conn);
     }, path);
 }
+
+void AddStandardLists(Connection& conn) { conn.ExecuteScript(StandardListsSql()); }
 
 void AddCopy(const QString& folder, const CopySpec& copy)
 {
@@ -134,15 +139,6 @@ void AddUser(const QString& folder, const UserSpec& user, const QStringList& cop
             for (const QString& fun : AllFunctionIds())
                 grant.execute({user.id, copyId, fun});
     });
-}
-
-void MakeDemoFolder(const QString& folder)
-{
-    CreateSystemDatabase(systemDb(folder));
-    const CopySpec demo;
-    AddCopy(folder, demo);
-    AddUser(folder, UserSpec{QStringLiteral("demo"), QStringLiteral("演示用户"), QString()}, {demo.id});
-    InstallWorkbookTemplates(folder);
 }
 
 void InstallWorkbookTemplates(const QString& folder)

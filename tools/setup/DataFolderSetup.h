@@ -18,6 +18,8 @@ struct CopySpec {
     int month = QDate::currentDate().month();
     QString unitCode = QStringLiteral("110000");
     QString unitName = QStringLiteral("演示单位");
+    bool summarising = true;      // a federation unit, which receives and sums its members' data
+    bool standardLists = false;   // the change ways and usage states a unit starts from
     QString dataFile() const { return QStringLiteral("zt%1.mda").arg(id); }
 };
 
@@ -33,14 +35,15 @@ void CreateSystemDatabase(const QString& path);
 // Adds the program's region table (province, city and county codes) to xzq; the caller
 // holds the transaction.
 void LoadRegions(Connection& conn);
-// The account set's data file with its tables, its copys row and the year's calendar.
+// The account set's data file with its tables, its copys row, the year's calendar, the own
+// unit and, when asked for, the standard lists.
 void CreateAccountDataFile(const QString& path, const CopySpec& copy);
+// The standard change ways and usage states; the caller holds the transaction.
+void AddStandardLists(Connection& conn);
 // Registers the account set in the folder's system database and makes its data file.
 void AddCopy(const QString& folder, const CopySpec& copy);
 // Adds the user with read and write rights on every function of the given account sets.
 void AddUser(const QString& folder, const UserSpec& user, const QStringList& copyIds);
-// A folder ready for a first start: the demo user, the demo account set, the templates.
-void MakeDemoFolder(const QString& folder);
 // The statistics workbook template and its backup in the folder's "mod" (both replaced).
 // Throws DbError when they cannot be written.
 void InstallWorkbookTemplates(const QString& folder);
