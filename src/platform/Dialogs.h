@@ -69,6 +69,10 @@ std::optional<QString> BrowseForFolder(const QString& title, const QString& init
 std::optional<QFont> ChooseFont(const QFont& initial);
 std::optional<QColor> ChooseColor(const QColor& initial);
 
+// The width a window's title bar needs to show the title whole; message boxes are at
+// least this wide.
+int TitleBarWidth(const QString& title);
+
 // Puts the mouse pointer back to the arrow, however many waits were set.
 void ResetMousePointer();
 
