@@ -273,17 +273,9 @@ void ApprovalFrame::AddGrids(int top, int gridHeight)
         const ApprovalColumn& c = kind_.columns.value(col);
         if (!c.number || VfgSJ->ColFormat(col).isEmpty())
             return;
-        QString text = VfgSJ->EditText();
-        int caret = VfgSJ->EditSelStart();
-        // A key typed over a selection is judged on the text it leaves.
-        auto* line = VfgSJ->findChild<QLineEdit*>();
-        if (line && line->hasSelectedText() && key != vbKeyBack && key != vbKeyReturn) {
-            caret = line->selectionStart();
-            text.remove(caret, int(line->selectedText().size()));
-        }
         int integers = 12;
         int decimals = 2;
-        key = NumTextKeyPress(text, key, integers, decimals, caret, VfgSJ->ColFormat(col));
+        key = NumTextKeyPress(VfgSJ->EditText(), key, integers, decimals, VfgSJ->EditSelStart(), VfgSJ->ColFormat(col));
     });
     // Only the reason (row 2 of a three-row totals grid) takes typing.
     VfgSum->setBeforeEdit([this](int row, int col, bool& cancel) {
