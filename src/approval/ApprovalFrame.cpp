@@ -1210,10 +1210,8 @@ void ApprovalFrame::SaveBpCellWidths()
     templateOpen_ = false;
 }
 
-bool ApprovalFrame::printerReady()
+bool ApprovalFrame::templateReady()
 {
-    if (!PrnHasPrinter())
-        return false;
     if (!templateOpen_) {
         MsgBox(QStringLiteral("找不到打印模板“") + templatePath_ + QStringLiteral("”，不能打印！"),
                vbOKOnly + vbExclamation, Notice);
@@ -1238,7 +1236,7 @@ void ApprovalFrame::fillPrintTemplate()
 
 void ApprovalFrame::m_print_Click()
 {
-    if (!printerReady())
+    if (!PrnHasPrinter() || !templateReady())
         return;
     fillPrintTemplate();
     cell_->Cell->PrintSheet(0);
@@ -1246,7 +1244,7 @@ void ApprovalFrame::m_print_Click()
 
 void ApprovalFrame::m_prnview_Click()
 {
-    if (!printerReady())
+    if (!templateReady())
         return;
     fillPrintTemplate();
     cell_->Cell->PrintPreview(0);
@@ -1254,7 +1252,7 @@ void ApprovalFrame::m_prnview_Click()
 
 void ApprovalFrame::m_printer_Click()
 {
-    if (printerReady())
+    if (templateReady())
         cell_->Cell->PrintPageSetup(0);
 }
 

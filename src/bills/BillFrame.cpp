@@ -514,8 +514,6 @@ void BillFrame::openTemplate()
 
 bool BillFrame::templateReady()
 {
-    if (!PrnHasPrinter())
-        return false;
     if (!templateOpen_) {
         MsgBox(QStringLiteral("找不到打印模板“") + templatePath_ + QStringLiteral("”，不能打印！"),
                vbOKOnly + vbExclamation, Notice);
@@ -533,7 +531,7 @@ void BillFrame::FillPrintTemplate()
 
 void BillFrame::PrintBill()
 {
-    if (!templateReady())
+    if (!PrnHasPrinter() || !templateReady())
         return;
     FillPrintTemplate();
     cell_->Cell->PrintSheet(0);

@@ -205,8 +205,7 @@ void frmBdlb::PrintList()
 
 void frmBdlb::PreviewList()
 {
-    if (PrnHasPrinter())
-        PreviewGridReport(dtChange, windowTitle(), nullptr, this);
+    PreviewGridReport(dtChange, windowTitle(), nullptr, this);
     ResetMousePointer();
 }
 

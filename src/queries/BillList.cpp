@@ -256,8 +256,6 @@ void BillListWindow::Doprint()
 
 void BillListWindow::DoPreView()
 {
-    if (spec_.previewNeedsPrinter && !PrnHasPrinter())
-        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PreviewGridReport(dt1, spec_.caption, title, this);
     ResetMousePointer();

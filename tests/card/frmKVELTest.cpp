@@ -120,11 +120,16 @@ TEST_F(frmKVELTest, PrintCommandsUseTheEditorsTemplatesWhichAreWrittenBackResetO
     const QString printer = SystemPrinter().DeviceName;
     SystemPrinter().DeviceName.clear();
     run("A", [&](frmKVEL& w) {
-        dialogs_.answer(vbOK).answer(vbOK);
+        dialogs_.answer(vbOK);
         action(w, "m_print")->trigger();
         EXPECT_EQ(dialogs_.last().text, "未安装打印机！");
+        // Page setup needs no printer.
+        QTimer::singleShot(0, [] {
+            if (QWidget* setup = QApplication::activeModalWidget())
+                setup->close();
+        });
         action(w, "m_printer")->trigger();
-        EXPECT_EQ(dialogs_.last().text, "未安装打印机！");
+        EXPECT_EQ(dialogs_.boxes().size(), 1u);
     });
     SystemPrinter().DeviceName = printer;
     SetCellTemplateFolder(QString());

@@ -1,10 +1,13 @@
 #include "platform/Application.h"
+#include "platform/SystemPrinter.h"
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     zcgl::Application app(argc, argv);
+    // The same machine everywhere: no printer unless a test gives one.
+    zcgl::MachineDefaultPrinter = [] { return zcgl::SystemPrinterInfo{}; };
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
