@@ -565,8 +565,7 @@ void BillFrame::closeEvent(QCloseEvent* event)
 
 void BillFrame::reject()
 {
-    if (traits_.formKeys)
-        close();
+    close();   // Esc closes as the frame's close does, asking about changes
 }
 
 void BillFrame::keyPressEvent(QKeyEvent* event)

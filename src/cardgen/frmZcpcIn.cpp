@@ -15,6 +15,7 @@
 #include "cardgen/CardWriter.h"
 #include "common/AssetSettings.h"
 #include "common/Fillers.h"
+#include "common/InputFilters.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
@@ -50,6 +51,7 @@ frmZcpcIn::frmZcpcIn(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmZcpcIn"));
     setWindowTitle(QStringLiteral("导入资产清查初始卡片"));
+    CloseOnEscape(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     auto button = [this](QPushButton*& b, const char* name, const char* caption, int left) {
         b = new QPushButton(QString::fromUtf8(caption), this);
