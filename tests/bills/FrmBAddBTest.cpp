@@ -133,10 +133,15 @@ TEST_F(FrmBAddBTest, AmountCellsRefuseDigitsPastTheirLimitAsTypedAndCanBeTypedOv
     FlexGrid* g = w.VfgSJ;
     typeCell(g, 1, 0, "02");
     typeCell(g, 1, 1, "电脑");
-    // Typed as a user does: the cell chosen, then the keys, the first of which opens it.
+    // Typed as a user does: the cell chosen, then the keys, the first of which opens it;
+    // each key goes where the focus is.
+    const auto typeKeys = [](const QString& keys) {
+        for (const QChar c : keys)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    };
     g->setFocus();
     g->setCurrentCell(1, 6);
-    QTest::keyClicks(g->viewport(), QStringLiteral("123456789012345678901234567890"));
+    typeKeys(QStringLiteral("123456789012345678901234567890"));
     auto* editor = g->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "123456789012") << "the thirteenth digit is refused as it is typed";
@@ -146,7 +151,7 @@ TEST_F(FrmBAddBTest, AmountCellsRefuseDigitsPastTheirLimitAsTypedAndCanBeTypedOv
 
     // A full cell is typed over: the new digits replace it.
     g->setCurrentCell(1, 6);
-    QTest::keyClicks(g->viewport(), QStringLiteral("4500"));
+    typeKeys(QStringLiteral("4500"));
     editor = g->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Return);
