@@ -119,7 +119,7 @@ void frmChanPass::cmdOK_Click()
         return;
     }
     accept();
-    MsgBox(QStringLiteral("密码修改成功！"), vbOKOnly + vbExclamation, Notice);
+    MsgBox(QStringLiteral("密码修改成功！"), vbOKOnly + vbInformation, Notice);
 }
 
 }  // namespace zcgl

@@ -273,17 +273,9 @@ void ApprovalFrame::AddGrids(int top, int gridHeight)
         const ApprovalColumn& c = kind_.columns.value(col);
         if (!c.number || VfgSJ->ColFormat(col).isEmpty())
             return;
-        QString text = VfgSJ->EditText();
-        int caret = VfgSJ->EditSelStart();
-        // A key typed over a selection is judged on the text it leaves.
-        auto* line = VfgSJ->findChild<QLineEdit*>();
-        if (line && line->hasSelectedText() && key != vbKeyBack && key != vbKeyReturn) {
-            caret = line->selectionStart();
-            text.remove(caret, int(line->selectedText().size()));
-        }
         int integers = 12;
         int decimals = 2;
-        key = NumTextKeyPress(text, key, integers, decimals, caret, VfgSJ->ColFormat(col));
+        key = NumTextKeyPress(VfgSJ->EditText(), key, integers, decimals, VfgSJ->EditSelStart(), VfgSJ->ColFormat(col));
     });
     // Only the reason (row 2 of a three-row totals grid) takes typing.
     VfgSum->setBeforeEdit([this](int row, int col, bool& cancel) {
@@ -1232,10 +1224,8 @@ void ApprovalFrame::SaveBpCellWidths()
     templateOpen_ = false;
 }
 
-bool ApprovalFrame::printerReady()
+bool ApprovalFrame::templateReady()
 {
-    if (!PrnHasPrinter())
-        return false;
     if (!templateOpen_) {
         MsgBox(QStringLiteral("找不到打印模板“") + templatePath_ + QStringLiteral("”，不能打印！"),
                vbOKOnly + vbExclamation, Notice);
@@ -1260,7 +1250,7 @@ void ApprovalFrame::fillPrintTemplate()
 
 void ApprovalFrame::m_print_Click()
 {
-    if (!printerReady())
+    if (!PrnHasPrinter() || !templateReady())
         return;
     fillPrintTemplate();
     cell_->Cell->PrintSheet(0);
@@ -1268,7 +1258,7 @@ void ApprovalFrame::m_print_Click()
 
 void ApprovalFrame::m_prnview_Click()
 {
-    if (!printerReady())
+    if (!templateReady())
         return;
     fillPrintTemplate();
     cell_->Cell->PrintPreview(0);
@@ -1276,7 +1266,7 @@ void ApprovalFrame::m_prnview_Click()
 
 void ApprovalFrame::m_printer_Click()
 {
-    if (printerReady())
+    if (templateReady())
         cell_->Cell->PrintPageSetup(0);
 }
 

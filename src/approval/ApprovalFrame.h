@@ -156,7 +156,7 @@ private:
     void setLocked(bool lock);
     void startNewBill();
     void openTemplate();
-    bool printerReady();
+    bool templateReady();
     void fillPrintTemplate();
     bool refuse(const QString& text, const QString& title, QWidget* focus);
     bool writeBill();

@@ -541,8 +541,6 @@ void BillFrame::openTemplate()
 
 bool BillFrame::templateReady()
 {
-    if (!PrnHasPrinter())
-        return false;
     if (!templateOpen_) {
         MsgBox(QStringLiteral("找不到打印模板“") + templatePath_ + QStringLiteral("”，不能打印！"),
                vbOKOnly + vbExclamation, Notice);
@@ -560,7 +558,7 @@ void BillFrame::FillPrintTemplate()
 
 void BillFrame::PrintBill()
 {
-    if (!templateReady())
+    if (!PrnHasPrinter() || !templateReady())
         return;
     FillPrintTemplate();
     cell_->Cell->PrintSheet(0);
@@ -594,8 +592,7 @@ void BillFrame::closeEvent(QCloseEvent* event)
 
 void BillFrame::reject()
 {
-    if (traits_.formKeys)
-        close();
+    close();   // Esc closes as the frame's close does, asking about changes
 }
 
 void BillFrame::keyPressEvent(QKeyEvent* event)

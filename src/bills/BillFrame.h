@@ -36,13 +36,14 @@ void StartBillWindow(const QVariantList& args)
 // condition), stepping 首张/上张/下张/末张 under the filter, the search through the bill
 // kind's filter dialog, the save question, continuous entry, the write right, locking of a
 // bill whose month is closed (and of a read-only user, on every load), delete with its card
-// guard, the usage log, and the print template on the shared report-cell control.
+// guard, the usage log, the print template on the shared report-cell control, and Esc,
+// which closes the bill as its frame's close does.
 //
 // A bill plugs in only what differs:
 //   - a BillTraits: tables and card links, number kind, filter dialog, template file, the
 //     file menu's entries, whether it has line commands, which commands the closed-month
 //     lock disables, whether an empty lock date is told, the delete box's icon, and
-//     whether the form turns Enter into Tab and closes on Esc;
+//     whether the form turns Enter into Tab;
 //   - its fields, placed on Body() and handed over with setNumberBox();
 //   - InitBill (lists, grid: once at opening), ClearBill (fields of a new bill),
 //     NewBillOpened (fields of the bill offered at opening), ReadBill (show a stored bill),
@@ -60,7 +61,7 @@ struct BillTraits {
     QStringList editCommands;    // actions the closed-month lock disables
     bool tellEmptyDate = false;  // a stored bill without a date: "日期不能为空！", edit commands off
     int deleteIcon = 0;          // icon of "确定要删除当前单据吗？"
-    bool formKeys = false;       // Enter moves on as Tab, Esc closes
+    bool formKeys = false;       // Enter moves on as Tab
     QStringList postCommands;    // "name|caption" entries after the line commands, run by PostCommand
     bool deleteFallsBack = false;   // after a delete with no later bill, the previous one is shown
 };

@@ -10,6 +10,7 @@
 #include <QToolBar>
 
 #include "bills/DecBillData.h"
+#include "common/AssetSettings.h"
 #include "common/Fillers.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
@@ -87,8 +88,9 @@ FrmBDecBInsert::FrmBDecBInsert(QWidget* parent) : QDialog(parent)
         g->setTextMatrix(0, col, QString::fromUtf8(heads[col]));
         g->setColWidth(col, col == 0 ? 600 : 1300);
     }
+    g->setColDataType(0, FlexGrid::flexDTBoolean);
     g->setColDataType(9, FlexGrid::flexDTDouble);
-    g->setColFormat(9, QStringLiteral("#,###.##"));
+    g->setColFormat(9, PriceFormat);
     g->setColAlignment(9, Qt::AlignRight);
     g->setEditable(false);
     connect(g, &QTableWidget::cellClicked, this, [this](int row, int col) { CellClick(row, col); });
@@ -147,6 +149,7 @@ void FrmBDecBInsert::LoadCards()
     for (const char* name : {"MnuFile_Save", "MnuEdit_SelectAll", "MnuEdit_ClearAll", "Toolbar1.Save",
                              "Toolbar1.SelectAll", "Toolbar1.ClearAll"})
         actions_.value(QString::fromLatin1(name))->setEnabled(any);
+    g->FitColumns();
     StatusBar1->showMessage(QStringLiteral("卡片数量：") + QString::number(cards.size()));
 }
 
@@ -158,10 +161,6 @@ bool FrmBDecBInsert::Checked(int row) const
 void FrmBDecBInsert::SetChecked(int row, bool on)
 {
     VSFlexGrid1->setTextMatrix(row, 0, on ? Yes : No);
-    if (QTableWidgetItem* item = VSFlexGrid1->item(row, 0)) {
-        item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-        item->setForeground(Qt::transparent);
-    }
 }
 
 void FrmBDecBInsert::CellClick(int row, int col)

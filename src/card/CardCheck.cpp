@@ -6,6 +6,7 @@
 #include "common/AssetSettings.h"
 #include "common/BillNumbers.h"
 #include "common/CodeLevels.h"
+#include "common/Formatting.h"
 #include "common/Periods.h"
 #include "platform/Dialogs.h"
 #include "platform/VbConvert.h"
@@ -36,7 +37,7 @@ std::optional<CheckFailure> checkCardDate(const CardForm& f, const CheckContext&
     if (ctx.mode == QLatin1String("I")) {
         const QDate start = dateOf(FixStartDate);
         if (!start.isValid() || dateOf(f.jkDate) >= start)
-            return refuse(QStringLiteral("增加日期应在起始日期") + FixStartDate + QStringLiteral("之前！"), focus);
+            return refuse(QStringLiteral("建卡日期应在起始日期") + FixStartDate + QStringLiteral("之前！"), focus);
     } else if (ctx.mode == QLatin1String("A")) {
         QString first, last;
         GetPeriodDates(CurYear, CurMonth, first, last);
@@ -71,6 +72,24 @@ std::optional<CheckFailure> checkRepairDates(const CardForm& f)
 bool IsDateText(const QString& text)
 {
     return dateOf(text).isValid();
+}
+
+QString ProposedCardDate(const QString& mode, const QDate& today)
+{
+    if (mode == QLatin1String("I")) {
+        const QDate start = dateOf(FixStartDate);
+        if (start.isValid() && today >= start)
+            return DateText(start.addDays(-1));
+    } else if (mode == QLatin1String("A")) {
+        QString first, last;
+        GetPeriodDates(CurYear, CurMonth, first, last);
+        const QString day = DateText(today);
+        if (!first.isEmpty() && day < first)
+            return first;
+        if (!last.isEmpty() && day > last)
+            return last;
+    }
+    return DateText(today);
 }
 
 std::optional<CheckFailure> CheckCardInput(CardForm& f, const CheckContext& ctx)

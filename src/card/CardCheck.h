@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <QDate>
 #include <optional>
 
 #include "card/CardForm.h"
@@ -22,5 +23,10 @@ std::optional<CheckFailure> CheckCardInput(CardForm& f, const CheckContext& ctx)
 
 // Whether a date text is a real date (yyyy-mm-dd).
 bool IsDateText(const QString& text);
+
+// The date a blank card proposes: today, unless the save would refuse it: in mode "I"
+// then the day before the system's start, in mode "A" the nearer end of the current
+// accounting month.
+QString ProposedCardDate(const QString& mode, const QDate& today);
 
 }  // namespace zcgl

@@ -110,8 +110,6 @@ CellWorkbook& CardPrintTemplates::Book(int tab) { return forms_[tab]->Cell->Book
 
 bool CardPrintTemplates::ready(int tab)
 {
-    if (!PrnHasPrinter())
-        return false;
     if (!loaded_[tab]) {
         MsgBox(QStringLiteral("打印模板不能打开，不能打印：") + QDir::toNativeSeparators(TemplatePath(FileNames[tab])) +
                    u'\n' + errors_[tab],
@@ -133,7 +131,7 @@ void CardPrintTemplates::fill(int tab, const CardForm& f)
 
 bool CardPrintTemplates::Print(int tab, const CardForm& f)
 {
-    if (!ready(tab))
+    if (!PrnHasPrinter() || !ready(tab))
         return false;
     fill(tab, f);
     return forms_[tab]->Cell->PrintSheet(Sheet);

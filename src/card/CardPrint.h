@@ -33,8 +33,8 @@ public:
     // one, else the program's template folder.
     static QString TemplatePath(const QString& fileName);
 
-    // The commands of the tab in front: false (after a message) when there is no printer
-    // or the template is not there.
+    // The commands of the tab in front: false (after a message) when the template is not
+    // there, or, for printing, when there is no printer.
     bool Print(int tab, const CardForm& f);
     bool Preview(int tab, const CardForm& f);
     bool PageSetup(int tab);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "card/CardCheck.h"
 #include "card/ExtraFields.h"
 #include "card/frmFJXX.h"
 #include "common/AssetSettings.h"
@@ -92,7 +93,8 @@ void frmKVEL::EnableSub(bool f)
     for (QWidget* w : std::initializer_list<QWidget*>{
              VSFlexGrid1, VSFlexGrid2, txtCode1, TxtCardCode, TxtRzDate, TxtQyDate, TxtJkDate, txtName1, txtCode2,
              cmdcode2, TxtUnit, cboDept, cboUsed, txtType, txtPlace, Txt_value, TxtDj, txtdec, txtCZL, txtCZ, TxtZnum,
-             txtyear, Txtmonth, Txtlnum, TxtnumUnit, cboZJ, TxtUser, TxtManager, TxtOperator, txt_num, TxtZcmc})
+             txtyear, Txtmonth, Txtlnum, TxtnumUnit, cboZJ, TxtUser, TxtManager, TxtOperator, txt_num, TxtZcmc,
+             TxtJe})
         w->setEnabled(false);
     TxtBfDate->setEnabled(f);
     cboAddType->setEnabled(f);
@@ -249,10 +251,10 @@ void frmKVEL::fillLists()
 void frmKVEL::ClearCardForm()
 {
     txtCode1->setEnabled(true);
-    const QString today = DateText(QDate::currentDate());
-    TxtRzDate->setDateText(today);
-    TxtQyDate->setDateText(today);
-    TxtJkDate->setDateText(today);
+    const QString day = ProposedCardDate(fFix_Edit_State, QDate::currentDate());
+    TxtRzDate->setDateText(day);
+    TxtQyDate->setDateText(day);
+    TxtJkDate->setDateText(day);
     TxtBfDate->setDateText(QString());
     setText(txt_num, QStringLiteral("1"));
     setText(txtyear, QStringLiteral("5"));

@@ -16,7 +16,6 @@ namespace zcgl {
 
 namespace {
 
-const QString Notice = QStringLiteral("提示信息");
 const QString InUse = QStringLiteral("使用中");
 const QString SelfBuilt = QStringLiteral("自制自建");
 
@@ -48,12 +47,6 @@ QStringList emptyRow()
         r << QString();
     r[BillCol::Tick] = QStringLiteral("True");
     return r;
-}
-
-std::optional<CellRef> refuse(int row, int col, const QString& text)
-{
-    MsgBox(text, vbOKOnly + vbExclamation, Notice);
-    return CellRef{row, col};
 }
 
 bool isLine(const QStringList& r)
@@ -204,23 +197,28 @@ std::optional<CellRef> CheckBillCardInput(const BillRows& rows)
     using namespace BillCol;
     QString firstDay, lastDay;
     GetPeriodDates(CurYear, CurMonth, firstDay, lastDay);
+    QString billCode;
     for (int i = 0; i < int(rows.size()); ++i) {
         const QStringList& r = rows[i];
+        if (!r[BillCode].isEmpty())
+            billCode = r[BillCode];
         if (!isLine(r) || !CellTicked(r[Tick]))
             continue;
-        if (auto failed = CheckCardDates(i, {r[AccDate], AccDate}, {r[StartDate], StartDate}, {r[CardDate], CardDate}))
+        // The bill and its line, as the list shows them.
+        const QString where = QStringLiteral("单据") + billCode + QStringLiteral("第") + r[LineNo] + QStringLiteral("行：");
+        if (auto failed = CheckCardDates(where, i, {r[AccDate], AccDate}, {r[StartDate], StartDate}, {r[CardDate], CardDate}))
             return failed;
         // Compared as text, so the date is to be typed as "yyyy-mm-dd".
         if (r[CardDate] < firstDay || r[CardDate] > lastDay)
-            return refuse(i, CardDate,
-                          QStringLiteral("建卡日期应在") + firstDay + QStringLiteral("和") + lastDay + QStringLiteral("之间！"));
+            return RefuseCell(where, i, CardDate,
+                              QStringLiteral("建卡日期应在") + firstDay + QStringLiteral("和") + lastDay + QStringLiteral("之间！"));
         QString date = r[CardDate];
         if (IsFixClosedAt(date))
-            return refuse(i, CardDate, QStringLiteral("建卡日期必须控制在未结帐的会计期内！"));
-        if (auto failed = CheckCardCells(i, {r[Source], Source}, {r[Class], Class}, {r[Dept], Dept}, {r[Used], Used}))
+            return RefuseCell(where, i, CardDate, QStringLiteral("建卡日期必须控制在未结帐的会计期内！"));
+        if (auto failed = CheckCardCells(where, i, {r[Source], Source}, {r[Class], Class}, {r[Dept], Dept}, {r[Used], Used}))
             return failed;
         if (const QString code = CodeOfItem(r[Class]); !ClassExists(code))
-            return refuse(i, Class, MissingClassText(code));
+            return RefuseCell(where, i, Class, MissingClassText(code));
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "common/Fillers.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 
@@ -57,13 +58,13 @@ bool ClassExists(const QString& code)
 
 QString MissingClassText(const QString& code) { return QStringLiteral("资产类别") + code + QStringLiteral("不存在！"); }
 
-namespace {
-
-std::optional<CellRef> refuse(int row, int col, const QString& text)
+std::optional<CellRef> RefuseCell(const QString& where, int row, int col, const QString& text)
 {
-    MsgBox(text, vbOKOnly + vbExclamation, QStringLiteral("提示信息"));
+    MsgBox(where + text, vbOKOnly + vbExclamation, QStringLiteral("提示信息"));
     return CellRef{row, col};
 }
+
+namespace {
 
 bool blank(const CardCell& c)
 {
@@ -72,36 +73,39 @@ bool blank(const CardCell& c)
 
 }  // namespace
 
-std::optional<CellRef> CheckCardDates(int row, const CardCell& accDate, const CardCell& startDate, const CardCell& cardDate)
+std::optional<CellRef> CheckCardDates(const QString& where, int row, const CardCell& accDate,
+                                      const CardCell& startDate, const CardCell& cardDate)
 {
+    const auto refuse = [&](int col, const QString& text) { return RefuseCell(where, row, col, text); };
     if (!blank(accDate) && !CellDate(accDate.text).isValid())
-        return refuse(row, accDate.col, QStringLiteral("入账日期错误！"));
+        return refuse(accDate.col, QStringLiteral("入账日期错误！"));
     if (!blank(startDate) && !CellDate(startDate.text).isValid())
-        return refuse(row, startDate.col, QStringLiteral("启用日期错误！"));
+        return refuse(startDate.col, QStringLiteral("启用日期错误！"));
     if (blank(cardDate))
-        return refuse(row, cardDate.col, QStringLiteral("建卡日期不能为空！"));
+        return refuse(cardDate.col, QStringLiteral("建卡日期不能为空！"));
     if (!CellDate(cardDate.text).isValid())
-        return refuse(row, cardDate.col, QStringLiteral("建卡日期错误！"));
+        return refuse(cardDate.col, QStringLiteral("建卡日期错误！"));
     return std::nullopt;
 }
 
-std::optional<CellRef> CheckCardCells(int row, const CardCell& source, const CardCell& cls, const CardCell& dept,
-                                      const CardCell& used)
+std::optional<CellRef> CheckCardCells(const QString& where, int row, const CardCell& source, const CardCell& cls,
+                                      const CardCell& dept, const CardCell& used)
 {
+    const auto refuse = [&](int col, const QString& text) { return RefuseCell(where, row, col, text); };
     if (blank(source))
-        return refuse(row, source.col, QStringLiteral("资产来源不能为空！"));
+        return refuse(source.col, QStringLiteral("资产来源不能为空！"));
     if (blank(cls))
-        return refuse(row, cls.col, QStringLiteral("资产类别不能为空！"));
+        return refuse(cls.col, QStringLiteral("资产类别不能为空！"));
     bool hasSub = false;
     QString method;
     double salvage = 0;
     GetClassInfo(CodeOfItem(cls.text), hasSub, method, salvage);
     if (hasSub)
-        return refuse(row, cls.col, QStringLiteral("资产分类代码应为明细代码！"));
+        return refuse(cls.col, QStringLiteral("资产分类代码应为明细代码！"));
     if (blank(dept))
-        return refuse(row, dept.col, QStringLiteral("请选择使用部门！"));
+        return refuse(dept.col, QStringLiteral("请选择使用部门！"));
     if (blank(used))
-        return refuse(row, used.col, QStringLiteral("请选择使用情况！"));
+        return refuse(used.col, QStringLiteral("请选择使用情况！"));
     return std::nullopt;
 }
 
@@ -159,9 +163,7 @@ void TellCardedByOthers(const QStringList& names)
 
 bool CellTicked(const QString& text)
 {
-    const QString t = text.trimmed();
-    return t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1")
-           || t == QLatin1String("-1");
+    return FlexGrid::CellChecked(text);
 }
 
 }  // namespace zcgl

@@ -58,12 +58,16 @@ struct CardCell {
     QString text;
     int col;
 };
+// A refused cell of row `row`: its message ("提示信息", warning icon) after `where`, which
+// names the row as the user finds it in the list ("单据RK200700001第2行："), and the cell.
+std::optional<CellRef> RefuseCell(const QString& where, int row, int col, const QString& text);
 // The date checks of a card row: the entry and start dates empty or dates, the card date
-// given and a date. The first failure is shown ("提示信息") and returned.
-std::optional<CellRef> CheckCardDates(int row, const CardCell& accDate, const CardCell& startDate, const CardCell& cardDate);
+// given and a date. The first failure is shown and returned.
+std::optional<CellRef> CheckCardDates(const QString& where, int row, const CardCell& accDate,
+                                      const CardCell& startDate, const CardCell& cardDate);
 // Then the source, the class (given, a leaf), the department and the usage state.
-std::optional<CellRef> CheckCardCells(int row, const CardCell& source, const CardCell& cls, const CardCell& dept,
-                                      const CardCell& used);
+std::optional<CellRef> CheckCardCells(const QString& where, int row, const CardCell& source, const CardCell& cls,
+                                      const CardCell& dept, const CardCell& used);
 
 // A cell's text as a date "yyyy-mm-dd": both "yyyy-mm-dd" and "yyyy-m-d" read; invalid
 // when it is no date.
@@ -77,7 +81,7 @@ void ShowCardRunError(int number, const QString& description, const QString& tai
 // After a run: the rows that another user made cards of since they were listed, which the
 // run left alone. Nothing when there are none.
 void TellCardedByOthers(const QStringList& names);
-// True for the texts a check-box cell holds when ticked ("True", "1", "-1").
+// True for the texts a check-box cell holds when ticked ("True", a whole number but 0).
 bool CellTicked(const QString& text);
 
 }  // namespace zcgl

@@ -36,14 +36,13 @@ std::optional<CellRef> CheckCensusInput(const CensusRows& rows)
         const QStringList& r = rows[i];
         if (!CellTicked(r[Tick]))
             continue;
-        if (auto failed = CheckCardDates(i, {r[AccDate], AccDate}, {r[StartDate], StartDate}, {r[AddDate], AddDate}))
+        const QString where = QStringLiteral("第%1行：").arg(i + 1);
+        if (auto failed = CheckCardDates(where, i, {r[AccDate], AccDate}, {r[StartDate], StartDate}, {r[AddDate], AddDate}))
             return failed;
-        if (!(CellDate(r[AddDate]) < CellDate(FixStartDate))) {
-            MsgBox(QStringLiteral("建卡日期应在起始日期") + FixStartDate + QStringLiteral("之前！"), vbOKOnly + vbExclamation,
-                   Notice);
-            return CellRef{i, AddDate};
-        }
-        if (auto failed = CheckCardCells(i, {r[Source], Source}, {r[Class], Class}, {r[Dept], Dept}, {r[Used], Used}))
+        if (!(CellDate(r[AddDate]) < CellDate(FixStartDate)))
+            return RefuseCell(where, i, AddDate,
+                              QStringLiteral("建卡日期应在起始日期") + FixStartDate + QStringLiteral("之前！"));
+        if (auto failed = CheckCardCells(where, i, {r[Source], Source}, {r[Class], Class}, {r[Dept], Dept}, {r[Used], Used}))
             return failed;
     }
     return std::nullopt;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "cardgen/CardWriter.h"
+#include "common/AssetSettings.h"
 #include "common/Fillers.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
@@ -137,13 +138,14 @@ frmCreatCard::frmCreatCard(QWidget* parent) : QDialog(parent)
         VSFlexGrid1->setColWidth(c, Columns[c].width);
     }
     VSFlexGrid1->setColKey(BillCol::Tick, QStringLiteral("State"));
+    VSFlexGrid1->setColDataType(BillCol::Tick, FlexGrid::flexDTBoolean);
     for (int c : {BillCol::AccDate, BillCol::StartDate, BillCol::CardDate})
         VSFlexGrid1->setColDataType(c, FlexGrid::flexDTDate);
     VSFlexGrid1->setColDataType(BillCol::Quantity, FlexGrid::flexDTDouble);
-    for (int c : {BillCol::Price, BillCol::Amount}) {
+    for (int c : {BillCol::Price, BillCol::Amount})
         VSFlexGrid1->setColDataType(c, FlexGrid::flexDTDouble);
-        VSFlexGrid1->setColFormat(c, QStringLiteral("#,###.##"));
-    }
+    VSFlexGrid1->setColFormat(BillCol::Price, PriceFormat);
+    VSFlexGrid1->setColFormat(BillCol::Amount, MoneyFormat);
     VSFlexGrid1->setEditable(true);
     VSFlexGrid1->setBeforeEdit([this](int row, int col, bool& cancel) { cancel = !cellEditable(row, col); });
     connect(VSFlexGrid1, &QTableWidget::cellClicked, this, [this] { VSFlexGrid1_Click(); });
@@ -227,6 +229,7 @@ void frmCreatCard::fillGrid(const BillRows& rows)
     for (int i = 0; i < int(rows.size()); ++i)
         for (int c = 0; c < BillCol::Count; ++c)
             VSFlexGrid1->setTextMatrix(i + 1, c, rows[i][c]);
+    VSFlexGrid1->FitColumns();
     VSFlexGrid1->setUpdatesEnabled(true);
 }
 

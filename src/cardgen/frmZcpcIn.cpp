@@ -13,7 +13,9 @@
 #include "cardgen/frmZcpcInEdit.h"
 #include "cardgen/frmZcpcInProc.h"
 #include "cardgen/CardWriter.h"
+#include "common/AssetSettings.h"
 #include "common/Fillers.h"
+#include "common/InputFilters.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
@@ -49,6 +51,7 @@ frmZcpcIn::frmZcpcIn(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmZcpcIn"));
     setWindowTitle(QStringLiteral("导入资产清查初始卡片"));
+    CloseOnEscape(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     auto button = [this](QPushButton*& b, const char* name, const char* caption, int left) {
         b = new QPushButton(QString::fromUtf8(caption), this);
@@ -84,11 +87,14 @@ frmZcpcIn::frmZcpcIn(QWidget* parent) : QWidget(parent)
     using namespace CensusCol;
     for (int c : {AccDate, StartDate, AddDate})
         VfgSj->setColDataType(c, FlexGrid::flexDTDate);
+    for (int c : {Tick, Carded})
+        VfgSj->setColDataType(c, FlexGrid::flexDTBoolean);
     VfgSj->setColDataType(Quantity, FlexGrid::flexDTDouble);
-    for (int c : {Price, Amount, Depr}) {
+    for (int c : {Price, Amount, Depr})
         VfgSj->setColDataType(c, FlexGrid::flexDTDouble);
-        VfgSj->setColFormat(c, QStringLiteral("#,###.##"));
-    }
+    VfgSj->setColFormat(Price, PriceFormat);
+    VfgSj->setColFormat(Amount, MoneyFormat);
+    VfgSj->setColFormat(Depr, MoneyFormat);
     VfgSj->setColHidden(TypeCode, true);
     VfgSj->setColHidden(AssetCode, true);
     resize(Px(11880), Px(7710));
@@ -201,6 +207,7 @@ void frmZcpcIn::setRows(const CensusRows& rows)
     for (int i = 0; i < int(rows.size()); ++i)
         for (int c = 0; c < CensusCol::Count; ++c)
             VfgSj->setTextMatrix(i + 1, c, rows[i][c]);
+    VfgSj->FitColumns();
     VfgSj->setUpdatesEnabled(true);
 }
 

@@ -684,8 +684,6 @@ void CodeTreeEditor::m_refresh_Click()
 
 bool CodeTreeEditor::PrepareReport()
 {
-    if (!PrnHasPrinter())
-        return false;
     try {
         PrnGrid = dt1;
         QString name = p_.caption;
@@ -701,7 +699,7 @@ bool CodeTreeEditor::PrepareReport()
 
 void CodeTreeEditor::m_print_Click()
 {
-    if (PrepareReport())
+    if (PrnHasPrinter() && PrepareReport())
         frmBPrint::ShowPrint(this);
 }
 

@@ -50,7 +50,7 @@ void PreviewGridReport(DataTable* grid, const QString& reportName, const TableTi
 
 void PageSetupGridReport(DataTable* grid, const QString& reportName, const TableTitle* title, QWidget* owner)
 {
-    if (PrnHasPrinter() && prepare(grid, reportName, title))
+    if (prepare(grid, reportName, title))
         frmBPrint::PageSetup(owner);
 }
 

@@ -232,30 +232,32 @@ void frmBm_dept::Refresh()
         a->setEnabled(rows);
 }
 
-bool frmBm_dept::preparePrint()
+void frmBm_dept::preparePrint()
 {
-    if (!PrnHasPrinter())
-        return false;
     PrnGrid = dt1;
     QString name = ReportName;
     PrnOpenFormat(name);
     PrnReportName = name;
     PrnLoadGridColumns();
-    return true;
 }
 
 void frmBm_dept::printWith(void (*show)(QWidget*))
 {
     try {
-        if (preparePrint())
-            show(this);
+        preparePrint();
+        show(this);
     } catch (const DbError& e) {
         ShowFallbackError(e.number(), e.description());
     }
     ResetMousePointer();
 }
 
-void frmBm_dept::Print() { printWith(&frmBPrint::ShowPrint); }
+void frmBm_dept::Print()
+{
+    if (PrnHasPrinter())
+        printWith(&frmBPrint::ShowPrint);
+}
+
 void frmBm_dept::Preview() { printWith(&frmBPrint::Preview); }
 void frmBm_dept::PageSetup() { printWith(&frmBPrint::PageSetup); }
 void frmBm_dept::PrinterSetup() { frmBPrint::PrinterSetup(588, this); }

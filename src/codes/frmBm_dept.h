@@ -56,7 +56,7 @@ protected:
     void showWriteFault(const DbError& e, bool saving) override;
 
 private:
-    bool preparePrint();
+    void preparePrint();
     void printWith(void (*show)(QWidget*));
     void transfer(const QString& direction);
     QList<QAction*> listCommands_;   // enabled by Refresh only while the list has rows

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QTimer>
 #include <memory>
 #include <functional>
@@ -290,6 +291,14 @@ void InstallSelectAllText(QLineEdit* box)
             SelectAllText();
         }
     });
+}
+
+void CloseOnEscape(QWidget* window, std::function<void()> quit)
+{
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    if (!quit)
+        quit = [window] { window->close(); };
+    QObject::connect(escape, &QShortcut::activated, window, std::move(quit));
 }
 
 }  // namespace zcgl

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 class QWidget;
@@ -67,5 +68,8 @@ void InstallEnterToTab(QWidget* control);
 void InstallDigitKeyFilter(QLineEdit* box, char lowest = '0');
 // SelectAllText whenever the box gets the focus from the keyboard, a click or the program.
 void InstallSelectAllText(QLineEdit* box);
+// Esc runs the window's close command (by default its close, whose close event asks about
+// unsaved changes); a cell being edited takes Esc first.
+void CloseOnEscape(QWidget* window, std::function<void()> quit = {});
 
 }  // namespace zcgl

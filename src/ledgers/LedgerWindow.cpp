@@ -138,8 +138,6 @@ void LedgerWindow::PrintNow()
 
 void LedgerWindow::PreviewLedger()
 {
-    if (frame_.previewNeedsPrinter && !PrnHasPrinter())
-        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SetHeads(PrintCommand::Preview);
     PreviewGridReport(dt1, ReportName(), printTitle(), this);

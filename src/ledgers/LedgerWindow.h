@@ -31,7 +31,6 @@ public:
         bool labels = true;   // the title and the two choice labels above the grid
         int top = 42;         // pixels from the client area's top to the content
         QString printMenuName = QStringLiteral("mnprint");
-        bool previewNeedsPrinter = true;
         // Without the 查询 menu the toolbar is 1 打印, 2 预览, 4 帮助, 5 退出, and F1 shows
         // the window's help topic.
         bool queryMenu = true;
@@ -42,7 +41,7 @@ public:
 
     void Toolbar1_ButtonClick(int index);
     // The print dialog, the preview, page setup and the printer dialog through the grid
-    // print engine; all but the preview stop when no printer is installed.
+    // print engine; printing and the printer dialog stop when no printer is installed.
     void PrintLedger();
     void PrintNow();
     void PreviewLedger();

@@ -16,7 +16,7 @@ QPointer<frm_fenxi1> loaded;
 
 frm_fenxi1::frm_fenxi1()
     : MonthTableWindow({.caption = QString(), .helpTopic = QStringLiteral("KVELHELP\\分析表.htm"), .labels = false,
-                    .printMenuName = QStringLiteral("m_print"), .previewNeedsPrinter = false}, true)
+                    .printMenuName = QStringLiteral("m_print")}, true)
 {
     loaded = this;
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);

@@ -17,8 +17,7 @@ QPointer<frm_huizong1> loaded;
 }
 
 frm_huizong1::frm_huizong1()
-    : MonthTableWindow({.caption = QString(), .helpTopic = QStringLiteral("KVELHELP\\汇总表.htm"), .labels = false,
-                    .previewNeedsPrinter = false},
+    : MonthTableWindow({.caption = QString(), .helpTopic = QStringLiteral("KVELHELP\\汇总表.htm"), .labels = false},
                        false)
 {
     loaded = this;

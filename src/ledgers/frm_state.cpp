@@ -290,8 +290,6 @@ void frm_state::PrintStateTable()
 
 void frm_state::PreviewStateTable()
 {
-    if (!PrnHasPrinter())
-        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PrnHeadLeft = HeadLine();
     PreviewGridReport(dt1, kCaption, title, this);

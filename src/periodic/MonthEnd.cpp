@@ -278,7 +278,7 @@ MonthEndOutcome CloseMonth(const QString& funId)
     CurYear = NY;
     CurMonth = nextMonth;
     LogFunctionOut(LogFunctionIn(QStringLiteral("gd04"), CurCopyId, CurYear));
-    MsgBox(QStringLiteral("固定资产结帐成功！"), vbOKOnly + vbExclamation, Notice);
+    MsgBox(QStringLiteral("固定资产结帐成功！"), vbOKOnly + vbInformation, Notice);
     ResetMousePointer();
     return outcome;
 }
@@ -337,7 +337,7 @@ MonthEndOutcome ReopenMonth(const QString& funId)
         return outcome;
     CurYear = PY;
     CurMonth = PM;
-    MsgBox(QStringLiteral("固定资产反结帐成功！"), vbOKOnly + vbExclamation, Notice);
+    MsgBox(QStringLiteral("固定资产反结帐成功！"), vbOKOnly + vbInformation, Notice);
     ResetMousePointer();
     return outcome;
 }

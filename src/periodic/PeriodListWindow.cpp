@@ -76,8 +76,7 @@ void PeriodListWindow::PrintList() { ShowPrintGridReport(dt1, caption_, nullptr,
 
 void PeriodListWindow::PreviewList()
 {
-    if (PrnHasPrinter())
-        PreviewGridReport(dt1, caption_, nullptr, this);
+    PreviewGridReport(dt1, caption_, nullptr, this);
     ResetMousePointer();
 }
 

@@ -6,6 +6,7 @@
 #include <QToolBar>
 
 #include "codes/GridReport.h"
+#include "common/InputFilters.h"
 #include "common/PickerResult.h"
 #include "periodic/frmQtbd.h"
 #include "platform/DataTable.h"
@@ -32,6 +33,7 @@ frmBdlb::frmBdlb(QWidget* parent) : QMainWindow(parent), dtChange(new DataTable(
 {
     setObjectName(QStringLiteral("frmBdlb"));
     setAttribute(Qt::WA_DeleteOnClose);
+    CloseOnEscape(this, [this] { Quit(); });
     setWindowTitle(QStringLiteral("变动列表"));
     dtChange->setObjectName(QStringLiteral("dtChange"));
     setCentralWidget(dtChange);
@@ -205,8 +207,7 @@ void frmBdlb::PrintList()
 
 void frmBdlb::PreviewList()
 {
-    if (PrnHasPrinter())
-        PreviewGridReport(dtChange, windowTitle(), nullptr, this);
+    PreviewGridReport(dtChange, windowTitle(), nullptr, this);
     ResetMousePointer();
 }
 

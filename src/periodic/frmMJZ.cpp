@@ -16,8 +16,8 @@ frmMJZ::frmMJZ(QWidget* parent)
                           | Qt::MSWindowsFixedSizeDialogHint),
       lblYear(new QLabel(this)),
       lblMonth(new QLabel(this)),
-      lbl1(new QLabel(QStringLiteral("结  帐：结帐后本期固定资产数据不         可更改。                 "
-                                     "反结帐：取消上次结帐，可修改上次         结帐前数据。"),
+      lbl1(new QLabel(QStringLiteral("结  帐：结帐后本期固定资产数据不可更改。\n"
+                                     "反结帐：取消上次结帐，可修改上次结帐前数据。"),
                       this)),
       cmdOk(new QPushButton(QStringLiteral("结帐(&O)"), this)),
       cmdCancel(new QPushButton(QStringLiteral("取消(&C) "), this)),

@@ -64,6 +64,7 @@ frmQtbd::frmQtbd(QWidget* parent) : QWidget(parent, Qt::Window), funId_(CurFunId
 {
     setObjectName(QStringLiteral("frmQtbd"));
     setAttribute(Qt::WA_DeleteOnClose);
+    CloseOnEscape(this);
     setWindowTitle(QStringLiteral("固定资产其它变动"));
 
     tlbQtbd = new QToolBar(this);

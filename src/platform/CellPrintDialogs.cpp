@@ -127,6 +127,7 @@ void CellPreviewDialog::updateState()
 bool CellPreviewDialog::PrintPages()
 {
     QPrinter printer(QPrinter::HighResolution);
+    FindSystemPrinter();
     printer.setPrinterName(SystemPrinter().DeviceName);
     if (printer.printerName().isEmpty() || !surface_.PrintTo(printer)) {
         MsgBox(QStringLiteral("打印机未准备好！"), vbOKOnly + vbCritical, QStringLiteral("打印机错误"));

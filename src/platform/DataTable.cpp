@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QTimer>
 #include <vector>
 
 #include "platform/Twips.h"
@@ -210,6 +211,68 @@ DataTable::DataTable(QWidget* parent) : QTableView(parent), model_(new Model(thi
     setVerticalScrollMode(ScrollPerItem);
     verticalHeader()->hide();
     model_->edited = [this](int row, int col) { emit CellEdited(row, col); };
+    connect(model_, &QAbstractItemModel::modelReset, this, &DataTable::fitLater);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &DataTable::fitLater);
+    connect(model_, &QAbstractItemModel::dataChanged, this, &DataTable::fitLater);
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, &DataTable::fitLater);
+}
+
+void DataTable::watchHeading()
+{
+    // A drag of a heading edge makes that width the user's. Windows may put a heading of
+    // their own in place of the first one.
+    QHeaderView* heading = horizontalHeader();
+    if (heading == watched_)
+        return;
+    watched_ = heading;
+    heading->viewport()->installEventFilter(this);
+    connect(heading, &QHeaderView::sectionResized, this, [this](int col) {
+        if (userResizing_)
+            kept_.insert(col);
+    });
+}
+
+void DataTable::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    watchHeading();
+    fitLater();
+}
+
+bool DataTable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched_ && watched == watched_->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            userResizing_ = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            userResizing_ = false;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void DataTable::fitLater()
+{
+    // Rows often come one at a time: fit once they are all in.
+    if (fitPending_ || !isVisible())
+        return;
+    fitPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        fitPending_ = false;
+        FitColumns();
+    });
+}
+
+void DataTable::FitColumns(int maxTwips)
+{
+    const int most = Px(maxTwips);
+    QHeaderView* heading = horizontalHeader();
+    for (int col = 0; col < Cols(); ++col) {
+        if (isColumnHidden(col) || columnWidth(col) == 0 || kept_.contains(col))
+            continue;
+        const int wanted = std::min(std::max(sizeHintForColumn(col), heading->sectionSizeHint(col)), most);
+        if (wanted > columnWidth(col))
+            setColumnWidth(col, wanted);
+    }
 }
 
 int DataTable::Rows() const { return model_->rowCount(); }
@@ -300,6 +363,12 @@ void DataTable::SetAllRows(std::vector<QStringList> rows)
 
 int DataTable::ColWidth(int col) const { return TwipsOf(columnWidth(col)); }
 void DataTable::setColWidth(int col, int twips) { setColumnWidth(col, Px(twips)); }
+
+void DataTable::setStoredColWidth(int col, int twips)
+{
+    kept_.insert(col);
+    setColWidth(col, twips);
+}
 bool DataTable::ColHidden(int col) const { return isColumnHidden(col); }
 void DataTable::setColHidden(int col, bool hidden) { setColumnHidden(col, hidden); }
 int DataTable::ColDataType(int col) const { return model_->column(col).dataType; }

@@ -1,5 +1,8 @@
 #pragma once
 #include <QColor>
+#include <QHeaderView>
+#include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QTableView>
 #include <functional>
@@ -9,7 +12,9 @@ namespace zcgl {
 
 // The list grid: rows of cell texts under column headings, selected a whole row at a
 // time; read only unless columns are made editable. Rows and columns count from 0; the
-// headings are not a row.
+// headings are not a row. Shown columns widen to their widest heading or value (up to a
+// maximum) whenever rows arrive, so no value is cut; a width the user dragged or a
+// window restored from storage (setStoredColWidth) stays as it is.
 class DataTable : public QTableView {
     Q_OBJECT
 public:
@@ -53,6 +58,11 @@ public:
     enum { dtDateTime = 135 };
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
+    // A width kept for the user: never widened to fit.
+    void setStoredColWidth(int col, int twips);
+    // Widens the shown columns to their contents now, up to maxTwips.
+    void FitColumns(int maxTwips = FitMaxTwips);
+    static constexpr int FitMaxTwips = 4500;
     bool ColHidden(int col) const;
     void setColHidden(int col, bool hidden);
     int ColDataType(int col) const;
@@ -86,9 +96,20 @@ public:
     // is hidden or scrolled out of view.
     bool HeadingCellRect(int col, QRect* twips) const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void fitLater();
+    void watchHeading();
+
     class Model;
     Model* model_;
+    QSet<int> kept_;           // columns whose width is the user's
+    QPointer<QHeaderView> watched_;
+    bool fitPending_ = false;
+    bool userResizing_ = false;
 };
 
 }  // namespace zcgl

@@ -6,9 +6,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 
 #include "platform/Application.h"
 #include "platform/UserSettings.h"
@@ -72,6 +75,10 @@ public:
         std::vector<QPushButton*> made;
         for (const auto& b : buttons)
             made.push_back(mb.addButton(QString::fromUtf8(b.text), b.role));
+        // The box sizes itself to its text; a short text would leave the title cut.
+        if (auto* grid = qobject_cast<QGridLayout*>(mb.layout()))
+            grid->addItem(new QSpacerItem(TitleBarWidth(mb.windowTitle()), 0), grid->rowCount(), 0, 1,
+                          grid->columnCount());
         mb.setDefaultButton(made[std::min<size_t>(box.defaultButton, made.size() - 1)]);
         if (made.size() > 1 && box.buttons != vbAbortRetryIgnore)
             mb.setEscapeButton(made.back());
@@ -133,6 +140,17 @@ DialogHandler* current = nullptr;
 DialogHandler& handler() { return current ? *current : screenDialogs(); }
 
 }  // namespace
+
+int TitleBarWidth(const QString& title)
+{
+    // Window managers draw titles bold and a little larger, beside an icon and up to
+    // three buttons.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    const int button = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return QFontMetrics(font).horizontalAdvance(title) + 5 * button;
+}
 
 DialogHandler* SetDialogHandler(DialogHandler* h) { return std::exchange(current, h); }
 

@@ -87,6 +87,9 @@ void SetDialogHomeFolder(const QString& folder);
 // The path a file dialog opens on for the file or folder its caller named: an absolute
 // path as it is, anything else within that folder.
 QString DialogStartPath(const QString& requested);
+// The width a window's title bar needs to show the title whole; message boxes are at
+// least this wide.
+int TitleBarWidth(const QString& title);
 
 // Puts the mouse pointer back to the arrow, however many waits were set.
 void ResetMousePointer();

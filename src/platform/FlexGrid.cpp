@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 #include "platform/KeyPressFilter.h"
@@ -52,8 +53,11 @@ public:
             if (grid_->editMaxLength_ > 0)
                 line->setMaxLength(grid_->editMaxLength_);
             new KeyPressFilter(line, [grid = grid_, row, col](int key) {
-                if (grid->keyPressEdit_)
+                if (grid->keyPressEdit_) {
+                    grid->judgingKey_ = key != vbKeyBack && key != vbKeyReturn;
                     grid->keyPressEdit_(row, col, key);
+                    grid->judgingKey_ = false;
+                }
                 return key;
             });
         }
@@ -92,6 +96,26 @@ public:
         grid_->setTextMatrix(index.row(), index.column(), text);
         if (grid_->afterEdit_)
             grid_->afterEdit_(index.row(), index.column());
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (grid_->isFixedCell(index.row(), index.column()) || grid_->ColDataType(index.column()) != flexDTBoolean) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        cell.text.clear();
+        QStyle* style = grid_->style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, grid_);
+        QStyleOptionButton box;
+        box.state = QStyle::State_Enabled
+                    | (CellChecked(grid_->TextMatrix(index.row(), index.column())) ? QStyle::State_On : QStyle::State_Off);
+        const QSize size(style->pixelMetric(QStyle::PM_IndicatorWidth, &box, grid_),
+                         style->pixelMetric(QStyle::PM_IndicatorHeight, &box, grid_));
+        box.rect = QStyle::alignedRect(cell.direction, Qt::AlignCenter, size, cell.rect);
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, grid_);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -294,7 +318,12 @@ bool FlexGrid::editing() const
 
 QString FlexGrid::EditText() const
 {
-    return editing() ? editor_->text() : QString();
+    if (!editing())
+        return QString();
+    QString text = editor_->text();
+    if (judgingKey_ && editor_->hasSelectedText())
+        text.remove(editor_->selectionStart(), editor_->selectedText().size());
+    return text;
 }
 
 int FlexGrid::EditSelStart() const
@@ -302,6 +331,35 @@ int FlexGrid::EditSelStart() const
     if (!editing())
         return 0;
     return editor_->hasSelectedText() ? editor_->selectionStart() : editor_->cursorPosition();
+}
+
+bool FlexGrid::CellChecked(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool number = false;
+    const qlonglong n = t.toLongLong(&number);
+    return t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || (number && n != 0);
+}
+
+void FlexGrid::FitColumns(int maxTwips)
+{
+    const int most = Px(maxTwips);
+    const QFontMetrics metrics(font());
+    // The cell's own margins and a little air.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+    for (int col = 0; col < Cols(); ++col) {
+        if (isColumnHidden(col) || columnWidth(col) == 0 || userSized_.contains(col))
+            continue;
+        int widest = 0;
+        for (int row = 0; row < Rows(); ++row) {
+            const QString text = TextDisplay(row, col);
+            if (!text.isEmpty())
+                widest = std::max(widest, metrics.boundingRect(QRect(), Qt::AlignLeft, text).width());
+        }
+        const int wanted = std::min(widest + margin, most);
+        if (wanted > columnWidth(col))
+            setColumnWidth(col, wanted);
+    }
 }
 
 QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
@@ -349,6 +407,14 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
     QTableWidget::keyPressEvent(event);
 }
 
+void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    // A cell partly out of view is taken where it was clicked: sliding the grid under
+    // the pointer would give the second click of a double click to another cell.
+    if (!pressing_)
+        QTableWidget::scrollTo(index, hint);
+}
+
 void FlexGrid::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
@@ -369,7 +435,9 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    pressing_ = true;
     QTableWidget::mousePressEvent(event);
+    pressing_ = false;
 }
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* event)
@@ -387,6 +455,7 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
     if (resizing_ >= 0) {
         const int col = resizing_;
         resizing_ = -1;
+        userSized_.insert(col);
         event->accept();
         emit AfterUserResize(col);
         return;

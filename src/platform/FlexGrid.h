@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <QSet>
 #include <QTableWidget>
 #include <functional>
 
@@ -16,7 +17,9 @@ namespace zcgl {
 // length limit by BeforeEdit, is reported by AfterEdit, and every change of a cell's
 // text, by typing or by the program, by the CellChanged signal. A user may drag a
 // column's right edge in the heading rows (AfterUserResize). With EnterMovesNext, Enter
-// in and outside editing moves on to the next visible cell as Tab does.
+// in and outside editing moves on to the next visible cell as Tab does. A Boolean column
+// shows its cells as check boxes, ticked when the text reads true. A click takes the
+// cell under the pointer without sliding the grid.
 class FlexGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -102,7 +105,8 @@ public:
     bool Editable() const { return editTriggers() != NoEditTriggers; }
     void setEditable(bool editable);
     // While a cell is edited: the editor's text and the start of its caret or selection;
-    // "" and 0 otherwise.
+    // "" and 0 otherwise. While KeyPressEdit judges a typed key, a selection the key will
+    // replace is left out of the text, so a full cell can be typed over.
     QString EditText() const;
     int EditSelStart() const;
     void setKeyPressEdit(KeyPressEditHandler handler) { keyPressEdit_ = std::move(handler); }
@@ -113,11 +117,18 @@ public:
     void setEditMaxLength(int length) { editMaxLength_ = length; }
     // Ends an edit in progress, keeping its text.
     void FinishEditing();
+    // Widens each shown column to its widest text as shown, heading included, up to
+    // maxTwips; columns a user has resized keep their width.
+    void FitColumns(int maxTwips = FitMaxTwips);
+    static constexpr int FitMaxTwips = 4500;
+    // How a Boolean cell reads: "True" in any case, or a whole number other than 0.
+    static bool CellChecked(const QString& text);
     bool EnterMovesNext() const { return enterMovesNext_; }
     void setEnterMovesNext(bool on) { enterMovesNext_ = on; }
     // The current cell moves to the next visible data cell, row after row; it stays at the
     // last one.
     void MoveToNextCell();
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 signals:
     void CellChanged(int row, int col);
@@ -150,6 +161,9 @@ private:
     int editMaxLength_ = 0;
     bool enterMovesNext_ = false;
     int resizing_ = -1;   // the column whose edge is being dragged
+    QSet<int> userSized_;
+    bool pressing_ = false;
+    bool judgingKey_ = false;   // a typed key is being shown to KeyPressEdit
     int resizeStartX_ = 0;
     int resizeStartWidth_ = 0;
 };

@@ -43,10 +43,24 @@ bool SystemPrinterInfo::SupportsPaper(int code) const
     return Papers.empty() || std::find(Papers.begin(), Papers.end(), code) != Papers.end();
 }
 
+std::function<SystemPrinterInfo()> MachineDefaultPrinter = [] { return Describe(QPrinterInfo::defaultPrinter()); };
+
 SystemPrinterInfo& SystemPrinter()
 {
-    static SystemPrinterInfo printer = Describe(QPrinterInfo::defaultPrinter());
+    static SystemPrinterInfo printer = MachineDefaultPrinter();
     return printer;
+}
+
+bool FindSystemPrinter()
+{
+    SystemPrinterInfo& printer = SystemPrinter();
+    if (printer.DeviceName.isEmpty()) {
+        const SystemPrinterInfo found = MachineDefaultPrinter();
+        printer.DeviceName = found.DeviceName;
+        printer.Port = found.Port;
+        printer.Papers = found.Papers;
+    }
+    return !printer.DeviceName.isEmpty();
 }
 
 SystemPrinterInfo DescribePrinter(const QString& deviceName)

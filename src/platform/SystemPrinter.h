@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace zcgl {
@@ -16,11 +17,22 @@ struct SystemPrinterInfo {
     int PaperSize = 9;
     QString Port;
     std::vector<int> Papers;
+    // The user chose the orientation (page setup, printer dialog): layouts keep it.
+    bool OrientationChosen = false;
 
     bool SupportsPaper(int code) const;
 };
 
 SystemPrinterInfo& SystemPrinter();
+
+// The machine's default printer (a name-less one when it has none); tests put a machine
+// of their own here.
+extern std::function<SystemPrinterInfo()> MachineDefaultPrinter;
+
+// True when the program has a printer. Without one it asks the machine again, so a
+// printer installed while the program runs is found at the next print; the orientation
+// and paper of the session stay.
+bool FindSystemPrinter();
 
 // What the machine says of a printer by name; a printer it does not know has the name only.
 SystemPrinterInfo DescribePrinter(const QString& deviceName);

@@ -443,7 +443,7 @@ void ClsCellPrint::PrintCell(const QString& V_Title, FlexGrid* V_Content, const 
 
 void ClsCellPrint::PrintPreview(const QString& V_Title, FlexGrid* V_Content, const QString& V_Detail)
 {
-    if (!form_ || !PrnHasPrinter())
+    if (!form_)
         return;
     FillCell(V_Title, V_Content, V_Detail);
     form_->Cell->PrintPreview(Sheet);
@@ -451,7 +451,7 @@ void ClsCellPrint::PrintPreview(const QString& V_Title, FlexGrid* V_Content, con
 
 void ClsCellPrint::ExportExcelDlg(const QString& V_Title, FlexGrid* V_Content, const QString& V_Detail)
 {
-    if (!form_ || !PrnHasPrinter())
+    if (!form_)
         return;
     FillCell(V_Title, V_Content, V_Detail);
     form_->Cell->ExportExcelDlg();

@@ -69,8 +69,8 @@ public:
     int TitleLineCount() const { return int(titleLines_.size()); }
 
     void OpenCell();
-    // Fill, then print, preview or open the export dialog; nothing happens when no printer
-    // is installed (after PrnHasPrinter's message).
+    // Fill, then print, preview or open the export dialog. Only printing needs a printer:
+    // without one nothing happens (after PrnHasPrinter's message).
     void PrintCell(const QString& V_Title, FlexGrid* V_Content, const QString& V_Detail);
     void PrintPreview(const QString& V_Title, FlexGrid* V_Content, const QString& V_Detail);
     void ExportExcelDlg(const QString& V_Title, FlexGrid* V_Content, const QString& V_Detail);

@@ -336,6 +336,7 @@ void PageSettings::GetSetup(PrintSurface& surface)
     SystemPrinter().PaperSize = paper;
     surface.SetPaperSize(SystemPrinter().PaperSize);
     SystemPrinter().Orientation = CurOrient + 1;
+    SystemPrinter().OrientationChosen = true;
     surface.SetOrientation(CurOrient);
     PrnCentre = {CentreH, CentreV};
     PrnColPrinted = std::move(printed);

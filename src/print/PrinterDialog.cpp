@@ -35,6 +35,7 @@ std::optional<SystemPrinterInfo> ScreenChooser(const SystemPrinterInfo& current,
     SystemPrinterInfo chosen = DescribePrinter(printer.printerName());
     chosen.PaperSize = PaperCodeOf(printer.pageLayout().pageSize().id());
     chosen.Orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    chosen.OrientationChosen = true;
     return chosen;
 }
 

@@ -34,7 +34,7 @@ int LastRowPage() { return PrnBandCount > 0 ? PrnPageCount / PrnBandCount - 1 : 
 
 bool PrnHasPrinter()
 {
-    if (!SystemPrinter().DeviceName.isEmpty()) return true;
+    if (FindSystemPrinter()) return true;
     MsgBox(QStringLiteral("未安装打印机！"), vbOKOnly + vbCritical, QStringLiteral("错误"));
     return false;
 }

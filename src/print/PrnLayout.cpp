@@ -39,15 +39,22 @@ bool PrnLayoutPages(DataTable*, PrintSurface& surface)
     double titleWidth = 0;
     for (int i = 0; i < titleCols; ++i) titleWidth += WidthOf(i);
 
-    const double W = surface.PageWidth();
     const double left = PrnPageSetup[3], right = PrnPageSetup[4];
-    double M = 0, room;
-    if (!PrnCentre[0]) {
-        room = std::floor(W - CmTimes567(left + right) - titleWidth);
-    } else {
-        M = std::floor(CmTimes567(2 * (left > right ? left : right)));
-        room = W - M - titleWidth;
-    }
+    const double M = PrnCentre[0] ? std::floor(CmTimes567(2 * (left > right ? left : right))) : 0;
+    const auto roomOn = [&](double pageWidth) {
+        return PrnCentre[0] ? pageWidth - M - titleWidth : std::floor(pageWidth - CmTimes567(left + right) - titleWidth);
+    };
+    const auto fitsAcross = [&](double room) {
+        for (int c = titleCols; c < cols; room -= WidthOf(c), ++c)
+            if (room <= WidthOf(c)) return false;
+        return true;
+    };
+    // A table too wide for a portrait page is turned rather than cut into bands, unless
+    // the user chose how the page lies.
+    if (SystemPrinter().Orientation == 1 && !SystemPrinter().OrientationChosen && !fitsAcross(roomOn(surface.PageWidth())))
+        surface.SetOrientation(1);
+    const double W = surface.PageWidth();
+    const double room = roomOn(W);
     PrnBandCount = 1;
     if (room <= 100) {
         PrnPageCount = 0;

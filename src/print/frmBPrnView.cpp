@@ -230,6 +230,7 @@ void frmBPrnView::Toolbar1_ButtonClick(const QString& key)
         SetNavigation(true, true, false, false);
     } else if (key == QLatin1String("Print")) {
         QPrinter printer(QPrinter::HighResolution);
+        FindSystemPrinter();
         printer.setPrinterName(SystemPrinter().DeviceName);
         PrintDocument(printer);
         return;

@@ -13,6 +13,7 @@
 #include "common/AssetSettings.h"
 #include "common/Formatting.h"
 #include "common/GridRoutines.h"
+#include "common/InputFilters.h"
 #include "platform/DataTable.h"
 #include "platform/Database.h"
 #include "platform/DbError.h"
@@ -98,6 +99,7 @@ std::vector<QStringList> BillListRows(const ListSpec& spec, const QString& where
 BillListWindow::BillListWindow(ListSpec spec, QWidget* parent) : QMainWindow(parent), spec_(std::move(spec))
 {
     setWindowTitle(spec_.caption);
+    CloseOnEscape(this, [this] { Quit(); });
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint);
     resize(Px(11595), Px(6240));
@@ -256,8 +258,6 @@ void BillListWindow::Doprint()
 
 void BillListWindow::DoPreView()
 {
-    if (spec_.previewNeedsPrinter && !PrnHasPrinter())
-        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PreviewGridReport(dt1, spec_.caption, title, this);
     ResetMousePointer();

@@ -45,7 +45,6 @@ struct ListSpec {
     QString billCaption;   // the bill command's caption
     QString billTip;
     bool twoLevel = false;
-    bool previewNeedsPrinter = false;   // the preview stops, like print, without a printer
     std::function<bool(QString&)> getWhere;   // the kind's filter dialog
     std::function<void()> unloadFilter;       // set: 退出 also unloads the dialog
 };

@@ -44,7 +44,6 @@ ListSpec frmQDbBm::Spec()
     s.billWindow = QStringLiteral("FrmBBpDbBm.StartWindow");
     s.billCaption = QStringLiteral("报批单");
     s.twoLevel = true;
-    s.previewNeedsPrinter = true;
     s.getWhere = [](QString& where) { return FrmBBpDbBmCx::Default()->GetWhere(where); };
     s.unloadFilter = [] { FrmBBpDbBmCx::Unload(); };
     return s;

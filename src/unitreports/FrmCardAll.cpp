@@ -15,6 +15,7 @@
 
 #include "common/AssetSettings.h"
 #include "common/Formatting.h"
+#include "common/InputFilters.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/ModalWindow.h"
@@ -51,6 +52,7 @@ FrmCardAll::FrmCardAll(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FrmCardAll"));
     setWindowTitle(QStringLiteral("单位卡片查询"));
+    CloseOnEscape(this);
     logId_ = LogFunctionIn(CurFunId, CurCopyId, CurYear);
 
     auto* toolbar = addToolBar(QStringLiteral("Toolbar1"));

@@ -650,7 +650,7 @@ void frmQUnitRep::LoadRepWidths()
         return;
     TagHold hold(tableTag_, QStringLiteral("Tmp"));
     for (int c = 1; c <= 20; ++c)
-        dt1_->setColWidth(c, TwipsOf(cell_->Book().GetColWidth(c + 1, 0)));
+        dt1_->setStoredColWidth(c, TwipsOf(cell_->Book().GetColWidth(c + 1, 0)));
 }
 
 void frmQUnitRep::closeEvent(QCloseEvent* event)

@@ -270,6 +270,7 @@ TEST_F(PasswordChange, ChecksTheOldPasswordExactlyAndTheNewTwice)
     w.txtNew2->setText("");
     w.cmdOK_Click();
     EXPECT_EQ(dialogs_.last().text, "密码修改成功！");
+    EXPECT_EQ(dialogs_.last().icon, vbInformation);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_FALSE(stored("wang").isNull()) << "an empty password is not Null";
     EXPECT_TRUE(PasswordMatchesExactly("", stored("wang")));

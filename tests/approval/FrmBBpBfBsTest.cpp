@@ -379,7 +379,7 @@ TEST_F(FrmBBpBfBsTest, PrintingFillsOnlyTheCurrentBillAndTheTemplateIsPutBack)
     FrmBBpBfBs w;
     w.Prepare(false, QString(), {});
     dialogs_.answer(vbOK);
-    w.Command("m_printer")->trigger();
+    w.Command("m_print")->trigger();
     EXPECT_EQ(dialogs_.last().text, "未安装打印机！");
     EXPECT_EQ(dialogs_.last().title, "错误");
 

@@ -124,6 +124,43 @@ TEST_F(FrmBAddBTest, ABillTypedAndSavedAsAUserWouldIsStored)
     w.Unload();
 }
 
+TEST_F(FrmBAddBTest, AmountCellsRefuseDigitsPastTheirLimitAsTypedAndCanBeTypedOver)
+{
+    FrmBAddB w;
+    w.Prepare(false, QString());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    FlexGrid* g = w.VfgSJ;
+    typeCell(g, 1, 0, "02");
+    typeCell(g, 1, 1, "电脑");
+    // Typed as a user does: the cell chosen, then the keys, the first of which opens it;
+    // each key goes where the focus is.
+    const auto typeKeys = [](const QString& keys) {
+        for (const QChar c : keys)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    };
+    g->setFocus();
+    g->setCurrentCell(1, 6);
+    typeKeys(QStringLiteral("123456789012345678901234567890"));
+    auto* editor = g->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "123456789012") << "the thirteenth digit is refused as it is typed";
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(g->TextMatrix(1, 6), "123456789012");
+
+    // A full cell is typed over: the new digits replace it.
+    g->setCurrentCell(1, 6);
+    typeKeys(QStringLiteral("4500"));
+    editor = g->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(g->TextMatrix(1, 6), "4500");
+    w.Unload();
+}
+
 TEST_F(FrmBAddBTest, SaveChecksTellAndKeepTheBill)
 {
     FrmBAddB w;

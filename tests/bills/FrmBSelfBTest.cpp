@@ -167,6 +167,26 @@ TEST_F(FrmBSelfBTest, NextOnAChangedNewReportAsksOnce)
     w.Unload();
 }
 
+TEST_F(FrmBSelfBTest, EscClosesAsTheFrameDoesAskingAboutChanges)
+{
+    FrmBSelfB w;
+    w.Prepare(false, QString());
+    w.show();
+    w.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    box(w, "Text1")->setFocus();
+    typeText(box(w, "Text1"), "锅炉");
+    dialogs_.answer(vbCancel);
+    QTest::keyClick(box(w, "Text1"), Qt::Key_Escape);
+    EXPECT_EQ(dialogs_.boxes().size(), 1u);
+    EXPECT_TRUE(w.isVisible()) << "Cancel stays";
+    dialogs_.answer(vbNo);
+    QTest::keyClick(box(w, "Text1"), Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(scalar("SELECT count(*) FROM BSelfAssetIn").toInt(), 0);
+    w.Unload();
+}
+
 TEST_F(FrmBSelfBTest, AmountBoxesStopAtThirteenDigitsButStillEdit)
 {
     FrmBSelfB w;

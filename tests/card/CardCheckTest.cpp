@@ -95,8 +95,33 @@ TEST_F(CardCheckTest, ClassWithSubClassesAndClosedMonth)
 TEST_F(CardCheckTest, InitialCardsMustPrecedeTheStart)
 {
     ctx.mode = "I";
-    EXPECT_EQ(failureOf([](CardForm& f) { f.jkDate = "2007-05-01"; }), "增加日期应在起始日期2007-05-01之前！");
+    EXPECT_EQ(failureOf([](CardForm& f) { f.jkDate = "2007-05-01"; }), "建卡日期应在起始日期2007-05-01之前！");
     EXPECT_TRUE(passes([](CardForm& f) { f.jkDate = "2007-04-30"; }));
+}
+
+TEST_F(CardCheckTest, ABlankCardProposesADateItsSaveTakes)
+{
+    // Accounting months of 2007 run from the 1st to the month's end; the start is 2007-05-01.
+    const struct {
+        const char* mode;
+        QDate today;
+        const char* proposed;
+    } cases[] = {
+        {"I", QDate(2007, 6, 12), "2007-04-30"},   // on or after the start: the day before it
+        {"I", QDate(2007, 5, 1), "2007-04-30"},
+        {"I", QDate(2007, 3, 2), "2007-03-02"},
+        {"A", QDate(2007, 5, 18), "2007-05-18"},   // in the current month (May) as it is
+        {"A", QDate(2008, 1, 9), "2007-05-31"},    // after it: its last day
+        {"A", QDate(2007, 4, 2), "2007-05-01"},
+        {"S", QDate(2008, 1, 9), "2008-01-09"},
+    };
+    for (const auto& c : cases) {
+        ctx.mode = c.mode;
+        const QString proposed = ProposedCardDate(ctx.mode, c.today);
+        EXPECT_EQ(proposed, c.proposed) << c.mode << " " << c.today.toString().toStdString();
+        if (ctx.mode != "S")
+            EXPECT_TRUE(passes([&](CardForm& f) { f.jkDate = proposed; }));
+    }
 }
 
 TEST_F(CardCheckTest, LeaveStepRunsBeforeTheValueTests)

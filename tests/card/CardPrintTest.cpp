@@ -1,10 +1,12 @@
 #include "card/CardPrint.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "CardFixture.h"
@@ -228,14 +230,26 @@ TEST_F(CardPrintTest, AMissingTemplateIsReportedNotPrintedAndNeverWritten)
     EXPECT_EQ(bad.readAll(), "not a workbook");
 }
 
-TEST_F(CardPrintTest, WithoutPrinterNothingIsFilled)
+TEST_F(CardPrintTest, WithoutPrinterOnlyPrintingStops)
 {
     SystemPrinter().DeviceName.clear();
     CardPrintTemplates t;
     dialogs_.answer(vbOK);
-    EXPECT_FALSE(t.Preview(0, card()));
+    EXPECT_FALSE(t.Print(0, card()));
     EXPECT_EQ(dialogs_.last().text, "未安装打印机！");
     EXPECT_EQ(at(t.Book(0), 1, 2), "资产类别：");
+
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* view = QApplication::activeModalWidget()) {
+            shown = view->metaObject()->className();
+            view->close();
+        }
+    });
+    EXPECT_TRUE(t.Preview(0, card()));
+    EXPECT_EQ(shown, "zcgl::CellPreviewDialog");
+    EXPECT_NE(at(t.Book(0), 1, 2), "资产类别：");
+    EXPECT_EQ(dialogs_.boxes().size(), 1u);
 }
 
 TEST_F(CardPrintTest, AnUnwritableTemplateFolderKeepsTheEditedCopyInTheUsersFolder)

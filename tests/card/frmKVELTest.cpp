@@ -122,11 +122,16 @@ TEST_F(frmKVELTest, PrintCommandsUseTheEditorsTemplatesWhichAreWrittenBackResetO
     const QString printer = SystemPrinter().DeviceName;
     SystemPrinter().DeviceName.clear();
     run("A", [&](frmKVEL& w) {
-        dialogs_.answer(vbOK).answer(vbOK);
+        dialogs_.answer(vbOK);
         action(w, "m_print")->trigger();
         EXPECT_EQ(dialogs_.last().text, "未安装打印机！");
+        // Page setup needs no printer.
+        QTimer::singleShot(0, [] {
+            if (QWidget* setup = QApplication::activeModalWidget())
+                setup->close();
+        });
         action(w, "m_printer")->trigger();
-        EXPECT_EQ(dialogs_.last().text, "未安装打印机！");
+        EXPECT_EQ(dialogs_.boxes().size(), 1u);
     });
     SystemPrinter().DeviceName = printer;
     SetCellTemplateFolder(QString());
@@ -178,6 +183,34 @@ TEST_F(frmKVELTest, NewCardTypedAndSavedInModeA)
     EXPECT_EQ(SysConn->Scalar("SELECT count(*) FROM syslogs WHERE fun_id='bd05' AND out_date IS NOT NULL").toInt(), 1);
 }
 
+TEST_F(frmKVELTest, ABlankInitialCardSavesWithItsProposedDatesAndAFailedCheckShowsItsField)
+{
+    CurFunId = "cs01";
+    run("I", [&](frmKVEL& w) {
+        EXPECT_EQ(field<DateW>(w, "TxtJkDate")->dateText(), "2007-04-30") << "the day before the start";
+        type(field(w, "txtCode2"), "01001");
+        type(field(w, "txtName1"), "电脑");
+        field<QComboBox>(w, "cboUsed")->setCurrentIndex(0);
+        field<QComboBox>(w, "cboAddType")->setCurrentIndex(0);
+        field<QComboBox>(w, "cboDept")->setCurrentIndex(0);
+        type(field(w, "TxtDj"), "1000");
+        // A bad date on the card tab, the save asked from the depreciation tab.
+        field<DateW>(w, "TxtQyDate")->setDateText("2007-13-01");
+        auto* tabs = field<QTabWidget>(w, "SSTab1");
+        tabs->setCurrentIndex(1);
+        field(w, "txtCZL")->setFocus();
+        dialogs_.answer(vbOK);
+        w.m_save_Click();
+        EXPECT_EQ(dialogs_.last().text, "启用日期错误！");
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), field<DateW>(w, "TxtQyDate"));
+        field<DateW>(w, "TxtQyDate")->setDateText("2007-04-30");
+        w.m_save_Click();
+        EXPECT_FALSE(w.HasPendingChanges());
+    });
+    EXPECT_EQ(scalar("SELECT add_date || '/' || fix_state FROM fix_card").toString(), "2007-04-30/0");
+}
+
 TEST_F(frmKVELTest, RecalculationChainOnTheForm)
 {
     exec("INSERT INTO fix_change (card, add_flag, chan_type, a_chan_info) VALUES "
@@ -214,7 +247,7 @@ TEST_F(frmKVELTest, FailedSaveKeepsTheEntryAndTheWindow)
         type(field(w, "txtName1"), "电脑");
         dialogs_.answer(vbOK);
         w.m_save_Click();
-        EXPECT_TRUE(dialogs_.last().text.startsWith("建卡日期应在2007-05-01和2007-05-31之间"));
+        EXPECT_EQ(dialogs_.last().text, "资产来源不能为空！");
         EXPECT_TRUE(w.HasPendingChanges());
         EXPECT_EQ(field(w, "txtName1")->text(), "电脑");
         // Closing: Yes saves, the save fails again, so the window stays.
@@ -313,6 +346,7 @@ TEST_F(frmKVELTest, DecreaseModeOnEmptyTableAndOnACard)
         EXPECT_EQ(field<QLabel>(w, "lblAddType")->text(), "减少方式");
         EXPECT_TRUE(field<DateW>(w, "TxtBfDate")->isEnabled());
         EXPECT_FALSE(field(w, "txtName1")->isEnabled());
+        EXPECT_FALSE(field(w, "TxtJe")->isEnabled()) << "the amount is not for typing here";
         field<DateW>(w, "TxtBfDate")->setDateText("2007-05-20");
         field<QComboBox>(w, "cboAddType")->setCurrentIndex(0);
         shoot(w, "modeS");
@@ -325,6 +359,27 @@ TEST_F(frmKVELTest, DecreaseModeOnEmptyTableAndOnACard)
     });
     EXPECT_EQ(scalar("SELECT dec_date FROM fix_card").toString(), "2007-05-20");
     EXPECT_EQ(scalar("SELECT count(*) FROM fix_change WHERE add_flag='d'").toInt(), 1);
+}
+
+TEST_F(frmKVELTest, EscInTheDecreaseModeClosesAskingAboutChanges)
+{
+    CurFunId = "bd06";
+    addCard("A1", "NO.KPZ07-00001", "1");
+    bool closed = false;
+    run("S", [&](frmKVEL& w) {
+        auto* date = field<DateW>(w, "TxtBfDate");
+        date->setFocus();
+        date->setDateText("2007-05-20");
+        dialogs_.answer(vbCancel);
+        QTest::keyClick(date, Qt::Key_Escape);
+        EXPECT_EQ(dialogs_.last().text, "数据已修改，是否保存？");
+        EXPECT_TRUE(w.isVisible());
+        dialogs_.answer(vbNo);
+        QTest::keyClick(date, Qt::Key_Escape);
+        closed = !w.isVisible();
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(scalar("SELECT dec_date FROM fix_card").isNull());
 }
 
 TEST_F(frmKVELTest, InitialModeAfterTheStartShowsTheFirstCardLocked)

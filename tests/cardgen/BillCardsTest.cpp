@@ -119,6 +119,7 @@ TEST_F(BillCardsTest, ChecksStopAtTheFirstFailingCellInTheirOrder)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         QStringList bad = good;
+        bad[BillCol::LineNo] = "3";
         bad[c.col] = QString::fromUtf8(c.value);
         // An unticked bad row and a group row are passed over; the ticked one fails.
         QStringList unticked = bad;
@@ -130,7 +131,8 @@ TEST_F(BillCardsTest, ChecksStopAtTheFirstFailingCellInTheirOrder)
         ASSERT_TRUE(failed);
         EXPECT_EQ(failed->row, 3);
         EXPECT_EQ(failed->col, c.col);
-        EXPECT_EQ(dialogs_.last().text, QString::fromUtf8(c.message));
+        // The message says which line of which bill, as the list shows them.
+        EXPECT_EQ(dialogs_.last().text, "单据ZJ001第3行：" + QString::fromUtf8(c.message));
         EXPECT_EQ(dialogs_.last().title, "提示信息");
     }
     // Several faults at once: the earliest check wins.
@@ -217,7 +219,7 @@ TEST_F(BillCardsTest, ALineWhoseClassIsGoneIsRefusedNamingTheClass)
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->row, 3);
     EXPECT_EQ(failed->col, BillCol::Class);
-    EXPECT_EQ(dialogs_.last().text, "资产类别01009不存在！");
+    EXPECT_EQ(dialogs_.last().text, "单据ZJ002第1行：资产类别01009不存在！");
 
     // Gone between the check and the run: the run stops naming it and keeps nothing.
     rows.pop_back();

@@ -340,7 +340,7 @@ TEST_F(CensusTest, ChecksOfTheTickedRowsInTheirOrder)
         ASSERT_TRUE(failed);
         EXPECT_EQ(failed->row, 2);
         EXPECT_EQ(failed->col, c.col);
-        EXPECT_EQ(dialogs_.last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(dialogs_.last().text, "第3行：" + QString::fromUtf8(c.message));
     }
     QStringList earlier = good;
     earlier[CensusCol::AddDate] = "2007-04-30";

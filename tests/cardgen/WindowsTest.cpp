@@ -1,5 +1,6 @@
 // Screenshots, by hand under a display:
-//   ZCGL_SHOT_DIR=/tmp/shots xvfb-run -a build/tests/cardgen/test_cardgen --gtest_filter='*Window*'
+//   ZCGL_SHOT_DIR=/tmp/shots xvfb-run -a build/tests/cardgen/test_cardgen --gtest_filter='*Window*' \
+//       --gtest_also_run_disabled_tests
 #include <QComboBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "platform/FlexGrid.h"
 #include "shell/FormRegistry.h"
 #include "shell/Rights.h"
+#include "support/Screenshots.h"
 
 namespace zcgl::test {
 
@@ -145,6 +147,23 @@ TEST_F(CardGenWindows, CardGenerationWindowListsTicksByBillAndSpreadsCommonValue
     EXPECT_TRUE(w.property("IsOk").toBool());
     EXPECT_EQ(count("SELECT count(*) FROM BAddBCard"), 1);
     EXPECT_EQ(scalar("SELECT e_name FROM fix_card").toString(), "桌子");
+}
+
+TEST_F(CardGenWindows, DISABLED_ScreenshotCardGenerationGrid)
+{
+    exec("INSERT INTO BAddB (BillCode, ADDate) VALUES ('RK200700001','2007-05-08'), ('RK200700002','2007-05-09')");
+    exec("INSERT INTO BAddBInfo (BillCode, BillNo, AssetType, AssetName, AsseSpec, AsseUnit, Numb, Price, AsseSource) "
+         "VALUES ('RK200700001',1,'01001','综合办公楼','三层砖混','栋',1,1500,'购入'), "
+         "('RK200700001',2,'02','台式电脑','P4 2.8G','台',3,6280.5,'购入'), "
+         "('RK200700002',1,'02','激光打印机','LJ1020','台',2,1999,'购入')");
+    frmCreatCard w;
+    w.setProperty("BillType", QStringLiteral("增加单"));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.grid()->setCurrentCell(2, BillCol::Tick);
+    w.VSFlexGrid1_Click();
+    QTest::qWait(200);
+    w.grab().save(ShotPath(QStringLiteral("card_generation.png")));
 }
 
 }  // namespace zcgl::test

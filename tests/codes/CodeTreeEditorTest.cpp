@@ -330,7 +330,7 @@ TEST_F(CodeTree, PreviewPrintsTheGridUnderTheCaption)
         test::PrintEngineScope engine;
         SystemPrinter().DeviceName.clear();
         dialogs_.answer(vbOK);
-        w.m_preview_Click();
+        w.m_print_Click();
         EXPECT_EQ(dialogs_.last().text, "未安装打印机！");
     }
     test::PrintEngineScope engine;

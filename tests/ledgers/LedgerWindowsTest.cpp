@@ -84,6 +84,7 @@ TEST_F(LedgerWindows, GeneralLedgerFromItsDialogToThePreview)
 
     {
         test::PrintEngineScope engine;
+        SystemPrinter().DeviceName.clear();   // a preview lays its pages out without a printer
         const auto [shown, head] = closeModal([w] { w->Toolbar1_ButtonClick(2); });
         EXPECT_EQ(shown, "frmBPrnView");
         EXPECT_EQ(head, "制表人：王会计          使用部门：  办公室      资产类别：  房屋");

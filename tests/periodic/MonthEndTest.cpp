@@ -72,6 +72,7 @@ TEST_F(MonthEndTest, ClosingBooksEveryMovementAndRollsTheBalancesForward)
     EXPECT_EQ(CurMonth, "06");
     EXPECT_EQ(dialogs_.last().text, "固定资产结帐成功！");
     EXPECT_EQ(dialogs_.last().title, "提示信息");
+    EXPECT_EQ(dialogs_.last().icon, vbInformation) << "a success is no warning";
     Recordset log;
     SysOpenRsVar(log, "SELECT * FROM syslogs WHERE fun_id = 'gd04'");
     ASSERT_EQ(log.RecordCount(), 1);
@@ -218,6 +219,8 @@ TEST_F(MonthEndTest, ReopeningAClosedCurrentMonthTakesBackItsCountedMonth)
     reopen();
     EXPECT_EQ(dialogs_.boxes().front().text,
               "本期固定资产已结帐。反结帐后将可以重新录入本期固定资产数据，是否继续？");
+    EXPECT_EQ(dialogs_.last().text, "固定资产反结帐成功！");
+    EXPECT_EQ(dialogs_.last().icon, vbInformation);
     EXPECT_EQ(dump("fix_card", "card", "card, b_reg_month"), "A1|2\nA2|0");
     EXPECT_EQ(balances("copy_month = '08'"), "2006|08|01|01001|2|0|0|0|0|0|0|0|0|0|0|0|0");
     EXPECT_EQ(dump("acc_periods", "copy_month", "copy_month", "fix_flag <> 0"), "01\n02\n03\n04\n05\n06");

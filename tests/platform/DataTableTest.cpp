@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QTest>
 #include <QHeaderView>
 #include <QScrollBar>
 
@@ -184,4 +187,37 @@ TEST(DataTable, RemovingARowMovesTheCurrentRow)
     t.table.RemoveRow(0);
     EXPECT_EQ(t.table.Rows(), 0);
     EXPECT_EQ(t.table.CurrentRow(), -1);
+}
+
+TEST(DataTable, ShownColumnsWidenToTheirValuesButKeepTheUsersWidths)
+{
+    DataTable table;
+    table.setCols(4);
+    const char* headings[] = {"资产编号", "折旧方法", "备注", "卡片编号"};
+    for (int col = 0; col < 4; ++col) {
+        table.setHeading(col, QString::fromUtf8(headings[col]));
+        table.setColWidth(col, 90);
+    }
+    table.setStoredColWidth(3, 600);
+    table.show();
+    table.SetAllRows({{"2007000001", "双倍余额递减法", QString(300, QLatin1Char('x')), "NO.KPZ07-00001"}});
+    QApplication::processEvents();
+    const QFontMetrics metrics(table.font());
+    EXPECT_GT(table.columnWidth(0), metrics.horizontalAdvance(QStringLiteral("2007000001")));
+    EXPECT_GT(table.columnWidth(1), metrics.horizontalAdvance(QStringLiteral("双倍余额递减法")));
+    EXPECT_EQ(table.ColWidth(2), DataTable::FitMaxTwips);
+    EXPECT_EQ(table.ColWidth(3), 600) << "a stored width wins";
+
+    // A width the user drags is kept when rows come again; a narrow heading stays wide.
+    QHeaderView* heading = table.horizontalHeader();
+    const int edge = heading->sectionViewportPosition(0) + heading->sectionSize(0) - 1;
+    QTest::mousePress(heading->viewport(), Qt::LeftButton, {}, QPoint(edge, 5));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(edge + 40, 5), heading->viewport()->mapToGlobal(QPointF(edge + 40, 5)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(heading->viewport(), &drag);
+    QTest::mouseRelease(heading->viewport(), Qt::LeftButton, {}, QPoint(edge + 40, 5));
+    const int dragged = table.columnWidth(0);
+    table.AddRow({"20070000001234567", "平均年限法"});
+    QApplication::processEvents();
+    EXPECT_EQ(table.columnWidth(0), dragged);
 }

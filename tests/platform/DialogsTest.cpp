@@ -9,15 +9,17 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
-#include "support/ScriptedDialogs.h"
 #include "support/Screenshots.h"
+#include "support/ScriptedDialogs.h"
 
 using namespace zcgl;
 
@@ -124,4 +126,40 @@ TEST(Dialogs, FileDialogsSpeakChineseAndOpenInTheDataFolderThenInTheLastOneUsed)
     EXPECT_EQ(DialogStartPath("表.xlsx"), QDir(other).filePath("表.xlsx"));
     EXPECT_EQ(DialogStartPath("/srv/x.txt"), "/srv/x.txt") << "a folder the caller names is kept";
     SetDialogHomeFolder({});
+}
+
+TEST(Dialogs, AMessageBoxIsWideEnoughForItsWholeTitle)
+{
+    for (const char* title : {"错误", "提示信息", "驱动器检测", "报表文件压缩"}) {
+        int width = 0;
+        QTimer::singleShot(0, [&width] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                width = box->width();
+                box->close();
+            }
+        });
+        MsgBox(QStringLiteral("否"), vbOKOnly + vbInformation, QString::fromUtf8(title));
+        EXPECT_GE(width, TitleBarWidth(QString::fromUtf8(title))) << title;
+    }
+}
+
+// By hand, under a window manager so that the title bar shows:
+//   ZCGL_SHOT_DIR=/tmp/shots xvfb-run -a sh -c 'openbox & sleep 1; build/tests/platform/test_platform \
+//       --gtest_also_run_disabled_tests --gtest_filter=*Screenshot*'
+TEST(Dialogs, DISABLED_ScreenshotMessageBoxesWithTheirWholeTitles)
+{
+    const std::pair<const char*, const char*> boxes[] = {
+        {"错误", "未安装打印机！"}, {"提示信息", "固定资产结帐成功！"}, {"报表文件压缩", "完成"}};
+    for (const auto& [title, text] : boxes) {
+        const QString file = test::ShotPath(QStringLiteral("msgbox_%1.png").arg(QString::fromUtf8(title)));
+        QTimer::singleShot(800, [file] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                // The frame with the title bar the window manager drew, and some room round it.
+                const QRect around = box->frameGeometry().adjusted(-20, -20, 20, 20);
+                box->screen()->grabWindow(0, around.x(), around.y(), around.width(), around.height()).save(file);
+                box->close();
+            }
+        });
+        MsgBox(QString::fromUtf8(text), vbOKOnly + vbInformation, QString::fromUtf8(title));
+    }
 }

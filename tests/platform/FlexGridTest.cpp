@@ -1,7 +1,9 @@
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -245,4 +247,108 @@ TEST(FlexGrid, EnterMovesOnAndHeadingEdgesResize)
     QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, QPoint(edge + 29, y));
     EXPECT_EQ(resized, 0);
     EXPECT_EQ(grid.columnWidth(0), 100 + 30);
+}
+
+TEST(FlexGrid, AKeyTypedOverASelectionIsJudgedOnTheTextItLeaves)
+{
+    FlexGrid grid;
+    grid.setRows(2);
+    grid.setCols(2);
+    grid.setEditable(true);
+    grid.setTextMatrix(1, 1, QStringLiteral("123"));
+    // A cell of at most three characters, as a number cell's digit limit works.
+    grid.setKeyPressEdit([&grid](int, int, int& key) {
+        if (key != vbKeyBack && grid.EditText().size() >= 3)
+            key = 0;
+    });
+    grid.show();
+    grid.setCurrentCell(1, 1);
+    grid.edit(grid.currentIndex());
+    auto* editor = grid.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("45"));
+    EXPECT_EQ(editor->text(), QStringLiteral("45")) << "a full cell can be typed over";
+    QTest::keyClicks(editor, QStringLiteral("67"));
+    EXPECT_EQ(editor->text(), QStringLiteral("456")) << "and still takes no more than it holds";
+}
+
+TEST(FlexGrid, BooleanCellsShowACheckBoxForTheirState)
+{
+    FlexGrid grid;
+    grid.setRows(5);
+    grid.setCols(1);
+    grid.setFixedCols(0);
+    grid.setColWidth(0, 900);
+    grid.setColDataType(0, FlexGrid::flexDTBoolean);
+    const char* texts[] = {"状态", "True", "-1", "False", "0"};
+    for (int row = 0; row < 5; ++row)
+        grid.setTextMatrix(row, 0, QString::fromUtf8(texts[row]));
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QPixmap shot = grid.viewport()->grab();
+    const auto cell = [&](int row) { return shot.copy(grid.visualRect(grid.model()->index(row, 0))).toImage(); };
+    EXPECT_EQ(cell(1), cell(2)) << "both read ticked, whatever the text";
+    EXPECT_EQ(cell(3), cell(4));
+    EXPECT_NE(cell(1), cell(3));
+
+    const std::pair<const char*, bool> reads[] = {{"True", true}, {"true", true}, {"-1", true}, {"1", true},
+                                                  {"False", false}, {"0", false}, {"", false}, {"x", false}};
+    for (const auto& [text, ticked] : reads)
+        EXPECT_EQ(FlexGrid::CellChecked(QString::fromUtf8(text)), ticked) << text;
+}
+
+TEST(FlexGrid, AClickTakesTheCellUnderThePointerWithoutSlidingTheGrid)
+{
+    FlexGrid grid;
+    grid.setRows(3);
+    grid.setCols(4);
+    grid.setFixedCols(0);
+    grid.setEditable(true);
+    for (int col = 0; col < 4; ++col)
+        grid.setColWidth(col, 1500);
+    grid.resize(250, 150);   // the third column is only partly in view
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setCurrentCell(1, 0);
+    const QRect third = grid.visualRect(grid.model()->index(1, 2));
+    ASSERT_GT(third.right(), grid.viewport()->width()) << "the column must stand out of view";
+    const QPoint inView(third.left() + 5, third.center().y());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, inView);
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(std::make_pair(grid.Row(), grid.Col()), std::make_pair(1, 2));
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, inView);
+    EXPECT_EQ(grid.currentIndex(), grid.model()->index(1, 2)) << "the double click edits the cell clicked";
+    EXPECT_NE(grid.findChild<QLineEdit*>(), nullptr);
+}
+
+TEST(FlexGrid, ColumnsWidenToTheirWidestTextButNotPastTheMostOrAUsersWidth)
+{
+    FlexGrid grid;
+    grid.setRows(3);
+    grid.setCols(4);
+    grid.setFixedCols(0);
+    grid.setColFormat(1, QStringLiteral("#,##0.00"));
+    grid.setTextMatrix(0, 0, QStringLiteral("单据编号"));
+    grid.setTextMatrix(1, 0, QStringLiteral("RK200700001"));
+    grid.setTextMatrix(1, 1, QStringLiteral("1234567.5"));
+    grid.setTextMatrix(2, 2, QString(200, QLatin1Char('x')));
+    grid.setTextMatrix(1, 3, QStringLiteral("RK200700001"));
+    for (int col = 0; col < 4; ++col)
+        grid.setColWidth(col, 300);
+    grid.show();
+    // A user drags the last column narrower: that width is theirs.
+    const int y = grid.rowViewportPosition(0) + 5;
+    const int edge = grid.columnViewportPosition(3) + grid.columnWidth(3);
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, QPoint(edge - 1, y));
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, QPoint(edge - 1, y));
+    const int usersWidth = grid.columnWidth(3);
+
+    grid.FitColumns();
+    const QFontMetrics metrics(grid.font());
+    EXPECT_GT(grid.columnWidth(0), metrics.horizontalAdvance(QStringLiteral("RK200700001")));
+    EXPECT_GT(grid.columnWidth(1), metrics.horizontalAdvance(QStringLiteral("1,234,567.50")))
+        << "the text as shown counts";
+    EXPECT_EQ(grid.ColWidth(2), FlexGrid::FitMaxTwips);
+    EXPECT_EQ(grid.columnWidth(3), usersWidth);
 }

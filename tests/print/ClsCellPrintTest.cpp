@@ -414,7 +414,7 @@ TEST_F(ClsCellPrintTest, TheEndStripsTheFillAndSavesTheLayout)
     EXPECT_FALSE(QFile::exists(never));
 }
 
-TEST_F(ClsCellPrintTest, WithoutAPrinterNothingIsFilled)
+TEST_F(ClsCellPrintTest, WithoutAPrinterOnlyPrintingStops)
 {
     SystemPrinter().DeviceName.clear();
     auto grid = makeGrid(TwoRowHeadings, ThreeRows);
@@ -422,15 +422,18 @@ TEST_F(ClsCellPrintTest, WithoutAPrinterNothingIsFilled)
     setUp(p, grid.get(), 1);
     p.OpenCell();
     const QByteArray before = book(p).ToCll();
-    for (int i = 0; i < 3; ++i)
-        dialogs_.answer(vbOK);
+    dialogs_.answer(vbOK);
     p.PrintCell("d", grid.get(), "u");
-    p.PrintPreview("d", grid.get(), "u");
-    p.ExportExcelDlg("d", grid.get(), "u");
-    ASSERT_EQ(dialogs_.boxes().size(), 3u);
+    ASSERT_EQ(dialogs_.boxes().size(), 1u);
     EXPECT_EQ(dialogs_.last().text, QStringLiteral("未安装打印机！"));
     EXPECT_EQ(dialogs_.last().title, QStringLiteral("错误"));
     EXPECT_EQ(book(p).ToCll(), before);
+
+    const QString xlsx = dir_.filePath("无打印机.xlsx");
+    dialogs_.answerFile(xlsx);
+    p.ExportExcelDlg("d", grid.get(), "u");
+    EXPECT_TRUE(QFile::exists(xlsx)) << "a spreadsheet needs no printer";
+    EXPECT_EQ(dialogs_.boxes().size(), 1u);
 }
 
 TEST_F(ClsCellPrintTest, PreviewAndExportShowTheFilledSheet)

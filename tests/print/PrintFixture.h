@@ -96,12 +96,14 @@ inline void UseGrid(DataTable* grid, const std::vector<int>& widths = {})
     PrnGridRows = grid->Rows();
 }
 
-// The test printer and a fresh engine state for as long as a test runs.
+// The test printer and a fresh engine state for as long as a test runs. Its pages lie as
+// the user chose them (portrait A4), so wide tables go in bands.
 class PrintEngineScope {
 public:
     PrintEngineScope() : saved_(SystemPrinter())
     {
         SystemPrinter() = SystemPrinterInfo{QStringLiteral("测试打印机"), 1, 9};
+        SystemPrinter().OrientationChosen = true;
         ResetPrintEngine();
     }
     ~PrintEngineScope()

@@ -158,4 +158,15 @@ TEST_F(PrintEngineTest, HasPrinterOnlyWithADevice)
     EXPECT_EQ(dialogs.last().text, QStringLiteral("未安装打印机！"));
     EXPECT_EQ(dialogs.last().title, QStringLiteral("错误"));
     EXPECT_EQ(dialogs.last().icon, vbCritical);
+
+    // A printer installed while the program runs is found at the next print; the page
+    // the session chose stays.
+    const auto machine = MachineDefaultPrinter;
+    MachineDefaultPrinter = [] { return SystemPrinterInfo{QStringLiteral("新装打印机"), 1, 9, QStringLiteral("本机")}; };
+    SystemPrinter().Orientation = 2;
+    EXPECT_TRUE(PrnHasPrinter());
+    MachineDefaultPrinter = machine;
+    EXPECT_EQ(SystemPrinter().DeviceName, QStringLiteral("新装打印机"));
+    EXPECT_EQ(SystemPrinter().Orientation, 2);
+    EXPECT_EQ(dialogs.boxes().size(), 1u);
 }

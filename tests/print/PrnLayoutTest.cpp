@@ -106,6 +106,27 @@ TEST_F(PrintEngineTest, PaperAndOrientationComeFromTheSystemPrinter)
     EXPECT_EQ(surface_.PageHeight(), 23811);
 }
 
+TEST_F(PrintEngineTest, ATableTooWideForAPortraitPageIsTurnedUnlessTheUserChose)
+{
+    SystemPrinter().OrientationChosen = false;
+    auto wide = test::MakeGrid({3000, 3000, 3000, 3000}, 10);
+    test::UseGrid(wide.get());
+    ASSERT_TRUE(PrnLayoutPages(wide.get(), surface_));
+    EXPECT_EQ(surface_.Orientation(), 1);
+    EXPECT_EQ(PrnBandCount, 1) << "one page across, not two";
+
+    auto narrow = test::MakeGrid({3000, 3000}, 10);
+    test::UseGrid(narrow.get());
+    ASSERT_TRUE(PrnLayoutPages(narrow.get(), surface_));
+    EXPECT_EQ(surface_.Orientation(), 0);
+
+    test::UseGrid(wide.get());
+    SystemPrinter().OrientationChosen = true;
+    ASSERT_TRUE(PrnLayoutPages(wide.get(), surface_));
+    EXPECT_EQ(surface_.Orientation(), 0);
+    EXPECT_EQ(PrnBandCount, 2);
+}
+
 TEST_F(PrintEngineTest, PageWithoutRoomIsRefused)
 {
     auto grid = test::MakeGrid({3000, 3000}, 10);

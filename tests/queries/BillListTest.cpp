@@ -186,11 +186,19 @@ TEST_F(BillLists, PreviewWithoutAPrinterPrintAndSetupStop)
     self.Toolbar1_ButtonClick("prnview");
     EXPECT_EQ(shown, "frmBPrnView");
     EXPECT_EQ(scalar("SELECT count(*) FROM PrnFormat WHERE for_id = ?", {self.windowTitle()}).toInt(), 1);
-    for (const char* command : {"m_Print", "m_Printer"}) {
-        dialogs_.answer(vbOK);
-        self.findChild<QAction*>(command)->trigger();
-        EXPECT_EQ(dialogs_.last().text, "未安装打印机！") << command;
-    }
+    dialogs_.answer(vbOK);
+    self.findChild<QAction*>("m_Print")->trigger();
+    EXPECT_EQ(dialogs_.last().text, "未安装打印机！");
+    // Page setup lays the page out on the session's paper: it needs no printer.
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* setup = QApplication::activeModalWidget()) {
+            shown = setup->objectName();
+            setup->close();
+        }
+    });
+    self.findChild<QAction*>("m_Printer")->trigger();
+    EXPECT_EQ(shown, "frmPSetup");
+    EXPECT_EQ(dialogs_.boxes().size(), 1u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/Application.h"
+#include "platform/SystemPrinter.h"
 #include "support/ChildTask.h"
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     zcgl::Application app(argc, argv);
+    // The same machine everywhere: no printer unless a test gives one.
+    zcgl::MachineDefaultPrinter = [] { return zcgl::SystemPrinterInfo{}; };
     if (const int child = zcgl::test::ChildTask::RunIfAsked(); child >= 0)
         return child;
     ::testing::InitGoogleTest(&argc, argv);
