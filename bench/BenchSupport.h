@@ -1,9 +1,11 @@
 #pragma once
 // What every bench shares: an account set of its own, the median of a few timed runs and
 // the one line per job and size.
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -27,6 +29,24 @@ public:
     ~BenchAccountSet() { DataConn.reset(); }
     BenchAccountSet(const BenchAccountSet&) = delete;
     BenchAccountSet& operator=(const BenchAccountSet&) = delete;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// A system database of its own, the system connection open on it while this lives: the
+// windows log their use there.
+class BenchSystem {
+public:
+    BenchSystem()
+    {
+        const QString path = QDir(dir_.path()).filePath(setup::SystemDbName);
+        setup::CreateSystemDatabase(path);
+        OpenSysConnection(path);
+    }
+    ~BenchSystem() { SysConn.reset(); }
+    BenchSystem(const BenchSystem&) = delete;
+    BenchSystem& operator=(const BenchSystem&) = delete;
 
 private:
     QTemporaryDir dir_;
@@ -78,11 +98,38 @@ inline double MedianMs(int runs, const std::function<void(int)>& work)
     return Median(std::move(times));
 }
 
+// The median of `runs` openings of a window, each from its making by `open` until it has
+// been shown and activated, its grid filled; the window is closed and deleted outside the
+// timing, so every run makes a new one.
+inline double OpenWindowMs(int runs, const std::function<QWidget*()>& open)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QWidget* window = nullptr;
+        times.push_back(ElapsedMs([&] {
+            window = open();
+            QCoreApplication::processEvents();
+        }));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return Median(std::move(times));
+}
+
 // `<job> cards=<N> ours_ms=<X> plain_ms=<Y> ratio=<X/Y>`, N counting what the job scales with.
 inline void Report(const char* job, int count, double ours, double plain)
 {
     std::printf("%s cards=%d ours_ms=%.4f plain_ms=%.4f ratio=%.3f\n", job, count, ours, plain,
                 plain > 0 ? ours / plain : 0.0);
+    std::fflush(stdout);
+}
+
+// `<job> cards=<N> ours_ms=<X>`: a window's opening, an absolute time with nothing bare
+// to set it beside.
+inline void ReportTime(const char* job, int count, double ours)
+{
+    std::printf("%s cards=%d ours_ms=%.4f\n", job, count, ours);
     std::fflush(stdout);
 }
 
