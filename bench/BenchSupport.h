@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "DataFolderSetup.h"
+#include "platform/DataTable.h"
 #include "platform/Dialogs.h"
 #include "shell/DataAccess.h"
 
@@ -131,6 +133,29 @@ inline void ReportTime(const char* job, int count, double ours)
 {
     std::printf("%s cards=%d ours_ms=%.4f\n", job, count, ours);
     std::fflush(stdout);
+}
+
+// Reports a window's rebuild beside its plain side as `job`, and its opening as
+// `job`_window. The rebuild is what a new choice or an activation does to the open window:
+// the rows computed and the grid filled. The opening adds making the window and writing
+// its usage-log row. `open` makes or finds the window and hands back its grid.
+inline void TimeWindow(const char* job, int cards, int runs, const std::function<DataTable*()>& open,
+                       const std::function<void()>& rebuild, const std::function<double()>& plain)
+{
+    const double opening = OpenWindowMs(runs, [&] { return open()->window(); });
+    DataTable* grid = open();
+    QCoreApplication::processEvents();
+    double sum = 0;
+    const double ours = MedianMs(runs, [&](int) { rebuild(); });
+    const int rows = grid->Rows();
+    const double bare = MedianMs(runs, [&](int) { sum += plain(); });
+    grid->window()->setAttribute(Qt::WA_DeleteOnClose);
+    grid->window()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (rows < 3 || sum == 0)
+        std::fprintf(stderr, "%s: %d rows\n", job, rows);
+    Report(job, cards, ours, bare);
+    ReportTime((std::string(job) + "_window").c_str(), cards, opening);
 }
 
 }  // namespace zcgl::bench
