@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -442,6 +443,11 @@ QString RowReader::text(int column) const
         return {};
     case SQLITE_TEXT:
         return QString::fromUtf8(storedText(stmt_, column));
+    // Numbers as their QVariant shows them, without the QVariant.
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_column_int64(stmt_, column));
+    case SQLITE_FLOAT:
+        return QString::number(sqlite3_column_double(stmt_, column), 'g', QLocale::FloatingPointShortest);
     default:
         return columnValue(stmt_, column).toString();
     }
