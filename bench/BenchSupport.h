@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,8 +78,21 @@ private:
     QString expected_;
 };
 
+// Wall time; with ZCGL_BENCH_CPU set, the process's processor time instead, which a machine
+// busy with other work disturbs less (it leaves out waiting for the disk).
 inline double ElapsedMs(const std::function<void()>& work)
 {
+    static const bool cpu = qEnvironmentVariableIsSet("ZCGL_BENCH_CPU");
+    if (cpu) {
+        const auto now = [] {
+            timespec t{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+            return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+        };
+        const double start = now();
+        work();
+        return now() - start;
+    }
     QElapsedTimer timer;
     timer.start();
     work();
