@@ -210,28 +210,6 @@ frm_dengjibu1* OpenRegister()
     return frm_dengjibu1::Loaded();
 }
 
-// Reports a window's rebuild beside its plain side as `job`, and its opening as
-// `job`_open: the rebuild is what every activation (the detail ledger) or every OK of the
-// settings dialog (the register) does to the open window, computing the rows and filling
-// the grid; the opening adds making the window and writing its usage-log row.
-void TimeWindow(const char* job, int cards, int runs, const std::function<DataTable*()>& open,
-                const std::function<void()>& rebuild, const std::function<double()>& plain)
-{
-    const double opening = OpenWindowMs(runs, [&] { return open()->window(); });
-    DataTable* grid = open();
-    QCoreApplication::processEvents();
-    double sum = 0;
-    const double ours = MedianMs(runs, [&](int) { rebuild(); });
-    const int rows = grid->Rows();
-    const double bare = MedianMs(runs, [&](int) { sum += plain(); });
-    grid->window()->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (rows < 3 || sum == 0)
-        std::fprintf(stderr, "%s: %d rows\n", job, rows);
-    Report(job, cards, ours, bare);
-    ReportTime((std::string(job) + "_open").c_str(), cards, opening);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
