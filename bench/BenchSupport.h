@@ -1,15 +1,20 @@
 #pragma once
 // What every bench shares: an account set of its own, the median of a few timed runs and
 // the one line per job and size.
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "DataFolderSetup.h"
+#include "platform/DataTable.h"
 #include "platform/Dialogs.h"
 #include "shell/DataAccess.h"
 
@@ -32,6 +37,24 @@ private:
     QTemporaryDir dir_;
 };
 
+// A system database of its own, the system connection open on it while this lives: the
+// windows log their use there.
+class BenchSystem {
+public:
+    BenchSystem()
+    {
+        const QString path = QDir(dir_.path()).filePath(setup::SystemDbName);
+        setup::CreateSystemDatabase(path);
+        OpenSysConnection(path);
+    }
+    ~BenchSystem() { SysConn.reset(); }
+    BenchSystem(const BenchSystem&) = delete;
+    BenchSystem& operator=(const BenchSystem&) = delete;
+
+private:
+    QTemporaryDir dir_;
+};
+
 // Answers every box with OK; a box not titled as expected is printed, since a timed run
 // that shows one has gone wrong.
 class BenchDialogs : public UnattendedDialogs {
@@ -49,8 +72,21 @@ private:
     QString expected_;
 };
 
+// Wall time; with ZCGL_BENCH_CPU set, the process's processor time instead, which a machine
+// busy with other work disturbs less (it leaves out waiting for the disk).
 inline double ElapsedMs(const std::function<void()>& work)
 {
+    static const bool cpu = qEnvironmentVariableIsSet("ZCGL_BENCH_CPU");
+    if (cpu) {
+        const auto now = [] {
+            timespec t{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+            return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+        };
+        const double start = now();
+        work();
+        return now() - start;
+    }
     QElapsedTimer timer;
     timer.start();
     work();
@@ -72,12 +108,62 @@ inline double MedianMs(int runs, const std::function<void(int)>& work)
     return Median(std::move(times));
 }
 
+// The median of `runs` openings of a window, each from its making by `open` until it has
+// been shown and activated, its grid filled; the window is closed and deleted outside the
+// timing, so every run makes a new one.
+inline double OpenWindowMs(int runs, const std::function<QWidget*()>& open)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QWidget* window = nullptr;
+        times.push_back(ElapsedMs([&] {
+            window = open();
+            QCoreApplication::processEvents();
+        }));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return Median(std::move(times));
+}
+
 // `<job> cards=<N> ours_ms=<X> plain_ms=<Y> ratio=<X/Y>`, N counting what the job scales with.
 inline void Report(const char* job, int count, double ours, double plain)
 {
     std::printf("%s cards=%d ours_ms=%.4f plain_ms=%.4f ratio=%.3f\n", job, count, ours, plain,
                 plain > 0 ? ours / plain : 0.0);
     std::fflush(stdout);
+}
+
+// `<job> cards=<N> ours_ms=<X>`: a window's opening, an absolute time with nothing bare
+// to set it beside.
+inline void ReportTime(const char* job, int count, double ours)
+{
+    std::printf("%s cards=%d ours_ms=%.4f\n", job, count, ours);
+    std::fflush(stdout);
+}
+
+// Reports a window's rebuild beside its plain side as `job`, and its opening as
+// `job`_window. The rebuild is what a new choice or an activation does to the open window:
+// the rows computed and the grid filled. The opening adds making the window and writing
+// its usage-log row. `open` makes or finds the window and hands back its grid.
+inline void TimeWindow(const char* job, int cards, int runs, const std::function<DataTable*()>& open,
+                       const std::function<void()>& rebuild, const std::function<double()>& plain)
+{
+    const double opening = OpenWindowMs(runs, [&] { return open()->window(); });
+    DataTable* grid = open();
+    QCoreApplication::processEvents();
+    double sum = 0;
+    const double ours = MedianMs(runs, [&](int) { rebuild(); });
+    const int rows = grid->Rows();
+    const double bare = MedianMs(runs, [&](int) { sum += plain(); });
+    grid->window()->setAttribute(Qt::WA_DeleteOnClose);
+    grid->window()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (rows < 3 || sum == 0)
+        std::fprintf(stderr, "%s: %d rows\n", job, rows);
+    Report(job, cards, ours, bare);
+    ReportTime((std::string(job) + "_window").c_str(), cards, opening);
 }
 
 }  // namespace zcgl::bench

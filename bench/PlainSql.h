@@ -2,6 +2,7 @@
 // The plain side of the ledger benches: SQLite stepped directly, nothing of the program.
 #include <sqlite3.h>
 
+#include <QString>
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
@@ -10,6 +11,52 @@
 #include "shell/DataAccess.h"
 
 namespace zcgl::bench {
+
+// A statement prepared once and run again with new values, as a bare caller keeps it.
+class PlainStatement {
+public:
+    explicit PlainStatement(const char* sql) { sqlite3_prepare_v2(DataConn->handle(), sql, -1, &stmt_, nullptr); }
+    ~PlainStatement() { sqlite3_finalize(stmt_); }
+    PlainStatement(const PlainStatement&) = delete;
+    PlainStatement& operator=(const PlainStatement&) = delete;
+
+    // Binds the values to the parameters in order.
+    template <typename... Values>
+    PlainStatement& bind(const Values&... values)
+    {
+        int at = 0;
+        (bindOne(++at, values), ...);
+        return *this;
+    }
+    // Steps through the rows, handing each to `row`, and resets for the next run; the number
+    // of rows.
+    int run(const std::function<void(sqlite3_stmt*)>& row = {})
+    {
+        int rows = 0;
+        while (sqlite3_step(stmt_) == SQLITE_ROW) {
+            ++rows;
+            if (row)
+                row(stmt_);
+        }
+        sqlite3_reset(stmt_);
+        return rows;
+    }
+
+private:
+    void bindOne(int at, double v) { sqlite3_bind_double(stmt_, at, v); }
+    void bindOne(int at, int v) { sqlite3_bind_int(stmt_, at, v); }
+    void bindOne(int at, const char* v) { sqlite3_bind_text(stmt_, at, v, -1, SQLITE_TRANSIENT); }
+    void bindOne(int at, const QString& v)
+    {
+        const QByteArray utf8 = v.toUtf8();
+        sqlite3_bind_text(stmt_, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Runs statements without values: BEGIN, COMMIT and the like.
+inline void PlainExec(const char* sql) { sqlite3_exec(DataConn->handle(), sql, nullptr, nullptr, nullptr); }
 
 // Steps through a statement's rows, handing each to `row`.
 inline void PlainRows(const char* sql, const std::function<void(sqlite3_stmt*)>& row)

@@ -1,5 +1,9 @@
 // Times the three approval-bill lists (scrap, transfer, surplus) each filling 50 000 lines
-// of bills of ten lines, beside plain SQLite reading the same join into texts.
+// of bills of ten lines: the rows read and the grid filled, as every new condition does.
+//
+// Plain side: bare sqlite3 stepping the list's own statement (the same join, order and
+// columns) prepared through the C API, every value taken as text into rows kept in memory:
+// the same reads and the same texts, so what is left is the program's cell formats and grid.
 #include <QApplication>
 #include <QTemporaryDir>
 

@@ -1,11 +1,17 @@
 // Steps through 10 000 increase bills (first, every next, last) as the bill window's stepping
-// does, and through all of them again reading each bill reached as the window's load does,
-// beside bare SQLite steps over the head table's key. Posts a decrease bill of 1 000 cards,
-// beside the bare card update and change-row insert of the same cards.
+// does, and through all of them again reading each bill reached as the window's load does;
+// posts a decrease bill of 1 000 cards.
+//
+// Plain side: bare sqlite3 with prepared statements. Stepping: the next key of the head
+// table from its index; with the load, each bill reached also read, its head row and its
+// lines in order, every column taken as text. Posting: the change rows inserted, the cards
+// marked and the bill marked posted in one transaction, set-based. The same reads and
+// writes, so what is left is the program's own work per step or card.
 #include <QApplication>
 #include <sqlite3.h>
 
 #include "BenchSupport.h"
+#include "PlainSql.h"
 #include "bills/AddBillData.h"
 #include "bills/DecBillData.h"
 #include "shell/LoginState.h"
@@ -30,23 +36,33 @@ void FillBills(int count)
     DataConn->CommitTrans();
 }
 
-// The bare step: the next key of the head table, read straight through SQLite.
-int PlainSteps(int steps)
+// Reads every column of a row as text, as a bill's load takes its values.
+void ReadTexts(sqlite3_stmt* row)
 {
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(DataConn->handle(), "select min(BillCode) from BAddB where BillCode>?", -1, &stmt, nullptr);
+    for (int c = 0; c < sqlite3_column_count(row); ++c)
+        sqlite3_column_text(row, c);
+}
+
+// The bare step: the next key of the head table, read straight through SQLite; with `load`
+// the bill reached is read too, head and lines.
+int PlainSteps(int steps, bool load = false)
+{
+    PlainStatement next("select min(BillCode) from BAddB where BillCode>?");
+    PlainStatement head("SELECT * FROM BAddB WHERE BillCode=?");
+    PlainStatement lines("SELECT * FROM BAddBInfo WHERE BillCode=? ORDER BY BillNo");
     QByteArray at;
-    int found = 0;
+    int read = 0;
     for (int i = 0; i < steps; ++i) {
-        sqlite3_bind_text(stmt, 1, at.constData(), int(at.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL) {
-            at = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-            ++found;
+        next.bind(at.constData()).run([&](sqlite3_stmt* row) {
+            if (sqlite3_column_type(row, 0) != SQLITE_NULL)
+                at = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
+        });
+        if (load) {
+            head.bind(at.constData()).run(ReadTexts);
+            read += lines.bind(at.constData()).run(ReadTexts);
         }
-        sqlite3_reset(stmt);
     }
-    sqlite3_finalize(stmt);
-    return found;
+    return read;
 }
 
 void RunOn(int bills, int loadSteps)
@@ -82,7 +98,10 @@ void RunOn(int bills, int loadSteps)
     });
     if (read != 2 * loadSteps)
         std::fprintf(stderr, "read %d lines\n", read);
-    const double loadPlain = MedianMs(3, [&](int) { PlainSteps(loadSteps); });
+    int plainRead = 0;
+    const double loadPlain = MedianMs(3, [&](int) { plainRead = PlainSteps(loadSteps, true); });
+    if (plainRead != read)
+        std::fprintf(stderr, "plain read %d lines\n", plainRead);
     Report("bill_step_load", loadSteps, withLoad, loadPlain);
     std::fprintf(stderr, "bill_step_load: %.4f ms a step\n", withLoad / loadSteps);
 }
@@ -122,24 +141,24 @@ void PostDecrease(int cards, int runs)
         if (const auto refused = PostDecBill(bill(run + 1), QStringLiteral("01"), QStringLiteral("2007-05-20"), list))
             std::fprintf(stderr, "dec_post refused: %s\n", qPrintable(*refused));
     });
+    PlainStatement changes("INSERT INTO fix_change (card, a_e_place, chan_date, copyyear, copy_month, add_flag, dec_total, "
+                           "chan_type, chan_reason, a_chan_info) SELECT c.card, '01', '2007-05-20', '2007', '05', 'd', "
+                           "c.dec0 + c.dec, '出售', '出售', c.value FROM BDelBInfo b JOIN fix_card c ON c.card = b.Card "
+                           "WHERE b.BillCode = ?");
+    PlainStatement decrease("UPDATE fix_card SET dec_date = '2007-05-20', dec_type = '出售' WHERE card IN "
+                            "(SELECT Card FROM BDelBInfo WHERE BillCode = ?)");
+    PlainStatement posted("UPDATE BDelB SET IsDec = -1 WHERE BillCode = ?");
     const double plain = MedianMs(runs, [&](int run) {
         const QString code = bill(runs + run + 1);
-        DataConn->BeginTrans();
-        DataConn->Execute(QStringLiteral(
-                              "INSERT INTO fix_change (card, a_e_place, chan_date, copyyear, copy_month, add_flag, "
-                              "dec_total, chan_type, chan_reason, a_chan_info) SELECT c.card, '01', '2007-05-20', "
-                              "'2007', '05', 'd', c.dec0 + c.dec, '出售', '出售', c.value FROM BDelBInfo b "
-                              "JOIN fix_card c ON c.card = b.Card WHERE b.BillCode = ?"),
-                          {code});
-        DataConn->Execute(QStringLiteral("UPDATE fix_card SET dec_date = '2007-05-20', dec_type = '出售' WHERE card IN "
-                                         "(SELECT Card FROM BDelBInfo WHERE BillCode = ?)"),
-                          {code});
-        DataConn->Execute(QStringLiteral("UPDATE BDelB SET IsDec = -1 WHERE BillCode = ?"), {code});
-        DataConn->CommitTrans();
+        PlainExec("BEGIN");
+        changes.bind(code).run();
+        decrease.bind(code).run();
+        posted.bind(code).run();
+        PlainExec("COMMIT");
     });
-    const int posted = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card WHERE dec_date IS NOT NULL")).toInt();
-    if (posted != 2 * runs * cards)
-        std::fprintf(stderr, "dec_post: %d cards decreased\n", posted);
+    const int decreased = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card WHERE dec_date IS NOT NULL")).toInt();
+    if (decreased != 2 * runs * cards)
+        std::fprintf(stderr, "dec_post: %d cards decreased\n", decreased);
     Report("dec_post", cards, ours, plain);
 }
 

@@ -1,10 +1,14 @@
-// Times the card editor's save, decrease and paging on generated account sets with ten
-// change rows per card, and prints one line per job and size beside plain SQL: for save and
-// decrease the bare writes in one transaction, for paging the whole-table read of a
-// static recordset that takes its first row.
+// Times the card editor's save, decrease and paging on generated account sets of 10 000 and
+// 100 000 cards with ten change rows per card.
+//
+// Plain side: bare sqlite3 with prepared statements. Save and decrease: the same card update
+// and change row written in one transaction, so what is left is the program's checks and
+// reads around them. Paging (next, previous, first, last of the cards in use): each step one
+// indexed read of the card's neighbour on the (state, card code) index, LIMIT 1.
 #include <QCoreApplication>
 
 #include "BenchSupport.h"
+#include "PlainSql.h"
 #include "card/CardStore.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
@@ -95,13 +99,14 @@ void RunOn(int cards)
     });
     // The same rows written by bare statements in one transaction: what is left is the
     // commit to disk, which both pay.
+    PlainStatement saveCard("UPDATE fix_card SET e_name=?, Value0=?, value=? WHERE card=?");
+    PlainStatement saveAddition("UPDATE fix_change SET a_chan_info='1200' WHERE card=? AND add_flag='a'");
     const double savePlain = MedianMs(runs, [&](int r) {
         const QString card = cardNo(cards / 2 + r * 7 + 2);
-        DataConn->BeginTrans();
-        DataExecute(QStringLiteral("UPDATE fix_card SET e_name=?, Value0=?, value=? WHERE card=?"),
-                    {QStringLiteral("电脑"), 1200.0, 1200.0, card});
-        DataExecute(QStringLiteral("UPDATE fix_change SET a_chan_info='1200' WHERE card=? AND add_flag='a'"), {card});
-        DataConn->CommitTrans();
+        PlainExec("BEGIN");
+        saveCard.bind("电脑", 1200.0, 1200.0, card).run();
+        saveAddition.bind(card).run();
+        PlainExec("COMMIT");
     });
     Report("card_save", cards, save, savePlain);
 
@@ -110,13 +115,14 @@ void RunOn(int cards)
         SaveDecData(cardNo(i), QStringLiteral("2007-05-20"), QStringLiteral("报废"), QStringLiteral("01 办公室"),
                     QStringLiteral("1000.00"));
     });
+    PlainStatement decreaseCard("UPDATE fix_card SET dec_date='2007-05-20', dec_type='报废' WHERE card=?");
+    PlainStatement decreaseRow("INSERT INTO fix_change (card, add_flag, chan_type) VALUES (?, 'd', '报废')");
     const double decreasePlain = MedianMs(runs, [&](int r) {
         const QString card = cardNo(cards / 3 + r * 11 + 2);
-        DataConn->BeginTrans();
-        DataExecute(QStringLiteral("UPDATE fix_card SET dec_date='2007-05-20', dec_type='报废' WHERE card=?"), {card});
-        DataExecute(QStringLiteral("INSERT INTO fix_change (card, add_flag, chan_type) VALUES (?, 'd', '报废')"),
-                    {card});
-        DataConn->CommitTrans();
+        PlainExec("BEGIN");
+        decreaseCard.bind(card).run();
+        decreaseRow.bind(card).run();
+        PlainExec("COMMIT");
     });
     Report("card_decrease", cards, decrease, decreasePlain);
 
@@ -127,11 +133,17 @@ void RunOn(int cards)
         FindCardRow(1, QStringLiteral("A"), QString(), QString());
         FindCardRow(4, QStringLiteral("A"), QString(), QString());
     });
-    // The plain way opens every card of the mode after the one shown and takes the first.
-    const double pagingPlain = MedianMs(5, [&](int r) {
-        Recordset rs;
-        DataOpenRsVar(rs, QStringLiteral("select * from fix_card where CardCode>? and fix_state='1' order by CardCode"),
-                      {cardCode(cards / 4 + r * 13)});
+    PlainStatement next("SELECT card, CardCode FROM fix_card WHERE fix_state='1' AND CardCode>? ORDER BY CardCode LIMIT 1");
+    PlainStatement previous(
+        "SELECT card, CardCode FROM fix_card WHERE fix_state='1' AND CardCode<? ORDER BY CardCode DESC LIMIT 1");
+    PlainStatement first("SELECT card, CardCode FROM fix_card WHERE fix_state='1' ORDER BY CardCode LIMIT 1");
+    PlainStatement last("SELECT card, CardCode FROM fix_card WHERE fix_state='1' ORDER BY CardCode DESC LIMIT 1");
+    const double pagingPlain = MedianMs(runs, [&](int r) {
+        const QString from = cardCode(cards / 4 + r * 13);
+        next.bind(from).run();
+        previous.bind(from).run();
+        first.run();
+        last.run();
     });
     Report("card_findcard", cards, paging, pagingPlain);
 }

@@ -1,9 +1,14 @@
 // Times generating cards from increase-bill lines (one transaction) and initial cards from
-// staged census rows (a savepoint a row in one transaction), 5 000 and 10 000 cards each,
-// beside bare prepared inserts of the same card rows in the same transactions.
+// staged census rows (a savepoint a row in one transaction), 5 000 and 10 000 cards each.
+//
+// Plain side: bare sqlite3 writing the same rows in the same transactions (and savepoints)
+// through prepared inserts: the cards, and for bills each card's addition row and its link
+// to the bill line. What is left is the program's reading of the lines and its checks.
 #include <QCoreApplication>
+#include <cstdio>
 
 #include "BenchSupport.h"
+#include "PlainSql.h"
 #include "cardgen/BillCards.h"
 #include "cardgen/CensusCards.h"
 #include "cardgen/CensusStaging.h"
@@ -27,29 +32,31 @@ void clearCards()
 // The bare writes of a run: cards (and for bills their change and link rows).
 void plainCards(int cards, bool bills)
 {
-    auto card = DataConn->Prepare(QStringLiteral(
+    PlainStatement card(
         "INSERT INTO fix_card (card, code, CardCode, add_date, add_type, e_name, Dept_Id, Value0, value, fix_dj, numb, "
         "year_total, dec_flag, fix_state) VALUES (?, '01001', ?, '2007-05-18', '购入', '楼', '01', 100, 100, 100, 1, 60, "
-        "-1, ?)"));
-    auto change = DataConn->Prepare(QStringLiteral(
+        "-1, ?)");
+    PlainStatement change(
         "INSERT INTO fix_change (card, chan_date, add_flag, chan_type, a_chan_info, copyyear, copy_month) VALUES "
-        "(?, '2007-05-18', 'a', '购入', '100', '2007', '05')"));
-    auto link = DataConn->Prepare(QStringLiteral("INSERT INTO BAddBCard (BillCode, BillNo, card) VALUES (?, ?, ?)"));
-    DataConn->BeginTrans();
+        "(?, '2007-05-18', 'a', '购入', '100', '2007', '05')");
+    PlainStatement link("INSERT INTO BAddBCard (BillCode, BillNo, card) VALUES (?, ?, ?)");
+    PlainExec("BEGIN");
     for (int i = 1; i <= cards; ++i) {
         if (!bills && i % CardsPerLine == 1)
-            DataConn->BeginTrans();   // a row's savepoint
-        const QString no = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
-        card.execute({no, QStringLiteral("NO.KPZ07-%1").arg(i, 5, 10, QLatin1Char('0')),
-                      bills ? QStringLiteral("1") : QStringLiteral("0")});
+            PlainExec("SAVEPOINT line");
+        char no[16], code[24], bill[16];
+        std::snprintf(no, sizeof no, "%06d", i);
+        std::snprintf(code, sizeof code, "NO.KPZ07-%05d", i);
+        card.bind(no, code, bills ? "1" : "0").run();
         if (bills) {
-            change.execute({no});
-            link.execute({QStringLiteral("B%1").arg((i - 1) / CardsPerLine / 10), (i - 1) / CardsPerLine % 10 + 1, no});
+            std::snprintf(bill, sizeof bill, "B%d", (i - 1) / CardsPerLine / 10);
+            change.bind(no).run();
+            link.bind(bill, (i - 1) / CardsPerLine % 10 + 1, no).run();
         } else if (i % CardsPerLine == 0) {
-            DataConn->CommitTrans();
+            PlainExec("RELEASE line");
         }
     }
-    DataConn->CommitTrans();
+    PlainExec("COMMIT");
 }
 
 void RunOn(int cards)

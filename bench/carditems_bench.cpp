@@ -1,9 +1,14 @@
-// Times adding and dropping a number item of the card on generated account sets, beside
-// the same change made by plain statements (ADD COLUMN, then an UPDATE setting every card
-// to 0; DROP COLUMN), and prints both.
+// Times adding and dropping a number item of the card on generated account sets of 10 000
+// and 100 000 cards.
+//
+// Plain side: bare sqlite3 making the same change in one transaction: the item's row and ADD
+// COLUMN with a default of 0 (every card reads 0 without being written); DROP COLUMN, which
+// rewrites the cards, and the row deleted. The same schema change, so what is left is the
+// program's checks.
 #include <QCoreApplication>
 
 #include "BenchSupport.h"
+#include "PlainSql.h"
 #include "codes/CardItems.h"
 
 using namespace zcgl;
@@ -36,18 +41,17 @@ void RunOn(int cards)
         oursAdd.push_back(ElapsedMs([] { AddCardItem(QStringLiteral("P1"), QStringLiteral("估值"), CardItemNumber); }));
         oursDrop.push_back(ElapsedMs([] { DropCardItem(QStringLiteral("P1")); }));
         plainAdd.push_back(ElapsedMs([] {
-            DataConn->BeginTrans();
-            DataExecute(QStringLiteral("INSERT INTO fix_card_items (card_code, card_name, card_datatype, card_datalen) "
-                                       "VALUES ('P2', '估值', '数字', 60)"));
-            DataExecute(QStringLiteral("ALTER TABLE fix_card ADD COLUMN P2 double"));
-            DataExecute(QStringLiteral("UPDATE fix_card SET [P2]=0"));
-            DataConn->CommitTrans();
+            PlainExec("BEGIN");
+            PlainExec("INSERT INTO fix_card_items (card_code, card_name, card_datatype, card_datalen) "
+                      "VALUES ('P2', '估值', '数字', 60)");
+            PlainExec("ALTER TABLE fix_card ADD COLUMN P2 REAL DEFAULT 0");
+            PlainExec("COMMIT");
         }));
         plainDrop.push_back(ElapsedMs([] {
-            DataConn->BeginTrans();
-            DataExecute(QStringLiteral("ALTER TABLE fix_card DROP COLUMN [P2]"));
-            DataExecute(QStringLiteral("DELETE FROM fix_card_items WHERE card_code = 'P2'"));
-            DataConn->CommitTrans();
+            PlainExec("BEGIN");
+            PlainExec("ALTER TABLE fix_card DROP COLUMN [P2]");
+            PlainExec("DELETE FROM fix_card_items WHERE card_code = 'P2'");
+            PlainExec("COMMIT");
         }));
     }
     Report("carditem_add", cards, Median(oursAdd), Median(plainAdd));

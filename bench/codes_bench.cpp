@@ -1,10 +1,16 @@
-// Times the asset class editor on generated class tables: opening it (tree and grid) and
-// re-coding a parent class with all its descendants, beside plain SQL doing the same
-// reading and the same update. One line per job and size.
+// Times the asset class editor on generated class tables: opening it (tree and grid filled)
+// with 5 000 classes and 10 000 or 100 000 cards, as an absolute time, since building a
+// window has no bare counterpart; and re-coding a parent class with its 2 000 or 4 000
+// descendants.
+//
+// Plain side of the re-coding: bare sqlite3 running the same UPDATE of the descendants,
+// found as a range of the class key, in one transaction. What is left is the program's
+// checks (the class in use by a card, the new code free) and its tree and grid refreshed.
 #include <QApplication>
 #include <QLineEdit>
 
 #include "BenchSupport.h"
+#include "PlainSql.h"
 #include "codes/frmBm_Type.h"
 #include "common/AssetSettings.h"
 #include "common/CodeLevels.h"
@@ -73,26 +79,21 @@ struct Folder {
     QTemporaryDir dir;
 };
 
-void BenchOpen(int classes)
+void BenchOpen(int cards)
 {
     Folder folder;
-    FillClasses(classes, 0);
-    std::vector<double> ours, plain;
-    for (int run = 0; run < 5; ++run) {
-        ours.push_back(ElapsedMs([] {
-            frmBm_Type w;
-            if (w.dt1->Rows() == 0)
-                std::fprintf(stderr, "no rows\n");
-        }));
-        plain.push_back(ElapsedMs([] {
-            Recordset rs;
-            DataOpenRsVar(rs, QStringLiteral("select * from fix_code order by code"));
-            std::vector<QStringList> rows;
-            for (; !rs.Eof(); rs.MoveNext())
-                rows.push_back({rs["code"].toString(), rs["name"].toString()});
-        }));
-    }
-    Report("open_class_editor", classes, Median(ours), Median(plain));
+    FillClasses(5000, 0);
+    DataExecute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
+                               "INSERT INTO fix_card (card, code, CardCode, e_name, value) "
+                               "SELECT printf('%010d', i), printf('%03d%02d', i % 40 + 1, i % 99 + 1), "
+                               "printf('NO.KPZ07-%06d', i), '设备', 1000 FROM n"),
+                {cards});
+    const double ours = MedianMs(5, [](int) {
+        frmBm_Type w;
+        if (w.dt1->Rows() == 0)
+            std::fprintf(stderr, "no rows\n");
+    });
+    ReportTime("open_class_editor", cards, ours);
 }
 
 void BenchRecode(int descendants)
@@ -101,6 +102,7 @@ void BenchRecode(int descendants)
     FillClasses(5000, descendants);
     frmBm_Type w;
     QString from = QStringLiteral("900"), to = QStringLiteral("901");
+    PlainStatement recode("UPDATE fix_code SET code = ?1 || substr(code, 4) WHERE code >= ?2 AND code < ?2 || char(1114111)");
     std::vector<double> ours, plain;
     for (int run = 0; run < 5; ++run) {
         w.dt1->setCurrentRow(w.GridRow(from));
@@ -110,13 +112,11 @@ void BenchRecode(int descendants)
             std::fprintf(stderr, "not re-coded\n");
         std::swap(from, to);
         plain.push_back(ElapsedMs([&] {
-            DataConn->BeginTrans();
-            DataExecute(QStringLiteral("UPDATE fix_code SET code = ? || substr(code, 4) WHERE substr(code, 1, 3) = ?"),
-                        {QStringLiteral("902"), from});
-            DataConn->CommitTrans();
+            PlainExec("BEGIN");
+            recode.bind("902", from).run();
+            PlainExec("COMMIT");
         }));
-        DataExecute(QStringLiteral("UPDATE fix_code SET code = ? || substr(code, 4) WHERE substr(code, 1, 3) = '902'"),
-                    {from});
+        recode.bind(from, "902").run();
     }
     Report("recode_class_parent", descendants, Median(ours), Median(plain));
 }
@@ -129,8 +129,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::BenchDialogs dialogs;
-    for (const int classes : {5000, 10000})
-        BenchOpen(classes);
+    for (const int cards : {10000, 100000})
+        BenchOpen(cards);
     for (const int descendants : {2000, 4000})
         BenchRecode(descendants);
     return 0;

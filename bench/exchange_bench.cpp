@@ -1,16 +1,23 @@
 // Times sending and receiving exchange files: bills of 40 lines each (250 and 500 bills,
-// 10 000 and 20 000 lines) and three statistics tables of 2 000 rows, beside plain SQLite
-// doing the same reads or prepared inserts in one transaction with the same text and zip.
+// 10 000 and 20 000 lines) and the three statistics tables (2 000 and 10 000 rows each; a
+// package of more than 32 767 rows in all is refused).
+//
+// Plain side: bare sqlite3 through the C API and the same text and zip. Sending: every row
+// of every table stepped through a prepared SELECT, its values joined into the row's line
+// under its table's section, the text encoded in GB18030 with CR LF and zipped with the same
+// password; receiving: that file unzipped, decoded and split, and every row inserted into
+// its own table through a prepared INSERT in one transaction. The same reads, text and
+// writes as the program's, without its checks of the settings, the values and the keys.
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
 #include "BenchSupport.h"
 #include "exchange/ClsSendGet.h"
-#include "exchange/ExchangeText.h"
-#include "platform/AnsiText.h"
 #include "platform/Zip.h"
 #include "shell/LoginState.h"
 
@@ -97,88 +104,109 @@ void Setup(ClsSendGet& s, const Job& job)
         s.setCheck(QStringLiteral(";"));
 }
 
-// The same reads by hand: every row of every table, its values joined by ",".
-QStringList PlainLines(const Job& job)
+// The sections of the plain file: each head table, then each detail table, with its kind.
+std::vector<std::pair<QString, QString>> PlainSections(const Job& job)
 {
-    QStringList lines;
-    sqlite3* db = DataConn->handle();
-    for (const QStringList& tables : {job.heads, job.details})
-        for (const QString& t : tables) {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db, ("SELECT * FROM " + t).toUtf8().constData(), -1, &st, nullptr);
-            const int n = sqlite3_column_count(st);
-            int k = 0;
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                QStringList v;
-                for (int c = 0; c < n; ++c) {
-                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                    v << (text ? QString::fromUtf8(text) : QStringLiteral("null"));
-                }
-                lines << QStringLiteral("Rs%1=").arg(++k) + v.join(u',');
-            }
-            sqlite3_finalize(st);
-        }
-    return lines;
+    std::vector<std::pair<QString, QString>> sections;
+    for (int i = 0; i < job.heads.size(); ++i)
+        sections.push_back({QStringLiteral("Hd%1").arg(i), job.heads[i]});
+    for (int i = 0; i < job.details.size(); ++i)
+        sections.push_back({QStringLiteral("Dtl%1").arg(i), job.details[i]});
+    return sections;
+}
+
+// A value as the file writes it: numbers formatted from their stored value, texts as stored.
+void AppendValue(QByteArray& line, sqlite3_stmt* st, int c)
+{
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_NULL:
+        line += "null";
+        break;
+    case SQLITE_INTEGER:
+        line += QByteArray::number(sqlite3_column_int64(st, c));
+        break;
+    case SQLITE_FLOAT:
+        line += QByteArray::number(sqlite3_column_double(st, c), 'g', 15);
+        break;
+    default:
+        line.append(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+    }
 }
 
 void PlainSend(const Job& job, const QString& dir)
 {
-    const QString text = dir + QStringLiteral("/plain.ini");
-    QFile f(text);
+    sqlite3* db = DataConn->handle();
+    QByteArray utf8;
+    for (const auto& [section, table] : PlainSections(job)) {
+        utf8 += "[Datas" + section.toUtf8() + "]\r\n";
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, ("SELECT * FROM " + table).toUtf8().constData(), -1, &st, nullptr);
+        const int n = sqlite3_column_count(st);
+        for (int k = 1; sqlite3_step(st) == SQLITE_ROW; ++k) {
+            utf8 += "Rs" + QByteArray::number(k) + '=';
+            for (int c = 0; c < n; ++c) {
+                if (c > 0)
+                    utf8 += ',';
+                AppendValue(utf8, st, c);
+            }
+            utf8 += "\r\n";
+        }
+        sqlite3_finalize(st);
+    }
+    const QString text = QString::fromUtf8(utf8);
+    const QString file = dir + QStringLiteral("/plain.ini");
+    QFile f(file);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(AnsiLinesBytes(PlainLines(job)));
+    f.write(QStringEncoder("GB18030").encode(text));
     f.close();
-    ZipPack(dir + QStringLiteral("/plain.Dbt"), {{text, QStringLiteral("plain.ini")}}, QStringLiteral("karsiwe"), 6);
-    QFile::remove(text);
+    ZipPack(dir + QStringLiteral("/plain.Dbt"), {{file, QStringLiteral("plain.ini")}}, QStringLiteral("karsiwe"), 6);
+    QFile::remove(file);
 }
 
-// Unzips, splits the lines and inserts each row with a prepared statement in one
-// transaction: the rows of `lines` go to the first table of the job, as a stand-in of equal
-// size and width.
 void PlainReceive(const Job& job, const QString& archive, const QString& dir)
 {
-    const QString text = dir + QStringLiteral("/in.ini");
-    ZipUnpackEntry(archive, QStringLiteral("plain.ini"), text, QStringLiteral("karsiwe"), {});
-    QFile f(text);
+    const QString file = dir + QStringLiteral("/in.ini");
+    ZipUnpackEntry(archive, QStringLiteral("plain.ini"), file, QStringLiteral("karsiwe"), {});
+    QFile f(file);
     f.open(QIODevice::ReadOnly);
-    QStringDecoder gb("GB18030");
-    const QStringList lines = QString(gb.decode(f.readAll())).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QString text = QStringDecoder("GB18030").decode(f.readAll());
     f.close();
     sqlite3* db = DataConn->handle();
-    DataConn->BeginTrans();
-    QHash<int, std::pair<QString, sqlite3_stmt*>> stmts;  // by width
-    auto tables = job.heads + job.details;
-    for (const QString& t : tables) {
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    QHash<QString, sqlite3_stmt*> inserts;   // by section
+    for (const auto& [section, table] : PlainSections(job)) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, ("SELECT * FROM " + t).toUtf8().constData(), -1, &st, nullptr);
-        const int n = sqlite3_column_count(st);
+        sqlite3_prepare_v2(db, ("SELECT * FROM " + table).toUtf8().constData(), -1, &st, nullptr);
+        const QStringList marks(sqlite3_column_count(st), QStringLiteral("?"));
         sqlite3_finalize(st);
-        const QStringList marks(n, QStringLiteral("?"));
-        sqlite3_stmt* ins = nullptr;
-        sqlite3_prepare_v2(db, ("INSERT OR REPLACE INTO " + t + " VALUES (" + marks.join(u',') + ")").toUtf8().constData(), -1, &ins, nullptr);
-        if (!stmts.contains(n))
-            stmts.insert(n, {t, ins});
-        else
-            sqlite3_finalize(ins);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, ("INSERT OR REPLACE INTO " + table + " VALUES (" + marks.join(u',') + ")").toUtf8().constData(),
+                           -1, &insert, nullptr);
+        inserts.insert(section, insert);
     }
-    for (const QString& line : lines) {
-        const QStringList v = line.mid(line.indexOf(u'=') + 1).split(u',');
-        const auto it = stmts.find(int(v.size()));
-        if (it == stmts.end())
+    sqlite3_stmt* insert = nullptr;
+    for (const QStringView line : QStringView(text).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        if (line.startsWith(u"[Datas")) {
+            insert = inserts.value(line.mid(6, line.size() - 7).toString());
             continue;
-        sqlite3_stmt* st = it->second;
-        for (int c = 0; c < v.size(); ++c) {
-            if (v[c] == u"null")
-                sqlite3_bind_null(st, c + 1);
-            else
-                sqlite3_bind_text(st, c + 1, v[c].toUtf8().constData(), -1, SQLITE_TRANSIENT);
         }
-        sqlite3_step(st);
-        sqlite3_reset(st);
+        const qsizetype at = line.indexOf(u'=');
+        if (!insert || at < 0)
+            continue;
+        int c = 0;
+        for (const QStringView value : line.mid(at + 1).split(u',')) {
+            const QByteArray bytes = value.toUtf8();
+            if (value == u"null")
+                sqlite3_bind_null(insert, ++c);
+            else
+                sqlite3_bind_text(insert, ++c, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        }
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
     }
-    for (auto& s : stmts)
-        sqlite3_finalize(s.second);
-    DataConn->CommitTrans();
+    for (sqlite3_stmt* st : std::as_const(inserts))
+        sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 void Run(const char* job, const Job& j, int count, const std::function<void()>& fill, Answers& answers)
@@ -238,6 +266,7 @@ int main(int argc, char** argv)
                     {},
                     {QStringLiteral("TjYear,UnitCode,IfSum,JyLx"), QStringLiteral("TjYear,UnitCode,IfSum,ZcType"),
                      QStringLiteral("TjYear,UnitCode,UnitType,IfSum")}};
-    Run("_stats", stats, 6000, [] { FillStats(2000); }, answers);
+    for (const int rows : {2000, 10000})
+        Run("_stats", stats, 3 * rows, [rows] { FillStats(rows); }, answers);
     return 0;
 }

@@ -1,17 +1,32 @@
-// Times the general ledger, the detail ledger of one department over a year and the
-// register of a year on generated account sets of 10 000 and 100 000 cards: five years of
-// monthly balances (ten departments by twenty classes), and ten change rows of one year per
-// card (an addition for some, value changes, transfers and decreases for a few, monthly
-// depreciation rows for the rest). Beside each, plain SQLite reading the same rows and adding up
-// the same figures in a bare loop.
-#include <QCoreApplication>
+// Times the general ledger, the detail ledger of one department and of all departments over
+// a year, and the register of a year on generated account sets of 10 000 and 100 000 cards:
+// five years of monthly balances (ten departments by twenty classes), and ten change rows
+// of one year per card (an addition for some, value changes, transfers and decreases for a
+// few, monthly depreciation rows for the rest): a million change rows at the larger size.
+//
+// The detail ledger and the register are timed as their windows open: the window made, the
+// ledger computed and its grid filled. The general ledger is timed as computed.
+//
+// Plain side: bare sqlite3 (prepared statements stepped through the C API) reading, through
+// the schema's best indexes, what the same figures need and adding them up in a bare loop:
+// the general ledger's monthly sums; for the detail ledger the opening count and balances,
+// the listed changes with their texts in date order and each month's depreciation sum and
+// last date; for the register the opening balance and its changes with their texts and
+// department names in period order. That is the ledgers' own reading, without their rows of
+// cell texts and the grid.
+#include <QApplication>
+#include <QComboBox>
+#include <QHash>
+#include <string>
 #include <sqlite3.h>
 
 #include "BenchSupport.h"
 #include "PlainSql.h"
-#include "ledgers/DetailLedger.h"
 #include "ledgers/GeneralLedger.h"
-#include "ledgers/RegisterRows.h"
+#include "ledgers/frmMxz1.h"
+#include "ledgers/frm_dengjibu.h"
+#include "ledgers/frm_dengjibu1.h"
+#include "platform/DataTable.h"
 #include "shell/LoginState.h"
 
 using namespace zcgl;
@@ -29,6 +44,9 @@ constexpr int RowsPerCard = 10;
 void Fill(int cards)
 {
     DataConn->BeginTrans();
+    auto dept = DataConn->Prepare(QStringLiteral("INSERT INTO dept_info (dept_id, dept_name) VALUES (?, ?)"));
+    for (int d = 0; d < 10; ++d)
+        dept.execute({Dept(d), QStringLiteral("部门%1").arg(d + 1)});
     auto month = DataConn->Prepare(QStringLiteral(
         "INSERT INTO fix_month (copyyear, copy_month, dept_id, fix_code, fix_value, fix_add, fix_dec, dec_total,"
         " dec_plan, fix_dept_in, fix_dept_out) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -73,6 +91,12 @@ void Fill(int cards)
     DataConn->Execute(QStringLiteral("ANALYZE"));
 }
 
+QString Text(sqlite3_stmt* stmt, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                             sqlite3_column_bytes(stmt, column));
+}
+
 double PlainGeneral()
 {
     return PlainSum("SELECT copyyear, copy_month, sum(fix_value), sum(fix_add) + sum(fix_value_add), sum(fix_dec) +"
@@ -87,47 +111,113 @@ double PlainGeneral()
                       {0, 1, 2});
 }
 
-double PlainDetail()
+// The detail ledger of 2011 for department 03, or for all departments when `dept` is empty.
+double PlainDetail(const QByteArray& dept)
 {
+    const bool all = dept.isEmpty();
+    const QByteArray cardDept = all ? QByteArray() : " AND dept_id = '" + dept + "'";
     // Opening quantity: cards added before the first day, less those decreased before it,
     // with the transfers of the cards added before it dated on or after it undone.
-    return PlainSum("SELECT count(*) FROM fix_card WHERE ifnull(add_date, '') <> '' AND add_date < '2011-01-01'"
-                    " AND dept_id = '03'",
-                    {0})
-           - PlainSum("SELECT count(*) FROM fix_card WHERE ifnull(dec_date, '') <> '' AND dec_date < '2011-01-01'"
-                      " AND dept_id = '03'",
-                      {0})
-           + PlainSum("SELECT total(CASE WHEN c.b_chan_info = '03' THEN 1 WHEN c.a_chan_info = '03' THEN -1 END)"
-                      " FROM fix_change c JOIN fix_card k ON k.card = c.card"
-                      " WHERE c.add_flag IN ('b', 'B') AND c.chan_date >= '2011-01-01'"
-                      " AND ifnull(k.add_date, '') <> '' AND k.add_date < '2011-01-01'",
-                      {0})
-           + PlainSum("SELECT sum(fix_value), sum(dec_total) FROM fix_month WHERE copyyear = '2011'"
-                      " AND copy_month = '01' AND dept_id = '03'",
-                      {0, 1})
-           + PlainSum("SELECT CAST(c.a_chan_info AS REAL), c.dec_total, c.value_m, c.dec_m, k.e_name"
-                      " FROM fix_card k JOIN fix_change c ON k.card = c.card"
-                      " WHERE c.copyyear = '2011' AND c.fix_state = 1 AND (c.add_flag IN ('a', 'd', 'e', 'g')"
-                      " AND c.a_e_place = '03' OR c.add_flag = 'b' AND (c.a_chan_info = '03' OR c.b_chan_info = '03'))"
-                      " ORDER BY c.chan_date, c.card, c.chan_type",
-                      {0, 1, 2, 3});
+    double sum = PlainSum(("SELECT total(ifnull(add_date, '') <> '' AND add_date < '2011-01-01')"
+                           " - total(ifnull(dec_date, '') <> '' AND dec_date < '2011-01-01') FROM fix_card WHERE 1"
+                           + cardDept).constData(),
+                          {0})
+                 + PlainSum(("SELECT sum(fix_value), sum(dec_total) FROM fix_month WHERE copyyear = '2011'"
+                             " AND copy_month = '01'" + cardDept).constData(),
+                            {0, 1});
+    if (!all)
+        sum += PlainSum(("SELECT total(CASE WHEN c.b_chan_info = '" + dept + "' THEN 1 WHEN c.a_chan_info = '" + dept
+                         + "' THEN -1 END) FROM fix_change c JOIN fix_card k ON k.card = c.card"
+                           " WHERE c.add_flag IN ('a','A','d','D','e','E','b','B') AND c.add_flag IN ('b', 'B')"
+                           " AND c.chan_date >= '2011-01-01' AND ifnull(k.add_date, '') <> ''"
+                           " AND k.add_date < '2011-01-01'")
+                            .constData(),
+                        {0});
+    // The listed changes in date order with the texts they show, running the balances.
+    const QByteArray which = all ? QByteArray(" AND c.add_flag IN ('a','A','d','D','e','E')")
+                                 : " AND (c.add_flag IN ('a','A','d','D','e','E') AND c.a_e_place = '" + dept
+                                       + "' OR c.add_flag IN ('b','B') AND (c.a_chan_info = '" + dept
+                                       + "' OR c.b_chan_info = '" + dept + "'))";
+    static std::vector<QStringList> listed;
+    listed = {};
+    PlainRows(("SELECT c.chan_date, c.card, c.chan_reason, k.e_name, CAST(c.a_chan_info AS REAL), c.dec_total,"
+               " c.value_m, c.dec_m FROM fix_change c JOIN fix_card k ON k.card = c.card"
+               " WHERE c.add_flag IN ('a','A','d','D','e','E','b','B') AND c.copyyear = '2011' AND c.fix_state = 1"
+               + which + " ORDER BY c.chan_date, c.card, c.chan_type")
+                  .constData(),
+              [&](sqlite3_stmt* s) {
+                  listed.push_back({Text(s, 0), Text(s, 1), Text(s, 2), Text(s, 3)});
+                  for (int c = 4; c < 8; ++c)
+                      sum += sqlite3_column_double(s, c);
+              });
+    // Each month's depreciation, dated by its last row, from the depreciation rows' index.
+    PlainRows(("SELECT c.copy_month, max(c.chan_date), total(CAST(c.a_chan_info AS REAL)) FROM fix_change c"
+               " WHERE c.add_flag IN ('g','G') AND c.copyyear = '2011' AND c.fix_state = 1"
+               + (all ? QByteArray() : " AND c.a_e_place = '" + dept + "'")
+               + " AND EXISTS (SELECT 1 FROM fix_card k WHERE k.card = c.card) GROUP BY c.copy_month")
+                  .constData(),
+              [&](sqlite3_stmt* s) {
+                  listed.push_back({Text(s, 1)});
+                  sum += sqlite3_column_double(s, 2);
+              });
+    return sum + double(listed.size());
 }
 
 double PlainRegister()
 {
-    return PlainSum("SELECT sum(fix_value) FROM fix_month WHERE copyyear = '2011' AND copy_month = '01'", {0})
-           + PlainSum("SELECT CAST(c.a_chan_info AS REAL), c.value_m, k.code, k.e_name, c.a_e_place"
-                      " FROM fix_card k JOIN fix_change c ON k.card = c.card"
-                      " WHERE c.copyyear = '2011' AND c.fix_state = 1 AND c.add_flag IN ('a', 'd', 'e', 'b')"
-                      " ORDER BY c.copyyear, c.copy_month, c.chan_date, c.card, c.sno",
-                      {0, 1});
+    QHash<QString, QString> depts;
+    PlainRows("SELECT dept_id, dept_name FROM dept_info", [&](sqlite3_stmt* s) { depts.insert(Text(s, 0), Text(s, 1)); });
+    double balance = PlainSum("SELECT sum(fix_value) FROM fix_month WHERE copyyear = '2011' AND copy_month = '01'", {0});
+    static std::vector<QStringList> listed;
+    listed = {};
+    PlainRows("SELECT c.chan_date, k.code, c.card, k.e_name, c.chan_type, c.a_e_place, c.a_chan_info, c.b_chan_info,"
+              " CAST(c.a_chan_info AS REAL), c.value_m, c.add_flag IN ('b','B')"
+              " FROM fix_change c JOIN fix_card k ON k.card = c.card"
+              " WHERE c.add_flag IN ('a','A','d','D','e','E','b','B') AND c.copyyear = '2011' AND c.fix_state = 1"
+              " ORDER BY c.copyyear, c.copy_month, c.chan_date, c.card, c.sno",
+              [&](sqlite3_stmt* s) {
+                  const bool transfer = sqlite3_column_int(s, 10) != 0;
+                  const QStringList head{Text(s, 0), Text(s, 1), Text(s, 2), Text(s, 3), Text(s, 4)};
+                  if (transfer) {
+                      listed.push_back(head + QStringList{depts.value(Text(s, 7))});
+                      listed.push_back(head + QStringList{depts.value(Text(s, 6))});
+                  } else {
+                      balance += sqlite3_column_double(s, 8);
+                      listed.push_back(head + QStringList{depts.value(Text(s, 5))});
+                  }
+              });
+    return balance + double(listed.size());
+}
+
+frmMxz1* OpenDetailLedger(const QString& dept)
+{
+    frmMxz1* window = frmMxz1::Instance();
+    // Shown, the window builds the ledger as it becomes the active window.
+    window->StartForm(dept, QString(), QString(), QString(), 2011, 2011, QStringLiteral("01"), QStringLiteral("12"));
+    return window;
+}
+
+frm_dengjibu1* OpenRegister()
+{
+    frm_dengjibu* dialog = frm_dengjibu::Instance();
+    dialog->cmbSYear->setCurrentText(QStringLiteral("2011"));
+    dialog->cmbSYear_Click();
+    dialog->cmbSMonth->setCurrentText(QStringLiteral("01"));
+    dialog->cmbEYear->setCurrentText(QStringLiteral("2011"));
+    dialog->cmbEYear_Click();
+    dialog->cmbEMonth->setCurrentText(QStringLiteral("12"));
+    dialog->cmdOK_Click();
+    return frm_dengjibu1::Loaded();
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BenchSystem system;
     for (const int cards : {10000, 100000}) {
         BenchAccountSet set(setup::CopySpec{.year = 2011, .month = 1});
         StartYear = 2007;
@@ -140,13 +230,15 @@ int main(int argc, char** argv)
         double sum = 0;
         Report("general_ledger", cards, MedianMs(runs, [&](int) { sink += LoadGeneralLedger({}).size(); }),
                MedianMs(runs, [&](int) { sum += PlainGeneral(); }));
-        const DetailLedgerChoice detail{QStringLiteral("03"), QString(), 2011, 2011, QStringLiteral("01"),
-                                        QStringLiteral("12")};
-        Report("detail_ledger", cards, MedianMs(runs, [&](int) { sink += LoadDetailLedger(detail)->size(); }),
-               MedianMs(runs, [&](int) { sum += PlainDetail(); }));
-        const RegisterChoice span{"2011", "01", "2011", "12", "", ""};
-        Report("register", cards, MedianMs(runs, [&](int) { sink += ComputeRegister(span).size(); }),
-               MedianMs(runs, [&](int) { sum += PlainRegister(); }));
+        for (const auto& [job, dept] : {std::pair{"detail_ledger", "03"}, std::pair{"detail_ledger_all", ""}}) {
+            const QString id = QString::fromLatin1(dept);
+            TimeWindow(
+                job, cards, runs, [&] { return OpenDetailLedger(id)->dt1; },
+                [] { frmMxz1::Loaded()->Form_Activate(); }, [&] { return PlainDetail(QByteArray(dept)); });
+        }
+        TimeWindow(
+            "register", cards, runs, [] { return OpenRegister()->dt1; }, [] { frm_dengjibu::Instance()->cmdOK_Click(); },
+            PlainRegister);
         if (sink == 0 || sum == 0)
             std::fprintf(stderr, "nothing was read\n");
     }

@@ -1,8 +1,16 @@
-// Times NextCardNo and NextCardCode on generated account sets, and the same questions
-// asked by a plain query that reads every card, and prints both, in milliseconds per call.
+// Times NextCardNo and NextCardCode on generated account sets of 10 000 and 100 000 cards, in
+// milliseconds per call.
+//
+// Plain side: bare sqlite3, one prepared statement per question stepped with its values, each
+// the best indexed read of the same answer: the last all-digit number of the length and
+// prefix from the (length, card) index read backwards (LIMIT 1), and the highest serial of
+// the year as max() over the (year, serial) index. What is left is the program's own work
+// per call.
 #include <QCoreApplication>
+#include <cstring>
 
 #include "BenchSupport.h"
+#include "PlainSql.h"
 #include "common/AssetSettings.h"
 #include "common/CardNumbers.h"
 #include "shell/LoginState.h"
@@ -53,46 +61,34 @@ void RunOn(int cards)
     FillCards(cards);
 
     const int calls = 400;
-    const int scans = cards > 20000 ? 4 : 20;
-    const auto scalar = [](const QString& sql) { return DataConn->Scalar(sql); };
+    PlainStatement lastNo("SELECT card FROM fix_card WHERE length(card) = ?1 AND card >= ?2 AND card < ?2 || char(1114111) "
+                          "AND substr(card, ?3) NOT GLOB '*[^0-9]*' ORDER BY card DESC LIMIT 1");
+    PlainStatement highestCode("SELECT max(CAST(substr(CardCode, 10) AS INTEGER)) FROM fix_card "
+                               "WHERE substr(CardCode, 7, 2) = ?");
+    const auto plainNo = [&](const char* prefix) {
+        const int length = int(std::strlen(prefix));
+        return MsPerCall([&] { lastNo.bind(10 + length, prefix, length + 1).run(); }, calls);
+    };
+    const auto plainCode = [&](const char* year) {
+        return MsPerCall([&] { highestCode.bind(year).run(); }, calls);
+    };
 
     CardManualNo = false;
     CardNoLen = 10;
     CardNoType = 0;
-    const double serialOnly = MsPerCall([&] { NextCardNo(QString(), QString()); }, calls);
-    const double serialScan = MsPerCall(
-        [&] { scalar(QStringLiteral("select max(card) as code1 from fix_card where len(card)=10 ")); }, scans);
-    Report("next_card_no_serial", cards, serialOnly, serialScan);
+    Report("next_card_no_serial", cards, MsPerCall([&] { NextCardNo(QString(), QString()); }, calls), plainNo(""));
 
     CardNoType = 1;
-    const double byClass = MsPerCall([&] { NextCardNo(QStringLiteral("10105"), QString()); }, calls);
-    const double classScan = MsPerCall(
-        [&] {
-            scalar(QStringLiteral("select max(card) as code1 from fix_card where len(card)= 15 and left(card,5)='10105' "));
-        },
-        scans);
-    Report("next_card_no_class", cards, byClass, classScan);
+    Report("next_card_no_class", cards, MsPerCall([&] { NextCardNo(QStringLiteral("10105"), QString()); }, calls),
+           plainNo("10105"));
 
     CardNoType = 2;
-    const double byDept = MsPerCall([&] { NextCardNo(QString(), QStringLiteral("07")); }, calls);
-    const double deptScan = MsPerCall(
-        [&] {
-            scalar(QStringLiteral("select max(card) as code1 from fix_card where len(card)=12 and left(card,2)='07' "));
-        },
-        scans);
-    Report("next_card_no_dept", cards, byDept, deptScan);
+    Report("next_card_no_dept", cards, MsPerCall([&] { NextCardNo(QString(), QStringLiteral("07")); }, calls),
+           plainNo("07"));
 
-    const double code = MsPerCall([&] { NextCardCode(); }, calls);
-    const double codeScan = MsPerCall(
-        [&] { scalar(QStringLiteral("SELECT max(cardcode) from fix_card where mid(cardcode,7,2)='07'")); }, scans);
-    Report("next_card_code", cards, code, codeScan);
-
-    // The text scan stops early only for the year whose codes sort last.
+    Report("next_card_code", cards, MsPerCall([&] { NextCardCode(); }, calls), plainCode("07"));
     CurYear = QStringLiteral("2006");
-    const double earlier = MsPerCall([&] { NextCardCode(); }, calls);
-    const double earlierScan = MsPerCall(
-        [&] { scalar(QStringLiteral("SELECT max(cardcode) from fix_card where mid(cardcode,7,2)='06'")); }, scans);
-    Report("next_card_code_earlier_year", cards, earlier, earlierScan);
+    Report("next_card_code_earlier_year", cards, MsPerCall([&] { NextCardCode(); }, calls), plainCode("06"));
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // Times the month's depreciation run, the opening of the depreciation list and of the
 // workload window, and the month-end closing on generated account sets of 10 000 and
-// 100 000 cards (mixed methods, a year of change rows), each beside a plain SQLite version
-// doing the same reads (and writes, in one transaction), and prints one line per job and size.
+// 100 000 cards (mixed methods, a year of change rows), one line per job and size.
+//
+// The two windows are reported as absolute times (made, filled and shown): building a window
+// has no bare counterpart. Plain side of the run and the closing: bare sqlite3 with prepared
+// statements in one transaction, reading the same rows through the same indexes and writing
+// the same depreciation rows, card totals and balances, so what is left is the program's own
+// work per card.
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -271,26 +276,11 @@ public:
         return rows;
     }
 
-    // The depreciation list's four reads of December.
-    int deprList()
+    // The rows of the depreciation list: the month's depreciation rows of the cards.
+    int deprRows()
     {
-        scan("select count(*) from fix_change where copyyear = '2007' and copy_month = '12' and add_flag = 'g'");
-        scan("select a.card, a.work_month, a.work_sum from fix_work a join fix_card b on a.card = b.card where "
-             "a.copyyear || a.copy_month <= '200712' and b.add_date < '2007-12-01' and (b.dec_date is null or "
-             "b.dec_date > '2007-12-31') order by a.card, a.copyyear desc, a.copy_month desc");
-        scan("select card, total(a_chan_info) from fix_change where add_flag = 'g' and copyyear || '.' || copy_month "
-             "< '2007.12' group by card");
-        return scan("select a.card, a.e_name, a.sal_ratio, a.dec_method, a.year_total, a.add_date, a.work_total, "
-                    "a.dec0, b.b_chan_info, b.a_chan_info from fix_card a join fix_change b on a.card = b.card where "
-                    "b.copyyear = '2007' and b.copy_month = '12' and b.add_flag = 'g' order by a.card, b.sno");
-    }
-
-    // The workload window's one read.
-    int workload()
-    {
-        return scan("select a.card, a.e_name, a.work_total, a.b_reg_work, a.work_sum, b.work_month from fix_card a "
-                    "left join fix_work b on a.card = b.card and b.copyyear = '2007' and b.copy_month = '12' "
-                    "where a.dec_method = '工作量法' and a.add_date < '2007-12-01' order by a.card");
+        return scan("select a.card from fix_card a join fix_change b on a.card = b.card where b.copyyear = '2007' and "
+                    "b.copy_month = '12' and b.add_flag = 'g'");
     }
 
     // Sums the grouped movements once and writes each balance row with prepared statements.
@@ -391,7 +381,7 @@ private:
 struct Line {
     const char* job;
     int cards;
-    double ours, plain;
+    double ours, plain;   // no plain time: a window's absolute time
 };
 
 void RunOn(int cards, std::vector<Line>& lines)
@@ -406,18 +396,16 @@ void RunOn(int cards, std::vector<Line>& lines)
     const double plainRun = MedianMs(Runs, [&](int) { plain.withCache([&] { plain.depreciation(); }); });
 
     // The windows as the main window opens them: built, filled and shown.
-    int listed = 0, plainListed = 0;
+    int listed = 0;
     const double oursList = MedianMs(Runs, [&](int) {
         frmZjqd window;
         listed = window.dt1->Rows();
     });
-    const double plainList = MedianMs(Runs, [&](int) { plainListed = plain.deprList(); });
     const double oursWork = MedianMs(Runs, [](int) { frmGzl window; });
-    const double plainWork = MedianMs(Runs, [&](int) { plain.workload(); });
-    if (listed != plainListed + 1)
-        std::fprintf(stderr, "depreciation list: %d rows, plain %d\n", listed, plainListed);
-    lines.push_back({"depreciation_list", cards, oursList, plainList});
-    lines.push_back({"workload_window", cards, oursWork, plainWork});
+    if (listed != plain.deprRows() + 1)
+        std::fprintf(stderr, "depreciation list: %d rows\n", listed);
+    lines.push_back({"depreciation_list", cards, oursList, 0});
+    lines.push_back({"workload_window", cards, oursWork, 0});
 
     auto reopen = [] {
         ReopenMonth(QStringLiteral("qm01"));
@@ -444,7 +432,11 @@ int main(int argc, char** argv)
     std::vector<Line> lines;
     for (const int cards : {10000, 100000})
         RunOn(cards, lines);
-    for (const Line& l : lines)
-        Report(l.job, l.cards, l.ours, l.plain);
+    for (const Line& l : lines) {
+        if (l.plain > 0)
+            Report(l.job, l.cards, l.ours, l.plain);
+        else
+            ReportTime(l.job, l.cards, l.ours);
+    }
     return 0;
 }

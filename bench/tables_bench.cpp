@@ -1,16 +1,32 @@
-// Times the month tables of the asset books on a generated account set of 50 departments,
-// 500 classes (20 classes of the first level with 24 sub-classes each) and 10 000 cards with
-// ten years of monthly depreciation rows (120 a card, about 1.2 million change rows) and a
-// few additions, value changes, transfers and decreases; monthly balances for 2011. Beside
-// each, plain SQLite reading the rows the table needs and adding them up in a bare loop.
-#include <QCoreApplication>
+// Times the month tables of the asset books on generated account sets of 10 000 and 100 000
+// cards in 50 departments and 500 classes (20 classes of the first level with 24
+// sub-classes each): ten months of depreciation rows a card and a few additions, value
+// changes, transfers and decreases (a million change rows at the larger size), monthly
+// balances for 2011.
+//
+// The department summary of the open month (December) and the situation table are timed as
+// their windows rebuild (the rows computed and the grid filled, as a new choice in the open
+// window does) and open; the other tables as computed.
+//
+// Plain side: bare sqlite3 (prepared statements through the C API) reading, through the
+// schema's best indexes, the rows each table's figures come from and adding them up in a
+// bare loop or grouped statement: for the department summary the month's balances by
+// department and the month's changes by department in one grouped pass each; for the
+// situation table the classes, the initial cards by class and the movements by class and
+// section through the movements' index, rolled up into the classes above.
+#include <QApplication>
 #include <QHash>
+#include <array>
+#include <string>
 
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "common/CodeLevels.h"
 #include "ledgers/AssetTables.h"
 #include "ledgers/StateTable.h"
+#include "ledgers/frm_huizong1.h"
+#include "ledgers/frm_state.h"
+#include "platform/DataTable.h"
 #include "shell/LoginState.h"
 
 using namespace zcgl;
@@ -18,9 +34,7 @@ using namespace zcgl::bench;
 
 namespace {
 
-constexpr int Cards = 10000;
-
-void Fill()
+void Fill(int cards)
 {
     auto run = [](const char* sql) { DataConn->Execute(QString::fromUtf8(sql)); };
     DataConn->BeginTrans();
@@ -41,7 +55,7 @@ void Fill()
         " ('03', '报废', 'd'), ('04', '出售', 'd'), ('05', '盘亏', 'd'), ('06', '部门转移', 'b')");
     // Cards: one in ten added in 2011, one in fifty decreased in December, half entered
     // before the books started.
-    run("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9999)"
+    DataConn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?1 - 1)"
         " INSERT INTO fix_card (card, code, Dept_Id, add_date, dec_date, e_name, used_type, Value0, value, numb, dec,"
         "  dec0, year_total, fix_state, dec_method, work_total, b_reg_work, work_sum)"
         " SELECT printf('%08d', i + 1), printf('1%02d%02d', (i % 480) / 24 + 1, i % 24 + 1), printf('%02d', i % 50 + 1),"
@@ -49,11 +63,11 @@ void Fill()
         "  CASE WHEN i % 50 = 7 THEN '2011-12-20' END, '设备' || (i % 97),"
         "  CASE i % 4 WHEN 0 THEN '在用' WHEN 1 THEN '未使用' WHEN 2 THEN '不需用' ELSE '封存' END,"
         "  1000, 1000 + i % 7, 1, 300, 20, 60 + (i % 5) * 12, CASE WHEN i % 2 = 0 THEN '0' ELSE '1' END,"
-        "  CASE WHEN i % 20 = 9 THEN '工作量法' END, 5000, i % 3000, i % 2500 FROM n");
-    run("WITH RECURSIVE m(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM m WHERE i < 119)"
+        "  CASE WHEN i % 20 = 9 THEN '工作量法' END, 5000, i % 3000, i % 2500 FROM n"), {cards});
+    run("WITH RECURSIVE m(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM m WHERE i < 12)"
         " INSERT INTO fix_change (card, chan_date, add_flag, chan_type, a_chan_info, a_e_place, copyyear, copy_month)"
-        " SELECT c.card, printf('%04d-%02d-28', 2002 + i / 12, i % 12 + 1), 'g', '计提折旧', '8.33', c.Dept_Id,"
-        "  printf('%04d', 2002 + i / 12), printf('%02d', i % 12 + 1) FROM fix_card c, m");
+        " SELECT c.card, printf('2011-%02d-28', i), 'g', '计提折旧', '8.33', c.Dept_Id, '2011', printf('%02d', i)"
+        " FROM fix_card c, m");
     run("INSERT INTO fix_change (card, chan_date, add_flag, chan_type, a_chan_info, dec_total, a_e_place, copyyear,"
         " copy_month) SELECT card, add_date, 'a', CASE WHEN rowid % 2 THEN '购入' ELSE '捐赠' END, '1000', 50, Dept_Id,"
         " substr(add_date, 1, 4), substr(add_date, 6, 2) FROM fix_card WHERE add_date >= '2011-01-01'");
@@ -90,23 +104,34 @@ double PlainGrouped(const char* sql, int columns)
     return total;
 }
 
+// The department summary: the month's balances by department and, for the open month, its
+// changes by department and its transfers by the two departments, each in one grouped pass.
 double PlainSummaryDept(bool open)
 {
-    double sum = PlainGrouped("SELECT dept_id, fix_value, dec_total, fix_add, fix_dec, dec_plan FROM fix_month"
-                              " WHERE copyyear = '2011' AND copy_month = '12'",
-                              5);
+    double sum = PlainSum("SELECT dept_id, total(fix_value), total(fix_add) + total(fix_value_add) + total(fix_dept_in),"
+                          " total(fix_dec) + total(fix_value_dec) + total(fix_dept_out), total(dec_total),"
+                          " total(dec_dept_out) + total(dec_dec), total(dec_plan) + total(dec_add) + total(dec_dept_in)"
+                          " FROM fix_month WHERE copyyear = '2011' AND copy_month = '12' GROUP BY dept_id",
+                          {1, 2, 3, 4, 5, 6});
     if (open)
-        sum += PlainGrouped("SELECT a_e_place, CAST(a_chan_info AS REAL), dec_total FROM fix_change"
-                            " WHERE fix_state = 1 AND add_flag IN ('a','d','e','g') AND chan_date >= '2011-12-01'"
-                            " AND chan_date <= '2011-12-31'",
-                            2)
-               + PlainGrouped("SELECT a_chan_info, value_m, dec_m FROM fix_change WHERE add_flag = 'b'"
-                              " AND chan_date >= '2011-12-01' AND chan_date <= '2011-12-31'",
-                              2)
-               + PlainGrouped("SELECT b_chan_info, value_m, dec_m FROM fix_change WHERE add_flag = 'b'"
-                              " AND chan_date >= '2011-12-01' AND chan_date <= '2011-12-31'",
-                              2);
-    return sum;
+        sum += PlainSum("SELECT a_e_place, total(CASE WHEN add_flag IN ('a','A','e','E') THEN CAST(a_chan_info AS REAL) END),"
+                        " total(CASE WHEN add_flag IN ('d','D') THEN CAST(a_chan_info AS REAL) END),"
+                        " total(CASE WHEN add_flag IN ('d','D') THEN dec_total END),"
+                        " total(CASE WHEN add_flag IN ('g','G') THEN CAST(a_chan_info AS REAL)"
+                        "  WHEN add_flag IN ('a','A') THEN dec_total END)"
+                        " FROM fix_change WHERE fix_state = 1 AND add_flag IN ('a','A','d','D','e','E','g','G')"
+                        " AND chan_date >= '2011-12-01' AND chan_date <= '2011-12-31' GROUP BY a_e_place",
+                        {1, 2, 3, 4})
+               + PlainSum("SELECT a_chan_info, b_chan_info, total(value_m), total(dec_m) FROM fix_change"
+                          " WHERE add_flag IN ('a','A','d','D','e','E','b','B') AND add_flag IN ('b','B')"
+                          " AND fix_state = 1 AND chan_date >= '2011-12-01' AND chan_date <= '2011-12-31' GROUP BY 1, 2",
+                          {2, 3});
+    static std::vector<QStringList> names;
+    names = {};
+    PlainRows("SELECT dept_id, dept_name FROM dept_info ORDER BY dept_id", [&](sqlite3_stmt* s) {
+        names.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)))});
+    });
+    return sum + double(names.size());
 }
 
 double PlainSummaryClass(const char* month)
@@ -192,59 +217,125 @@ double PlainAge()
     return sum;
 }
 
+// The situation table of 2011 for all departments: the classes, the initial cards by class
+// and the movements by class and section through the movements' index, each class taking
+// in the figures of the classes its code begins.
 double PlainState()
 {
-    return PlainSum("SELECT name, code, unit FROM fix_code ORDER BY code", {})
-           + PlainGrouped("SELECT code, numb, value0 FROM fix_card WHERE fix_state = '0'", 2)
-           + PlainGrouped("SELECT b.code, CAST(a.a_chan_info AS REAL), a.value_m FROM fix_change a JOIN fix_card b"
-                          " ON a.card = b.card WHERE a.add_flag IN ('a','d','e','b')",
-                          2);
+    std::vector<std::pair<QString, std::array<double, 10>>> groups;
+    PlainRows("SELECT code, total(numb), total(value0) FROM fix_card WHERE fix_state = '0' GROUP BY code",
+              [&](sqlite3_stmt* s) {
+                  groups.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))),
+                                    {sqlite3_column_double(s, 1), sqlite3_column_double(s, 2)}});
+              });
+    PlainRows("SELECT b.code,"
+              " total(CASE WHEN a.chan_date < '2011-01-01' AND a.add_flag IN ('a','A') THEN 1"
+              "  WHEN a.chan_date < '2011-01-01' AND a.add_flag IN ('d','D') THEN -1 END),"
+              " total(CASE WHEN a.chan_date < '2011-01-01' THEN CAST(a.a_chan_info AS REAL) END),"
+              " total(CASE WHEN a.chan_date >= '2011-01-01' AND a.chan_date <= '2011-12-31' AND a.add_flag IN ('a','A')"
+              "  THEN 1 END),"
+              " total(CASE WHEN a.chan_date >= '2011-01-01' AND a.chan_date <= '2011-12-31' THEN"
+              "  CAST(a.a_chan_info AS REAL) END),"
+              " total(CASE WHEN a.chan_date >= '2011-01-01' AND a.chan_date <= '2011-12-31' AND a.add_flag IN ('d','D')"
+              "  THEN 1 END),"
+              " total(CASE WHEN a.chan_date <= '2011-12-31' AND a.add_flag IN ('a','A') THEN 1 END),"
+              " total(CASE WHEN a.chan_date <= '2011-12-31' THEN CAST(a.a_chan_info AS REAL) END),"
+              " total(CASE WHEN a.chan_date <= '2011-12-31' AND a.add_flag IN ('d','D') THEN 1 END)"
+              " FROM fix_change a JOIN fix_card b ON a.card = b.card"
+              " WHERE a.add_flag IN ('a','A','d','D','e','E','b','B') AND a.add_flag IN ('a','A','d','D','e','E')"
+              " GROUP BY b.code",
+              [&](sqlite3_stmt* s) {
+                  std::array<double, 10> f{};
+                  for (int c = 1; c <= 8; ++c)
+                      f[size_t(c + 1)] = sqlite3_column_double(s, c);
+                  groups.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))), f});
+              });
+    static std::vector<QStringList> rows;
+    rows = {};
+    double sum = 0;
+    PlainRows("SELECT name, code, unit FROM fix_code ORDER BY code", [&](sqlite3_stmt* s) {
+        const QString code = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+        std::array<double, 10> f{};
+        for (const auto& [key, g] : groups)
+            if (key.startsWith(code))
+                for (size_t i = 0; i < f.size(); ++i)
+                    f[i] += g[i];
+        rows.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))), code});
+        for (double x : f)
+            sum += x;
+    });
+    return sum + double(rows.size());
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    BenchAccountSet set(setup::CopySpec{.year = 2011, .month = 1});
-    StartYear = 2002;
-    StartMonth = QStringLiteral("01");
-    CurYear = QStringLiteral("2011");
-    CurMonth = QStringLiteral("12");
-    ClassCodeLens = {2, 3, 2, 0, 0, 0, 0};
-    Fill();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BenchDialogs dialogs;
+    BenchSystem system;
+    for (const int cards : {10000, 100000}) {
+        BenchAccountSet set(setup::CopySpec{.year = 2011, .month = 1});
+        StartYear = 2002;
+        StartMonth = QStringLiteral("01");
+        CurYear = QStringLiteral("2011");
+        CurMonth = QStringLiteral("12");
+        ClassCodeLens = {2, 3, 2, 0, 0, 0, 0};
+        Fill(cards);
 
-    const int runs = 3;
-    size_t sink = 0;
-    double sum = 0;
-    auto time = [&](const char* job, const std::function<size_t()>& ours, const std::function<double()>& plain) {
-        Report(job, Cards, MedianMs(runs, [&](int) { sink += ours(); }), MedianMs(runs, [&](int) { sum += plain(); }));
-    };
-    for (const auto& [month, open] : {std::pair{"12", true}, std::pair{"06", false}}) {
-        const QString m = QString::fromLatin1(month);
-        const std::string tag = open ? "_open" : "_closed";
-        time(("summary_dept" + tag).c_str(), [&] { return LoadSummaryTable({0, "2011", m}).size(); },
-             [&] { return PlainSummaryDept(open); });
-        time(("summary_use" + tag).c_str(), [&] { return LoadSummaryTable({1, "2011", m}).size(); },
-             [&] { return open ? PlainSummaryUse("2011-12-01", "2011-12-31") : PlainSummaryUse("2011-06-01", "2011-06-30"); });
-        time(("summary_class" + tag).c_str(), [&] { return LoadSummaryTable({2, "2011", m, 2, true}).size(); },
-             [&] { return PlainSummaryClass(month); });
+        const int runs = 3;
+        size_t sink = 0;
+        double sum = 0;
+        auto time = [&](const char* job, const std::function<size_t()>& ours, const std::function<double()>& plain) {
+            Report(job, cards, MedianMs(runs, [&](int) { sink += ours(); }), MedianMs(runs, [&](int) { sum += plain(); }));
+        };
+        TimeWindow(
+            "summary_dept_open", cards, runs,
+            [] {
+                frm_huizong1* window = frm_huizong1::Instance();
+                window->SetData(0, QStringLiteral("2011"), QStringLiteral("12"));
+                window->showMaximized();
+                return window->dt1;
+            },
+            [] { frm_huizong1::Loaded()->SetData(0, QStringLiteral("2011"), QStringLiteral("12")); },
+            [] { return PlainSummaryDept(true); });
+        time("summary_dept_closed", [&] { return LoadSummaryTable({0, "2011", "06"}).size(); },
+             [&] { return PlainSummaryDept(false); });
+        for (const auto& [month, open] : {std::pair{"12", true}, std::pair{"06", false}}) {
+            const QString m = QString::fromLatin1(month);
+            const std::string tag = open ? "_open" : "_closed";
+            time(("summary_use" + tag).c_str(), [&] { return LoadSummaryTable({1, "2011", m}).size(); }, [&] {
+                return open ? PlainSummaryUse("2011-12-01", "2011-12-31") : PlainSummaryUse("2011-06-01", "2011-06-30");
+            });
+            time(("summary_class" + tag).c_str(), [&] { return LoadSummaryTable({2, "2011", m, 2, true}).size(); },
+                 [&] { return PlainSummaryClass(month); });
+        }
+        time("analysis_class", [&] { return LoadAnalysisTable({0, "2011", "12", 2, true}).size(); },
+             [&] { return PlainSummaryClass("12"); });
+        time("analysis_dept", [&] { return LoadAnalysisTable({1, "2011", "12", 2, true}).size(); }, [&] {
+            return PlainGrouped("SELECT dept_id || fix_code, fix_value FROM fix_month WHERE copyyear = '2011'"
+                                " AND copy_month = '12'",
+                                1);
+        });
+        time("analysis_use", [&] { return LoadAnalysisTable({2, "2011", "12", 2, true}).size(); },
+             [&] { return PlainCardOpenings("2011-12-01"); });
+        time("total_movement", [&] { return LoadChangeStatement("2011", "12").size(); },
+             [&] { return PlainChangeStatement(); });
+        time("over_age", [&] { return LoadAgeRows(true, "2011.12").size(); }, [&] { return PlainAge(); });
+        time("in_service_age", [&] { return LoadAgeRows(false, "2011.12").size(); }, [&] { return PlainAge(); });
+        TimeWindow(
+            "situation", cards, runs,
+            [] {
+                frm_state* window = frm_state::Instance();
+                window->StartWindow(QString(), QString(), QStringLiteral("2011-01-01"), QStringLiteral("2011-12-31"),
+                                    QString(), true, false);
+                return window->dt1;
+            },
+            [] { frm_state::Loaded()->LoadStateTable(); }, PlainState);
+        if (sink == 0 || sum == 0)
+            std::fprintf(stderr, "nothing was read\n");
     }
-    time("analysis_class", [&] { return LoadAnalysisTable({0, "2011", "12", 2, true}).size(); },
-         [&] { return PlainSummaryClass("12"); });
-    time("analysis_dept", [&] { return LoadAnalysisTable({1, "2011", "12", 2, true}).size(); }, [&] {
-        return PlainGrouped("SELECT dept_id || fix_code, fix_value FROM fix_month WHERE copyyear = '2011'"
-                            " AND copy_month = '12'",
-                            1);
-    });
-    time("analysis_use", [&] { return LoadAnalysisTable({2, "2011", "12", 2, true}).size(); },
-         [&] { return PlainCardOpenings("2011-12-01"); });
-    time("total_movement", [&] { return LoadChangeStatement("2011", "12").size(); }, [&] { return PlainChangeStatement(); });
-    time("over_age", [&] { return LoadAgeRows(true, "2011.12").size(); }, [&] { return PlainAge(); });
-    time("in_service_age", [&] { return LoadAgeRows(false, "2011.12").size(); }, [&] { return PlainAge(); });
-    const StateChoice state{QString(), QString(), QStringLiteral("2011-01-01"), QStringLiteral("2011-12-31"), QString(), 1};
-    time("situation", [&] { return LoadStateTable(state).size(); }, [&] { return PlainState(); });
-    if (sink == 0 || sum == 0)
-        std::fprintf(stderr, "nothing was read\n");
     return 0;
 }

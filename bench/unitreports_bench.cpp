@@ -1,14 +1,20 @@
 // Times the unit reports over 10 000 cards with 1 000 pictures: the own card list built,
 // collected and sent as a .card package with its pictures, the package received by the
-// superior, and the change table computed from the cards; beside plain SQLite selecting the
-// same columns into a flat file zipped by the same zip library by hand, unzipping it by
-// hand, and one grouped SELECT.
+// superior, and the change table computed from the cards.
+//
+// Plain side: bare sqlite3 through prepared statements and the same zip library. Sending:
+// the list's columns (the card joined to its department and class names) stepped into a
+// flat file, packed with the pictures. Receiving: the same package unpacked, its unit list
+// read and every unit inserted (insert or ignore) in one transaction, and every file moved
+// into place over what was there. The change table: one grouped SELECT of the same sums.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTextStream>
 
 #include "BenchSupport.h"
+#include "PlainSql.h"
 #include "platform/Zip.h"
 #include "shell/LoginState.h"
 #include "shell/StartUp.h"
@@ -89,22 +95,22 @@ int main(int argc, char** argv)
         WriteCardInfo(CardFolder(), QDate::currentDate());
         PackReport(package, CardFolder(), {}, true);
     });
-    auto plain = Connection::open(DataConn->path());
     const QString flat = dir.filePath(QStringLiteral("flat.txt"));
     const QString byHand = dir.filePath(QStringLiteral("hand.zip"));
     const double sendPlain = MedianMs(3, [&](int) {
         QFile out(flat);
         out.open(QIODevice::WriteOnly);
         QTextStream text(&out);
-        plain->ForEachRow(QStringLiteral("select c.card, c.e_name, k.name, c.add_date, c.Value0, d.dept_name, c.used_type, "
-                                         "c.E_Type, c.e_place, c.value, c.add_type, c.dec_date, c.dec_type, c.dec_method, "
-                                         "c.year_total, c.sal_ratio, c.dec0, c.dec from fix_card c left join dept_info d "
-                                         "on c.Dept_Id=d.dept_id left join fix_code k on c.code=k.code"),
-                          {}, [&](const RowReader& r) {
-                              for (int i = 0; i < 18; ++i)
-                                  text << r.text(i) << '\t';
-                              text << '\n';
-                          });
+        PlainRows("select c.card, c.e_name, k.name, c.add_date, c.Value0, d.dept_name, c.used_type, c.E_Type, c.e_place, "
+                  "c.value, c.add_type, c.dec_date, c.dec_type, c.dec_method, c.year_total, c.sal_ratio, c.dec0, c.dec "
+                  "from fix_card c left join dept_info d on c.Dept_Id=d.dept_id left join fix_code k on c.code=k.code",
+                  [&](sqlite3_stmt* row) {
+                      for (int i = 0; i < 18; ++i)
+                          text << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, i)),
+                                                    sqlite3_column_bytes(row, i))
+                               << '\t';
+                      text << '\n';
+                  });
         text.flush();
         out.close();
         std::vector<ZipSource> files{{flat, QStringLiteral("flat.txt")}};
@@ -122,9 +128,31 @@ int main(int argc, char** argv)
         ReceiveCardPackage(work);
         QDir(work).removeRecursively();
     });
+    const QString placed = dir.filePath(QStringLiteral("placed/"));
+    QDir().mkpath(placed);
     const double receivePlain = MedianMs(3, [&](int run) {
-        const QString work = dir.filePath(QStringLiteral("hand%1").arg(run));
-        ZipUnpack(byHand, work, PackagePassword, {});
+        const QString work = dir.filePath(QStringLiteral("hand%1/").arg(run));
+        ZipUnpack(package, work, PackagePassword, {});
+        QFile list(work + CardUnitListFile);
+        list.open(QIODevice::ReadOnly);
+        const QString units = QStringDecoder("GB18030").decode(list.readAll());
+        list.close();
+        PlainStatement insert("insert or ignore into UpUnit (UnitCode, UnitName, UnitLevel) values (?, ?, ?)");
+        PlainExec("BEGIN");
+        for (const QString& line : units.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            const QStringList values = line.split(u',');
+            if (values.size() >= 3)
+                insert.bind(values[0], values[1], values[2].trimmed().toInt()).run();
+        }
+        PlainExec("COMMIT");
+        for (const QFileInfo& f : QDir(work).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QFileInfo to(placed + f.fileName());
+            if (to.isDir())
+                QDir(to.filePath()).removeRecursively();
+            else if (to.exists())
+                QFile::remove(to.filePath());
+            QDir().rename(f.filePath(), to.filePath());
+        }
         QDir(work).removeRecursively();
     });
     Report("card_package_receive", Cards, receive, receivePlain);
@@ -132,11 +160,8 @@ int main(int argc, char** argv)
     ChangeTable table = LoadRepClasses();
     const double change = MedianMs(5, [&](int) { ReadChangeData(table); });
     const double changePlain = MedianMs(5, [&](int) {
-        double sum = 0;
-        plain->ForEachRow(QStringLiteral("select substr(code,1,3), fix_state, add_type, dec_type, sum(value) from fix_card "
-                                         "group by 1,2,3,4"),
-                          {}, [&](const RowReader& r) { sum += r.real(4); });
-        if (sum < 0)
+        if (PlainSum("select substr(code,1,3), fix_state, add_type, dec_type, sum(value) from fix_card group by 1,2,3,4", {4})
+            < 0)
             std::printf("?\n");
     });
     Report("change_table", Cards, change, changePlain);

@@ -177,6 +177,13 @@ CREATE INDEX fix_change_period ON fix_change (copyyear, copy_month, add_flag);
 CREATE INDEX fix_change_date ON fix_change (chan_date);
 CREATE INDEX fix_change_depr ON fix_change (card, chan_date, copyyear, copy_month, a_chan_info, add_flag)
     WHERE add_flag IN ('g','G');
+-- A span's movements (every flag but depreciation, a few rows in a hundred) by flag and
+-- period, and its depreciation rows in period and date order from the index alone, so a
+-- ledger of a department or a year reads neither the other rows nor the table.
+CREATE INDEX fix_change_moves ON fix_change (add_flag, copyyear, copy_month, chan_date, card)
+    WHERE add_flag IN ('a','A','d','D','e','E','b','B');
+CREATE INDEX fix_change_span ON fix_change (copyyear, copy_month, chan_date, card, chan_type, add_flag, a_e_place,
+    fix_state, a_chan_info) WHERE add_flag IN ('g','G');
 
 -- Attached equipment of a card, in the card's grid order.
 CREATE TABLE fix_att (

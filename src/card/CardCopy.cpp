@@ -37,20 +37,30 @@ QString quoted(const QString& column)
     return QLatin1Char('"') + QString(column).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-// Copies every column the copy takes from its source, the user-defined ones last; the
-// placeholders are the new number, card code, the three dates and the state, then the source.
-QString copyCardSql(const std::vector<ExtraItem>& items)
+// The columns a copy takes from its source, the user-defined ones last.
+QStringList copiedColumns(const std::vector<ExtraItem>& items)
 {
-    static const QString taken = QStringLiteral(
-        "code, e_name, E_Type, E_Unit, user_man, e_place, used_type, Dept_Id, add_type, dec_acc_id, b_reg_month, "
-        "b_reg_work, value, numb, dec0, work_sum, dec_flag, dec_method, year_total, work_unit, work_total, "
-        "sal_ratio, fix_dj, Manager, operator");
-    QString extra;
+    QStringList columns{"code",      "e_name",     "E_Type",     "E_Unit",   "user_man",   "e_place",  "used_type",
+                        "Dept_Id",   "add_type",   "dec_acc_id", "b_reg_month", "b_reg_work", "value",  "numb",
+                        "dec0",      "work_sum",   "dec_flag",   "dec_method", "year_total", "work_unit", "work_total",
+                        "sal_ratio", "fix_dj",     "Manager",    "operator"};
     for (const ExtraItem& item : items)
-        extra += QStringLiteral(", ") + quoted(item.code);
+        columns << item.code;
+    return columns;
+}
+
+// A copy's row: the new number, card code, the three dates, the state and the value at
+// entry, then the copied columns. The source's values are read once and bound to every
+// copy: a copy selected from the very table it goes into needs a scratch copy of the row
+// and a statement journal each time, which made long runs slower by the card.
+QString copyCardSql(const QStringList& columns)
+{
+    QStringList names;
+    for (const QString& column : columns)
+        names << quoted(column);
     return QStringLiteral("INSERT INTO fix_card (card, CardCode, acc_date, start_date, add_date, fix_state, Value0, ")
-           + taken + extra + QStringLiteral(") SELECT ?1, ?2, ?3, ?3, ?3, ?4, value, ") + taken + extra
-           + QStringLiteral(" FROM fix_card WHERE card = ?5");
+           + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?")
+           + QStringLiteral(", ?").repeated(columns.size()) + QLatin1Char(')');
 }
 
 // The refusals of the inputs, in the order the user meets them; nullopt when all pass.
@@ -131,9 +141,12 @@ CardCopyOutcome CopyCards(const CardCopyRequest& request, const CardCopyProgress
                 DataConn->RollbackTrans();
                 return refuse(QStringLiteral("该卡片编号不存在"), CardCopyField::Card);
             }
-            const QString sourceCard = source["card"].toString();
             CardNumberRun numbers(source["code"].toString(), source["Dept_Id"].toString());
-            PreparedStatement card = DataConn->Prepare(copyCardSql(ExtraItems()));
+            const QStringList columns = copiedColumns(ExtraItems());
+            PreparedStatement card = DataConn->Prepare(copyCardSql(columns));
+            Params sourceValues{source["value"].value()};
+            for (const QString& column : columns)
+                sourceValues << source[column].value();
             std::optional<PreparedStatement> change;
             if (addRows)
                 change = DataConn->Prepare(QStringLiteral(
@@ -151,7 +164,9 @@ CardCopyOutcome CopyCards(const CardCopyRequest& request, const CardCopyProgress
                 if (out.first.isEmpty())
                     out.first = no;
                 out.last = no;
-                card.execute({no, numbers.NextCardCode(), request.date, stateOf(request.mode), sourceCard});
+                Params copy{no, numbers.NextCardCode(), request.date, request.date, request.date, stateOf(request.mode)};
+                copy << sourceValues;
+                card.execute(copy);
                 if (change) {
                     Params row{no, request.date};
                     row << changeValues;

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <array>
 #include <cmath>
 
 #include "platform/VbConvert.h"
@@ -46,36 +47,53 @@ std::vector<QStringList> ComputeRegister(const RegisterChoice& choice)
                              if (!depts.contains(id))
                                  depts.insert(id, r.text(1));
                          });
-    auto deptName = [&depts](const QString& id) { return depts.value(id.toLower()); };
+    // A span holds few departments and dates and many rows: each is worked out once.
+    QHash<QString, QString> deptNames;
+    auto deptName = [&](const QString& id) -> const QString& {
+        auto it = deptNames.find(id);
+        if (it == deptNames.end())
+            it = deptNames.insert(id, depts.value(id.toLower()));
+        return *it;
+    };
+    QHash<QString, std::array<QString, 3>> days;
+    auto day = [&days](const QString& chanDate) -> const std::array<QString, 3>& {
+        auto it = days.find(chanDate);
+        if (it == days.end()) {
+            const QDate date = QDate::fromString(chanDate.left(10), QStringLiteral("yyyy-MM-dd"));
+            it = days.insert(chanDate, {QString::number(date.year()), QString::number(date.month()),
+                                        QString::number(date.day())});
+        }
+        return *it;
+    };
 
     std::vector<QStringList> rows;
     rows.push_back({choice.startYear, choice.startMonth, Num(0), QStringLiteral("期初余额"), QString(), QString(),
                     QString(), QString(), Num(0), Num(0), Num(balance)});
 
     params = {choice.startYear + choice.startMonth, choice.endYear + choice.endMonth, choice.startYear, choice.endYear};
-    // The change rows in table order, each card by its key (as in the detail ledger).
+    // The span's movements by flag and year from their index, each card by its key.
     const QString sql =
         QStringLiteral("SELECT c.chan_date, k.code, c.card, k.e_name, lower(c.add_flag), c.chan_type,"
                        " CAST(c.a_chan_info AS REAL), c.a_chan_info, c.b_chan_info, c.a_e_place, ifnull(c.value_m, 0)"
                        " FROM fix_change c CROSS JOIN fix_card k ON k.card = c.card"
-                       " WHERE +c.copyyear BETWEEN ?3 AND ?4"
+                       " WHERE c.copyyear BETWEEN ?3 AND ?4"
                        " AND c.copyyear || c.copy_month >= ?1 AND c.copyyear || c.copy_month <= ?2"
                        " AND c.fix_state = 1 AND c.add_flag IN ('a', 'A', 'd', 'D', 'e', 'E', 'b', 'B')")
         + ClassRange(QStringLiteral("k.code"), choice, params)
         + QStringLiteral(" ORDER BY c.copyyear, c.copy_month, c.chan_date, c.card, c.sno");
     double totalDebit = 0, totalCredit = 0;
     DataConn->ForEachRow(sql, params, [&](const RowReader& r) {
-        const QDate date = QDate::fromString(r.text(0).left(10), QStringLiteral("yyyy-MM-dd"));
-        const QStringList head{QString::number(date.year()), QString::number(date.month()),
-                               QString::number(date.day()), r.text(1), r.text(2), r.text(3)};
+        const std::array<QString, 3>& date = day(r.text(0));
+        const QString code = r.text(1), card = r.text(2), name = r.text(3);
+        const auto row = [&](const QString& dept, const QString& type, double debit, double credit, double after) {
+            rows.push_back({date[0], date[1], date[2], code, card, name, dept, type, Num(debit), Num(credit), Num(after)});
+        };
         const QString flag = r.text(4);
         const double amount = r.real(6);
         if (flag == QLatin1String("b")) {
             const double moved = r.real(10);
-            rows.push_back(head + QStringList{deptName(r.text(8)), QStringLiteral("部门转移——转出"), Num(0), Num(moved),
-                                              Num(Fixed4(balance) - Fixed4(moved))});
-            rows.push_back(head + QStringList{deptName(r.text(7)), QStringLiteral("部门转移——转入"), Num(moved), Num(0),
-                                              Num(balance)});
+            row(deptName(r.text(8)), QStringLiteral("部门转移——转出"), 0, moved, Fixed4(balance) - Fixed4(moved));
+            row(deptName(r.text(7)), QStringLiteral("部门转移——转入"), moved, 0, balance);
             return;
         }
         const QString type = r.text(5);
@@ -91,7 +109,7 @@ std::vector<QStringList> ComputeRegister(const RegisterChoice& choice)
         totalDebit += debit;
         totalCredit += credit;
         balance += debit - credit;
-        rows.push_back(head + QStringList{deptName(r.text(9)), type, Num(debit), Num(credit), Num(balance)});
+        row(deptName(r.text(9)), type, debit, credit, balance);
     });
     rows.push_back({Num(0), Num(0), Num(0), QStringLiteral("合计"), QString(), QString(), QString(), QString(),
                     Num(totalDebit), Num(totalCredit), Num(balance)});

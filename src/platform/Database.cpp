@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -422,14 +423,32 @@ PreparedStatement Connection::Prepare(const QString& sql)
     return PreparedStatement(db_, prepareOne(sql), sql);
 }
 
+namespace {
+
+// A text value's UTF-8 bytes as stored (the files are UTF-8). Asked for as a blob, SQLite
+// hands them over as they are; asked for as text, it first copies every value read from an
+// index or a sorter to end it with a zero.
+QByteArrayView storedText(sqlite3_stmt* stmt, int column)
+{
+    const void* data = sqlite3_column_blob(stmt, column);
+    const int size = sqlite3_column_bytes(stmt, column);
+    return data ? QByteArrayView(static_cast<const char*>(data), size) : QByteArrayView("", 0);
+}
+
+}  // namespace
+
 QString RowReader::text(int column) const
 {
     switch (sqlite3_column_type(stmt_, column)) {
     case SQLITE_NULL:
         return {};
     case SQLITE_TEXT:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
-                                 sqlite3_column_bytes(stmt_, column));
+        return QString::fromUtf8(storedText(stmt_, column));
+    // Numbers as their QVariant shows them, without the QVariant.
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_column_int64(stmt_, column));
+    case SQLITE_FLOAT:
+        return QString::number(sqlite3_column_double(stmt_, column), 'g', QLocale::FloatingPointShortest);
     default:
         return columnValue(stmt_, column).toString();
     }
@@ -446,8 +465,7 @@ bool RowReader::utf8(int column, QByteArrayView* bytes) const
         *bytes = {};
         return true;
     case SQLITE_TEXT:
-        *bytes = QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
-                                sqlite3_column_bytes(stmt_, column));
+        *bytes = storedText(stmt_, column);
         return true;
     default:
         return false;

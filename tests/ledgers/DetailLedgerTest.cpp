@@ -4,6 +4,7 @@
 #include "ledgers/DetailLedger.h"
 #include "ledgers/frmMxz1.h"
 #include "platform/DataTable.h"
+#include "support/ScanSteps.h"
 
 namespace zcgl {
 namespace {
@@ -80,6 +81,61 @@ TEST_F(DetailLedgerYearEnd, OneDepartment)
         test::Row({"", "", "本期合计", "", "4", "3600", "6000", "7600", "600", "330", "730", "6870"}),
     };
     EXPECT_EQ(*rows, expected);
+}
+
+// A change booked in a later period than its date still takes its place by date, and the
+// month it is booked in closes no depreciation before its turn.
+TEST_F(DetailLedgerYearEnd, ChangeBookedOutOfItsDatesTurnKeepsTheDateOrder)
+{
+    change({.card = "C6", .date = "2006-11-15", .flag = "e", .type = "原值调增", .a = "100", .place = "01"});
+    exec("UPDATE fix_change SET copy_month = '12' WHERE chan_date = '2006-11-15'");
+    const auto rows = LoadDetailLedger(choice);
+    ASSERT_TRUE(rows);
+    const std::vector<QStringList> expected{
+        test::Row({"", "", "期初余额", "", "4", "0", "0", "10000", "0", "0", "1000", "9000"}),
+        test::Row({"2006-11-15", "C6", "", "资产", "", "100", "0", "10100", "0", "0", "1000", "9100"}),
+        test::Row({"2006-11-30", "", "计提折旧", "", "", "0", "0", "10100", "0", "25", "1025", "9075"}),
+        test::Row({"2006-12-01", "C4", "新购", "资产", "1", "500", "0", "10600", "0", "0", "1025", "9575"}),
+        test::Row({"2006-12-05", "C2", "", "资产", "-1", "0", "2000", "8600", "200", "0", "825", "7775"}),
+        test::Row({"2007-01-10", "C3", "", "资产", "1", "3000", "0", "11600", "0", "300", "1125", "10475"}),
+        test::Row({"2007-01-20", "C1", "", "资产", "-1", "0", "4000", "7600", "400", "0", "725", "6875"}),
+        test::Row({"2007-02-03", "C6", "", "资产", "", "100", "0", "7700", "0", "0", "725", "6975"}),
+        test::Row({"2007-02-28", "", "计提折旧", "", "", "0", "0", "7700", "0", "5", "730", "6970"}),
+        test::Row({"", "", "本期合计", "", "4", "3700", "6000", "7700", "600", "330", "730", "6970"}),
+    };
+    EXPECT_EQ(*rows, expected);
+}
+
+// Depreciation counts for the cards there are, their numbers compared without case, and
+// with a class chosen only for the cards of that class.
+TEST_F(DetailLedgerYearEnd, DepreciationOnlyOfCardsThereAreAndOfTheClass)
+{
+    card("X1", "10201", "01", "2006-01-01");
+    change({.card = "ZZ", .date = "2006-12-15", .flag = "g", .type = "计提折旧", .a = "50", .place = "01"});
+    change({.card = "X1", .date = "2007-02-10", .flag = "g", .type = "计提折旧", .a = "2", .place = "01"});
+    change({.card = "c6", .date = "2007-02-10", .flag = "g", .type = "计提折旧", .a = "1", .place = "01"});
+    auto rows = LoadDetailLedger(choice);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 9u);
+    EXPECT_EQ((*rows)[7], test::Row({"2007-02-28", "", "计提折旧", "", "", "0", "0", "7600", "0", "8", "733", "6867"}));
+
+    choice.code = QStringLiteral("101");
+    rows = LoadDetailLedger(choice);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ((*rows)[rows->size() - 2][9], "6");
+}
+
+// A department's ledger of a span reaches its rows through the indexes: rows of other
+// years add no step through the change table.
+TEST_F(DetailLedgerYearEnd, ReadsNoChangeRowOutsideItsSpan)
+{
+    exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+         " INSERT INTO fix_change (card, chan_date, add_flag, chan_type, a_chan_info, a_e_place, copyyear, copy_month)"
+         " SELECT 'C1', '2005-06-30', CASE WHEN i % 2 THEN 'g' ELSE 'e' END, '计提折旧', '1', '01', '2005', '06' FROM n");
+    const auto steps = [this] { return test::FullScanSteps([this] { EXPECT_TRUE(LoadDetailLedger(choice)); }); };
+    EXPECT_LT(steps(), 100);
+    choice.deptId.clear();
+    EXPECT_LT(steps(), 100);
 }
 
 TEST_F(DetailLedgerYearEnd, AllDepartmentsListNoTransfers)

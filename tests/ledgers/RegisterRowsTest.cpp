@@ -1,5 +1,6 @@
 #include "LedgerFixture.h"
 #include "ledgers/RegisterRows.h"
+#include "support/ScanSteps.h"
 
 namespace zcgl {
 namespace {
@@ -51,6 +52,17 @@ TEST_F(Register, EmptySpanAndLowerBoundOnly)
     EXPECT_EQ(rows[0][10], "1000");
     EXPECT_EQ(rows[1][4], "R2");
     EXPECT_EQ(rows[2], test::Row({"0", "0", "0", "合计", "", "", "", "", "999", "0", "1999"}));
+}
+
+// The register of a span reaches its rows through the indexes: rows of other years add
+// no step through the change table.
+TEST_F(Register, ReadsNoChangeRowOutsideItsSpan)
+{
+    exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+         " INSERT INTO fix_change (card, chan_date, add_flag, chan_type, a_chan_info, a_e_place, copyyear, copy_month)"
+         " SELECT 'R1', '2005-06-30', CASE WHEN i % 2 THEN 'g' ELSE 'e' END, '原值调增', '1', '01', '2005', '06' FROM n");
+    EXPECT_LT(test::FullScanSteps([] { EXPECT_EQ(ComputeRegister({"2006", "11", "2007", "02", "", ""}).size(), 7u); }),
+              100);
 }
 
 }  // namespace
