@@ -141,7 +141,7 @@ void PlainReceive(const QString& package, const QString& work, const QString& se
 {
     QDir(work).removeRecursively();
     QStringList files;
-    ZipUnpack(package, work, QStringLiteral("karsiwe"), {}, &files);
+    ZipUnpack(package, work, QStringLiteral("karsiwe"), {}, {}, &files);
     QFile in(files.value(0));
     in.open(QIODevice::ReadOnly);
     const QStringList lines = QString(QStringDecoder("GB18030").decode(in.readAll())).split(QStringLiteral("\r\n"));
