@@ -116,6 +116,7 @@ TEST_F(BillCardsTest, ChecksStopAtTheFirstFailingCellInTheirOrder)
         {BillCol::Dept, "", "请选择使用部门！"},
         {BillCol::Used, "", "请选择使用情况！"},
     };
+    const QStringList bill{"True", "ZJ001", "", "", "", "", "", "", "", "", "", "", "", "", "", ""};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         QStringList bad = good;
@@ -124,8 +125,7 @@ TEST_F(BillCardsTest, ChecksStopAtTheFirstFailingCellInTheirOrder)
         // An unticked bad row and a group row are passed over; the ticked one fails.
         QStringList unticked = bad;
         unticked[BillCol::Tick] = "False";
-        const BillRows rows{QStringList{"True", "ZJ001", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}, unticked,
-                            good, bad};
+        const BillRows rows{bill, unticked, good, bad};
         dialogs_.answer(vbOK);
         const auto failed = CheckBillCardInput(rows);
         ASSERT_TRUE(failed);
@@ -145,8 +145,8 @@ TEST_F(BillCardsTest, ChecksStopAtTheFirstFailingCellInTheirOrder)
 
     exec("UPDATE acc_periods SET fix_flag=-1 WHERE copyyear='2007' AND copy_month='05'");
     dialogs_.answer(vbOK);
-    EXPECT_EQ(CheckBillCardInput({good})->col, BillCol::CardDate);
-    EXPECT_EQ(dialogs_.last().text, "建卡日期必须控制在未结帐的会计期内！");
+    EXPECT_EQ(CheckBillCardInput({bill, good})->col, BillCol::CardDate);
+    EXPECT_EQ(dialogs_.last().text, "单据ZJ001第1行：建卡日期必须控制在未结帐的会计期内！");
 }
 
 TEST_F(BillCardsTest, ADuplicateAtTheFifthOfTenCardsLeavesNoneOfThem)

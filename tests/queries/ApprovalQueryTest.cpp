@@ -328,26 +328,24 @@ TEST_F(ApprovalQueries, TheBillCommandOpensTheRowsBillByItsWholeKey)
     }
 }
 
-TEST_F(ApprovalQueries, OnlyTheTransferListChecksThePrinterBeforePreviewAndUnloadsItsDialog)
+TEST_F(ApprovalQueries, PreviewsNeedNoPrinterAndOnlyTheTransferListUnloadsItsDialog)
 {
     test::PrintEngineScope engine;
     SystemPrinter().DeviceName.clear();
     frmQDbBm transfer;
     frmQPyPkBp surplus;
-    for (BillListWindow* list : {static_cast<BillListWindow*>(&transfer), static_cast<BillListWindow*>(&surplus)})
+    for (BillListWindow* list : {static_cast<BillListWindow*>(&transfer), static_cast<BillListWindow*>(&surplus)}) {
         list->LoadList(QString());
-    dialogs_.answer(vbOK);
-    transfer.Toolbar1_ButtonClick("prnview");
-    EXPECT_EQ(dialogs_.last().text, "未安装打印机！");
-    QString shown;
-    QTimer::singleShot(0, [&shown] {
-        if (QWidget* view = QApplication::activeModalWidget()) {
-            shown = view->objectName();
-            view->close();
-        }
-    });
-    surplus.Toolbar1_ButtonClick("prnview");
-    EXPECT_EQ(shown, "frmBPrnView");
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* view = QApplication::activeModalWidget()) {
+                shown = view->objectName();
+                view->close();
+            }
+        });
+        list->Toolbar1_ButtonClick("prnview");
+        EXPECT_EQ(shown, "frmBPrnView");
+    }
 
     FrmBBpDbBmCx::Default();
     FrmBBpPyPkCx::Default();
