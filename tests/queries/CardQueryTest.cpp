@@ -144,7 +144,7 @@ TEST_F(CardQueryData, CheckNeedsDepartmentClassAndForValueChangesAnERow)
     EXPECT_FALSE(AnyCardMatches(QStringLiteral(" and fix_card.card = 'K2'"), true));   // a 'g' row only
     exec("UPDATE fix_change SET add_flag = 'E' WHERE card = 'K1' AND add_flag = 'e'");   // read in either case
     EXPECT_TRUE(AnyCardMatches(QString(), true));
-    exec("DELETE FROM fix_change WHERE add_flag = 'E'");
+    exec("DELETE FROM fix_change WHERE lower(add_flag) = 'e'");
     EXPECT_FALSE(AnyCardMatches(QString(), true));
     EXPECT_FALSE(AnyCardMatches(BuildCardWhere(with([](auto& f) { f.name = "x' or '1'='1"; })), false));
 }
