@@ -120,8 +120,9 @@ QString ReceiveZcqkbPackage(const QString& unpacked, const QString& year, const 
         const QString name = f.fileName();
         if (name.compare(BbInfoFile, Qt::CaseInsensitive) == 0 || name.compare(BbUnitListFile, Qt::CaseInsensitive) == 0)
             continue;
-        // The work folder may lie on another disk: copied, then renamed within the year's folder.
-        if (!QFile::copy(f.filePath(), staging + NewFiles + name))
+        // Moved out of the work folder, which goes after the receive anyway; across disks
+        // QFile copies it.
+        if (!QFile::rename(f.filePath(), staging + NewFiles + name))
             return QStringLiteral("不能写入文件") + staging + NewFiles + name;
         names << name;
     }
