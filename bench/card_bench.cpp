@@ -112,8 +112,7 @@ void RunOn(int cards)
 
     const double decrease = MedianMs(runs, [&](int r) {
         const int i = cards / 3 + r * 11 + 1;
-        SaveDecData(cardNo(i), QStringLiteral("2007-05-20"), QStringLiteral("报废"), QStringLiteral("01 办公室"),
-                    QStringLiteral("1000.00"));
+        SaveDecData(cardNo(i), QStringLiteral("2007-05-20"), QStringLiteral("报废"));
     });
     PlainStatement decreaseCard("UPDATE fix_card SET dec_date='2007-05-20', dec_type='报废' WHERE card=?");
     PlainStatement decreaseRow("INSERT INTO fix_change (card, add_flag, chan_type) VALUES (?, 'd', '报废')");

@@ -383,7 +383,7 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
     return SaveResult::Saved;
 }
 
-DeleteResult DeleteCardData(const QString& card)
+DeleteResult DeleteCardData(const QString& card, const QByteArray& stamp)
 {
     if (DataConn->Scalar(QStringLiteral("SELECT count(*) FROM BDelBInfo WHERE Card=?"), {card}).toInt() > 0) {
         MsgBox(QStringLiteral("该固定资产已填入减少单，不能删除！"), vbOKOnly + vbExclamation, Notice);
@@ -396,13 +396,20 @@ DeleteResult DeleteCardData(const QString& card)
                                        "BConsCard", "BSelfCard", "fix_work"};
     try {
         DataConn->BeginTrans();
+        // What another user changed since the form loaded the card is not deleted unseen.
+        if (CardStamp(card) != stamp)
+            throw RecordChangedError();
         for (const QString& table : tables)
             DataExecute(QStringLiteral("Delete From %1 Where card=?").arg(table), {card});
         MarkDeprDue();
         DataConn->CommitTrans();
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         if (DataConn->TransLevel() > 0)
             DataConn->RollbackTrans();
+        if (e.number() == DbErr::RecordChanged) {
+            MsgBox(e.description(), vbOKOnly + vbExclamation, Notice);
+            return DeleteResult::Changed;
+        }
         MsgBox(QStringLiteral("该卡片已经使用，不能删除！"), vbOKOnly + vbExclamation, Notice);
         return DeleteResult::Failed;
     }
@@ -457,19 +464,25 @@ std::optional<CheckFailure> CheckDecrease(const QString& card, const QString& de
     return std::nullopt;
 }
 
-bool SaveDecData(const QString& card, const QString& decDate, const QString& decWay, const QString& deptItem,
-                 const QString& currentValue)
+bool SaveDecData(const QString& card, const QString& decDate, const QString& decWay)
 {
     try {
         DataConn->BeginTrans();
-        const QVariant decTotal = DataConn->Scalar(
-            QStringLiteral("SELECT ifnull(dec,0) + ifnull(dec0,0) FROM fix_card WHERE card=?"), {card});
+        // The 'd' row takes the card as stored now, not as the form loaded it: another user may
+        // have changed its value or moved it since.
+        Recordset stored;
+        DataOpenRsVar(stored,
+                      QStringLiteral("SELECT Dept_Id, value, ifnull(dec,0) + ifnull(dec0,0) AS dec_total FROM fix_card "
+                                     "WHERE card=? AND dec_date IS NULL"),
+                      {card});
+        if (stored.Eof())
+            throw RecordChangedError();   // decreased or deleted meanwhile: never two 'd' rows
         DataExecute(QStringLiteral("UPDATE fix_card SET dec_date=?, dec_type=? WHERE card=?"), {decDate, decWay, card});
         DataExecute(QStringLiteral("INSERT INTO fix_change (card, a_e_place, chan_date, copyyear, copy_month, add_flag, "
                                    "dec_total, chan_type, chan_reason, a_chan_info) VALUES (?,?,?,?,?,'d',?,?,?,?)"),
-                    {card, CodeOfItem(deptItem), decDate, CurYear, CurMonth,
-                     Money::fromVariant(decTotal).toVariant(), decWay, decWay,
-                     CStr(Money::fromDouble(Val(currentValue)).toDouble())});
+                    {card, stored.value("Dept_Id"), decDate, CurYear, CurMonth,
+                     Money::fromVariant(stored.value("dec_total")).toVariant(), decWay, decWay,
+                     CStr(Money::fromVariant(stored.value("value")).toDouble())});
         MarkDeprDue();
         DataConn->CommitTrans();
         return true;

@@ -52,18 +52,21 @@ void RenumberCardRows(const QString& oldCard, const QString& newCard);
 // The picture files of the card renamed to the new number; the names that failed.
 QStringList RenamePictures(const QString& oldCard, const QString& newCard);
 
-enum class DeleteResult { Deleted, Cancelled, Refused, Failed };
-// Asks, then deletes the card with every row that names it in one transaction.
-DeleteResult DeleteCardData(const QString& card);
+enum class DeleteResult { Deleted, Cancelled, Refused, Changed, Failed };
+// Asks, then deletes the card with every row that names it in one transaction. A card that
+// changed or went since its stamp (CardStamp) was taken is refused with error 3197's
+// message (Changed), nothing deleted.
+DeleteResult DeleteCardData(const QString& card, const QByteArray& stamp);
 // Where the editor goes after deleting the card of that number: 3 the next card of the
 // state, 2 the previous one, 0 none (a new card).
 int NeighbourAfterDelete(const QString& stateText, const QString& cardCode);
 
 // The checks of a decrease entered on the card; shows the first fault's message.
 std::optional<CheckFailure> CheckDecrease(const QString& card, const QString& decDate, const QString& decWay);
-// Records the decrease: dates and way on the card and its 'd' row, in one transaction.
-bool SaveDecData(const QString& card, const QString& decDate, const QString& decWay, const QString& deptItem,
-                 const QString& currentValue);
+// Records the decrease: dates and way on the card and its 'd' row with the card's department,
+// value and depreciation as stored, in one transaction. A card decreased or deleted since
+// the checks is error 3197, nothing written.
+bool SaveDecData(const QString& card, const QString& decDate, const QString& decWay);
 // Undoes a decrease entered on the card; refused while a posted decrease bill holds it or
 // its month is closed. True when restored.
 bool RestoreDecrease(const QString& card);

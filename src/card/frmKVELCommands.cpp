@@ -158,9 +158,9 @@ void frmKVEL::saveDecrease()
         goToFailure(*fail);
         return;
     }
-    if (!SaveDecData(fCard, TxtBfDate->dateText(), cboAddType->currentText(), cboDept->currentText(),
-                     txt_month_value->text()))
+    if (!SaveDecData(fCard, TxtBfDate->dateText(), cboAddType->currentText()))
         return;
+    ShowCardByCode();   // the figures the decrease took from the stored card
     lbldec->show();
     Shpdec->show();
     actions_.value(QStringLiteral("m_hf"))->setEnabled(true);
@@ -198,7 +198,10 @@ void frmKVEL::m_delete_Click()
 
 void frmKVEL::DeleteCardData()
 {
-    if (zcgl::DeleteCardData(fCard) != DeleteResult::Deleted)
+    const DeleteResult result = zcgl::DeleteCardData(fCard, fLoadedStamp);
+    if (result == DeleteResult::Changed)
+        ShowCardByCode();   // what the other user left
+    if (result != DeleteResult::Deleted)
         return;
     lbldec->hide();
     Shpdec->hide();

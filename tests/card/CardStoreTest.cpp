@@ -206,7 +206,7 @@ TEST_F(CardStoreTest, DeleteTakesThePicturesAndANewCardOnTheNumberStartsWithoutA
     for (const char* name : {"00000000010.jpg", "00000000011.jpg", "000000000120.jpg"})
         QFile(pictures + name).open(QIODevice::WriteOnly);   // two of 0000000001, one of 00000000012
     dialogs_.answer(vbOK);
-    ASSERT_EQ(DeleteCardData("0000000001"), DeleteResult::Deleted);
+    ASSERT_EQ(DeleteCardData("0000000001", CardStamp("0000000001")), DeleteResult::Deleted);
     EXPECT_FALSE(QFile::exists(pictures + "00000000010.jpg"));
     EXPECT_FALSE(QFile::exists(pictures + "00000000011.jpg"));
     EXPECT_TRUE(QFile::exists(pictures + "000000000120.jpg"));
@@ -304,12 +304,12 @@ TEST_F(CardStoreTest, DeleteRemovesEveryRowAndRespectsDecreaseBills)
                             "INSERT INTO fix_work (copyyear, copy_month, card) VALUES ('2007','05','A2')"})
         exec(sql);
     dialogs_.answer(vbCancel);
-    EXPECT_EQ(DeleteCardData("A2"), DeleteResult::Cancelled);
+    EXPECT_EQ(DeleteCardData("A2", CardStamp("A2")), DeleteResult::Cancelled);
     EXPECT_EQ(dialogs_.last().text, "删除A2将失去此固定资产的所有信息，确认是否删除？");
     EXPECT_EQ(count("SELECT count(*) FROM fix_change WHERE card='A2'"), 3);
 
     dialogs_.answer(vbOK);
-    EXPECT_EQ(DeleteCardData("A2"), DeleteResult::Deleted);
+    EXPECT_EQ(DeleteCardData("A2", CardStamp("A2")), DeleteResult::Deleted);
     for (const char* table : {"fix_card", "fix_change", "fix_att", "fix_repair", "BAddBCard", "BConsCard",
                               "BSelfCard", "fix_work"})
         EXPECT_EQ(count(QString("SELECT count(*) FROM %1 WHERE card='A2'").arg(table)), 0) << table;
@@ -320,7 +320,7 @@ TEST_F(CardStoreTest, DeleteRemovesEveryRowAndRespectsDecreaseBills)
 
     exec("INSERT INTO BDelBInfo (BillCode, BillNo, Card) VALUES ('CK200700001', 1, 'A3')");
     dialogs_.answer(vbOK);
-    EXPECT_EQ(DeleteCardData("A3"), DeleteResult::Refused);
+    EXPECT_EQ(DeleteCardData("A3", CardStamp("A3")), DeleteResult::Refused);
     EXPECT_EQ(count("SELECT count(*) FROM fix_card WHERE card='A3'"), 1);
 }
 
@@ -345,7 +345,7 @@ TEST_F(CardStoreTest, DecreaseAndRestore)
         EXPECT_EQ(dialogs_.last().text, QString::fromUtf8(r.message));
     }
     EXPECT_FALSE(CheckDecrease("A1", "2007-05-10", "报废").has_value());
-    ASSERT_TRUE(SaveDecData("A1", "2007-05-20", "报废", "01 办公室", "1000.00"));
+    ASSERT_TRUE(SaveDecData("A1", "2007-05-20", "报废"));
     EXPECT_EQ(scalar("SELECT dec_total || '/' || a_chan_info || '/' || a_e_place || '/' || chan_reason "
                      "FROM fix_change WHERE add_flag='d'").toString(),
               "500.0/1000/01/报废");
@@ -364,6 +364,77 @@ TEST_F(CardStoreTest, DecreaseAndRestore)
     EXPECT_TRUE(RestoreDecrease("A1"));
     EXPECT_EQ(count("SELECT count(*) FROM fix_change WHERE add_flag='d'"), 0);
     EXPECT_TRUE(scalar("SELECT dec_date FROM fix_card").isNull());
+}
+
+TEST_F(CardStoreTest, ADecreaseTakesTheCardAsStoredWhenItIsWritten)
+{
+    // What another user does between this user's checks and the decrease, and the 'd' row
+    // that results: department, value and depreciation as stored then, or a refusal.
+    const struct {
+        const char* name;
+        const char* change;
+        const char* dRows;
+    } cases[] = {
+        {"nothing", "", "01/1000/500.0"},
+        {"value raised", "UPDATE fix_card SET value=1500 WHERE card='A1'", "01/1500/500.0"},
+        {"moved", "UPDATE fix_card SET Dept_Id='02' WHERE card='A1'", "02/1000/500.0"},
+        {"depreciated", "UPDATE fix_card SET dec=337.5 WHERE card='A1'", "01/1000/537.5"},
+        {"decreased", "UPDATE fix_card SET dec_date='2007-05-18', dec_type='报废' WHERE card='A1'", nullptr},
+        {"deleted", "DELETE FROM fix_card WHERE card='A1'", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM fix_card");
+        exec("DELETE FROM fix_change");
+        exec("INSERT INTO fix_card (card, CardCode, fix_state, add_date, Dept_Id, dec, dec0, value) VALUES "
+             "('A1','NO.KPZ07-00001','1','2007-05-10','01', 300, 200, 1000)");
+        ASSERT_FALSE(CheckDecrease("A1", "2007-05-20", "报废").has_value());
+        if (*c.change)
+            asOtherUser([&] { exec(c.change); });
+        if (!c.dRows)
+            dialogs_.answer(vbOK).answer(vbOK);
+        EXPECT_EQ(SaveDecData("A1", "2007-05-20", "报废"), c.dRows != nullptr);
+        EXPECT_EQ(scalar("SELECT group_concat(a_e_place || '/' || a_chan_info || '/' || dec_total) FROM fix_change "
+                         "WHERE add_flag='d'").toString(),
+                  c.dRows ? c.dRows : "");
+        if (!c.dRows) {
+            EXPECT_EQ(dialogs_.last().text, "已有人修改此记录, 或记录已被删除。");
+            EXPECT_NE(scalar("SELECT count(*) || ifnull(max(dec_date), '') FROM fix_card").toString(), "12007-05-20");
+        }
+    }
+}
+
+TEST_F(CardStoreTest, ADeleteOfACardChangedSinceItWasLoadedIsRefused)
+{
+    const struct {
+        const char* name;
+        const char* change;
+    } cases[] = {
+        {"edited", "UPDATE fix_card SET e_name='A改' WHERE card='A1'"},
+        {"depreciated", "UPDATE fix_card SET dec=15.83, b_reg_month=1 WHERE card='A1'"},
+        {"attachment added", "INSERT INTO fix_att (card, att_name) VALUES ('A1', '键盘')"},
+        {"repair added", "INSERT INTO fix_repair (card, repair_date) VALUES ('A1', '2007-05-11')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM fix_card");
+        exec("DELETE FROM fix_att");
+        exec("DELETE FROM fix_repair");
+        exec("INSERT INTO fix_card (card, CardCode, fix_state, e_name) VALUES ('A1','NO.KPZ07-00001','1','电脑')");
+        exec("INSERT INTO fix_change (card, add_flag) VALUES ('A1','a')");
+        const QByteArray loaded = CardStamp("A1");
+        asOtherUser([&] { exec(c.change); });
+        dialogs_.answer(vbOK).answer(vbOK);
+        EXPECT_EQ(DeleteCardData("A1", loaded), DeleteResult::Changed);
+        EXPECT_EQ(dialogs_.last().text, "已有人修改此记录, 或记录已被删除。");
+        EXPECT_EQ(count("SELECT count(*) FROM fix_card") + count("SELECT count(*) FROM fix_change WHERE card='A1'"), 2)
+            << "nothing deleted";
+
+        // Loaded again, the delete goes through.
+        dialogs_.answer(vbOK);
+        EXPECT_EQ(DeleteCardData("A1", CardStamp("A1")), DeleteResult::Deleted);
+        EXPECT_EQ(count("SELECT count(*) FROM fix_card") + count("SELECT count(*) FROM fix_change"), 0);
+    }
 }
 
 TEST_F(CardStoreTest, PagingByModeAndCondition)

@@ -361,6 +361,43 @@ TEST_F(frmKVELTest, DecreaseModeOnEmptyTableAndOnACard)
     EXPECT_EQ(scalar("SELECT count(*) FROM fix_change WHERE add_flag='d'").toInt(), 1);
 }
 
+TEST_F(frmKVELTest, ADecreaseFromAStaleFormTakesTheCardAsStoredAndShowsIt)
+{
+    CurFunId = "bd06";
+    addCard("A1", "NO.KPZ07-00001", "1");
+    run("S", [&](frmKVEL& w) {
+        ASSERT_EQ(field(w, "txtCode1")->text(), "A1");
+        asOtherUser([] { exec("UPDATE fix_card SET value=1700, Dept_Id='02' WHERE card='A1'"); });
+        field<DateW>(w, "TxtBfDate")->setDateText("2007-05-20");
+        field<QComboBox>(w, "cboAddType")->setCurrentIndex(0);
+        dialogs_.answer(vbOK);
+        w.m_save_Click();
+        EXPECT_EQ(field<QComboBox>(w, "cboDept")->currentText(), "02 财务科");
+        EXPECT_FALSE(field<QLabel>(w, "lbldec")->isHidden());
+        EXPECT_TRUE(action(w, "m_hf")->isEnabled());
+    });
+    EXPECT_EQ(scalar("SELECT a_e_place || '/' || a_chan_info FROM fix_change WHERE add_flag='d'").toString(), "02/1700");
+}
+
+TEST_F(frmKVELTest, ADeleteOfACardAnotherUserChangedIsRefusedAndShowsItAgain)
+{
+    addCard("A1", "NO.KPZ07-00001", "1");
+    run("A", [&](frmKVEL& w) {
+        w.FindCard(1);
+        ASSERT_EQ(field(w, "txtCode1")->text(), "A1");
+        asOtherUser([] { exec("UPDATE fix_card SET e_name='扫描仪' WHERE card='A1'"); });
+        dialogs_.answer(vbOK).answer(vbOK).answer(vbOK);
+        w.m_delete_Click();
+        EXPECT_EQ(dialogs_.last().text, "已有人修改此记录, 或记录已被删除。");
+        EXPECT_EQ(field(w, "txtName1")->text(), "扫描仪") << "shown as stored";
+
+        // Seen, it deletes.
+        dialogs_.answer(vbOK).answer(vbOK);
+        w.m_delete_Click();
+    });
+    EXPECT_EQ(scalar("SELECT count(*) FROM fix_card").toInt(), 0);
+}
+
 TEST_F(frmKVELTest, EscInTheDecreaseModeClosesAskingAboutChanges)
 {
     CurFunId = "bd06";
