@@ -50,6 +50,8 @@ QStringList changeRow(const Recordset& rs, ChangeKind kind, const QString& secon
     return row << text(rs, "chan_reason");
 }
 
+const QString SameDeptText = QStringLiteral("变动后部门不得与原部门相同，也不能为空。");
+
 QString amountText(const QString& typed) { return Money::fromText(typed).value_or(Money()).round2().toText(); }
 
 }  // namespace
@@ -122,7 +124,7 @@ std::optional<QString> CheckChangeEntry(ChangeKind kind, const ChangeEntry& entr
         return std::nullopt;
     }
     if (entry.deptAfter.isEmpty() || entry.deptAfter.compare(entry.deptBefore, Qt::CaseInsensitive) == 0)
-        return QStringLiteral("变动后部门不得与原部门相同，也不能为空。");
+        return SameDeptText;
     return std::nullopt;
 }
 
@@ -160,11 +162,14 @@ SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
             out.refusal = QStringLiteral("该卡片已经减少，不能再变动。");
             return;
         }
+        out.card = read;
         const Money value = Money::fromText(read->value).value_or(Money());
+        QString giver = read->deptId;
         Money delta = Money::fromText(amount).value_or(Money());
         if (entry.sno > 0) {
             Recordset stored;
-            DataOpenRsVar(stored, QStringLiteral("select a_chan_info,chan_date from fix_change where sno=? and card=?"),
+            DataOpenRsVar(stored,
+                          QStringLiteral("select a_chan_info,b_chan_info,chan_date from fix_change where sno=? and card=?"),
                           {entry.sno, card});
             if (stored.Eof() || !ChangeIsEditable(card, entry.sno, dateOf(text(stored, "chan_date")))) {
                 out.refusal = QStringLiteral("该变动已不是本卡片最后一次变动或所在会计期已结账，不能修改。");
@@ -172,6 +177,14 @@ SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
             }
             if (IsValueKind(kind))
                 delta -= CurOf(stored.value("a_chan_info"));
+            else
+                giver = text(stored, "b_chan_info");
+        }
+        // Compared with the department stored now: another user may have moved the card since
+        // the form read it, and a transfer into the department it is in is no transfer.
+        if (!IsValueKind(kind) && entry.deptAfter.compare(giver, Qt::CaseInsensitive) == 0) {
+            out.refusal = SameDeptText;
+            return;
         }
         if (kind == ChangeKind::ValueDecrease)
             delta = -delta;

@@ -60,12 +60,14 @@ bool ChangeIsEditable(const QString& card, qint64 sno, const QString& date);
 
 // Writes a new change (entry.sno 0) or rewrites a stored one, with the card's update, in
 // one transaction on DataConn. Refusals (the checks, or a stored change no longer
-// editable) return their text and write nothing; "" is a silent refusal. A database fault
-// rolls back and passes as DbError. On success the stored sno is set in `saved`.
+// editable, or a transfer into the department the card is stored in now) return their text
+// and write nothing; "" is a silent refusal. The figures come from the card as stored. A
+// database fault rolls back and passes as DbError. On success the stored sno is set in `saved`.
 struct SaveOutcome {
     bool saved = false;
     qint64 sno = 0;
     QString refusal;
+    std::optional<CardForChange> card;   // the card as stored when the change was written
 };
 SaveOutcome SaveValueIncrease(const ChangeEntry& entry);
 SaveOutcome SaveValueDecrease(const ChangeEntry& entry);

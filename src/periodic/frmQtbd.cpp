@@ -324,21 +324,26 @@ bool frmQtbd::LookupCard()
         return false;
     }
     changed_ = false;
-    value_ = read->value;
-    dec_ = read->dec;
-    dec0_ = read->dec0;
-    giverCode_ = read->deptId;
-    giverName_ = read->deptName;
-    txtKvelbh->setText(read->className);
-    txtKssyrq->setText(read->startDate);
-    txtKvelmc->setText(read->name);
-    txtGgxh->setText(read->type);
-    txtBdqyz->setText(money(read->value));
-    txtBdqbm->setText(QStringLiteral("编号：") + giverCode_ + QStringLiteral("名称：") + giverName_);
-    txtCfdd->setText(read->place);
+    ShowCard(*read);
     if (!newEntry_)
         GetEnable();
     return true;
+}
+
+void frmQtbd::ShowCard(const CardForChange& read)
+{
+    value_ = read.value;
+    dec_ = read.dec;
+    dec0_ = read.dec0;
+    giverCode_ = read.deptId;
+    giverName_ = read.deptName;
+    txtKvelbh->setText(read.className);
+    txtKssyrq->setText(read.startDate);
+    txtKvelmc->setText(read.name);
+    txtGgxh->setText(read.type);
+    txtBdqyz->setText(money(read.value));
+    txtBdqbm->setText(QStringLiteral("编号：") + giverCode_ + QStringLiteral("名称：") + giverName_);
+    txtCfdd->setText(read.place);
 }
 
 void frmQtbd::txtBdje_Change()
@@ -412,6 +417,8 @@ void frmQtbd::Save()
         try {
             const SaveOutcome out = SaveOtherChange(kind_, entry());
             if (out.saved) {
+                if (newEntry_ && out.card)
+                    ShowCard(*out.card);   // the figures the change took, should another user have changed the card
                 txtBddbh->setText(QString::number(out.sno));
                 UpdateChangeList(out.sno);
                 newEntry_ = false;

@@ -43,6 +43,8 @@ public:
     void cmdBdhbm_Click();
     // Reads the card of the card box; false (after its message) when there is none.
     bool LookupCard();
+    // The card's fields and its department and value before the change.
+    void ShowCard(const CardForChange& read);
     void txtBdje_Change();
 
     QToolBar* tlbQtbd;

@@ -130,6 +130,51 @@ TEST_F(OtherChangesTest, ADecreasedCardTakesNoChangeAndAStaleEditIsRefused)
     EXPECT_DOUBLE_EQ(value(), 1100);
 }
 
+TEST_F(OtherChangesTest, AChangeFromAStaleReadTakesTheCardAsStored)
+{
+    exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('03', '后勤科')");
+    // Both users read A1 (1000 in 01); the other user saves first, then this user.
+    const struct {
+        const char* name;
+        ChangeKind theirs;
+        const char* theirAmountOrDept;
+        ChangeKind mine;
+        const char* myAmountOrDept;
+        const char* refusal;   // nullptr: saved
+        const char* rows;      // the card's change rows after both
+        const char* card;      // value and department after both
+    } cases[] = {
+        {"the same transfer twice", ChangeKind::DeptTransfer, "02", ChangeKind::DeptTransfer, "02",
+         "变动后部门不得与原部门相同，也不能为空。", "b|01|02|1000", "1000|02"},
+        {"two transfers", ChangeKind::DeptTransfer, "02", ChangeKind::DeptTransfer, "03", nullptr,
+         "b|01|02|1000\nb|02|03|1000", "1000|03"},
+        {"two increases", ChangeKind::ValueIncrease, "500", ChangeKind::ValueIncrease, "200", nullptr,
+         "e|1000.00|500.00|0\ne|1500.00|200.00|0", "1700|01"},
+        {"a decrease past the raised value", ChangeKind::ValueDecrease, "400", ChangeKind::ValueDecrease, "700",
+         "原值调减金额必须小于调减前原值。", "e|1000.00|400.00|0", "600|01"},
+        {"a transfer after an increase", ChangeKind::ValueIncrease, "500", ChangeKind::DeptTransfer, "02", nullptr,
+         "e|1000.00|500.00|0\nb|01|02|1500", "1500|02"},
+    };
+    const auto entry = [&](ChangeKind kind, const char* amountOrDept) {
+        ChangeEntry e = entryFor("A1");
+        (IsValueKind(kind) ? e.amount : e.deptAfter) = amountOrDept;
+        return e;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM fix_change");
+        exec("UPDATE fix_card SET value = 1000, Dept_Id = '01' WHERE card = 'A1'");
+        const ChangeEntry mine = entry(c.mine, c.myAmountOrDept);
+        asOtherUser([&] { ASSERT_TRUE(SaveOtherChange(c.theirs, entry(c.theirs, c.theirAmountOrDept)).saved); });
+        const SaveOutcome out = SaveOtherChange(c.mine, mine);
+        EXPECT_EQ(out.saved, c.refusal == nullptr);
+        EXPECT_EQ(out.refusal, c.refusal ? c.refusal : "");
+        EXPECT_EQ(dump("fix_change", "sno", "add_flag, b_chan_info, a_chan_info, value_m"),
+                  c.rows);
+        EXPECT_EQ(dump("fix_card", "card", "value, Dept_Id"), c.card);
+    }
+}
+
 class DeleteLastChangeTest : public OtherChangesTest {};
 
 TEST_F(DeleteLastChangeTest, RestoresTheStoredBeforeValueAndDepartment)
