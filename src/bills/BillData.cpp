@@ -75,10 +75,12 @@ QList<int> CardedLineNos(const BillTables& t, const QString& billCode)
     return out;
 }
 
-bool DeleteBill(const BillTables& t, const QString& billCode)
+bool DeleteBill(const BillTables& t, const QString& billCode, const BillStamp& read)
 {
     bool refused = false;
     InDataTransaction([&] {
+        if (ReadBillStamp(t, billCode) != read)
+            throw RecordChangedError();
         // Asked inside the transaction, so a card generated meanwhile still stops the delete.
         if (BillHasCards(t, billCode)) {
             refused = true;

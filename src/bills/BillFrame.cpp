@@ -499,9 +499,15 @@ void BillFrame::m_delete_Click()
     if (!MayDelete(true))
         return;
     try {
-        if (!DeleteBill(traits_.tables, numberBox_->text().trimmed()))
+        if (!DeleteBill(traits_.tables, numberBox_->text().trimmed(), shownStamp_))
             return;
     } catch (const DbError& e) {
+        if (e.number() == DbErr::RecordChanged) {
+            MsgBox(e.description(), vbOKOnly + vbExclamation, Notice);
+            changed_ = false;
+            LoadBill();   // what the other user left
+            return;
+        }
         MsgBox(QStringLiteral("在保存数据时出现错误！") + QString::number(e.number()) + e.description(),
                vbOKOnly + vbExclamation, QStringLiteral("错误提示"));
         return;

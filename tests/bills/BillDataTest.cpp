@@ -73,7 +73,7 @@ TEST_F(BillData, DeleteTakesTheLinesAlongAndRefusesCardedBills)
 {
     addBills();
     const BillTables& t = AddBillTables();
-    EXPECT_TRUE(DeleteBill(t, "RK200700002"));
+    EXPECT_TRUE(DeleteBill(t, "RK200700002", ReadBillStamp(t, "RK200700002")));
     EXPECT_EQ(scalar("SELECT count(*) FROM BAddB WHERE BillCode='RK200700002'").toInt(), 0);
     EXPECT_EQ(scalar("SELECT count(*) FROM BAddBInfo WHERE BillCode='RK200700002'").toInt(), 0);
 
@@ -81,15 +81,67 @@ TEST_F(BillData, DeleteTakesTheLinesAlongAndRefusesCardedBills)
     EXPECT_TRUE(BillHasCards(t, "RK200700004"));
     EXPECT_EQ(CardedLineNos(t, "RK200700004"), QList<int>{1});
     dialogs_.answer(vbOK);
-    EXPECT_FALSE(DeleteBill(t, "RK200700004"));
+    EXPECT_FALSE(DeleteBill(t, "RK200700004", ReadBillStamp(t, "RK200700004")));
     EXPECT_EQ(dialogs_.last().text, CardedBillText);
     EXPECT_EQ(scalar("SELECT count(*) FROM BAddBInfo WHERE BillCode='RK200700004'").toInt(), 1);
 
     exec("INSERT INTO BSelfAssetIn (BillCode) VALUES ('ZZRk200700001')");
     exec("INSERT INTO BSelfCard (BillCode, card) VALUES ('ZZRk200700001', '00002')");
     dialogs_.answer(vbOK);
-    EXPECT_FALSE(DeleteBill(SelfBillTables(), "ZZRk200700001"));
+    EXPECT_FALSE(DeleteBill(SelfBillTables(), "ZZRk200700001", ReadBillStamp(SelfBillTables(), "ZZRk200700001")));
     EXPECT_EQ(scalar("SELECT count(*) FROM BSelfAssetIn").toInt(), 1);
+}
+
+TEST_F(BillData, ADeleteOfABillAnotherUserChangedSinceItWasReadDeletesNothing)
+{
+    const auto addBill = [] {
+        exec("INSERT INTO BAddB (BillCode, ADDate) VALUES ('RK200700001', '2007-05-10')");
+        exec("INSERT INTO BAddBInfo (BillCode, BillNo, AssetName) VALUES ('RK200700001', 1, '电脑')");
+    };
+    const auto consBill = [] {
+        exec("INSERT INTO BConStru (BillCode, JjDate) VALUES ('JJRk200700001', '2007-05-10')");
+        exec("INSERT INTO BConStruInfo (BillCode, BillNo, AssetName) VALUES ('JJRk200700001', 1, '礼堂')");
+    };
+    const auto selfBill = [] { exec("INSERT INTO BSelfAssetIn (BillCode, AssetName) VALUES ('ZZRk200700001', '锅炉')"); };
+    const auto decBill = [] {
+        exec("INSERT INTO BDelB (BillCode, DelDate) VALUES ('CK200700001', '2007-05-10')");
+        exec("INSERT INTO BDelBInfo (BillCode, BillNo, Card) VALUES ('CK200700001', 1, 'A1')");
+    };
+    const struct {
+        const BillTables& tables;
+        const char* code;
+        std::function<void()> store;
+        const char* change;
+    } cases[] = {
+        {AddBillTables(), "RK200700001", addBill,
+         "INSERT INTO BAddBInfo (BillCode, BillNo, AssetName) VALUES ('RK200700001', 2, '打印机')"},
+        {AddBillTables(), "RK200700001", addBill, "UPDATE BAddB SET UnitPer='李四'"},
+        {ConsBillTables(), "JJRk200700001", consBill, "UPDATE BConStruInfo SET AssetName='礼堂二'"},
+        {SelfBillTables(), "ZZRk200700001", selfBill, "UPDATE BSelfAssetIn SET AssetName='锅炉A'"},
+        {DecBillTables(), "CK200700001", decBill, "UPDATE BDelB SET DelDate='2007-05-11'"},
+        {DecBillTables(), "CK200700001", decBill,
+         "INSERT INTO BDelBInfo (BillCode, BillNo, Card) VALUES ('CK200700001', 2, 'A2')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const BillTables& t = c.tables;
+        const auto rows = [&] {
+            int n = scalar(QStringLiteral("SELECT count(*) FROM %1").arg(t.head)).toInt();
+            if (!t.lines.isEmpty())
+                n += scalar(QStringLiteral("SELECT count(*) FROM %1").arg(t.lines)).toInt();
+            return n;
+        };
+        c.store();
+        const BillStamp read = ReadBillStamp(t, c.code);
+        asOtherUser([&] { exec(c.change); });
+        const int theirs = rows();
+        EXPECT_EQ(test::errorOf([&] { DeleteBill(t, c.code, read); }), DbErr::RecordChanged);
+        EXPECT_EQ(rows(), theirs) << "nothing deleted, the other user's line neither";
+
+        // Read again, the bill goes with every line.
+        EXPECT_TRUE(DeleteBill(t, c.code, ReadBillStamp(t, c.code)));
+        EXPECT_EQ(rows(), 0);
+    }
 }
 
 TEST_F(BillData, SaveErrorsAreTold)

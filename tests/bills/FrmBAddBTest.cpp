@@ -316,6 +316,30 @@ TEST_F(FrmBAddBTest, ASaveOfABillAnotherUserChangedIsRefusedAndOffersToShowItAga
     w.Unload();
 }
 
+TEST_F(FrmBAddBTest, ADeleteOfABillAnotherUserChangedIsRefusedAndShowsItAgain)
+{
+    storeBill("RK200700001", "2007-05-10");
+    FrmBAddB w;
+    w.Prepare(false, QString());
+    w.Step(StepFirst);
+    asOtherUser([] {
+        exec("INSERT INTO BAddBInfo (BillCode, BillNo, AssetType, AssetName, Numb, Price, AsseMoney, AsseSource) "
+             "VALUES ('RK200700001', 2, '02', '打印机', 1, 5, 5, '购入')");
+    });
+    dialogs_.answer(vbOK).answer(vbOK);
+    w.Command("m_delete")->trigger();
+    EXPECT_EQ(dialogs_.last().text, "已有人修改此记录, 或记录已被删除。");
+    EXPECT_EQ(scalar("SELECT count(*) FROM BAddB JOIN BAddBInfo USING (BillCode)").toInt(), 2) << "nothing deleted";
+    EXPECT_EQ(w.CurrentCode(), "RK200700001");
+    EXPECT_EQ(w.VfgSJ->TextMatrix(2, 1), "打印机") << "shown as stored";
+
+    // Seen, it deletes with both lines.
+    dialogs_.answer(vbOK);
+    w.Command("m_delete")->trigger();
+    EXPECT_EQ(scalar("SELECT count(*) FROM BAddB").toInt() + scalar("SELECT count(*) FROM BAddBInfo").toInt(), 0);
+    w.Unload();
+}
+
 TEST_F(FrmBAddBTest, DeleteStepsOnAndContinuousEntryStartsTheNextBill)
 {
     storeBill("RK200700001", "2007-05-10");
