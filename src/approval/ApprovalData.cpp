@@ -208,9 +208,11 @@ void WriteApprovalBill(const ApprovalTables& t, const QVariantMap& head, const Q
         insertRow(t.lines, line);
 }
 
-void DeleteApprovalBill(const ApprovalTables& t, const ApprovalKey& key)
+void DeleteApprovalBill(const ApprovalTables& t, const ApprovalKey& key, const QByteArray& read)
 {
     InDataTransaction([&] {
+        if (ReadApprovalStamp(t, key) != read)
+            throw RecordChangedError();
         Params params;
         const QString where = keyWhere(t, key, params);
         DataExecute(QStringLiteral("delete from %1%2").arg(t.head, where), params);

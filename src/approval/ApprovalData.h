@@ -73,7 +73,9 @@ void WriteApprovalBill(const ApprovalTables& t, const QVariantMap& head, const Q
                        const std::optional<ApprovalKey>& oldKey, const QByteArray& read);
 
 // Deletes the bill's head and lines in one transaction; an error rolls back and passes on.
-void DeleteApprovalBill(const ApprovalTables& t, const ApprovalKey& key);
+// A bill whose rows changed or went since `read` (its stamp) was taken is error 3197,
+// nothing deleted.
+void DeleteApprovalBill(const ApprovalTables& t, const ApprovalKey& key, const QByteArray& read);
 
 // The kinds' tables.
 const ApprovalTables& ScrapBillTables();

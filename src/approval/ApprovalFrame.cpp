@@ -933,8 +933,13 @@ void ApprovalFrame::DeleteBpBill()
         return;
     const ApprovalKey gone = *current;
     try {
-        DeleteApprovalBill(kind_.tables, gone);
+        DeleteApprovalBill(kind_.tables, gone, shownStamp_);
     } catch (const DbError& e) {
+        if (e.number() == DbErr::RecordChanged) {
+            MsgBox(e.description(), vbOKOnly + vbExclamation, Notice);
+            ShowBpBill();   // what the other user left
+            return;
+        }
         MsgBox(QStringLiteral("在保存数据时出现错误！") + QString::number(e.number()) + e.description(),
                vbOKOnly + vbExclamation, ErrorTitle);
         return;

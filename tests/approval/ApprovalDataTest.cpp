@@ -97,7 +97,8 @@ TEST_F(ApprovalDataTest, ASaveRewritesTheBillUnderItsNewKeyAndADeleteTakesItsLin
     EXPECT_EQ(scalar("SELECT count(*) FROM BBpDbBmInfo").toInt(), 2);
     EXPECT_EQ(scalar("SELECT count(*) FROM BBpDbBm").toInt(), 1);
 
-    DeleteApprovalBill(t, ApprovalKey{{"110100", "买主"}, "DbBp200700001"});
+    const ApprovalKey now{{"110100", "买主"}, "DbBp200700001"};
+    DeleteApprovalBill(t, now, ReadApprovalStamp(t, now));
     EXPECT_EQ(scalar("SELECT count(*) FROM BBpDbBm").toInt() + scalar("SELECT count(*) FROM BBpDbBmInfo").toInt(), 0);
 }
 
@@ -120,6 +121,31 @@ TEST_F(ApprovalDataTest, ASaveOfABillAnotherUserChangedSinceItWasReadWritesNothi
         const QByteArray theirs = DataDigest("SELECT * FROM BBpBfBs") + DataDigest("SELECT * FROM BBpBfBsInfo");
         EXPECT_EQ(save(read), DbErr::RecordChanged);
         EXPECT_EQ(DataDigest("SELECT * FROM BBpBfBs") + DataDigest("SELECT * FROM BBpBfBsInfo"), theirs);
+    }
+}
+
+TEST_F(ApprovalDataTest, ADeleteOfABillAnotherUserChangedSinceItWasReadDeletesNothing)
+{
+    const ApprovalTables& t = ScrapBillTables();
+    const ApprovalKey key{{"110100"}, "BFBp200700001"};
+    const auto store = [] {
+        exec("INSERT INTO BBpBfBs (BpUnit, BillCode, Date4) VALUES ('110100', 'BFBp200700001', '2007-05-10')");
+        exec("INSERT INTO BBpBfBsInfo (BillCode, BpUnit, BillNo, AssetName, AsseM) VALUES "
+             "('BFBp200700001', '110100', 2, '车床', 100)");
+    };
+    const auto rows = [] { return scalar("SELECT (SELECT count(*) FROM BBpBfBs) + (SELECT count(*) FROM BBpBfBsInfo)").toInt(); };
+    for (const char* change : {"UPDATE BBpBfBs SET Principal4='赵六'", "UPDATE BBpBfBsInfo SET AsseM=120",
+                               "INSERT INTO BBpBfBsInfo (BillCode, BpUnit, BillNo, AssetName) VALUES "
+                               "('BFBp200700001', '110100', 3, '铣床')"}) {
+        SCOPED_TRACE(change);
+        store();
+        const QByteArray read = ReadApprovalStamp(t, key);
+        asOtherUser([&] { exec(change); });
+        const int theirs = rows();
+        EXPECT_EQ(test::errorOf([&] { DeleteApprovalBill(t, key, read); }), DbErr::RecordChanged);
+        EXPECT_EQ(rows(), theirs) << "nothing deleted";
+        DeleteApprovalBill(t, key, ReadApprovalStamp(t, key));
+        EXPECT_EQ(rows(), 0) << "read again, it goes";
     }
 }
 

@@ -296,6 +296,25 @@ TEST_F(FrmBBpBfBsTest, ASaveOfABillAnotherUserChangedIsRefusedAndOffersToShowItA
     w.Unload();
 }
 
+TEST_F(FrmBBpBfBsTest, ADeleteOfABillAnotherUserChangedIsRefusedAndShowsItAgain)
+{
+    storeScrap("110100", "BFBp200700001", "2007-05-10", {{"车床", 100}});
+    FrmBBpBfBs w;
+    w.Prepare(false, QString(), {});
+    w.Command("m_first")->trigger();
+    asOtherUser([] { exec("UPDATE BBpBfBsInfo SET AssetName='铣床'"); });
+    dialogs_.answer(vbOK).answer(vbOK);
+    w.Command("m_delete")->trigger();
+    EXPECT_EQ(dialogs_.last().text, "已有人修改此记录, 或记录已被删除。");
+    EXPECT_EQ(scalar("SELECT count(*) FROM BBpBfBs JOIN BBpBfBsInfo USING (BillCode)").toInt(), 1) << "nothing deleted";
+    EXPECT_EQ(w.VfgSJ->TextMatrix(2, 1), "铣床") << "shown as stored";
+
+    dialogs_.answer(vbOK);
+    w.Command("m_delete")->trigger();
+    EXPECT_EQ(scalar("SELECT (SELECT count(*) FROM BBpBfBs) + (SELECT count(*) FROM BBpBfBsInfo)").toInt(), 0);
+    w.Unload();
+}
+
 TEST_F(FrmBBpBfBsTest, FieldsAndRowsFollowTheirInputRules)
 {
     FrmBBpBfBs w;
