@@ -1,5 +1,6 @@
 #include "codes/UnitInfoData.h"
 
+#include "platform/DbError.h"
 #include "shell/DataAccess.h"
 #include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
@@ -14,7 +15,7 @@ UnitLists LoadUnitLists(QString& baseCode)
     for (; !rs.Eof(); rs.MoveNext()) {
         UnitRow row{rs["UnitCode"].toString(), rs["Unitname"].toString(), rs["Manager"].toString(),
                     rs["UnitLevel"].toInt(),   rs["IfSelf"].toBool(),      rs["IfTraUnit"].toBool(),
-                    rs["UnitXz"].toInt()};
+                    rs["UnitXz"].toInt(),      rs.RowDigest()};
         if (row.level == 0) {
             if (row.traUnit)
                 baseCode = row.code;
@@ -26,24 +27,36 @@ UnitLists LoadUnitLists(QString& baseCode)
     return lists;
 }
 
-int SaveUnitRecord(const UnitRecord& unit)
+QByteArray UnitStamp(const QString& code)
 {
-    int affected = 0;
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("SELECT * FROM UnitInfo WHERE UnitCode = ?"), {code});
+    return rs.Eof() ? QByteArray() : rs.RowDigest();
+}
+
+QByteArray SaveUnitRecord(const UnitRecord& unit)
+{
+    QByteArray saved;
     InDataTransaction([&] {
         if (unit.oldCode.isEmpty()) {
-            affected = DataExecute(
+            DataExecute(
                 QStringLiteral("INSERT INTO UnitInfo (UnitCode, Unitname, Manager, UnitLevel, IfSelf, IfTraUnit, "
                                "IfOther, UnitXz) VALUES (?, ?, ?, ?, 0, ?, 0, ?)"),
                 {unit.code, unit.name, unit.manager, unit.subordinate ? 1 : 0, unit.subordinate ? -1 : 0,
                  unit.category});
-            return;
+        } else {
+            // Another user's rename, re-code or delete since the window loaded the unit would
+            // otherwise be written over, or the save change nothing unnoticed.
+            if (UnitStamp(unit.oldCode) != unit.stamp || unit.stamp.isEmpty())
+                throw RecordChangedError();
+            DataExecute(QStringLiteral("UPDATE UnitInfo SET UnitCode = ?, Unitname = ?, Manager = ?, UnitXz = ? "
+                                       "WHERE UnitCode = ?"),
+                        {unit.code, unit.name, unit.manager, unit.category, unit.oldCode});
+            CarryUnitIntoStatistics(unit.oldCode, unit.code, unit.name);
         }
-        affected = DataExecute(
-            QStringLiteral("UPDATE UnitInfo SET UnitCode = ?, Unitname = ?, Manager = ?, UnitXz = ? WHERE UnitCode = ?"),
-            {unit.code, unit.name, unit.manager, unit.category, unit.oldCode});
-        CarryUnitIntoStatistics(unit.oldCode, unit.code, unit.name);
+        saved = UnitStamp(unit.code);
     });
-    return affected;
+    return saved;
 }
 
 void CarryUnitIntoStatistics(const QString& oldCode, const QString& code, const QString& name)

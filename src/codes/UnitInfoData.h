@@ -15,6 +15,7 @@ struct UnitRow {
     bool self = false;
     bool traUnit = false;
     int category = 0;     // UnitXz, a TjUnitType.UnitType
+    QByteArray stamp;     // the row as loaded, for the guard of its save (UnitStamp)
 };
 
 struct UnitLists {
@@ -34,11 +35,15 @@ struct UnitRecord {
     QString manager;
     bool subordinate = false;
     int category = 0;
+    QByteArray stamp;   // a change: the unit's row as the window loaded it
 };
+// The unit's row as stored now, every column; empty when no row has the code.
+QByteArray UnitStamp(const QString& code);
 // One transaction: the UnitInfo row and, for a change, the unit's code and name in every
-// row of the statistics tables. Rows of UnitInfo affected; a database error rolls all of
-// it back and passes on.
-int SaveUnitRecord(const UnitRecord& unit);
+// row of the statistics tables. A change of a unit whose row changed or went since its
+// stamp was taken is error 3197, nothing written. Answers the stamp of the row as saved; a
+// database error rolls all of it back and passes on.
+QByteArray SaveUnitRecord(const UnitRecord& unit);
 
 enum class UnitDeleteRefusal { None, OwnUnit, HasSubordinates };
 // The own unit and a unit other units' codes begin with (outside units included) stay.

@@ -285,11 +285,14 @@ void frmUnitInfo::LoadUnits()
         ShowFallbackError(e.number(), e.description());
         return;
     }
+    stamps_.clear();
     for (int list : {OwnLevel, Subordinate}) {
         DataTable* grid = dtUnit[size_t(list)];
         grid->setRows(0);
-        for (const UnitRow& u : list == OwnLevel ? lists.own : lists.subordinate)
+        for (const UnitRow& u : list == OwnLevel ? lists.own : lists.subordinate) {
             grid->AddRow(rowTexts(u));
+            stamps_.insert(u.code, u.stamp);
+        }
     }
     const SubordinateCodeRule rule = DeriveSubordinateRule(BaseCode);
     CodePrefix = rule.prefix;
@@ -389,6 +392,7 @@ void frmUnitInfo::AskSaveUnit(int list, int row)
     txtUnitCode->setReadOnly(row == 0 || ReadOnlyForm);
     editedList_ = list;
     editedCode_ = grid->CellText(row, ColCode);
+    editedStamp_ = stamps_.value(editedCode_);
     IsAdding = false;
     TrackChanges = true;
 }
@@ -474,36 +478,39 @@ void frmUnitInfo::SaveUnit()
     // The category list is hidden on the subordinate tab: such a unit keeps its own.
     unit.category = list == OwnLevel || IsAdding ? CboUnitType->currentData().toInt()
                                                  : grid->CellText(row, ColCategory).toInt();
-    int affected = 0;
+    unit.stamp = editedStamp_;
+    QByteArray saved;
     try {
-        affected = SaveUnitRecord(unit);
+        saved = SaveUnitRecord(unit);
     } catch (const DbError& e) {
         if (IsDuplicateKey(e)) {
             MsgBox(QStringLiteral("单位编码已存在。"), vbOKOnly, Prompt);
             txtUnitCode->setFocus();
+        } else if (e.number() == DbErr::RecordChanged) {
+            MsgBox(e.description(), vbOKOnly + vbExclamation, Prompt);
         } else {
             ShowFallbackError(e.number(), e.description());
         }
         return;
     }
+    stamps_.remove(unit.oldCode);
+    stamps_.insert(unit.code, saved);
     if (IsAdding) {
-        if (affected == 1)
-            grid->AddRow(rowTexts({unit.code, unit.name, unit.manager, unit.subordinate ? 1 : 0, false,
-                                   unit.subordinate, unit.category}));
+        grid->AddRow(rowTexts({unit.code, unit.name, unit.manager, unit.subordinate ? 1 : 0, false, unit.subordinate,
+                               unit.category}));
         // Units are entered one after another until the user leaves.
         AddUnit();
         return;
     }
-    if (affected == 1) {
-        grid->setCellText(row, ColCode, unit.code);
-        grid->setCellText(row, ColName, unit.name);
-        grid->setCellText(row, ColManager, unit.manager);
-        grid->setCellText(row, ColCategory, QString::number(unit.category));
-        editedCode_ = unit.code;
-        if (chkSelf->isChecked()) {
-            OwnUnitCode = unit.code;
-            OwnUnitName = unit.name;
-        }
+    grid->setCellText(row, ColCode, unit.code);
+    grid->setCellText(row, ColName, unit.name);
+    grid->setCellText(row, ColManager, unit.manager);
+    grid->setCellText(row, ColCategory, QString::number(unit.category));
+    editedCode_ = unit.code;
+    editedStamp_ = saved;
+    if (chkSelf->isChecked()) {
+        OwnUnitCode = unit.code;
+        OwnUnitName = unit.name;
     }
     IsAdding = false;
     IsDirty = false;
@@ -535,6 +542,7 @@ void frmUnitInfo::DeleteUnit()
             return;
         if (DeleteUnitRecord(code) == 1) {
             removeRow(grid, row);
+            stamps_.remove(code);
             // The deleted unit's pending changes have nothing left to be saved onto.
             if (code == editedCode_) {
                 IsDirty = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QHash>
 #include <QMap>
 #include <array>
 
@@ -100,6 +101,8 @@ private:
     // whatever row the list has moved to.
     int editedList_ = -1;
     QString editedCode_;
+    QByteArray editedStamp_;
+    QHash<QString, QByteArray> stamps_;   // by code: each listed unit's row as loaded or saved
     bool moving_ = false;
 };
 

@@ -208,6 +208,56 @@ TEST_F(UnitInfoWindow, AChangeAskedAboutOnRefreshIsSavedOntoTheUnitItWasMadeTo)
     EXPECT_FALSE(w->IsDirty);
 }
 
+TEST_F(UnitInfoWindow, ASaveFromAFormLoadedBeforeAnotherUsersChangeIsRefused)
+{
+    // What another user does to 110101 after this window loaded it, and what of it stays.
+    const struct {
+        const char* change;
+        const char* kept;
+    } cases[] = {
+        {"UPDATE UnitInfo SET Unitname='东城区工会' WHERE UnitCode='110101'", "110101 东城区工会|"},
+        {"UPDATE UnitInfo SET UnitCode='110104' WHERE UnitCode='110101'", "110104 东城区总工会|"},
+        {"DELETE FROM UnitInfo WHERE UnitCode='110101'", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        exec("DELETE FROM UnitInfo WHERE UnitCode IN ('110101', '110104')");
+        exec("INSERT INTO UnitInfo (UnitCode, Unitname, Manager, UnitLevel, IfSelf, IfTraUnit, IfOther, UnitXz) VALUES "
+             "('110101', '东城区总工会', '', 1, 0, -1, 0, 0)");
+        const QString statisticsBefore = statistics();
+        auto w = open();
+        w->SSTab1->setCurrentIndex(1);
+        ASSERT_EQ(w->txtUnitCode->text(), "110101");
+        asOtherUser([&] { exec(c.change); });
+        const QString theirs = scalar("SELECT group_concat(UnitCode || ' ' || Unitname || '|' || Manager) FROM UnitInfo "
+                                      "WHERE UnitCode IN ('110101', '110104')")
+                                   .toString();
+        EXPECT_EQ(theirs, c.kept);
+        w->txtManager->setText("王五");
+        dialogs_.answer(vbOK);
+        w->SaveUnit();
+        EXPECT_EQ(dialogs_.last().text, "已有人修改此记录, 或记录已被删除。");
+        EXPECT_EQ(scalar("SELECT group_concat(UnitCode || ' ' || Unitname || '|' || Manager) FROM UnitInfo "
+                         "WHERE UnitCode IN ('110101', '110104')")
+                      .toString(),
+                  theirs)
+            << "nothing written";
+        EXPECT_EQ(statistics(), statisticsBefore);
+        EXPECT_TRUE(w->IsDirty);
+    }
+
+    // Refreshed, the change goes onto the unit as it is now, and a second save follows the first.
+    auto w = open();
+    w->SSTab1->setCurrentIndex(1);
+    w->dtUnit[1]->setCurrentRow(0);
+    ASSERT_EQ(w->txtUnitCode->text(), "110102");
+    w->txtManager->setText("王五");
+    w->SaveUnit();
+    w->txtUnitName->setText("西城区工会");
+    w->SaveUnit();
+    EXPECT_EQ(unit("110102"), "西城区工会|王五|0");
+}
+
 TEST_F(UnitInfoWindow, AddingEntersUnitsOneAfterAnother)
 {
     auto w = open();
