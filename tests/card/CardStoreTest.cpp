@@ -326,8 +326,8 @@ TEST_F(CardStoreTest, DeleteRemovesEveryRowAndRespectsDecreaseBills)
 
 TEST_F(CardStoreTest, DecreaseAndRestore)
 {
-    exec("INSERT INTO fix_card (card, CardCode, fix_state, add_date, dec, dec0, value) VALUES "
-         "('A1','NO.KPZ07-00001','1','2007-05-10', 300, 200, 1000)");
+    exec("INSERT INTO fix_card (card, CardCode, fix_state, add_date, Dept_Id, dec, dec0, value) VALUES "
+         "('A1','NO.KPZ07-00001','1','2007-05-10', '01', 300, 200, 1000)");
     const struct {
         const char* date;
         const char* way;
