@@ -50,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (p < 0 || p >= t.headColumns.size())
                 fuzz::fail("a relation column is no head column", t.head.toUtf8());
         for (const ExchangeHeadRow& r : t.heads) {
-            if (r.insertValues.size() != t.headColumns.size() || r.updateValues.size() != t.headColumns.size()
-                || r.keyValues.size() != t.keyColumns.size())
+            if (r.values.size() != t.headColumns.size() || r.keyValues.size() != t.keyColumns.size())
                 fuzz::fail("a head row does not fit its columns", r.texts.join(u',').toUtf8());
             for (int c = 0; c < t.headColumns.size(); ++c)
                 if (t.headColumns[c] == u"Ledger1" && r.texts[c].size() > 20)

@@ -7,12 +7,14 @@
 
 #include "FuzzSupport.h"
 #include "platform/Zip.h"
+#include "support/ZipCraft.h"
 
 using namespace zcgl;
 
 namespace {
 
-const ZipLimits limits{.entryBytes = 64 * 1024, .named = {}, .totalBytes = 256 * 1024, .entries = 64, .maxRatio = 200};
+const ZipLimits entryAndTotal{.entryBytes = 64 * 1024, .named = {}, .totalBytes = 256 * 1024, .entries = 64, .maxRatio = 200};
+const ZipLimits totalOnly{.named = {}, .totalBytes = 256 * 1024, .entries = 64};
 
 void write(const QString& path, const QByteArray& bytes)
 {
@@ -21,24 +23,15 @@ void write(const QString& path, const QByteArray& bytes)
         fuzz::fail("cannot write the input file");
 }
 
-// Sets the size the local header and the directory state for the first entry.
-QByteArray withStatedSize(QByteArray zip, quint32 size)
-{
-    for (const auto& [signature, at] : {std::pair{QByteArray("PK\x03\x04"), 22}, std::pair{QByteArray("PK\x01\x02"), 24}}) {
-        const qsizetype i = zip.indexOf(signature);
-        if (i >= 0 && i + at + 4 <= zip.size())
-            for (int b = 0; b < 4; ++b)
-                zip[i + at + b] = char((size >> (8 * b)) & 0xff);
-    }
-    return zip;
-}
-
 }  // namespace
 
 // Byte 0 even: the rest is an archive as it came. Odd: the rest is packed as an entry (twice
-// over when bit 1 is set), and bytes 1-4 then give the unpacked size its headers state. Either
-// way the archive unpacks within the limits or is refused, and nothing lands outside the
-// destination or stays behind after a refusal.
+// over when bit 1 is set), and bytes 1-4 then give the unpacked size its headers state: as
+// they are, or with bit 3 set as 2^63 plus bytes 1-4 read as a signed number, in the 64-bit
+// form, for the first entry and with bit 4 set for the second too. With bit 5 set only the
+// total and the number of entries are limited. Either way the archive unpacks within the
+// limits or is refused, and nothing lands outside the destination or stays behind after a
+// refusal.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 5)
@@ -59,9 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         f.open(QIODevice::ReadOnly);
         const QByteArray packed = f.readAll();
         f.close();
-        write(archive, withStatedSize(packed, quint32(data[1]) | quint32(data[2]) << 8 | quint32(data[3]) << 16
-                                                  | quint32(data[4]) << 24));
+        const quint32 stated = quint32(data[1]) | quint32(data[2]) << 8 | quint32(data[3]) << 16 | quint32(data[4]) << 24;
+        if (data[0] & 8) {
+            const quint64 near = (quint64(1) << 63) + quint64(qint64(qint32(stated)));
+            write(archive, test::WithStatedSizes64(packed, (data[0] & 16) ? std::vector{near, near} : std::vector{near}));
+        } else {
+            write(archive, test::WithStatedSize(packed, stated));
+        }
     }
+    const ZipLimits& limits = (data[0] & 32) ? totalOnly : entryAndTotal;
     const QString out = dir.filePath(QStringLiteral("out"));
     QDir(out).removeRecursively();
     const ZipResult r = ZipUnpack(archive, out, QStringLiteral("karsiwe"), limits);

@@ -466,7 +466,7 @@ void ClsSendGet::receive()
         for (int c = 0; c < t->headColumns.size(); ++c) {
             const auto it = std::find(t->keyHeadPos.begin(), t->keyHeadPos.end(), c);
             if (it != t->keyHeadPos.end())
-                receivedKeys_.append({t->keyNames[int(it - t->keyHeadPos.begin())], last.updateValues[c]});
+                receivedKeys_.append({t->keyNames[int(it - t->keyHeadPos.begin())], last.values[c]});
         }
         break;
     }

@@ -127,17 +127,12 @@ struct Reader {
         return cols;
     }
 
-    // What a received text is before its type conversion: an INSERT and an UPDATE store an
-    // empty or blank text differently (see ExchangeHeadRow).
-    enum class Form { Null, Empty, Blank, Value };
-    static Form FormOf(const QString& v)
+    // An empty, blank or "null" text stores Null, in a head row as in a line, whether the row
+    // is new or overwrites a stored one.
+    static bool IsNullText(const QString& v)
     {
-        if (v.isEmpty())
-            return Form::Empty;
         const QStringView t = QStringView(v).trimmed();
-        if (t.isEmpty())
-            return Form::Blank;
-        return t.compare(u"null", Qt::CaseInsensitive) == 0 ? Form::Null : Form::Value;
+        return t.isEmpty() || t.compare(u"null", Qt::CaseInsensitive) == 0;
     }
 
     bool convert(const QString& text, const ExchangeColumn& column, const QString& table, int row, QVariant& out)
@@ -156,26 +151,14 @@ struct Reader {
         return true;
     }
 
-    // The value an INSERT (or an UPDATE) stores: an empty text stays empty except as an
-    // INSERT's last value, a blank one stays empty only in an INSERT's other values.
-    bool cell(const QString& v, Form form, bool insert, bool last, const ExchangeColumn& column, const QString& table,
-              int row, QVariant& out)
+    bool rowValues(const QStringList& texts, const std::vector<ExchangeColumn>& cols, const QString& table, int row,
+                   QVariantList& out)
     {
-        switch (form) {
-        case Form::Null:
-            out = QVariant();
-            return true;
-        case Form::Empty:
-        case Form::Blank:
-            if (insert ? last : form == Form::Blank) {
-                out = QVariant();
-                return true;
-            }
-            return convert(QString(), column, table, row, out);
-        case Form::Value:
-            break;
-        }
-        return convert(v, column, table, row, out);
+        out.resize(texts.size());
+        for (int c = 0; c < texts.size(); ++c)
+            if (!IsNullText(texts[c]) && !convert(texts[c], cols[c], table, row, out[c]))
+                return false;
+        return true;
     }
 
     static QStringList RowTexts(const QHash<QString, QString>& section, const QString& prefix, int i)
@@ -206,23 +189,11 @@ struct Reader {
                 fault = TableRowFault(t.head, i, QStringLiteral("值的个数与列数不符"));
                 return false;
             }
-            r.insertValues.resize(width);
-            r.updateValues.resize(width);
-            for (int c = 0; c < width; ++c) {
-                const bool last = c == width - 1;
-                const QString& v = r.texts[c];
-                const Form form = FormOf(v);
-                if (!cell(v, form, true, last, cols[c], t.head, i, r.insertValues[c]))
-                    return false;
-                // A plain value stores alike in both statements: converted once.
-                if (form == Form::Value)
-                    r.updateValues[c] = r.insertValues[c];
-                else if (!cell(v, form, false, last, cols[c], t.head, i, r.updateValues[c]))
-                    return false;
-            }
+            if (!rowValues(r.texts, cols, t.head, i, r.values))
+                return false;
             r.keyValues.reserve(qsizetype(t.keyHeadPos.size()));
             for (int p : t.keyHeadPos)
-                r.keyValues << r.updateValues[p];
+                r.keyValues << r.values[p];
             if (!t.detail.isEmpty())
                 r.keyHash = KeyHash(r.texts, t.keyHeadPos);
             t.heads.push_back(std::move(r));
@@ -255,11 +226,8 @@ struct Reader {
             }
             ExchangeDetailRow r;
             r.number = d;
-            r.values.resize(width);
-            // A line's empty or blank value is Null wherever it stands.
-            for (int c = 0; c < width; ++c)
-                if (FormOf(texts[c]) == Form::Value && !convert(texts[c], cols[c], t.detail, d, r.values[c]))
-                    return false;
+            if (!rowValues(texts, cols, t.detail, d, r.values))
+                return false;
             t.detailsByKey.insert(KeyHash(texts, keyPos), int(t.details.size()));
             t.details.push_back(std::move(r));
         }

@@ -22,15 +22,12 @@ struct ExchangeColumn {
 // A table's columns, or nullopt when the table does not exist.
 using ExchangeSchema = std::function<std::optional<std::vector<ExchangeColumn>>(const QString& table)>;
 
-// One received head row, its values converted to the columns' types. An INSERT and an UPDATE
-// store an empty or blank text differently (the last value of an INSERT becomes Null, a
-// blank one of an UPDATE Null), so both forms are kept. A detail row stores every empty or
-// blank value as Null.
+// One received row, its values converted to the columns' types; an empty, blank or "null"
+// text is Null, so a row stores the same values whether it is new or overwrites a stored one.
 struct ExchangeHeadRow {
     int number = 0;         // i of "RsHd" + i
     QStringList texts;      // as read
-    QVariantList insertValues;
-    QVariantList updateValues;
+    QVariantList values;
     QVariantList keyValues;  // in key-column order
     QString keyHash;         // the key values folded to one text, letter case ignored (tables with detail rows)
 };

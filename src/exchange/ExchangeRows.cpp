@@ -8,11 +8,12 @@ namespace zcgl {
 
 namespace {
 
+// A key received empty is Null and finds the row stored with it.
 QString KeyWhere(const QStringList& keys)
 {
     QStringList parts;
     for (const QString& k : keys)
-        parts << SqlName(k) + QStringLiteral(" = ?");
+        parts << SqlName(k) + QStringLiteral(" IS ?");
     return parts.join(QStringLiteral(" AND "));
 }
 
@@ -59,8 +60,8 @@ void WriteTable(Connection& conn, const ExchangeTable& t)
         if (st.deleteDetails)
             st.deleteDetails->execute(row.keyValues);
         // A stored row takes the update; none changed means the row is new.
-        if (!st.update || st.update->execute(row.updateValues + row.keyValues) == 0)
-            st.insert->execute(row.insertValues);
+        if (!st.update || st.update->execute(row.values + row.keyValues) == 0)
+            st.insert->execute(row.values);
         if (!st.insertDetail)
             continue;
         // values() gives the latest insert first.
@@ -110,7 +111,7 @@ void DeleteRelatedRows(Connection& conn, const ExchangePackage& package)
             QVariantList values;
             QString folded;
             for (int p : t.relationHeadPos) {
-                values << row.updateValues[p];
+                values << row.values[p];
                 folded += row.texts[p].toLower() + QChar(0x1f);
             }
             if (!done.contains(folded)) {

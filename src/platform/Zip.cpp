@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/BoundedFile.h"
 
@@ -106,17 +107,45 @@ private:
     zip_t* zip_ = nullptr;
 };
 
+// Whether the Unix mode an entry carries (when it was packed there) names a link, device,
+// pipe or socket: unpacked, such a member would be a file holding the link's target.
+bool SpecialMember(zip_t* zip, zip_uint64_t i)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(zip, i, 0, &system, &attributes) != 0 || system != ZIP_OPSYS_UNIX)
+        return false;
+    constexpr zip_uint32_t typeBits = 0170000, plain = 0100000, folder = 0040000;
+    const zip_uint32_t type = (attributes >> 16) & typeBits;
+    return type != 0 && type != plain && type != folder;
+}
+
+// A stated size, or nullopt when it is past what a signed 64-bit count holds.
+std::optional<qint64> StatedSize(bool valid, zip_uint64_t size)
+{
+    if (!valid)
+        return 0;
+    if (size > zip_uint64_t(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    return qint64(size);
+}
+
 bool EntryAt(zip_t* zip, zip_uint64_t i, ZipEntry& e)
 {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(zip, i, ZIP_FL_ENC_RAW, &st) != 0)
         return false;
+    const auto size = StatedSize(st.valid & ZIP_STAT_SIZE, st.size);
+    const auto compressedSize = StatedSize(st.valid & ZIP_STAT_COMP_SIZE, st.comp_size);
+    if (!size || !compressedSize)
+        return false;
     e.name = NameOf(zip, i);
-    e.size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
-    e.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : 0;
+    e.size = *size;
+    e.compressedSize = *compressedSize;
     e.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
     e.isFolder = e.name.endsWith(u'/') || e.name.endsWith(u'\\');
+    e.special = SpecialMember(zip, i);
     if (st.valid & ZIP_STAT_MTIME)
         e.modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
     return true;
@@ -131,6 +160,14 @@ ZipResult Passed(ZipLimit limit, const QString& detail, qint64 found, qint64 all
     return r;
 }
 
+// Sizes added up: a sum past what a signed 64-bit count holds stays at its largest value
+// rather than wrapping below a limit.
+qint64 AddSizes(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<qint64>::max() : sum;
+}
+
 ZipResult WithinLimits(const std::vector<ZipEntry>& entries, const ZipLimits& limits, const QString& archive)
 {
     if (qint64(entries.size()) > limits.entries)
@@ -143,7 +180,7 @@ ZipResult WithinLimits(const std::vector<ZipEntry>& entries, const ZipLimits& li
         if (limits.maxRatio > 0 && e.size >= ZipLimits::ratioFrom
             && e.size / std::max<qint64>(e.compressedSize, 1) > limits.maxRatio)
             return Passed(ZipLimit::Ratio, e.name, e.size / std::max<qint64>(e.compressedSize, 1), limits.maxRatio);
-        total += e.size;
+        total = AddSizes(total, e.size);
         if (total > limits.totalBytes)
             return Passed(ZipLimit::TotalBytes, archive, total, limits.totalBytes);
     }
@@ -494,15 +531,18 @@ ZipResult ZipUnpack(const QString& archive, const QString& destination, const QS
     ZipResult result = ZipList(archive, entries);
     if (!result.ok())
         return result;
-    for (const auto& e : entries)
+    for (const auto& e : entries) {
         if (!SafeName(e.name))
             return Fail(ZipStatus::UnsafeEntry, e.name);
+        if (e.special)
+            return Fail(ZipStatus::NotAFile, e.name);
+    }
     result = WithinLimits(entries, limits, archive);
     if (!result.ok())
         return result;
     qint64 total = 0;
     for (const auto& e : entries)
-        total += e.size;
+        total = AddSizes(total, e.size);
     if (!RoomFor(destination, total))
         return Fail(ZipStatus::NoRoom, destination);
     if (!QDir().mkpath(destination))
@@ -555,6 +595,8 @@ ZipResult ZipUnpackEntry(const QString& archive, const QString& entryName, const
             return Fail(ZipStatus::NotAnArchive, archive);
         if (e.name != entryName)
             continue;
+        if (e.special)
+            return Fail(ZipStatus::NotAFile, e.name);
         if (const ZipResult within = WithinLimits({e}, limits, archive); !within.ok())
             return within;
         if (!RoomFor(QFileInfo(target).absolutePath(), e.size))

@@ -25,6 +25,7 @@ enum class ZipStatus {
     NoSuchEntry,    // ZipUnpackEntry: the archive holds no entry of that name
     TooLarge,       // the entries pass a limit of ZipLimits (which one: ZipResult::passed)
     NoRoom,         // the destination's disk has not room for what the entries say they hold
+    NotAFile,       // an entry is a link, device or other member that is no plain file or folder
 };
 
 // How much an archive from outside may unpack to. Every limit is checked against the sizes
@@ -64,6 +65,7 @@ struct ZipEntry {
     qint64 compressedSize = 0;
     bool encrypted = false;
     bool isFolder = false;
+    bool special = false;   // a link or other member that is no plain file or folder
     QDateTime modified;
 };
 
@@ -84,11 +86,12 @@ ZipResult ZipPack(const QString& archive, const std::vector<ZipSource>& files,
 ZipResult ZipPackFolder(const QString& archive, const QString& folder, const QString& password,
                         int level = 6, const ZipProgress& progress = {});
 
-// The archive's entries in stored order.
+// The archive's entries in stored order. An archive stating a size past what a signed 64-bit
+// count holds is damaged (NotAnArchive).
 ZipResult ZipList(const QString& archive, std::vector<ZipEntry>& entries);
 
-// Unpacks every entry into `destination` (made when missing). Every name and the limits are
-// checked before anything is written; on a failure the files this call wrote are removed
+// Unpacks every entry into `destination` (made when missing). Every name, every entry's kind
+// and the limits are checked before anything is written; on a failure the files this call wrote are removed
 // again. `written` receives the paths of the files written.
 ZipResult ZipUnpack(const QString& archive, const QString& destination, const QString& password,
                     const ZipLimits& limits, const ZipProgress& progress = {}, QStringList* written = nullptr);

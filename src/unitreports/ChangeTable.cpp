@@ -152,21 +152,35 @@ QDate RepDateFromText(const QString& text)
     return d.isValid() ? d : QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
 }
 
+RepSheetRows RepSheetRowsOf(const CellWorkbook& book)
+{
+    const int rows = book.GetRows(0);
+    const auto label = [&](int row) { return book.GetCellString(1, row, 0).trimmed(); };
+    int sign = -1;
+    for (int row = rows - 1; row > FirstRepRow && sign < 0; --row)
+        if (label(row).startsWith(QStringLiteral("单位负责人")))
+            sign = row;
+    for (int row = (sign < 0 ? rows : sign) - 1; row >= FirstRepRow; --row)
+        if (label(row) == QStringLiteral("合计"))
+            return {row, sign < 0 ? row + 1 : sign};
+    return {rows - 2, rows - 1};
+}
+
 void WriteRepSheet(CellWorkbook& book, const ChangeTable& table, const RepHeader& header)
 {
     const int r = int(table.size());
-    const int s = book.GetRows(0);
-    // The template's class block is rows 5 to 10 and its total row follows: rows come and go
-    // inside that block, so the total row keeps its label and the signatures stay below it.
-    const int templateTotal = FirstRepRow + TemplateClassRows;
-    if (s < r + 6)
-        book.InsertRow(templateTotal, r + 6 - s, 0);
-    else if (s > r + 6)
-        book.DeleteRow(FirstRepRow + r - 1, s - r - 6, 0);
+    // Class rows come and go above the total row, from the end of the table's classes on, so
+    // the total row keeps its label and the signatures, and any row under them, stay below.
+    const RepSheetRows at = RepSheetRowsOf(book);
+    const int had = at.total - FirstRepRow, classes = r - 1;
+    if (had < classes)
+        book.InsertRow(at.total, classes - had, 0);
+    else if (had > classes)
+        book.DeleteRow(FirstRepRow + classes, had - classes, 0);
     book.SetCellString(2, 2, 0, header.unitName);
     book.SetCellString(10, 2, 0, RepDateText(header.date));
     book.SetCellString(21, 2, 0, header.number);
-    const int sign = r + 5;
+    const int sign = at.sign + classes - had;
     book.SetCellString(2, sign, 0, header.um);
     book.SetCellString(6, sign, 0, header.am);
     book.SetCellString(10, sign, 0, header.fm);
@@ -177,7 +191,7 @@ void WriteRepSheet(CellWorkbook& book, const ChangeTable& table, const RepHeader
         for (int c = 1; c <= 20; ++c)
             book.SetCellDouble(c + 1, row, 0, table[i].v[c]);
         book.SetCellDouble(22, row, 0, table[i].code.toDouble());
-        if (i >= TemplateClassRows && i + 1 < r)
+        if (i >= had && i + 1 < r)
             for (int c = 2; c <= 21; ++c)
                 book.SetCellNumberFormat(c, row, 0, book.GetCellNumberFormat(c, FirstRepRow, 0));
     }
@@ -187,7 +201,7 @@ void FitRepRows(ChangeTable& table, const CellWorkbook& book)
 {
     if (table.empty())
         return;
-    const int classes = book.GetRows(0) - 7;
+    const int classes = RepSheetRowsOf(book).total - FirstRepRow;
     for (int i = int(table.size()) - 1; i < classes; ++i) {
         const int row = FirstRepRow + i;
         table.insert(table.end() - 1, {book.GetCellString(1, row, 0), book.GetCellString(22, row, 0), {}});
@@ -196,23 +210,23 @@ void FitRepRows(ChangeTable& table, const CellWorkbook& book)
 
 void ReadRepSheet(const CellWorkbook& book, ChangeTable& table, RepHeader& header)
 {
-    const int r = book.GetRows(0);
+    const RepSheetRows at = RepSheetRowsOf(book);
     header.unitName = book.GetCellString(2, 2, 0);
     header.date = RepDateFromText(book.GetCellString(10, 2, 0));
     header.number = book.GetCellString(21, 2, 0);
-    header.um = book.GetCellString(2, r - 1, 0);
-    header.am = book.GetCellString(6, r - 1, 0);
-    header.fm = book.GetCellString(10, r - 1, 0);
-    header.zbr = book.GetCellString(20, r - 1, 0);
+    header.um = book.GetCellString(2, at.sign, 0);
+    header.am = book.GetCellString(6, at.sign, 0);
+    header.fm = book.GetCellString(10, at.sign, 0);
+    header.zbr = book.GetCellString(20, at.sign, 0);
     if (table.empty())
         return;
     FitRepRows(table, book);
-    const int m = std::min(int(table.size()), r - 6);
-    for (int i = 0; i + 1 < m; ++i)
+    const int classes = std::min(int(table.size()) - 1, at.total - FirstRepRow);
+    for (int i = 0; i < classes; ++i)
         for (int c = 1; c <= 20; ++c)
             table[i].v[c] = book.GetCellDouble(c + 1, FirstRepRow + i, 0);
     for (int c = 1; c <= 20; ++c)
-        table.back().v[c] = book.GetCellDouble(c + 1, r - 2, 0);
+        table.back().v[c] = book.GetCellDouble(c + 1, at.total, 0);
 }
 
 }  // namespace zcgl

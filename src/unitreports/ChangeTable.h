@@ -15,7 +15,6 @@ class CellWorkbook;
 // the decreases by way, the closing value).
 inline constexpr int ChangeCols = 22;          // 0 name, 1..20 values, 21 class code
 inline constexpr int FirstRepRow = 5;          // sheet row of the first table row
-inline constexpr int TemplateClassRows = 6;    // class rows the template carries
 const QStringList& ChangeSubTitles();          // per column 0..21; "" where there is none
 
 struct ChangeRow {
@@ -49,8 +48,17 @@ QString RepNumberForDate(const QDate& date);
 QString RepDateText(const QDate& date);             // "yyyy年mm月dd日"
 QDate RepDateFromText(const QString& text);         // invalid when it is not one
 
-// Fills sheet 0 of a fresh template copy: the sheet is resized inside the class block to
-// R + 6 rows, every row named, the header, values and signatures written.
+// Where the total row and the signature row of a report sheet lie: the last rows labelled
+// "合计" and "单位负责人…" in column 1, so rows a template holds below them (a note) are
+// neither classes nor signed. A sheet without the labels has its signatures on its last row
+// and its total above.
+struct RepSheetRows {
+    int total, sign;
+};
+RepSheetRows RepSheetRowsOf(const CellWorkbook& book);
+
+// Fills sheet 0 of a fresh template copy: the class block (row 5 to the row above the total)
+// is resized to the table's classes, every row named, the header, values and signatures written.
 void WriteRepSheet(CellWorkbook& book, const ChangeTable& table, const RepHeader& header);
 // Grows the table to the class rows of a report sheet (sheet rows 5 to the row above its
 // total row), naming each added row from the sheet; the rows the table has stay as they are.

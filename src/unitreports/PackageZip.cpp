@@ -19,6 +19,7 @@ QString zipMessage(const ZipResult& r)
     case ZipStatus::NotAnArchive:
     case ZipStatus::Damaged: return QStringLiteral("报表文件已损坏，不能解压：") + r.detail;
     case ZipStatus::UnsafeEntry: return QStringLiteral("报表文件含有不安全的文件名，拒绝解压：") + r.detail;
+    case ZipStatus::NotAFile: return QStringLiteral("报表文件中的“%1”是链接或特殊文件，拒绝解压").arg(r.detail);
     case ZipStatus::CannotRead: return QStringLiteral("不能读取文件：") + r.detail;
     case ZipStatus::CannotWrite: return QStringLiteral("不能写入文件：") + r.detail;
     case ZipStatus::TooLarge: return QStringLiteral("报表文件") + ZipLimitText(r) + QStringLiteral("，不能接收！");

@@ -221,7 +221,7 @@ RepSum SumUnitReports(ChangeTable& table, const QList<RepEntry>& chosen)
         }
         FitRepRows(summed, book);
         // A report's class rows run from row 5 to the row above its total row.
-        const int reportClasses = book.GetRows(0) - 7;
+        const int reportClasses = RepSheetRowsOf(book).total - FirstRepRow;
         for (int i = 0; i < reportClasses; ++i)
             for (int c = 1; c <= 20; ++c)
                 summed[i].v[c] += book.GetCellDouble(c + 1, FirstRepRow + i, 0);

@@ -273,10 +273,10 @@ TEST_F(ReceiveTest, AScrapBillSentByAMemberUnitArrivesIdenticallyAtTheSummarisin
     s.setSqlDtlStr(detail);
     s.setCheck(";");
     send(s, out("单位_BFBp200700001.Dbt"));
-    // A line's empty text arrives as Null; the head's (not its last value) stays empty.
+    // An empty text arrives as Null, in the head as in a line.
+    exec("UPDATE BBpBfBs SET Principal3 = NULL WHERE Principal3 = ''");
     exec("UPDATE BBpBfBsInfo SET AsseSpec = NULL WHERE AsseSpec = ''");
     const QStringList heads = rowsOf("BBpBfBs"), lines = rowsOf("BBpBfBsInfo");
-    ASSERT_TRUE(heads[0].contains("|QString:|"));
 
     addCopy("002", "汇总单位");
     OpenDataConnection(dataFilePath("002"));
@@ -414,21 +414,58 @@ TEST_F(ReceiveTest, UnderAMemoryLimitHostileArchivesAreRefusedAndRunningOutIsAFa
     EXPECT_EQ(dataFileHash(), before);
 }
 
-// Rows of a package are the rows its counts say; a line's empty or blank value is Null.
-TEST_F(ReceiveTest, EmptyValuesOfALineAreNullWhereverTheyStand)
+// Rows of a package are the rows its counts say; an empty or blank value is Null, in the
+// head as in a line.
+TEST_F(ReceiveTest, EmptyValuesAreNullWhereverTheyStand)
 {
     QStringList l = BillPackage();
-    l[20] = "RsHd1=11,BFBp200700001,2,,2007-05-01 ";   // the head keeps its rule: an empty text
+    l[20] = "RsHd1=11,BFBp200700001,2,,2007-05-01 ";
     l[23] = "RsDtl1=BFBp200700001,11,2,,1";
     l[25] = "RsDtl3=bfbp200700001,11,4,   ,";
     ClsSendGet r = receiver();
     dialogs_.answer(vbYes).answer(vbOK);
     receive(r, craft(l));
     EXPECT_EQ(dialogs_.last().text, "您此次共成功接收了 1 笔资料!");
-    EXPECT_EQ(scalar("SELECT Ledger1 FROM BBpBfBs").toString(), "");
-    EXPECT_FALSE(scalar("SELECT Ledger1 FROM BBpBfBs").isNull());
+    EXPECT_TRUE(scalar("SELECT Ledger1 FROM BBpBfBs").isNull());
     EXPECT_EQ(scalar("SELECT count(*) FROM BBpBfBsInfo WHERE AssetName IS NULL").toInt(), 2);
     EXPECT_TRUE(scalar("SELECT AsseNum FROM BBpBfBsInfo WHERE BillNo = 4").isNull());
+}
+
+// A package received again stores what its first receive stored, for a bill that is
+// overwritten after the question as for a statistics row that is updated without one.
+TEST_F(ReceiveTest, APackageReceivedAgainStoresTheSameRows)
+{
+    QStringList bill = BillPackage();
+    bill[20] = "RsHd1=11,BFBp200700001,2,   ,";   // a value of blanks, an empty last value
+    QStringList stats = StatsPackage(2, 0, 0);
+    stats.replaceInStrings("RsHd2=2007,11,单位,2,0 ", "RsHd2=2007,11,  ,2,0 ");
+    const struct {
+        const char* kind;
+        QStringList lines;
+        const char* table;
+        const char* nulls;   // the rows whose blank or empty values are Null
+        std::vector<int> again;
+    } cases[] = {
+        {"报废报损报批单", bill, "BBpBfBs", "Ledger1 IS NULL AND Date4 IS NULL", {vbYes, vbYes, vbOK}},
+        {"统计分析表", stats, "TjZcQk", "UnitName IS NULL AND JyLx = '2'", {vbYes, vbOK}},
+    };
+    for (const auto& c : cases) {
+        ClsSendGet first = receiver(c.kind);
+        dialogs_.clear();
+        dialogs_.answer(vbYes).answer(vbOK);
+        receive(first, craft(c.lines));
+        const QStringList stored = rowsOf(c.table);
+        const QString done = dialogs_.last().text;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(c.table, c.nulls)).toInt(), 1) << c.kind;
+
+        ClsSendGet second = receiver(c.kind);
+        dialogs_.clear();
+        for (int a : c.again)
+            dialogs_.answer(a);
+        receive(second, craft(c.lines));
+        EXPECT_EQ(dialogs_.last().text, done) << c.kind;
+        EXPECT_EQ(rowsOf(c.table), stored) << c.kind;
+    }
 }
 
 // A sale to a name outside the unit list travels as that name, blanks and all.

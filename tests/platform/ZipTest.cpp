@@ -227,3 +227,75 @@ TEST_F(ZipTest, LimitsRefuseAnArchiveBeforeItIsUnpacked)
     EXPECT_FALSE(QFileInfo::exists(path("lied/sub/zeros.bin")));
     EXPECT_FALSE(QFileInfo::exists(path("lied/a.txt")));
 }
+
+// Sizes an archive states past a signed 64-bit count, or adding up past it, refuse it
+// before anything is written instead of wrapping below the limits.
+TEST_F(ZipTest, StatedSizesPastA64BitCountAreRefusedBeforeAnyWrite)
+{
+    const qint64 mb = 1024 * 1024;
+    WriteFile(path("a.bin"), QByteArray(mb, 'a'));
+    ASSERT_TRUE(ZipPack(path("p.zip"), {{path("a.bin"), "a.bin"}, {path("a.bin"), "b.bin"}}, "").ok());
+    const quint64 top = quint64(std::numeric_limits<qint64>::max());
+    const ZipLimits total{.named = {}, .totalBytes = 3 * mb / 2};
+    const struct {
+        const char* name;
+        std::vector<quint64> sizes;
+        ZipLimits limits;
+        ZipStatus status;
+        qint64 found;   // TooLarge: the total the archive states
+    } cases[] = {
+        {"as packed", {quint64(mb), quint64(mb)}, {}, ZipStatus::Ok, 0},
+        {"as packed, total", {quint64(mb), quint64(mb)}, total, ZipStatus::TooLarge, 2 * mb},
+        {"2^63 + 1", {top + 2, quint64(mb)}, total, ZipStatus::NotAnArchive, 0},
+        {"2^64 - 1", {quint64(mb), ~quint64(0)}, {}, ZipStatus::NotAnArchive, 0},
+        {"two of 2^63 - 1, total", {top, top}, total, ZipStatus::TooLarge, std::numeric_limits<qint64>::max()},
+        {"two of 2^63 - 1, disk", {top, top}, {}, ZipStatus::NoRoom, 0},
+    };
+    for (const auto& c : cases) {
+        WriteFile(path("crafted.zip"), test::WithStatedSizes64(ReadFile(path("p.zip")), c.sizes));
+        QDir(path("out")).removeRecursively();
+        qint64 most = 0;
+        const ZipResult r = ZipUnpack(path("crafted.zip"), path("out"), "", c.limits,
+                                      [&](qint64 done, qint64) { most = std::max(most, done); });
+        EXPECT_EQ(r.status, c.status) << c.name;
+        if (c.status == ZipStatus::Ok) {
+            EXPECT_EQ(ReadFile(path("out/b.bin")).size(), mb) << c.name;
+            continue;
+        }
+        EXPECT_EQ(most, 0) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(path("out"))) << c.name;
+        if (c.status == ZipStatus::TooLarge)
+            EXPECT_EQ(r.found, c.found) << c.name;
+    }
+    std::vector<ZipEntry> entries;
+    WriteFile(path("crafted.zip"), test::WithStatedSizes64(ReadFile(path("p.zip")), {top + 2}));
+    EXPECT_EQ(ZipList(path("crafted.zip"), entries).status, ZipStatus::NotAnArchive);
+    EXPECT_TRUE(entries.empty());
+}
+
+// A link (or device, pipe, socket) packed on Unix would unpack as a file holding its target:
+// it is refused by name; plain files and folders are not.
+TEST_F(ZipTest, LinksAndOtherSpecialMembersAreRefusedByName)
+{
+    RawArchive(path("p.zip"), "sub/link", "/etc/passwd");
+    const struct {
+        quint32 mode;
+        ZipStatus status;
+    } cases[] = {
+        {0120777, ZipStatus::NotAFile}, {0020644, ZipStatus::NotAFile}, {0060644, ZipStatus::NotAFile},
+        {0010644, ZipStatus::NotAFile}, {0140755, ZipStatus::NotAFile}, {0100644, ZipStatus::Ok}, {0644, ZipStatus::Ok},
+    };
+    for (const auto& c : cases) {
+        WriteFile(path("m.zip"), test::WithUnixMode(ReadFile(path("p.zip")), c.mode));
+        QDir(path("out")).removeRecursively();
+        const ZipResult r = ZipUnpack(path("m.zip"), path("out"), "", {});
+        EXPECT_EQ(r.status, c.status) << std::oct << c.mode;
+        EXPECT_EQ(QFileInfo::exists(path("out/sub/link")), c.status == ZipStatus::Ok) << std::oct << c.mode;
+        const ZipResult one = ZipUnpackEntry(path("m.zip"), "sub/link", path("one"), "", {});
+        EXPECT_EQ(one.status, c.status) << std::oct << c.mode;
+        EXPECT_EQ(QFileInfo::exists(path("one")), c.status == ZipStatus::Ok) << std::oct << c.mode;
+        QFile::remove(path("one"));
+        if (c.status == ZipStatus::NotAFile)
+            EXPECT_EQ(r.detail, "sub/link");
+    }
+}

@@ -145,6 +145,54 @@ TEST_F(ChangeTableTest, SheetTakesRPlusSixRowsInsideTheClassBlock)
     }
 }
 
+// A template with a note row below the signatures: reports written from it keep the note
+// under the signers, and reading or summing them takes the total row once, as the total.
+TEST_F(ChangeTableTest, ARowBelowTheSignaturesIsNeitherSummedNorSigned)
+{
+    CellWorkbook tpl;
+    ASSERT_EQ(tpl.Open(UnitRepTemplatePath()), 1);
+    const int rows = tpl.GetRows(0);
+    tpl.SetRows(rows + 1, 0);
+    tpl.SetCellString(1, rows, 0, QStringLiteral("注：金额单位为万元"));
+    tpl.Save(UnitRepTemplatePath());
+    addUnit("330102", "上城区总工会", 3);
+
+    for (const int classes : {3, 6, 9}) {
+        ChangeTable t;
+        for (int i = 1; i <= classes; ++i) {
+            t.push_back({QStringLiteral("类%1").arg(i), QStringLiteral("%1").arg(100 + i), {}});
+            t.back().v[1] = i;
+        }
+        t.push_back({QStringLiteral("合计"), QString(), {}});
+        SumRepTotals(t);
+        const QString number = QStringLiteral("%1").arg(classes, 3, 10, QLatin1Char('0'));
+        const RepHeader h{QStringLiteral("上城区总工会"), QDate(2026, 1, 1), number, "甲", "乙", "丙", "丁"};
+        const QString path = UnitRepPath("330102", "2026", number);
+        ASSERT_EQ(WriteUnitRepFile(path, t, h), QString());
+
+        CellWorkbook book;
+        ASSERT_EQ(book.Open(path), 1);
+        const int note = book.GetRows(0) - 1, total = FirstRepRow + classes;
+        EXPECT_EQ(book.GetCellString(1, note, 0), "注：金额单位为万元") << classes;
+        EXPECT_EQ(book.GetCellString(2, note, 0), QString()) << classes;
+        EXPECT_EQ(book.GetCellString(1, total, 0), "合计") << classes;
+        EXPECT_EQ(book.GetCellString(1, total + 1, 0), "单位负责人：") << classes;
+        EXPECT_EQ(book.GetCellString(2, total + 1, 0), "甲") << classes;
+
+        ChangeTable back = t, summed = t;
+        ZeroRepValues(back);
+        RepHeader read;
+        ASSERT_TRUE(ReadUnitRepFile(path, back, read));
+        EXPECT_EQ(QStringList({read.um, read.am, read.fm, read.zbr}), QStringList({"甲", "乙", "丙", "丁"})) << classes;
+        ASSERT_EQ(back.size(), t.size()) << classes;
+        EXPECT_DOUBLE_EQ(back.back().v[1], t.back().v[1]) << classes;
+        ASSERT_EQ(SumUnitReports(summed, {{"330102", "", "2026", number}}).added, 1);
+        ASSERT_EQ(summed.size(), t.size()) << classes;
+        for (size_t i = 0; i < t.size(); ++i)
+            EXPECT_DOUBLE_EQ(summed[i].v[1], t[i].v[1]) << classes << " row " << i;
+    }
+}
+
 TEST_F(ChangeTableTest, ReportSavedAndOpenedBack)
 {
     exec(QStringLiteral("insert into fix_card (card, code, fix_state, add_type, value) values ('A1', '00201', '1', '租入', 1234567.8);"));

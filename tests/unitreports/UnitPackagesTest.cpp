@@ -490,6 +490,24 @@ TEST_F(CardPackageTest, PackagesStatingTooMuchAreRefusedBeforeTheyAreUnpacked)
               "报表文件“UpConfig.ini”解压后有70 KB，超过允许的64 KB，不能接收！");
 }
 
+// A link packed into a package of any kind would unpack as a file holding its target: the
+// package is refused, the member named, and nothing of it is unpacked.
+TEST_F(CardPackageTest, PackagesHoldingALinkAreRefusedNamingIt)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("in/330102.cll"), "/etc/passwd");
+    writeFile(dir.filePath("in/UpConfig.ini"), "[报表信息]");
+    ASSERT_TRUE(PackReport(dir.filePath("plain.pkg"), dir.filePath("in"), {}, false).ok);
+    writeFile(dir.filePath("link.pkg"), test::WithUnixMode(bytesOf(dir.filePath("plain.pkg")), 0120777));
+    for (const PackageKind* kind : {&RptPackageKind(), &BbPackageKind(), &CardPackageKind()}) {
+        EXPECT_EQ(UnpackReport(dir.filePath("link.pkg"), dir.filePath("out"), kind->limits),
+                  "报表文件中的“330102.cll”是链接或特殊文件，拒绝解压")
+            << kind->extension.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("out"))) << kind->extension.toStdString();
+    }
+    EXPECT_EQ(UnpackReport(dir.filePath("plain.pkg"), dir.filePath("out"), CardPackageKind().limits), QString());
+}
+
 TEST(CardText, LifeInYearsAndMonths)
 {
     const struct {
