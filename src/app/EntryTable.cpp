@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QEvent>
 #include <QWidget>
 #include <functional>
 
@@ -65,6 +66,38 @@ void showWindow(const QString& form, bool modal, QHash<QString, QPointer<QWidget
     open.insert(form, w);
     w->show();
 }
+
+// Gives the keyboard to the last window an item showed that is still open. A window that is
+// only shown, a tool window above all, is left without it under some window managers: its
+// keys would go to the main window.
+class ShownWindows : public QObject {
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+
+    void ActivateLast()
+    {
+        for (auto w = shown_.crbegin(); w != shown_.crend(); ++w)
+            if (*w && (*w)->isVisible()) {
+                (*w)->raise();
+                (*w)->activateWindow();
+                return;
+            }
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && object->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(object);
+            if (w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+                shown_.append(w);
+        }
+        return false;
+    }
+
+private:
+    QList<QPointer<QWidget>> shown_;
+};
 
 void runStarter(const QString& name, const QVariantList& args)
 {
@@ -210,6 +243,7 @@ void RunEntry(const QString& tag, QHash<QString, QPointer<QWidget>>& open)
     if (!rightsAndPreconditions(*e))
         return;
 
+    ShownWindows shown;
     switch (e->open) {
     case Open::Modal:
     case Open::Modeless:
@@ -257,6 +291,7 @@ void RunEntry(const QString& tag, QHash<QString, QPointer<QWidget>>& open)
         showWindow(e->form, false, open, [](QWidget* w) { w->setProperty("copy_month", CurMonth); });
         break;
     }
+    shown.ActivateLast();
     ResetMousePointer();
 }
 

@@ -116,6 +116,10 @@ private:
     void FillNewCardNo();
     void HideEditCommands();
     void SetGray();
+    // Mode "I" once the asset system has started: the initial cards are only viewed.
+    bool initialCardsViewed() const;
+    // Everything that would edit or save disabled, the figures that look editable too.
+    void EnableInitialView();
     void LockIfReadOnlyUser(const QString& funId);
     void CloseExtraInfo();
     frmFJXX* extraWindow();

@@ -111,6 +111,18 @@ void frmKVEL::SetGray()
     Txt_value->setPalette(pal);
 }
 
+bool frmKVEL::initialCardsViewed() const { return fFix_Edit_State == QLatin1String("I") && Start_Flag; }
+
+void frmKVEL::EnableInitialView()
+{
+    EnableAdd(false);
+    // Saving an unchangeable card would do nothing.
+    for (const char* name : {"m_save", "Toolbar1.save"})
+        actions_.value(QString::fromLatin1(name))->setEnabled(false);
+    for (QLineEdit* figure : {txt_num, TxtJe, TxtZcmc})
+        figure->setEnabled(false);
+}
+
 void frmKVEL::SetFormReadOnly(bool flag)
 {
     LockControls(this, flag);
@@ -191,7 +203,7 @@ void frmKVEL::StartWindow(bool BIfCall, const QString& BFix_Edit_State, const QS
     if (BFix_Edit_State == QLatin1String("I") || BFix_Edit_State == QLatin1String("A")) {
         setWindowTitle(QStringLiteral("固定资产增加"));
         editstate = QStringLiteral("a");
-        if (BFix_Edit_State == QLatin1String("I") && Start_Flag)
+        if (initialCardsViewed())
             FindCard(1);
         else
             NewBlankCard();
@@ -199,8 +211,8 @@ void frmKVEL::StartWindow(bool BIfCall, const QString& BFix_Edit_State, const QS
         if (ReadOnlyForm)
             FindCard(1);
         actions_.value(QStringLiteral("m_hf"))->setVisible(false);
-        if (BFix_Edit_State == QLatin1String("I") && Start_Flag)
-            EnableAdd(false);
+        if (initialCardsViewed())
+            EnableInitialView();
     } else if (BFix_Edit_State == QLatin1String("S")) {
         setWindowTitle(QStringLiteral("固定资产减少"));
         EnableSub(true);
@@ -308,8 +320,8 @@ void frmKVEL::ShowCardByCode()
         editstate = QStringLiteral("m");   // before the load, so no new number is proposed
         LoadCardForm();
     }
-    if (fFix_Edit_State == QLatin1String("I") && Start_Flag)
-        EnableAdd(false);
+    if (initialCardsViewed())
+        EnableInitialView();
 }
 
 void frmKVEL::LoadCardForm()

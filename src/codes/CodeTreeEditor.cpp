@@ -20,6 +20,7 @@
 #include "common/InputFilters.h"
 #include "platform/DataTable.h"
 #include "platform/Dialogs.h"
+#include "platform/PrinterIcon.h"
 #include "platform/Twips.h"
 #include "print/PrnEngine.h"
 #include "print/frmBPrint.h"
@@ -99,25 +100,25 @@ void CodeTreeEditor::BuildWindow()
         const char* key;
         const char* caption;
         const char* tip;
-        QStyle::StandardPixmap icon;
+        QIcon icon;
         QAction* command;
     } buttons[] = {
-        {"Print", "打印", "打印", QStyle::SP_DialogSaveButton, m_print},
-        {"Preview", "预览", "打印预览", QStyle::SP_FileDialogContentsView, m_preview},
+        {"Print", "打印", "打印", PrinterIcon(), m_print},
+        {"Preview", "预览", "打印预览", style()->standardIcon(QStyle::SP_FileDialogContentsView), m_preview},
         {nullptr, nullptr, nullptr, {}, nullptr},
-        {"Add", "增加", "增加", QStyle::SP_FileDialogNewFolder, m_add},
-        {"Delete", "删除", "删除", QStyle::SP_TrashIcon, m_delete},
+        {"Add", "增加", "增加", style()->standardIcon(QStyle::SP_FileDialogNewFolder), m_add},
+        {"Delete", "删除", "删除", style()->standardIcon(QStyle::SP_TrashIcon), m_delete},
         {nullptr, nullptr, nullptr, {}, nullptr},
-        {"Help", "帮助", "帮助主题", QStyle::SP_DialogHelpButton, m_content},
+        {"Help", "帮助", "帮助主题", style()->standardIcon(QStyle::SP_DialogHelpButton), m_content},
         {nullptr, nullptr, nullptr, {}, nullptr},
-        {"Exit", "退出", "退出", QStyle::SP_DialogCloseButton, m_quit},
+        {"Exit", "退出", "退出", style()->standardIcon(QStyle::SP_DialogCloseButton), m_quit},
     };
     for (const auto& b : buttons) {
         if (!b.key) {
             Toolbar1->addSeparator();
             continue;
         }
-        QAction* action = Toolbar1->addAction(style()->standardIcon(b.icon), QString::fromUtf8(b.caption));
+        QAction* action = Toolbar1->addAction(b.icon, QString::fromUtf8(b.caption));
         action->setObjectName(QString::fromLatin1(b.key));
         action->setToolTip(QString::fromUtf8(b.tip));
         connect(action, &QAction::triggered, b.command, &QAction::trigger);

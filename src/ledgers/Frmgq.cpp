@@ -14,6 +14,7 @@
 #include "common/InputFilters.h"
 #include "common/PickerResult.h"
 #include "common/Periods.h"
+#include "ledgers/LedgerWindow.h"
 #include "ledgers/frm_state.h"
 #include "platform/DateW.h"
 #include "platform/Dialogs.h"
@@ -93,7 +94,7 @@ Frmgq::Frmgq()
     PlaceControl(CmdOk, this, QStringLiteral("CmdOk"), 4900, 240, 1100, 400);
     PlaceControl(Cmdquit, this, QStringLiteral("Cmdquit"), 4900, 780, 1100, 400);
     connect(CmdOk, &QPushButton::clicked, this, &Frmgq::CmdOk_Click);
-    connect(Cmdquit, &QPushButton::clicked, this, &QDialog::close);
+    connect(Cmdquit, &QPushButton::clicked, this, &Frmgq::reject);
 
     CmbDept->addItem(QStringLiteral("[全部]"));
     DataConn->ForEachRow(QStringLiteral("SELECT dept_id, dept_name FROM dept_info ORDER BY dept_id"), {},
@@ -111,6 +112,8 @@ Frmgq* Frmgq::Instance() { return loaded ? loaded.data() : new Frmgq; }
 Frmgq* Frmgq::Loaded() { return loaded.data(); }
 
 void Frmgq::Hidden() { Instance()->hide(); }
+
+void Frmgq::reject() { UnloadSettings(this); }
 
 void Frmgq::StartWindow(const QString& strCF, const QString& strCT, const QString& strSD, const QString& strED,
                         const QString& strDI, bool)

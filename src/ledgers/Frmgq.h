@@ -45,7 +45,8 @@ public:
     QPushButton* Cmdquit;
 
 protected:
-    void reject() override { close(); }
+    // Cancel, Esc and the title bar's close unload the dialog.
+    void reject() override;
 };
 
 }  // namespace zcgl

@@ -165,7 +165,7 @@ void LedgerWindow::Quit() { close(); }
 void CancelSettings(QWidget* dialog, bool firstFlag)
 {
     if (firstFlag)
-        dialog->close();
+        UnloadSettings(dialog);
     else
         dialog->hide();
 }
@@ -174,7 +174,8 @@ void UnloadSettings(QWidget* dialog)
 {
     if (!dialog)
         return;
-    // Hidden first, so that closing is no Cancel of the dialog's own.
+    // Hidden first: a visible dialog's close runs its Cancel, which closes again, and a close
+    // inside a close is refused, leaving the dialog open.
     dialog->hide();
     dialog->close();
 }

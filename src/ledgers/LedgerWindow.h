@@ -136,7 +136,8 @@ void ShowSettingsAgain(Dialog* dialog)
     dialog->raise();
 }
 
-// A settings dialog's Cancel: unloads it when it was opened from the main window.
+// A settings dialog's Cancel (its button, Alt+C, Esc or the title bar's close): unloads it
+// when it was opened from the main window, else hides it.
 void CancelSettings(QWidget* dialog, bool firstFlag);
 // Unloads a settings dialog with its result window, shown or hidden; null does nothing.
 void UnloadSettings(QWidget* dialog);

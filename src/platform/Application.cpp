@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include "platform/DbError.h"
@@ -22,11 +23,22 @@ void LoadQtTranslations(QCoreApplication& app)
     QCoreApplication::installTranslator(qt);
 }
 
+// The program speaks Chinese whatever the system's locale says. Qt reads its system locale,
+// which the file dialog's sizes and dates follow, from these variables at its first use, so
+// they are set before the application object exists.
+int& ChineseSystemLocale(int& argc)
+{
+    qputenv("LC_ALL", "zh_CN.UTF-8");
+    qputenv("LANGUAGE", "zh_CN");
+    return argc;
+}
+
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+Application::Application(int& argc, char** argv) : QApplication(ChineseSystemLocale(argc), argv)
 {
     setApplicationName(QStringLiteral("zcgl"));
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     LoadQtTranslations(*this);
 }
 

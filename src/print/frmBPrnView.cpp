@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/Dialogs.h"
+#include "platform/PrinterIcon.h"
 #include "platform/SurfacePreview.h"
 #include "platform/SystemPrinter.h"
 #include "platform/Twips.h"
@@ -52,14 +53,14 @@ frmBPrnView::frmBPrnView(QWidget* parent) : QDialog(parent)
         const char* key;
         const char* caption;
         const char* tip;
-        QStyle::StandardPixmap icon;
+        QIcon icon;
     } buttons[] = {
-        {"First", "首张", "第一页", QStyle::SP_MediaSkipBackward},
-        {"Prior", "上张", "上一页", QStyle::SP_MediaSeekBackward},
-        {"Next", "下张", "下一页", QStyle::SP_MediaSeekForward},
-        {"Last", "末张", "最后一页", QStyle::SP_MediaSkipForward},
-        {"Print", "打印", "打印", QStyle::SP_DialogSaveButton},
-        {"Exit", "关闭", "关闭", QStyle::SP_DialogCloseButton},
+        {"First", "首张", "第一页", style()->standardIcon(QStyle::SP_MediaSkipBackward)},
+        {"Prior", "上张", "上一页", style()->standardIcon(QStyle::SP_MediaSeekBackward)},
+        {"Next", "下张", "下一页", style()->standardIcon(QStyle::SP_MediaSeekForward)},
+        {"Last", "末张", "最后一页", style()->standardIcon(QStyle::SP_MediaSkipForward)},
+        {"Print", "打印", "打印", PrinterIcon()},
+        {"Exit", "关闭", "关闭", style()->standardIcon(QStyle::SP_DialogCloseButton)},
     };
     for (const auto& b : buttons) {
         const QString key = QString::fromLatin1(b.key);
@@ -71,7 +72,7 @@ frmBPrnView::frmBPrnView(QWidget* parent) : QDialog(parent)
             Toolbar1->addWidget(CmbZoom);
             connect(CmbZoom, &QComboBox::activated, this, [this] { CmbZoom_Click(); });
         }
-        QAction* action = Toolbar1->addAction(style()->standardIcon(b.icon), QString::fromUtf8(b.caption));
+        QAction* action = Toolbar1->addAction(b.icon, QString::fromUtf8(b.caption));
         action->setObjectName(key);
         action->setToolTip(QString::fromUtf8(b.tip));
         connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });

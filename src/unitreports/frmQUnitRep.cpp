@@ -666,7 +666,9 @@ void frmQUnitRep::closeEvent(QCloseEvent* event)
     LogFunctionOut(logId2_);
     logId_ = logId2_ = -1;
     event->accept();
-    QDialog::closeEvent(event);
+    // Ends the dialog here: the base close event would run reject(), which closes again, and a
+    // close inside a close is refused.
+    done(Rejected);
 }
 
 void frmQUnitRep::reject() { close(); }

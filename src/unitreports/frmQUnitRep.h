@@ -72,6 +72,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Esc closes as 退出 does, through the save question.
     void reject() override;
 
 private:

@@ -58,6 +58,28 @@ TEST_F(PeriodicEntry, TheMonthEndItemOpensTheMonthEndWindowAndTheCardEditorFinds
     EXPECT_TRUE(FormRegistry::StarterOf("frmMJZ.ResetFix"));
 }
 
+// The month-end window takes the keyboard from the main window, so its Alt keys and Esc
+// reach it. The offscreen platform activates every window it shows; under a window manager
+// (QT_QPA_PLATFORM=xcb) a tool window that is only shown stays without the keyboard.
+TEST_F(PeriodicEntry, TheMonthEndWindowTakesTheKeyboard)
+{
+    QWidget main;
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    RunEntry("Tar_General", open);
+    QPointer<QWidget> w = open.value("frmMJZ");
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(QApplication::activeWindow(), w.data());
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->window(), w.data());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(!w || w->isHidden());
+    EXPECT_TRUE(main.isVisible());
+    delete w;
+}
+
 }  // namespace
 
 namespace {

@@ -425,15 +425,21 @@ TEST_F(frmKVELTest, InitialModeAfterTheStartShowsTheFirstCardLocked)
     addCard("I2", "NO.KPZ07-00002", "0");
     addCard("I1", "NO.KPZ07-00001", "0");
     run("I", [&](frmKVEL& w) {
+        // Only viewed: neither saving nor any box, the figures shown read-only among them, looks usable.
+        const auto onlyViewed = [&] {
+            for (const char* name : {"txtName1", "txt_num", "TxtJe", "TxtZcmc"})
+                EXPECT_FALSE(field(w, name)->isEnabled()) << name;
+            for (const char* name : {"m_save", "Toolbar1.save", "m_Add"})
+                EXPECT_FALSE(action(w, name)->isEnabled()) << name;
+        };
         EXPECT_EQ(field(w, "txtCode1")->text(), "I1");
-        EXPECT_FALSE(field(w, "txtName1")->isEnabled());
-        EXPECT_TRUE(action(w, "m_save")->isEnabled());
-        EXPECT_FALSE(action(w, "m_Add")->isEnabled());
+        onlyViewed();
         EXPECT_FALSE(action(w, "m_hf")->isVisible());
         EXPECT_FALSE(w.findChild<QMenu*>("m_In")->menuAction()->isVisible());
         shoot(w, "modeI");
         w.FindCard(3);
         EXPECT_EQ(field(w, "txtCode1")->text(), "I2");
+        onlyViewed();
         w.FindCard(3);   // nothing after the last: stays
         EXPECT_EQ(field(w, "txtCode1")->text(), "I2");
     }, true);

@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include "PrintFixture.h"
+#include "platform/PrinterIcon.h"
 #include "platform/SurfacePreview.h"
 #include "print/frmBPrnView.h"
 #include "support/QtPrinters.h"
@@ -121,6 +123,17 @@ TEST_F(PreviewTest, SinglePageLandscapeAndZoomChoices)
     w.CmbZoom_Click();
     EXPECT_EQ(w.vsPrinter->Zoom(), w.SetShowZoom());
     EXPECT_LT(w.vsPrinter->Zoom(), 100);
+}
+
+// 打印 shows a printer, not the save button's floppy disk.
+TEST_F(PreviewTest, ThePrintButtonShowsAPrinter)
+{
+    frmBPrnView w;
+    const auto image = [](const QIcon& icon) { return icon.pixmap(32).toImage(); };
+    const QImage print = image(w.Buttons[QStringLiteral("Print")]->icon());
+    EXPECT_FALSE(print.isNull());
+    EXPECT_NE(print, image(w.style()->standardIcon(QStyle::SP_DialogSaveButton)));
+    EXPECT_EQ(print, image(PrinterIcon()));
 }
 
 TEST_F(PreviewTest, EmptyReportClosesTheWindow)

@@ -10,10 +10,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "UnitRepFixture.h"
 #include "platform/FlexGrid.h"
+#include "platform/ModalWindow.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 #include "shell/Rights.h"
@@ -101,6 +104,41 @@ TEST_F(UnitRepWindowTest, BuildSaveReopenAndADeclinedOverwriteKeepsTheSelection)
     ASSERT_EQ(root->childCount(), 2);
     EXPECT_EQ(root->child(0)->text(0), "2026");
     EXPECT_EQ(root->child(1)->text(0), "330102上城区总工会");
+}
+
+// Shown modally as the main window does, the window closes on its toolbar's 退出, on
+// 文件→退出(X) and on Esc; a changed report asks its save question once, whichever way.
+TEST_F(UnitRepWindowTest, ClosesOnItsButtonItsMenuAndEsc)
+{
+    const std::pair<const char*, std::function<void(frmQUnitRep&)>> ways[] = {
+        {"退出", [](frmQUnitRep& w) { w.Button("quit")->trigger(); }},
+        {"文件→退出", [](frmQUnitRep& w) { w.findChild<QAction*>("mnuFile_Quit")->trigger(); }},
+        {"Esc", [](frmQUnitRep& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+    };
+    for (const bool changed : {false, true})
+        for (const auto& [name, quit] : ways) {
+            SCOPED_TRACE(std::string(name) + (changed ? ", changed" : ""));
+            frmQUnitRep w;
+            bool stayedOpen = false;
+            size_t questions = 0;
+            QTimer::singleShot(0, &w, [&, quit = quit] {
+                if (changed) {
+                    w.BuildRep();
+                    dialogs_.answer(vbNo);
+                }
+                const size_t before = dialogs_.boxes().size();
+                quit(w);
+                questions = dialogs_.boxes().size() - before;
+                stayedOpen = w.isVisible();
+                if (stayedOpen)
+                    w.done(0);
+            });
+            ShowModal(&w);
+            EXPECT_FALSE(stayedOpen);
+            EXPECT_EQ(questions, changed ? 1u : 0u);
+            if (changed && questions)
+                EXPECT_EQ(dialogs_.last().text, "报表已修改，是否保存？");
+        }
 }
 
 TEST_F(UnitRepWindowTest, MemberSendsSuperiorFilesListsAndSumsIt)
