@@ -37,6 +37,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/KeyPressFilter.h"
+#include "platform/Money.h"
 #include "platform/Twips.h"
 #include "platform/VbConvert.h"
 #include "exchange/ClsSendGet.h"
@@ -815,8 +816,11 @@ bool ApprovalFrame::CheckBpBill()
         any = true;
         for (const ApprovalLineCheck& c : kind_.lineChecks) {
             const QString text = VfgSJ->TextMatrix(row, c.col);
-            if (c.value ? Val(text) == 0 : text.isEmpty()) {
-                MsgBox(c.text, vbOKOnly + vbExclamation, ErrorTitle);
+            // Val reads a number beyond a double as 0: too large, not missing.
+            const bool tooLarge = c.value && Money::fromLeadingText(text).beyondEntry();
+            if (tooLarge || (c.value ? Val(text) == 0 : text.isEmpty())) {
+                MsgBox(tooLarge ? AmountTooLargeText(kind_.columns.value(c.col).title1) : c.text,
+                       vbOKOnly + vbExclamation, ErrorTitle);
                 VfgSJ->setCurrentCell(row, c.col);
                 VfgSJ->setFocus();
                 return false;

@@ -7,6 +7,7 @@
 #include "common/ChineseMoney.h"
 #include "common/Formatting.h"
 #include "common/InputFilters.h"
+#include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 
@@ -77,11 +78,13 @@ BillCheck CheckAddBillLines(const QList<AddBillLine>& lines)
             return fault(l, 4, QStringLiteral("数量必须是整数！"));
         if (l.price.isEmpty())
             return fault(l, 5, QStringLiteral("请录入单价"));
-        if (std::abs(Val(l.price)) >= AmountLimit)
+        if (Money::fromLeadingText(l.price).beyond(AmountLimit))
             return fault(l, 5, QStringLiteral("单价不能超过12位整数！"));
-        if (Val(l.money) == 0)
+        // Val reads a number beyond a double as 0; such an amount is too large, not missing.
+        const ParsedMoney money = Money::fromLeadingText(l.money);
+        if (Val(l.money) == 0 && !money.tooLarge())
             return fault(l, 6, QStringLiteral("请录入金额"));
-        if (std::abs(Val(l.money)) >= AmountLimit)
+        if (money.beyond(AmountLimit))
             return fault(l, 6, QStringLiteral("金额不能超过12位整数！"));
         if (l.source.isEmpty())
             return fault(l, 7, QStringLiteral("请录入来源"));

@@ -5,6 +5,7 @@
 
 #include "common/Formatting.h"
 #include "common/Periods.h"
+#include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 
@@ -125,7 +126,7 @@ BillCheck CheckSelfBill(const SelfBill& b)
         return fault(QStringLiteral("基建部门日期格式错误！"), "TxtDate3");
     // Told before the database is touched: the store would take any size silently.
     for (const SelfColumn& c : SelfBillColumns())
-        if (c.kind == SelfKind::Number && std::abs(Val(b.value(c.column))) >= AmountLimit)
+        if (c.kind == SelfKind::Number && Money::fromLeadingText(b.value(c.column)).beyond(AmountLimit))
             return fault(c.caption + QStringLiteral("不能超过12位整数！"), c.control);
     if (IsFixClosedAt(jj))
         return fault(QStringLiteral("基建部门日期必须控制在未结帐的会计期内！"), "TxtDate3", QStringLiteral("提示信息"));

@@ -9,6 +9,7 @@
 #include "common/Formatting.h"
 #include "common/Periods.h"
 #include "platform/Dialogs.h"
+#include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "shell/LoginState.h"
 
@@ -92,6 +93,31 @@ QString ProposedCardDate(const QString& mode, const QDate& today)
     return DateText(today);
 }
 
+std::optional<AmountFault> CardAmountFault(const CardForm& f)
+{
+    struct Field {
+        const char* label;
+        const QString& text;
+        const char* focus;
+        int tab;
+        bool shown;
+    };
+    const bool workload = f.method == Workload;
+    const Field fields[] = {
+        {"单价", f.dj, "TxtDj", 0, true},
+        {"原值", f.value0, "Txt_value", 1, true},
+        {"现值", f.monthValue, "txt_month_value", 1, true},
+        {"期初折旧", f.dec0, "txtdec", 1, true},
+        {"总工作量", f.znum, "TxtZnum", 1, workload},
+        {"累计工作量", f.lnum, "Txtlnum", 1, workload},
+    };
+    for (const Field& field : fields)
+        if (field.shown && Money::fromLeadingText(field.text).beyondEntry())
+            return AmountFault{AmountTooLargeText(QString::fromUtf8(field.label)),
+                               {QString::fromLatin1(field.focus), field.tab}};
+    return std::nullopt;
+}
+
 std::optional<CheckFailure> CheckCardInput(CardForm& f, const CheckContext& ctx)
 {
     if (f.card.isEmpty())
@@ -130,6 +156,8 @@ std::optional<CheckFailure> CheckCardInput(CardForm& f, const CheckContext& ctx)
         return refuse(QStringLiteral("单价不能为0或空"), QStringLiteral("TxtDj"));
     if (ctx.leaveStep)
         ctx.leaveStep(f);
+    if (const auto fault = CardAmountFault(f))
+        return refuse(fault->message, fault->where.focus, fault->where.tab);
     if (Val(f.value0) == 0)
         return refuse(QStringLiteral("原值不得为零！"), QStringLiteral("Txt_value"), 1);
     if (f.method == Workload && f.numUnit.isEmpty())

@@ -21,6 +21,14 @@ struct CheckContext {
 // says where to go. nullopt: every test passed.
 std::optional<CheckFailure> CheckCardInput(CardForm& f, const CheckContext& ctx);
 
+// The first amount or workload of the card beyond its box's 13 places (or beyond what the
+// money type holds), with the notice naming its field; the save refuses it.
+struct AmountFault {
+    QString message;
+    CheckFailure where;
+};
+std::optional<AmountFault> CardAmountFault(const CardForm& f);
+
 // Whether a date text is a real date (yyyy-mm-dd).
 bool IsDateText(const QString& text);
 

@@ -147,24 +147,37 @@ std::optional<CheckFailure> CheckDecFields(const CardForm& f)
     return std::nullopt;
 }
 
+std::optional<Money> BoxAmount(const QString& text)
+{
+    const ParsedMoney m = Money::fromLeadingText(text);
+    if (m.beyondEntry())
+        return std::nullopt;
+    return m.value_or(Money());
+}
+
 QString AmountOf(const QString& qty, const QString& price)
 {
     const double q = Val(qty), p = Val(price);
     if (q == 0 || p == 0)
         return QString();
-    const Money a = Money::fromDouble(q), b = Money::fromDouble(p);   // four decimals each
-    return Fixed2(a.toDouble() * b.toDouble());
+    const auto a = BoxAmount(qty), b = BoxAmount(price);   // four decimals each
+    if (!a || !b)
+        return Fixed2(q * p);   // beyond the boxes: the save names the field
+    return Fixed2(a->toDouble() * b->toDouble());
 }
 
 QString CurrentValueOf(const QString& value0, double valueChange)
 {
-    return (Money::fromDouble(Val(value0)) + Money::fromDouble(valueChange)).round2().toText(2);
+    const auto value = BoxAmount(value0);
+    return value ? (*value + Money::fromDouble(valueChange)).round2().toText(2) : QString();
 }
 
 QString NetValueOf(const QString& current, const QString& dec0, const QString& ljDec)
 {
-    const Money net = Money::fromDouble(Val(current)) - Money::fromDouble(Val(dec0)) - Money::fromDouble(Val(ljDec));
-    return net.round2().toText(2);
+    const auto value = BoxAmount(current), opening = BoxAmount(dec0), accumulated = BoxAmount(ljDec);
+    if (!value || !opening || !accumulated)
+        return QString();
+    return (*value - *opening - *accumulated).round2().toText(2);
 }
 
 QString SalvageOf(const QString& ratio, const QString& current)

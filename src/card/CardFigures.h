@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "card/CardForm.h"
+#include "platform/Money.h"
 
 namespace zcgl {
 
@@ -14,6 +15,9 @@ QString Fixed2(double value);
 void CalcDecFields(CardForm& f, const QString& curYear, const QString& curMonth);
 // The depreciation tab's consistency before a save; shows the first fault's message.
 std::optional<CheckFailure> CheckDecFields(const CardForm& f);
+
+// A box's leading number, exactly; nullopt when it is beyond the amount boxes' 13 places.
+std::optional<Money> BoxAmount(const QString& text);
 
 // The recalculation chain between the value fields.
 // Amount of quantity × unit price, each first rounded to four decimals; "" when either is 0.

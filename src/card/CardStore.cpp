@@ -23,10 +23,10 @@ namespace {
 const QString Notice = QStringLiteral("提示信息");
 const QString SaveFault = QStringLiteral("在保存固定资产数据时出现错误！");
 
-QVariant money(const QString& text)
-{
-    return Money::fromDouble(Val(text)).toVariant();
-}
+// The leading number of a box's text, exactly; error 6 when it does not fit.
+Money amountOf(const QString& text) { return Money::fromVariant(text); }
+
+QVariant money(const QString& text) { return amountOf(text).toVariant(); }
 
 QString moneyText(const QVariant& v)
 {
@@ -128,13 +128,13 @@ void writeCardRow(const CardForm& f, const SaveContext& ctx)
     set("operator", f.operatorName.trimmed());
     set("Value0", money(f.value0));
     if (f.method == Workload) {
-        double workSum = 0;
+        Money workSum;
         if (!isNew)
-            workSum = DataConn->Scalar(QStringLiteral("SELECT ifnull(work_sum,0) FROM fix_card WHERE card=?"),
-                                       {ctx.savedCardNo}).toDouble();
-        set("b_reg_work", Val(f.lnum) - workSum);
+            workSum = Money::fromVariant(DataConn->Scalar(
+                QStringLiteral("SELECT ifnull(work_sum,0) FROM fix_card WHERE card=?"), {ctx.savedCardNo}));
+        set("b_reg_work", (amountOf(f.lnum) - workSum).toVariant());
         set("work_unit", f.numUnit.trimmed());
-        set("work_total", Val(f.znum));
+        set("work_total", money(f.znum));
     } else {
         set("b_reg_month", qint64(Val(f.lnum)));
         set("year_total", qint64(Val(f.year)) * 12 + qint64(Val(f.month)));
@@ -176,12 +176,12 @@ void writeCardRow(const CardForm& f, const SaveContext& ctx)
 
 void writeAdditionRow(const CardForm& f, const SaveContext& ctx)
 {
-    const std::optional<double> original = ParseNumber(f.value0);
+    const ParsedMoney original = Money::fromText(f.value0);
     if (!original)
         throw DbError(3421, QStringLiteral("数据类型转换错误。"));
     const bool isNew = ctx.kind == QLatin1String("A");
     const Params values{f.jkDate, CurYear, CurMonth, isNew ? f.addType.trimmed() : f.addType,
-                        CStr(Money::fromDouble(*original).toDouble()), money(f.dec0), f.addType, CodeOfItem(f.dept)};
+                        CStr(original->toDouble()), money(f.dec0), f.addType, CodeOfItem(f.dept)};
     if (!isNew) {
         Params params = values;
         params << f.card;
@@ -329,6 +329,10 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
 {
     const bool isNew = ctx.kind == QLatin1String("A");
     const bool renumbered = !isNew && !ctx.savedCardNo.isEmpty() && ctx.savedCardNo != f.card;
+    if (const auto fault = CardAmountFault(f)) {
+        MsgBox(fault->message, vbOKOnly + vbExclamation, Notice);
+        return SaveResult::Failed;
+    }
     QByteArray stamp;
     try {
         DataConn->BeginTrans();

@@ -77,7 +77,8 @@ void frmKVEL::amountStep()
 void frmKVEL::priceLeave()
 {
     amountStep();
-    setText(TxtDj, Fixed2(Money::fromDouble(Val(TxtDj->text())).toDouble()));
+    if (const auto price = BoxAmount(TxtDj->text()))
+        setText(TxtDj, Fixed2(price->toDouble()));
 }
 
 void frmKVEL::value0Change()

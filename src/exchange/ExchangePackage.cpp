@@ -1,5 +1,7 @@
 #include "exchange/ExchangePackage.h"
 
+#include "platform/Money.h"
+
 namespace zcgl {
 
 namespace {
@@ -140,6 +142,10 @@ struct Reader {
         if (text.size() > column.maxChars) {
             fault = TableRowFault(table, row, QStringLiteral("列%1的值有%2个字符，超过允许的%3个")
                                                   .arg(column.name).arg(text.size()).arg(column.maxChars));
+            return false;
+        }
+        if (column.kind == ExchangeKind::Real && Money::fromText(text).beyondEntry()) {
+            fault = TableRowFault(table, row, AmountTooLargeText(QStringLiteral("列%1的值").arg(column.name)));
             return false;
         }
         auto v = ExchangeConvert(text, column.kind);

@@ -86,6 +86,18 @@ DeprResult failed(Status status) { return {status, {}, {}}; }
 
 }  // namespace
 
+std::optional<Money> SumOfYearsMonthlyRate(double lifeMonths, const QDate& added, int year, int month)
+{
+    const Exact years = Exact::of(lifeMonths) / 12;
+    const Exact sum = years * (years + Exact(1)) / 2;
+    if (sum.isZero())
+        return std::nullopt;
+    const Exact yearsPast = Exact(year - added.year()) + Exact(month - added.month()) / 12;
+    const Exact elapsed(qint64(yearsPast.floor()));
+    const Exact left(qint64((years - elapsed).roundHalfEven()));
+    return (left / sum / 12).rounded(4);
+}
+
 DeprResult CalcMonthDepr(const DeprInput& in)
 {
     if (!in.salRatio)
@@ -117,7 +129,7 @@ DeprResult CalcMonthDepr(const DeprInput& in)
         const Exact workTotal = Exact::of(in.workTotal);
         if (in.workTotal <= in.bRegWork + in.workSum || workTotal.isZero())
             return {};
-        if (in.workSum != 0) {
+        if (!in.workSum.isZero()) {
             const Money perUnit = cents(depreciable / workTotal);
             r.amount = cents(Exact::of(perUnit) * Exact::of(in.workMonth));
         }
@@ -129,15 +141,10 @@ DeprResult CalcMonthDepr(const DeprInput& in)
         else
             r.amount = cents((Exact::of(net) - R) / (Exact(24) < life ? Exact(24) : life));
     } else if (in.method == SumOfYears) {
-        const Exact years = life / 12;
-        const Exact sum = years * (years + Exact(1)) / 2;
-        if (sum.isZero())
+        const auto monthlyRate = SumOfYearsMonthlyRate(*in.yearTotal, in.addDate, in.year, in.month);
+        if (!monthlyRate)
             return failed(Status::ZeroLife);
-        const Exact yearsPast = Exact(in.year - in.addDate.year()) + Exact(in.month - in.addDate.month()) / 12;
-        const Exact elapsed(qint64(yearsPast.floor()));
-        const Exact left(qint64((years - elapsed).roundHalfEven()));
-        const Money monthlyRate = (left / sum / 12).rounded(4);
-        r.amount = cents((Exact::of(V) - R) * Exact::of(monthlyRate));
+        r.amount = cents((Exact::of(V) - R) * Exact::of(*monthlyRate));
     }
 
     // What is left above the salvage value caps the amount; past a card's life a method's

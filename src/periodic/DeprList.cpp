@@ -3,9 +3,9 @@
 #include <QDate>
 #include <QHash>
 #include <array>
-#include <cmath>
 
 #include "common/Periods.h"
+#include "periodic/DeprAmount.h"
 #include "periodic/DeprRun.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
@@ -25,7 +25,7 @@ QStringList DeprMonthItems(int startYear, const QString& startMonth, const QStri
     return items;
 }
 
-double MonthlyDeprRate(const QString& method, double salRatio, int lifeMonths, const QString& addDate, int year,
+double MonthlyDeprRate(const QString& method, double salRatio, double lifeMonths, const QString& addDate, int year,
                        int month)
 {
     if (lifeMonths == 0)
@@ -35,13 +35,10 @@ double MonthlyDeprRate(const QString& method, double salRatio, int lifeMonths, c
     if (method == QStringLiteral("双倍余额递减法"))
         return 200.0 / lifeMonths;
     if (method == QStringLiteral("年数总和法")) {
+        // The rate the depreciation run applies, so the list shows what the month took.
         const QDate added = QDate::fromString(addDate.left(10), Qt::ISODate);
-        const double n = lifeMonths / 12.0;
-        const double sum = n * (n + 1) / 2;
-        if (!added.isValid() || sum == 0)
-            return 0;
-        const double used = std::floor((year - added.year()) + (month - added.month()) / 12.0);
-        return (n - used) * 100 / sum / 12;
+        const auto rate = added.isValid() ? SumOfYearsMonthlyRate(lifeMonths, added, year, month) : std::nullopt;
+        return rate ? Money::fromUnits(rate->units() * 100).toDouble() : 0;
     }
     return 0;
 }
@@ -115,7 +112,7 @@ std::vector<QStringList> DeprListRows(const QString& year, const QString& month)
             const QString key = cardKey(card);
             const double ratio = r.real(2);
             const QString method = r.text(3);
-            const int life = int(r.real(4));
+            const double life = r.real(4);
             const double value = Val(r.text(8));
             const double amount = Val(r.text(9));
             std::array<double, 10> v{};

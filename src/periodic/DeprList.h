@@ -9,8 +9,9 @@ namespace zcgl {
 QStringList DeprMonthItems(int startYear, const QString& startMonth, const QString& curYear, const QString& curMonth);
 
 // The monthly rate in percent of a card's method for the month Y.M; 0 for a method without
-// one and wherever the life or its sum of years is 0.
-double MonthlyDeprRate(const QString& method, double salRatio, int lifeMonths, const QString& addDate, int year,
+// one and wherever the life or its sum of years is 0. Sum of the years takes the
+// depreciation run's rate.
+double MonthlyDeprRate(const QString& method, double salRatio, double lifeMonths, const QString& addDate, int year,
                        int month);
 
 // The depreciation list of one month: a row of ten values per depreciated card (card,

@@ -49,8 +49,8 @@ QHash<QString, Money> valueChanges(const QString& first, const QString& type)
 }
 
 struct Work {
-    double month = 0;
-    double sum = 0;
+    Money month;
+    Money sum;
 };
 
 QHash<QString, Work> periodWork(const QString& first)
@@ -63,7 +63,7 @@ QHash<QString, Work> periodWork(const QString& first)
                       + DeprCardCondition,
                   {first, CurYear, CurMonth});
     for (; !rs.Eof(); rs.MoveNext())
-        work.insert(rs.value("card").toString(), {rs.value("work_month").toDouble(), rs.value("work_sum").toDouble()});
+        work.insert(rs.value("card").toString(), {Money::fromVariant(rs.value("work_month")), Money::fromVariant(rs.value("work_sum"))});
     return work;
 }
 
@@ -193,8 +193,8 @@ private:
             in.dec = moneyOf(cards.value("dec"));
             in.salRatio = numberOf(cards.value("sal_ratio"));
             in.yearTotal = numberOf(cards.value("year_total"));
-            in.workTotal = numberOf(cards.value("work_total")).value_or(0);
-            in.bRegWork = numberOf(cards.value("b_reg_work")).value_or(0);
+            in.workTotal = Money::fromVariant(cards.value("work_total"));
+            in.bRegWork = Money::fromVariant(cards.value("b_reg_work"));
             in.addDate = QDate::fromString(cards.value("add_date").toString().left(10), QStringLiteral("yyyy-MM-dd"));
             in.increases = increases.value(card);
             in.decreases = decreases.value(card);

@@ -4,7 +4,6 @@
 #include "common/Periods.h"
 #include "platform/Dialogs.h"
 #include "platform/Money.h"
-#include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 #include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
@@ -114,8 +113,10 @@ std::optional<QString> CheckChangeEntry(ChangeKind kind, const ChangeEntry& entr
         const QString amount = entry.amount.trimmed();
         if (amount.isEmpty())
             return QStringLiteral("必须输入变动金额!");
-        const auto typed = Money::fromText(amount);
-        if (!typed || !ParseNumber(amount))
+        const ParsedMoney typed = Money::fromText(amount);
+        if (typed.beyondEntry())
+            return AmountTooLargeText(QStringLiteral("变动金额"));
+        if (!typed)
             return QStringLiteral("变动金额必须为数字。");
         if (*typed <= Money())
             return QStringLiteral("变动金额必须大于零。");

@@ -1,7 +1,5 @@
 #include "periodic/Workload.h"
 
-#include <cmath>
-
 #include "common/Periods.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
@@ -9,6 +7,15 @@
 #include "shell/LoginState.h"
 
 namespace zcgl {
+
+namespace {
+
+Money workOf(const RowReader& r, int column) { return Money::fromDouble(r.real(column)); }
+
+// The largest workload a month may take.
+constexpr qint64 MonthLimit = 10'000'000'000LL;
+
+}  // namespace
 
 std::vector<QStringList> WorkloadRows(const QString& card)
 {
@@ -26,50 +33,58 @@ std::vector<QStringList> WorkloadRows(const QString& card)
     sql += QStringLiteral(" order by a.card");
     std::vector<QStringList> rows;
     DataConn->ForEachRow(sql, params, [&](const RowReader& r) {
-        const double month = r.real(5);
-        rows.push_back({r.text(0), r.text(1), CStr(r.real(2)), CStr(month), CStr(r.real(3) + r.real(4)), CStr(month),
-                        CStr(r.real(4)), QString()});
+        const QString month = CStr(r.real(5));
+        rows.push_back({r.text(0), r.text(1), CStr(r.real(2)), month, CStr((workOf(r, 3) + workOf(r, 4)).toDouble()),
+                        month, CStr(r.real(4)), QString()});
     });
     return rows;
 }
 
 std::optional<QString> CheckWorkloadEntry(const QString& typed)
 {
-    const auto value = ParseNumber(typed.trimmed());
-    if (!value || !std::isfinite(*value))
+    const ParsedMoney value = Money::fromText(typed);
+    if (!value && !value.tooLarge())
         return QStringLiteral("请输入数字");
-    if (std::fabs(*value) > 1e10)
+    if (value.tooLarge() || *value > Money::fromUnits(MonthLimit * Money::Scale)
+        || *value < Money::fromUnits(-MonthLimit * Money::Scale))
         return QStringLiteral("数据太大,输入的数据无效！");
     return std::nullopt;
 }
 
-void StoreWorkload(const QString& card, double amount)
+void StoreWorkload(const QString& card, Money amount)
 {
     const QString period = CurYear + CurMonth;
+    // Summed as exact decimals: binary sums of 100.1 three times miss 300.3.
+    const auto sumOf = [](const QString& sql, const Params& params) {
+        Money sum;
+        DataConn->ForEachRow(sql, params, [&](const RowReader& r) { sum += workOf(r, 0); });
+        return sum;
+    };
     InDataTransaction([&] {
-        const double old = DataConn
-                               ->Scalar(QStringLiteral("select total(work_month) from fix_work where card=? and "
-                                                       "copyyear=? and copy_month=?"),
-                                        {card, CurYear, CurMonth})
-                               .toDouble();
-        const double earlier = DataConn
-                                   ->Scalar(QStringLiteral("select total(work_month) from fix_work where card=? and "
-                                                           "cstr(copyyear)||copy_month<?"),
-                                            {card, period})
-                                   .toDouble();
+        const Money old = sumOf(QStringLiteral("select work_month from fix_work where card=? and copyyear=? and "
+                                               "copy_month=?"),
+                                {card, CurYear, CurMonth});
+        const Money earlier = sumOf(QStringLiteral("select work_month from fix_work where card=? and "
+                                                   "cstr(copyyear)||copy_month<?"),
+                                    {card, period});
+        const Params month{amount.toVariant(), (earlier + amount).toVariant(), card, CurYear, CurMonth};
         if (DataExecute(QStringLiteral("update fix_work set work_month=?,work_sum=? where card=? and copyyear=? "
                                        "and copy_month=?"),
-                        {amount, earlier + amount, card, CurYear, CurMonth}) == 0) {
-            DataExecute(QStringLiteral("insert into fix_work (copyyear,copy_month,card,work_month,work_sum) "
+                        month) == 0) {
+            DataExecute(QStringLiteral("insert into fix_work (work_month,work_sum,card,copyyear,copy_month) "
                                        "values (?,?,?,?,?)"),
-                        {CurYear, CurMonth, card, amount, earlier + amount});
+                        month);
         }
-        DataExecute(QStringLiteral("update fix_work set work_sum=round(work_sum+?,4) where card=? and "
-                                   "cstr(copyyear)||copy_month>?"),
-                    {amount - old, card, period});
-        DataExecute(QStringLiteral("update fix_card set work_sum=(select round(total(work_month),4) from fix_work "
-                                   "where fix_work.card=fix_card.card) where card=?"),
-                    {card});
+        std::vector<std::pair<qint64, Money>> later;
+        DataConn->ForEachRow(QStringLiteral("select rowid,work_sum from fix_work where card=? and "
+                                            "cstr(copyyear)||copy_month>?"),
+                             {card, period},
+                             [&](const RowReader& r) { later.emplace_back(qint64(r.real(0)), workOf(r, 1)); });
+        for (const auto& [row, sum] : later)
+            DataExecute(QStringLiteral("update fix_work set work_sum=? where rowid=?"),
+                        {(sum + amount - old).toVariant(), row});
+        DataExecute(QStringLiteral("update fix_card set work_sum=? where card=?"),
+                    {sumOf(QStringLiteral("select work_month from fix_work where card=?"), {card}).toVariant(), card});
     });
 }
 

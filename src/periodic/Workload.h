@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/Money.h"
+
 namespace zcgl {
 
 // Columns of a workload row: card, name, total workload, the month's workload, the
@@ -18,9 +20,9 @@ std::vector<QStringList> WorkloadRows(const QString& card = QString());
 // nullopt when the typed text may be stored as the month's workload; else the notice.
 std::optional<QString> CheckWorkloadEntry(const QString& typed);
 
-// Stores the month's workload of a card in one transaction: the month's row (made when
+// Stores the month's workload of a card, an exact decimal, in one transaction: the month's row (made when
 // missing) with the running sum, the later months' sums moved by the difference and the
 // card's work_sum recounted from its rows. A fault rolls back and passes as DbError.
-void StoreWorkload(const QString& card, double amount);
+void StoreWorkload(const QString& card, Money amount);
 
 }  // namespace zcgl

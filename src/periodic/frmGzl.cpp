@@ -5,7 +5,6 @@
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
-#include "platform/VbConvert.h"
 #include "shell/Rights.h"
 
 namespace zcgl {
@@ -86,7 +85,7 @@ void frmGzl::dt1_CellEdited(int row, int col)
     if (col != WkMonth)
         return;
     const QString card = dt1->CellText(row, WkCard);
-    const double amount = ParseNumber(dt1->CellText(row, WkMonth).trimmed()).value_or(0);
+    const Money amount = Money::fromText(dt1->CellText(row, WkMonth)).value_or(Money());
     try {
         StoreWorkload(card, amount);
     } catch (const DbError& e) {

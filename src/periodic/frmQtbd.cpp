@@ -24,7 +24,6 @@
 #include "platform/ModalWindow.h"
 #include "platform/Money.h"
 #include "platform/Twips.h"
-#include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 #include "shell/Rights.h"
@@ -356,8 +355,13 @@ void frmQtbd::txtBdje_Change()
         txtBdhyz->setText(txtBdqyz->text());
         return;
     }
-    const auto amount = Money::fromText(typed);
-    if (!amount || !ParseNumber(typed)) {
+    const ParsedMoney amount = Money::fromText(typed);
+    if (amount.beyondEntry()) {
+        MsgBox(AmountTooLargeText(QStringLiteral("变动金额")), vbOKOnly);
+        txtBdje->setFocus();
+        return;
+    }
+    if (!amount) {
         MsgBox(QStringLiteral("请输入数字。"), vbOKOnly);
         txtBdje->setFocus();
         return;

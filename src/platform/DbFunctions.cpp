@@ -75,7 +75,11 @@ void fnCcur(sqlite3_context* ctx, int, sqlite3_value** argv)
     const auto d = numberOf(argv[0]);
     if (!d)
         return typeMismatch(ctx);
-    sqlite3_result_double(ctx, Money::fromDouble(*d).toDouble());
+    try {
+        sqlite3_result_double(ctx, Money::fromDouble(*d).toDouble());
+    } catch (const DbError& e) {
+        resultError(ctx, e.number(), e.description());
+    }
 }
 
 void fnCdbl(sqlite3_context* ctx, int, sqlite3_value** argv)

@@ -1,37 +1,128 @@
 #include "platform/Money.h"
 
+#include <limits>
+
+#include "platform/DbError.h"
 #include "platform/VbConvert.h"
 
 namespace zcgl {
 
 namespace {
 
-// Parses the exact decimal text DecimalText produces ("-12.3456").
-qint64 unitsOfDecimalText(const QString& text)
+[[noreturn]] void overflow() { throw DbError(6, QStringLiteral("溢出。")); }
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The leading number of `s` from `i`: [sign] digits [. digits] [E|D [sign] digits]. With
+// `commas`, a comma between two integer digits is a thousands separator. `end` is where it
+// stops; an exponent without digits is not taken.
+struct NumberScan {
+    bool negative = false;
+    QByteArray digits;        // every digit, without the point
+    qsizetype pointAt = 0;    // digits before the point
+    long exponent = 0;
+    qsizetype end = 0;
+};
+
+std::optional<NumberScan> scanNumber(const QString& s, qsizetype i, bool commas)
 {
-    const bool negative = text.startsWith('-');
-    const QString body = negative ? text.mid(1) : text;
-    const qsizetype dot = body.indexOf('.');
-    const QString whole = dot < 0 ? body : body.left(dot);
-    QString frac = dot < 0 ? QString() : body.mid(dot + 1);
-    frac = frac.leftJustified(4, '0', true);
-    const qint64 units = whole.toLongLong() * Money::Scale + frac.toLongLong();
-    return negative ? -units : units;
+    NumberScan r;
+    const qsizetype n = s.size();
+    if (i < n && (s[i] == u'+' || s[i] == u'-'))
+        r.negative = s[i++] == u'-';
+    while (i < n) {
+        if (isDigit(s[i]))
+            r.digits += char(s[i++].unicode());
+        else if (commas && s[i] == u',' && !r.digits.isEmpty() && i + 1 < n && isDigit(s[i + 1]))
+            ++i;
+        else
+            break;
+    }
+    r.pointAt = r.digits.size();
+    if (i < n && s[i] == u'.') {
+        ++i;
+        while (i < n && isDigit(s[i]))
+            r.digits += char(s[i++].unicode());
+    }
+    if (r.digits.isEmpty())
+        return std::nullopt;
+    r.end = i;
+    if (i < n && (s[i] == u'e' || s[i] == u'E' || s[i] == u'd' || s[i] == u'D')) {
+        qsizetype j = i + 1;
+        bool negative = false;
+        if (j < n && (s[j] == u'+' || s[j] == u'-'))
+            negative = s[j++] == u'-';
+        if (j < n && isDigit(s[j])) {
+            long e = 0;
+            for (; j < n && isDigit(s[j]); ++j)
+                if (e < 100000)   // far beyond any amount; only the direction matters then
+                    e = e * 10 + (s[j].unicode() - u'0');
+            r.exponent = negative ? -e : e;
+            r.end = j;
+        }
+    }
+    return r;
+}
+
+// The scanned number in ten-thousandths, halves away from zero; nullopt when it does not fit.
+std::optional<qint64> unitsOf(const NumberScan& scan)
+{
+    qsizetype first = 0;
+    while (first < scan.digits.size() && scan.digits[first] == '0')
+        ++first;
+    if (first == scan.digits.size())
+        return 0;
+    // Place of the point counted from the first significant digit.
+    const long point = long(scan.pointAt - first) + scan.exponent;
+    if (point > 19)
+        return std::nullopt;
+    const long kept = point + 4;   // significant digits down to the fourth decimal
+    unsigned __int128 units = 0;
+    for (long k = 0; k < kept; ++k) {
+        const qsizetype at = first + k;
+        units = units * 10 + (at < scan.digits.size() ? scan.digits[at] - '0' : 0);
+    }
+    if (kept >= 0 && first + kept < scan.digits.size() && scan.digits[first + kept] >= '5')
+        ++units;
+    if (units > std::numeric_limits<qint64>::max())
+        return std::nullopt;
+    return scan.negative ? -qint64(units) : qint64(units);
+}
+
+ParsedMoney parsed(const std::optional<NumberScan>& scan)
+{
+    if (!scan)
+        return std::nullopt;
+    const auto units = unitsOf(*scan);
+    if (!units)
+        return ParsedMoney::tooLargeNumber();
+    return Money::fromUnits(*units);
 }
 
 }  // namespace
 
 Money Money::fromDouble(double value)
 {
-    return fromUnits(unitsOfDecimalText(DecimalText(value, 4)));
+    const ParsedMoney m = fromText(DecimalText(value, 4));
+    if (!m)
+        overflow();
+    return *m;
 }
 
-std::optional<Money> Money::fromText(const QString& text)
+ParsedMoney Money::fromText(const QString& text)
 {
-    const auto number = ParseNumber(text);
-    if (!number)
+    const QString trimmed = text.trimmed();
+    const auto scan = scanNumber(trimmed, 0, true);
+    if (!scan || scan->end != trimmed.size())
         return std::nullopt;
-    return fromDouble(*number);
+    return parsed(scan);
+}
+
+ParsedMoney Money::fromLeadingText(const QString& text)
+{
+    QString packed = text;
+    packed.remove(u' ').remove(u'\t').remove(u'\n');
+    return parsed(scanNumber(packed, 0, false));
 }
 
 Money Money::fromVariant(const QVariant& value)
@@ -40,9 +131,42 @@ Money Money::fromVariant(const QVariant& value)
         return {};
     if (value.metaType() == QMetaType::fromType<Money>())
         return value.value<Money>();
-    if (value.typeId() == QMetaType::QString)
-        return fromDouble(Val(value.toString()));
+    if (value.typeId() == QMetaType::QString) {
+        const ParsedMoney m = fromLeadingText(value.toString());
+        if (m.tooLarge())
+            overflow();
+        return m.value_or(Money());
+    }
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
+        qint64 units = 0;
+        if (__builtin_mul_overflow(value.toLongLong(), Scale, &units))
+            overflow();
+        return fromUnits(units);
+    }
     return fromDouble(value.toDouble());
+}
+
+Money Money::operator-() const
+{
+    if (units_ == std::numeric_limits<qint64>::min())
+        overflow();
+    return fromUnits(-units_);
+}
+
+Money Money::operator+(Money o) const
+{
+    qint64 sum = 0;
+    if (__builtin_add_overflow(units_, o.units_, &sum))
+        overflow();
+    return fromUnits(sum);
+}
+
+Money Money::operator-(Money o) const
+{
+    qint64 difference = 0;
+    if (__builtin_sub_overflow(units_, o.units_, &difference))
+        overflow();
+    return fromUnits(difference);
 }
 
 Money Money::round2() const
@@ -59,7 +183,24 @@ Money Money::round2() const
 
 QString Money::toText(int decimals) const
 {
-    return DecimalText(toDouble(), decimals);
+    decimals = std::max(decimals, 0);
+    qint64 step = 1;
+    for (int i = decimals; i < 4; ++i)
+        step *= 10;
+    // Rounded in magnitude, so the most negative amount does not overflow.
+    quint64 magnitude = units_ < 0 ? quint64(0) - quint64(units_) : quint64(units_);
+    const quint64 r = magnitude % quint64(step);
+    magnitude -= r;
+    if (2 * r >= quint64(step))
+        magnitude += quint64(step);
+    QString text = QString::number(magnitude / quint64(Scale));
+    if (decimals > 0) {
+        const QString frac = QStringLiteral("%1").arg(magnitude % quint64(Scale), 4, 10, QLatin1Char('0'));
+        text += u'.' + frac.left(decimals).leftJustified(decimals, u'0');
+    }
+    return units_ < 0 && magnitude != 0 ? u'-' + text : text;
 }
+
+QString AmountTooLargeText(const QString& field) { return field + QStringLiteral("超出允许的范围。"); }
 
 }  // namespace zcgl

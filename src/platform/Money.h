@@ -7,18 +7,30 @@
 
 namespace zcgl {
 
+class ParsedMoney;
+
 // An amount of money in ten-thousandths, so sums stay exact; conversions round half
-// away from zero as the program's books expect (3.33335 -> 3.3334).
+// away from zero as the program's books expect (3.33335 -> 3.3334). What does not fit is
+// refused with error 6 ("溢出。"), never wrapped.
 class Money {
 public:
     static constexpr qint64 Scale = 10000;
+    // The amount boxes take 13 places before the point; an amount typed, read or received
+    // stays below this many whole units.
+    static constexpr qint64 EntryLimit = 10'000'000'000'000LL;
 
     constexpr Money() = default;
     static constexpr Money fromUnits(qint64 units) { Money m; m.units_ = units; return m; }
+    // Error 6 when the value is not finite or does not fit.
     static Money fromDouble(double value);
-    // Strict: a number text (blanks and thousands separators allowed) or nothing.
-    static std::optional<Money> fromText(const QString& text);
-    // A database value: Null reads as 0, numbers and number texts as themselves.
+    // Strict and exact: a number text (blanks, thousands separators and an exponent allowed)
+    // or nothing; a number the type cannot hold is nothing too, marked tooLarge().
+    static ParsedMoney fromText(const QString& text);
+    // The leading number of the text, as Val reads it but exactly; a text without one is
+    // nothing, a number the type cannot hold nothing marked tooLarge().
+    static ParsedMoney fromLeadingText(const QString& text);
+    // A database value: Null reads as 0, numbers and number texts as themselves; error 6
+    // when it does not fit.
     static Money fromVariant(const QVariant& value);
 
     qint64 units() const { return units_; }
@@ -29,11 +41,11 @@ public:
     Money round2() const;                          // half away from zero at 2 decimals
     QString toText(int decimals = 2) const;        // "1234.50", no grouping
 
-    Money operator-() const { return fromUnits(-units_); }
-    Money operator+(Money o) const { return fromUnits(units_ + o.units_); }
-    Money operator-(Money o) const { return fromUnits(units_ - o.units_); }
-    Money& operator+=(Money o) { units_ += o.units_; return *this; }
-    Money& operator-=(Money o) { units_ -= o.units_; return *this; }
+    Money operator-() const;
+    Money operator+(Money o) const;
+    Money operator-(Money o) const;
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
     Money operator*(double f) const { return fromDouble(toDouble() * f); }
     Money operator/(double d) const { return fromDouble(toDouble() / d); }
     auto operator<=>(const Money&) const = default;
@@ -41,6 +53,34 @@ public:
 private:
     qint64 units_ = 0;
 };
+
+// A text read as an amount: empty when it holds no number, or a number too large for the
+// type (tooLarge()).
+class ParsedMoney : public std::optional<Money> {
+public:
+    using std::optional<Money>::optional;
+    static ParsedMoney tooLargeNumber()
+    {
+        ParsedMoney p;
+        p.tooLarge_ = true;
+        return p;
+    }
+    bool tooLarge() const { return tooLarge_; }
+    // A number beyond the type, or whose magnitude reaches `wholeUnits`.
+    bool beyond(qint64 wholeUnits) const
+    {
+        const qint64 limit = wholeUnits * Money::Scale;
+        return tooLarge_ || (has_value() && (value().units() >= limit || value().units() <= -limit));
+    }
+    // A number beyond the type or beyond the 13 places of the amount boxes.
+    bool beyondEntry() const { return beyond(Money::EntryLimit); }
+
+private:
+    bool tooLarge_ = false;
+};
+
+// The notice for an amount too large for its field, naming the field: "原值超出允许的范围。"
+QString AmountTooLargeText(const QString& field);
 
 }  // namespace zcgl
 

@@ -134,6 +134,8 @@ TEST_F(FrmBBpBfBsTest, ChecksStopTheSaveInTheirOrderWithTheFieldAtFault)
          "请选择单位", -1, -1},
         {"quantity 0 on the second line", [](FrmBBpBfBs& w) { putLine(w, 3, "铣床", "", "5", "5"); }, "请录入数量", 3, 4},
         {"no amount", [](FrmBBpBfBs& w) { putLine(w, 3, "铣床", "1", "", "0"); }, "请录入金额", 3, 6},
+        {"an amount beyond a double is too large, not missing",
+         [](FrmBBpBfBs& w) { putLine(w, 3, "铣床", "1", "", QString(2000, u'9')); }, "金额超出允许的范围。", 3, 6},
         {"no lines", [](FrmBBpBfBs& w) { for (int c = 0; c < 7; ++c) w.VfgSJ->setTextMatrix(2, c, ""); },
          "请录入明细数据！", 3, 0},
     };

@@ -101,6 +101,10 @@ TEST_F(AddBillStore, LineChecks)
         {line(1, "电脑", "1", "10", "0.00"), "请录入金额", 6},
         {line(1, "电脑", "1", "10", "1000000000000"), "金额不能超过12位整数！", 6},
         {line(1, "电脑", "1", "9999999999999", "10"), "单价不能超过12位整数！", 5},
+        // Beyond a double: read as 0 they passed for a missing amount.
+        {line(1, "电脑", "1", QString(2000, u'9'), QString(2000, u'9')), "单价不能超过12位整数！", 5},
+        {line(1, "电脑", "1", "10", QString(2000, u'9')), "金额不能超过12位整数！", 6},
+        {line(1, "电脑", "1", "10", "-1e400"), "金额不能超过12位整数！", 6},
     };
     for (const auto& c : cases) {
         const BillCheck fault = CheckAddBillLines({line(1, "好的"), [&] { auto l = c.l; l.gridRow = 2; return l; }()});

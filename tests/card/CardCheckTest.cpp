@@ -56,6 +56,13 @@ TEST_F(CardCheckTest, FirstFailingTestInOrder)
         {[](CardForm& f) { f.used.clear(); }, "请选择使用情况！", "cboUsed", 0},
         {[](CardForm& f) { f.num = "0"; }, "数量不得为零！", "txt_num", 0},
         {[](CardForm& f) { f.dj = "0.00"; }, "单价不能为0或空", "TxtDj", 0},
+        {[](CardForm& f) { f.dj = "10000000000000"; }, "单价超出允许的范围。", "TxtDj", 0},
+        {[](CardForm& f) { f.value0 = "1e15"; }, "原值超出允许的范围。", "Txt_value", 1},
+        {[](CardForm& f) { f.value0 = QString(2000, u'9'); }, "原值超出允许的范围。", "Txt_value", 1},
+        {[](CardForm& f) { f.monthValue = "-1e308"; }, "现值超出允许的范围。", "txt_month_value", 1},
+        {[](CardForm& f) { f.dec0 = "922337203685477"; }, "期初折旧超出允许的范围。", "txtdec", 1},
+        {[](CardForm& f) { f.method = Workload; f.znum = "1e20"; }, "总工作量超出允许的范围。", "TxtZnum", 1},
+        {[](CardForm& f) { f.method = Workload; f.lnum = "1e14"; }, "累计工作量超出允许的范围。", "Txtlnum", 1},
         {[](CardForm& f) { f.value0 = "0"; }, "原值不得为零！", "Txt_value", 1},
         {[](CardForm& f) { f.method = Workload; f.numUnit.clear(); }, "折旧单位不能为空", "TxtnumUnit", 1},
         {[](CardForm& f) { f.ljDec = "2000"; }, "现值应大于累计折旧值！", "txtdec", 1},
@@ -76,6 +83,8 @@ TEST_F(CardCheckTest, FirstFailingTestInOrder)
 TEST_F(CardCheckTest, EdgesThatPass)
 {
     EXPECT_TRUE(passes([](CardForm& f) { f.rzDate.clear(); f.qyDate.clear(); }));
+    EXPECT_TRUE(passes([](CardForm& f) { f.dj = "9999999999999.99"; }));
+    EXPECT_TRUE(passes([](CardForm& f) { f.znum = "1e20"; }));   // no workload box under this method
     EXPECT_TRUE(passes([](CardForm& f) { f.jkDate = "2007-05-01"; }));
     EXPECT_TRUE(passes([](CardForm& f) { f.jkDate = "2007-05-31"; }));
     EXPECT_TRUE(passes([](CardForm& f) { f.method = NoDepr; f.year = "0"; f.lnum = "9"; }));

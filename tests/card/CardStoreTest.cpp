@@ -123,6 +123,39 @@ TEST_F(CardStoreTest, DuplicateNumberStoresNothing)
     EXPECT_EQ(count("SELECT count(*) FROM fix_att"), 0);
 }
 
+TEST_F(CardStoreTest, AnAmountBeyondTheBoxesIsRefusedNamingItsFieldNotWrapped)
+{
+    struct Case {
+        QString value0;
+        const char* refusal;   // nullptr: saved
+    };
+    const Case cases[] = {
+        {"1e15", "原值超出允许的范围。"},
+        {"1e308", "原值超出允许的范围。"},
+        {"-922337203685478", "原值超出允许的范围。"},
+        {"10000000000000", "原值超出允许的范围。"},
+        {"9999999999999.99", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value0.toStdString());
+        exec("DELETE FROM fix_card");
+        exec("DELETE FROM fix_change");
+        CardForm f = newCard();
+        f.value0 = f.monthValue = c.value0;
+        dialogs_.clear();
+        if (!c.refusal) {
+            ASSERT_EQ(SaveCardData(f, newContext()), SaveResult::Saved);
+            EXPECT_EQ(scalar("SELECT Value0 FROM fix_card").toDouble(), 9999999999999.99);
+            continue;
+        }
+        dialogs_.answer(vbOK);
+        EXPECT_EQ(SaveCardData(f, newContext()), SaveResult::Failed);
+        EXPECT_EQ(dialogs_.last().text, QString::fromUtf8(c.refusal));
+        EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM fix_change"), 0);
+    }
+}
+
 TEST_F(CardStoreTest, RepairRowErrorRollsTheCardBack)
 {
     exec("CREATE TRIGGER no_repairs BEFORE INSERT ON fix_repair BEGIN SELECT RAISE(ABORT, 'refused'); END");

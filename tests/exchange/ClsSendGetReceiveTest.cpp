@@ -201,6 +201,8 @@ TEST_F(ReceiveTest, CraftedPackagesAreRefusedBeforeAnyWriteOrReceivedWhole)
         {"too many rows", with(19, "datacount=40000"), "p.ini", "表BBpBfBs的行数有误"},
         {"unconvertible", with(20, "RsHd1=11,BFBp200700001,two,a,2007-05-01 "), "p.ini",
          "表BBpBfBs第1行：列Attis的值“two”不能转换"},
+        {"number beyond the amount boxes", with(20, "RsHd1=11,BFBp200700001,1e15,a,2007-05-01 "), "p.ini",
+         "表BBpBfBs第1行：列Attis的值超出允许的范围。"},
         {"bad date", with(20, "RsHd1=11,BFBp200700001,2,a,2007-13-01 "), "p.ini",
          "表BBpBfBs第1行：列Date4的值“2007-13-01”不能转换"},
         {"quote in a value", with(20, "RsHd1=11,BFBp200700001,2,O'Brien');drop table x;--,2007-05-01 "), "p.ini", ""},

@@ -32,10 +32,10 @@ DeprInput inputOf(const Card& c)
     in.addDate = c.added;
     in.year = c.year;
     in.month = c.month;
-    in.workTotal = c.workTotal;
-    in.bRegWork = c.bRegWork;
-    in.workMonth = c.workMonth;
-    in.workSum = c.workSum;
+    in.workTotal = Money::fromDouble(c.workTotal);
+    in.bRegWork = Money::fromDouble(c.bRegWork);
+    in.workMonth = Money::fromDouble(c.workMonth);
+    in.workSum = Money::fromDouble(c.workSum);
     return in;
 }
 
@@ -120,6 +120,36 @@ TEST(CalcMonthDeprTest, ExactHalfCentsRoundAwayFromZero)
     }
 }
 
+TEST(CalcMonthDeprTest, TheMonthAWorkloadTotalIsReachedIsDecidedExactly)
+{
+    struct Case {
+        const char* name;
+        double total, registered, sum;
+        const char* amount;   // the month's 100.1 units; nullptr: skipped
+    };
+    // Binary sums put 4721.7 + 1629.6 a hair below 6351.3, and 100.1 three times below 300.3.
+    const Case cases[] = {
+        {"registered and entered reach the total", 6351.3, 4721.7, 1629.6, nullptr},
+        {"a tenth below the total", 6351.3, 4721.7, 1629.5, "100.10"},
+        {"a ten-thousandth below the total", 6351.3, 4721.7, 1629.5999, "100.10"},
+        {"past the total", 6351.3, 4721.7, 1629.7, nullptr},
+        {"three months of 100.1 reach 300.3", 300.3, 0, 100.1 + 100.1 + 100.1, nullptr},
+        {"two months of 100.1 do not", 300.3, 0, 100.1 + 100.1, "100.10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A value equal to the total makes a unit of work worth 1.00.
+        const Card card{c.name, "工作量法", c.total, 0, 0, 0, Mar2004, 2005, 1, c.total, c.registered, 100.1, c.sum};
+        const DeprResult r = CalcMonthDepr(inputOf(card));
+        if (!c.amount) {
+            EXPECT_EQ(r.status, Status::Skipped);
+            continue;
+        }
+        ASSERT_EQ(r.status, Status::Depreciated);
+        EXPECT_EQ(r.amount.toText(2), QString::fromUtf8(c.amount));
+    }
+}
+
 TEST(CalcMonthDeprTest, SumOfYearsRoundsTheRemainingYearsToEven)
 {
     // 66 months: 5.5 years left in the first year round to 6, 4.5 in the second to 4.
@@ -158,7 +188,7 @@ TEST(CalcMonthDeprTest, FailuresOfMissingFiguresAndZeroLife)
         {"no life", "年数总和法", [](DeprInput& in) { in.yearTotal.reset(); }, Status::MissingFigure},
         {"no value", "工作量法", [](DeprInput& in) { in.value0.reset(); }, Status::MissingFigure},
         {"no accumulated", "自定义", [](DeprInput& in) { in.dec.reset(); }, Status::MissingFigure},
-        {"workload total 0 skips", "工作量法", [](DeprInput& in) { in.workTotal = 0; }, Status::Skipped},
+        {"workload total 0 skips", "工作量法", [](DeprInput& in) { in.workTotal = Money(); }, Status::Skipped},
         {"no value without depreciation", "不计提折旧", [](DeprInput& in) { in.value0.reset(); }, Status::Skipped},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "PeriodicFixture.h"
+#include "periodic/DeprAmount.h"
 #include "platform/VbConvert.h"
 #include "platform/VbFormat.h"
 
@@ -33,7 +34,7 @@ TEST_F(DeprListTest, RatesByMethodWithoutInfinity)
     };
     const Case cases[] = {
         {"平均年限法", 5, 120, "2007-01-01", 2007, 5, "0.7917"},
-        {"年数总和法", 0, 60, "2005-07-10", 2007, 6, "2.2222"},
+        {"年数总和法", 0, 60, "2005-07-10", 2007, 6, "2.2200"},   // the run's rate, to four places
         {"双倍余额递减法", 0, 120, "2007-01-01", 2007, 5, "1.6667"},
         {"工作量法", 5, 120, "2007-01-01", 2007, 5, "0.0000"},
         {"不计提折旧", 5, 120, "2007-01-01", 2007, 5, "0.0000"},
@@ -43,6 +44,38 @@ TEST_F(DeprListTest, RatesByMethodWithoutInfinity)
     for (const Case& c : cases)
         EXPECT_EQ(DecimalText(MonthlyDeprRate(c.method, c.ratio, c.life, c.added, c.year, c.month), 4), c.rate)
             << c.method.toStdString() << c.life;
+}
+
+TEST_F(DeprListTest, SumOfYearsShowsTheRateTheRunApplies)
+{
+    struct Case {
+        int life;
+        QDate added;
+        int year, month;
+        const char* amount;   // the run's month of 10000 at no salvage: the rate in hundredths of a percent
+    };
+    const Case cases[] = {
+        {66, QDate(2004, 3, 15), 2004, 4, "280.00"},   // 5.5 years left count as 6
+        {66, QDate(2004, 3, 15), 2005, 3, "186.00"},   // 4.5 as 4
+        {30, QDate(2006, 1, 10), 2007, 1, "381.00"},   // 1.5 as 2
+        {60, QDate(2005, 7, 10), 2007, 6, "222.00"},   // 4 / 15 / 12 to four places
+        {60, QDate(2004, 3, 15), 2009, 3, "0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        DeprInput in;
+        in.method = QStringLiteral("年数总和法");
+        in.value0 = Money::fromDouble(10000);
+        in.dec0 = in.dec = Money();
+        in.salRatio = 0;
+        in.yearTotal = c.life;
+        in.addDate = c.added;
+        in.year = c.year;
+        in.month = c.month;
+        EXPECT_EQ(CalcMonthDepr(in).amount.toText(2), c.amount);
+        const double listed = MonthlyDeprRate(in.method, 0, c.life, c.added.toString(Qt::ISODate), c.year, c.month);
+        EXPECT_EQ(Money::fromDouble(listed * 100).toText(2), c.amount);
+    }
 }
 
 TEST_F(DeprListTest, TheListSumsEarlierMonthsTextuallyAndTotalsTheColumns)

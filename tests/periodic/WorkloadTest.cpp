@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PeriodicFixture.h"
+#include "periodic/DeprRun.h"
 
 namespace zcgl::test {
 
@@ -43,6 +44,27 @@ TEST_F(WorkloadTest, StoringAndLoweringMovesTheMonthTheLaterMonthsAndTheCard)
     EXPECT_EQ(scalar("SELECT work_sum FROM fix_card WHERE card = 'W1'").toDouble(), 42);
 }
 
+TEST_F(WorkloadTest, TenthsAddUpExactlySoTheMonthTheTotalIsReachedTakesNoRow)
+{
+    addCard({.card = "T1", .method = "工作量法", .value0 = 30030, .ratio = 0, .added = "2007-01-10"});
+    exec("UPDATE fix_card SET work_total = 300.3, b_reg_work = 0, work_sum = 0 WHERE card = 'T1'");
+    for (const char* month : {"04", "05", "06"}) {
+        CurMonth = month;
+        StoreWorkload("T1", *Money::fromText("100.1"));
+    }
+    EXPECT_EQ(dump("fix_work", "copy_month", "copy_month, work_sum", "card = 'T1'"), "04|100.1\n05|200.2\n06|300.3");
+    EXPECT_EQ(scalar("SELECT work_sum FROM fix_work WHERE card = 'T1' AND copy_month = '06'").toDouble(), 300.3);
+    EXPECT_EQ(scalar("SELECT work_sum FROM fix_card WHERE card = 'T1'").toDouble(), 300.3);
+
+    // 100.00 a unit: May takes its 100.1 units; in June the total is used up.
+    for (const char* month : {"05", "06"}) {
+        CurMonth = month;
+        ASSERT_EQ(RunDepreciation(), DeprRunOutcome::Done);
+    }
+    EXPECT_EQ(dump("fix_change", "copy_month", "copy_month, a_chan_info", "card = 'T1' AND add_flag = 'g'"),
+              "05|10010.00");
+}
+
 TEST_F(WorkloadTest, EntriesAreCheckedBeforeTheyAreStored)
 {
     struct Case {
@@ -56,6 +78,8 @@ TEST_F(WorkloadTest, EntriesAreCheckedBeforeTheyAreStored)
         {"abc", QStringLiteral("请输入数字")},
         {"", QStringLiteral("请输入数字")},
         {"12.5", std::nullopt},
+        {"10000000000.0001", QStringLiteral("数据太大,输入的数据无效！")},
+        {"1e400", QStringLiteral("数据太大,输入的数据无效！")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckWorkloadEntry(c.typed), c.notice) << c.typed.toStdString();

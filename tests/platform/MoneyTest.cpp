@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "platform/DbError.h"
 #include "platform/Money.h"
 
 using namespace zcgl;
@@ -34,4 +39,94 @@ TEST(Money, ReadsDatabaseValuesAndText)
     EXPECT_EQ(Money::fromVariant(QVariant(7LL)), Money::fromDouble(7));
     EXPECT_EQ(Money::fromText(QStringLiteral(" 1,234.56 ")), Money::fromDouble(1234.56));
     EXPECT_FALSE(Money::fromText(QStringLiteral("12元")).has_value());
+}
+
+TEST(Money, ReadsTextExactlyAndTellsWhatDoesNotFit)
+{
+    struct Case {
+        QString text;
+        std::optional<qint64> units;   // nullopt: no amount
+        bool tooLarge;
+        bool beyondEntry;
+    };
+    const QString manyDigits = QString(2000, u'9');
+    const Case cases[] = {
+        {"123456789012.34565", 1234567890123457, false, false},   // a double has 15 digits
+        {"9999999999999.99", 99999999999999900, false, false},
+        {"10000000000000", 100000000000000000, false, true},
+        {"922337203685477.5807", std::numeric_limits<qint64>::max(), false, true},
+        {"-922337203685477.5807", -std::numeric_limits<qint64>::max(), false, true},
+        {"922337203685477.5808", std::nullopt, true, true},
+        {"922337203685477.58075", std::nullopt, true, true},   // rounds up past the top
+        {"1e15", std::nullopt, true, true},
+        {"1e308", std::nullopt, true, true},
+        {"-1E16", std::nullopt, true, true},
+        {manyDigits, std::nullopt, true, true},
+        {"0." + manyDigits, 10000, false, false},
+        {"1.5e-4", 2, false, false},
+        {"-0.00005", -1, false, false},
+        {"0.000049999", 0, false, false},
+        {"12.5D2", 12500000, false, false},
+        {" 1,234.56 ", 12345600, false, false},
+        {"12元", std::nullopt, false, false},
+        {"", std::nullopt, false, false},
+        {"1e", std::nullopt, false, false},
+    };
+    for (const Case& c : cases) {
+        const ParsedMoney m = Money::fromText(c.text);
+        EXPECT_EQ(m.has_value(), c.units.has_value()) << c.text.left(40).toStdString();
+        if (m && c.units)
+            EXPECT_EQ(m->units(), *c.units) << c.text.left(40).toStdString();
+        EXPECT_EQ(m.tooLarge(), c.tooLarge) << c.text.left(40).toStdString();
+        EXPECT_EQ(m.beyondEntry(), c.beyondEntry) << c.text.left(40).toStdString();
+    }
+    EXPECT_EQ(Money::fromLeadingText(QStringLiteral("1 2.5元"))->units(), 125000);
+    EXPECT_TRUE(Money::fromLeadingText(QStringLiteral("1e15元")).tooLarge());
+}
+
+TEST(Money, RefusesWhatOverflowsInsteadOfWrapping)
+{
+    const Money top = Money::fromUnits(std::numeric_limits<qint64>::max());
+    const Money bottom = Money::fromUnits(std::numeric_limits<qint64>::min());
+    const std::function<Money()> refused[] = {
+        [&] { return top + Money::fromUnits(1); },
+        [&] { return bottom - Money::fromUnits(1); },
+        [&] { Money m = top; return m += top; },
+        [&] { return -bottom; },
+        [&] { return top * 2; },
+        [] { return Money::fromDouble(1e15); },
+        [] { return Money::fromDouble(1e308); },
+        [] { return Money::fromDouble(-1e300); },
+        [] { return Money::fromDouble(std::nan("")); },
+        [] { return Money::fromVariant(QVariant(QStringLiteral("1e16"))); },
+        [] { return Money::fromVariant(QVariant(qint64(1) << 62)); },
+    };
+    for (std::size_t i = 0; i < std::size(refused); ++i) {
+        try {
+            const Money m = refused[i]();
+            ADD_FAILURE() << "case " << i << " gave " << m.units();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.number(), 6) << "case " << i;
+        }
+    }
+    EXPECT_EQ((bottom + top).units(), -1);
+    EXPECT_EQ(Money::fromDouble(922337203685477.0).units(), 9223372036854770000);
+}
+
+TEST(Money, WritesItsOwnDigits)
+{
+    const std::tuple<qint64, int, QString> cases[] = {
+        {std::numeric_limits<qint64>::max(), 4, "922337203685477.5807"},
+        {std::numeric_limits<qint64>::max(), 2, "922337203685477.58"},
+        {std::numeric_limits<qint64>::min(), 2, "-922337203685477.58"},
+        {std::numeric_limits<qint64>::min(), 0, "-922337203685478"},
+        {26750, 2, "2.68"},
+        {-26750, 2, "-2.68"},
+        {-49, 2, "0.00"},
+        {-50, 2, "-0.01"},
+        {5, 6, "0.000500"},
+    };
+    for (const auto& [units, decimals, text] : cases)
+        EXPECT_EQ(Money::fromUnits(units).toText(decimals), text) << units << " " << decimals;
+    EXPECT_EQ(AmountTooLargeText(QStringLiteral("原值")), QStringLiteral("原值超出允许的范围。"));
 }
