@@ -266,7 +266,7 @@ void ApprovalFrame::AddGrids(int top, int gridHeight)
     VfgSum = new FlexGrid(body_);
     const int sumRows = int(kind_.totalCaptions.size());
     PlaceControl(VfgSum, body_, QStringLiteral("VfgSum"), 240, top + gridHeight, 11385, 300 * sumRows + 30);
-    connect(VfgSJ, &FlexGrid::CellChanged, this, [this](int, int col) { cellChanged(col); });
+    connect(VfgSJ, &FlexGrid::CellChanged, this, [this](int row, int col) { cellChanged(row, col); });
     connect(VfgSJ, &FlexGrid::AfterUserResize, this, [this] { SetBpSumGrid(); });
     VfgSJ->setBeforeEdit([this](int row, int col, bool& cancel) { beforeEdit(row, col, cancel); });
     VfgSJ->setAfterEdit([this](int row, int col) { afterEdit(row, col); });
@@ -556,6 +556,12 @@ void ApprovalFrame::SetBpGrid()
 
 void ApprovalFrame::SetBpSumGrid()
 {
+    // The captions sit under the class column, which is made wide enough to show them whole.
+    int captions = 0;
+    for (const QString& c : kind_.totalCaptions)
+        captions = std::max(captions, VfgSum->TextFitWidth(c));
+    if (VfgSJ->columnWidth(0) < captions)
+        VfgSJ->setColumnWidth(0, captions);
     VfgSum->resize(VfgSJ->width(), VfgSum->height());
     VfgSum->setColumnWidth(0, VfgSJ->columnWidth(0));
     int rest = 0;
@@ -594,8 +600,11 @@ void ApprovalFrame::afterEdit(int row, int col)
     AmountsAfterEdit(row, col);
 }
 
-void ApprovalFrame::cellChanged(int col)
+void ApprovalFrame::cellChanged(int row, int col)
 {
+    // A class name or a quantity with its decimals shows whole, not cut or wrapped.
+    if (VfgSJ->FitColumnToCell(row, col))
+        SetBpSumGrid();
     if (Tagged(VfgSJ))
         return;
     MarkChanged();
@@ -1159,6 +1168,7 @@ void ApprovalFrame::BpWidthsFromCell()
     if (CellWorkbook* book = Template())
         for (int c = 0; c < VfgSJ->Cols(); ++c)
             VfgSJ->setColWidth(c, PixelsToTwips(book->GetColWidth(c + 1, 0), TwipsPerPixel));
+    SetBpSumGrid();
 }
 
 void ApprovalFrame::BpWidthsToCell()

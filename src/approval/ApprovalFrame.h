@@ -166,7 +166,7 @@ private:
     QString totalText(double total) const;
     void beforeEdit(int row, int col, bool& cancel);
     void afterEdit(int row, int col);
-    void cellChanged(int col);
+    void cellChanged(int row, int col);
     void resetDetailRows();
     void syncList();
     void sendBill();

@@ -149,6 +149,9 @@ frmCreatCard::frmCreatCard(QWidget* parent) : QDialog(parent)
     VSFlexGrid1->setEditable(true);
     VSFlexGrid1->setBeforeEdit([this](int row, int col, bool& cancel) { cancel = !cellEditable(row, col); });
     connect(VSFlexGrid1, &QTableWidget::cellClicked, this, [this] { VSFlexGrid1_Click(); });
+    // A department, use or source chosen later shows whole as well.
+    connect(VSFlexGrid1, &FlexGrid::CellChanged, VSFlexGrid1,
+            [this](int row, int col) { VSFlexGrid1->FitColumnToCell(row, col); });
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -229,7 +232,6 @@ void frmCreatCard::fillGrid(const BillRows& rows)
     for (int i = 0; i < int(rows.size()); ++i)
         for (int c = 0; c < BillCol::Count; ++c)
             VSFlexGrid1->setTextMatrix(i + 1, c, rows[i][c]);
-    VSFlexGrid1->FitColumns();
     VSFlexGrid1->setUpdatesEnabled(true);
 }
 

@@ -27,7 +27,7 @@ double penWidth(int style)
     }
 }
 
-std::vector<int> repeatedRows(int first, int last, int rows)
+std::vector<int> repeatedSpan(int first, int last, int rows)
 {
     std::vector<int> out;
     if (first > 0)
@@ -143,29 +143,44 @@ CellPageLayout LayoutCellPages(const CellWorkbook& book, int sheet, double areaW
 {
     CellPageLayout layout;
     const double twips = CellTwipsPerPixel(book, sheet);
+    const CellWorkbook::Page page = book.GetPage(sheet);
+    auto width = [&](int c) { return book.IsColHidden(c, sheet) ? 0.0 : book.GetColWidth(c, sheet) * twips; };
+    std::vector<int> left;
+    double leftWidth = 0;
+    for (int c : repeatedSpan(page.leftFirst, page.leftLast, book.GetCols(sheet)))
+        if (width(c) > 0) {
+            left.push_back(c);
+            leftWidth += width(c);
+        }
     std::vector<int> band;
     double used = 0;
+    bool any = false;   // the band holds a column of its own, not only repeats
     for (int c = 1; c < book.GetCols(sheet); ++c) {
-        const double w = book.GetColWidth(c, sheet) * twips;
-        if (book.IsColHidden(c, sheet) || w <= 0)
+        const double w = width(c);
+        if (w <= 0)
             continue;
-        if (!band.empty() && used + w > areaWidth) {
+        if (any && used + w > areaWidth) {
             layout.bands.push_back(band);
             band.clear();
             used = 0;
+            any = false;
+            if (!left.empty() && c > left.back() && leftWidth + w <= areaWidth) {
+                band = left;
+                used = leftWidth;
+            }
         }
         band.push_back(c);
         used += w;
+        any = true;
     }
     if (!band.empty() || layout.bands.empty())
         layout.bands.push_back(band);
 
     const int rows = book.GetRows(sheet);
-    const CellWorkbook::Page page = book.GetPage(sheet);
     auto height = [&](int r) { return book.GetRowHeight(r, sheet) * twips; };
-    const std::vector<int> bottom = repeatedRows(page.bottomFirst, page.bottomLast, rows);
+    const std::vector<int> bottom = repeatedSpan(page.bottomFirst, page.bottomLast, rows);
     std::vector<int> top;
-    for (int r : repeatedRows(page.topFirst, page.topLast, rows))
+    for (int r : repeatedSpan(page.topFirst, page.topLast, rows))
         if (std::find(bottom.begin(), bottom.end(), r) == bottom.end())
             top.push_back(r);
     double bottomHeight = 0, topHeight = 0;
@@ -205,14 +220,25 @@ CellPageLayout LayoutCellPages(const CellWorkbook& book, int sheet, double areaW
 void DrawCellSheet(const CellWorkbook& book, int sheet, PrintSurface& surface)
 {
     const CellWorkbook::Page page = book.GetPage(sheet);
+    const double twips = CellTwipsPerPixel(book, sheet);
     surface.SetPaperSize(page.paper);
     surface.SetOrientation(page.orientation);
     const double left = page.marginLeft * TwipsPerMillimetre;
     const double top = page.marginTop * TwipsPerMillimetre;
-    const double width = surface.PageWidth() - left - page.marginRight * TwipsPerMillimetre;
+    const auto areaWidth = [&] { return surface.PageWidth() - left - page.marginRight * TwipsPerMillimetre; };
+    // A sheet too wide for a portrait page is turned rather than cut into more bands, unless
+    // the user chose how the page lies.
+    if (page.orientation == 0 && !page.orientationChosen) {
+        double sheetWidth = 0;
+        for (int c = 1; c < book.GetCols(sheet); ++c)
+            if (!book.IsColHidden(c, sheet))
+                sheetWidth += book.GetColWidth(c, sheet) * twips;
+        if (sheetWidth > areaWidth())
+            surface.SetOrientation(1);
+    }
+    const double width = areaWidth();
     const double height = surface.PageHeight() - top - page.marginBottom * TwipsPerMillimetre;
     const CellPageLayout layout = LayoutCellPages(book, sheet, width, height);
-    const double twips = CellTwipsPerPixel(book, sheet);
 
     surface.StartDoc();
     if (!surface.Printing())

@@ -175,6 +175,8 @@ CellPageSetupDialog::CellPageSetupDialog(const CellWorkbook::Page& page, int she
     NameControl(portrait_, "optOrientation", 0);
     NameControl(landscape_, "optOrientation", 1);
     (page.orientation == 1 ? landscape_ : portrait_)->setChecked(true);
+    for (QRadioButton* b : {portrait_, landscape_})
+        connect(b, &QRadioButton::clicked, this, [this] { orientationChosen_ = true; });
     auto* orientation = new QHBoxLayout;
     orientation->addWidget(portrait_);
     orientation->addWidget(landscape_);
@@ -238,6 +240,7 @@ CellWorkbook::Page CellPageSetupDialog::Value() const
     CellWorkbook::Page p = page_;
     p.paper = paper_->currentData().toInt();
     p.orientation = landscape_->isChecked() ? 1 : 0;
+    p.orientationChosen = page_.orientationChosen || orientationChosen_ || p.orientation != page_.orientation;
     p.marginLeft = margins_[0]->value();
     p.marginTop = margins_[1]->value();
     p.marginRight = margins_[2]->value();

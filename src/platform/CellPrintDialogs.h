@@ -64,6 +64,7 @@ private:
     QComboBox* paper_;
     QRadioButton* portrait_;
     QRadioButton* landscape_;
+    bool orientationChosen_ = false;
     QDoubleSpinBox* margins_[4];
     QCheckBox* centre_;
     QSpinBox* scale_;

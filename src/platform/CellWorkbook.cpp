@@ -712,6 +712,15 @@ void CellWorkbook::SetPrintBottomTitle(int first, int last, int sheet)
     }
 }
 
+void CellWorkbook::SetPrintLeftTitle(int first, int last, int sheet)
+{
+    if (Sheet* s = sheetAt(sheet)) {
+        s->page.leftFirst = first > 0 && last >= first ? first : 0;
+        s->page.leftLast = first > 0 && last >= first ? last : 0;
+        touch();
+    }
+}
+
 void CellWorkbook::Recalculate() { touch(); }
 
 void CellWorkbook::ReplaceFormulasWithText(const CellWorkbook* shown)
@@ -881,13 +890,12 @@ void CellWorkbook::moveFormulas(int sheet, bool rows, int first, int count)
             merges.append(m);
     }
     s.merges = merges;
-    if (rows) {
-        for (auto span : {std::pair(&s.page.topFirst, &s.page.topLast),
-                          std::pair(&s.page.bottomFirst, &s.page.bottomLast)}) {
-            if (*span.first > 0 && !moveSpan(*span.first, *span.second, first, count))
-                *span.first = *span.second = 0;
-        }
-    }
+    const auto spans = rows ? std::vector{std::pair(&s.page.topFirst, &s.page.topLast),
+                                          std::pair(&s.page.bottomFirst, &s.page.bottomLast)}
+                            : std::vector{std::pair(&s.page.leftFirst, &s.page.leftLast)};
+    for (auto span : spans)
+        if (*span.first > 0 && !moveSpan(*span.first, *span.second, first, count))
+            *span.first = *span.second = 0;
 }
 
 void CellWorkbook::InsertRow(int first, int count, int sheet)
@@ -1183,11 +1191,13 @@ QByteArray CellWorkbook::ToCll() const
         QJsonObject page{
             {"paper", p.paper},
             {"orientation", p.orientation},
+            {"orientationChosen", p.orientationChosen},
             {"margins", QJsonArray{p.marginLeft, p.marginTop, p.marginRight, p.marginBottom}},
             {"centre", p.centre},
             {"scale", p.scale},
             {"topRows", QJsonArray{p.topFirst, p.topLast}},
             {"bottomRows", QJsonArray{p.bottomFirst, p.bottomLast}},
+            {"leftCols", QJsonArray{p.leftFirst, p.leftLast}},
         };
         out += "      \"page\": " + compact(page) + ",\n";
         out += "      \"cells\": [";
@@ -1276,6 +1286,7 @@ bool CellWorkbook::FromCll(const QByteArray& data, QString* error)
         Page& p = s->page;
         p.paper = po.value("paper").toInt(p.paper);
         p.orientation = po.value("orientation").toInt(p.orientation) == 1 ? 1 : 0;
+        p.orientationChosen = po.value("orientationChosen").toBool();
         const QJsonArray margins = po.value("margins").toArray();
         if (margins.size() == 4) {
             p.marginLeft = margins[0].toDouble();
@@ -1294,6 +1305,11 @@ bool CellWorkbook::FromCll(const QByteArray& data, QString* error)
         if (bottom.size() == 2 && bottom[0].toInt() > 0 && bottom[1].toInt() >= bottom[0].toInt()) {
             p.bottomFirst = bottom[0].toInt();
             p.bottomLast = bottom[1].toInt();
+        }
+        const QJsonArray left = po.value("leftCols").toArray();
+        if (left.size() == 2 && left[0].toInt() > 0 && left[1].toInt() >= left[0].toInt()) {
+            p.leftFirst = left[0].toInt();
+            p.leftLast = left[1].toInt();
         }
         for (const QJsonValue& cv : so.value("cells").toArray()) {
             const QJsonObject co = cv.toObject();

@@ -45,18 +45,20 @@ namespace zcgl {
 //       "colWidths": [80, 72, ...], "rowHeights": [45, 20, ...],   pixels, from column/row 1
 //       "hiddenCols": [3],
 //       "merges": ["A1:F1", "C2:C3"],
-//       "page": {"paper": 9, "orientation": 0, "margins": [20, 20, 20, 20],
-//                "centre": false, "scale": 100, "topRows": [1, 3], "bottomRows": [0, 0]},
+//       "page": {"paper": 9, "orientation": 0, "orientationChosen": false,
+//                "margins": [20, 20, 20, 20], "centre": false, "scale": 100,
+//                "topRows": [1, 3], "bottomRows": [0, 0], "leftCols": [1, 1]},
 //       "cells": [
 //         {"at": "A1", "text": "资产情况表", "align": 36, "font": {"size": 20}},
 //         {"at": "B4", "number": 12.5, "format": "#,##0.00", "borders": [2, 2, 2, 2]},
 //         {"at": "B5", "formula": "SUM(B2:B4)", "mark": "x", "input": 5, "textStyle": 2}
 //       ] } ] }
 // paper is the printers' standard paper-size code (9 A4), orientation 0 portrait and 1
-// landscape, margins left, top, right, bottom in millimetres, scale a percentage; topRows
-// and bottomRows are the first and last rows repeated at the top and at the bottom of every
-// printed page ([0, 0]: none); borders are left, top, right, bottom. Only cells with
-// something in them are written, one a line, row by row; keys left out take their defaults.
+// landscape (orientationChosen: the user set it, so a wide sheet is not turned), margins
+// left, top, right, bottom in millimetres, scale a percentage; topRows and bottomRows are
+// the first and last rows repeated at the top and at the bottom of every printed page, and
+// leftCols the columns repeated at the left of every page ([0, 0]: none); borders are
+// left, top, right, bottom. Only cells with something in them are written, one a line, row by row; keys left out take their defaults.
 // Files are read and written whole: nothing is held open between calls.
 class CellWorkbook : public QObject {
     Q_OBJECT
@@ -92,11 +94,15 @@ public:
     struct Page {
         int paper = 9;
         int orientation = 0;
+        // Set once the user picks the orientation; until then a sheet too wide for a
+        // portrait page prints landscape.
+        bool orientationChosen = false;
         double marginLeft = 20, marginTop = 20, marginRight = 20, marginBottom = 20;
         bool centre = false;
         int scale = 100;
         int topFirst = 0, topLast = 0;
         int bottomFirst = 0, bottomLast = 0;
+        int leftFirst = 0, leftLast = 0;
         bool operator==(const Page&) const = default;
     };
 
@@ -198,6 +204,7 @@ public:
     void SetPage(int sheet, const Page& page);
     void SetPrintTopTitle(int first, int last, int sheet);
     void SetPrintBottomTitle(int first, int last, int sheet);
+    void SetPrintLeftTitle(int first, int last, int sheet);
 
     // Formulas are worked out when read, on whatever sheet they stand and whatever sheets they
     // name, so every sheet is up to date before a value is read; this only tells the views to

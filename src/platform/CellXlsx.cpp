@@ -194,6 +194,8 @@ void writeSheet(lxw_worksheet* ws, Formats& formats, const CellWorkbook& book, i
         worksheet_set_print_scale(ws, uint16_t(page.scale));
     if (page.topFirst > 0)
         worksheet_repeat_rows(ws, lxw_row_t(page.topFirst - 1), lxw_row_t(page.topLast - 1));
+    if (page.leftFirst > 0)
+        worksheet_repeat_columns(ws, lxw_col_t(page.leftFirst - 1), lxw_col_t(page.leftLast - 1));
 }
 
 }  // namespace

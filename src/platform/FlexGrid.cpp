@@ -341,25 +341,44 @@ bool FlexGrid::CellChecked(const QString& text)
     return t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || (number && n != 0);
 }
 
-void FlexGrid::FitColumns(int maxTwips)
+int FlexGrid::TextFitWidth(const QString& text) const
 {
-    const int most = Px(maxTwips);
-    const QFontMetrics metrics(font());
+    if (text.isEmpty())
+        return 0;
     // The cell's own margins and a little air.
     const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+    return QFontMetrics(font()).boundingRect(QRect(), Qt::AlignLeft, text).width() + margin;
+}
+
+bool FlexGrid::fittable(int col) const
+{
+    return !isColumnHidden(col) && columnWidth(col) != 0 && !userSized_.contains(col);
+}
+
+bool FlexGrid::widenTo(int col, int wanted, int maxTwips)
+{
+    wanted = std::min(wanted, Px(maxTwips));
+    if (!fittable(col) || wanted <= columnWidth(col))
+        return false;
+    setColumnWidth(col, wanted);
+    return true;
+}
+
+void FlexGrid::FitColumns(int maxTwips)
+{
     for (int col = 0; col < Cols(); ++col) {
-        if (isColumnHidden(col) || columnWidth(col) == 0 || userSized_.contains(col))
+        if (!fittable(col))
             continue;
         int widest = 0;
-        for (int row = 0; row < Rows(); ++row) {
-            const QString text = TextDisplay(row, col);
-            if (!text.isEmpty())
-                widest = std::max(widest, metrics.boundingRect(QRect(), Qt::AlignLeft, text).width());
-        }
-        const int wanted = std::min(widest + margin, most);
-        if (wanted > columnWidth(col))
-            setColumnWidth(col, wanted);
+        for (int row = 0; row < Rows(); ++row)
+            widest = std::max(widest, TextFitWidth(TextDisplay(row, col)));
+        widenTo(col, widest, maxTwips);
     }
+}
+
+bool FlexGrid::FitColumnToCell(int row, int col, int maxTwips)
+{
+    return widenTo(col, TextFitWidth(TextDisplay(row, col)), maxTwips);
 }
 
 QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

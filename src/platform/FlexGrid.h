@@ -121,6 +121,10 @@ public:
     // maxTwips; columns a user has resized keep their width.
     void FitColumns(int maxTwips = FitMaxTwips);
     static constexpr int FitMaxTwips = 4500;
+    // The same for one cell's text; true when its column grew.
+    bool FitColumnToCell(int row, int col, int maxTwips = FitMaxTwips);
+    // Pixels a column needs to show the text whole (0 for none).
+    int TextFitWidth(const QString& text) const;
     // How a Boolean cell reads: "True" in any case, or a whole number other than 0.
     static bool CellChecked(const QString& text);
     bool EnterMovesNext() const { return enterMovesNext_; }
@@ -145,6 +149,8 @@ private:
     class Delegate;
     friend class Delegate;
     bool editing() const;
+    bool fittable(int col) const;
+    bool widenTo(int col, int wanted, int maxTwips);
 
     int fixedRows_ = 1;
     int fixedCols_ = 1;

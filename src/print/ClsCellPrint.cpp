@@ -395,6 +395,8 @@ void ClsCellPrint::PrepareCellBody(const FlexGrid* grid)
     b.ClearBorders(1, H + 2, n, rows - L - 1, Sheet);
     b.DrawGridLines(1, H + 2, n, rows - L - 1, Sheet, CellWorkbook::BorderThin);
     b.SetPrintTopTitle(1, H + T + 1, Sheet);
+    // The first column names each row, so it stays beside the figures on every page.
+    b.SetPrintLeftTitle(1, 1, Sheet);
     // Only tail lines repeat at the bottom of a page: without them the last row is a body
     // or totals row, which must print once.
     if (L > 0)

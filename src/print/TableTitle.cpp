@@ -131,6 +131,27 @@ bool TableTitle::PaintColumn(QPainter& painter, int pane, int column) const
     return true;
 }
 
+void TableTitle::FitColumnsToTitles()
+{
+    const QFontMetrics metrics(font());
+    auto widen = [&](int col, const QString& text) {
+        int wanted = 0;
+        for (const QString& line : text.split(QStringLiteral("\r\n")))
+            wanted = std::max(wanted, metrics.horizontalAdvance(line));
+        wanted += 8;   // the cell's border and a little air
+        if (col < grid_->Cols() && !grid_->isColumnHidden(col) && grid_->columnWidth(col) < wanted)
+            grid_->setColumnWidth(col, wanted);
+    };
+    for (const Group& g : groups_) {
+        if (g.subTitles) {
+            for (int c = g.startCol; c <= g.endCol && c - g.startCol < g.subTitles->size(); ++c)
+                widen(c, g.subTitles->at(c - g.startCol));
+        } else if (g.startCol == g.endCol) {
+            widen(g.startCol, g.mainTitle);
+        }
+    }
+}
+
 void TableTitle::DrawTitleCell(QPainter& painter, QRect rect, const QString& text) const
 {
     // Flat cells overlap their neighbours by a pixel, so borders stay single lines.

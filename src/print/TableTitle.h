@@ -53,6 +53,9 @@ public:
     bool PaintColumn(QPainter& painter, int pane, int column) const;
     // Repaints the heading strip from the first column in view.
     void RedrawTitle(int pane = 2);
+    // Widens the columns whose own title (a group of one column, or a sub-title) would be
+    // cut; a column is never narrowed.
+    void FitColumnsToTitles();
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;

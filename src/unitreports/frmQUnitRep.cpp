@@ -138,6 +138,7 @@ frmQUnitRep::frmQUnitRep(QWidget* parent) : QDialog(parent), cell_(std::make_uni
     fraInfo_ = new QGroupBox(right);
     NameControl(fraInfo_, QStringLiteral("fraInfo"));
     fraInfo_->setMinimumHeight(Px(1100));
+    fraInfo_->setMinimumWidth(Px(10800));   // the header fields end at 10700 twips
     txtUnitName_ = field(fraInfo_, QStringLiteral("txtUnitName"), QStringLiteral("单位名称"), 120, 180, 4200, 0, Qt::AlignLeft);
     auto* dateLabel = new QLabel(QStringLiteral("报表日期"), fraInfo_);
     PlaceControl(dateLabel, fraInfo_, QStringLiteral("lbldwRepDate"), 5500, 220, 1000, 300);
@@ -157,6 +158,8 @@ frmQUnitRep::frmQUnitRep(QWidget* parent) : QDialog(parent), cell_(std::make_uni
     splitter_->addWidget(right);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({Px(2800), Px(12000)});
+    resize(Px(15000), Px(9000));
+    setWindowState(windowState() | Qt::WindowMaximized);
 
     // Load.
     logId_ = LogFunctionIn(CurFunId, CurCopyId, CurYear);
@@ -646,11 +649,12 @@ void frmQUnitRep::SaveRepWidths()
 
 void frmQUnitRep::LoadRepWidths()
 {
-    if (cell_->Book().Open(UnitRepTemplatePath()) != 1)
-        return;
     TagHold hold(tableTag_, QStringLiteral("Tmp"));
-    for (int c = 1; c <= 20; ++c)
-        dt1_->setStoredColWidth(c, TwipsOf(cell_->Book().GetColWidth(c + 1, 0)));
+    if (cell_->Book().Open(UnitRepTemplatePath()) == 1)
+        for (int c = 1; c <= 20; ++c)
+            dt1_->setStoredColWidth(c, TwipsOf(cell_->Book().GetColWidth(c + 1, 0)));
+    // Narrow stored widths would cut the headings.
+    title_->FitColumnsToTitles();
 }
 
 void frmQUnitRep::closeEvent(QCloseEvent* event)

@@ -14,6 +14,7 @@
 #include "shell/FormRegistry.h"
 #include "shell/Rights.h"
 #include "support/Screenshots.h"
+#include "support/WholeTexts.h"
 
 namespace zcgl::test {
 
@@ -141,6 +142,9 @@ TEST_F(CardGenWindows, CardGenerationWindowListsTicksByBillAndSpreadsCommonValue
     EXPECT_EQ(g->TextMatrix(3, BillCol::Dept), "02 财务科");
     EXPECT_EQ(g->TextMatrix(4, BillCol::Dept), "") << "a group row";
     EXPECT_EQ(g->TextMatrix(5, BillCol::Dept), "02 财务科");
+    // A department chosen after the list was filled shows whole.
+    w.applyToSelection(BillCol::Dept, "04 职工食堂");
+    EXPECT_EQ(CutCells(g), QStringList());
     shot(w, "frmCreatCard.png");
 
     w.MnuFile_Save();
@@ -162,6 +166,8 @@ TEST_F(CardGenWindows, DISABLED_ScreenshotCardGenerationGrid)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.grid()->setCurrentCell(2, BillCol::Tick);
     w.VSFlexGrid1_Click();
+    w.grid()->selectAll();
+    w.applyToSelection(BillCol::Dept, "04 职工食堂");
     QTest::qWait(200);
     w.grab().save(ShotPath(QStringLiteral("card_generation.png")));
 }

@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QProcess>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -99,6 +100,93 @@ TEST(CellPrint, ColumnsFallIntoBandsSkippingHiddenOnes)
     EXPECT_EQ(LayoutCellPages(book, 0, 3000, 9000).bands, (Rows{{1, 2, 3, 4}}));
 }
 
+TEST(CellPrint, LaterBandsStartWithTheRepeatedColumns)
+{
+    struct Case {
+        const char* what;
+        int leftFirst, leftLast;
+        int hidden;   // a column hidden, 0: none
+        Rows bands;
+    };
+    const Case cases[] = {
+        {"no repeats", 0, 0, 0, {{1, 2, 3}, {4, 5, 6}}},
+        {"first column", 1, 1, 0, {{1, 2, 3}, {1, 4, 5}, {1, 6}}},
+        {"two columns", 1, 2, 0, {{1, 2, 3}, {1, 2, 4}, {1, 2, 5}, {1, 2, 6}}},
+        {"repeats leaving no room", 1, 3, 0, {{1, 2, 3}, {4, 5, 6}}},
+        {"a hidden repeated column", 1, 2, 1, {{2, 3, 4}, {2, 5, 6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CellWorkbook book;
+        sizeSheet(book, 6, 2);
+        book.SetPrintLeftTitle(c.leftFirst, c.leftLast, 0);
+        if (c.hidden)
+            book.SetColHidden(c.hidden, 0, true);
+        EXPECT_EQ(LayoutCellPages(book, 0, 4600, 9000).bands, c.bands);
+    }
+}
+
+// A statistics sheet as the grid reports build it: title, a head line, a heading row with
+// 项目 in column 1, body rows and a tail line, 14 columns of 100 pixels.
+void fillWideStatSheet(CellWorkbook& book)
+{
+    sizeSheet(book, 14, 8);
+    book.SetRowHeight(45, 1, 0);
+    book.SetCellString(1, 1, 0, "资产情况表");
+    book.MergeCells(1, 1, 14, 1, 0);
+    book.SetCellString(1, 2, 0, "制表日期：");
+    book.SetCellString(2, 2, 0, "2026年12月13日");
+    book.MergeCells(2, 2, 14, 2, 0);
+    book.SetCellString(1, 3, 0, "项目");
+    for (int c = 2; c <= 14; ++c)
+        book.SetCellString(c, 3, 0, QStringLiteral("列%1").arg(c));
+    for (int r = 4; r <= 7; ++r)
+        book.SetCellString(1, r, 0, QStringLiteral("行%1").arg(r));
+    book.SetCellString(1, 8, 0, "制表人：");
+    book.SetPrintTopTitle(1, 3, 0);
+    book.SetPrintBottomTitle(8, 8, 0);
+    book.SetPrintLeftTitle(1, 1, 0);
+}
+
+TEST(CellPrint, WideSheetLiesLandscapeWithItsHeadingsOnEveryPage)
+{
+    struct Case {
+        const char* what;
+        bool portraitChosen;
+        int orientation;
+        int pages;
+        int lastBandFirstCol;
+    };
+    // A4 between 20 mm margins: 9638 twips across a portrait page, 14570 a landscape one;
+    // a column is 1500.
+    const Case cases[] = {
+        {"turned landscape", false, 1, 2, 10},
+        {"portrait as the user chose", true, 0, 3, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CellWorkbook book;
+        fillWideStatSheet(book);
+        CellWorkbook::Page page = book.GetPage(0);
+        page.orientationChosen = c.portraitChosen;
+        book.SetPage(0, page);
+        FixedMetricSurface surface;
+        DrawCellSheet(book, 0, surface);
+        EXPECT_EQ(surface.Orientation(), c.orientation);
+        ASSERT_EQ(surface.RecordedPages(), c.pages);
+        for (int p = 0; p < c.pages; ++p) {
+            SCOPED_TRACE(p);
+            for (const char* text : {"资产情况表", "制表日期：", "2026年12月13日", "项目", "行4", "行7", "制表人："})
+                EXPECT_NE(textOp(surface, p, QString::fromUtf8(text)), nullptr) << text;
+        }
+        // The first column is followed by the band's own columns.
+        const SurfaceOp* item = textOp(surface, c.pages - 1, "项目");
+        const SurfaceOp* next = textOp(surface, c.pages - 1, QStringLiteral("列%1").arg(c.lastBandFirstCol));
+        ASSERT_TRUE(item && next);
+        EXPECT_NEAR(next->x1 - item->x1, 1500, 0.01);
+    }
+}
+
 TEST(CellPrint, PagesDrawMergesTextsAndBorders)
 {
     CellWorkbook book;
@@ -170,6 +258,16 @@ TEST(CellPrint, PageSetupDialogEditsThePageSettings)
     EXPECT_EQ(v.bottomFirst, 0);
     EXPECT_EQ(v.bottomLast, 0);
     EXPECT_EQ(dialog.RepeatRow(0)->maximum(), 11);
+    EXPECT_TRUE(v.orientationChosen);
+
+    // Portrait kept on purpose is a choice too: a wide sheet then stays portrait.
+    CellPageSetupDialog kept(page, 12);
+    EXPECT_FALSE(kept.Value().orientationChosen);
+    auto* portrait = kept.findChild<QRadioButton*>("optOrientation(0)");
+    ASSERT_NE(portrait, nullptr);
+    portrait->click();
+    EXPECT_EQ(kept.Value().orientation, 0);
+    EXPECT_TRUE(kept.Value().orientationChosen);
 }
 
 TEST(CellPrint, PreviewShowsThePagesOfTheSheet)

@@ -226,6 +226,15 @@ TEST(CellWorkbook, InsertingAndDeletingMovesFormulasMergesAndPrintRows)
     // Deleting the repeated rows drops them.
     book.DeleteRow(2, 4, 0);
     EXPECT_EQ(book.GetPage(0).topFirst, 0);
+
+    // Repeated columns move with inserted columns and go with deleted ones.
+    book.SetPrintLeftTitle(2, 3, 0);
+    book.InsertCol(1, 2, 0);
+    EXPECT_EQ(book.GetPage(0).leftFirst, 4);
+    EXPECT_EQ(book.GetPage(0).leftLast, 5);
+    EXPECT_EQ(book.GetPage(0).topFirst, 0);
+    book.DeleteCol(4, 2, 0);
+    EXPECT_EQ(book.GetPage(0).leftFirst, 0);
 }
 
 TEST(CellWorkbook, MergesBordersAndFormats)
@@ -289,9 +298,11 @@ TEST(CellWorkbook, SavedFileReopensAsTheSameSheet)
     page.marginLeft = 15.5;
     page.centre = true;
     page.scale = 80;
+    page.orientationChosen = true;
     book.SetPage(0, page);
     book.SetPrintTopTitle(1, 2, 0);
     book.SetPrintBottomTitle(7, 7, 0);
+    book.SetPrintLeftTitle(1, 2, 0);
     book.SetCellString(0, 3, 0, "heading cell");
     book.SetCurSheet(1);
     book.Save(path);
@@ -304,6 +315,8 @@ TEST(CellWorkbook, SavedFileReopensAsTheSameSheet)
     EXPECT_EQ(again.GetFormula(2, 5, 0), QStringLiteral("SUM(B2:B4)"));
     EXPECT_EQ(again.GetCellFont(1, 1, 0), (CellWorkbook::Font{"黑体", 20, true, false, true}));
     EXPECT_EQ(again.GetPage(0).bottomFirst, 7);
+    EXPECT_EQ(again.GetPage(0).leftLast, 2);
+    EXPECT_TRUE(again.GetPage(0).orientationChosen);
     EXPECT_TRUE(again.IsColHidden(3, 0));
     EXPECT_EQ(again.GetCellString(0, 3, 0), QStringLiteral("heading cell"));
 

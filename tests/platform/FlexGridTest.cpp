@@ -351,4 +351,16 @@ TEST(FlexGrid, ColumnsWidenToTheirWidestTextButNotPastTheMostOrAUsersWidth)
         << "the text as shown counts";
     EXPECT_EQ(grid.ColWidth(2), FlexGrid::FitMaxTwips);
     EXPECT_EQ(grid.columnWidth(3), usersWidth);
+
+    // One changed cell: its column grows to it, never shrinks, and the user's stays.
+    grid.setTextMatrix(2, 0, QStringLiteral("04 职工食堂及后勤服务部"));
+    EXPECT_TRUE(grid.FitColumnToCell(2, 0));
+    EXPECT_GT(grid.columnWidth(0), metrics.horizontalAdvance(QStringLiteral("04 职工食堂及后勤服务部")));
+    const int fitted = grid.columnWidth(0);
+    grid.setTextMatrix(2, 0, QStringLiteral("04"));
+    EXPECT_FALSE(grid.FitColumnToCell(2, 0));
+    EXPECT_EQ(grid.columnWidth(0), fitted);
+    grid.setTextMatrix(2, 3, QStringLiteral("04 职工食堂及后勤服务部"));
+    EXPECT_FALSE(grid.FitColumnToCell(2, 3));
+    EXPECT_EQ(grid.columnWidth(3), usersWidth);
 }

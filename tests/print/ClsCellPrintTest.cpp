@@ -316,6 +316,9 @@ TEST_F(ClsCellPrintTest, FillingTwiceLeavesOneBodyAndOverwritesTheValues)
     EXPECT_EQ(b.GetCellBorder(1, 9, 0, CellWorkbook::BottomEdge), 0);
     EXPECT_EQ(b.GetPage(0).topLast, 4);
     EXPECT_EQ(b.GetPage(0).bottomFirst, 9);
+    // The first column, which names the rows, repeats beside every band of columns.
+    EXPECT_EQ(b.GetPage(0).leftFirst, 1);
+    EXPECT_EQ(b.GetPage(0).leftLast, 1);
 
     // A grid without body rows: the totals row follows the titles directly.
     auto empty = makeGrid(TwoRowHeadings, {});

@@ -16,6 +16,7 @@
 #include "platform/CellView.h"
 #include "platform/Zip.h"
 #include "support/QtPrinters.h"
+#include "support/Screenshots.h"
 #include "unitreports/FrmTjZcqkb.h"
 #include "unitreports/ZcqkbUnits.h"
 
@@ -198,6 +199,20 @@ TEST_F(FrmTjZcqkbTest, DISABLED_Screenshot)
     QApplication::processEvents();
     const QString path = qEnvironmentVariableIsEmpty("ZCQKB_SHOT") ? "/tmp/zcqkb.png" : qEnvironmentVariable("ZCQKB_SHOT");
     EXPECT_TRUE(w.grab().save(path));
+}
+
+// The cover sheet at the window's own size, with the bundled Chinese font:
+//   ZCGL_SHOT_DIR=/tmp/shots xvfb-run -a build/tests/unitreports/test_unitreports \
+//       --gtest_also_run_disabled_tests --gtest_filter='*ScreenshotCover*'
+TEST_F(FrmTjZcqkbTest, DISABLED_ScreenshotCover)
+{
+    FrmTjZcqkb w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Toolbar1_ButtonClick("填报");
+    w.Cell1()->Book().SetCurSheet(0);
+    QTest::qWait(300);
+    EXPECT_TRUE(w.grab().save(test::ShotPath("zcqk_cover.png")));
 }
 
 }  // namespace

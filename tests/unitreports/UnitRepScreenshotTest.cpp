@@ -60,4 +60,23 @@ TEST_F(UnitRepScreenshot, DISABLED_ChangeReportAndCards)
     c.grab().save(shot("FrmCardAll.png"));
 }
 
+// At the size it opens with; then the cards' list, wider than a portrait page, previewed.
+TEST_F(UnitRepScreenshot, DISABLED_ChangeReportAtItsOwnSizeAndWideCardsPreview)
+{
+    frmQUnitRep w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.BuildRep();
+    QTest::qWait(300);
+    w.grab().save(shot("frmQUnitRep_own_size.png"));
+    w.hide();
+
+    FrmCardAll c;
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    c.ShowUnitCards(OwnUnitCode, true);
+    test::GrabNextModal(shot("FrmCardAll_preview.png"));
+    c.PrintCardList(1);
+}
+
 }  // namespace

@@ -27,6 +27,10 @@
 #include "unitreports/FrmSendCard.h"
 #include "unitreports/FrmSend.h"
 #include "unitreports/frmQUnitRep.h"
+#include "print/TableTitle.h"
+#include "platform/DataTable.h"
+#include "support/WholeTexts.h"
+#include <QTest>
 
 using namespace zcgl;
 
@@ -139,6 +143,33 @@ TEST_F(UnitRepWindowTest, ClosesOnItsButtonItsMenuAndEsc)
             if (changed && questions)
                 EXPECT_EQ(dialogs_.last().text, "报表已修改，是否保存？");
         }
+}
+
+TEST_F(UnitRepWindowTest, HeadingsAndHeaderFieldsShowWhole)
+{
+    frmQUnitRep w;
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(test::CutLabels(&w), QStringList());
+    auto* frame = w.findChild<QWidget*>("fraInfo");
+    ASSERT_NE(frame, nullptr);
+    for (const QWidget* field : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_LE(field->geometry().right(), frame->width()) << field->objectName().toStdString();
+    // Every column's own heading fits it: a one-column group's title, or a sub-title.
+    const auto* title = qobject_cast<TableTitle*>(w.dt1()->horizontalHeader());
+    ASSERT_NE(title, nullptr);
+    const QFontMetrics metrics(title->font());
+    for (int g = 0; g < title->count(); ++g) {
+        QString main;
+        std::optional<QStringList> subs;
+        int from = 0, to = 0;
+        ASSERT_TRUE(title->GetTitle(g, main, subs, from, to));
+        for (int c = from; c <= to; ++c) {
+            const QString own = subs ? subs->value(c - from) : from == to ? main : QString();
+            EXPECT_LE(metrics.horizontalAdvance(own) + 2, w.dt1()->columnWidth(c)) << own.toStdString();
+        }
+    }
 }
 
 TEST_F(UnitRepWindowTest, MemberSendsSuperiorFilesListsAndSumsIt)

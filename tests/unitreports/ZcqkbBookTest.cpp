@@ -2,6 +2,7 @@
 
 #include "ZcqkbFixture.h"
 #include "support/QtPrinters.h"
+#include "support/WholeTexts.h"
 
 using namespace zcgl;
 
@@ -174,3 +175,10 @@ TEST_F(ZcqkbAuditFile, DeliveredRulesPassAnEmptyBookAndAMissingFileFails)
 }
 
 }  // namespace
+
+TEST(ZcqkbTemplate, CoverShowsItsLabelsAndTitleWhole)
+{
+    CellWorkbook book;
+    ASSERT_EQ(book.Open(":/templates/zcqk.cll"), 1) << book.ErrorText().toStdString();
+    EXPECT_EQ(test::CutSheetTexts(book, 0), QStringList());
+}

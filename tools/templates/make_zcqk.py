@@ -39,8 +39,9 @@ def cover():
         cells.append({"at": "B%d" % (7 + 2 * i), "text": label, "align": 2})
     cells += [{"at": "A19", "text": "填报日期：", "align": 2}, {"at": "D19", "text": "年"},
               {"at": "F19", "text": "月"}, {"at": "H19", "text": "日"}]
-    return {"label": "封面", "cols": 8, "rows": 20, "colWidths": [80, 60, 90, 30, 60, 30, 60, 30],
-            "merges": ["A3:H3"], "cells": cells}
+    # Column B holds the longest label ("单位负责人：") whole; row 3 the 20-point title.
+    return {"label": "封面", "cols": 8, "rows": 20, "colWidths": [80, 100, 90, 30, 60, 30, 60, 30],
+            "rowHeights": [20, 20, 45], "merges": ["A3:H3"], "cells": cells}
 
 
 def table(n, title):
