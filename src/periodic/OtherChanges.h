@@ -61,7 +61,7 @@ bool ChangeIsEditable(const QString& card, qint64 sno, const QString& date);
 // Writes a new change (entry.sno 0) or rewrites a stored one, with the card's update, in
 // one transaction on DataConn. Refusals (the checks, or a stored change no longer
 // editable) return their text and write nothing; "" is a silent refusal. A database fault
-// rolls back and passes as DbError. On success the stored sno is set in `saved`.
+// rolls back and passes as DbError, a month closed or reopened elsewhere as PeriodMoved. On success the stored sno is set in `saved`.
 struct SaveOutcome {
     bool saved = false;
     qint64 sno = 0;

@@ -47,6 +47,7 @@ void StoreWorkload(const QString& card, double amount)
 {
     const QString period = CurYear + CurMonth;
     InDataTransaction([&] {
+        RequireFilePeriod();
         const double old = DataConn
                                ->Scalar(QStringLiteral("select total(work_month) from fix_work where card=? and "
                                                        "copyyear=? and copy_month=?"),

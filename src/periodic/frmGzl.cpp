@@ -1,5 +1,6 @@
 #include "periodic/frmGzl.h"
 
+#include "common/Periods.h"
 #include "periodic/Workload.h"
 #include "platform/DataTable.h"
 #include "platform/DbError.h"
@@ -89,6 +90,10 @@ void frmGzl::dt1_CellEdited(int row, int col)
     const double amount = ParseNumber(dt1->CellText(row, WkMonth).trimmed()).value_or(0);
     try {
         StoreWorkload(card, amount);
+    } catch (const PeriodMoved&) {
+        dt1->setCellText(row, WkMonth, dt1->CellText(row, WkMonthStored));
+        ReportPeriodMoved();
+        return;
     } catch (const DbError& e) {
         dt1->setCellText(row, WkMonth, dt1->CellText(row, WkMonthStored));
         MsgBox(QStringLiteral("错误号： ") + QString::number(e.number()) + QStringLiteral("\n错误描述：") + e.description()
