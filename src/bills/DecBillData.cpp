@@ -172,6 +172,7 @@ std::optional<QString> PostDecBill(const QString& billCode, const QString& deptI
 {
     DataConn->BeginTrans();
     try {
+        RequireFilePeriod();
         auto refuse = [](const QString& text) {
             DataConn->RollbackTrans();
             return std::optional<QString>(text);
@@ -219,7 +220,7 @@ std::optional<QString> PostDecBill(const QString& billCode, const QString& deptI
         MarkDeprDue();
         DataConn->CommitTrans();
         return std::nullopt;
-    } catch (const DbError&) {
+    } catch (...) {
         if (DataConn->TransLevel() > 0)
             DataConn->RollbackTrans();
         throw;
@@ -230,6 +231,7 @@ std::optional<QString> RestoreDecBill(const QString& billCode)
 {
     DataConn->BeginTrans();
     try {
+        RequireFilePeriod();
         const QString cards = QStringLiteral("(SELECT Card FROM BDelBInfo WHERE BillCode=? AND ifnull(Card, '') <> '')");
         // Posting may have dated the decrease apart from the bill: every card's own date counts.
         Recordset dates;
@@ -251,7 +253,7 @@ std::optional<QString> RestoreDecBill(const QString& billCode)
         MarkDeprDue();
         DataConn->CommitTrans();
         return std::nullopt;
-    } catch (const DbError&) {
+    } catch (...) {
         if (DataConn->TransLevel() > 0)
             DataConn->RollbackTrans();
         throw;

@@ -47,7 +47,8 @@ QList<QStringList> PickableCards(const QString& deptId, const QString& classCode
 // Posting: each card gets the decrease date and its way, one 'd' change row, the bill is
 // marked posted and depreciation due, in one transaction. A refusal (closed period, a
 // missing or empty way, a card missing or decreased already, a date before a card's
-// addition) writes nothing and is answered; a database error rolls back and is passed on.
+// addition) writes nothing and is answered; a database error or a month closed or reopened
+// elsewhere (PeriodMoved) rolls back and is passed on.
 struct DecPosting {
     QString card, way;
 };
@@ -57,7 +58,7 @@ std::optional<QString> PostDecBill(const QString& billCode, const QString& deptI
 // Restoring a posted bill: every card on it loses its decrease date, way and every 'd'
 // change row, the bill is unposted and depreciation marked due, in one transaction. Refused,
 // writing nothing, while a card's decrease date lies in a closed month; a database error
-// rolls back and is passed on.
+// or PeriodMoved rolls back and is passed on.
 std::optional<QString> RestoreDecBill(const QString& billCode);
 
 }  // namespace zcgl

@@ -535,6 +535,9 @@ void FrmBDecB::m_ref_Click()
             Refuse(*refused, Notice);
             return;
         }
+    } catch (const PeriodMoved&) {
+        ReportPeriodMoved();
+        return;
     } catch (const DbError&) {
         Refuse(QStringLiteral("恢复时出现错误！"), QString());
         return;

@@ -9,6 +9,7 @@
 #include "bills/DecBillData.h"
 #include "common/Fillers.h"
 #include "common/Formatting.h"
+#include "common/Periods.h"
 #include "platform/DateW.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
@@ -130,6 +131,9 @@ void FrmBDecBDec::Command1_Click()
             MsgBox(*refused, vbOKOnly + vbExclamation, QStringLiteral("错误提示"));
             return;
         }
+    } catch (const PeriodMoved&) {
+        ReportPeriodMoved();
+        return;
     } catch (const DbError& e) {
         MsgBox(QStringLiteral("在减少固定资产数据时出现错误！"), vbOKOnly + vbExclamation, QString());
         MsgBox(e.description(), vbOKOnly, QString());

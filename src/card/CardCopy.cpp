@@ -135,6 +135,7 @@ CardCopyOutcome CopyCards(const CardCopyRequest& request, const CardCopyProgress
     try {
         DataConn->BeginTrans();
         try {
+            RequireFilePeriod();
             // Read again inside the transaction: another user may have deleted or changed the
             // card since it was checked, and the copies and their rows take what is stored.
             if (!readSource()) {
@@ -181,6 +182,9 @@ CardCopyOutcome CopyCards(const CardCopyRequest& request, const CardCopyProgress
             DataConn->RollbackTrans();
             throw;
         }
+    } catch (const PeriodMoved&) {
+        ReportPeriodMoved();
+        return CardCopyOutcome{};
     } catch (const DbError& e) {
         reportCopyError(e, out.last);
         return CardCopyOutcome{};

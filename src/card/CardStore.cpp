@@ -337,6 +337,7 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
     try {
         DataConn->BeginTrans();
         try {
+            RequireFilePeriod();
             // Compared with what the form loaded, not with the form: another user's save or a
             // depreciation run since then would otherwise be written over.
             if (!isNew && CardStamp(ctx.savedCardNo) != ctx.stamp)
@@ -352,6 +353,10 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
             if (ctx.mode == QLatin1String("A"))
                 writeAdditionRow(f, ctx);
             MarkDeprDue();
+        } catch (const PeriodMoved&) {
+            DataConn->RollbackTrans();
+            ReportPeriodMoved();
+            return SaveResult::Failed;
         } catch (const DbError& e) {
             DataConn->RollbackTrans();
             reportSaveError(e);
@@ -472,6 +477,7 @@ bool SaveDecData(const QString& card, const QString& decDate, const QString& dec
 {
     try {
         DataConn->BeginTrans();
+        RequireFilePeriod();
         // The 'd' row takes the card as stored now, not as the form loaded it: another user may
         // have changed its value or moved it since.
         Recordset stored;
@@ -490,6 +496,10 @@ bool SaveDecData(const QString& card, const QString& decDate, const QString& dec
         MarkDeprDue();
         DataConn->CommitTrans();
         return true;
+    } catch (const PeriodMoved&) {
+        DataConn->RollbackTrans();
+        ReportPeriodMoved();
+        return false;
     } catch (const DbError& e) {
         MsgBox(SaveFault, vbOKOnly + vbExclamation, QString());
         MsgBox(e.description(), vbOKOnly, QString());
@@ -521,11 +531,16 @@ bool RestoreDecrease(const QString& card)
         if (IsFixClosedAt(decDate))
             return refuse(QStringLiteral("减少固定资产减少日起所在会计期已结帐，不能恢复！"), Notice);
         DataConn->BeginTrans();
+        RequireFilePeriod();
         DataExecute(QStringLiteral("UPDATE fix_card SET dec_date = null,dec_type = null WHERE card = ?"), {card});
         DataExecute(QStringLiteral("DELETE FROM fix_change WHERE card=? AND add_flag = 'd'"), {card});
         MarkDeprDue();
         DataConn->CommitTrans();
         return true;
+    } catch (const PeriodMoved&) {
+        DataConn->RollbackTrans();
+        ReportPeriodMoved();
+        return false;
     } catch (const DbError&) {
         if (DataConn->TransLevel() > 0)
             DataConn->RollbackTrans();

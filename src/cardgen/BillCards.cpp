@@ -230,6 +230,7 @@ bool CreateCardsFromBills(BillKind kind, const BillRows& rows)
     QStringList cardedMeanwhile;
     try {
         InDataTransaction([&] {
+            RequireFilePeriod();
             CardInsert cards;
             CardNumberCache numbers;
             PreparedStatement change = DataConn->Prepare(QStringLiteral(
@@ -294,6 +295,9 @@ bool CreateCardsFromBills(BillKind kind, const BillRows& rows)
             MarkDeprDue();
         });
     } catch (const Exhausted&) {
+        return false;
+    } catch (const PeriodMoved&) {
+        ReportPeriodMoved();
         return false;
     } catch (const DbError& e) {
         ShowCardRunError(e.number(), e.description(), QStringLiteral("在保存固定资产数据时出现错误！"));

@@ -5,6 +5,7 @@
 #include "common/AssetSettings.h"
 #include "common/CodeLevels.h"
 #include "common/Fillers.h"
+#include "common/Periods.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "shell/DataAccess.h"
@@ -58,6 +59,7 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
     CensusRunResult out;
     std::optional<DbError> error;
     bool cancelled = false;
+    bool periodMoved = false;
     std::vector<QStringList*> carded;
     QStringList cardedMeanwhile;
     CardNumberCache numbers;
@@ -65,6 +67,7 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
     // undone alone, the rows before it stay, and the run pays for one commit, not one a row.
     DataConn->BeginTrans();
     try {
+        RequireFilePeriod();
         CardInsert cards;
         // Marked before its cards are made, and only when unmarked: a row that another user
         // carded since the listing is found inside the transaction.
@@ -132,6 +135,8 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
     } catch (const Stopped& stop) {
         cancelled = stop.cancelled;
         out.ok = stop.cancelled;
+    } catch (const PeriodMoved&) {
+        periodMoved = true;
     } catch (const DbError& e) {
         error = e;
     }
@@ -148,6 +153,10 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
         out = CensusRunResult{};
         if (!error)
             error = e;
+    }
+    if (periodMoved) {
+        ReportPeriodMoved();
+        return out;
     }
     if (error)
         ShowCardRunError(error->number(), error->description(), QStringLiteral("在生成卡片时出现错误！"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/Formatting.h"
+#include "platform/Dialogs.h"
 #include "platform/VbConvert.h"
 #include "platform/VbFormat.h"
 #include "shell/DataAccess.h"
@@ -158,6 +159,27 @@ void MarkDeprDue()
     DataExecute(QStringLiteral("update fix_deprlist set ifdec=1 where iyear=? And iperiod>=?"),
                 {year, MonthValue(CurMonth)});
     DataExecute(QStringLiteral("update fix_deprlist set ifdec=1 where iyear>?"), {year});
+}
+
+const QString PeriodMovedText = QStringLiteral(
+    "其他工作站已结帐或反结帐，当前会计期间已变为%1年%2月，本次操作没有保存。请关闭本窗口，重新打开后再操作。");
+
+void RequireFilePeriod()
+{
+    const auto rows = DataConn->ColumnTexts(QStringLiteral("select cur_year, cur_month from copys limit 1"), {0, 1});
+    if (rows.empty())
+        throw DbError(DbErr::NoCurrentRecord, QStringLiteral("帐套没有当前会计期间。"));
+    const int year = int(Val(rows[0][0])), month = MonthValue(rows[0][1]);
+    if (year == int(Val(CurYear)) && month == MonthValue(CurMonth))
+        return;
+    CurYear = QString::number(year);
+    CurMonth = Format(month, QStringLiteral("00"));
+    throw PeriodMoved{};
+}
+
+void ReportPeriodMoved()
+{
+    MsgBox(PeriodMovedText.arg(CurYear, CurMonth), vbOKOnly + vbExclamation, QStringLiteral("提示信息"));
 }
 
 QDate NewBillDate(const QDate& today)

@@ -39,4 +39,14 @@ QString BizDateWarning(const QDate& bizDate);
 // caller's transaction.
 void MarkDeprDue();
 
+// Several workstations share one data file, and each session keeps the month it signed in
+// to. Every routine that writes books calls RequireFilePeriod inside its own transaction,
+// before its first write: when another workstation has closed or reopened a month since,
+// the data file's open month becomes the session's and PeriodMoved is thrown, so the
+// caller rolls back, writes nothing and shows ReportPeriodMoved's one message.
+struct PeriodMoved {};
+void RequireFilePeriod();
+extern const QString PeriodMovedText;   // %1 year, %2 month: the file's open month
+void ReportPeriodMoved();
+
 }  // namespace zcgl

@@ -132,6 +132,10 @@ public:
             if (outcome == DeprRunOutcome::NoCards)
                 MsgBox(QStringLiteral("本期没有数据。"), vbOKOnly, RunTitle);
             return outcome;
+        } catch (const zcgl::PeriodMoved&) {
+            DataConn->RollbackTrans();
+            ReportPeriodMoved();
+            return DeprRunOutcome::PeriodMoved;
         } catch (const CardFault& fault) {
             return fail(QStringLiteral("\n卡片 %1：%2").arg(fault.card, fault.reason));
         } catch (const DbError&) {
@@ -150,6 +154,7 @@ private:
 
     DeprRunOutcome work()
     {
+        RequireFilePeriod();
         GetPeriodDates(CurYear, CurMonth, first_, last_);
         if (first_.isEmpty() || last_.isEmpty())
             throw DbError(DbErr::TypeMismatch, QStringLiteral("本期没有会计期间。"));

@@ -11,7 +11,7 @@ struct DeprRunView {
     std::function<bool(int ordinal, const QString& card, const QString& name)> next;
 };
 
-enum class DeprRunOutcome { Done, NoCards, Cancelled, Failed };
+enum class DeprRunOutcome { Done, NoCards, Cancelled, Failed, PeriodMoved };
 
 // The cards a period's run depreciates, as a condition on fix_card aliased b with the
 // period's first day as ?1: added before that day and not decreased by then (an empty
@@ -21,8 +21,8 @@ extern const QString DeprCardCondition;
 // The month's depreciation of the current period in one transaction on DataConn: the
 // period's earlier rows taken back, one "g" change row per depreciated card, the cards'
 // accumulated depreciation, the months counted on the period's first run and the period
-// marked as depreciated. Shows its own "no data" and error messages; a cancel or a
-// failure leaves the data file as it was.
+// marked as depreciated. Shows its own "no data" and error messages; a cancel, a
+// failure or a period another workstation closed meanwhile leaves the data file as it was.
 DeprRunOutcome RunDepreciation(const DeprRunView& view = {});
 
 }  // namespace zcgl

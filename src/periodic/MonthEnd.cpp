@@ -203,6 +203,11 @@ MonthEndOutcome inTransaction(const std::function<void()>& work, const QString& 
         DataConn->RollbackTrans();
         ResetMousePointer();
         return MonthEndOutcome::Refused;
+    } catch (const PeriodMoved&) {
+        DataConn->RollbackTrans();
+        ResetMousePointer();
+        ReportPeriodMoved();
+        return MonthEndOutcome::Refused;
     } catch (const DbError&) {
         if (DataConn->TransLevel() > 0)
             DataConn->RollbackTrans();
@@ -240,6 +245,7 @@ MonthEndOutcome CloseMonth(const QString& funId)
     const BatchCache cache;
     const MonthEndOutcome outcome = inTransaction(
         [&] {
+            RequireFilePeriod();
             QString first, last;
             GetPeriodDates(Y, M, first, last);
             first = first.trimmed();
@@ -291,6 +297,7 @@ MonthEndOutcome ReopenMonth(const QString& funId)
     QString PY = Y, PM = M;
     const MonthEndOutcome outcome = inTransaction(
         [&] {
+            RequireFilePeriod();
             if (!flagSet(fixCopysValue(QStringLiteral("Start_Flag")))) {
                 MsgBox(QStringLiteral("固定资产还未结帐，无须反结帐！"), vbOKOnly + vbExclamation, QString());
                 throw Refusal{};
@@ -349,6 +356,7 @@ void ResetFix()
     const QString SY = QString::number(StartYear), SM = StartMonth;
     try {
         InDataTransaction([&] {
+            RequireFilePeriod();
             DataExecute(QStringLiteral("delete from fix_month where CopyYear = ? and copy_month = ?"), {SY, SM});
             const QString transferred = QStringLiteral(
                 " (select distinct a.card from fix_change a, fix_card b where a.card = b.card "
@@ -397,6 +405,8 @@ void ResetFix()
             DataExecute(QStringLiteral("Update fix_DeprList set IfDec=1 where iYear = ? and iPeriod = ?"),
                         {StartYear, monthValue(SM)});
         });
+    } catch (const PeriodMoved&) {
+        ReportPeriodMoved();
     } catch (const DbError& e) {
         MsgBox(QStringLiteral("错误号：%1\n错误描述：%2").arg(e.number()).arg(e.description()), vbOKOnly,
                QStringLiteral("运行错误"));

@@ -154,6 +154,7 @@ SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
     const QString card = entry.card.trimmed();
     const QString amount = amountText(entry.amount);
     InDataTransaction([&] {
+        RequireFilePeriod();
         const auto read = ReadCardForChange(card);
         if (!read) {
             out.refusal = QStringLiteral("您输入的卡片编号不正确。");
@@ -392,6 +393,7 @@ bool DeleteLastChange(ChangeKind kind, const QString& card, qint64 sno, const QS
             return false;
         std::optional<QString> refusal;
         InDataTransaction([&] {
+            RequireFilePeriod();
             // Another user may have added or removed a change since the question.
             const DeletionTest test = testDeletion(kind, card, sno);
             if ((refusal = test.refusal))
@@ -411,6 +413,9 @@ bool DeleteLastChange(ChangeKind kind, const QString& card, qint64 sno, const QS
     } catch (const DbError& e) {
         MsgBox(QString::number(e.number()) + "\n" + e.description() + "\n" + QStringLiteral("保存数据错误。"), vbOKOnly,
                QStringLiteral("删除变动"));
+        return false;
+    } catch (const PeriodMoved&) {
+        ReportPeriodMoved();
         return false;
     }
     return deleted;

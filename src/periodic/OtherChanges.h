@@ -62,7 +62,8 @@ bool ChangeIsEditable(const QString& card, qint64 sno, const QString& date);
 // one transaction on DataConn. Refusals (the checks, or a stored change no longer
 // editable, or a transfer into the department the card is stored in now) return their text
 // and write nothing; "" is a silent refusal. The figures come from the card as stored. A
-// database fault rolls back and passes as DbError. On success the stored sno is set in `saved`.
+// database fault rolls back and passes as DbError, a month closed or reopened elsewhere as
+// PeriodMoved. On success the stored sno is set in `saved`.
 struct SaveOutcome {
     bool saved = false;
     qint64 sno = 0;

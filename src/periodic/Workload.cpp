@@ -61,6 +61,7 @@ void StoreWorkload(const QString& card, Money amount)
         return sum;
     };
     InDataTransaction([&] {
+        RequireFilePeriod();
         const Money old = sumOf(QStringLiteral("select work_month from fix_work where card=? and copyyear=? and "
                                                "copy_month=?"),
                                 {card, CurYear, CurMonth});

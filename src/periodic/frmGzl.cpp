@@ -1,5 +1,6 @@
 #include "periodic/frmGzl.h"
 
+#include "common/Periods.h"
 #include "periodic/Workload.h"
 #include "platform/DataTable.h"
 #include "platform/DbError.h"
@@ -88,6 +89,10 @@ void frmGzl::dt1_CellEdited(int row, int col)
     const Money amount = Money::fromText(dt1->CellText(row, WkMonth)).value_or(Money());
     try {
         StoreWorkload(card, amount);
+    } catch (const PeriodMoved&) {
+        dt1->setCellText(row, WkMonth, dt1->CellText(row, WkMonthStored));
+        ReportPeriodMoved();
+        return;
     } catch (const DbError& e) {
         dt1->setCellText(row, WkMonth, dt1->CellText(row, WkMonthStored));
         MsgBox(QStringLiteral("错误号： ") + QString::number(e.number()) + QStringLiteral("\n错误描述：") + e.description()

@@ -56,16 +56,19 @@ frmMJZ::frmMJZ(QWidget* parent)
 
 frmMJZ::~frmMJZ() { LogFunctionOut(logId_); }
 
-void frmMJZ::cmdOk_Click()
-{
-    if (CloseMonth(funId_) == MonthEndOutcome::Done)
-        accept();
-}
+void frmMJZ::cmdOk_Click() { finish(CloseMonth(funId_)); }
 
-void frmMJZ::cmdUndo_Click()
+void frmMJZ::cmdUndo_Click() { finish(ReopenMonth(funId_)); }
+
+// A refusal may have taken another workstation's month into the session: shown at once.
+void frmMJZ::finish(MonthEndOutcome outcome)
 {
-    if (ReopenMonth(funId_) == MonthEndOutcome::Done)
+    if (outcome == MonthEndOutcome::Done) {
         accept();
+        return;
+    }
+    lblYear->setText(CurYear);
+    lblMonth->setText(CurMonth);
 }
 
 }  // namespace zcgl

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "periodic/MonthEnd.h"
+
 class QLabel;
 class QPushButton;
 
@@ -24,6 +26,8 @@ public:
     void cmdUndo_Click();
 
 private:
+    void finish(MonthEndOutcome outcome);
+
     QString funId_;   // the function it was opened with, for the write right
     int logId_ = -1;
 };

@@ -429,6 +429,8 @@ void frmQtbd::Save()
             } else if (!out.refusal.isEmpty()) {
                 MsgBox(out.refusal, vbOKOnly);
             }
+        } catch (const PeriodMoved&) {
+            ReportPeriodMoved();
         } catch (const DbError& e) {
             const QString head = QString::number(e.number()) + "\n" + e.description() + "\n";
             if (IsValueKind(kind_))
@@ -575,6 +577,8 @@ void frmQtbd::closeEvent(QCloseEvent* e)
         && tbSave->isVisible() && CheckData()) {
         try {
             SaveOtherChange(kind_, entry());
+        } catch (const PeriodMoved&) {
+            ReportPeriodMoved();
         } catch (const DbError& err) {
             ShowFallbackError(err.number(), err.description());
         }

@@ -65,7 +65,7 @@ TEST_F(CardStoreTest, NewCardInModeAWritesCardAndOneAdditionRow)
     f.rzDate.clear();
     f.value0 = "1200.00";
     f.monthValue = "1200.00";
-    CurMonth = "06";
+    openMonth("2007", "06");
     ASSERT_EQ(SaveCardData(f, storedContext(f.card)), SaveResult::Saved);
     EXPECT_EQ(count("SELECT count(*) FROM fix_change"), 1);
     EXPECT_EQ(scalar("SELECT a_chan_info || copy_month FROM fix_change").toString(), "120006");

@@ -23,6 +23,13 @@ protected:
     }
 
     static void exec(const QString& sql, const Params& params = {}) { DataExecute(sql, params); }
+    // The open month of the data file and of the session, moved together as a closing moves them.
+    static void openMonth(const QString& year, const QString& month)
+    {
+        CurYear = year;
+        CurMonth = month;
+        DataExecute(QStringLiteral("UPDATE copys SET cur_year = ?, cur_month = ?"), {year.toInt(), month.toInt()});
+    }
     static QVariant scalar(const QString& sql, const Params& params = {}) { return DataConn->Scalar(sql, params); }
 
     // Runs the work as a second user on the same account set: on a connection of its own.

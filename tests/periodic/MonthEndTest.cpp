@@ -109,7 +109,7 @@ TEST_F(MonthEndTest, ClosingRefusesAClosedPeriodAndADuePeriod)
         EXPECT_EQ(periodTables(), state);
         EXPECT_EQ(CurMonth, "05");
     }
-    CurMonth = "12";
+    openMonth("2007", "12");
     exec("UPDATE acc_periods SET fix_flag = 1 WHERE copy_month = '12'");
     dialogs_.answer(vbOK);
     EXPECT_EQ(CloseMonth("qm01"), MonthEndOutcome::Refused);
@@ -136,8 +136,7 @@ TEST_F(MonthEndTest, DecemberBuildsTheNextYearWithItsClosingDay)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.endday);
-        CurYear = "2007";
-        CurMonth = "12";
+        openMonth("2007", "12");
         exec("UPDATE acc_periods SET fix_flag = 0");
         exec("DELETE FROM acc_periods WHERE copyyear = '2008'");
         exec("INSERT INTO acc_periods (copyyear, copy_month, fix_flag) VALUES ('2008', '01', 1)");
@@ -192,7 +191,7 @@ TEST_F(MonthEndTest, ReopeningRefusals)
     EXPECT_EQ(ReopenMonth("qm01"), MonthEndOutcome::Refused);
     EXPECT_EQ(dialogs_.last().text, "本期为固定资产初始启用月，不可反结帐！");
 
-    CurMonth = "06";
+    openMonth("2007", "06");
     exec("UPDATE acc_periods SET fix_flag = 1 WHERE copy_month <= '05'");
     const QString before = periodTables();
     dialogs_.answer(vbNo);
@@ -203,7 +202,7 @@ TEST_F(MonthEndTest, ReopeningRefusals)
 
 TEST_F(MonthEndTest, ReopeningAClosedCurrentMonthTakesBackItsCountedMonth)
 {
-    CurMonth = "07";
+    openMonth("2007", "07");
     StartMonth = "05";
     exec("UPDATE fix_copys SET Start_Flag = 1, cur_month = '07'");
     exec("UPDATE acc_periods SET fix_flag = 1 WHERE copy_month <= '07'");
