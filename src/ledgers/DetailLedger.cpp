@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "common/Periods.h"
+#include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
@@ -29,7 +30,11 @@ QString CardFilter(const DetailLedgerChoice& choice, bool withDept, Params& para
     return sql;
 }
 
-QString Num(double x) { return CStr(x); }
+QString Num(Money x) { return CStr(x.toDouble()); }
+
+// An amount column in ten-thousandths, rounded half away from zero, so sums and running
+// balances stay exact.
+QString Units(const QString& amount) { return QStringLiteral("CAST(round((%1) * 10000) AS INTEGER)").arg(amount); }
 
 // The movements (every flag but depreciation) have an index of their own by flag and
 // period; naming its condition lets a statement use it.
@@ -58,10 +63,11 @@ QString SpanSql(const DetailLedgerChoice& choice, Params& params)
     const QString years = QStringLiteral(" AND c.copyyear BETWEEN ?1 AND ?2 AND c.fix_state = 1");
     const bool all = choice.deptId.isEmpty();
     QString moves = QStringLiteral(
-                        "SELECT c.chan_date, c.card, c.chan_reason, k.e_name, lower(c.add_flag), c.chan_type,"
-                        " CAST(c.a_chan_info AS REAL), c.a_chan_info, c.b_chan_info, c.dec_total, ifnull(c.value_m, 0),"
-                        " ifnull(c.dec_m, 0), c.copyyear, c.copy_month"
+                        "SELECT c.chan_date, c.card, c.chan_reason, k.e_name, lower(c.add_flag), c.chan_type, %1,"
+                        " c.a_chan_info, c.b_chan_info, %2, %3, %4, c.copyyear, c.copy_month"
                         " FROM fix_change c CROSS JOIN fix_card k ON k.card = c.card WHERE ")
+                        .arg(Units(QStringLiteral("CAST(c.a_chan_info AS REAL)")), Units(QStringLiteral("c.dec_total")),
+                             Units(QStringLiteral("ifnull(c.value_m, 0)")), Units(QStringLiteral("ifnull(c.dec_m, 0)")))
                     + MovesIndexed + years;
     if (all)
         moves += QStringLiteral(" AND ?3 = '' AND c.add_flag IN ('a', 'A', 'd', 'D', 'e', 'E')");
@@ -78,8 +84,9 @@ QString SpanSql(const DetailLedgerChoice& choice, Params& params)
                        "  ELSE (SELECT r.chan_reason FROM fix_change r WHERE r.sno = c.sno) END,"
                        " CASE WHEN c.chan_type = '计提折旧' THEN NULL"
                        "  ELSE (SELECT k.e_name FROM fix_card k WHERE k.card = c.card) END,"
-                       " lower(c.add_flag), c.chan_type, CAST(c.a_chan_info AS REAL), NULL, NULL, 0, 0, 0,"
+                       " lower(c.add_flag), c.chan_type, %1, NULL, NULL, 0, 0, 0,"
                        " c.copyyear, c.copy_month FROM fix_change c WHERE c.add_flag IN ('g','G')")
+                           .arg(Units(QStringLiteral("CAST(c.a_chan_info AS REAL)")))
         + (all ? QString() : QStringLiteral(" AND c.a_e_place = ?3")) + years;
     return moves + QStringLiteral(" UNION ALL ") + depreciation;
 }
@@ -138,13 +145,13 @@ struct ChangeRow {
     explicit ChangeRow(const RowReader& reader)
         : r(reader), date(Utf8Of(r, 0, spare[0])), card(Utf8Of(r, 1, spare[1])), flag(Utf8Of(r, 4, spare[2])),
           type(Utf8Of(r, 5, spare[3])), year(Utf8Of(r, 12, spare[4])), month(Utf8Of(r, 13, spare[5])),
-          amount(r.real(6))
+          amount(Money::fromUnits(r.integer(6)))
     {
     }
     const RowReader& r;
     std::array<QByteArray, 6> spare;
     QByteArrayView date, card, flag, type, year, month;
-    double amount;
+    Money amount;
 };
 
 // The numbers of the cards the ledger covers (those of the class, when one is chosen),
@@ -215,15 +222,15 @@ private:
 // once the month's last change has been read, and the totals.
 class LedgerFold {
 public:
-    LedgerFold(const DetailLedgerChoice& choice, int opening, bool firstPeriod, double V, double A)
+    LedgerFold(const DetailLedgerChoice& choice, int opening, bool firstPeriod, Money V, Money A)
         : deptId_(choice.deptId), V_(V), A_(A)
     {
         rows_.push_back({QString(), QString(), firstPeriod ? QStringLiteral("启用数值") : QStringLiteral("期初余额"),
-                         QString(), opening == 0 ? QString() : QString::number(opening), Num(0), Num(0), Num(V), Num(0),
-                         Num(0), Num(A), Num(V - A)});
+                         QString(), opening == 0 ? QString() : QString::number(opening), Num({}), Num({}), Num(V),
+                         Num({}), Num({}), Num(A), Num(V - A)});
         // Columns 4, 5, 6, 8 and 9 of the total row stay empty until something adds to them.
         if (opening != 0)
-            sums_[4] = opening;
+            sums_[4] = Quantity(opening);
     }
 
     void add(const ChangeRow& c)
@@ -233,21 +240,21 @@ public:
         lastPeriod_.keep(c.year, c.month);
         started_ = true;
 
-        double U = 0, X = 0, R = 0, P = 0;
+        Money U, X, R, P;
         std::optional<int> q;
         const RowReader& r = c.r;
         if (c.flag == "a") {
             q = 1;
             U = c.amount;
-            P = r.real(9);
+            P = Money::fromUnits(r.integer(9));
         } else if (c.flag == "d") {
             q = -1;
             X = c.amount;
-            R = r.real(9);
+            R = Money::fromUnits(r.integer(9));
         } else if (c.flag == "e") {
             (c.type == QByteArrayView(Increase) ? U : X) = c.amount;
         } else if (c.flag == "b") {
-            const double value = r.real(10), depr = r.real(11);
+            const Money value = Money::fromUnits(r.integer(10)), depr = Money::fromUnits(r.integer(11));
             if (r.text(7) == deptId_) {
                 q = 1;
                 U = value;
@@ -267,7 +274,7 @@ public:
             rows_.push_back({r.text(0).left(10), r.text(1), r.text(2), r.text(3), q ? QString::number(*q) : QString(),
                              Num(U), Num(X), Num(V_), Num(R), Num(P), Num(A_), Num(V_ - A_)});
             if (q)
-                sum(4, *q);
+                sum(4, Quantity(*q));
             sum(5, U);
             sum(6, X);
             sum(8, R);
@@ -297,26 +304,27 @@ private:
     inline static const QByteArray Increase = QStringLiteral("原值调增").toUtf8();
     inline static const QByteArray Depreciation = QStringLiteral("计提折旧").toUtf8();
 
-    void sum(size_t col, double x) { sums_[col] = sums_[col].value_or(0) + x; }
+    static Money Quantity(int q) { return Money::fromUnits(q * Money::Scale); }
+    void sum(size_t col, Money x) { sums_[col] = sums_[col].value_or(Money()) + x; }
 
     void closeMonth()
     {
-        if (S_ <= 0)
+        if (S_ <= Money())
             return;
         A_ += S_;
         const QByteArrayView date = deprDate_.view();
         rows_.push_back({date.isNull() ? QString() : QString::fromUtf8(date).left(10), QString(),
-                         QStringLiteral("计提折旧"), QString(), QString(), Num(0), Num(0), Num(V_), Num(0), Num(S_),
+                         QStringLiteral("计提折旧"), QString(), QString(), Num({}), Num({}), Num(V_), Num({}), Num(S_),
                          Num(A_), Num(V_ - A_)});
         sum(9, S_);
-        S_ = 0;
+        S_ = Money();
     }
 
     QString deptId_;
-    double V_, A_, S_ = 0;
+    Money V_, A_, S_;
     KeptText deprDate_, lastPeriod_;
     bool started_ = false;
-    std::array<std::optional<double>, 12> sums_;
+    std::array<std::optional<Money>, 12> sums_;
     std::vector<QStringList> rows_;
 };
 
@@ -356,8 +364,8 @@ std::optional<std::vector<QStringList>> LoadDetailLedger(const DetailLedgerChoic
 
     const int opening = OpeningQuantity(choice, firstDay);
     Params balanceParams{firstYear, choice.firstMonth};
-    QString balanceSql = QStringLiteral("SELECT total(fix_value), total(dec_total) FROM fix_month"
-                                        " WHERE copyyear = ? AND copy_month = ?");
+    QString balanceSql = QStringLiteral("SELECT sum(%1), sum(%2) FROM fix_month WHERE copyyear = ? AND copy_month = ?")
+                             .arg(Units(QStringLiteral("fix_value")), Units(QStringLiteral("dec_total")));
     if (!choice.code.isEmpty()) {
         balanceSql += QStringLiteral(" AND fix_code = ?");
         balanceParams << choice.code;
@@ -366,10 +374,10 @@ std::optional<std::vector<QStringList>> LoadDetailLedger(const DetailLedgerChoic
         balanceSql += QStringLiteral(" AND dept_id = ?");
         balanceParams << choice.deptId;
     }
-    double V = 0, A = 0;
+    Money V, A;
     DataConn->ForEachRow(balanceSql, balanceParams, [&](const RowReader& r) {
-        V = r.real(0);
-        A = r.real(1);
+        V = Money::fromUnits(r.integer(0));
+        A = Money::fromUnits(r.integer(1));
     });
     const bool first = choice.firstYear == StartYear && choice.firstMonth == StartMonth;
 

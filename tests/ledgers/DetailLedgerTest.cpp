@@ -150,6 +150,28 @@ TEST_F(DetailLedgerYearEnd, AllDepartmentsListNoTransfers)
     EXPECT_EQ(rows->back()[4], "5");
 }
 
+// Accumulated depreciation of 0.1 and 0.2 brought forward and booked, all written off by a
+// scrapping of 0.6: the balance is exactly zero on that row and in the totals, no residue.
+TEST_F(Ledger, DetailLedgerBalancesComeBackToExactlyZero)
+{
+    month({.year = "2007", .month = "05", .dept = "01", .code = "101", .value = 5, .decTotal = 0.1});
+    month({.year = "2007", .month = "05", .dept = "01", .code = "10201", .decTotal = 0.2});
+    card("A1", "101", "01", "2007-01-02");
+    card("A2", "10201", "01", "2007-01-02");
+    change({.card = "A1", .date = "2007-05-28", .flag = "g", .type = "计提折旧", .a = "0.1", .place = "01"});
+    change({.card = "A2", .date = "2007-05-28", .flag = "g", .type = "计提折旧", .a = "0.2", .place = "01"});
+    change({.card = "A1", .date = "2007-06-02", .flag = "d", .type = "报废", .a = "5", .decTotal = 0.6, .place = "01"});
+    const auto rows = LoadDetailLedger({QStringLiteral("01"), QString(), 2007, 2007, QStringLiteral("05"), QStringLiteral("06")});
+    ASSERT_TRUE(rows);
+    const std::vector<QStringList> expected{
+        test::Row({"", "", "启用数值", "", "2", "0", "0", "5", "0", "0", "0.3", "4.7"}),
+        test::Row({"2007-05-28", "", "计提折旧", "", "", "0", "0", "5", "0", "0.3", "0.6", "4.4"}),
+        test::Row({"2007-06-02", "A1", "", "资产", "-1", "0", "5", "0", "0.6", "0", "0", "0"}),
+        test::Row({"", "", "本期合计", "", "1", "0", "5", "0", "0.6", "0.3", "0", "0"}),
+    };
+    EXPECT_EQ(*rows, expected);
+}
+
 TEST_F(DetailLedgerYearEnd, OpeningQuantityUndoesLaterTransfersOfTheClass)
 {
     card("X1", "10201", "02", "2006-01-01");
