@@ -72,12 +72,13 @@ private:
     QString expected_;
 };
 
-// Wall time; with ZCGL_BENCH_CPU set, the process's processor time instead, which a machine
-// busy with other work disturbs less (it leaves out waiting for the disk).
-inline double ElapsedMs(const std::function<void()>& work)
+// Wall time; with ZCGL_BENCH_CPU set and `wall` false, the process's processor time
+// instead, which a machine busy with other work disturbs less. Processor time leaves out
+// waiting for the disk, so a job that commits writes is timed by the wall clock.
+inline double ElapsedMs(const std::function<void()>& work, bool wall = false)
 {
     static const bool cpu = qEnvironmentVariableIsSet("ZCGL_BENCH_CPU");
-    if (cpu) {
+    if (cpu && !wall) {
         const auto now = [] {
             timespec t{};
             clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -100,13 +101,17 @@ inline double Median(std::vector<double> times)
 }
 
 // The median of `runs` timed calls of work, each given the number of its run.
-inline double MedianMs(int runs, const std::function<void(int)>& work)
+inline double MedianMs(int runs, const std::function<void(int)>& work, bool wall = false)
 {
     std::vector<double> times;
     for (int run = 0; run < runs; ++run)
-        times.push_back(ElapsedMs([&] { work(run); }));
+        times.push_back(ElapsedMs([&] { work(run); }, wall));
     return Median(std::move(times));
 }
+
+// The same by the wall clock always: for jobs that write, whose commit waits for the disk.
+inline double MedianWallMs(int runs, const std::function<void(int)>& work) { return MedianMs(runs, work, true); }
+inline double WallMs(const std::function<void()>& work) { return ElapsedMs(work, true); }
 
 // The median of `runs` openings of a window, each from its making by `open` until it has
 // been shown and activated, its grid filled; the window is closed and deleted outside the

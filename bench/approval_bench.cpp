@@ -115,7 +115,7 @@ void RunOn(int bills, int saves)
     std::fprintf(stderr, "approval_step: %.4f ms a step\n", ours / (bills + 1));
 
     // Saving: each bill rewritten under its key, one transaction a save.
-    const double saveOurs = MedianMs(3, [&](int) {
+    const double saveOurs = MedianWallMs(3, [&](int) {
         for (int i = 1; i <= saves; ++i) {
             const ApprovalKey key{{"110100"}, QStringLiteral("BFBp2007%1").arg(i, 5, 10, QLatin1Char('0'))};
             const ApprovalBill bill = ReadApprovalBill(t, key);
@@ -124,7 +124,7 @@ void RunOn(int bills, int saves)
             DataConn->CommitTrans();
         }
     });
-    const double savePlain = MedianMs(3, [&](int) {
+    const double savePlain = MedianWallMs(3, [&](int) {
         Plain p;
         sqlite3* db = DataConn->handle();
         sqlite3_stmt* copyHead = nullptr;

@@ -1,9 +1,10 @@
 // Times the three approval-bill lists (scrap, transfer, surplus) each filling 50 000 lines
 // of bills of ten lines: the rows read and the grid filled, as every new condition does.
 //
-// Plain side: bare sqlite3 stepping the list's own statement (the same join, order and
-// columns) prepared through the C API, every value taken as text into rows kept in memory:
-// the same reads and the same texts, so what is left is the program's cell formats and grid.
+// Plain side: bare sqlite3 stepping a statement written here for the same rows: each bill's
+// head joined to its lines, class and units, the list's columns and the bill keys in the
+// list's order, every value taken as text into rows kept in memory. What is left is the
+// program's statement, cell formats and grid.
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -67,11 +68,38 @@ void FillBills(int lines)
 }
 
 
+const char* const PlainScrap =
+    "SELECT h.BillCode, h.BpUnit || ' ' || ifnull(u.Unitname, ''), c.name, i.AssetName, i.AsseSpec, i.AsseUnit,"
+    " i.AsseNum, i.price, i.AsseM, i.UseTime, i.AsseNote, i.Resume, h.BillCode, h.BpUnit"
+    " FROM BBpBfBs h JOIN BBpBfBsInfo i ON i.BillCode = h.BillCode AND i.BpUnit = h.BpUnit"
+    " JOIN UnitInfo u ON u.UnitCode = h.BpUnit JOIN fix_code c ON c.code = i.AssetType";
+
+const char* const PlainTransfer =
+    "SELECT CASE h.BillType WHEN 0 THEN '调入' WHEN 1 THEN '调出' WHEN 2 THEN '变卖' ELSE h.BillType END, h.BillCode,"
+    " h.OldUnit || ' ' || ifnull(o.Unitname, ''),"
+    " CASE WHEN r.Unitname IS NULL THEN h.ReciUnit ELSE h.ReciUnit || ' ' || r.Unitname END, c.name, i.AssetName,"
+    " i.AsseSpec, i.AsseUnit, i.AsseNum, i.PriceO, i.PriceN, i.MoneyO, i.MoneyN, i.UseTime, i.Notes, h.BillCode,"
+    " h.OldUnit, h.ReciUnit"
+    " FROM BBpDbBm h JOIN BBpDbBmInfo i ON i.BillCode = h.BillCode AND i.ReciUnit = h.ReciUnit"
+    " AND i.OldUnit = h.OldUnit JOIN fix_code c ON c.code = i.AssetType JOIN UnitInfo o ON o.UnitCode = h.OldUnit"
+    " LEFT JOIN UnitInfo r ON r.UnitCode = h.ReciUnit ORDER BY h.BillType, h.BillCode, h.OldUnit";
+
+const char* const PlainSurplus =
+    "SELECT CASE h.BillType WHEN 0 THEN '盘盈' WHEN 1 THEN '盘亏' ELSE h.BillType END, h.BillCode,"
+    " h.BpUnit || ' ' || ifnull(u.Unitname, ''), c.name, i.AssetName, i.AsseSpec, i.AsseUnit, nullif(i.price, 0),"
+    " nullif(i.AccNum, 0), nullif(i.AccM, 0), nullif(i.FactNum, 0), nullif(i.FactM, 0), ifnull(i.AddNum, 0),"
+    " ifnull(i.AddM, 0), ifnull(i.LoseNum, 0), ifnull(i.LoseM, 0), i.Resume, h.BillCode, h.BpUnit"
+    " FROM BBpPyPk h JOIN BBpPyPkInfo i ON i.BillCode = h.BillCode AND i.BpUnit = h.BpUnit"
+    " JOIN UnitInfo u ON u.UnitCode = h.BpUnit JOIN fix_code c ON c.code = i.AssetType";
+
 template <class List>
-void Time(const char* job, int lines)
+void Time(const char* job, int lines, const char* plainSql)
 {
-    const QString sql = BillListSql(List::Spec(), QString());
-    const double plain = MedianMs(5, [&](int) { PlainTexts(sql); });
+    const QString sql = QString::fromUtf8(plainSql);
+    const double plain = MedianMs(5, [&](int) {
+        if (PlainTexts(sql) != size_t(lines))
+            std::fprintf(stderr, "%s: the plain side read another count of lines\n", job);
+    });
     List list;
     const double ours = MedianMs(5, [&](int) { list.LoadList(QString()); });
     if (list.dt1->Rows() != lines)
@@ -93,9 +121,9 @@ int main(int argc, char** argv)
     setup::CreateSystemDatabase(sysDir.filePath(setup::SystemDbName));
     OpenSysConnection(sysDir.filePath(setup::SystemDbName));
     FillBills(lines);
-    Time<frmQFSBp>("approval_list_scrap", lines);
-    Time<frmQDbBm>("approval_list_transfer", lines);
-    Time<frmQPyPkBp>("approval_list_surplus", lines);
+    Time<frmQFSBp>("approval_list_scrap", lines, PlainScrap);
+    Time<frmQDbBm>("approval_list_transfer", lines, PlainTransfer);
+    Time<frmQPyPkBp>("approval_list_surplus", lines, PlainSurplus);
     SysConn.reset();
     return 0;
 }

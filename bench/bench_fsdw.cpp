@@ -92,7 +92,7 @@ long long Run(int count, int runs)
     Fill(units);
     OwnIsTraUnit = true;
 
-    const double buildOurs = MedianMs(runs, [&](int) {
+    const double buildOurs = MedianWallMs(runs, [&](int) {
         DataConn->BeginTrans();
         for (const QString& unit : units) {
             AsOwn(unit);
@@ -102,7 +102,7 @@ long long Run(int count, int runs)
     });
     PlainRun(QStringLiteral("drop table if exists temp.kept_own"));
     PlainRun(QStringLiteral("create temp table kept_own as select * from TjFsDw where IfSum='0'"));
-    const double buildPlain = MedianMs(runs, [](int) { PlainBuild(); });
+    const double buildPlain = MedianWallMs(runs, [](int) { PlainBuild(); });
     Report("fsdw_build", int(units.size()), buildOurs, buildPlain);
     long long differ = PlainRun(QStringLiteral("select count(*) from (select * from temp.kept_own except select * from "
                                                "TjFsDw where IfSum='0')")) +
@@ -112,7 +112,7 @@ long long Run(int count, int runs)
         std::fprintf(stderr, "fsdw_build: %lld own rows differ from the plain side's\n", differ);
 
     const QStringList order = BottomUp(units);
-    const double sumOurs = MedianMs(runs, [&](int) {
+    const double sumOurs = MedianWallMs(runs, [&](int) {
         DataConn->BeginTrans();
         for (const QString& unit : order) {
             AsOwn(unit);
@@ -121,7 +121,7 @@ long long Run(int count, int runs)
         DataConn->CommitTrans();
     });
     KeepSummaries(QStringLiteral("TjFsDw"));
-    const double sumPlain = MedianMs(runs, [](int) {
+    const double sumPlain = MedianWallMs(runs, [](int) {
         DataConn->BeginTrans();
         PlainSumLevels({QStringLiteral("TjFsDw"), QStringLiteral("UnitType"), FsDwTable().fields(), QString()}, Year);
         DataConn->CommitTrans();

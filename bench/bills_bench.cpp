@@ -134,7 +134,7 @@ void PostDecrease(int cards, int runs)
     DataConn->CommitTrans();
     const auto bill = [](int k) { return QStringLiteral("CK2007%1").arg(k, 5, 10, QLatin1Char('0')); };
 
-    const double ours = MedianMs(runs, [&](int run) {
+    const double ours = MedianWallMs(runs, [&](int run) {
         QList<DecPosting> list;
         for (int i = 1; i <= cards; ++i)
             list << DecPosting{QStringLiteral("%1-%2").arg(run + 1).arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("出售")};
@@ -148,7 +148,7 @@ void PostDecrease(int cards, int runs)
     PlainStatement decrease("UPDATE fix_card SET dec_date = '2007-05-20', dec_type = '出售' WHERE card IN "
                             "(SELECT Card FROM BDelBInfo WHERE BillCode = ?)");
     PlainStatement posted("UPDATE BDelB SET IsDec = -1 WHERE BillCode = ?");
-    const double plain = MedianMs(runs, [&](int run) {
+    const double plain = MedianWallMs(runs, [&](int run) {
         const QString code = bill(runs + run + 1);
         PlainExec("BEGIN");
         changes.bind(code).run();

@@ -1,9 +1,12 @@
 // Times the card editor's save, decrease and paging on generated account sets of 10 000 and
 // 100 000 cards with ten change rows per card.
 //
-// Plain side: bare sqlite3 with prepared statements. Save and decrease: the same card update
-// and change row written in one transaction, so what is left is the program's checks and
-// reads around them. Paging (next, previous, first, last of the cards in use): each step one
+// Plain side: bare sqlite3 with prepared statements. Save: in one transaction the card row
+// read whole (the check that nobody changed it since it was loaded), the changed columns of
+// the card written, its addition row updated and the depreciation marked due, as the
+// program writes them. Decrease: the same card update and change row in one transaction.
+// What is left is the program's checks and reads around them. Save and decrease, which
+// wait for the disk at their commit, are timed by the wall clock. Paging (next, previous, first, last of the cards in use): each step one
 // indexed read of the card's neighbour on the (state, card code) index, LIMIT 1.
 #include <QCoreApplication>
 
@@ -86,7 +89,7 @@ void RunOn(int cards)
     std::vector<QByteArray> loaded;
     for (int r = 0; r < runs; ++r)
         loaded.push_back(CardStamp(cardNo(cards / 2 + r * 7 + 1)));
-    const double save = MedianMs(runs, [&](int r) {
+    const double save = MedianWallMs(runs, [&](int r) {
         const int i = cards / 2 + r * 7 + 1;
         SaveContext ctx;
         ctx.kind = QStringLiteral("M");
@@ -97,26 +100,37 @@ void RunOn(int cards)
         ctx.classCode = QStringLiteral("01001");
         SaveCardData(storedCard(i), ctx);
     });
-    // The same rows written by bare statements in one transaction: what is left is the
-    // commit to disk, which both pay.
-    PlainStatement saveCard("UPDATE fix_card SET e_name=?, Value0=?, value=? WHERE card=?");
-    PlainStatement saveAddition("UPDATE fix_change SET a_chan_info='1200' WHERE card=? AND add_flag='a'");
-    const double savePlain = MedianMs(runs, [&](int r) {
+    // The same rows read and written by bare statements in one transaction.
+    PlainStatement readCard("SELECT * FROM fix_card WHERE card=?");
+    PlainStatement saveCard("UPDATE fix_card SET Value0=?, value=?, fix_dj=?, sal_ratio=?, dec_flag=1 WHERE card=?");
+    PlainStatement saveAddition(
+        "UPDATE fix_change SET chan_date=?, copyyear=?, copy_month=?, chan_type=?, a_chan_info=?, dec_total=?,"
+        " chan_reason=?, a_e_place=? WHERE sno = (SELECT min(sno) FROM fix_change WHERE card=? AND add_flag='a')");
+    PlainStatement markDue("UPDATE fix_deprlist SET ifdec=1 WHERE iyear=2007 AND iperiod>=5 OR iyear>2007");
+    const double savePlain = MedianWallMs(runs, [&](int r) {
         const QString card = cardNo(cards / 2 + r * 7 + 2);
         PlainExec("BEGIN");
-        saveCard.bind("电脑", 1200.0, 1200.0, card).run();
-        saveAddition.bind(card).run();
+        size_t bytes = 0;
+        readCard.bind(card).run([&](sqlite3_stmt* s) {
+            for (int c = 0; c < sqlite3_column_count(s); ++c)
+                bytes += size_t(sqlite3_column_bytes(s, c));
+        });
+        if (bytes == 0)
+            std::fprintf(stderr, "card %s not read\n", qPrintable(card));
+        saveCard.bind(1200.0, 1200.0, 1200.0, 5.0, card).run();
+        saveAddition.bind("2007-05-02", "2007", "05", "购入", "1200", 0.0, "购入", "01", card).run();
+        markDue.run();
         PlainExec("COMMIT");
     });
     Report("card_save", cards, save, savePlain);
 
-    const double decrease = MedianMs(runs, [&](int r) {
+    const double decrease = MedianWallMs(runs, [&](int r) {
         const int i = cards / 3 + r * 11 + 1;
         SaveDecData(cardNo(i), QStringLiteral("2007-05-20"), QStringLiteral("报废"));
     });
     PlainStatement decreaseCard("UPDATE fix_card SET dec_date='2007-05-20', dec_type='报废' WHERE card=?");
     PlainStatement decreaseRow("INSERT INTO fix_change (card, add_flag, chan_type) VALUES (?, 'd', '报废')");
-    const double decreasePlain = MedianMs(runs, [&](int r) {
+    const double decreasePlain = MedianWallMs(runs, [&](int r) {
         const QString card = cardNo(cards / 3 + r * 11 + 2);
         PlainExec("BEGIN");
         decreaseCard.bind(card).run();

@@ -106,12 +106,12 @@ void RunOn(int copies)
     std::vector<double> ours, plain;
     for (int run = 0; run < runs; ++run) {
         ClearCopies();
-        ours.push_back(ElapsedMs([&] { CopyCards(request); }));
+        ours.push_back(WallMs([&] { CopyCards(request); }));
         const int made = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card")).toInt() - 1;
         if (made != copies)
             std::fprintf(stderr, "cardcopy made %d of %d cards\n", made, copies);
         ClearCopies();
-        plain.push_back(ElapsedMs([&] { PlainCopy(copies); }));
+        plain.push_back(WallMs([&] { PlainCopy(copies); }));
     }
     Report("cardcopy", copies, Median(ours), Median(plain));
 }

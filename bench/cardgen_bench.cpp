@@ -96,14 +96,14 @@ void RunOn(int cards)
     for (QStringList& r : billRows)
         if (!r[BillCol::LineNo].isEmpty())
             r[BillCol::Dept] = QStringLiteral("01 办公室");
-    const double ours = MedianMs(runs, [&](int) {
+    const double ours = MedianWallMs(runs, [&](int) {
         clearCards();
         CreateCardsFromBills(BillKind::Add, billRows);
     });
     const int made = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM BAddBCard")).toInt();
     if (made != cards)
         std::fprintf(stderr, "billcards made %d of %d cards\n", made, cards);
-    const double plain = MedianMs(runs, [&](int) {
+    const double plain = MedianWallMs(runs, [&](int) {
         clearCards();
         plainCards(cards, true);
     });
@@ -112,7 +112,7 @@ void RunOn(int cards)
     CensusRows censusRows = ListCensusRows(QStringLiteral("U1"));
     for (QStringList& r : censusRows)
         r[CensusCol::Tick] = QStringLiteral("True");
-    const double oursCensus = MedianMs(runs, [&](int) {
+    const double oursCensus = MedianWallMs(runs, [&](int) {
         clearCards();
         CensusRows rows = censusRows;
         CreateCensusCards(QStringLiteral("U1"), rows);
@@ -120,7 +120,7 @@ void RunOn(int cards)
     const int censusMade = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card")).toInt();
     if (censusMade != cards)
         std::fprintf(stderr, "censuscards made %d of %d cards\n", censusMade, cards);
-    const double plainCensus = MedianMs(runs, [&](int) {
+    const double plainCensus = MedianWallMs(runs, [&](int) {
         clearCards();
         plainCards(cards, false);
     });

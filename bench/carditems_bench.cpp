@@ -38,16 +38,16 @@ void RunOn(int cards)
     constexpr int runs = 5;
     std::vector<double> oursAdd, oursDrop, plainAdd, plainDrop;
     for (int run = 0; run < runs; ++run) {
-        oursAdd.push_back(ElapsedMs([] { AddCardItem(QStringLiteral("P1"), QStringLiteral("估值"), CardItemNumber); }));
-        oursDrop.push_back(ElapsedMs([] { DropCardItem(QStringLiteral("P1")); }));
-        plainAdd.push_back(ElapsedMs([] {
+        oursAdd.push_back(WallMs([] { AddCardItem(QStringLiteral("P1"), QStringLiteral("估值"), CardItemNumber); }));
+        oursDrop.push_back(WallMs([] { DropCardItem(QStringLiteral("P1")); }));
+        plainAdd.push_back(WallMs([] {
             PlainExec("BEGIN");
             PlainExec("INSERT INTO fix_card_items (card_code, card_name, card_datatype, card_datalen) "
                       "VALUES ('P2', '估值', '数字', 60)");
             PlainExec("ALTER TABLE fix_card ADD COLUMN P2 REAL DEFAULT 0");
             PlainExec("COMMIT");
         }));
-        plainDrop.push_back(ElapsedMs([] {
+        plainDrop.push_back(WallMs([] {
             PlainExec("BEGIN");
             PlainExec("ALTER TABLE fix_card DROP COLUMN [P2]");
             PlainExec("DELETE FROM fix_card_items WHERE card_code = 'P2'");

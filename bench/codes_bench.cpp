@@ -107,11 +107,11 @@ void BenchRecode(int descendants)
     for (int run = 0; run < 5; ++run) {
         w.dt1->setCurrentRow(w.GridRow(from));
         w.txtCode->setText(to);
-        ours.push_back(ElapsedMs([&] { w.cmdSave_Click(); }));
+        ours.push_back(WallMs([&] { w.cmdSave_Click(); }));
         if (w.GridRow(to + QStringLiteral("0101")) < 0)
             std::fprintf(stderr, "not re-coded\n");
         std::swap(from, to);
-        plain.push_back(ElapsedMs([&] {
+        plain.push_back(WallMs([&] {
             PlainExec("BEGIN");
             recode.bind("902", from).run();
             PlainExec("COMMIT");

@@ -231,14 +231,14 @@ void Run(const char* job, const Job& j, int count, const std::function<void()>& 
     std::vector<double> ours, plain;
     for (int r = 0; r < runs; ++r) {
         empty();
-        ours.push_back(ElapsedMs([&] {
+        ours.push_back(WallMs([&] {
             ClsSendGet g;
             g.setGTranType(1);
             g.setCyName(j.kind);
             g.inputtbl();
         }));
         empty();
-        plain.push_back(ElapsedMs([&] { PlainReceive(j, dir.filePath(QStringLiteral("plain.Dbt")), dir.path()); }));
+        plain.push_back(WallMs([&] { PlainReceive(j, dir.filePath(QStringLiteral("plain.Dbt")), dir.path()); }));
     }
     Report((QByteArray("exchange_receive") + job).constData(), count, Median(ours), Median(plain));
 }

@@ -14,14 +14,19 @@
 // last date; for the register the opening balance and its changes with their texts and
 // department names in period order. That is the ledgers' own reading, without their rows of
 // cell texts and the grid.
+//
+// With ZCGL_BENCH_ROWS=<file>, the detail ledgers' rows of every size (all departments, one
+// department, one class) are written to the file, so two builds can be compared.
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QHash>
 #include <string>
 #include <sqlite3.h>
 
 #include "BenchSupport.h"
 #include "PlainSql.h"
+#include "ledgers/DetailLedger.h"
 #include "ledgers/GeneralLedger.h"
 #include "ledgers/frmMxz1.h"
 #include "ledgers/frm_dengjibu.h"
@@ -189,6 +194,24 @@ double PlainRegister()
     return balance + double(listed.size());
 }
 
+// Appends the detail ledgers' rows to the file ZCGL_BENCH_ROWS names, if any.
+void WriteDetailRows(int cards)
+{
+    const QString path = qEnvironmentVariable("ZCGL_BENCH_ROWS");
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::Append | QIODevice::Text))
+        return;
+    for (const auto& [dept, code] : {std::pair{"", ""}, std::pair{"03", ""}, std::pair{"", "105"}}) {
+        file.write(QStringLiteral("cards=%1 dept=%2 code=%3\n").arg(cards).arg(dept, code).toUtf8());
+        const auto rows = LoadDetailLedger({QString::fromLatin1(dept), QString::fromLatin1(code), 2011, 2011,
+                                            QStringLiteral("01"), QStringLiteral("12")});
+        for (const QStringList& row : rows.value_or(std::vector<QStringList>{}))
+            file.write(row.join(QLatin1Char('|')).toUtf8() + '\n');
+    }
+}
+
 frmMxz1* OpenDetailLedger(const QString& dept)
 {
     frmMxz1* window = frmMxz1::Instance();
@@ -225,6 +248,7 @@ int main(int argc, char** argv)
         CurYear = QStringLiteral("2011");
         CurMonth = QStringLiteral("12");
         Fill(cards);
+        WriteDetailRows(cards);
         const int runs = 5;
         size_t sink = 0;
         double sum = 0;

@@ -392,8 +392,8 @@ void RunOn(int cards, std::vector<Line>& lines)
     Fill(cards);
     Plain plain;
 
-    const double oursRun = MedianMs(Runs, [](int) { RunDepreciation(); });
-    const double plainRun = MedianMs(Runs, [&](int) { plain.withCache([&] { plain.depreciation(); }); });
+    const double oursRun = MedianWallMs(Runs, [](int) { RunDepreciation(); });
+    const double plainRun = MedianWallMs(Runs, [&](int) { plain.withCache([&] { plain.depreciation(); }); });
 
     // The windows as the main window opens them: built, filled and shown.
     int listed = 0;
@@ -413,9 +413,9 @@ void RunOn(int cards, std::vector<Line>& lines)
     };
     std::vector<double> ours, bare;
     for (int run = 0; run < Runs; ++run) {
-        ours.push_back(ElapsedMs([] { CloseMonth(QStringLiteral("qm01")); }));
+        ours.push_back(WallMs([] { CloseMonth(QStringLiteral("qm01")); }));
         reopen();
-        bare.push_back(ElapsedMs([&] { plain.withCache([&] { plain.closing(); }); }));
+        bare.push_back(WallMs([&] { plain.withCache([&] { plain.closing(); }); }));
         reopen();
     }
     lines.push_back({"depreciation_run", cards, oursRun, plainRun});

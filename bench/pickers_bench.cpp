@@ -1,5 +1,8 @@
 // Times the card picker's default list (it loads on every activation) on generated account
 // sets of 10 000 and 100 000 cards, beside a plain query that reads the same two columns.
+//
+// Plain side: bare sqlite3 stepping a statement written here for what the list shows, the
+// card numbers and names in card order from the card key's index, read into texts.
 #include <QApplication>
 #include <sqlite3.h>
 
@@ -22,22 +25,15 @@ void FillCards(int count)
     DataConn->CommitTrans();
 }
 
-// The picker's statement run straight through SQLite, its two columns read into texts
-// that stay until the next read, as the picker's list keeps its rows.
+// The two columns read into texts that stay until the next read, as the picker's list
+// keeps its rows.
 size_t PlainRead()
 {
     static std::vector<QStringList> rows;
     rows = {};
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(DataConn->handle(), frmCard1::DefaultSql.toUtf8().constData(), -1, &stmt, nullptr);
-    int card = 0, name = 0;
-    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-        const QByteArray column = sqlite3_column_name(stmt, i);
-        if (column == "card")
-            card = i;
-        else if (column == "e_name")
-            name = i;
-    }
+    sqlite3_prepare_v2(DataConn->handle(), "SELECT card, e_name FROM fix_card ORDER BY card", -1, &stmt, nullptr);
+    const int card = 0, name = 1;
     const auto text = [stmt](int i) {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
     };

@@ -1,6 +1,11 @@
 // Times the card query results window filling its list of 50 000 cards (the query, the
 // cell texts, the totals and the grid), and the increase-bill list filling 50 000 bill
 // lines, each beside a plain read of the same rows and columns.
+//
+// Plain side: bare sqlite3 stepping statements written here, every value taken as text into
+// rows kept in memory: the cards joined to their departments in card order with the
+// list's nineteen columns; the bill heads joined to their lines and classes with the list's
+// ten columns.
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -53,7 +58,14 @@ void FillBillLines(int lines)
     DataConn->CommitTrans();
 }
 
-size_t PlainRead(const QString& sql = CardResultSql(QString())) { return PlainTexts(sql); }
+const QString PlainCards = QStringLiteral(
+    "SELECT k.card, k.e_name, k.code, k.add_date, k.Value0, d.dept_name, k.used_type, k.E_Type, k.e_place, k.value,"
+    " k.add_type, k.dec_date, k.dec_type, k.dec_method, k.year_total, k.sal_ratio, k.dec, k.dec0, k.CardCode"
+    " FROM fix_card k JOIN dept_info d ON d.dept_id = k.Dept_Id ORDER BY k.card");
+
+const QString PlainBillLines = QStringLiteral(
+    "SELECT i.BillCode, c.name, i.AssetName, i.AsseSpec, i.AsseUnit, i.Numb, i.Price, i.AsseMoney, i.AsseSource,"
+    " i.AsseNote FROM BAddB h JOIN BAddBInfo i ON i.BillCode = h.BillCode JOIN fix_code c ON c.code = i.AssetType");
 
 }  // namespace
 
@@ -69,7 +81,7 @@ int main(int argc, char** argv)
     setup::CreateSystemDatabase(sysDir.filePath(setup::SystemDbName));
     OpenSysConnection(sysDir.filePath(setup::SystemDbName));
     FillCards(cards);
-    const double plain = MedianMs(5, [](int) { PlainRead(); });
+    const double plain = MedianMs(5, [](int) { PlainTexts(PlainCards); });
     frmGdQr1 window;
     const double ours = MedianMs(5, [&](int) { window.LoadCardQuery(QString()); });
     if (window.CardCount() != cards || window.dt1->Rows() != cards + 1)
@@ -78,8 +90,7 @@ int main(int argc, char** argv)
 
     constexpr int lines = 50000;
     FillBillLines(lines);
-    const QString listSql = BillListSql(frmQAdd::Spec(), QString());
-    const double plainList = MedianMs(5, [&](int) { PlainRead(listSql); });
+    const double plainList = MedianMs(5, [&](int) { PlainTexts(PlainBillLines); });
     frmQAdd list;
     const double oursList = MedianMs(5, [&](int) { list.LoadList(QString()); });
     if (list.dt1->Rows() != lines)

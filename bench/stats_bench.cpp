@@ -114,10 +114,10 @@ long long SumFederation(int count, int runs)
     Fill(units);
     const QStringList order = BottomUp(units);
     OwnIsTraUnit = true;
-    const double ours = MedianMs(runs, [&](int) { OursSum(order); });
+    const double ours = MedianWallMs(runs, [&](int) { OursSum(order); });
     for (const StatTable* t : Tables)
         KeepSummaries(t->name);
-    const double plain = MedianMs(runs, [](int) { PlainSumAll(); });
+    const double plain = MedianWallMs(runs, [](int) { PlainSumAll(); });
     Report("stats_sum", int(units.size()), ours, plain);
     long long differ = 0;
     for (const StatTable* t : Tables)
@@ -212,9 +212,9 @@ void Receive(Answers& answers, const QString& folder, int runs)
     std::vector<double> ours, plain;
     for (int r = 0; r < runs; ++r) {
         empty();
-        ours.push_back(ElapsedMs([] { ReceiveStats(); }));
+        ours.push_back(WallMs([] { ReceiveStats(); }));
         empty();
-        plain.push_back(ElapsedMs([&] { PlainReceive(answers.file, QDir(folder).filePath(QStringLiteral("in")), province); }));
+        plain.push_back(WallMs([&] { PlainReceive(answers.file, QDir(folder).filePath(QStringLiteral("in")), province); }));
     }
     Report("stats_receive", headRows, Median(ours), Median(plain));
 }

@@ -13,7 +13,10 @@
 // bare loop or grouped statement: for the department summary the month's balances by
 // department and the month's changes by department in one grouped pass each; for the
 // situation table the classes, the initial cards by class and the movements by class and
-// section through the movements' index, rolled up into the classes above.
+// section through the movements' index, rolled up into the classes above; for the class
+// analysis the month's balances by class and the classes of the first level, as the
+// program reads them; for the age tables the cards in the books and their depreciation
+// rows up to the month through the depreciation rows' covering index.
 #include <QApplication>
 #include <QHash>
 #include <array>
@@ -198,11 +201,27 @@ double PlainChangeStatement()
                           2);
 }
 
+// The class analysis: the month's balances by class, and the classes of the first level.
+double PlainAnalysisClass()
+{
+    static std::vector<QStringList> names;
+    names = {};
+    PlainRows("SELECT code, name FROM fix_code WHERE length(code) = 3 ORDER BY code", [&](sqlite3_stmt* s) {
+        names.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)))});
+    });
+    return PlainGrouped("SELECT fix_code, total(fix_value) FROM fix_month WHERE copyyear = '2011' AND copy_month = '12'"
+                        " GROUP BY fix_code",
+                        1)
+           + double(names.size());
+}
+
+// The cards in the books with their depreciation up to the month, the depreciation rows
+// read from their covering index (year, then month, as the index can take them).
 double PlainAge()
 {
     QHash<QByteArray, double> depr;
-    PlainRows("SELECT card, CAST(a_chan_info AS REAL) FROM fix_change WHERE add_flag = 'g'"
-              " AND copyyear || copy_month <= '201112'",
+    PlainRows("SELECT card, CAST(a_chan_info AS REAL) FROM fix_change WHERE add_flag IN ('g','G')"
+              " AND (copyyear < '2011' OR copyyear = '2011' AND copy_month <= '12')",
               [&](sqlite3_stmt* st) {
                   depr[QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))] += sqlite3_column_double(st, 1);
               });
@@ -313,7 +332,7 @@ int main(int argc, char** argv)
                  [&] { return PlainSummaryClass(month); });
         }
         time("analysis_class", [&] { return LoadAnalysisTable({0, "2011", "12", 2, true}).size(); },
-             [&] { return PlainSummaryClass("12"); });
+             [&] { return PlainAnalysisClass(); });
         time("analysis_dept", [&] { return LoadAnalysisTable({1, "2011", "12", 2, true}).size(); }, [&] {
             return PlainGrouped("SELECT dept_id || fix_code, fix_value FROM fix_month WHERE copyyear = '2011'"
                                 " AND copy_month = '12'",

@@ -122,7 +122,7 @@ int main(int argc, char** argv)
 
     // The superior receives it.
     OwnUnitCode = QStringLiteral("330102");
-    const double receive = MedianMs(3, [&](int run) {
+    const double receive = MedianWallMs(3, [&](int run) {
         const QString work = dir.filePath(QStringLiteral("in%1").arg(run));
         UnpackReport(package, work, CardPackageKind().limits);
         ReceiveCardPackage(work);
@@ -130,7 +130,7 @@ int main(int argc, char** argv)
     });
     const QString placed = dir.filePath(QStringLiteral("placed/"));
     QDir().mkpath(placed);
-    const double receivePlain = MedianMs(3, [&](int run) {
+    const double receivePlain = MedianWallMs(3, [&](int run) {
         const QString work = dir.filePath(QStringLiteral("hand%1/").arg(run));
         ZipUnpack(package, work, PackagePassword, {});
         QFile list(work + CardUnitListFile);

@@ -208,13 +208,13 @@ void package(QTemporaryDir& dir, sqlite3* plain)
     Report("tjbb_send", int(QDir(cityFolder).entryList(QDir::Files).size()), send, sendPlain);
 
     OwnUnitCode = province;
-    const double receive = MedianMs(3, [&](int) {
+    const double receive = MedianWallMs(3, [&](int) {
         QFile::remove(ZcqkbBookPath(Year, city));   // else the receive asks before replacing it
         FrmReviceBb dialog(Year);
         dialog.txtFileName()->setPlainText(packageFile);
         dialog.cmdOK_Click();
     });
-    const double receivePlain = MedianMs(3, [&](int run) {
+    const double receivePlain = MedianWallMs(3, [&](int run) {
         const QString work = dir.filePath(QStringLiteral("hand%1/").arg(run));
         ZipUnpack(byHand, work, PackagePassword, {});
         const QString folder = ZcqkbYearFolder(Year);

@@ -269,15 +269,16 @@ std::vector<QStringList> SummaryByClass(const SummaryChoice& c, Six& totals)
 }
 
 // A card's value at the start date: before its earliest value change dated on or after
-// it, else its present value; and its depreciation then, less what was booked since.
-QString OpeningValueSql()
-{
-    return QStringLiteral(
-        "CAST(ifnull((SELECT ifnull(e.b_chan_info, '') FROM fix_change e WHERE e.card = c.card"
-        " AND e.add_flag IN ('e','E') AND e.chan_date >= ?1 ORDER BY e.chan_date, e.sno LIMIT 1), c.value) AS REAL)");
-}
+// it, else its present value; and its depreciation then, less what was booked since. The
+// earliest value changes come in one pass over the value changes' index (f), not a look-up
+// per card.
+QString OpeningValueSql() { return QStringLiteral("CAST(ifnull(f.b, c.value) AS REAL)"); }
 const QString kInBooksAtStart = QStringLiteral(
-    " FROM fix_card c WHERE c.add_date < ?1 AND (ifnull(c.dec_date, '') = '' OR c.dec_date >= ?1)");
+    " FROM fix_card c LEFT JOIN (SELECT card, b FROM (SELECT e.card, ifnull(e.b_chan_info, '') AS b,"
+    " row_number() OVER (PARTITION BY e.card ORDER BY e.chan_date, e.sno) AS n FROM fix_change e"
+    " WHERE e.add_flag IN ('a','A','d','D','e','E','b','B') AND e.add_flag IN ('e','E') AND e.chan_date >= ?1)"
+    " WHERE n = 1) f ON f.card = c.card"
+    " WHERE c.add_date < ?1 AND (ifnull(c.dec_date, '') = '' OR c.dec_date >= ?1)");
 
 std::vector<QStringList> SummaryByUse(const QString& year, const QString& month, Six& totals)
 {

@@ -1,17 +1,20 @@
 #include "ledgers/DetailLedger.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <unordered_set>
 
 #include "common/Periods.h"
-#include "platform/VbConvert.h"
+#include "ledgers/DetailLedgerFold.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 
 namespace zcgl {
 
 namespace {
+
+using namespace detail_ledger;
 
 // The card filter on the card's present class and, when asked, its present department.
 QString CardFilter(const DetailLedgerChoice& choice, bool withDept, Params& params, const QString& table = {})
@@ -29,123 +32,64 @@ QString CardFilter(const DetailLedgerChoice& choice, bool withDept, Params& para
     return sql;
 }
 
-QString Num(double x) { return CStr(x); }
+// An amount column in ten-thousandths, rounded half away from zero, so sums and running
+// balances stay exact.
+QString Units(const QString& amount) { return QStringLiteral("CAST(round((%1) * 10000) AS INTEGER)").arg(amount); }
 
 // The movements (every flag but depreciation) have an index of their own by flag and
 // period; naming its condition lets a statement use it.
 const QString MovesIndexed = QStringLiteral("c.add_flag IN ('a','A','d','D','e','E','b','B')");
 
-// A column's text as UTF-8: SQLite's own bytes when it holds text, else a copy kept in
-// `spare`.
-QByteArrayView Utf8Of(const RowReader& r, int column, QByteArray& spare)
-{
-    QByteArrayView bytes;
-    if (r.utf8(column, &bytes))
-        return bytes;
-    spare = r.text(column).toUtf8();
-    return spare;
-}
+const QString SpanYears = QStringLiteral(" AND c.copyyear BETWEEN ?1 AND ?2 AND c.fix_state = 1");
 
-// The change rows of a span's years, fourteen columns: the ledger's twelve, then the
-// period's year and month. Movements come by flag and year with their card; depreciation
-// rows, the bulk, come in period and date order from their own index, their card looked
-// up only when the row is listed. The months at both ends and whether a depreciation
-// row's card is covered are told as the rows are read (ChangeRow, LedgerCards).
-QString SpanSql(const DetailLedgerChoice& choice, Params& params)
+// The movements of a span's years (every flag but depreciation), fourteen columns: the
+// ledger's twelve, then the period's year and month, each with its card. ?1 first year,
+// ?2 last year, ?3 department, ?4 class.
+QString MovesSql(const DetailLedgerChoice& choice, Params& params)
 {
-    // ?1 first year, ?2 last year, ?3 department, ?4 class.
     params = {QString::number(choice.firstYear), QString::number(choice.lastYear), choice.deptId};
-    const QString years = QStringLiteral(" AND c.copyyear BETWEEN ?1 AND ?2 AND c.fix_state = 1");
-    const bool all = choice.deptId.isEmpty();
-    QString moves = QStringLiteral(
-                        "SELECT c.chan_date, c.card, c.chan_reason, k.e_name, lower(c.add_flag), c.chan_type,"
-                        " CAST(c.a_chan_info AS REAL), c.a_chan_info, c.b_chan_info, c.dec_total, ifnull(c.value_m, 0),"
-                        " ifnull(c.dec_m, 0), c.copyyear, c.copy_month"
-                        " FROM fix_change c CROSS JOIN fix_card k ON k.card = c.card WHERE ")
-                    + MovesIndexed + years;
-    if (all)
-        moves += QStringLiteral(" AND ?3 = '' AND c.add_flag IN ('a', 'A', 'd', 'D', 'e', 'E')");
+    QString sql = QStringLiteral(
+                      "SELECT c.chan_date, c.card, c.chan_reason, k.e_name, lower(c.add_flag), c.chan_type, %1,"
+                      " c.a_chan_info, c.b_chan_info, %2, %3, %4, c.copyyear, c.copy_month"
+                      " FROM fix_change c CROSS JOIN fix_card k ON k.card = c.card WHERE ")
+                      .arg(Units(QStringLiteral("CAST(c.a_chan_info AS REAL)")), Units(QStringLiteral("c.dec_total")),
+                           Units(QStringLiteral("ifnull(c.value_m, 0)")), Units(QStringLiteral("ifnull(c.dec_m, 0)")))
+                  + MovesIndexed + SpanYears;
+    if (choice.deptId.isEmpty())
+        sql += QStringLiteral(" AND ?3 = '' AND c.add_flag IN ('a', 'A', 'd', 'D', 'e', 'E')");
     else
-        moves += QStringLiteral(" AND (c.add_flag IN ('a', 'A', 'd', 'D', 'e', 'E') AND c.a_e_place = ?3"
-                                " OR c.add_flag IN ('b', 'B') AND (c.a_chan_info = ?3 OR c.b_chan_info = ?3))");
+        sql += QStringLiteral(" AND (c.add_flag IN ('a', 'A', 'd', 'D', 'e', 'E') AND c.a_e_place = ?3"
+                              " OR c.add_flag IN ('b', 'B') AND (c.a_chan_info = ?3 OR c.b_chan_info = ?3))");
     if (!choice.code.isEmpty()) {
-        moves += QStringLiteral(" AND k.code = ?4");
+        sql += QStringLiteral(" AND k.code = ?4");
         params << choice.code;
     }
-    const QString depreciation =
-        QStringLiteral("SELECT c.chan_date, c.card,"
-                       " CASE WHEN c.chan_type = '计提折旧' THEN NULL"
-                       "  ELSE (SELECT r.chan_reason FROM fix_change r WHERE r.sno = c.sno) END,"
-                       " CASE WHEN c.chan_type = '计提折旧' THEN NULL"
-                       "  ELSE (SELECT k.e_name FROM fix_card k WHERE k.card = c.card) END,"
-                       " lower(c.add_flag), c.chan_type, CAST(c.a_chan_info AS REAL), NULL, NULL, 0, 0, 0,"
-                       " c.copyyear, c.copy_month FROM fix_change c WHERE c.add_flag IN ('g','G')")
-        + (all ? QString() : QStringLiteral(" AND c.a_e_place = ?3")) + years;
-    return moves + QStringLiteral(" UNION ALL ") + depreciation;
+    return sql;
 }
 
-// Compares texts as SQLite orders them: Null first, then byte by byte, with ASCII letters
-// folded for a NOCASE column.
-int CompareText(QByteArrayView a, QByteArrayView b, bool noCase = false)
+// The depreciation rows of the span's years in the department, when one is chosen.
+QString DepreciationWhere(const DetailLedgerChoice& choice)
 {
-    if (a.isNull() || b.isNull())
-        return int(b.isNull()) - int(a.isNull());
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        auto x = uchar(a[i]), y = uchar(b[i]);
-        if (noCase) {
-            x = x >= 'A' && x <= 'Z' ? x + 32 : x;
-            y = y >= 'A' && y <= 'Z' ? y + 32 : y;
-        }
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+    return QStringLiteral(" FROM fix_change c WHERE c.add_flag IN ('g','G')")
+           + (choice.deptId.isEmpty() ? QStringLiteral(" AND ?3 = ''") : QStringLiteral(" AND c.a_e_place = ?3"))
+           + SpanYears;
 }
 
-// Compares the joined text of `head` and `tail` with `text`, byte by byte; a Null part
-// makes the joined text Null.
-int CompareJoined(QByteArrayView head, QByteArrayView tail, QByteArrayView text)
+// The movements and, one by one, the depreciation rows, their card looked up only when the
+// row is listed; whether a depreciation row's card is covered is told as the rows are read
+// (LedgerCards).
+QString SpanSql(const DetailLedgerChoice& choice, Params& params)
 {
-    if (head.isNull() || tail.isNull() || text.isNull())
-        return int(text.isNull()) - int(head.isNull() || tail.isNull());
-    const int first = CompareText(head, text.first(std::min(head.size(), text.size())));
-    if (first != 0 || head.size() > text.size())
-        return first != 0 ? first : 1;
-    return CompareText(tail, text.sliced(head.size()));
+    return MovesSql(choice, params)
+           + QStringLiteral(" UNION ALL SELECT c.chan_date, c.card,"
+                            " CASE WHEN c.chan_type = '计提折旧' THEN NULL"
+                            "  ELSE (SELECT r.chan_reason FROM fix_change r WHERE r.sno = c.sno) END,"
+                            " CASE WHEN c.chan_type = '计提折旧' THEN NULL"
+                            "  ELSE (SELECT k.e_name FROM fix_card k WHERE k.card = c.card) END,"
+                            " lower(c.add_flag), c.chan_type, %1, NULL, NULL, 0, 0, 0, c.copyyear, c.copy_month")
+                 .arg(Units(QStringLiteral("CAST(c.a_chan_info AS REAL)")))
+           + DepreciationWhere(choice);
 }
-
-// A text kept from one row to the next in a buffer that is reused, Null apart.
-class KeptText {
-public:
-    void keep(QByteArrayView text, QByteArrayView more = QByteArrayView(""))
-    {
-        null_ = text.isNull() || more.isNull();
-        bytes_.clear();
-        if (!null_)
-            bytes_.append(text.data(), size_t(text.size())).append(more.data(), size_t(more.size()));
-    }
-    QByteArrayView view() const { return null_ ? QByteArrayView() : QByteArrayView(bytes_.data(), qsizetype(bytes_.size())); }
-
-private:
-    std::string bytes_;
-    bool null_ = true;
-};
-
-// One change row as the ledger compares and adds it up; the texts are SQLite's own bytes,
-// valid until the next row.
-struct ChangeRow {
-    explicit ChangeRow(const RowReader& reader)
-        : r(reader), date(Utf8Of(r, 0, spare[0])), card(Utf8Of(r, 1, spare[1])), flag(Utf8Of(r, 4, spare[2])),
-          type(Utf8Of(r, 5, spare[3])), year(Utf8Of(r, 12, spare[4])), month(Utf8Of(r, 13, spare[5])),
-          amount(r.real(6))
-    {
-    }
-    const RowReader& r;
-    std::array<QByteArray, 6> spare;
-    QByteArrayView date, card, flag, type, year, month;
-    double amount;
-};
 
 // The numbers of the cards the ledger covers (those of the class, when one is chosen),
 // ASCII letters folded as the card column compares: a depreciation row counts only for a
@@ -184,141 +128,196 @@ private:
 
 struct OutOfOrder {};
 
-// Tells whether the rows come in the ledger's order: by date, card (letters folded) and
-// kind of change.
-class OrderCheck {
-public:
-    bool inOrder(const ChangeRow& c)
+// Where a period's rows begin or end in the ledger's order (by date, card with letters
+// folded, and kind of change). A month's depreciation rows are known by their dates only,
+// so at the same date such an end tells no order.
+struct RowKey {
+    KeptText date, card, type;
+    bool whole = false;   // card and type known
+
+    void keep(const ChangeRow& c)
     {
-        int order = 0;
-        if (started_) {
-            order = CompareText(date_.view(), c.date);
-            if (order == 0)
-                order = CompareText(card_.view(), c.card, true);
-            if (order == 0)
-                order = CompareText(type_.view(), c.type);
-        }
-        date_.keep(c.date);
-        card_.keep(c.card);
-        type_.keep(c.type);
-        started_ = true;
-        return order <= 0;
+        date.keep(c.date);
+        card.keep(c.card);
+        type.keep(c.type);
+        whole = true;
     }
-
-private:
-    KeptText date_, card_, type_;
-    bool started_ = false;
-};
-
-// Folds the change rows, read in the ledger's order, into the grid's rows: the opening
-// row, each listed change with the running balances, each month's depreciation as one row
-// once the month's last change has been read, and the totals.
-class LedgerFold {
-public:
-    LedgerFold(const DetailLedgerChoice& choice, int opening, bool firstPeriod, double V, double A)
-        : deptId_(choice.deptId), V_(V), A_(A)
+    void keepDate(QByteArrayView d)
     {
-        rows_.push_back({QString(), QString(), firstPeriod ? QStringLiteral("启用数值") : QStringLiteral("期初余额"),
-                         QString(), opening == 0 ? QString() : QString::number(opening), Num(0), Num(0), Num(V), Num(0),
-                         Num(0), Num(A), Num(V - A)});
-        // Columns 4, 5, 6, 8 and 9 of the total row stay empty until something adds to them.
-        if (opening != 0)
-            sums_[4] = opening;
+        date.keep(d);
+        whole = false;
     }
-
-    void add(const ChangeRow& c)
+    // Keeps `other` when it comes before (first) or after (!first) this one.
+    void take(const RowKey& other, bool first)
     {
-        if (started_ && CompareJoined(c.year, c.month, lastPeriod_.view()) != 0)
-            closeMonth();
-        lastPeriod_.keep(c.year, c.month);
-        started_ = true;
-
-        double U = 0, X = 0, R = 0, P = 0;
-        std::optional<int> q;
-        const RowReader& r = c.r;
-        if (c.flag == "a") {
-            q = 1;
-            U = c.amount;
-            P = r.real(9);
-        } else if (c.flag == "d") {
-            q = -1;
-            X = c.amount;
-            R = r.real(9);
-        } else if (c.flag == "e") {
-            (c.type == QByteArrayView(Increase) ? U : X) = c.amount;
-        } else if (c.flag == "b") {
-            const double value = r.real(10), depr = r.real(11);
-            if (r.text(7) == deptId_) {
-                q = 1;
-                U = value;
-                P = depr;
-            } else {
-                q = -1;
-                X = value;
-                R = depr;
-            }
-        } else if (c.flag == "g") {
-            S_ += c.amount;
-            deprDate_.keep(c.date);
-        }
-        V_ = V_ + U - X;
-        A_ = A_ + P - R;
-        if (c.type != QByteArrayView(Depreciation)) {
-            rows_.push_back({r.text(0).left(10), r.text(1), r.text(2), r.text(3), q ? QString::number(*q) : QString(),
-                             Num(U), Num(X), Num(V_), Num(R), Num(P), Num(A_), Num(V_ - A_)});
-            if (q)
-                sum(4, *q);
-            sum(5, U);
-            sum(6, X);
-            sum(8, R);
-            sum(9, P);
-        }
-    }
-
-    std::vector<QStringList> finish()
-    {
-        closeMonth();
-        QStringList total{QString(), QString(), QStringLiteral("本期合计"), QString()};
-        for (size_t col = 4; col < 12; ++col) {
-            if (col == 7)
-                total << Num(V_);
-            else if (col == 10)
-                total << Num(A_);
-            else if (col == 11)
-                total << Num(V_ - A_);
-            else
-                total << (sums_[col] ? Num(*sums_[col]) : QString());
-        }
-        rows_.push_back(total);
-        return std::move(rows_);
-    }
-
-private:
-    inline static const QByteArray Increase = QStringLiteral("原值调增").toUtf8();
-    inline static const QByteArray Depreciation = QStringLiteral("计提折旧").toUtf8();
-
-    void sum(size_t col, double x) { sums_[col] = sums_[col].value_or(0) + x; }
-
-    void closeMonth()
-    {
-        if (S_ <= 0)
+        int order = CompareText(other.date.view(), date.view());
+        if (order == 0 && !(whole && other.whole)) {
+            whole = false;
             return;
-        A_ += S_;
-        const QByteArrayView date = deprDate_.view();
-        rows_.push_back({date.isNull() ? QString() : QString::fromUtf8(date).left(10), QString(),
-                         QStringLiteral("计提折旧"), QString(), QString(), Num(0), Num(0), Num(V_), Num(0), Num(S_),
-                         Num(A_), Num(V_ - A_)});
-        sum(9, S_);
-        S_ = 0;
+        }
+        if (order == 0)
+            order = other.compare(*this);
+        if (order != 0 && (order < 0) == first)
+            *this = other;
     }
-
-    QString deptId_;
-    double V_, A_, S_ = 0;
-    KeptText deprDate_, lastPeriod_;
-    bool started_ = false;
-    std::array<std::optional<double>, 12> sums_;
-    std::vector<QStringList> rows_;
+    int compare(const RowKey& other) const
+    {
+        int order = CompareText(date.view(), other.date.view());
+        if (order == 0)
+            order = CompareText(card.view(), other.card.view(), true);
+        return order != 0 ? order : CompareText(type.view(), other.type.view());
+    }
+    // Whether rows ending at this key surely come no later than rows beginning at `next`.
+    bool before(const RowKey& next) const
+    {
+        const int order = CompareText(date.view(), next.date.view());
+        return order < 0 || (order == 0 && whole && next.whole && compare(next) <= 0);
+    }
 };
+
+// A month's depreciation rows added up by one grouped read of their index: their sum, their
+// earliest and latest dates (Null first), and whether any of them is listed on its own.
+struct MonthDepreciation {
+    QByteArray year, month;
+    Money amount;
+    RowKey first, last;
+    bool listed = false;
+};
+
+// The months of the span: a row counts when its period (year and month joined) lies in it.
+struct Span {
+    QByteArray first, last;
+
+    bool covers(QByteArrayView year, QByteArrayView month) const
+    {
+        return !year.isNull() && !month.isNull() && CompareJoined(year, month, first) >= 0
+               && CompareJoined(year, month, last) <= 0;
+    }
+};
+
+int ComparePeriods(QByteArrayView year, QByteArrayView month, QByteArrayView otherYear, QByteArrayView otherMonth)
+{
+    const int order = CompareText(year, otherYear);
+    return order != 0 ? order : CompareText(month, otherMonth);
+}
+
+// The span's months with depreciation, in period order, added up in one grouped read of
+// the depreciation rows' index. A row counts for a card of the class, when one is chosen,
+// or else for any card there is: its card is looked up in the card key's index as the row
+// is read, not the row in the change table.
+std::vector<MonthDepreciation> ReadMonths(const DetailLedgerChoice& choice, const Params& params, const Span& span)
+{
+    const QString cards = choice.code.isEmpty()
+                              ? QStringLiteral(" AND +c.card IN (SELECT card FROM fix_card)")
+                              : QStringLiteral(" AND +c.card IN (SELECT card FROM fix_card WHERE code = ?4)");
+    const QString sql = QStringLiteral("SELECT c.copyyear, c.copy_month, sum(%1), min(c.chan_date), max(c.chan_date),"
+                                       " count(*) > count(c.chan_date), max(c.chan_type IS NOT '计提折旧')")
+                            .arg(Units(QStringLiteral("CAST(c.a_chan_info AS REAL)")))
+                        + DepreciationWhere(choice) + cards
+                        + QStringLiteral(" GROUP BY c.copyyear, c.copy_month ORDER BY c.copyyear, c.copy_month");
+    std::vector<MonthDepreciation> months;
+    DataConn->ForEachRow(sql, params, [&](const RowReader& r) {
+        std::array<QByteArray, 4> spare;
+        const QByteArrayView year = Utf8Of(r, 0, spare[0]), month = Utf8Of(r, 1, spare[1]);
+        if (!span.covers(year, month))
+            return;
+        MonthDepreciation m;
+        m.year = year.toByteArray();
+        m.month = month.toByteArray();
+        m.amount = Money::fromUnits(r.integer(2));
+        m.first.keepDate(r.integer(5) != 0 ? QByteArrayView() : Utf8Of(r, 3, spare[2]));
+        m.last.keepDate(Utf8Of(r, 4, spare[3]));
+        m.listed = r.integer(6) != 0;
+        months.push_back(std::move(m));
+    });
+    return months;
+}
+
+// Folds the span from its movements and each month's depreciation added up, when every
+// period's rows come after those of the periods before it: period order, in which both
+// come from their indexes, is then the order of dates. Throws OutOfOrder when it is not,
+// or cannot be told at a month's end; nothing when a depreciation row is listed on its own.
+std::optional<std::vector<QStringList>> FoldByMonth(const DetailLedgerChoice& choice, const Span& span, LedgerFold fold)
+{
+    Params params;
+    const QString moves = MovesSql(choice, params);
+    const std::vector<MonthDepreciation> months = ReadMonths(choice, params, span);
+    if (std::any_of(months.begin(), months.end(), [](const MonthDepreciation& m) { return m.listed; }))
+        return std::nullopt;
+
+    size_t next = 0;
+    RowKey ended, last;   // where the periods before end; where the open one's rows end so far
+    bool started = false, open = false;
+    KeptText year, month;
+    const auto begin = [&](const RowKey& first, QByteArrayView y, QByteArrayView m) {
+        if (started && !ended.before(first))
+            throw OutOfOrder{};
+        fold.enter(y, m);
+        year.keep(y);
+        month.keep(m);
+        open = started = true;
+    };
+    const auto sameMonth = [&](QByteArrayView y, QByteArrayView m) {
+        return next < months.size() && ComparePeriods(months[next].year, months[next].month, y, m) == 0;
+    };
+    const auto end = [&] {
+        if (!open)
+            return;
+        if (sameMonth(year.view(), month.view())) {
+            fold.depreciate(months[next].amount, months[next].last.date.view());
+            last.take(months[next++].last, false);
+        }
+        ended = last;
+        open = false;
+    };
+    // The months with depreciation and no movement before the period `y`, `m` (all when Null).
+    const auto monthsBefore = [&](QByteArrayView y, QByteArrayView m) {
+        for (; next < months.size() && (y.isNull() || ComparePeriods(months[next].year, months[next].month, y, m) < 0);) {
+            begin(months[next].first, months[next].year, months[next].month);
+            last = months[next].first;
+            end();
+        }
+    };
+    DataConn->ForEachRow(moves + QStringLiteral(" ORDER BY c.copyyear, c.copy_month, c.chan_date, c.card, c.chan_type"),
+                         params, [&](const RowReader& r) {
+                             const ChangeRow c(r);
+                             if (!span.covers(c.year, c.month))
+                                 return;
+                             if (!open || ComparePeriods(year.view(), month.view(), c.year, c.month) != 0) {
+                                 end();
+                                 monthsBefore(c.year, c.month);
+                                 RowKey first;
+                                 first.keep(c);
+                                 if (sameMonth(c.year, c.month))
+                                     first.take(months[next].first, true);
+                                 begin(first, c.year, c.month);
+                             }
+                             fold.list(c);
+                             last.keep(c);
+                         });
+    end();
+    monthsBefore({}, {});
+    return fold.finish();
+}
+
+// Folds every change row of the span one by one in date order.
+std::vector<QStringList> FoldRowByRow(const DetailLedgerChoice& choice, const Span& span, LedgerFold fold)
+{
+    Params params;
+    const QString sql = SpanSql(choice, params);
+    LedgerCards cards(choice);
+    DataConn->ForEachRow(sql + QStringLiteral(" ORDER BY 1, 2, 6"), params, [&](const RowReader& r) {
+        const ChangeRow c(r);
+        const bool depreciation = c.flag == "g";
+        if (!span.covers(c.year, c.month) || (depreciation && !cards.contains(c.card)))
+            return;
+        fold.enter(c.year, c.month);
+        if (depreciation)
+            fold.depreciate(c.amount, c.date);
+        fold.list(c);
+    });
+    return fold.finish();
+}
 
 }  // namespace
 
@@ -356,8 +355,8 @@ std::optional<std::vector<QStringList>> LoadDetailLedger(const DetailLedgerChoic
 
     const int opening = OpeningQuantity(choice, firstDay);
     Params balanceParams{firstYear, choice.firstMonth};
-    QString balanceSql = QStringLiteral("SELECT total(fix_value), total(dec_total) FROM fix_month"
-                                        " WHERE copyyear = ? AND copy_month = ?");
+    QString balanceSql = QStringLiteral("SELECT sum(%1), sum(%2) FROM fix_month WHERE copyyear = ? AND copy_month = ?")
+                             .arg(Units(QStringLiteral("fix_value")), Units(QStringLiteral("dec_total")));
     if (!choice.code.isEmpty()) {
         balanceSql += QStringLiteral(" AND fix_code = ?");
         balanceParams << choice.code;
@@ -366,48 +365,20 @@ std::optional<std::vector<QStringList>> LoadDetailLedger(const DetailLedgerChoic
         balanceSql += QStringLiteral(" AND dept_id = ?");
         balanceParams << choice.deptId;
     }
-    double V = 0, A = 0;
+    Money V, A;
     DataConn->ForEachRow(balanceSql, balanceParams, [&](const RowReader& r) {
-        V = r.real(0);
-        A = r.real(1);
+        V = Money::fromUnits(r.integer(0));
+        A = Money::fromUnits(r.integer(1));
     });
     const bool first = choice.firstYear == StartYear && choice.firstMonth == StartMonth;
-
-    Params params;
-    const QString sql = SpanSql(choice, params);
-    // A row counts when its period (year and month joined) lies in the span and, for a
-    // depreciation row, its card is covered.
-    const QByteArray firstPeriod = (firstYear + choice.firstMonth).toUtf8();
-    const QByteArray lastPeriod = (QString::number(choice.lastYear) + choice.lastMonth).toUtf8();
-    LedgerCards cards(choice);
-    const auto counted = [&](const ChangeRow& c) {
-        return CompareJoined(c.year, c.month, firstPeriod) >= 0 && CompareJoined(c.year, c.month, lastPeriod) <= 0
-               && !c.year.isNull() && !c.month.isNull() && (c.flag != "g" || cards.contains(c.card));
-    };
-    // In period order the rows come from their indexes without a sort, and that order
-    // serves whenever it is also the order of dates, as periods follow the calendar; a
-    // change dated outside its period's turn has the rows sorted by date.
+    const Span span{(firstYear + choice.firstMonth).toUtf8(),
+                    (QString::number(choice.lastYear) + choice.lastMonth).toUtf8()};
     try {
-        LedgerFold fold(choice, opening, first, V, A);
-        OrderCheck check;
-        DataConn->ForEachRow(sql + QStringLiteral(" ORDER BY 13, 14, 1, 2, 6"), params, [&](const RowReader& r) {
-            const ChangeRow c(r);
-            if (!counted(c))
-                return;
-            if (!check.inOrder(c))
-                throw OutOfOrder{};
-            fold.add(c);
-        });
-        return fold.finish();
+        if (auto rows = FoldByMonth(choice, span, LedgerFold(choice, opening, first, V, A)))
+            return rows;
     } catch (const OutOfOrder&) {
     }
-    LedgerFold fold(choice, opening, first, V, A);
-    DataConn->ForEachRow(sql + QStringLiteral(" ORDER BY 1, 2, 6"), params, [&](const RowReader& r) {
-        const ChangeRow c(r);
-        if (counted(c))
-            fold.add(c);
-    });
-    return fold.finish();
+    return FoldRowByRow(choice, span, LedgerFold(choice, opening, first, V, A));
 }
 
 }  // namespace zcgl

@@ -60,6 +60,8 @@ QString TwoDigits(int month) { return QStringLiteral("%1").arg(month, 2, 10, QLa
 
 QString FormatAmount(double x) { return x == 0 ? QStringLiteral("0") : DecimalText(x, 2); }
 
+QString FormatAmount(Money x) { return x.isZero() ? QStringLiteral("0") : x.round2().toText(2); }
+
 OpenMonthSums SumOpenMonthChanges(const GeneralLedgerChoice& choice)
 {
     const bool byDept = !choice.deptId.isEmpty();
@@ -98,20 +100,24 @@ std::vector<QStringList> LoadGeneralLedger(const GeneralLedgerChoice& choice)
 {
     const QHash<QString, MonthFigures> months = ReadMonthBalances(choice);
     std::vector<QStringList> rows;
-    double V = 0, D = 0;
-    double t2 = 0, t3 = 0, t4 = 0, t5 = 0, t6 = 0, t7 = 0, t8 = 0;
+    // Balances run in exact amounts, so one that comes back to zero shows as zero.
+    Money V, D, t2, t3, t4, t5, t6, t7, t8;
 
     // Movements enter the balances as the two-decimal texts show them.
     auto advance = [&](const QString& year, const QString& month, double vd, double vc, double dd, double dc) {
-        const QString a = FormatAmount(vd), b = FormatAmount(vc), c = FormatAmount(dd), d = FormatAmount(dc);
-        V = V + a.toDouble() - b.toDouble();
-        D = D - c.toDouble() + d.toDouble();
-        rows.push_back({year, month, a, b, FormatAmount(V), c, d, FormatAmount(D), FormatAmount(V - D)});
-        t2 += a.toDouble();
-        t3 += b.toDouble();
+        const QString texts[] = {FormatAmount(vd), FormatAmount(vc), FormatAmount(dd), FormatAmount(dc)};
+        Money m[4];
+        for (int i = 0; i < 4; ++i)
+            m[i] = Money::fromDouble(texts[i].toDouble());
+        V = V + m[0] - m[1];
+        D = D - m[2] + m[3];
+        rows.push_back({year, month, texts[0], texts[1], FormatAmount(V), texts[2], texts[3], FormatAmount(D),
+                        FormatAmount(V - D)});
+        t2 += m[0];
+        t3 += m[1];
         t4 = V;
-        t5 += c.toDouble();
-        t6 += d.toDouble();
+        t5 += m[2];
+        t6 += m[3];
         t7 = D;
         t8 = V - D;
     };
@@ -123,13 +129,13 @@ std::vector<QStringList> LoadGeneralLedger(const GeneralLedgerChoice& choice)
             const QString month = TwoDigits(m);
             const auto found = months.constFind(year + month);
             if (y == StartYear && m == startMonth && found != months.cend()) {
-                V = found->value;
-                D = found->deprTotal;
+                V = Money::fromDouble(found->value);
+                D = Money::fromDouble(found->deprTotal);
                 t2 = V;
                 t6 = D;
                 t8 = V - D;
                 rows.push_back({QStringLiteral("期初值"), QString(), FormatAmount(V), QString(), FormatAmount(V), QString(),
-                                FormatAmount(D), FormatAmount(D), CStr(V - D)});
+                                FormatAmount(D), FormatAmount(D), CStr((V - D).toDouble())});
             }
             if (y == curYear && m == curMonth) {
                 const OpenMonthSums s = SumOpenMonthChanges(choice);

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "platform/Money.h"
+
 namespace zcgl {
 
 // What the general ledger is narrowed to; an empty text means all.
@@ -13,6 +15,7 @@ struct GeneralLedgerChoice {
 
 // "0" for exactly 0, otherwise two decimals without separators.
 QString FormatAmount(double x);
+QString FormatAmount(Money x);
 
 // The open month's movements from the change rows of existing cards: value debit and
 // credit, depreciation credit (added) and debit (written off).

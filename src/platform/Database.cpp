@@ -456,6 +456,8 @@ QString RowReader::text(int column) const
 
 double RowReader::real(int column) const { return sqlite3_column_double(stmt_, column); }
 
+qint64 RowReader::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+
 bool RowReader::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 bool RowReader::utf8(int column, QByteArrayView* bytes) const

@@ -26,6 +26,7 @@ class RowReader {
 public:
     QString text(int column) const;   // Null as a null text, numbers as the recordsets show them
     double real(int column) const;    // Null as 0
+    qint64 integer(int column) const; // Null as 0
     bool isNull(int column) const;
     // A stored text's UTF-8 bytes, valid until the next row; Null as no bytes. False for
     // numbers and blobs, which read as text().

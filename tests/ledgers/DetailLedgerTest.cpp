@@ -106,6 +106,35 @@ TEST_F(DetailLedgerYearEnd, ChangeBookedOutOfItsDatesTurnKeepsTheDateOrder)
     EXPECT_EQ(*rows, expected);
 }
 
+// A change booked in December but dated on the day of November's depreciation, between two
+// cards' depreciation rows in date order: November's depreciation is shown in two rows, one
+// before the change and one after, as the rows come by date.
+TEST_F(DetailLedgerYearEnd, ChangeOnTheDayOfTheMonthBeforesDepreciation)
+{
+    change({.card = "C5", .date = "2006-11-30", .flag = "e", .type = "原值调增", .a = "100", .place = "01"});
+    exec("UPDATE fix_change SET copy_month = '12' WHERE card = 'C5'");
+    const auto rows = LoadDetailLedger(choice);
+    ASSERT_TRUE(rows);
+    ASSERT_GE(rows->size(), 5u);
+    EXPECT_EQ((*rows)[1], test::Row({"2006-11-30", "", "计提折旧", "", "", "0", "0", "10000", "0", "10", "1010", "8990"}));
+    EXPECT_EQ((*rows)[2], test::Row({"2006-11-30", "C5", "", "资产", "", "100", "0", "10100", "0", "0", "1010", "9090"}));
+    EXPECT_EQ((*rows)[3], test::Row({"2006-11-30", "", "计提折旧", "", "", "0", "0", "10100", "0", "15", "1025", "9075"}));
+    EXPECT_EQ((*rows)[4][1], "C4");
+}
+
+// A depreciation row of another kind than the monthly one is listed on its own, with no
+// amounts, and still adds to its month's depreciation.
+TEST_F(DetailLedgerYearEnd, DepreciationOfAnotherKindIsListed)
+{
+    change({.card = "C6", .date = "2006-11-20", .flag = "g", .type = "补提折旧", .a = "5", .place = "01",
+            .reason = "补提"});
+    const auto rows = LoadDetailLedger(choice);
+    ASSERT_TRUE(rows);
+    ASSERT_GE(rows->size(), 3u);
+    EXPECT_EQ((*rows)[1], test::Row({"2006-11-20", "C6", "补提", "资产", "", "0", "0", "10000", "0", "0", "1000", "9000"}));
+    EXPECT_EQ((*rows)[2], test::Row({"2006-11-30", "", "计提折旧", "", "", "0", "0", "10000", "0", "30", "1030", "8970"}));
+}
+
 // Depreciation counts for the cards there are, their numbers compared without case, and
 // with a class chosen only for the cards of that class.
 TEST_F(DetailLedgerYearEnd, DepreciationOnlyOfCardsThereAreAndOfTheClass)
@@ -148,6 +177,28 @@ TEST_F(DetailLedgerYearEnd, AllDepartmentsListNoTransfers)
     // Six cards added before the first day, one of them decreased before it.
     EXPECT_EQ(rows->front()[4], "5");
     EXPECT_EQ(rows->back()[4], "5");
+}
+
+// Accumulated depreciation of 0.1 and 0.2 brought forward and booked, all written off by a
+// scrapping of 0.6: the balance is exactly zero on that row and in the totals, no residue.
+TEST_F(Ledger, DetailLedgerBalancesComeBackToExactlyZero)
+{
+    month({.year = "2007", .month = "05", .dept = "01", .code = "101", .value = 5, .decTotal = 0.1});
+    month({.year = "2007", .month = "05", .dept = "01", .code = "10201", .decTotal = 0.2});
+    card("A1", "101", "01", "2007-01-02");
+    card("A2", "10201", "01", "2007-01-02");
+    change({.card = "A1", .date = "2007-05-28", .flag = "g", .type = "计提折旧", .a = "0.1", .place = "01"});
+    change({.card = "A2", .date = "2007-05-28", .flag = "g", .type = "计提折旧", .a = "0.2", .place = "01"});
+    change({.card = "A1", .date = "2007-06-02", .flag = "d", .type = "报废", .a = "5", .decTotal = 0.6, .place = "01"});
+    const auto rows = LoadDetailLedger({QStringLiteral("01"), QString(), 2007, 2007, QStringLiteral("05"), QStringLiteral("06")});
+    ASSERT_TRUE(rows);
+    const std::vector<QStringList> expected{
+        test::Row({"", "", "启用数值", "", "2", "0", "0", "5", "0", "0", "0.3", "4.7"}),
+        test::Row({"2007-05-28", "", "计提折旧", "", "", "0", "0", "5", "0", "0.3", "0.6", "4.4"}),
+        test::Row({"2007-06-02", "A1", "", "资产", "-1", "0", "5", "0", "0.6", "0", "0", "0"}),
+        test::Row({"", "", "本期合计", "", "1", "0", "5", "0", "0.6", "0.3", "0", "0"}),
+    };
+    EXPECT_EQ(*rows, expected);
 }
 
 TEST_F(DetailLedgerYearEnd, OpeningQuantityUndoesLaterTransfersOfTheClass)

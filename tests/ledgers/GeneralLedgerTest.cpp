@@ -11,6 +11,25 @@ TEST(FormatAmount, ZeroAloneHasNoDecimals)
     EXPECT_EQ(FormatAmount(0), "0");
     EXPECT_EQ(FormatAmount(1234.5), "1234.50");
     EXPECT_EQ(FormatAmount(-0.125), "-0.13");
+    // Exact amounts round their own decimals: 1.005 is not the double just below it.
+    EXPECT_EQ(FormatAmount(Money()), "0");
+    EXPECT_EQ(FormatAmount(Money::fromUnits(10050)), "1.01");
+    EXPECT_EQ(FormatAmount(Money::fromUnits(-10050)), "-1.01");
+    EXPECT_EQ(FormatAmount(Money::fromUnits(12345)), "1.23");
+}
+
+// Balances of 0.1 and 0.2 against depreciation of 0.3 leave a net value of exactly zero:
+// "0", as print leaves it blank, not "0.00" or a binary residue.
+TEST_F(Ledger, GeneralLedgerNetValueComesBackToExactlyZero)
+{
+    setPeriods(2007, "04", "2007", "05");
+    month({.year = "2007", .month = "04", .dept = "01", .code = "101", .value = 0.1, .decTotal = 0.3});
+    month({.year = "2007", .month = "04", .dept = "02", .code = "101", .value = 0.2});
+    const auto rows = LoadGeneralLedger({});
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], test::Row({"期初值", "", "0.30", "", "0.30", "", "0.30", "0.30", "0"}));
+    for (size_t r = 1; r < rows.size(); ++r)
+        EXPECT_EQ(rows[r][8], "0") << r;
 }
 
 // The first month is also the open one: opening row, the month from the change rows
