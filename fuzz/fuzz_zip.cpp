@@ -14,7 +14,7 @@ using namespace zcgl;
 namespace {
 
 const ZipLimits entryAndTotal{.entryBytes = 64 * 1024, .named = {}, .totalBytes = 256 * 1024, .entries = 64, .maxRatio = 200};
-const ZipLimits totalOnly{.named = {}, .totalBytes = 256 * 1024, .entries = 64};
+const ZipLimits entriesOnly{.named = {}, .entries = 64};
 
 void write(const QString& path, const QByteArray& bytes)
 {
@@ -29,9 +29,9 @@ void write(const QString& path, const QByteArray& bytes)
 // over when bit 1 is set), and bytes 1-4 then give the unpacked size its headers state: as
 // they are, or with bit 3 set as 2^63 plus bytes 1-4 read as a signed number, in the 64-bit
 // form, for the first entry and with bit 4 set for the second too. With bit 5 set only the
-// total and the number of entries are limited. Either way the archive unpacks within the
-// limits or is refused, and nothing lands outside the destination or stays behind after a
-// refusal.
+// number of entries is limited, so the sizes meet the disk-room check alone. Either way no
+// entry states a negative size, the archive unpacks within the limits or is refused, and
+// nothing lands outside the destination or stays behind after a refusal.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 5)
@@ -60,7 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             write(archive, test::WithStatedSize(packed, stated));
         }
     }
-    const ZipLimits& limits = (data[0] & 32) ? totalOnly : entryAndTotal;
+    std::vector<ZipEntry> listed;
+    if (ZipList(archive, listed).ok())
+        for (const ZipEntry& e : listed)
+            if (e.size < 0 || e.compressedSize < 0)
+                fuzz::fail("an entry states a negative size:", e.name.toUtf8());
+    const ZipLimits& limits = (data[0] & 32) ? entriesOnly : entryAndTotal;
     const QString out = dir.filePath(QStringLiteral("out"));
     QDir(out).removeRecursively();
     const ZipResult r = ZipUnpack(archive, out, QStringLiteral("karsiwe"), limits);
