@@ -17,22 +17,6 @@ protected:
         exec("UPDATE fix_card SET e_place = '一楼' WHERE card = 'A1'");
         exec("INSERT INTO fix_deprlist (iyear, iperiod, ifdec) VALUES (2007, 5, 0)");
     }
-    static ChangeEntry entryFor(const QString& card)
-    {
-        const auto read = ReadCardForChange(card);
-        ChangeEntry e;
-        if (!read)
-            return e;
-        e.card = read->card;
-        e.name = read->name;
-        e.date = "2007-05-20";
-        e.valueBefore = read->value;
-        e.deptBefore = read->deptId;
-        e.placeBefore = read->place;
-        e.dec = read->dec;
-        e.dec0 = read->dec0;
-        return e;
-    }
     static double value(const QString& card = "A1")
     {
         return scalar("SELECT value FROM fix_card WHERE card = ?", {card}).toDouble();

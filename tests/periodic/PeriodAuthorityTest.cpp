@@ -2,6 +2,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "PeriodicFixture.h"
 #include "bills/DecBillData.h"
 #include "card/CardCopy.h"
 #include "card/CardStore.h"
@@ -12,7 +13,6 @@
 #include "periodic/DeprRun.h"
 #include "periodic/MonthEnd.h"
 #include "periodic/OtherChanges.h"
-#include "PeriodicFixture.h"
 #include "periodic/Workload.h"
 #include "periodic/frmMJZ.h"
 
@@ -100,29 +100,15 @@ protected:
         EXPECT_EQ(CurMonth, month);
     }
 
-    static ChangeEntry change(const QString& card, const QString& date)
-    {
-        const auto read = ReadCardForChange(card);
-        ChangeEntry e;
-        e.card = read->card;
-        e.name = read->name;
-        e.date = date;
-        e.valueBefore = read->value;
-        e.deptBefore = read->deptId;
-        e.placeBefore = read->place;
-        e.dec = read->dec;
-        e.dec0 = read->dec0;
-        return e;
-    }
     static SaveOutcome increase(const QString& card, const QString& date, const QString& amount)
     {
-        ChangeEntry e = change(card, date);
+        ChangeEntry e = entryFor(card, date);
         e.amount = amount;
         return SaveValueIncrease(e);
     }
     static SaveOutcome transfer(const QString& card, const QString& date, const QString& to)
     {
-        ChangeEntry e = change(card, date);
+        ChangeEntry e = entryFor(card, date);
         e.deptAfter = to;
         return SaveDeptTransfer(e);
     }
@@ -196,7 +182,7 @@ TEST_F(PeriodAuthority, EveryWriterRefusesAfterAMonthIsReopenedElsewhereAndWrite
         {"value decrease",
          [&] {
              reported([] {
-                 ChangeEntry e = change("C1", "2007-12-20");
+                 ChangeEntry e = entryFor("C1", "2007-12-20");
                  e.amount = "100";
                  SaveValueDecrease(e);
              });

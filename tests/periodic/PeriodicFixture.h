@@ -1,5 +1,6 @@
 #pragma once
 #include "common/AccountSetFixture.h"
+#include "periodic/OtherChanges.h"
 #include "shell/Rights.h"
 
 namespace zcgl::test {
@@ -47,6 +48,25 @@ protected:
         exec("INSERT INTO fix_change (card, add_flag, chan_type, chan_date, a_chan_info, b_chan_info, a_e_place, "
              "value_m, dec_m, copyyear, copy_month) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, substr(?, 1, 4), substr(?, 6, 2))",
              {card, flag, type, date, aInfo, bInfo, place, valueM, decM, date, date});
+    }
+
+    // An other change of the card as the entry window holds it once the card is read; empty
+    // for a card that is not found.
+    static ChangeEntry entryFor(const QString& card, const QString& date = QStringLiteral("2007-05-20"))
+    {
+        const auto read = ReadCardForChange(card);
+        ChangeEntry e;
+        if (!read)
+            return e;
+        e.card = read->card;
+        e.name = read->name;
+        e.date = date;
+        e.valueBefore = read->value;
+        e.deptBefore = read->deptId;
+        e.placeBefore = read->place;
+        e.dec = read->dec;
+        e.dec0 = read->dec0;
+        return e;
     }
 
     // Every row of a table as text, in a stable order, to compare a table before and after.
