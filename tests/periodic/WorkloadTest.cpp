@@ -34,12 +34,12 @@ TEST_F(WorkloadTest, ListsWorkloadCardsAddedBeforeTheMonthDecreasedOnesToo)
 
 TEST_F(WorkloadTest, StoringAndLoweringMovesTheMonthTheLaterMonthsAndTheCard)
 {
-    StoreWorkload("W1", 30);
+    StoreWorkload("W1", Money::fromDouble(30));
     EXPECT_EQ(work(), "03|5|5\n04|7|12\n05|30|42\n06|4|46\n01|1|47");
     EXPECT_EQ(scalar("SELECT work_sum FROM fix_card WHERE card = 'W1'").toDouble(), 47);
     EXPECT_EQ(WorkloadRows("W1").at(0), QStringList({"W1", "资产W1", "1000", "30", "147", "30", "47", ""}));
 
-    StoreWorkload("W1", 25);
+    StoreWorkload("W1", Money::fromDouble(25));
     EXPECT_EQ(work(), "03|5|5\n04|7|12\n05|25|37\n06|4|41\n01|1|42");
     EXPECT_EQ(scalar("SELECT work_sum FROM fix_card WHERE card = 'W1'").toDouble(), 42);
 }
