@@ -167,6 +167,7 @@ QString RecordedMove::target() const { return ReadAnsiLines(record_).value(1); }
 
 bool RecordedMove::finish(bool committed) const
 {
+    FileStepDone();
     const QStringList move = ReadAnsiLines(record_);
     if (committed && move.size() == 2 && stands(move[0])) {
         QDir().rmdir(move[1]);
