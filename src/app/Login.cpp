@@ -1,5 +1,6 @@
 #include "app/Login.h"
 
+#include "codes/UnitReplace.h"
 #include "common/AssetSettings.h"
 #include "platform/Dialogs.h"
 #include "platform/UserSettings.h"
@@ -128,6 +129,7 @@ bool OpenCopyData()
         }
         unit.Close();
 
+        FinishUnitReplace();   // one the program did not see to its end
         SetNumFormats();
         ContinuousAdd = qint16(GetSetting(ProgramSettingsName(), QStringLiteral("Gz"), QStringLiteral("set"),
                                           QStringLiteral("0")).toInt());

@@ -4,6 +4,7 @@
 
 #include "codes/UnitInfoData.h"
 #include "platform/Dialogs.h"
+#include "platform/FileMoves.h"
 #include "shell/DataAccess.h"
 #include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
@@ -64,20 +65,21 @@ QString ownCode()
     return DataConn->Scalar(QStringLiteral("SELECT UnitCode FROM UnitInfo WHERE IfSelf <> 0")).toString();
 }
 
-// The own unit's pictures to the folder of its new code; why not, or empty. `moved` tells
-// whether there was a folder to move.
-QString movePictures(const QString& from, const QString& to, bool& moved)
+// The own unit's pictures follow its code once the new code committed: the move is written
+// down first, so that a start after an interruption finishes it.
+RecordedMove pictureMove() { return RecordedMove(QDir(DataFolder).filePath(CurCopyId + QStringLiteral("/.unit-replace.txt"))); }
+
+// Why the own unit's pictures cannot follow it to its new code, or empty; the move is
+// written down when there are pictures to move.
+QString recordPictureMove(const QString& from, const QString& to)
 {
-    moved = false;
     const QString source = OwnPictureFolder(from), target = OwnPictureFolder(to);
     if (!QDir(source).exists())
         return {};
     if (QDir(target).exists() && !QDir(target).isEmpty())
         return QStringLiteral("图片文件夹") + QDir::toNativeSeparators(target) + QStringLiteral("已存在，不能替换！");
-    QDir().rmdir(target);   // an empty folder makes way
-    if (!QDir().rename(source, target))
+    if (!pictureMove().record(source, target))
         return QStringLiteral("图片文件夹") + QDir::toNativeSeparators(source) + QStringLiteral("不能移动！");
-    moved = true;
     return {};
 }
 
@@ -93,14 +95,22 @@ std::vector<UnitReplacement> LoadReplaceUnits()
     return rows;
 }
 
+bool FinishUnitReplace()
+{
+    const RecordedMove move = pictureMove();
+    return !move.pending() || move.finish(move.target() == OwnPictureFolder(ownCode()));
+}
+
 ReplaceResult ReplaceUnits(const std::vector<UnitReplacement>& rows)
 {
     ReplaceResult result;
-    QString ownBefore, ownAfter;
-    bool moved = false;
+    if (!FinishUnitReplace()) {
+        result.message = QStringLiteral("上次替换的图片文件夹未能移动，请重试。");
+        return result;
+    }
     try {
         InDataTransaction([&] {
-            ownBefore = ownCode();
+            const QString ownBefore = ownCode();
             for (const UnitReplacement& row : rows) {
                 if (row.newCode.trimmed().isEmpty())
                     continue;
@@ -110,22 +120,22 @@ ReplaceResult ReplaceUnits(const std::vector<UnitReplacement>& rows)
                     throw Refusal{refusedText(clash)};
                 replaceRow(row);
             }
-            ownAfter = ownCode();
-            if (ownAfter != ownBefore)
-                if (const QString refusal = movePictures(ownBefore, ownAfter, moved); !refusal.isEmpty())
+            if (const QString ownAfter = ownCode(); ownAfter != ownBefore)
+                if (const QString refusal = recordPictureMove(ownBefore, ownAfter); !refusal.isEmpty())
                     throw Refusal{refusal};
         });
         result.ok = true;
     } catch (const Refusal& r) {
         result.message = r.message;
-        return result;
     } catch (const DbError& e) {
-        if (moved)
-            QDir().rename(OwnPictureFolder(ownAfter), OwnPictureFolder(ownBefore));
         result.message = FallbackErrorText(e.number(), e.description());
-        return result;
     }
-    ReloadOwnUnit();
+    // The data decides: the pictures follow a committed code, a move not committed is forgotten.
+    if (!FinishUnitReplace() && result.ok)
+        result.message = QStringLiteral("图片文件夹") + QDir::toNativeSeparators(pictureMove().target())
+                         + QStringLiteral("不能移动！");
+    if (result.ok)
+        ReloadOwnUnit();
     return result;
 }
 

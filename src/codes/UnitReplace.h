@@ -26,9 +26,12 @@ struct ReplaceResult {
 // earlier row can be taken by a later one. A new code that any unit then bears, or that a
 // re-prefixed unit under it would clash with, refuses the whole run. The units' rows of
 // the statistics tables follow their codes; the own unit's card pictures move to its new
-// code (refused when pictures are filed there already), and its code and name are read
-// again afterwards.
+// code once it committed (refused when pictures are filed there already), and its code and
+// name are read again afterwards.
 ReplaceResult ReplaceUnits(const std::vector<UnitReplacement>& rows);
+// Finishes the pictures' move of a replacement that was interrupted after its commit, or
+// forgets one that did not commit; false when the pictures could not be moved.
+bool FinishUnitReplace();
 
 // OwnUnitCode and OwnUnitName from the account set's own unit.
 void ReloadOwnUnit();

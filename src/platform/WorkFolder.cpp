@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <QUuid>
+
+#include "platform/FileMoves.h"
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -17,14 +20,52 @@ namespace {
 QString& root()
 {
     static QString folder = [] {
+        // The user's own cache folder lies on a disk, as unpacked packages need, where no other
+        // user can plant anything.
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        if (!cache.isEmpty())
+            return QDir(cache).filePath(QStringLiteral("zcgl-work"));
         QString name = QStringLiteral("zcgl-work");
 #ifdef Q_OS_UNIX
         // The temporary folder is shared by every user here.
-        name += u'-' + QString::number(getuid());
+        name += u'-' + QString::number(geteuid());
 #endif
         return QDir::temp().filePath(name);
     }();
     return folder;
+}
+
+constexpr QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+bool ownedByUser(const QFileInfo& info)
+{
+#ifdef Q_OS_UNIX
+    return info.ownerId() == geteuid();
+#else
+    return true;
+#endif
+}
+
+// The root as a folder of the user's that no one else may enter: made when missing, made
+// afresh when another may enter it; false when it is not the user's own folder (a link, a
+// file, another user's), which is then left alone and not used.
+bool privateRoot()
+{
+    const QString folder = root();
+    QFileInfo info(folder);
+    if (!info.exists() && !info.isSymLink()) {
+        if (!QDir().mkpath(QFileInfo(folder).path()) || !QDir().mkdir(folder, OwnerOnly))
+            return false;
+        info.refresh();
+    }
+    if (info.isSymLink() || !info.isDir() || !ownedByUser(info))
+        return false;
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther;
+    if (!(info.permissions() & others))
+        return true;
+    // Others may have planted anything in it.
+    return RemoveTree(folder) && QDir().mkdir(folder, OwnerOnly);
 }
 
 // A folder's lock stands beside it: "<name>.lock".
@@ -46,18 +87,17 @@ void SetWorkRoot(const QString& folder) { root() = folder; }
 
 WorkFolder::WorkFolder()
 {
-    if (!QDir().mkpath(root()))
+    if (!privateRoot())
         return;
     const QString folder = QDir(root()).filePath(QUuid::createUuid().toString(QUuid::Id128));
     // The lock comes first: a folder found without one was left between the two steps.
     auto lock = lockOf(folder);
     if (!lock->tryLock(0))
         return;
-    if (!QDir().mkdir(folder)) {
+    if (!QDir().mkdir(folder, OwnerOnly)) {
         lock->unlock();
         return;
     }
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     lock_ = std::move(lock);
     path_ = folder;
 }
@@ -66,19 +106,23 @@ WorkFolder::~WorkFolder()
 {
     if (path_.isEmpty())
         return;
-    QDir(path_).removeRecursively();
+    RemoveTree(path_);
     lock_->unlock();
 }
 
 int ClearLeftWorkFolders()
 {
+    if (!privateRoot())
+        return 0;
     const QDir dir(root());
     int removed = 0;
-    for (const QFileInfo& f : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    for (const QFileInfo& f : dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (f.fileName().endsWith(QStringLiteral(".lock")) && !f.isSymLink())
+            continue;
         auto lock = lockOf(f.filePath());
         if (!lock->tryLock(0))
             continue;   // its owner is still at work
-        removed += QDir(f.filePath()).removeRecursively() ? 1 : 0;
+        removed += RemoveTree(f.filePath()) ? 1 : 0;
         lock->unlock();
     }
     // Locks whose folder is gone.

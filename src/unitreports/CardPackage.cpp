@@ -18,6 +18,7 @@
 #include "common/Formatting.h"
 #include "platform/CellFormula.h"
 #include "platform/CellWorkbook.h"
+#include "platform/FileMoves.h"
 #include "platform/JsonText.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
@@ -36,25 +37,6 @@ double amountOf(const QString& text)
 {
     QString plain = text;
     return plain.remove(u',').trimmed().toDouble();
-}
-
-// Moves a file or folder over whatever stands at the target; from another disk (the work
-// folder's) by copying.
-bool moveOver(const QString& from, const QString& to)
-{
-    namespace fs = std::filesystem;
-    const QFileInfo target(to);
-    if (target.isDir() && !target.isSymLink())
-        QDir(to).removeRecursively();
-    else if (target.exists() || target.isSymLink())
-        QFile::remove(to);
-    if (QDir().rename(from, to))
-        return true;
-    std::error_code failed;
-    fs::copy(from.toStdString(), to.toStdString(), fs::copy_options::recursive, failed);
-    if (failed)
-        return false;
-    return QFileInfo(from).isDir() ? QDir(from).removeRecursively() : QFile::remove(from);
 }
 
 // A file's copy among the collected ones. Pictures and lists are replaced, never written
@@ -619,7 +601,34 @@ QString cardFileUnit(const QString& path)
     return path.endsWith(QStringLiteral(".cll"), Qt::CaseInsensitive) ? path.chopped(4) : QString();
 }
 
+// A receive's files staged under the account set's folder, named from there; beside them the
+// package's unit list and, written last once all is staged, the sender's code.
+StagedFiles cardStaging() { return StagedFiles(CopyFolder() + QStringLiteral(".card-receive/"), CopyFolder()); }
+const QString SenderFile = QStringLiteral("sender.txt");
+
+// Whether UpUnit has every unit of the list: the receive that brought it committed.
+bool upUnitsMerged(const std::vector<UpUnitRow>& rows)
+{
+    QSet<QString> known;
+    for (const QStringList& row : DataConn->ColumnTexts(QStringLiteral("select UnitCode from UpUnit"), {0}))
+        known.insert(row[0]);
+    return std::all_of(rows.begin(), rows.end(), [&](const UpUnitRow& row) { return known.contains(row.code); });
+}
+
+struct NotPlaced {
+    QString name;
+};
+
 }  // namespace
+
+bool FinishCardReceive()
+{
+    const StagedFiles staged = cardStaging();
+    return staged.finish([&] {
+        return !ReadAnsiLines(staged.path() + SenderFile).isEmpty()
+               && upUnitsMerged(ParseUpUnitLines(ReadAnsiLines(staged.path() + CardUnitListFile)));
+    });
+}
 
 QString ReceiveCardPackage(const QString& unpacked)
 {
@@ -635,27 +644,42 @@ QString ReceiveCardPackage(const QString& unpacked)
     const QString foreign = ForeignFileRefusal(work, sender, {CardInfoFile, CardUnitListFile}, cardFileUnit);
     if (!foreign.isEmpty())
         return foreign;
-    const std::vector<UpUnitRow> units = ParseUpUnitLines(ReadAnsiLines(work + CardUnitListFile));
-    QFile::remove(info);
-    QFile::remove(work + CardUnitListFile);
     if (!QDir().mkpath(CardFolder()))
         return QStringLiteral("不能建立文件夹：") + CardFolder();
-    // The units first, in their transaction: a failure there leaves the files as they were.
-    MergeUpUnits(units);
-    const bool withPictures = QFileInfo(work + sender).isDir();
+    // The files are staged first and put in place with the units' merge, all or nothing: what
+    // they replace is put back on any failure, and an interrupted receive is finished or undone
+    // by the next one.
+    StagedFiles staged = cardStaging();
+    StagingGuard guard(staged);
+    if (!staged.begin())
+        return QStringLiteral("不能建立文件夹：") + staged.path();
     // The receiver's own collected list and pictures are its own work.
-    const QSet<QString> own{OwnUnitCode + QStringLiteral(".cll"), OwnUnitCode};
+    const QSet<QString> own{OwnUnitCode + QStringLiteral(".cll"), OwnUnitCode, CardInfoFile, CardUnitListFile};
     for (const QFileInfo& f : QDir(work).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (own.contains(f.fileName()))
             continue;
         const bool listOrPictures = f.fileName() == sender || f.fileName() == sender + QStringLiteral(".cll");
         // A unit under a region keeps its list and pictures in the account set's folder.
-        const QString to = (sender.size() > 6 && listOrPictures ? CopyFolder() : CardFolder()) + f.fileName();
-        if (!moveOver(f.filePath(), to))
-            return QStringLiteral("不能写入：") + to;
+        const QString name = (sender.size() > 6 && listOrPictures ? QString() : QStringLiteral("Card/")) + f.fileName();
+        if (!staged.stage(f.filePath(), name))
+            return QStringLiteral("不能写入：") + CopyFolder() + name;
     }
-    if (sender.size() > 6 && !withPictures && QFileInfo(CopyFolder() + sender).isDir())
-        QDir(CopyFolder() + sender).removeRecursively();
+    if (sender.size() > 6 && !QFileInfo(work + sender).isDir())
+        staged.drop(sender);
+    const QStringList units = ReadAnsiLines(work + CardUnitListFile);
+    if (!WriteAnsiLines(staged.path() + CardUnitListFile, units) || !staged.record()
+        || !WriteAnsiLines(staged.path() + SenderFile, {sender}))
+        return QStringLiteral("不能写入：") + staged.path();
+    try {
+        InDataTransaction([&] {
+            MergeUpUnits(ParseUpUnitLines(units));
+            if (const QString name = staged.place(); !name.isEmpty())
+                throw NotPlaced{name};
+        });
+    } catch (const NotPlaced& e) {
+        return QStringLiteral("不能写入：") + CopyFolder() + e.name;
+    }
+    guard.committed = true;
     return QString();
 }
 

@@ -71,6 +71,11 @@ int MergeUpUnits(const std::vector<UpUnitRow>& rows);
 // the receiver's own code, a code that is not digits), else empty once a long code's list
 // and pictures replaced the account set's and a short code's stayed in the card folder, and
 // the units were merged.
+// The files are put in place as a whole with the units' merge: on any failure the earlier
+// files are put back.
 QString ReceiveCardPackage(const QString& unpacked);
+// Finishes, or undoes, a card receive that was interrupted; false when it could not be
+// finished (it is tried again next time).
+bool FinishCardReceive();
 
 }  // namespace zcgl

@@ -197,6 +197,7 @@ void FrmCardAll::fillTree(QTreeWidget* tree, const QString& sql, const QVariantL
 
 void FrmCardAll::LoadCardUnits()
 {
+    FinishCardReceive();   // a receive the program did not see to its end
     EnsureOwnUpUnit();
     QString error;
     if (!BuildOwnCardList(&error))

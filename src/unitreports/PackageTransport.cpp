@@ -52,29 +52,6 @@ QString ReadInfoValue(const QString& file, const QString& section, const QString
 
 QString ReadKey(const QString& file, const QString& key) { return ReadInfoValue(file, QStringLiteral("报表信息"), key); }
 
-bool WriteAnsiLines(const QString& path, const QStringList& lines)
-{
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray data = AnsiLinesBytes(lines);
-    return out.write(data) == data.size() && out.commit();
-}
-
-QStringList ReadAnsiLines(const QString& path)
-{
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return {};
-    QStringDecoder gb("GB18030");
-    QString text = gb.decode(in.readAll());
-    text.remove(u'\r');
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 PackageTarget NormaliseRptTarget(const QString& text)
 {
     PackageTarget t;

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/AnsiText.h"
 #include "platform/Zip.h"
 
 namespace zcgl {
@@ -43,9 +44,6 @@ bool FloppyReady();
 // 254 bytes, cut before a character that would not fit whole; "" when missing.
 QString ReadInfoValue(const QString& file, const QString& section, const QString& key);
 QString ReadKey(const QString& file, const QString& key);   // section "报表信息"
-// An info or list file: GB18030, CR LF line ends; false when it cannot be written whole.
-bool WriteAnsiLines(const QString& path, const QStringList& lines);
-QStringList ReadAnsiLines(const QString& path);
 
 // The change-report target typed into the path box. A file name gets ".rpt" in place of
 // whatever follows the first "." of the name (a folder's dots stay); a folder (ending in

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,4 +72,111 @@ TEST_F(WorkFolderTest, FoldersGoWithTheirOwnerOrAtTheNextStart)
     EXPECT_EQ(ClearLeftWorkFolders(), 1);
     EXPECT_EQ(left(), (QStringList{QFileInfo(alive.path()).fileName(), QFileInfo(alive.path()).fileName() + ".lock"}));
     EXPECT_TRUE(QFileInfo::exists(alive.path()));
+}
+
+namespace {
+
+constexpr QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+// Permissions as the owner sees them: the Qt "user" bits follow whoever runs the test.
+QFile::Permissions modeOf(const QString& path)
+{
+    return QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+}
+
+void writeFile(const QString& path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep");
+}
+
+}  // namespace
+
+// A link planted under the root, or inside a left folder, goes as a link: what it points to
+// stays whole.
+TEST_F(WorkFolderTest, LeftLinksAreRemovedAsLinksNeverWhatTheyPointTo)
+{
+    const QString target = dir_.filePath("precious");
+    ASSERT_TRUE(QDir().mkpath(target + "/inner"));
+    writeFile(target + "/a.txt");
+    writeFile(target + "/inner/b.txt");
+    { const WorkFolder made; }   // makes the root
+    ASSERT_TRUE(QFile::link(target, WorkRoot() + "/planted"));
+    ASSERT_TRUE(QFile::link(target + "/a.txt", WorkRoot() + "/file-link"));
+    ASSERT_TRUE(QDir().mkpath(WorkRoot() + "/left"));
+    ASSERT_TRUE(QFile::link(target, WorkRoot() + "/left/inside"));
+
+    EXPECT_EQ(ClearLeftWorkFolders(), 3);
+    EXPECT_EQ(left(), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(target + "/a.txt"));
+    EXPECT_TRUE(QFileInfo::exists(target + "/inner/b.txt"));
+
+    // A folder whose owner links something into it goes the same way.
+    QString mine;
+    {
+        const WorkFolder w;
+        mine = w.path();
+        ASSERT_TRUE(QFile::link(target, w.filePath("unpacked")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(mine));
+    EXPECT_TRUE(QFileInfo::exists(target + "/inner/b.txt"));
+}
+
+// The root is a folder of the user's that no one else may enter, and so is every folder under
+// it. One that others may enter is made afresh, with nothing planted left in it; a link, a file
+// or another user's folder in its place is not used and stays as it is.
+TEST_F(WorkFolderTest, OnlyAPrivateRootOfTheUsersIsUsed)
+{
+    const QString elsewhere = dir_.filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    writeFile(elsewhere + "/a.txt");
+    const struct {
+        const char* what;
+        std::function<bool(const QString& root)> make;   // false: the case cannot be made here
+        bool used;
+    } cases[] = {
+        {"missing", [](const QString&) { return true; }, true},
+        {"open to others",
+         [](const QString& root) {
+             QDir().mkpath(root);
+             writeFile(root + "/planted");
+             return QFile::setPermissions(root, OwnerOnly | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+         },
+         true},
+        {"a link to a folder", [&](const QString& root) { return QFile::link(elsewhere, root); }, false},
+        {"a file",
+         [](const QString& root) {
+             writeFile(root);
+             return true;
+         },
+         false},
+        {"another user's",
+         [](const QString& root) {
+             QDir().mkdir(root, OwnerOnly);
+             return chown(root.toLocal8Bit().constData(), 54321, 54321) == 0;
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString root = dir_.filePath(QString::fromUtf8(c.what));
+        SetWorkRoot(root);
+        if (!c.make(root))
+            continue;   // changing a folder's owner takes the administrator
+        const QFileInfo before(root);
+        const WorkFolder w;
+        EXPECT_EQ(w.isValid(), c.used);
+        EXPECT_EQ(ClearLeftWorkFolders(), 0);
+        if (c.used) {
+            EXPECT_EQ(modeOf(root), OwnerOnly);
+            EXPECT_EQ(modeOf(w.path()), OwnerOnly);
+            EXPECT_EQ(left().size(), 2);   // only the folder and its lock
+        } else {
+            EXPECT_EQ(QFileInfo(root).isSymLink(), before.isSymLink());
+            EXPECT_EQ(QFileInfo(root).ownerId(), before.ownerId());
+        }
+    }
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + "/a.txt"));
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"a.txt"});
 }

@@ -4,8 +4,12 @@
 #include <QFile>
 #include <QMap>
 #include <QProcessEnvironment>
+#include <csignal>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
+
+#include "platform/FileMoves.h"
 
 namespace zcgl::test {
 
@@ -13,6 +17,7 @@ namespace {
 
 const char* TaskVariable = "ZCGL_CHILD_TASK";
 const char* ArgumentVariable = "ZCGL_CHILD_ARGUMENT";
+const char* KillStepVariable = "ZCGL_CHILD_KILL_AT_FILE_STEP";
 
 QMap<QString, ChildTask::Work>& tasks()
 {
@@ -24,12 +29,13 @@ QMap<QString, ChildTask::Work>& tasks()
 
 ChildTask::ChildTask(const char* name, Work work) { tasks().insert(QString::fromUtf8(name), std::move(work)); }
 
-std::unique_ptr<QProcess> ChildTask::Start(const QString& name, const QString& argument)
+std::unique_ptr<QProcess> ChildTask::Start(const QString& name, const QString& argument, int killAtFileStep)
 {
     auto child = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(TaskVariable), name);
     env.insert(QString::fromLatin1(ArgumentVariable), argument);
+    env.insert(QString::fromLatin1(KillStepVariable), QString::number(killAtFileStep));
     child->setProcessEnvironment(env);
     child->start(QCoreApplication::applicationFilePath(), {});
     child->waitForStarted();
@@ -44,7 +50,29 @@ int ChildTask::RunIfAsked()
     const auto task = tasks().constFind(name);
     if (task == tasks().cend())
         return 99;
+    if (const int step = qEnvironmentVariableIntValue(KillStepVariable); step > 0)
+        SetFileStepHook([step, done = 0]() mutable {
+            if (++done == step)
+                std::raise(SIGKILL);
+        });
     return (*task)(qEnvironmentVariable(ArgumentVariable));
+}
+
+int ChildTask::KillAtEachFileStep(const QString& name, const QString& argument, const std::function<void()>& reset,
+                                  const std::function<void(bool killed)>& check)
+{
+    for (int step = 1;; ++step) {
+        reset();
+        auto child = Start(name, argument, step);
+        EXPECT_TRUE(child->waitForFinished(120000));
+        const bool killed = child->exitStatus() == QProcess::CrashExit;
+        if (!killed)
+            EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardOutput().toStdString()
+                                            << child->readAllStandardError().toStdString();
+        check(killed);
+        if (!killed || step > 1000 || ::testing::Test::HasFatalFailure())
+            return step - 1;
+    }
 }
 
 qint64 AddressSpaceInUse()

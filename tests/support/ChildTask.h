@@ -17,7 +17,13 @@ public:
     ChildTask(const char* name, Work work);
 
     // Starts the task in a child, handing it the argument; stdout and stderr are kept apart.
-    static std::unique_ptr<QProcess> Start(const QString& name, const QString& argument);
+    // Given a step, the child is killed at that step of its file work (FileStepDone).
+    static std::unique_ptr<QProcess> Start(const QString& name, const QString& argument, int killAtFileStep = 0);
+    // Runs the task in a child killed at its file step 1, then 2, and on until a child ends
+    // unkilled: `reset` sets the state up before each run, `check` looks at it after each,
+    // told whether the child was killed. The number of killed runs.
+    static int KillAtEachFileStep(const QString& name, const QString& argument, const std::function<void()>& reset,
+                                  const std::function<void(bool killed)>& check);
     // In main: the task's result when this process is a child, -1 otherwise.
     static int RunIfAsked();
 };

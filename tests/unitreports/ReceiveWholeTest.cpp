@@ -10,6 +10,7 @@
 #include <csignal>
 
 #include "ZcqkbFixture.h"
+#include "platform/FileMoves.h"
 #include "platform/WorkFolder.h"
 #include "platform/Zip.h"
 #include "shell/DataAccess.h"
@@ -118,6 +119,16 @@ const test::ChildTask limitedReceives("package-receive-limited", [](const QStrin
         dialog->cmdOK_Click();
     }
     return 0;
+});
+
+// Receives the card package of the line after the setup through the dialog, as OK does.
+const test::ChildTask cardReceive("card-receive", [](const QString& argument) {
+    const QStringList rest = ChildSetup::apply(argument);
+    test::PrintedBoxes boxes;
+    FrmReviceCard receive;
+    receive.txtFileName()->setPlainText(rest.value(0));
+    receive.cmdOK_Click();
+    return receive.result() == QDialog::Accepted ? 0 : 1;
 });
 
 class ReceiveWhole : public test::ZcqkbFixture {
@@ -278,4 +289,63 @@ TEST_F(ReceiveWhole, UnderAMemoryLimitHostilePackagesOfEachKindAreRefusedAndWrit
     EXPECT_EQ(QDir(ZcqkbYearFolder("2006")).entryList(QDir::AllEntries | QDir::Hidden), yearBefore);
     EXPECT_FALSE(QFileInfo::exists(DataFolder + "/001/Card"));
     EXPECT_FALSE(QFileInfo::exists(DataFolder + "/UnitRep"));
+}
+
+// An affiliated unit's card package replaces its list and pictures (or, sent without pictures,
+// removes them) and adds its unit. Killed at any step of its file work, the receive leaves,
+// once the next start has seen to it, the account set whole before or whole after.
+TEST_F(ReceiveWhole, ACardReceiveKilledAtAnyStepLeavesTheFilesWholeBeforeOrWholeAfter)
+{
+    const QString unit = "330100002";
+    const auto pictures = [&] {
+        return QDir(CopyFolder() + unit).entryList(QDir::Files, QDir::Name).join(u' ');
+    };
+    const auto state = [&] {
+        const int known = DataConn->Scalar("select count(*) from UpUnit where UnitCode=?", {unit}).toInt();
+        return QStringLiteral("%1|%2|%3").arg(QString::fromUtf8(bytesOf(CopyFolder() + unit + ".cll")), pictures()).arg(known);
+    };
+    const auto reset = [&] {
+        for (const QString& path : {CopyFolder() + unit, CopyFolder() + unit + ".cll", CardFolder()})
+            RemoveTree(path);
+        writeFile(CopyFolder() + unit + ".cll", "old list");
+        writeFile(CopyFolder() + unit + "/old1.jpg", "old");
+        writeFile(CopyFolder() + unit + "/old2.jpg", "old");
+        DataConn->Execute("delete from UpUnit");
+    };
+    for (const bool withPictures : {true, false}) {
+        SCOPED_TRACE(withPictures ? "with pictures" : "without pictures");
+        const QString in = folder() + "/card-package/";
+        RemoveTree(in);
+        writeFile(in + unit + ".cll", "new list");
+        if (withPictures)
+            for (const QString& name : {"new1.jpg", "new2.jpg", "new3.jpg"})
+                writeFile(in + unit + "/" + name, "new");
+        ASSERT_TRUE(WriteAnsiLines(in + CardInfoFile, {"[报表信息]", "报表类型=卡片", "单位编码=" + unit, "单位名称=附属二",
+                                                       "报送日期=2026-01-01"}));
+        ASSERT_TRUE(WriteAnsiLines(in + CardUnitListFile, {unit + ",附属二,0"}));
+        const QString package = folder() + "/" + unit + ".card";
+        QFile::remove(package);
+        ASSERT_TRUE(PackReport(package, in, {}, true).ok);
+        reset();
+        const QString before = state();
+        const QString after = withPictures ? "new list|new1.jpg new2.jpg new3.jpg|1" : "new list||1";
+        int wholeBefore = 0, wholeAfter = 0;
+        const int killed = test::ChildTask::KillAtEachFileStep(
+            "card-receive", (setup().lines << package).join(u'\n'), reset, [&](bool) {
+                ClearLeftWorkFolders();
+                ASSERT_TRUE(FinishCardReceive());
+                const QString found = state();
+                if (found == before)
+                    ++wholeBefore;
+                else if (found == after)
+                    ++wholeAfter;
+                else
+                    FAIL() << found.toStdString();
+                EXPECT_FALSE(QFileInfo::exists(CopyFolder() + ".card-receive"));
+                EXPECT_TRUE(QDir(workRoot()).isEmpty());
+            });
+        EXPECT_GT(killed, 4);
+        EXPECT_GT(wholeBefore, 0);
+        EXPECT_GT(wholeAfter, 1);
+    }
 }
