@@ -280,7 +280,10 @@ const Opening Openings[] = {
 // account set does with every open window.
 const std::pair<const char*, std::function<void(QDialog*, QPushButton*)>> Ways[] = {
     {"button", [](QDialog*, QPushButton* cancel) { QTest::mouseClick(cancel, Qt::LeftButton); }},
-    {"Alt+C", [](QDialog* d, QPushButton*) { QTest::keyClick(d, Qt::Key_C, Qt::AltModifier); }},
+    {"Alt+C", [](QDialog* d, QPushButton*) {
+         QTest::keyClick(d, Qt::Key_C, Qt::AltModifier);
+         QTest::qWait(250);   // a mnemonic presses its button with a short animation
+     }},
     {"Esc", [](QDialog* d, QPushButton*) { QTest::keyClick(d, Qt::Key_Escape); }},
     {"close", [](QDialog* d, QPushButton*) { d->close(); }},
 };
