@@ -1168,6 +1168,10 @@ void ApprovalFrame::BpWidthsFromCell()
     if (CellWorkbook* book = Template())
         for (int c = 0; c < VfgSJ->Cols(); ++c)
             VfgSJ->setColWidth(c, PixelsToTwips(book->GetColWidth(c + 1, 0), TwipsPerPixel));
+    // Narrow stored widths must not cut the headings.
+    for (int r = 0; r < VfgSJ->FixedRows(); ++r)
+        for (int c = 0; c < VfgSJ->Cols(); ++c)
+            VfgSJ->FitColumnToCell(r, c);
     SetBpSumGrid();
 }
 

@@ -378,6 +378,9 @@ void FlexGrid::FitColumns(int maxTwips)
 
 bool FlexGrid::FitColumnToCell(int row, int col, int maxTwips)
 {
+    // A text spread over merged columns is not one column's to hold.
+    if (columnSpan(row, col) > 1)
+        return false;
     return widenTo(col, TextFitWidth(TextDisplay(row, col)), maxTwips);
 }
 

@@ -18,7 +18,7 @@ inline QStringList CutLabels(const QWidget* window)
     QStringList cut;
     for (const QLabel* l : window->findChildren<QLabel*>())
         if (l->isVisibleTo(window) && !l->text().isEmpty() && !l->wordWrap() && l->sizeHint().width() > l->width())
-            cut << l->objectName() + u": " + l->text();
+            cut << l->objectName() + QStringLiteral(": ") + l->text();
     return cut;
 }
 
