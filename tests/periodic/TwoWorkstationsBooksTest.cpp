@@ -85,6 +85,7 @@ TEST_F(TwoWorkstationsBooks, WritesFromAStaleReadUseTheStoredCardOrAreRefusedAnd
         QFile::remove(dataFilePath());
         ASSERT_TRUE(QFile::copy(dataFilePath() + ".start", dataFilePath()));
         OpenDataConnection(dataFilePath());
+        CurMonth = "05";   // the last case's closing moved it on
         const ChangeEntry read = entryFor(c.card, "", "05");
         asOtherUser(c.theirs);
         for (int i = 0; i < c.boxes; ++i)
