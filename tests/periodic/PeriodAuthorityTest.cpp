@@ -117,7 +117,7 @@ protected:
     {
         if (CheckDecrease(card, date, "报废"))
             return false;
-        return SaveDecData(card, date, "报废", "01 财务科", "1000");
+        return SaveDecData(card, date, "报废");
     }
 };
 
@@ -176,7 +176,7 @@ TEST_F(PeriodAuthority, EveryWriterRefusesAfterAMonthIsReopenedElsewhereAndWrite
              ctx.classCode = "01001";
              EXPECT_EQ(SaveCardData(f, ctx), SaveResult::Failed);
          }},
-        {"decrease", [] { EXPECT_FALSE(SaveDecData("C1", "2007-12-20", "报废", "01 财务科", "1000")); }},
+        {"decrease", [] { EXPECT_FALSE(SaveDecData("C1", "2007-12-20", "报废")); }},
         {"restore", [] { EXPECT_FALSE(RestoreDecrease("C3")); }},
         {"value increase", [&] { reported([] { increase("C1", "2007-12-20", "500"); }); }},
         {"value decrease",
@@ -216,7 +216,7 @@ TEST_F(PeriodAuthority, EveryWriterRefusesAfterAMonthIsReopenedElsewhereAndWrite
              r[CensusCol::AssetCode] = "P1";
              EXPECT_FALSE(CreateCensusCards("U1", rows).ok);
          }},
-        {"workload", [&] { reported([] { StoreWorkload("C1", 9); }); }},
+        {"workload", [&] { reported([] { StoreWorkload("C1", *Money::fromText("9")); }); }},
         {"depreciation run", [] { EXPECT_EQ(RunDepreciation(), DeprRunOutcome::PeriodMoved); }},
         {"closing", [] { EXPECT_EQ(CloseMonth("qm01"), MonthEndOutcome::Refused); }},
         {"reopening", [] { EXPECT_EQ(ReopenMonth("qm01"), MonthEndOutcome::Refused); }},

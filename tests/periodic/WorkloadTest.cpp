@@ -49,7 +49,7 @@ TEST_F(WorkloadTest, TenthsAddUpExactlySoTheMonthTheTotalIsReachedTakesNoRow)
     addCard({.card = "T1", .method = "工作量法", .value0 = 30030, .ratio = 0, .added = "2007-01-10"});
     exec("UPDATE fix_card SET work_total = 300.3, b_reg_work = 0, work_sum = 0 WHERE card = 'T1'");
     for (const char* month : {"04", "05", "06"}) {
-        CurMonth = month;
+        openMonth(CurYear, month);
         StoreWorkload("T1", *Money::fromText("100.1"));
     }
     EXPECT_EQ(dump("fix_work", "copy_month", "copy_month, work_sum", "card = 'T1'"), "04|100.1\n05|200.2\n06|300.3");
@@ -58,7 +58,7 @@ TEST_F(WorkloadTest, TenthsAddUpExactlySoTheMonthTheTotalIsReachedTakesNoRow)
 
     // 100.00 a unit: May takes its 100.1 units; in June the total is used up.
     for (const char* month : {"05", "06"}) {
-        CurMonth = month;
+        openMonth(CurYear, month);
         ASSERT_EQ(RunDepreciation(), DeprRunOutcome::Done);
     }
     EXPECT_EQ(dump("fix_change", "copy_month", "copy_month, a_chan_info", "card = 'T1' AND add_flag = 'g'"),
