@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+#include "platform/DbError.h"
+
+namespace zcgl {
+
+// Several workstations write one data file. Every write of the books goes through WriteBooks:
+// it begins the write transaction, takes the file's open month (RequireFilePeriod), runs the
+// work, and commits. Whatever goes wrong is rolled back first and shown after, so no box
+// ever waits while this workstation holds the write lock.
+//
+// The work re-reads inside the transaction what it depends on (the card's stored figures,
+// department and stamp) and refuses by throwing WriteRefusal or RecordChangedError().
+struct WriteRefusal {
+    QString text;
+    QString title;
+};
+
+enum class WriteResult {
+    Written,
+    PeriodMoved,   // another workstation closed or reopened a month; said once
+    Refused,       // the work threw WriteRefusal; its text was shown
+    Changed,       // a record changed or went since it was read (3197); said once
+    Failed,        // any other database error, passed to onError after the roll back
+};
+
+// Without onError a database error other than 3197 is rethrown after the roll back.
+// Called inside another write (a nested call) the work joins it: nothing is shown there,
+// and every fault passes to the outer call.
+WriteResult WriteBooks(const std::function<void()>& work,
+                       const std::function<void(const DbError&)>& onError = {});
+
+inline bool Written(WriteResult r) { return r == WriteResult::Written; }
+
+}  // namespace zcgl

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "AccountSetFixture.h"
+#include "common/BooksWrite.h"
+#include "common/Periods.h"
+#include "support/ScriptedDialogs.h"
+
+using namespace zcgl;
+
+namespace {
+
+class BooksWrite : public test::AccountSetFixture {
+protected:
+    static int deptRows(const QString& code)
+    {
+        return scalar(QStringLiteral("SELECT count(*) FROM dept_info WHERE dept_id = ?"), {code}).toInt();
+    }
+    static void addDept(const QString& code)
+    {
+        exec(QStringLiteral("INSERT INTO dept_info (dept_id, dept_name) VALUES (?, ?)"), {code, code});
+    }
+    test::ScriptedDialogs dialogs_;
+};
+
+// Every way out rolls back before anything is shown, and says its fault once.
+TEST_F(BooksWrite, EachOutcomeRollsBackAndIsShownAfterTheTransaction)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+        WriteResult result;
+        QString shown;   // empty: nothing shown
+    };
+    const std::vector<Case> cases = {
+        {"written", [] {}, WriteResult::Written, {}},
+        {"refused", [] { throw WriteRefusal{QStringLiteral("不能保存。"), QString()}; }, WriteResult::Refused,
+         QStringLiteral("不能保存。")},
+        {"changed", [] { throw RecordChangedError(); }, WriteResult::Changed,
+         RecordChangedError().description()},
+        {"failed", [] { throw DbError(DbErr::StatementFault, QStringLiteral("x")); }, WriteResult::Failed, {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs_.clear();
+        if (!c.shown.isEmpty())
+            dialogs_.answer(vbOK);
+        const QString code = QStringLiteral("9%1").arg(n++);
+        bool handled = false;
+        const WriteResult r = WriteBooks(
+            [&] {
+                addDept(code);
+                c.fault();
+            },
+            [&](const DbError& e) {
+                EXPECT_EQ(DataConn->TransLevel(), 0);
+                EXPECT_EQ(e.description(), QStringLiteral("x"));
+                handled = true;
+            });
+        EXPECT_EQ(r, c.result);
+        EXPECT_EQ(DataConn->TransLevel(), 0);
+        EXPECT_EQ(deptRows(code), c.result == WriteResult::Written ? 1 : 0);
+        EXPECT_EQ(handled, c.result == WriteResult::Failed);
+        ASSERT_EQ(dialogs_.boxes().size(), c.shown.isEmpty() ? 0u : 1u);
+        if (!c.shown.isEmpty())
+            EXPECT_EQ(dialogs_.last().text, c.shown);
+    }
+}
+
+TEST_F(BooksWrite, AMonthMovedElsewhereWritesNothingAndTakesTheFilesMonth)
+{
+    DataExecute(QStringLiteral("UPDATE copys SET cur_month = 6"));
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(WriteBooks([] { addDept(QStringLiteral("91")); }), WriteResult::PeriodMoved);
+    EXPECT_EQ(deptRows(QStringLiteral("91")), 0);
+    EXPECT_EQ(CurMonth, QStringLiteral("06"));
+    EXPECT_EQ(dialogs_.last().text, PeriodMovedText.arg(QStringLiteral("2007"), QStringLiteral("06")));
+}
+
+// A nested write shows nothing: the outer one rolls back the whole and says it once.
+TEST_F(BooksWrite, ANestedWriteJoinsTheOuterOne)
+{
+    dialogs_.answer(vbOK);
+    const WriteResult r = WriteBooks([] {
+        addDept(QStringLiteral("92"));
+        WriteBooks([] { throw WriteRefusal{QStringLiteral("内层拒绝。"), QString()}; });
+    });
+    EXPECT_EQ(r, WriteResult::Refused);
+    EXPECT_EQ(deptRows(QStringLiteral("92")), 0);
+    EXPECT_EQ(dialogs_.boxes().size(), 1u);
+}
+
+TEST_F(BooksWrite, WithoutAHandlerADatabaseErrorPassesOnAfterTheRollBack)
+{
+    EXPECT_THROW(WriteBooks([] {
+                     addDept(QStringLiteral("93"));
+                     throw DbError(DbErr::StatementFault, QStringLiteral("x"));
+                 }),
+                 DbError);
+    EXPECT_EQ(DataConn->TransLevel(), 0);
+    EXPECT_EQ(deptRows(QStringLiteral("93")), 0);
+}
+
+}  // namespace
