@@ -11,6 +11,7 @@
 #include "shell/Passwords.h"
 #include "shell/StartUp.h"
 #include "shell/Schema.h"
+#include "platform/FolderFault.h"
 
 namespace zcgl::setup {
 
@@ -109,10 +110,47 @@ void CreateAccountDataFile(const QString& path, const CopySpec& copy)
 
 void AddStandardLists(Connection& conn) { conn.ExecuteScript(StandardListsSql()); }
 
-void AddCopy(const QString& folder, const CopySpec& copy)
+namespace {
+
+void requireUser(Connection& sys, const QString& userId)
+{
+    if (sys.Scalar(QStringLiteral("SELECT count(*) FROM sysusers WHERE user_id = ?"), {userId}).toInt() == 0)
+        throw DbError(DbErr::NoCurrentRecord, QStringLiteral("没有用户 %1。").arg(userId));
+}
+
+void grantAll(Connection& sys, const QString& userId, const QStringList& copyIds)
+{
+    auto grant = sys.Prepare(QStringLiteral(
+        "INSERT OR REPLACE INTO userfuns (user_id, copy_id, fun_id, IsRead, IsWrite) VALUES (?, ?, ?, -1, -1)"));
+    for (const QString& copyId : copyIds)
+        for (const QString& fun : AllFunctionIds())
+            grant.execute({userId, copyId, fun});
+}
+
+}  // namespace
+
+QStringList OwnUnitCodes(const QString& folder)
+{
+    auto sys = Connection::open(systemDb(folder));
+    QStringList codes;
+    for (const QStringList& row : sys->ColumnTexts(QStringLiteral("SELECT datafile FROM copyinfo"), {0})) {
+        const QString path = QDir(folder).filePath(row[0]);
+        if (!QFileInfo::exists(path))
+            continue;
+        auto data = Connection::open(path);
+        for (const QStringList& own :
+             data->ColumnTexts(QStringLiteral("SELECT UnitCode FROM UnitInfo WHERE IfSelf <> 0"), {0}))
+            codes << own[0];
+    }
+    return codes;
+}
+
+void AddCopy(const QString& folder, const CopySpec& copy, const QStringList& userIds)
 {
     const QString dataPath = QDir(folder).filePath(copy.dataFile());
     auto sys = Connection::open(systemDb(folder));
+    for (const QString& user : userIds)
+        requireUser(*sys, user);
     CreateAccountDataFile(dataPath, copy);
     try {
         inTransaction(sys, [&] {
@@ -120,6 +158,8 @@ void AddCopy(const QString& folder, const CopySpec& copy)
             sys->Execute(QStringLiteral(
                 "INSERT INTO copyinfo (copy_id, datafile, dele_flag, endday) VALUES (?, ?, 0, '本月底')"),
                 {copy.id, copy.dataFile()});
+            for (const QString& user : userIds)
+                grantAll(*sys, user, {copy.id});
         });
     } catch (...) {
         QFile::remove(dataPath);
@@ -133,19 +173,59 @@ void AddUser(const QString& folder, const UserSpec& user, const QStringList& cop
     inTransaction(sys, [&] {
         sys->Execute(QStringLiteral("INSERT INTO sysusers (user_id, cname, password) VALUES (?, ?, ?)"),
                      {user.id, user.name, user.password.isEmpty() ? QVariant() : QVariant(PasswordDigest(user.password))});
-        auto grant = sys->Prepare(QStringLiteral(
-            "INSERT INTO userfuns (user_id, copy_id, fun_id, IsRead, IsWrite) VALUES (?, ?, ?, -1, -1)"));
-        for (const QString& copyId : copyIds)
-            for (const QString& fun : AllFunctionIds())
-                grant.execute({user.id, copyId, fun});
+        grantAll(*sys, user.id, copyIds);
     });
+}
+
+void GrantCopies(const QString& folder, const QString& userId, const QStringList& copyIds)
+{
+    auto sys = Connection::open(systemDb(folder));
+    requireUser(*sys, userId);
+    for (const QString& copyId : copyIds)
+        if (sys->Scalar(QStringLiteral("SELECT count(*) FROM copys WHERE copy_id = ?"), {copyId}).toInt() == 0)
+            throw DbError(DbErr::NoCurrentRecord, QStringLiteral("没有帐套 %1。").arg(copyId));
+    inTransaction(sys, [&] { grantAll(*sys, userId, copyIds); });
+}
+
+void RemoveUser(const QString& folder, const QString& userId)
+{
+    auto sys = Connection::open(systemDb(folder));
+    requireUser(*sys, userId);
+    inTransaction(sys, [&] {
+        sys->Execute(QStringLiteral("DELETE FROM userfuns WHERE user_id = ?"), {userId});
+        sys->Execute(QStringLiteral("DELETE FROM sysusers WHERE user_id = ?"), {userId});
+    });
+}
+
+QStringList FullRightsUsers(const QString& folder)
+{
+    auto sys = Connection::open(systemDb(folder));
+    QStringList users;
+    for (const QStringList& row : sys->ColumnTexts(
+             QStringLiteral("SELECT DISTINCT user_id FROM (SELECT user_id FROM userfuns WHERE IsRead = -1 AND "
+                            "IsWrite <> 0 GROUP BY user_id, copy_id HAVING count(DISTINCT fun_id) >= ?) "
+                            "ORDER BY user_id"),
+             {0}, {int(AllFunctionIds().size())}))
+        users << row[0];
+    return users;
+}
+
+QString FreeUnitCode(const QString& folder)
+{
+    const QStringList taken = OwnUnitCodes(folder);
+    auto sys = Connection::open(systemDb(folder));
+    for (const QStringList& row :
+         sys->ColumnTexts(QStringLiteral("SELECT XzqBm FROM xzq WHERE XzqBm >= '110000' ORDER BY XzqBm"), {0}))
+        if (!taken.contains(row[0], Qt::CaseInsensitive))
+            return row[0];
+    throw DbError(DbErr::NoCurrentRecord, QStringLiteral("没有空闲的单位编码，请用 --unit-code 指定。"));
 }
 
 void InstallWorkbookTemplates(const QString& folder)
 {
     const QDir mod(QDir(folder).filePath(QStringLiteral("mod")));
     if (!mod.mkpath(QStringLiteral(".")))
-        throw DbError(CellErr::PathNotFound, QStringLiteral("不能建立文件夹 ") + mod.path());
+        throw DbError(CellErr::PathNotFound, FolderFaultText(mod.path()));
     for (const QString name : {QStringLiteral("zcqk.cll"), QStringLiteral("zcqkbak.cll")}) {
         const QString path = mod.filePath(name);
         QFile::remove(path);

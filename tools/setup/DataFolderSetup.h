@@ -40,10 +40,22 @@ void LoadRegions(Connection& conn);
 void CreateAccountDataFile(const QString& path, const CopySpec& copy);
 // The standard change ways and usage states; the caller holds the transaction.
 void AddStandardLists(Connection& conn);
-// Registers the account set in the folder's system database and makes its data file.
-void AddCopy(const QString& folder, const CopySpec& copy);
+// Registers the account set in the folder's system database, makes its data file and gives
+// the users every right on it; refused (DbError) when a user is unknown.
+void AddCopy(const QString& folder, const CopySpec& copy, const QStringList& userIds = {});
 // Adds the user with read and write rights on every function of the given account sets.
 void AddUser(const QString& folder, const UserSpec& user, const QStringList& copyIds);
+// Gives an existing user read and write rights on every function of the given account sets.
+void GrantCopies(const QString& folder, const QString& userId, const QStringList& copyIds);
+// Removes the user and every right the user holds.
+void RemoveUser(const QString& folder, const QString& userId);
+// The users who hold every right on some account set: who an added account set is for when
+// no user is named.
+QStringList FullRightsUsers(const QString& folder);
+// The own units' codes of the folder's account sets, from their data files.
+QStringList OwnUnitCodes(const QString& folder);
+// A region code that no account set of the folder has as its own unit's code.
+QString FreeUnitCode(const QString& folder);
 // The statistics workbook template and its backup in the folder's "mod" (both replaced).
 // Throws DbError when they cannot be written.
 void InstallWorkbookTemplates(const QString& folder);

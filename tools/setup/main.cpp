@@ -34,9 +34,12 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral(
         "Makes a zcgl data folder: the system database, the demo user, the demo unit's\n"
         "account set with a worked example of two closed months and a member unit's\n"
-        "account set. Or adds an account set (with the standard change ways and usage\n"
-        "states) or a user to an existing folder. Writes config.ini beside the program\n"
-        "when it is missing, and says what it made."));
+        "account set. Or, in an existing folder, adds an account set (with the standard\n"
+        "change ways and usage states, its own unit code, and every right for the users\n"
+        "named with --for, else for every user who holds every right on some account\n"
+        "set), adds a user, gives a user every right on account sets (--grant) or\n"
+        "removes a user.\n"
+        "Writes config.ini beside the program when it is missing, and says what it made."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("the data folder"));
     const QCommandLineOption addCopy(QStringLiteral("add-copy"), QStringLiteral("add account set ID"), QStringLiteral("ID"));
@@ -46,8 +49,12 @@ int main(int argc, char** argv)
     const QCommandLineOption addUser(QStringLiteral("add-user"), QStringLiteral("add user ID"), QStringLiteral("ID"));
     const QCommandLineOption userName(QStringLiteral("user-name"), QStringLiteral("display name of the added user"), QStringLiteral("NAME"));
     const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("password of the added user"), QStringLiteral("TEXT"));
-    const QCommandLineOption copies(QStringLiteral("copies"), QStringLiteral("account sets the added user may use, comma-separated (default 001)"), QStringLiteral("IDS"));
-    parser.addOptions({addCopy, copyName, year, month, addUser, userName, password, copies});
+    const QCommandLineOption unitCode(QStringLiteral("unit-code"), QStringLiteral("own unit code of the added account set (default: a region code no account set of the folder has)"), QStringLiteral("CODE"));
+    const QCommandLineOption forUsers(QStringLiteral("for"), QStringLiteral("users who get every right on the added account set, comma-separated (default: every user who holds every right on some account set)"), QStringLiteral("USERS"));
+    const QCommandLineOption grant(QStringLiteral("grant"), QStringLiteral("give existing user ID every right on the account sets of --copies"), QStringLiteral("ID"));
+    const QCommandLineOption removeUser(QStringLiteral("remove-user"), QStringLiteral("remove user ID and all of the user's rights"), QStringLiteral("ID"));
+    const QCommandLineOption copies(QStringLiteral("copies"), QStringLiteral("account sets the added or granted user may use, comma-separated (default 001)"), QStringLiteral("IDS"));
+    parser.addOptions({addCopy, copyName, year, month, unitCode, forUsers, addUser, userName, password, grant, removeUser, copies});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
@@ -68,12 +75,24 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "zcgl-setup: year or month out of range\n");
                 return 2;
             }
-            setup::AddCopy(folder, copy);
-            say(QStringLiteral("zcgl-setup: added account set %1 %2 to %3, with the standard change ways and "
-                               "usage states; its books start in %4-%5")
-                    .arg(copy.id, copy.name, QDir::toNativeSeparators(folder))
+            copy.unitCode = parser.isSet(unitCode) ? parser.value(unitCode) : setup::FreeUnitCode(folder);
+            if (setup::OwnUnitCodes(folder).contains(copy.unitCode, Qt::CaseInsensitive)) {
+                std::fprintf(stderr, "zcgl-setup: unit code %s is already another account set's own unit\n",
+                             qPrintable(copy.unitCode));
+                return 2;
+            }
+            const QStringList users = parser.isSet(forUsers) ? parser.value(forUsers).split(',', Qt::SkipEmptyParts)
+                                                             : setup::FullRightsUsers(folder);
+            setup::AddCopy(folder, copy, users);
+            say(QStringLiteral("zcgl-setup: added account set %1 %2 to %3, own unit code %4, with the standard change "
+                               "ways and usage states; its books start in %5-%6")
+                    .arg(copy.id, copy.name, QDir::toNativeSeparators(folder), copy.unitCode)
                     .arg(copy.year)
                     .arg(copy.month, 2, 10, QLatin1Char('0')));
+            say(users.isEmpty() ? QStringLiteral("zcgl-setup: no user may open it yet; give one every right with "
+                                                 "--grant USER --copies %1").arg(copy.id)
+                                : QStringLiteral("zcgl-setup: every right on %1 for %2")
+                                      .arg(copy.id, users.join(QStringLiteral(", "))));
         }
         if (parser.isSet(addUser)) {
             const QStringList ids = parser.value(copies).isEmpty() ? QStringList{QStringLiteral("001")}
@@ -83,7 +102,18 @@ int main(int argc, char** argv)
             say(QStringLiteral("zcgl-setup: added user %1 to %2, with every right on %3")
                     .arg(parser.value(addUser), QDir::toNativeSeparators(folder), ids.join(QStringLiteral(", "))));
         }
-        if (!parser.isSet(addCopy) && !parser.isSet(addUser)) {
+        if (parser.isSet(grant)) {
+            const QStringList ids = parser.value(copies).isEmpty() ? QStringList{QStringLiteral("001")}
+                                                                   : parser.value(copies).split(',');
+            setup::GrantCopies(folder, parser.value(grant), ids);
+            say(QStringLiteral("zcgl-setup: user %1 has every right on %2")
+                    .arg(parser.value(grant), ids.join(QStringLiteral(", "))));
+        }
+        if (parser.isSet(removeUser)) {
+            setup::RemoveUser(folder, parser.value(removeUser));
+            say(QStringLiteral("zcgl-setup: removed user %1 and the user's rights").arg(parser.value(removeUser)));
+        }
+        if (!parser.isSet(addCopy) && !parser.isSet(addUser) && !parser.isSet(grant) && !parser.isSet(removeUser)) {
             if (QFileInfo::exists(QDir(folder).filePath(setup::SystemDbName))) {
                 std::fprintf(stderr, "zcgl-setup: %s already holds a system database\n", qPrintable(folder));
                 return 1;
