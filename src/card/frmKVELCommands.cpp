@@ -433,7 +433,7 @@ void frmKVEL::Toolbar1_ButtonClick(const QString& key)
     } else if (key == QLatin1String("Help")) {
         const QString topic = fFix_Edit_State == QLatin1String("A")   ? QStringLiteral("KVELHELP\\固定资产增加.htm")
                               : fFix_Edit_State == QLatin1String("S") ? QStringLiteral("KVELHELP\\固定资产减少.htm")
-                                                                      : QStringLiteral("KVELHELP\\固定资产其它变动.htm");
+                                                                      : QStringLiteral("KVELHELP\\原始卡片录入.htm");
         HelpShowPage(topic);
     } else if (key == QLatin1String("Exit")) {
         m_quit_Click();
