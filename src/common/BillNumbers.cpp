@@ -4,6 +4,7 @@
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
+#include "platform/FaultTexts.h"
 
 namespace zcgl {
 
@@ -37,7 +38,7 @@ const BillKind& KindOf(const QString& kind)
     bool ok = false;
     const int k = kind.toInt(&ok);
     if (!ok || k < 0 || k > 7)
-        throw DbError(5, QStringLiteral("无效的过程调用或参数 (单据类别 '%1')。").arg(kind));
+        throw DbError(5, ProgramFaultText(QStringLiteral("无效的过程调用或参数 (单据类别 '%1')。").arg(kind)));
     return kinds[k];
 }
 
@@ -53,7 +54,7 @@ QString NextBillCode(const QString& kind)
 {
     const BillKind& k = KindOf(kind);
     if (kind == QLatin1String("0"))
-        throw DbError(5, QStringLiteral("无效的过程调用或参数 (单据类别 '0')。"));
+        throw DbError(5, ProgramFaultText(QStringLiteral("无效的过程调用或参数 (单据类别 '0')。")));
     // The table names come from the list above; only they are written into the statement.
     Recordset rs;
     DataOpenRsVar(rs, QStringLiteral("select max(%1) as MaxCode from %2  ").arg(k.column, k.table));
@@ -70,7 +71,7 @@ int NextBillLineNo(const QString& kind, const QString& billCode)
 {
     const BillKind& k = KindOf(kind);
     if (k.detailTable.isEmpty())
-        throw DbError(5, QStringLiteral("无效的过程调用或参数 (单据类别 '%1' 没有明细)。").arg(kind));
+        throw DbError(5, ProgramFaultText(QStringLiteral("无效的过程调用或参数 (单据类别 '%1' 没有明细)。").arg(kind)));
     Recordset rs;
     DataOpenRsVar(rs, QStringLiteral("Select Max(BillNo) As MaxNo From %1 Where BillCode=?").arg(k.detailTable),
                   {billCode});

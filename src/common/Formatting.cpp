@@ -6,6 +6,7 @@
 #include "platform/DbError.h"
 #include "platform/VbConvert.h"
 #include "platform/VbFormat.h"
+#include "platform/FaultTexts.h"
 
 namespace zcgl {
 
@@ -34,7 +35,7 @@ QString filled(int part, int width)
 {
     const QString digits = QString::number(part);
     if (digits.size() > width)
-        throw DbError(vbBadCall, QStringLiteral("无效的过程调用或参数。"));
+        throw DbError(vbBadCall, ProgramFaultText(QStringLiteral("无效的过程调用或参数。")));
     return digits.rightJustified(width, u'0');
 }
 

@@ -57,9 +57,9 @@ std::optional<QString> Resolve(const QStringList& list, const std::vector<Exchan
             return c.name.compare(n, Qt::CaseInsensitive) == 0;
         });
         if (it == cols.end())
-            return QStringLiteral("表%1没有列“%2”").arg(table, n);
+            return QStringLiteral("文件里的数据项“%2”在本程序的%1中没有，文件可能是其他版本的程序生成的").arg(table, n);
         if (IndexOf(names, it->name) >= 0)
-            return QStringLiteral("表%1的列“%2”重复").arg(table, n);
+            return QStringLiteral("文件里的数据项“%2”在%1中出现了两次").arg(table, n);
         names << it->name;
         found.push_back(*it);
     }
@@ -253,7 +253,7 @@ struct Reader {
         std::vector<ExchangeColumn> headFound;
         const QString hd = text.value(ref, QStringLiteral("Hdfields%1").arg(k)).trimmed();
         if (hd.isEmpty()) {
-            fault = QStringLiteral("表%1没有列").arg(head);
+            fault = QStringLiteral("文件没有列出%1的数据项，文件不完整").arg(head);
             return std::nullopt;
         }
         if (auto f = Resolve(Names(hd), *headCols, head, t.headColumns, headFound)) {

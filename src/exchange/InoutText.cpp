@@ -118,7 +118,7 @@ InoutFile ReadInoutFile(const QByteArray& bytes)
     bool isNumber = false;
     const int revision = revisionLine ? revisionLine->trimmed().toInt(&isNumber) : 0;
     if (!isNumber)
-        return fail(2, QStringLiteral("版本号不是整数"));
+        return fail(2, QStringLiteral("文件的版本号应是一个数字"));
     out.revision = revision;
     if (revision != InoutRevision)
         return fail(2, QStringLiteral("版本号应为%1").arg(InoutRevision), InoutFile::Fault::Version);

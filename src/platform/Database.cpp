@@ -13,6 +13,7 @@
 
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
+#include "platform/FaultTexts.h"
 
 namespace zcgl {
 
@@ -23,7 +24,7 @@ constexpr int DefaultBusyTimeoutMs = 15000;
 // Dialect functions report their own number as "[n] text" (see DbFunctions.cpp).
 int numberOfFunctionError(const QString& message, QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^\\[(-?\\d+)\\]\\s*(.*)$"));
+    static const QRegularExpression re(QStringLiteral("^\\[(-?\\d+)\\]\\s*(.*)$"), QRegularExpression::DotMatchesEverythingOption);
     const auto m = re.match(message);
     if (!m.hasMatch())
         return 0;
@@ -38,32 +39,36 @@ DbError errorOf(sqlite3* db, int rc, const QString& sql)
     QString functionText;
     if (const int n = numberOfFunctionError(message, functionText))
         return DbError(n, functionText);
-    const QString withSql = sql.isEmpty() ? message : message + QStringLiteral("\n") + sql;
+    // SQLite's own English is for whoever maintains the program: a user reads what happened and
+    // what to do, and only a fault of the program itself carries the details, to be reported.
     switch (ext & 0xff) {
     case SQLITE_CONSTRAINT:
         if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
-            return DbError(DbErr::DuplicateKey, QStringLiteral("索引或主关键字中出现重复值: ") + message);
+            return DbError(DbErr::DuplicateKey, QStringLiteral("索引或主关键字中出现重复值：已有相同编码或编号的记录，本次没有保存。"));
         if (ext == SQLITE_CONSTRAINT_FOREIGNKEY)
-            return DbError(DbErr::InUse, QStringLiteral("记录被其他表的记录引用，不能删除或更改: ") + message);
+            return DbError(DbErr::InUse, QStringLiteral("记录被其他表的记录引用，不能删除或更改，本次没有保存。"));
         if (ext == SQLITE_CONSTRAINT_CHECK && message.contains(QStringLiteral("len_")))
-            return DbError(DbErr::TooLong, QStringLiteral("输入数据超过字段允许的长度: ") + message);
-        return DbError(DbErr::ConstraintFault, message);
+            return DbError(DbErr::TooLong, QStringLiteral("输入数据超过字段允许的长度，本次没有保存。请缩短后再保存。"));
+        return DbError(DbErr::ConstraintFault, ProgramFaultText(message));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return DbError(DbErr::Locked, QStringLiteral("数据库已被其他用户锁定: ") + message);
+        return DbError(DbErr::Locked, DataBusyText);
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-        return DbError(DbErr::Damaged, QStringLiteral("数据库已损坏或不是数据库文件: ") + message);
+        return DbError(DbErr::Damaged, QStringLiteral("数据文件已损坏或不是本程序的数据文件，没有读写。"
+                                                      "请从备份恢复数据文件夹。"));
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
     case SQLITE_CANTOPEN:
-        return DbError(DbErr::NoRight, QStringLiteral("没有写入数据库或其文件夹的权限: ") + message);
+        return DbError(DbErr::NoRight, QStringLiteral("不能读写数据文件或它所在的文件夹，本次操作没有保存。"
+                                                      "请管理员给本用户读写数据文件夹的权限。"));
     case SQLITE_IOERR:
     case SQLITE_FULL:
-        return DbError(DbErr::DiskFault, QStringLiteral("磁盘或网络错误: ") + message);
+        return DbError(DbErr::DiskFault, QStringLiteral("读写数据文件时磁盘或网络出错（磁盘已满或连接已断开），"
+                                                        "本次操作没有保存。请检查磁盘空间和网络后再试。"));
     default:
-        return DbError(DbErr::StatementFault, withSql);
+        return DbError(DbErr::StatementFault, ProgramFaultText(sql.isEmpty() ? message : message + QStringLiteral("\n") + sql));
     }
 }
 
@@ -543,7 +548,7 @@ void Connection::BeginTrans()
 void Connection::CommitTrans()
 {
     if (transLevel_ == 0)
-        throw DbError(DbErr::StatementFault, QStringLiteral("没有活动的事务。"));
+        throw DbError(DbErr::StatementFault, ProgramFaultText(QStringLiteral("没有活动的事务。")));
     // A commit that fails (a reader still holds the file) leaves the transaction open,
     // so the level drops only once it went through and the caller can still roll back.
     ExecuteScript(transLevel_ == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE t%1").arg(transLevel_ - 1));
@@ -557,7 +562,7 @@ void Connection::RollbackTrans()
             ExecuteScript(QStringLiteral("ROLLBACK"));
             return;
         }
-        throw DbError(DbErr::StatementFault, QStringLiteral("没有活动的事务。"));
+        throw DbError(DbErr::StatementFault, ProgramFaultText(QStringLiteral("没有活动的事务。")));
     }
     if (transLevel_ == 1)
         ExecuteScript(QStringLiteral("ROLLBACK"));
@@ -809,7 +814,7 @@ QString Recordset::writeTable() const
         for (const auto& c : columns_)
             consider(c);
     if (table.isEmpty())
-        throw DbError(DbErr::FieldNotUpdatable, QStringLiteral("记录集不能更新。"));
+        throw DbError(DbErr::FieldNotUpdatable, ProgramFaultText(QStringLiteral("记录集不能更新。")));
     return table;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "platform/VbFormat.h"
+#include "platform/FaultTexts.h"
 
 namespace zcgl {
 
@@ -120,7 +121,7 @@ bool countArg(sqlite3_context* ctx, sqlite3_value* v, qint64& n)
 {
     const auto d = numberOf(v);
     if (!d || *d < 0) {
-        resultError(ctx, 5, QStringLiteral("无效的过程调用或参数。"));
+        resultError(ctx, 5, ProgramFaultText(QStringLiteral("无效的过程调用或参数。")));
         return false;
     }
     n = qint64(*d);
@@ -151,7 +152,7 @@ void fnMid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (!countArg(ctx, argv[1], start) || (argc > 2 && !countArg(ctx, argv[2], n)))
         return;
     if (start < 1)
-        return resultError(ctx, 5, QStringLiteral("无效的过程调用或参数。"));
+        return resultError(ctx, 5, ProgramFaultText(QStringLiteral("无效的过程调用或参数。")));
     resultText(ctx, textOf(argv[0]).mid(start - 1, n));
 }
 

@@ -29,6 +29,7 @@ public:
     // Both with "/" at the end.
     StagedFiles(const QString& staging, const QString& folder) : staging_(staging), folder_(folder) {}
     const QString& path() const { return staging_; }
+    const QString& folder() const { return folder_; }
     bool exists() const;
 
     // A fresh staging folder, an earlier one thrown away.

@@ -2,6 +2,7 @@
 
 #include "platform/DbError.h"
 #include "platform/Registry.h"
+#include "platform/FaultTexts.h"
 
 namespace zcgl {
 
@@ -15,7 +16,7 @@ constexpr int ErrorMoreData = 234;
 void RegCheck(int resultCode)
 {
     if (resultCode != 0)
-        throw DbError(5, QStringLiteral("无效的过程调用或参数 (注册表 %1)").arg(resultCode));
+        throw DbError(5, ProgramFaultText(QStringLiteral("无效的过程调用或参数 (注册表 %1)").arg(resultCode)));
 }
 
 bool IsValidKeyPath(const QString& keyPath)

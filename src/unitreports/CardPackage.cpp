@@ -25,6 +25,7 @@
 #include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
 #include "shell/StartUp.h"
+#include "platform/FolderFault.h"
 
 namespace zcgl {
 
@@ -158,7 +159,7 @@ public:
     {
         const QString folder = QFileInfo(file_.fileName()).path();
         if (!QDir().mkpath(folder))
-            return fail(QStringLiteral("不能建立文件夹：") + folder, error);
+            return fail(FolderFaultText(folder), error);
         QByteArray head = "{\"format\": \"zcgl-cll\", \"version\": 1, \"currentSheet\": 0,\n \"sheets\": [{\"label\": \"Sheet1\", \"cols\": ";
         head += QByteArray::number(CardListCols) + ", \"rows\": " + QByteArray::number(std::max(1, rows));
         head += ",\n  \"cells\": [";
@@ -486,7 +487,7 @@ QString CollectUnitCards()
 {
     const QString pictures = CardFolder() + OwnUnitCode + u'/';
     if (!QDir().mkpath(pictures))
-        return QStringLiteral("不能建立文件夹：") + pictures;
+        return FolderFaultText(pictures);
     ListCells all(0);
     int rows = 0;
     const WrittenList& written = ownListWritten();
@@ -630,6 +631,12 @@ bool FinishCardReceive()
     });
 }
 
+QString UnfinishedCardReceiveText()
+{
+    const StagedFiles staged = cardStaging();
+    return UnfinishedReceiveText(QStringLiteral("卡片"), staged.path(), staged.folder());
+}
+
 QString ReceiveCardPackage(const QString& unpacked)
 {
     const QString work = unpacked.endsWith(u'/') ? unpacked : unpacked + u'/';
@@ -645,14 +652,14 @@ QString ReceiveCardPackage(const QString& unpacked)
     if (!foreign.isEmpty())
         return foreign;
     if (!QDir().mkpath(CardFolder()))
-        return QStringLiteral("不能建立文件夹：") + CardFolder();
+        return FolderFaultText(CardFolder());
     // The files are staged first and put in place with the units' merge, all or nothing: what
     // they replace is put back on any failure, and an interrupted receive is finished or undone
     // by the next one.
     StagedFiles staged = cardStaging();
     StagingGuard guard(staged);
     if (!staged.begin())
-        return QStringLiteral("不能建立文件夹：") + staged.path();
+        return FolderFaultText(staged.path());
     // The receiver's own collected list and pictures are its own work.
     const QSet<QString> own{OwnUnitCode + QStringLiteral(".cll"), OwnUnitCode, CardInfoFile, CardUnitListFile};
     for (const QFileInfo& f : QDir(work).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {

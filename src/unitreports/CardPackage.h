@@ -77,5 +77,7 @@ QString ReceiveCardPackage(const QString& unpacked);
 // Finishes, or undoes, a card receive that was interrupted; false when it could not be
 // finished (it is tried again next time).
 bool FinishCardReceive();
+// What stands in the way when FinishCardReceive could not finish.
+QString UnfinishedCardReceiveText();
 
 }  // namespace zcgl

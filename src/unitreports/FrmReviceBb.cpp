@@ -9,6 +9,7 @@
 #include "unitreports/BbPackage.h"
 #include "unitreports/ZcqkbBook.h"
 #include "unitreports/ZcqkbReceive.h"
+#include "platform/FolderFault.h"
 
 namespace zcgl {
 
@@ -41,9 +42,9 @@ void FrmReviceBb::receivePackage()
     if (!QFileInfo::exists(package) || !QFileInfo(package).isFile())
         return refuse(QStringLiteral("您要读取的报表文件不存在！"));
     if (!MakeZcqkbYearFolder(year_))
-        return refuse(QStringLiteral("不能建立文件夹") + ZcqkbYearFolder(year_));
+        return refuse(FolderFaultText(ZcqkbYearFolder(year_)));
     if (!FinishZcqkbReceive(year_))
-        return refuse(QStringLiteral("上次接收的报表未能完成，请重试。"));
+        return refuse(UnfinishedZcqkbReceiveText(year_));
     const WorkFolder scoped;
     const QString failure = unpackAside(package, scoped);
     if (!failure.isEmpty())

@@ -27,7 +27,7 @@ void FrmReviceCard::receivePackage()
     if (!QFileInfo(package).isFile())
         return refuse(QStringLiteral("您要读取的报表文件不存在！"));
     if (!FinishCardReceive())
-        return refuse(QStringLiteral("上次接收的卡片未能完成，请重试。"));
+        return refuse(UnfinishedCardReceiveText());
     // Unpacked aside first: nothing reaches the card folder before the package is accepted.
     const WorkFolder work;
     const QString failure = unpackAside(package, work);

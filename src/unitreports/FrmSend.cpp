@@ -9,6 +9,7 @@
 #include "platform/UserSettings.h"
 #include "platform/WorkFolder.h"
 #include "unitreports/UnitRepFiles.h"
+#include "platform/FolderFault.h"
 
 namespace zcgl {
 
@@ -52,7 +53,7 @@ void FrmSend::cmdOK_Click()
     if (!folderForm && !clearTarget(archive))
         return;
     if (!QDir().mkpath(QFileInfo(archive).path())) {
-        MsgBox(QStringLiteral("不能建立文件夹") + QFileInfo(archive).path(), vbOKOnly + vbExclamation, SendTitle);
+        MsgBox(FolderFaultText(QFileInfo(archive).path()), vbOKOnly + vbExclamation, SendTitle);
         return;
     }
     setInputsEnabled(false);

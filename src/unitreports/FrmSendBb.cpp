@@ -12,6 +12,7 @@
 #include "unitreports/BbPackage.h"
 #include "unitreports/Frm_TjZcqkbMesge.h"
 #include "unitreports/ZcqkbBook.h"
+#include "platform/FolderFault.h"
 
 namespace zcgl {
 
@@ -66,11 +67,11 @@ void FrmSendBb::cmdOK_Click()
     if (!clearTarget(archive))
         return;
     if (!QFileInfo(archive).dir().exists() && !QDir().mkpath(QFileInfo(archive).path())) {
-        MsgBox(QStringLiteral("不能建立文件夹") + QFileInfo(archive).path(), vbOKOnly + vbExclamation, Notice);
+        MsgBox(FolderFaultText(QFileInfo(archive).path()), vbOKOnly + vbExclamation, Notice);
         return;
     }
     if (!MakeZcqkbYearFolder(year_)) {
-        MsgBox(QStringLiteral("不能建立文件夹") + ZcqkbYearFolder(year_), vbOKOnly + vbExclamation, Notice);
+        MsgBox(FolderFaultText(ZcqkbYearFolder(year_)), vbOKOnly + vbExclamation, Notice);
         return;
     }
     const auto missing = [&](const QString& tag) { return !QFileInfo::exists(ZcqkbBookPath(year_, OwnUnitCode + tag)); };

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 #include "unitreports/CardPackage.h"
+#include "platform/FolderFault.h"
 
 namespace zcgl {
 
@@ -44,7 +45,7 @@ void FrmSendCard::cmdOK_Click()
     if (!clearTarget(archive))
         return;
     if (!QDir().mkpath(CardFolder()) || !QDir().mkpath(QFileInfo(archive).path())) {
-        MsgBox(QStringLiteral("不能建立文件夹") + QFileInfo(archive).path(), vbOKOnly + vbExclamation, Notice);
+        MsgBox(FolderFaultText(QFileInfo(archive).path()), vbOKOnly + vbExclamation, Notice);
         return;
     }
     if (!WriteCardInfo(CardFolder(), QDate::currentDate())) {

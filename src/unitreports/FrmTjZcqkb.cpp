@@ -35,6 +35,7 @@
 #include "unitreports/UnitWindows.h"
 #include "unitreports/ZcqkbReceive.h"
 #include "unitreports/ZcqkbUnits.h"
+#include "platform/FolderFault.h"
 
 namespace zcgl {
 
@@ -254,7 +255,7 @@ void FrmTjZcqkb::SaveZcqkbBook()
     const QString key = currentKey(msgUnit_);
     try {
         if (!MakeZcqkbYearFolder(Year()))
-            throw DbError(CellErr::PathNotFound, QStringLiteral("不能建立文件夹 ") + ZcqkbYearFolder(Year()));
+            throw DbError(CellErr::PathNotFound, FolderFaultText(ZcqkbYearFolder(Year())));
         cell1_->Book().Save(ZcqkbBookPath(Year(), key));
     } catch (const DbError& e) {
         MsgBox(QStringLiteral("保存失败：") + e.description(), vbOKOnly + vbExclamation, Notice);

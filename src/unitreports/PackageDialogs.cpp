@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 #include "platform/WorkFolder.h"
+#include "platform/FolderFault.h"
 
 namespace zcgl {
 
@@ -197,7 +198,7 @@ void PackageReceiveDialog::cmdOK_Click()
 QString PackageReceiveDialog::unpackAside(const QString& package, const WorkFolder& work)
 {
     if (!work.isValid())
-        return QStringLiteral("不能建立临时文件夹");
+        return WorkFolderFaultText(WorkRoot());
     pgbReport_->setValue(0);
     pgbReport_->show();
     const QString failure = UnpackReport(package, work.path(), kind_.limits, barOf(pgbReport_));

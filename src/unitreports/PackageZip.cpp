@@ -6,6 +6,7 @@
 #include "platform/WorkFolder.h"
 #include "platform/Zip.h"
 #include "unitreports/PackageTransport.h"
+#include "platform/FolderFault.h"
 
 namespace zcgl {
 
@@ -60,7 +61,7 @@ PackResult PackReport(const QString& target, const QString& folder, const PackPr
     if (OnFloppy(target)) {
         const WorkFolder trial;
         if (!trial.isValid()) {
-            result.message = QStringLiteral("不能建立临时文件夹");
+            result.message = WorkFolderFaultText(WorkRoot());
             return result;
         }
         const QString trialPath = trial.filePath(QStringLiteral("TestRep.pkg"));

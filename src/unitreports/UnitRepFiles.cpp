@@ -11,6 +11,7 @@
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 #include "shell/StartUp.h"
+#include "platform/FolderFault.h"
 
 namespace zcgl {
 
@@ -102,7 +103,7 @@ QString WriteUnitRepFile(const QString& path, const ChangeTable& table, const Re
     if (book.Open(UnitRepTemplatePath()) != 1)
         return QStringLiteral("不能打开模板：") + book.ErrorText();
     if (!QDir().mkpath(QFileInfo(path).path()))
-        return QStringLiteral("不能建立文件夹：") + QFileInfo(path).path();
+        return FolderFaultText(QFileInfo(path).path());
     try {
         WriteRepSheet(book, table, header);
         book.Save(path);
@@ -179,7 +180,7 @@ StoreResult StoreUnitReport(const RptInfo& info, const QString& workFolder, cons
                  QStringLiteral("\r\n新上报的报表文件的填表日期是：") + fileTime(source) + QStringLiteral("\r\n确实要替换吗？")))
         return result;
     if (!QDir().mkpath(QFileInfo(target).path())) {
-        result.refusal = QStringLiteral("不能建立文件夹：") + QFileInfo(target).path();
+        result.refusal = FolderFaultText(QFileInfo(target).path());
         return result;
     }
     const QString fresh = target + QStringLiteral(".new");

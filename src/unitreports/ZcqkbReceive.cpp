@@ -10,6 +10,7 @@
 #include "unitreports/BbPackage.h"
 #include "unitreports/ZcqkbBook.h"
 #include "unitreports/ZcqkbUnits.h"
+#include "platform/FolderFault.h"
 
 namespace zcgl {
 
@@ -46,6 +47,12 @@ QString ZcqkbPackageRefusal(const QString& unpacked, const QString& sender)
     return ForeignFileRefusal(unpacked, sender, {BbInfoFile, BbUnitListFile}, workbookUnit);
 }
 
+QString UnfinishedZcqkbReceiveText(const QString& year)
+{
+    const StagedFiles staged = stagingOf(year);
+    return UnfinishedReceiveText(QStringLiteral("报表"), staged.path(), staged.folder());
+}
+
 bool FinishZcqkbReceive(const QString& year)
 {
     const StagedFiles staged = stagingOf(year);
@@ -62,7 +69,7 @@ QString ReceiveZcqkbPackage(const QString& unpacked, const QString& year, const 
     const QString folder = ZcqkbYearFolder(year);
     StagingGuard guard(staged);
     if (!staged.begin())
-        return QStringLiteral("不能建立文件夹") + staging;
+        return FolderFaultText(staging);
     for (const QFileInfo& f : QDir(unpacked).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
         const QString name = f.fileName();
         if (name.compare(BbInfoFile, Qt::CaseInsensitive) == 0 || name.compare(BbUnitListFile, Qt::CaseInsensitive) == 0)

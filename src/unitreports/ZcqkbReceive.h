@@ -20,5 +20,7 @@ QString ReceiveZcqkbPackage(const QString& unpacked, const QString& year, const 
 // Finishes or undoes a receive of the year cut short; false when a file could not be put in
 // place (the staging folder then stays for the next try).
 bool FinishZcqkbReceive(const QString& year);
+// What stands in the way when FinishZcqkbReceive could not finish.
+QString UnfinishedZcqkbReceiveText(const QString& year);
 
 }  // namespace zcgl

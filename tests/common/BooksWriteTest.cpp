@@ -4,6 +4,7 @@
 #include "common/BooksWrite.h"
 #include "common/Periods.h"
 #include "support/ScriptedDialogs.h"
+#include "platform/FaultTexts.h"
 
 using namespace zcgl;
 
@@ -99,6 +100,26 @@ TEST_F(BooksWrite, WithoutAHandlerADatabaseErrorPassesOnAfterTheRollBack)
                  DbError);
     EXPECT_EQ(DataConn->TransLevel(), 0);
     EXPECT_EQ(deptRows(QStringLiteral("93")), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Another workstation holds the write lock past the wait: the user reads that and that
+// nothing was saved, not the database's own words.
+TEST_F(BooksWrite, ASaveBlockedByAnotherWorkstationSaysSoInChineseAndWritesNothing)
+{
+    auto other = Connection::open(DataConn->path());
+    other->BeginTrans();
+    DataConn->setBusyTimeout(50);
+    QString shown;
+    const WriteResult r = WriteBooks([] { addDept(QStringLiteral("94")); },
+                                     [&](const DbError& e) { shown = e.description(); });
+    other->RollbackTrans();
+    EXPECT_EQ(r, WriteResult::Failed);
+    EXPECT_EQ(shown, DataBusyText);
+    EXPECT_EQ(deptRows(QStringLiteral("94")), 0);
 }
 
 }  // namespace

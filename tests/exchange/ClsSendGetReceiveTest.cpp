@@ -144,7 +144,7 @@ TEST_F(ReceiveTest, RefusalsInOrderLeaveTheDataFileAsItWas)
     ClsSendGet r = receiver("调拨变卖报批单");
     receive(r, craft(transferToName));
     ASSERT_EQ(dialogs_.boxes().size(), 1u);
-    EXPECT_TRUE(dialogs_.last().text.startsWith("您选择的文件格式不正确，请重新选择文件!\n表BBpDbBm没有列“BpUnit”"));
+    EXPECT_TRUE(dialogs_.last().text.startsWith("您选择的文件格式不正确，请重新选择文件!\n文件里的数据项“BpUnit”在本程序的BBpDbBm中没有"));
 }
 
 TEST_F(ReceiveTest, AnOverwriteReplacesTheBillAndItsLinesWhole)
@@ -194,7 +194,7 @@ TEST_F(ReceiveTest, CraftedPackagesAreRefusedBeforeAnyWriteOrReceivedWhole)
         const char* fault;  // empty: received
     } cases[] = {
         {"system table", with(10, "HdTableName0=sysusers"), "p.ini", "表sysusers不能由此类资料接收"},
-        {"unknown column", with(14, "Hdfields0=BpUnit,BillCode,Attis,Ledger1,Evil"), "p.ini", "表BBpBfBs没有列“Evil”"},
+        {"unknown column", with(14, "Hdfields0=BpUnit,BillCode,Attis,Ledger1,Evil"), "p.ini", "文件里的数据项“Evil”在本程序的BBpBfBs中没有，文件可能是其他版本的程序生成的"},
         {"extra comma", with(20, "RsHd1=11,BFBp200700001,2,a,b,2007-05-01 "), "p.ini", "表BBpBfBs第1行：值的个数与列数不符"},
         {"key not a head column", with(12, "RelevaField0=BpUnit,BillNo"), "p.ini", "关键列“BillNo”不是表BBpBfBs的列"},
         {"bad count", with(19, "datacount=x"), "p.ini", "表BBpBfBs的行数有误"},

@@ -169,7 +169,7 @@ TEST_F(TableTransfer, MalformedFilesAreRefusedByLineAndImportNothing)
         const char* message;
     } cases[] = {
         {"[Version]\n1\n", "版本不一致！"},
-        {"[Version]\nx\n", "文件格式错误！\r\n第2行：版本号不是整数"},
+        {"[Version]\nx\n", "文件格式错误！\r\n第2行：文件的版本号应是一个数字"},
         {"[Version]\n0\n[Datas]\n", "文件格式错误！\r\n第3行：应为[Reference]"},
         {header(2) + "\"05\",\"仓库\",\"\"\n\"06\",\"车队\"\n", "文件格式错误！\r\n第9行：数据项个数应为3"},
         {header(3) + "\"05\",\"仓库\",\"\"\n\"06\",\"车队\",\"\"\n",

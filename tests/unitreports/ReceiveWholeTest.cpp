@@ -22,6 +22,7 @@
 #include "unitreports/FrmReviceCard.h"
 #include "unitreports/ZcqkbReceive.h"
 #include "unitreports/ZcqkbUnits.h"
+#include "platform/FaultTexts.h"
 
 using namespace zcgl;
 
@@ -218,7 +219,7 @@ TEST_F(ReceiveWhole, AReceiveThatCannotMergeItsUnitsPutsNoWorkbookInPlace)
     dialogs_.answer(vbYes).answer(vbOK);
     receive.cmdOK_Click();
     other->RollbackTrans();
-    EXPECT_TRUE(dialogs_.last().text.startsWith("接收失败：数据库已被其他用户锁定")) << dialogs_.last().text.toStdString();
+    EXPECT_TRUE(dialogs_.last().text.startsWith("接收失败：" + DataBusyText)) << dialogs_.last().text.toStdString();
     EXPECT_FALSE(receive.Result());
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(books(), "old");
