@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "common/BooksWrite.h"
 #include "common/Periods.h"
 #include "periodic/BatchCache.h"
 #include "periodic/DeprAmount.h"
@@ -120,41 +121,37 @@ public:
 
     DeprRunOutcome execute()
     {
-        DataConn->BeginTrans();
         try {
-            const DeprRunOutcome outcome = work();
-            if (DataConn->TransLevel() > 0) {
-                if (outcome == DeprRunOutcome::Done)
-                    DataConn->CommitTrans();
-                else
-                    DataConn->RollbackTrans();
+            const WriteResult r = WriteBooks([this] { work(); },
+                                             [](const DbError&) { showFailure({}); });
+            switch (r) {
+            case WriteResult::Written: return DeprRunOutcome::Done;
+            case WriteResult::PeriodMoved: return DeprRunOutcome::PeriodMoved;
+            default: return DeprRunOutcome::Failed;
             }
-            if (outcome == DeprRunOutcome::NoCards)
-                MsgBox(QStringLiteral("本期没有数据。"), vbOKOnly, RunTitle);
-            return outcome;
-        } catch (const zcgl::PeriodMoved&) {
-            DataConn->RollbackTrans();
-            ReportPeriodMoved();
-            return DeprRunOutcome::PeriodMoved;
+        } catch (const NoCards&) {
+            MsgBox(QStringLiteral("本期没有数据。"), vbOKOnly, RunTitle);
+            return DeprRunOutcome::NoCards;
+        } catch (const Cancelled&) {
+            return DeprRunOutcome::Cancelled;
         } catch (const CardFault& fault) {
-            return fail(QStringLiteral("\n卡片 %1：%2").arg(fault.card, fault.reason));
-        } catch (const DbError&) {
-            return fail({});
+            showFailure(QStringLiteral("\n卡片 %1：%2").arg(fault.card, fault.reason));
+            return DeprRunOutcome::Failed;
         }
     }
 
 private:
-    DeprRunOutcome fail(const QString& detail)
+    // Thrown to end the run without a write; WriteBooks rolls back before they pass.
+    struct NoCards {};
+    struct Cancelled {};
+
+    static void showFailure(const QString& detail)
     {
-        if (DataConn->TransLevel() > 0)
-            DataConn->RollbackTrans();
         MsgBox(QStringLiteral("计算折旧时出现错误！") + detail, vbOKOnly + vbExclamation, QString());
-        return DeprRunOutcome::Failed;
     }
 
-    DeprRunOutcome work()
+    void work()
     {
-        RequireFilePeriod();
         GetPeriodDates(CurYear, CurMonth, first_, last_);
         if (first_.isEmpty() || last_.isEmpty())
             throw DbError(DbErr::TypeMismatch, QStringLiteral("本期没有会计期间。"));
@@ -175,7 +172,7 @@ private:
                           + DeprCardCondition,
                       {first_});
         if (cards.Eof())
-            return DeprRunOutcome::NoCards;
+            throw NoCards{};
 
         if (view_.begin)
             view_.begin(cards.RecordCount());
@@ -188,10 +185,8 @@ private:
         int ordinal = 0;
         for (; !cards.Eof(); cards.MoveNext()) {
             const QString card = cards.value("card").toString();
-            if (view_.next && view_.next(++ordinal, card, cards.value("e_name").toString())) {
-                DataConn->RollbackTrans();
-                return DeprRunOutcome::Cancelled;
-            }
+            if (view_.next && view_.next(++ordinal, card, cards.value("e_name").toString()))
+                throw Cancelled{};
             in.method = cards.value("dec_method").toString();
             in.value0 = moneyOf(cards.value("value0"));
             in.dec0 = moneyOf(cards.value("dec0"));
@@ -220,7 +215,6 @@ private:
 
         applyPeriodAmounts("+");
         markDepreciated();
-        return DeprRunOutcome::Done;
     }
 
     // The period's first run counts the month into the cards' depreciated months.

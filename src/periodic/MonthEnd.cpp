@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QHash>
 
+#include "common/BooksWrite.h"
 #include "common/Formatting.h"
 #include "common/Periods.h"
 #include "periodic/BatchCache.h"
@@ -11,7 +12,6 @@
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
-#include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
 #include "shell/Rights.h"
 #include "shell/UsageLog.h"
@@ -22,9 +22,6 @@ namespace {
 
 const QString Notice = QStringLiteral("提示信息");
 const QString MonthEndCalendar = QStringLiteral("本月底");
-
-// Thrown to end a month-end step after its refusal was shown; nothing is stored.
-struct Refusal {};
 
 int monthValue(const QString& month) { return int(Val(month)); }
 
@@ -191,30 +188,22 @@ bool depreciationDue(const QString& year, const QString& month)
     return rs.Eof() || (!rs.value("ifdec").isNull() && Val(rs.value("ifdec").toString()) != 0);
 }
 
-// Runs a month-end step in one transaction: a refusal or an error rolls it back.
-MonthEndOutcome inTransaction(const std::function<void()>& work, const QString& errorText, const QString& errorTitle)
+MonthEndOutcome outcomeOf(WriteResult r)
 {
-    DataConn->BeginTrans();
-    try {
-        work();
-        DataConn->CommitTrans();
-        return MonthEndOutcome::Done;
-    } catch (const Refusal&) {
-        DataConn->RollbackTrans();
-        ResetMousePointer();
-        return MonthEndOutcome::Refused;
-    } catch (const PeriodMoved&) {
-        DataConn->RollbackTrans();
-        ResetMousePointer();
-        ReportPeriodMoved();
-        return MonthEndOutcome::Refused;
-    } catch (const DbError&) {
-        if (DataConn->TransLevel() > 0)
-            DataConn->RollbackTrans();
-        ResetMousePointer();
-        MsgBox(errorText, vbOKOnly + vbExclamation, errorTitle);
-        return MonthEndOutcome::Failed;
+    ResetMousePointer();
+    switch (r) {
+    case WriteResult::Written: return MonthEndOutcome::Done;
+    case WriteResult::Failed: return MonthEndOutcome::Failed;
+    default: return MonthEndOutcome::Refused;
     }
+}
+
+std::function<void(const DbError&)> showError(const QString& text, const QString& title)
+{
+    return [text, title](const DbError&) {
+        ResetMousePointer();
+        MsgBox(text, vbOKOnly + vbExclamation, title);
+    };
 }
 
 void setCurrentPeriodInFile(const QString& year, const QString& month)
@@ -243,28 +232,22 @@ MonthEndOutcome CloseMonth(const QString& funId)
     const QString NY = QString::number(nextYear);
 
     const BatchCache cache;
-    const MonthEndOutcome outcome = inTransaction(
+    const MonthEndOutcome outcome = outcomeOf(WriteBooks(
         [&] {
-            RequireFilePeriod();
             QString first, last;
             GetPeriodDates(Y, M, first, last);
             first = first.trimmed();
             last = last.trimmed();
-            if (PeriodFlag(Y, M, QStringLiteral("f"))) {
-                MsgBox(monthValue(M) == 12
-                           ? QStringLiteral("本年固定资产已结帐，可到系统管理建下年帐进行固定资产处理！")
-                           : QStringLiteral("本期固定资产已结帐！"),
-                       vbOKOnly + vbExclamation, QString());
-                throw Refusal{};
-            }
+            if (PeriodFlag(Y, M, QStringLiteral("f")))
+                throw WriteRefusal{monthValue(M) == 12
+                                       ? QStringLiteral("本年固定资产已结帐，可到系统管理建下年帐进行固定资产处理！")
+                                       : QStringLiteral("本期固定资产已结帐！"),
+                                   QString()};
             if (DataConn->Scalar(QStringLiteral("select count(*) from fix_month where copy_month = ?"), {M}).toInt() == 0)
                 markPeriodDepreciated(Y, M, last);
             const QVariant deprOn = fixCopysValue(QStringLiteral("ifdec"));
-            if (!deprOn.isNull() && Val(deprOn.toString()) != 0 && depreciationDue(Y, M)) {
-                MsgBox(QStringLiteral("本月尚未计提折旧,请先计提折旧再结帐！"), vbOKOnly + vbExclamation,
-                       QStringLiteral("提示"));
-                throw Refusal{};
-            }
+            if (!deprOn.isNull() && Val(deprOn.toString()) != 0 && depreciationDue(Y, M))
+                throw WriteRefusal{QStringLiteral("本月尚未计提折旧,请先计提折旧再结帐！"), QStringLiteral("提示")};
             waitPointer();
             if (!flagSet(fixCopysValue(QStringLiteral("Start_Flag"))))
                 DataExecute(QStringLiteral("update fix_copys set start_flag = 1, start_month = ?, start_date = ?"),
@@ -278,45 +261,108 @@ MonthEndOutcome CloseMonth(const QString& funId)
                 buildYearPeriods(nextYear, day);
             setCurrentPeriodInFile(NY, nextMonth);
         },
-        QStringLiteral("结帐时出现错误！"), QStringLiteral("错误信息"));
+        showError(QStringLiteral("结帐时出现错误！"), QStringLiteral("错误信息"))));
     if (outcome != MonthEndOutcome::Done)
         return outcome;
     CurYear = NY;
     CurMonth = nextMonth;
     LogFunctionOut(LogFunctionIn(QStringLiteral("gd04"), CurCopyId, CurYear));
     MsgBox(QStringLiteral("固定资产结帐成功！"), vbOKOnly + vbInformation, Notice);
-    ResetMousePointer();
     return outcome;
 }
+
+namespace {
+
+// The month a reopening takes back, or why it may not.
+struct ReopenPlan {
+    QString year, month;
+    QString lastDay;   // empty when the calendar lacks the month: no later month was run
+    QString question;
+    QString refusal;   // empty: the reopening may go on
+};
+
+ReopenPlan planReopening(const QString& Y, const QString& M)
+{
+    ReopenPlan plan{Y, M, {}, {}, {}};
+    if (!flagSet(fixCopysValue(QStringLiteral("Start_Flag")))) {
+        plan.refusal = QStringLiteral("固定资产还未结帐，无须反结帐！");
+        return plan;
+    }
+    if (PeriodFlag(Y, M, QStringLiteral("f"))) {
+        plan.question = QStringLiteral("本期固定资产已结帐。反结帐后将可以重新录入本期固定资产数据，是否继续？");
+    } else if (StartYear == int(Val(Y)) && monthValue(StartMonth) >= monthValue(M)) {
+        plan.refusal = QStringLiteral("本期为固定资产初始启用月，不可反结帐！");
+        return plan;
+    } else {
+        const int before = monthValue(M) - 1;
+        plan.month = Format(before == 0 ? 12 : before, QStringLiteral("00"));
+        plan.year = before == 0 ? QString::number(int(Val(Y)) - 1) : Y;
+        plan.question = QStringLiteral("本期固定资产未结帐。反结帐后将可以重新录入上期固定资产数据，是否继续？");
+    }
+    // A transfer keeps the accumulated depreciation of its day; were the reopened month
+    // depreciated anew, a later transfer would move a figure the card no longer holds.
+    QString first;
+    GetPeriodDates(plan.year, plan.month, first, plan.lastDay);
+    if (!plan.lastDay.isEmpty()
+        && DataConn->Scalar(QStringLiteral("select count(*) from fix_change where lower(add_flag) = 'b' and chan_date > ?"),
+                            {plan.lastDay})
+                   .toInt() > 0)
+        plan.refusal = QStringLiteral("%1年%2月以后已录入部门转移，不能反结帐。请先从最后一次起删除这些部门转移，再反结帐！")
+                           .arg(plan.year, plan.month);
+    return plan;
+}
+
+// Takes back what the runs of the months after the reopened one booked, so that the cards
+// stand as at its end: their depreciation rows, the amounts in the cards' accumulated
+// depreciation, the months counted and the months' depreciation-list rows.
+void takeBackLaterRuns(const ReopenPlan& plan)
+{
+    if (plan.lastDay.isEmpty())
+        return;
+    DataExecute(QStringLiteral("update fix_card set dec = round(dec - g.amount, 4), "
+                               "b_reg_month = max(b_reg_month - g.months, 0) from "
+                               "(select card, sum(val(a_chan_info)) as amount, count(distinct chan_date) as months "
+                               "from fix_change where add_flag = 'g' and chan_date > ? group by card) g "
+                               "where fix_card.card = g.card"),
+                {plan.lastDay});
+    DataExecute(QStringLiteral("delete from fix_change where add_flag = 'g' and chan_date > ?"), {plan.lastDay});
+    const int y = int(Val(plan.year));
+    DataExecute(QStringLiteral("delete from fix_deprlist where iyear > ? or (iyear = ? and iperiod > ?)"),
+                {y, y, monthValue(plan.month)});
+}
+
+}  // namespace
 
 MonthEndOutcome ReopenMonth(const QString& funId)
 {
     if (!HasRight(CurUserId, funId, QStringLiteral("IsWrite"), true))
         return MonthEndOutcome::Refused;
+    try {
+        RequireFilePeriod();
+    } catch (const PeriodMoved&) {
+        ReportPeriodMoved();
+        return MonthEndOutcome::Refused;
+    }
     const QString Y = CurYear, M = CurMonth;
-    QString PY = Y, PM = M;
-    const MonthEndOutcome outcome = inTransaction(
+    const ReopenPlan asked = planReopening(Y, M);
+    if (!asked.refusal.isEmpty()) {
+        MsgBox(asked.refusal, vbOKOnly + vbExclamation, QString());
+        return MonthEndOutcome::Refused;
+    }
+    if (MsgBox(asked.question, vbYesNo + vbQuestion, QString()) != vbYes)
+        return MonthEndOutcome::Refused;
+    const QString PY = asked.year, PM = asked.month;
+    const MonthEndOutcome outcome = outcomeOf(WriteBooks(
         [&] {
-            RequireFilePeriod();
-            if (!flagSet(fixCopysValue(QStringLiteral("Start_Flag")))) {
-                MsgBox(QStringLiteral("固定资产还未结帐，无须反结帐！"), vbOKOnly + vbExclamation, QString());
-                throw Refusal{};
-            }
-            QString question;
-            if (PeriodFlag(Y, M, QStringLiteral("f"))) {
-                question = QStringLiteral("本期固定资产已结帐。反结帐后将可以重新录入本期固定资产数据，是否继续？");
-            } else if (StartYear == int(Val(Y)) && monthValue(StartMonth) >= monthValue(M)) {
-                MsgBox(QStringLiteral("本期为固定资产初始启用月，不可反结帐！"), vbOKOnly + vbExclamation, QString());
-                throw Refusal{};
-            } else {
-                const int before = monthValue(M) - 1;
-                PM = Format(before == 0 ? 12 : before, QStringLiteral("00"));
-                PY = before == 0 ? QString::number(int(Val(Y)) - 1) : Y;
-                question = QStringLiteral("本期固定资产未结帐。反结帐后将可以重新录入上期固定资产数据，是否继续？");
-            }
-            if (MsgBox(question, vbYesNo + vbQuestion, QString()) != vbYes)
-                throw Refusal{};
+            // Another workstation may have closed, reopened or transferred while the question was open.
+            const ReopenPlan now = planReopening(Y, M);
+            if (!now.refusal.isEmpty())
+                throw WriteRefusal{now.refusal, QString()};
+            if (now.year != PY || now.month != PM)
+                throw WriteRefusal{QStringLiteral("其他工作站已改变了结帐情况，本次反结帐没有进行。请重新操作。"),
+                                   QString()};
             waitPointer();
+            takeBackLaterRuns(now);
             DataExecute(QStringLiteral("DELETE  FROM fix_month WHERE copy_month = ? and CopyYear = ?"),
                         {NextMonthText(PM), PY});
             // Every movement column, transfers' depreciation included, so a second closing
@@ -339,13 +385,12 @@ MonthEndOutcome ReopenMonth(const QString& funId)
                                        "and copyyear = ? and copy_month = ?)"),
                         {PY, PM});
         },
-        QStringLiteral("反结帐时出现错误！"), QString());
+        showError(QStringLiteral("反结帐时出现错误！"), QString())));
     if (outcome != MonthEndOutcome::Done)
         return outcome;
     CurYear = PY;
     CurMonth = PM;
     MsgBox(QStringLiteral("固定资产反结帐成功！"), vbOKOnly + vbInformation, Notice);
-    ResetMousePointer();
     return outcome;
 }
 
@@ -354,9 +399,8 @@ void ResetFix()
     if (int(Val(CurYear)) != StartYear || CurMonth != StartMonth)
         return;
     const QString SY = QString::number(StartYear), SM = StartMonth;
-    try {
-        InDataTransaction([&] {
-            RequireFilePeriod();
+    WriteBooks(
+        [&] {
             DataExecute(QStringLiteral("delete from fix_month where CopyYear = ? and copy_month = ?"), {SY, SM});
             const QString transferred = QStringLiteral(
                 " (select distinct a.card from fix_change a, fix_card b where a.card = b.card "
@@ -404,13 +448,11 @@ void ResetFix()
             }
             DataExecute(QStringLiteral("Update fix_DeprList set IfDec=1 where iYear = ? and iPeriod = ?"),
                         {StartYear, monthValue(SM)});
+        },
+        [](const DbError& e) {
+            MsgBox(QStringLiteral("错误号：%1\n错误描述：%2").arg(e.number()).arg(e.description()), vbOKOnly,
+                   QStringLiteral("运行错误"));
         });
-    } catch (const PeriodMoved&) {
-        ReportPeriodMoved();
-    } catch (const DbError& e) {
-        MsgBox(QStringLiteral("错误号：%1\n错误描述：%2").arg(e.number()).arg(e.description()), vbOKOnly,
-               QStringLiteral("运行错误"));
-    }
 }
 
 }  // namespace zcgl

@@ -4,8 +4,8 @@
 namespace zcgl {
 
 // The month-end work on the current period of the open account set, without a window.
-// Each runs in one transaction on DataConn and shows its own questions and messages;
-// the login period moves only once the transaction is committed.
+// Each writes through WriteBooks and shows its own questions and messages, never while
+// the transaction is open; the login period moves only once the transaction is committed.
 
 enum class MonthEndOutcome { Done, Refused, Failed };
 
@@ -14,6 +14,8 @@ enum class MonthEndOutcome { Done, Refused, Failed };
 // and the current period one month on. The write right is checked on `funId`.
 MonthEndOutcome CloseMonth(const QString& funId);
 // Takes back the last closing: the current month when it is itself closed, else the one before.
+// What the runs of later months booked is taken back too, so that the cards stand as at the
+// reopened month's end; refused while a later transfer holds the cards' figures.
 MonthEndOutcome ReopenMonth(const QString& funId);
 
 // Adds the balance row of the department and class with every amount 0, unless it exists;

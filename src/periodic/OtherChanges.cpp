@@ -1,11 +1,11 @@
 #include "periodic/OtherChanges.h"
 
+#include "common/BooksWrite.h"
 #include "common/Formatting.h"
 #include "common/Periods.h"
 #include "platform/Dialogs.h"
 #include "platform/Money.h"
 #include "shell/DataAccess.h"
-#include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
 
 namespace zcgl {
@@ -52,6 +52,25 @@ QStringList changeRow(const Recordset& rs, ChangeKind kind, const QString& secon
 const QString SameDeptText = QStringLiteral("变动后部门不得与原部门相同，也不能为空。");
 
 QString amountText(const QString& typed) { return Money::fromText(typed).value_or(Money()).round2().toText(); }
+
+// The current month's depreciation of a card belongs to the department that holds the card
+// at the month's end, as the run books it. A transfer after the run therefore moves only
+// what the card held before the month, and the month's row follows the card: the books then
+// agree whether or not the run is repeated.
+const QString MonthDeprRows = QStringLiteral(" where card=? and add_flag='g' and copyyear=? and copy_month=?");
+
+Money monthDepreciation(const QString& card)
+{
+    Money sum;
+    DataConn->ForEachRow(QStringLiteral("select a_chan_info from fix_change") + MonthDeprRows, {card, CurYear, CurMonth},
+                         [&](const RowReader& r) { sum += Money::fromText(r.text(0)).value_or(Money()); });
+    return sum;
+}
+
+void moveMonthDepreciation(const QString& card, const QString& dept)
+{
+    DataExecute(QStringLiteral("update fix_change set a_e_place=?") + MonthDeprRows, {dept, card, CurYear, CurMonth});
+}
 
 }  // namespace
 
@@ -153,8 +172,7 @@ SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
     }
     const QString card = entry.card.trimmed();
     const QString amount = amountText(entry.amount);
-    InDataTransaction([&] {
-        RequireFilePeriod();
+    const WriteResult written = WriteBooks([&] {
         const auto read = ReadCardForChange(card);
         if (!read) {
             out.refusal = QStringLiteral("您输入的卡片编号不正确。");
@@ -212,9 +230,10 @@ SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
                          CurYear, CurMonth});
             out.sno = DataConn->LastInsertId();
         } else {
-            // The whole accumulated depreciation goes with the card, the part it brought too.
-            const Money moved =
-                Money::fromText(read->dec).value_or(Money()) + Money::fromText(read->dec0).value_or(Money());
+            // The accumulated depreciation goes with the card, the part it brought too, but
+            // not the current month's, which the receiving department carries.
+            const Money moved = Money::fromText(read->dec).value_or(Money()) +
+                                Money::fromText(read->dec0).value_or(Money()) - monthDepreciation(card);
             DataExecute(QStringLiteral("insert into fix_change (card,chan_date,add_flag,b_chan_info,a_chan_info,b_e_place,"
                                        "a_e_place,value_m,dec_m,chan_type,chan_reason,copyyear,copy_month) "
                                        "values (?,?,'b',?,?,?,?,?,?,?,?,?,?)"),
@@ -227,9 +246,13 @@ SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
         } else {
             DataExecute(QStringLiteral("update fix_card set Dept_Id=?,e_place=? where card=?"),
                         {entry.deptAfter, entry.placeAfter.trimmed(), card});
+            moveMonthDepreciation(card, entry.deptAfter);
         }
+        MarkCurrentPeriodDue();
         out.saved = true;
     });
+    if (!Written(written))
+        return {};
     if (!out.saved)
         out.sno = 0;
     return out;
@@ -379,7 +402,10 @@ bool DeleteLastChange(ChangeKind kind, const QString& card, qint64 sno, const QS
 {
     if (card.trimmed().isEmpty() || sno <= 0)
         return false;
-    bool deleted = false;
+    const auto failed = [](const DbError& e) {
+        MsgBox(QString::number(e.number()) + "\n" + e.description() + "\n" + QStringLiteral("保存数据错误。"), vbOKOnly,
+               QStringLiteral("删除变动"));
+    };
     try {
         QString day = date;
         if (IsFixClosedAt(day)) {
@@ -388,12 +414,16 @@ bool DeleteLastChange(ChangeKind kind, const QString& card, qint64 sno, const QS
         }
         if (showRefusal(testDeletion(kind, card, sno).refusal))
             return false;
-        if (MsgBox(QStringLiteral("确实要删除变动吗？"), vbYesNo + vbQuestion + vbDefaultButton1,
-                   QStringLiteral("提示信息")) != vbYes)
-            return false;
-        std::optional<QString> refusal;
-        InDataTransaction([&] {
-            RequireFilePeriod();
+    } catch (const DbError& e) {
+        failed(e);
+        return false;
+    }
+    if (MsgBox(QStringLiteral("确实要删除变动吗？"), vbYesNo + vbQuestion + vbDefaultButton1, QStringLiteral("提示信息"))
+        != vbYes)
+        return false;
+    std::optional<QString> refusal;
+    const WriteResult r = WriteBooks(
+        [&] {
             // Another user may have added or removed a change since the question.
             const DeletionTest test = testDeletion(kind, card, sno);
             if ((refusal = test.refusal))
@@ -404,21 +434,13 @@ bool DeleteLastChange(ChangeKind kind, const QString& card, qint64 sno, const QS
             } else {
                 DataExecute(QStringLiteral("update fix_card set Dept_Id=?,e_place=? where card=?"),
                             {test.before, test.place, card});
+                moveMonthDepreciation(card, test.before);
             }
             DataExecute(QStringLiteral("delete from fix_change where sno=? and card=?"), {sno, card});
             MarkCurrentPeriodDue();
-            deleted = true;
-        });
-        showRefusal(refusal);
-    } catch (const DbError& e) {
-        MsgBox(QString::number(e.number()) + "\n" + e.description() + "\n" + QStringLiteral("保存数据错误。"), vbOKOnly,
-               QStringLiteral("删除变动"));
-        return false;
-    } catch (const PeriodMoved&) {
-        ReportPeriodMoved();
-        return false;
-    }
-    return deleted;
+        },
+        failed);
+    return Written(r) && !showRefusal(refusal);
 }
 
 }  // namespace zcgl

@@ -58,12 +58,14 @@ std::optional<QString> CheckChangeEntry(ChangeKind kind, const ChangeEntry& entr
 // change at all.
 bool ChangeIsEditable(const QString& card, qint64 sno, const QString& date);
 
-// Writes a new change (entry.sno 0) or rewrites a stored one, with the card's update, in
-// one transaction on DataConn. Refusals (the checks, or a stored change no longer
-// editable, or a transfer into the department the card is stored in now) return their text
-// and write nothing; "" is a silent refusal. The figures come from the card as stored. A
-// database fault rolls back and passes as DbError, a month closed or reopened elsewhere as
-// PeriodMoved. On success the stored sno is set in `saved`.
+// Writes a new change (entry.sno 0) or rewrites a stored one, with the card's update and
+// the current month's depreciation due again, through WriteBooks. Refusals (the checks, or a
+// stored change no longer editable, or a transfer into the department the card is stored in
+// now) return their text and write nothing; "" is a silent refusal. The figures come from
+// the card as stored. A month moved elsewhere or a changed record is shown by WriteBooks and
+// returns nothing saved; another database fault rolls back and passes as DbError. On success
+// the stored sno is set in `saved`. A transfer moves the accumulated depreciation without
+// the current month's, and the month's depreciation row goes with the card.
 struct SaveOutcome {
     bool saved = false;
     qint64 sno = 0;

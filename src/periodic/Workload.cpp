@@ -1,9 +1,9 @@
 #include "periodic/Workload.h"
 
+#include "common/BooksWrite.h"
 #include "common/Periods.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
-#include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
 
 namespace zcgl {
@@ -51,7 +51,7 @@ std::optional<QString> CheckWorkloadEntry(const QString& typed)
     return std::nullopt;
 }
 
-void StoreWorkload(const QString& card, Money amount)
+WriteResult StoreWorkload(const QString& card, Money amount, const std::function<void(const DbError&)>& onError)
 {
     const QString period = CurYear + CurMonth;
     // Summed as exact decimals: binary sums of 100.1 three times miss 300.3.
@@ -60,8 +60,7 @@ void StoreWorkload(const QString& card, Money amount)
         DataConn->ForEachRow(sql, params, [&](const RowReader& r) { sum += workOf(r, 0); });
         return sum;
     };
-    InDataTransaction([&] {
-        RequireFilePeriod();
+    return WriteBooks([&] {
         const Money old = sumOf(QStringLiteral("select work_month from fix_work where card=? and copyyear=? and "
                                                "copy_month=?"),
                                 {card, CurYear, CurMonth});
@@ -86,7 +85,9 @@ void StoreWorkload(const QString& card, Money amount)
                         {(sum + amount - old).toVariant(), row});
         DataExecute(QStringLiteral("update fix_card set work_sum=? where card=?"),
                     {sumOf(QStringLiteral("select work_month from fix_work where card=?"), {card}).toVariant(), card});
-    });
+        // The month's workload feeds the run of the month.
+        MarkDeprDue();
+    }, onError);
 }
 
 }  // namespace zcgl

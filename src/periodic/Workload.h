@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/BooksWrite.h"
 #include "platform/Money.h"
 
 namespace zcgl {
@@ -22,7 +23,8 @@ std::optional<QString> CheckWorkloadEntry(const QString& typed);
 
 // Stores the month's workload of a card, an exact decimal, in one transaction: the month's row (made when
 // missing) with the running sum, the later months' sums moved by the difference and the
-// card's work_sum recounted from its rows. A fault rolls back and passes as DbError.
-void StoreWorkload(const QString& card, Money amount);
+// card's work_sum recounted from its rows, and the month's depreciation due again. Through
+// WriteBooks: a database fault goes to onError after the roll back.
+WriteResult StoreWorkload(const QString& card, Money amount, const std::function<void(const DbError&)>& onError = {});
 
 }  // namespace zcgl

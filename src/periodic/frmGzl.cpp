@@ -87,17 +87,13 @@ void frmGzl::dt1_CellEdited(int row, int col)
         return;
     const QString card = dt1->CellText(row, WkCard);
     const Money amount = Money::fromText(dt1->CellText(row, WkMonth)).value_or(Money());
-    try {
-        StoreWorkload(card, amount);
-    } catch (const PeriodMoved&) {
-        dt1->setCellText(row, WkMonth, dt1->CellText(row, WkMonthStored));
-        ReportPeriodMoved();
-        return;
-    } catch (const DbError& e) {
-        dt1->setCellText(row, WkMonth, dt1->CellText(row, WkMonthStored));
+    const auto shown = [](const DbError& e) {
         MsgBox(QStringLiteral("错误号： ") + QString::number(e.number()) + QStringLiteral("\n错误描述：") + e.description()
                    + QStringLiteral("\n请刷新后重新执行。"),
                vbOKOnly + vbExclamation, QStringLiteral("错误提示"));
+    };
+    if (!Written(StoreWorkload(card, amount, shown))) {
+        dt1->setCellText(row, WkMonth, dt1->CellText(row, WkMonthStored));
         return;
     }
     try {

@@ -13,6 +13,7 @@
 
 #include "codes/codeselfrm.h"
 #include "codes/frmCard1.h"
+#include "common/BooksWrite.h"
 #include "common/Formatting.h"
 #include "common/InputFilters.h"
 #include "common/Periods.h"
@@ -429,8 +430,6 @@ void frmQtbd::Save()
             } else if (!out.refusal.isEmpty()) {
                 MsgBox(out.refusal, vbOKOnly);
             }
-        } catch (const PeriodMoved&) {
-            ReportPeriodMoved();
         } catch (const DbError& e) {
             const QString head = QString::number(e.number()) + "\n" + e.description() + "\n";
             if (IsValueKind(kind_))
@@ -439,11 +438,7 @@ void frmQtbd::Save()
                 MsgBox(head + QStringLiteral("保存数据错误。"), vbOKOnly, ChangeTypeOf(kind_));
         }
     }
-    try {
-        MarkCurrentPeriodDue();
-    } catch (const DbError& e) {
-        ShowFallbackError(e.number(), e.description());
-    }
+    WriteBooks(MarkCurrentPeriodDue, [](const DbError& e) { ShowFallbackError(e.number(), e.description()); });
     changed_ = false;
 }
 
@@ -577,8 +572,6 @@ void frmQtbd::closeEvent(QCloseEvent* e)
         && tbSave->isVisible() && CheckData()) {
         try {
             SaveOtherChange(kind_, entry());
-        } catch (const PeriodMoved&) {
-            ReportPeriodMoved();
         } catch (const DbError& err) {
             ShowFallbackError(err.number(), err.description());
         }

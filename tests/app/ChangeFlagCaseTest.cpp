@@ -97,6 +97,8 @@ protected:
         out << rows(LoadChangeStatement("2007", "05")) << rows(LoadGeneralLedger({}))
             << ChangeWays(CardQueryFields::Add).join(',') << ChangeWays(CardQueryFields::Decrease).join(',')
             << codeList("add_type") << codeList("dec_type");
+        // A transfer after the reopened month holds its figures: it goes first.
+        exec("DELETE FROM fix_change WHERE lower(add_flag) = 'b' AND chan_date > '2007-05-31'");
         dialogs_.answer(vbYes).answer(vbOK);
         EXPECT_EQ(ReopenMonth("qm01"), MonthEndOutcome::Done);
         figures();

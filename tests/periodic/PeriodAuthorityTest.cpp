@@ -178,16 +178,14 @@ TEST_F(PeriodAuthority, EveryWriterRefusesAfterAMonthIsReopenedElsewhereAndWrite
          }},
         {"decrease", [] { EXPECT_FALSE(SaveDecData("C1", "2007-12-20", "报废")); }},
         {"restore", [] { EXPECT_FALSE(RestoreDecrease("C3")); }},
-        {"value increase", [&] { reported([] { increase("C1", "2007-12-20", "500"); }); }},
+        {"value increase", [] { EXPECT_FALSE(increase("C1", "2007-12-20", "500").saved); }},
         {"value decrease",
-         [&] {
-             reported([] {
-                 ChangeEntry e = entryFor("C1", "2007-12-20");
-                 e.amount = "100";
-                 SaveValueDecrease(e);
-             });
+         [] {
+             ChangeEntry e = entryFor("C1", "2007-12-20");
+             e.amount = "100";
+             EXPECT_FALSE(SaveValueDecrease(e).saved);
          }},
-        {"transfer", [&] { reported([] { transfer("C1", "2007-12-20", "05"); }); }},
+        {"transfer", [] { EXPECT_FALSE(transfer("C1", "2007-12-20", "05").saved); }},
         {"change delete", [&] { EXPECT_FALSE(DeleteLastChange(ChangeKind::ValueIncrease, "C2", raised, "2007-12-03")); },
          {vbYes, vbOK}},
         {"bill posting", [&] { reported([] { PostDecBill("JS001", "01", "2007-12-20", {{"C1", "报废"}}); }); }},
@@ -216,7 +214,7 @@ TEST_F(PeriodAuthority, EveryWriterRefusesAfterAMonthIsReopenedElsewhereAndWrite
              r[CensusCol::AssetCode] = "P1";
              EXPECT_FALSE(CreateCensusCards("U1", rows).ok);
          }},
-        {"workload", [&] { reported([] { StoreWorkload("C1", *Money::fromText("9")); }); }},
+        {"workload", [] { EXPECT_EQ(StoreWorkload("C1", *Money::fromText("9")), WriteResult::PeriodMoved); }},
         {"depreciation run", [] { EXPECT_EQ(RunDepreciation(), DeprRunOutcome::PeriodMoved); }},
         {"closing", [] { EXPECT_EQ(CloseMonth("qm01"), MonthEndOutcome::Refused); }},
         {"reopening", [] { EXPECT_EQ(ReopenMonth("qm01"), MonthEndOutcome::Refused); }},

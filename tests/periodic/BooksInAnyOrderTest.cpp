@@ -1,0 +1,189 @@
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "PeriodicFixture.h"
+#include "card/CardStore.h"
+#include "common/Periods.h"
+#include "periodic/DeprRun.h"
+#include "periodic/MonthEnd.h"
+#include "periodic/OtherChanges.h"
+#include "periodic/Workload.h"
+
+namespace zcgl::test {
+
+// Month-end work in the order bookkeepers do it: a change after the month's run, a
+// reopening after the next month was depreciated. A1 (01, class 01001) depreciates 95.00 a
+// month, A2 (02, class 02001) 47.50, and W1 (01, class 01001) 10.00 a unit of work.
+class BooksInAnyOrder : public PeriodicFixture {
+protected:
+    void SetUp() override
+    {
+        PeriodicFixture::SetUp();
+        exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('01', '财务科'), ('02', '设备科'), ('03', '车队')");
+        exec("INSERT INTO fix_code (code, name) VALUES ('01001', '房屋'), ('02001', '车辆')");
+        addCard({.card = "A1"});
+        addCard({.card = "A2", .value0 = 6000, .dept = "02", .code = "02001"});
+        addCard({.card = "W1", .method = "工作量法", .ratio = 0});
+        exec("UPDATE fix_card SET work_total = 1200 WHERE card = 'W1'");
+        exec("INSERT INTO fix_month (CopyYear, copy_month, dept_id, fix_code, fix_value) VALUES "
+             "('2007', '05', '01', '01001', 24000), ('2007', '05', '02', '02001', 6000)");
+    }
+
+    static QString day(const char* d) { return CurYear + "-" + CurMonth + "-" + d; }
+    static void run() { ASSERT_EQ(RunDepreciation(), DeprRunOutcome::Done); }
+    static SaveOutcome transfer(const QString& card, const QString& to)
+    {
+        ChangeEntry e = entryFor(card, day("20"));
+        e.deptAfter = to;
+        return SaveDeptTransfer(e);
+    }
+    static void switchDepreciationOff() { exec("UPDATE fix_copys SET ifdec = 0"); }
+
+    // Closes the open month as the month-end window lets it: when the closing asks for the
+    // month's run first, the run and then the closing.
+    void close()
+    {
+        dialogs_.answer(vbOK);
+        if (CloseMonth("qm01") == MonthEndOutcome::Done)
+            return;
+        ASSERT_EQ(dialogs_.last().text, "本月尚未计提折旧,请先计提折旧再结帐！");
+        run();
+        dialogs_.answer(vbOK);
+        ASSERT_EQ(CloseMonth("qm01"), MonthEndOutcome::Done);
+    }
+    void reopen(MonthEndOutcome expected = MonthEndOutcome::Done)
+    {
+        dialogs_.answer(vbYes).answer(vbOK);
+        ASSERT_EQ(ReopenMonth("qm01"), expected);
+    }
+
+    // The open month's opening value and accumulated depreciation by department and class,
+    // in ten-thousandths, and the same of the cards in service on its first day.
+    static QString balances()
+    {
+        return dump("fix_month", "dept_id, fix_code",
+                    "dept_id, fix_code, cast(round(fix_value * 10000) as integer), "
+                    "cast(round(dec_total * 10000) as integer)",
+                    QStringLiteral("CopyYear = '%1' AND copy_month = '%2' AND (fix_value <> 0 OR dec_total <> 0)")
+                        .arg(CurYear, CurMonth));
+    }
+    static QString cardsInService()
+    {
+        QString first, last;
+        GetPeriodDates(CurYear, CurMonth, first, last);
+        return dump("fix_card", "Dept_Id, code",
+                    "Dept_Id, code, sum(cast(round(value * 10000) as integer)), "
+                    "sum(cast(round((dec + dec0) * 10000) as integer))",
+                    QStringLiteral("add_date < '%1' AND (ifnull(dec_date, '') = '' OR dec_date >= '%1') "
+                                   "GROUP BY Dept_Id, code")
+                        .arg(first));
+    }
+    static double decOf(const QString& card)
+    {
+        return scalar("SELECT dec FROM fix_card WHERE card = ?", {card}).toDouble();
+    }
+    // Each case starts from the same data file in May.
+    void restart(const QString& start)
+    {
+        DataConn.reset();
+        SharedRs.reset();
+        SharedRs2.reset();
+        QFile::remove(dataFilePath());
+        ASSERT_TRUE(QFile::copy(start, dataFilePath()));
+        OpenDataConnection(dataFilePath());
+        CurYear = "2007";
+        CurMonth = "05";
+        dialogs_.clear();
+    }
+};
+
+TEST_F(BooksInAnyOrder, EveryOrderOfWorkLeavesTheBalancesEqualToTheCardsInService)
+{
+    const QString start = dataFilePath() + ".start";
+    ASSERT_TRUE(QFile::copy(dataFilePath(), start));
+    const struct {
+        const char* name;
+        std::function<void()> work;   // in May; then May and June are closed
+        const char* card;
+        double dec;   // what that card's runs of May and June booked
+    } cases[] = {
+        {"a transfer after the run, the run repeated",
+         [] {
+             run();
+             ASSERT_TRUE(transfer("A1", "03").saved);
+         },
+         "A1", 190},
+        {"a transfer after the run, the run not repeated",
+         [] {
+             run();
+             switchDepreciationOff();
+             ASSERT_TRUE(transfer("A1", "03").saved);
+         },
+         "A1", 95},
+        {"a transfer after the run, taken back",
+         [this] {
+             run();
+             switchDepreciationOff();
+             const qint64 sno = transfer("A1", "03").sno;
+             dialogs_.answer(vbYes);
+             ASSERT_TRUE(DeleteLastChange(ChangeKind::DeptTransfer, "A1", sno, day("20")));
+         },
+         "A1", 95},
+        {"a reopening after the next month was depreciated, then a decrease",
+         [this] {
+             close();
+             run();
+             reopen();
+             ASSERT_EQ(CurMonth, "05");
+             ASSERT_TRUE(SaveDecData("A2", day("25"), "报废"));
+         },
+         "A1", 190},
+        {"workload entered after the run", [] {
+             run();
+             ASSERT_TRUE(Written(StoreWorkload("W1", *Money::fromText("30"))));
+         },
+         "W1", 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart(start);
+        c.work();
+        close();
+        close();
+        EXPECT_EQ(CurMonth, "07");
+        EXPECT_EQ(balances(), cardsInService());
+        EXPECT_DOUBLE_EQ(decOf(c.card), c.dec);
+    }
+}
+
+TEST_F(BooksInAnyOrder, ReopeningTakesBackTheLaterRunsOrRefusesWhileALaterTransferHoldsTheirFigures)
+{
+    close();
+    const QString mayEnd = dump("fix_card", "card", "card, dec");
+    const QString mayCounts = dump("fix_card", "card", "card, b_reg_month");
+    run();
+    ASSERT_NE(dump("fix_card", "card", "card, dec"), mayEnd);
+    const qint64 sno = transfer("A2", "03").sno;
+    ASSERT_GT(sno, 0);
+
+    const QString before = periodTables();
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(ReopenMonth("qm01"), MonthEndOutcome::Refused);
+    EXPECT_EQ(dialogs_.last().text,
+              "2007年05月以后已录入部门转移，不能反结帐。请先从最后一次起删除这些部门转移，再反结帐！");
+    EXPECT_EQ(periodTables(), before);
+    EXPECT_EQ(CurMonth, "06");
+
+    dialogs_.answer(vbYes);
+    ASSERT_TRUE(DeleteLastChange(ChangeKind::DeptTransfer, "A2", sno, day("20")));
+    reopen();
+    EXPECT_EQ(CurMonth, "05");
+    EXPECT_EQ(dump("fix_card", "card", "card, dec"), mayEnd) << "June's amounts are taken back";
+    EXPECT_EQ(dump("fix_change", "1", "DISTINCT copy_month", "add_flag = 'g'"), "05");
+    EXPECT_EQ(scalar("SELECT count(*) FROM fix_deprlist").toInt(), 0) << "May and June are due again";
+    // May's run counts its month again, June's once more.
+    run();
+    EXPECT_EQ(dump("fix_card", "card", "card, b_reg_month"), mayCounts);
+}
+
+}  // namespace zcgl::test
