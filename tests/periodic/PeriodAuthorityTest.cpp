@@ -177,7 +177,7 @@ TEST_F(PeriodAuthority, EveryWriterRefusesAfterAMonthIsReopenedElsewhereAndWrite
              EXPECT_EQ(SaveCardData(f, ctx), SaveResult::Failed);
          }},
         {"decrease", [] { EXPECT_FALSE(SaveDecData("C1", "2007-12-20", "报废")); }},
-        {"restore", [] { EXPECT_FALSE(RestoreDecrease("C3")); }},
+        {"restore", [] { EXPECT_FALSE(RestoreDecrease("C3", DecreaseStamp("C3"))); }},
         {"value increase", [&] { reported([] { increase("C1", "2007-12-20", "500"); }); }},
         {"value decrease",
          [&] {
@@ -190,8 +190,9 @@ TEST_F(PeriodAuthority, EveryWriterRefusesAfterAMonthIsReopenedElsewhereAndWrite
         {"transfer", [&] { reported([] { transfer("C1", "2007-12-20", "05"); }); }},
         {"change delete", [&] { EXPECT_FALSE(DeleteLastChange(ChangeKind::ValueIncrease, "C2", raised, "2007-12-03")); },
          {vbYes, vbOK}},
-        {"bill posting", [&] { reported([] { PostDecBill("JS001", "01", "2007-12-20", {{"C1", "报废"}}); }); }},
-        {"bill restoring", [&] { reported([] { RestoreDecBill("JS002"); }); }},
+        {"bill posting", [] { EXPECT_FALSE(Written(PostDecBill("JS001", "2007-12-20", {{"C1", "报废"}}))); }},
+        {"bill restoring",
+         [] { EXPECT_FALSE(Written(RestoreDecBill("JS002", ReadDecBillHead("JS002")->decreaseStamp))); }},
         {"cards from bills",
          [] {
              const BillRows rows{
