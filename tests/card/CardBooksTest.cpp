@@ -141,12 +141,7 @@ TEST_F(CardBooks, EachWriteOfTheCardLeavesTheClosedMonthBalanced)
     ASSERT_TRUE(QFile::copy(dataFilePath(), start));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DataConn.reset();
-        SharedRs.reset();
-        SharedRs2.reset();
-        QFile::remove(dataFilePath());
-        ASSERT_TRUE(QFile::copy(start, dataFilePath()));
-        OpenDataConnection(dataFilePath());
+        reopenFrom(start);
         CurYear = QStringLiteral("2007");
         CurMonth = QStringLiteral("05");
         c.work(dialogs_);

@@ -549,12 +549,7 @@ TEST_F(CardStoreTest, ACardNamesOnlyCodesThatStillExist)
     ASSERT_TRUE(QFile::copy(dataFilePath(), start));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DataConn.reset();
-        SharedRs.reset();
-        SharedRs2.reset();
-        QFile::remove(dataFilePath());
-        ASSERT_TRUE(QFile::copy(start, dataFilePath()));
-        OpenDataConnection(dataFilePath());
+        reopenFrom(start);
         CardForm f = newCard("0000000002", "NO.KPZ07-00002");
         SaveContext ctx = newContext();
         if (c.stored) {
