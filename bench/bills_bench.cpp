@@ -138,8 +138,8 @@ void PostDecrease(int cards, int runs)
         QList<DecPosting> list;
         for (int i = 1; i <= cards; ++i)
             list << DecPosting{QStringLiteral("%1-%2").arg(run + 1).arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("出售")};
-        if (const auto refused = PostDecBill(bill(run + 1), QStringLiteral("01"), QStringLiteral("2007-05-20"), list))
-            std::fprintf(stderr, "dec_post refused: %s\n", qPrintable(*refused));
+        if (!Written(PostDecBill(bill(run + 1), QStringLiteral("2007-05-20"), list)))
+            std::fprintf(stderr, "dec_post refused\n");
     });
     PlainStatement changes("INSERT INTO fix_change (card, a_e_place, chan_date, copyyear, copy_month, add_flag, dec_total, "
                            "chan_type, chan_reason, a_chan_info) SELECT c.card, '01', '2007-05-20', '2007', '05', 'd', "

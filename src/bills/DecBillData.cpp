@@ -2,9 +2,11 @@
 
 #include <QHash>
 
+#include "common/BooksWrite.h"
 #include "common/Formatting.h"
 #include "common/Periods.h"
 #include "platform/DbError.h"
+#include "platform/Dialogs.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 
@@ -44,6 +46,14 @@ QStringList cardCells(Recordset& rs, const QString& card)
             NumText(rs["AssetSum"])};
 }
 
+// The decrease rows of the bill's cards as they stand.
+QByteArray billDecreaseStamp(const QString& billCode)
+{
+    return DataDigest(QStringLiteral("SELECT sno FROM fix_change WHERE add_flag = 'd' AND card IN "
+                                     "(SELECT Card FROM BDelBInfo WHERE BillCode=?) ORDER BY sno"),
+                      {billCode});
+}
+
 }  // namespace
 
 const BillTables& DecBillTables()
@@ -78,6 +88,7 @@ std::optional<DecBillHead> ReadDecBillHead(const QString& code)
     h.wareHouPer = NullText(rs["WareHouPer"]);
     h.usePer = NullText(rs["UsePer"]);
     h.posted = rs["IsDec"].toInt() != 0;
+    h.decreaseStamp = billDecreaseStamp(h.code);
     return h;
 }
 
@@ -167,97 +178,100 @@ QList<QStringList> PickableCards(const QString& deptId, const QString& classCode
     return out;
 }
 
-std::optional<QString> PostDecBill(const QString& billCode, const QString& deptId, const QString& date,
-                                   const QList<DecPosting>& cards)
+WriteResult PostDecBill(const QString& billCode, const QString& date, const QList<DecPosting>& cards)
 {
-    DataConn->BeginTrans();
-    try {
-        RequireFilePeriod();
-        auto refuse = [](const QString& text) {
-            DataConn->RollbackTrans();
-            return std::optional<QString>(text);
-        };
-        QString day = date;
-        if (IsFixClosedAt(day))
-            return refuse(QStringLiteral("日期必须控制在未结帐的会计期内！"));
-        DataExecute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS DecPost "
-                                   "(seq INTEGER PRIMARY KEY, card TEXT COLLATE NOCASE, way TEXT)"));
-        DataExecute(QStringLiteral("DELETE FROM temp.DecPost"));
-        PreparedStatement put = DataConn->Prepare(QStringLiteral("INSERT INTO temp.DecPost (seq, card, way) VALUES (?, ?, ?)"));
-        int seq = 0;
-        for (const DecPosting& p : cards)
-            if (!p.card.isEmpty())
-                put.execute({++seq, p.card, p.way});
-        const auto first = [](const QString& where, const Params& params = {}) {
-            return DataConn->Scalar(QStringLiteral("SELECT p.card FROM temp.DecPost p WHERE %1 ORDER BY p.seq LIMIT 1").arg(where),
-                                    params);
-        };
-        QVariant card = first(QStringLiteral("trim(ifnull(p.way, '')) = ''"));
-        if (!card.isNull())
-            return refuse(QStringLiteral("请选择资产%1的减少方式！").arg(card.toString()));
-        card = first(QStringLiteral("NOT EXISTS (SELECT 1 FROM fix_card c WHERE c.card = p.card)"));
-        if (!card.isNull())
-            return refuse(QStringLiteral("资产%1的卡片不存在，不能减少！").arg(card.toString()));
-        card = first(QStringLiteral("EXISTS (SELECT 1 FROM fix_card c WHERE c.card = p.card AND ifnull(c.dec_date, '') <> '')"));
-        if (!card.isNull())
-            return refuse(QStringLiteral("资产%1已经减少，不能再次减少！").arg(card.toString()));
-        card = first(QStringLiteral("EXISTS (SELECT 1 FROM fix_card c WHERE c.card = p.card AND ? < substr(c.add_date, 1, 10))"),
-                     {day});
-        if (!card.isNull())
-            return refuse(QStringLiteral("该固定资产减少日期不应早于增加日期！"));
-        if (DataExecute(QStringLiteral("UPDATE BDelB SET IsDec=-1 WHERE BillCode=?"), {billCode}) == 0)
-            return refuse(QStringLiteral("该单据不存在，不能减少！"));
-        DataExecute(QStringLiteral(
-                        "INSERT INTO fix_change (card, a_e_place, chan_date, copyyear, copy_month, add_flag, dec_total, "
-                        "chan_type, chan_reason, a_chan_info) "
-                        "SELECT p.card, ?1, ?2, substr(?2, 1, 4), substr(?2, 6, 2), 'd', c.dec0 + c.dec, p.way, p.way, c.value "
-                        "FROM temp.DecPost p JOIN fix_card c ON c.card = p.card ORDER BY p.seq"),
-                    {deptId, day});
-        DataExecute(QStringLiteral("UPDATE fix_card SET dec_date = ?, dec_type = p.way FROM temp.DecPost p "
-                                   "WHERE fix_card.card = p.card"),
-                    {day});
-        DataExecute(QStringLiteral("DELETE FROM temp.DecPost"));
-        MarkDeprDue();
-        DataConn->CommitTrans();
-        return std::nullopt;
-    } catch (...) {
-        if (DataConn->TransLevel() > 0)
-            DataConn->RollbackTrans();
-        throw;
-    }
+    return WriteBooks(
+        [&] {
+            const auto refuse = [](const QString& text) { throw WriteRefusal{text, QStringLiteral("错误提示")}; };
+            QString day = date;
+            if (IsFixClosedAt(day))
+                refuse(QStringLiteral("日期必须控制在未结帐的会计期内！"));
+            DataExecute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS DecPost "
+                                       "(seq INTEGER PRIMARY KEY, card TEXT COLLATE NOCASE, way TEXT)"));
+            DataExecute(QStringLiteral("DELETE FROM temp.DecPost"));
+            PreparedStatement put =
+                DataConn->Prepare(QStringLiteral("INSERT INTO temp.DecPost (seq, card, way) VALUES (?, ?, ?)"));
+            int seq = 0;
+            for (const DecPosting& p : cards)
+                if (!p.card.isEmpty())
+                    put.execute({++seq, p.card, p.way});
+            const auto first = [](const QString& where, const Params& params = {}) {
+                return DataConn->Scalar(
+                    QStringLiteral("SELECT p.card FROM temp.DecPost p WHERE %1 ORDER BY p.seq LIMIT 1").arg(where), params);
+            };
+            QVariant card = first(QStringLiteral("trim(ifnull(p.way, '')) = ''"));
+            if (!card.isNull())
+                refuse(QStringLiteral("请选择资产%1的减少方式！").arg(card.toString()));
+            card = first(QStringLiteral("NOT EXISTS (SELECT 1 FROM fix_card c WHERE c.card = p.card)"));
+            if (!card.isNull())
+                refuse(QStringLiteral("资产%1的卡片不存在，不能减少！").arg(card.toString()));
+            card = first(QStringLiteral(
+                "EXISTS (SELECT 1 FROM fix_card c WHERE c.card = p.card AND ifnull(c.dec_date, '') <> '')"));
+            if (!card.isNull())
+                refuse(QStringLiteral("资产%1已经减少，不能再次减少！").arg(card.toString()));
+            card = first(QStringLiteral(
+                             "EXISTS (SELECT 1 FROM fix_card c WHERE c.card = p.card AND ? < substr(c.add_date, 1, 10))"),
+                         {day});
+            if (!card.isNull())
+                refuse(QStringLiteral("该固定资产减少日期不应早于增加日期！"));
+            if (DataExecute(QStringLiteral("UPDATE BDelB SET IsDec=-1 WHERE BillCode=?"), {billCode}) == 0)
+                refuse(QStringLiteral("该单据不存在，不能减少！"));
+            // Each card leaves the books of the department it stands in now: a transfer since the
+            // bill was made moved it away from the bill's department.
+            DataExecute(QStringLiteral("INSERT INTO fix_change (card, a_e_place, chan_date, copyyear, copy_month, add_flag, "
+                                       "dec_total, chan_type, chan_reason, a_chan_info) "
+                                       "SELECT p.card, c.Dept_Id, ?1, substr(?1, 1, 4), substr(?1, 6, 2), 'd', "
+                                       "c.dec0 + c.dec, p.way, p.way, c.value "
+                                       "FROM temp.DecPost p JOIN fix_card c ON c.card = p.card ORDER BY p.seq"),
+                        {day});
+            DataExecute(QStringLiteral("UPDATE fix_card SET dec_date = ?, dec_type = p.way FROM temp.DecPost p "
+                                       "WHERE fix_card.card = p.card"),
+                        {day});
+            DataExecute(QStringLiteral("DELETE FROM temp.DecPost"));
+            MarkDeprDue();
+        },
+        [](const DbError& e) {
+            MsgBox(QStringLiteral("在减少固定资产数据时出现错误！"), vbOKOnly + vbExclamation, QString());
+            MsgBox(e.description(), vbOKOnly, QString());
+        });
 }
 
-std::optional<QString> RestoreDecBill(const QString& billCode)
+WriteResult RestoreDecBill(const QString& billCode, const QByteArray& shownDecrease)
 {
-    DataConn->BeginTrans();
-    try {
-        RequireFilePeriod();
-        const QString cards = QStringLiteral("(SELECT Card FROM BDelBInfo WHERE BillCode=? AND ifnull(Card, '') <> '')");
-        // Posting may have dated the decrease apart from the bill: every card's own date counts.
-        Recordset dates;
-        DataOpenRsVar(dates, QStringLiteral("SELECT DISTINCT dec_date FROM fix_card WHERE ifnull(dec_date, '') <> '' "
-                                            "AND card IN %1").arg(cards),
-                      {billCode});
-        for (; !dates.Eof(); dates.MoveNext()) {
-            QString date = dates["dec_date"].toString();
-            if (IsFixClosedAt(date)) {
-                DataConn->RollbackTrans();
-                return QStringLiteral("减少固定资产减少日起所在会计期已结帐，不能恢复！");
+    return WriteBooks(
+        [&] {
+            // Restored, and perhaps posted again, elsewhere since the window showed it: the
+            // decrease stored now is not the one this window is to undo.
+            if (DataConn->Scalar(QStringLiteral("SELECT ifnull(IsDec, 0) FROM BDelB WHERE BillCode=?"), {billCode})
+                        .toInt()
+                    == 0
+                || billDecreaseStamp(billCode) != shownDecrease)
+                throw RecordChangedError();
+            const QString cards =
+                QStringLiteral("(SELECT Card FROM BDelBInfo WHERE BillCode=? AND ifnull(Card, '') <> '')");
+            // Posting may have dated the decrease apart from the bill: every card's own date counts.
+            Recordset dates;
+            DataOpenRsVar(dates,
+                          QStringLiteral("SELECT DISTINCT dec_date FROM fix_card WHERE ifnull(dec_date, '') <> '' "
+                                         "AND card IN %1")
+                              .arg(cards),
+                          {billCode});
+            for (; !dates.Eof(); dates.MoveNext()) {
+                QString date = dates["dec_date"].toString();
+                if (IsFixClosedAt(date))
+                    throw WriteRefusal{QStringLiteral("减少固定资产减少日起所在会计期已结帐，不能恢复！"),
+                                       QStringLiteral("提示信息")};
             }
-        }
-        dates.Close();
-        DataExecute(QStringLiteral("UPDATE fix_card SET dec_date = null, dec_type = null WHERE card IN %1").arg(cards),
-                    {billCode});
-        DataExecute(QStringLiteral("DELETE FROM fix_change WHERE add_flag = 'd' AND card IN %1").arg(cards), {billCode});
-        DataExecute(QStringLiteral("UPDATE BDelB SET IsDec=0 WHERE BillCode=?"), {billCode});
-        MarkDeprDue();
-        DataConn->CommitTrans();
-        return std::nullopt;
-    } catch (...) {
-        if (DataConn->TransLevel() > 0)
-            DataConn->RollbackTrans();
-        throw;
-    }
+            dates.Close();
+            DataExecute(
+                QStringLiteral("UPDATE fix_card SET dec_date = null, dec_type = null WHERE card IN %1").arg(cards),
+                {billCode});
+            DataExecute(QStringLiteral("DELETE FROM fix_change WHERE add_flag = 'd' AND card IN %1").arg(cards),
+                        {billCode});
+            DataExecute(QStringLiteral("UPDATE BDelB SET IsDec=0 WHERE BillCode=?"), {billCode});
+            MarkDeprDue();
+        },
+        [](const DbError&) { MsgBox(QStringLiteral("恢复时出现错误！"), vbOKOnly + vbExclamation, QString()); });
 }
 
 }  // namespace zcgl

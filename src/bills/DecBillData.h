@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "bills/BillData.h"
+#include "common/BooksWrite.h"
 
 namespace zcgl {
 
@@ -20,6 +21,7 @@ struct DecBillHead {
     QString code, date, deptId, deptItem, type, attis, unitPer, assetPer, wareHouPer, usePer;
     bool posted = false;
     BillStamp stamp;   // the bill, head and lines, as read; empty for a new bill
+    QByteArray decreaseStamp;   // the decrease rows of its cards as read, for a restore
 };
 
 struct DecBillLine {
@@ -44,21 +46,21 @@ void WriteDecBill(const DecBillHead& head, const QList<DecBillLine>& lines);
 // CardCode, name, add date, model, unit, use, add way, unit price.
 QList<QStringList> PickableCards(const QString& deptId, const QString& classCode, const QStringList& excluded);
 
-// Posting: each card gets the decrease date and its way, one 'd' change row, the bill is
-// marked posted and depreciation due, in one transaction. A refusal (closed period, a
-// missing or empty way, a card missing or decreased already, a date before a card's
-// addition) writes nothing and is answered; a database error or a month closed or reopened
-// elsewhere (PeriodMoved) rolls back and is passed on.
+// Posting: each card gets the decrease date and its way, one 'd' change row under the
+// department the card stands in, the bill is marked posted and depreciation due, in one
+// write of the books. A refusal (closed period, a missing or empty way, a card missing or
+// decreased already, a date before a card's addition) writes nothing and is shown after the
+// roll back, as is a database error.
 struct DecPosting {
     QString card, way;
 };
-std::optional<QString> PostDecBill(const QString& billCode, const QString& deptId, const QString& date,
-                                   const QList<DecPosting>& cards);
+WriteResult PostDecBill(const QString& billCode, const QString& date, const QList<DecPosting>& cards);
 
 // Restoring a posted bill: every card on it loses its decrease date, way and every 'd'
-// change row, the bill is unposted and depreciation marked due, in one transaction. Refused,
-// writing nothing, while a card's decrease date lies in a closed month; a database error
-// or PeriodMoved rolls back and is passed on.
-std::optional<QString> RestoreDecBill(const QString& billCode);
+// change row, the bill is unposted and depreciation marked due, in one write of the books.
+// Refused while a card's decrease date lies in a closed month, and as changed by another
+// user (3197) when the bill is no longer posted or its cards' decreases are not the ones
+// shown (shownDecrease, DecBillHead::decreaseStamp).
+WriteResult RestoreDecBill(const QString& billCode, const QByteArray& shownDecrease);
 
 }  // namespace zcgl

@@ -282,6 +282,7 @@ bool FrmBDecB::ReadBill(const QString& code)
     if (!h)
         return false;
     setShownStamp(h->stamp);
+    decreaseStamp_ = h->decreaseStamp;
     loading_ = true;
     CboType->setCurrentIndex(CboType->findText(h->type));
     SelectComboByCode(CmbDept, h->deptId);
@@ -530,19 +531,9 @@ void FrmBDecB::m_ref_Click()
         Refuse(QStringLiteral("单据日期已经结账，不能恢复卡片资产！"), Notice, txtdate);
         return;
     }
-    try {
-        if (const std::optional<QString> refused = RestoreDecBill(TxtYno->text().trimmed())) {
-            Refuse(*refused, Notice);
-            return;
-        }
-    } catch (const PeriodMoved&) {
-        ReportPeriodMoved();
-        return;
-    } catch (const DbError&) {
-        Refuse(QStringLiteral("恢复时出现错误！"), QString());
-        return;
-    }
-    LoadBill();
+    const WriteResult restored = RestoreDecBill(TxtYno->text().trimmed(), decreaseStamp_);
+    if (restored == WriteResult::Written || restored == WriteResult::Changed)
+        LoadBill();   // a bill changed elsewhere is shown as it stands
 }
 
 void FrmBDecB::TemplateOpened(CellWorkbook& book)

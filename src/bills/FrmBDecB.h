@@ -103,6 +103,7 @@ private:
     bool loading_ = false;
     bool posted_ = false;
     QString lockDate_;
+    QByteArray decreaseStamp_;   // the decreases of the bill's cards as shown, for a restore
 };
 
 }  // namespace zcgl

@@ -126,19 +126,8 @@ void FrmBDecBDec::Command1_Click()
     for (int row = 1; row < VfgSJ->Rows(); ++row)
         if (!VfgSJ->TextMatrix(row, 0).isEmpty())
             cards << DecPosting{VfgSJ->TextMatrix(row, 0), VfgSJ->TextMatrix(row, ColWay)};
-    try {
-        if (const std::optional<QString> refused = PostDecBill(BillCode, DeptId, txtdate->dateText(), cards)) {
-            MsgBox(*refused, vbOKOnly + vbExclamation, QStringLiteral("错误提示"));
-            return;
-        }
-    } catch (const PeriodMoved&) {
-        ReportPeriodMoved();
+    if (!Written(PostDecBill(BillCode, txtdate->dateText(), cards)))
         return;
-    } catch (const DbError& e) {
-        MsgBox(QStringLiteral("在减少固定资产数据时出现错误！"), vbOKOnly + vbExclamation, QString());
-        MsgBox(e.description(), vbOKOnly, QString());
-        return;
-    }
     IsOk = true;
     accept();
 }

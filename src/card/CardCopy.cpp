@@ -4,6 +4,7 @@
 
 #include "card/ExtraFields.h"
 #include "common/AssetSettings.h"
+#include "common/BooksWrite.h"
 #include "common/CardNumbers.h"
 #include "common/Periods.h"
 #include "platform/Database.h"
@@ -132,62 +133,60 @@ CardCopyOutcome CopyCards(const CardCopyRequest& request, const CardCopyProgress
     const int total = int(Val(request.count));
     const bool addRows = request.mode == QLatin1String("A");
     CardCopyOutcome out;
+    struct NoNumberLeft {};   // told already by the numbering
+    WriteResult result = WriteResult::Failed;
     try {
-        DataConn->BeginTrans();
-        try {
-            RequireFilePeriod();
-            // Read again inside the transaction: another user may have deleted or changed the
-            // card since it was checked, and the copies and their rows take what is stored.
-            if (!readSource()) {
-                DataConn->RollbackTrans();
-                return refuse(QStringLiteral("该卡片编号不存在"), CardCopyField::Card);
-            }
-            CardNumberRun numbers(source["code"].toString(), source["Dept_Id"].toString());
-            const QStringList columns = copiedColumns(ExtraItems());
-            PreparedStatement card = DataConn->Prepare(copyCardSql(columns));
-            Params sourceValues{source["value"].value()};
-            for (const QString& column : columns)
-                sourceValues << source[column].value();
-            std::optional<PreparedStatement> change;
-            if (addRows)
-                change = DataConn->Prepare(QStringLiteral(
-                    "INSERT INTO fix_change (card, chan_date, add_flag, chan_type, a_chan_info, copyyear, copy_month, "
-                    "chan_reason, a_e_place, dec_total) VALUES (?,?,'a',?,?,?,?,?,?,?)"));
-            const Params changeValues{source["add_type"].value(), CStr(source["value"].value().toDouble()), CurYear,
-                                      CurMonth, source["add_type"].value(), source["Dept_Id"].value(),
-                                      source["dec0"].value().toDouble()};
-            for (int i = 1; i <= total; ++i) {
-                const QString no = numbers.NextCardNo();
-                if (no.isEmpty()) {
-                    DataConn->RollbackTrans();
-                    return CardCopyOutcome{};
+        result = WriteBooks(
+            [&] {
+                // Read again inside the write: another user may have deleted or changed the card
+                // since it was checked, and the copies and their rows take what is stored.
+                if (!readSource()) {
+                    out.focus = CardCopyField::Card;
+                    throw WriteRefusal{QStringLiteral("该卡片编号不存在"), Notice};
                 }
-                if (out.first.isEmpty())
-                    out.first = no;
-                out.last = no;
-                Params copy{no, numbers.NextCardCode(), request.date, request.date, request.date, stateOf(request.mode)};
-                copy << sourceValues;
-                card.execute(copy);
-                if (change) {
-                    Params row{no, request.date};
-                    row << changeValues;
-                    change->execute(row);
+                CardNumberRun numbers(source["code"].toString(), source["Dept_Id"].toString());
+                const QStringList columns = copiedColumns(ExtraItems());
+                PreparedStatement card = DataConn->Prepare(copyCardSql(columns));
+                Params sourceValues{source["value"].value()};
+                for (const QString& column : columns)
+                    sourceValues << source[column].value();
+                std::optional<PreparedStatement> change;
+                if (addRows)
+                    change = DataConn->Prepare(QStringLiteral(
+                        "INSERT INTO fix_change (card, chan_date, add_flag, chan_type, a_chan_info, copyyear, "
+                        "copy_month, chan_reason, a_e_place, dec_total) VALUES (?,?,'a',?,?,?,?,?,?,?)"));
+                const Params changeValues{source["add_type"].value(), CStr(source["value"].value().toDouble()),
+                                          CurYear, CurMonth, source["add_type"].value(), source["Dept_Id"].value(),
+                                          source["dec0"].value().toDouble()};
+                for (int i = 1; i <= total; ++i) {
+                    const QString no = numbers.NextCardNo();
+                    if (no.isEmpty())
+                        throw NoNumberLeft{};
+                    if (out.first.isEmpty())
+                        out.first = no;
+                    out.last = no;
+                    Params copy{no, numbers.NextCardCode(), request.date, request.date, request.date,
+                                stateOf(request.mode)};
+                    copy << sourceValues;
+                    card.execute(copy);
+                    if (change) {
+                        Params row{no, request.date};
+                        row << changeValues;
+                        change->execute(row);
+                    }
+                    if (progress)
+                        progress(i, total);
                 }
-                if (progress)
-                    progress(i, total);
-            }
-            MarkDeprDue();
-            DataConn->CommitTrans();
-        } catch (...) {
-            DataConn->RollbackTrans();
-            throw;
-        }
-    } catch (const PeriodMoved&) {
-        ReportPeriodMoved();
+                MarkDeprDue();
+            },
+            [&](const DbError& e) { reportCopyError(e, out.last); });
+    } catch (const NoNumberLeft&) {
         return CardCopyOutcome{};
-    } catch (const DbError& e) {
-        reportCopyError(e, out.last);
-        return CardCopyOutcome{};
+    }
+    if (!Written(result)) {
+        CardCopyOutcome refused;
+        refused.focus = out.focus;
+        return refused;
     }
     MsgBox(QStringLiteral("共复制") + request.count + QStringLiteral("张卡片。") + "\n" + QStringLiteral("卡片编号从")
                + out.first + QStringLiteral("到") + out.last,

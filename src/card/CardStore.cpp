@@ -7,6 +7,7 @@
 #include "card/CardCheck.h"
 #include "card/CardFigures.h"
 #include "card/CardPictures.h"
+#include "common/BooksWrite.h"
 #include "common/Fillers.h"
 #include "common/Formatting.h"
 #include "common/Periods.h"
@@ -65,8 +66,9 @@ GridRows loadRows(const QString& table, const QString& card, const QStringList& 
 const QStringList AttNumbers = {"att_amt", "att_price", "att_money"};
 const QStringList RepairNumbers = {"reno_money", "change_money", "repair_money"};
 
-// Rewrites the card's rows from the grid; rows with an empty key cell are dropped.
-bool saveRows(const QString& table, const QString& card, const QStringList& keys, const QStringList& numbers,
+// Rewrites the card's rows from the grid; rows with an empty key cell are dropped. A fault
+// is told after the roll back, with its number.
+void saveRows(const QString& table, const QString& card, const QStringList& keys, const QStringList& numbers,
               const GridRows& rows)
 {
     try {
@@ -82,10 +84,8 @@ bool saveRows(const QString& table, const QString& card, const QStringList& keys
                 params << (numbers.contains(keys[c]) ? QVariant(Val(row.value(c))) : QVariant(row.value(c)));
             insert.execute(params);
         }
-        return true;
     } catch (const DbError& e) {
-        MsgBox(QString::number(e.number()) + e.description(), vbOKOnly + vbExclamation, QString());
-        return false;
+        throw WriteRefusal{QString::number(e.number()) + e.description(), QString()};
     }
 }
 
@@ -172,6 +172,72 @@ void writeCardRow(const CardForm& f, const SaveContext& ctx)
         return;
     changed << ctx.savedCardNo;
     DataExecute(QStringLiteral("UPDATE fix_card SET %1 WHERE card=?").arg(sets.join(QLatin1Char(','))), changed);
+}
+
+bool found(const QString& sql, const Params& params)
+{
+    return DataConn->Scalar(sql, params).isValid();
+}
+
+// A transfer, a value change, a run or a decrease builds on the addition as it was booked.
+bool changedSinceAddition(const QString& card)
+{
+    return found(QStringLiteral("SELECT 1 FROM fix_change WHERE card=? AND add_flag<>'a' LIMIT 1"), {card});
+}
+
+// Once a change follows the addition, the figures the books hold for it move only by a change.
+void keepBookedFigures(const CardForm& f, const QString& savedCardNo)
+{
+    Recordset stored;
+    DataOpenRsVar(stored, QStringLiteral("SELECT Dept_Id, Value0, value, dec0 FROM fix_card WHERE card=?"),
+                  {savedCardNo});
+    if (stored.Eof())
+        throw RecordChangedError();
+    const auto refuse = [](const char* field) {
+        throw WriteRefusal{QStringLiteral("该固定资产已有变动记录，%1只能通过资产变动修改！").arg(QString::fromUtf8(field)),
+                           Notice};
+    };
+    if (stored.value("Dept_Id").toString().trimmed() != CodeOfItem(f.dept).trimmed())
+        refuse("使用部门");
+    const struct {
+        const char* column;
+        const QString& text;
+        const char* field;
+    } amounts[] = {{"Value0", f.value0, "原值"}, {"value", f.monthValue, "现值"}, {"dec0", f.dec0, "期初折旧"}};
+    for (const auto& a : amounts)
+        if (Money::fromVariant(stored.value(QString::fromLatin1(a.column))).round2() != amountOf(a.text).round2())
+            refuse(a.field);
+}
+
+// Another workstation may have deleted a code since the form listed it: a card never names
+// a code that is gone. The usage and the way are checked when chosen anew, so a card keeps
+// a text its list no longer holds.
+void requireCodes(const CardForm& f, const SaveContext& ctx, bool isNew)
+{
+    const auto refuse = [](const QString& text) { throw WriteRefusal{text, Notice}; };
+    const QString dept = CodeOfItem(f.dept).trimmed();
+    if (!found(QStringLiteral("SELECT 1 FROM dept_info WHERE dept_id=?"), {dept}))
+        refuse(QStringLiteral("使用部门") + dept + QStringLiteral("已不存在，请重新选择！"));
+    const QVariant sub =
+        DataConn->Scalar(QStringLiteral("SELECT ifnull(sub_id_flag, 0) FROM fix_code WHERE code=?"), {ctx.classCode});
+    if (!sub.isValid())
+        refuse(QStringLiteral("资产类别") + ctx.classCode + QStringLiteral("已不存在，请重新输入！"));
+    if (sub.toLongLong() != 0)
+        refuse(QStringLiteral("资产分类代码应为明细代码！"));
+    QString storedUsed, storedWay;
+    if (!isNew) {
+        Recordset stored;
+        DataOpenRsVar(stored, QStringLiteral("SELECT used_type, add_type FROM fix_card WHERE card=?"), {ctx.savedCardNo});
+        storedUsed = stored.Eof() ? QString() : stored.value("used_type").toString();
+        storedWay = stored.Eof() ? QString() : stored.value("add_type").toString();
+    }
+    if ((isNew || f.used != storedUsed)
+        && !found(QStringLiteral("SELECT 1 FROM fix_used WHERE trim(used_type)=trim(?)"), {f.used}))
+        refuse(QStringLiteral("使用情况“") + f.used + QStringLiteral("”已不存在，请重新选择！"));
+    if ((isNew || f.addType != storedWay)
+        && !found(QStringLiteral("SELECT 1 FROM fix_chan_type WHERE trim(chan_type)=trim(?) AND add_flag='a'"),
+                  {f.addType}))
+        refuse(QStringLiteral("资产来源“") + f.addType + QStringLiteral("”已不存在，请重新选择！"));
 }
 
 void writeAdditionRow(const CardForm& f, const SaveContext& ctx)
@@ -282,6 +348,7 @@ bool LoadCardForm(const QString& cardCode, CardForm& f, CardStatus& status)
     status.fixState = text("fix_state");
     f.addType = status.addType;
     status.stamp = cardStamp(rs.RowDigest(), f.card);
+    status.decreaseStamp = DecreaseStamp(f.card);
     f.att = LoadAttRows(f.card);
     f.repair = LoadRepairRows(f.card);
     return true;
@@ -334,14 +401,17 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
         return SaveResult::Failed;
     }
     QByteArray stamp;
-    try {
-        DataConn->BeginTrans();
-        try {
-            RequireFilePeriod();
+    bool duplicate = false;
+    const WriteResult result = WriteBooks(
+        [&] {
             // Compared with what the form loaded, not with the form: another user's save or a
             // depreciation run since then would otherwise be written over.
             if (!isNew && CardStamp(ctx.savedCardNo) != ctx.stamp)
                 throw RecordChangedError();
+            requireCodes(f, ctx, isNew);
+            const bool booked = !isNew && changedSinceAddition(ctx.savedCardNo);
+            if (booked)
+                keepBookedFigures(f, ctx.savedCardNo);
             if (renumbered && QString::compare(ctx.savedCardNo, f.card, Qt::CaseInsensitive) != 0) {
                 if (cardExists(f.card))
                     throw DbError(DbErr::DuplicateKey, QStringLiteral("UNIQUE constraint failed: fix_card.card"));
@@ -350,34 +420,22 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
             writeCardRow(f, ctx);
             if (ctx.extraModified)
                 SaveExtraValues(f.card, ctx.extraItems, ctx.extraValues);
-            if (ctx.mode == QLatin1String("A"))
+            if (ctx.mode == QLatin1String("A") && !booked)
                 writeAdditionRow(f, ctx);
             MarkDeprDue();
-        } catch (const PeriodMoved&) {
-            DataConn->RollbackTrans();
-            ReportPeriodMoved();
-            return SaveResult::Failed;
-        } catch (const DbError& e) {
-            DataConn->RollbackTrans();
+            if (ctx.attChanged)
+                saveRows(QStringLiteral("fix_att"), f.card, AttKeys, AttNumbers, f.att);
+            if (ctx.repairChanged)
+                saveRows(QStringLiteral("fix_repair"), f.card, RepairKeys, RepairNumbers, f.repair);
+            if (saved)
+                stamp = CardStamp(f.card);
+        },
+        [&](const DbError& e) {
+            duplicate = e.number() == DbErr::DuplicateKey || e.number() == DbErr::DuplicateKeyJet;
             reportSaveError(e);
-            return e.number() == DbErr::DuplicateKey || e.number() == DbErr::DuplicateKeyJet ? SaveResult::Duplicate
-                                                                                            : SaveResult::Failed;
-        }
-        if ((ctx.attChanged && !saveRows(QStringLiteral("fix_att"), f.card, AttKeys, AttNumbers, f.att))
-            || (ctx.repairChanged
-                && !saveRows(QStringLiteral("fix_repair"), f.card, RepairKeys, RepairNumbers, f.repair))) {
-            DataConn->RollbackTrans();
-            return SaveResult::Failed;
-        }
-        if (saved)
-            stamp = CardStamp(f.card);
-        DataConn->CommitTrans();
-    } catch (const DbError& e) {
-        if (DataConn->TransLevel() > 0)
-            DataConn->RollbackTrans();
-        reportSaveError(e);
-        return SaveResult::Failed;
-    }
+        });
+    if (!Written(result))
+        return duplicate ? SaveResult::Duplicate : SaveResult::Failed;
     if (renumbered) {
         const QStringList failed = RenamePictures(ctx.savedCardNo, f.card);
         if (!failed.isEmpty())
@@ -394,8 +452,12 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
 
 DeleteResult DeleteCardData(const QString& card, const QByteArray& stamp)
 {
-    if (DataConn->Scalar(QStringLiteral("SELECT count(*) FROM BDelBInfo WHERE Card=?"), {card}).toInt() > 0) {
-        MsgBox(QStringLiteral("该固定资产已填入减少单，不能删除！"), vbOKOnly + vbExclamation, Notice);
+    const QString onBill = QStringLiteral("该固定资产已填入减少单，不能删除！");
+    const auto heldByBill = [&] {
+        return found(QStringLiteral("SELECT 1 FROM BDelBInfo WHERE Card=? LIMIT 1"), {card});
+    };
+    if (heldByBill()) {
+        MsgBox(onBill, vbOKOnly + vbExclamation, Notice);
         return DeleteResult::Refused;
     }
     if (MsgBox(QStringLiteral("删除") + card + QStringLiteral("将失去此固定资产的所有信息，确认是否删除？"),
@@ -403,23 +465,33 @@ DeleteResult DeleteCardData(const QString& card, const QByteArray& stamp)
         return DeleteResult::Cancelled;
     static const QStringList tables = {"fix_att", "fix_repair", "fix_change", "fix_card", "BAddBCard",
                                        "BConsCard", "BSelfCard", "fix_work"};
-    try {
-        DataConn->BeginTrans();
-        // What another user changed since the form loaded the card is not deleted unseen.
-        if (CardStamp(card) != stamp)
-            throw RecordChangedError();
-        for (const QString& table : tables)
-            DataExecute(QStringLiteral("Delete From %1 Where card=?").arg(table), {card});
-        MarkDeprDue();
-        DataConn->CommitTrans();
-    } catch (const DbError& e) {
-        if (DataConn->TransLevel() > 0)
-            DataConn->RollbackTrans();
-        if (e.number() == DbErr::RecordChanged) {
-            MsgBox(e.description(), vbOKOnly + vbExclamation, Notice);
-            return DeleteResult::Changed;
-        }
-        MsgBox(QStringLiteral("该卡片已经使用，不能删除！"), vbOKOnly + vbExclamation, Notice);
+    const WriteResult result = WriteBooks(
+        [&] {
+            // What another user changed since the form loaded the card is not deleted unseen.
+            if (CardStamp(card) != stamp)
+                throw RecordChangedError();
+            // Asked again here: another workstation may have closed the month or put the card
+            // on a decrease bill while the questions waited.
+            Recordset stored;
+            DataOpenRsVar(stored, QStringLiteral("SELECT fix_state, add_date FROM fix_card WHERE card=?"), {card});
+            QString added = stored.value("add_date").toString();
+            if (stored.value("fix_state").toString() == QLatin1String("0") ? AnyFixClosed() : IsFixClosedAt(added))
+                throw WriteRefusal{QStringLiteral("该固定资产已入帐，不能删除！"), Notice};
+            if (heldByBill())
+                throw WriteRefusal{onBill, Notice};
+            for (const QString& table : tables)
+                DataExecute(QStringLiteral("Delete From %1 Where card=?").arg(table), {card});
+            MarkDeprDue();
+        },
+        [](const DbError&) { MsgBox(QStringLiteral("该卡片已经使用，不能删除！"), vbOKOnly + vbExclamation, Notice); });
+    switch (result) {
+    case WriteResult::Written:
+        break;
+    case WriteResult::Changed:
+        return DeleteResult::Changed;
+    case WriteResult::Refused:
+        return DeleteResult::Refused;
+    default:
         return DeleteResult::Failed;
     }
     // Only once the card is gone for good: a failed delete keeps its pictures.
@@ -475,77 +547,68 @@ std::optional<CheckFailure> CheckDecrease(const QString& card, const QString& de
 
 bool SaveDecData(const QString& card, const QString& decDate, const QString& decWay)
 {
-    try {
-        DataConn->BeginTrans();
-        RequireFilePeriod();
-        // The 'd' row takes the card as stored now, not as the form loaded it: another user may
-        // have changed its value or moved it since.
-        Recordset stored;
-        DataOpenRsVar(stored,
-                      QStringLiteral("SELECT Dept_Id, value, ifnull(dec,0) + ifnull(dec0,0) AS dec_total FROM fix_card "
-                                     "WHERE card=? AND dec_date IS NULL"),
-                      {card});
-        if (stored.Eof())
-            throw RecordChangedError();   // decreased or deleted meanwhile: never two 'd' rows
-        DataExecute(QStringLiteral("UPDATE fix_card SET dec_date=?, dec_type=? WHERE card=?"), {decDate, decWay, card});
-        DataExecute(QStringLiteral("INSERT INTO fix_change (card, a_e_place, chan_date, copyyear, copy_month, add_flag, "
-                                   "dec_total, chan_type, chan_reason, a_chan_info) VALUES (?,?,?,?,?,'d',?,?,?,?)"),
-                    {card, stored.value("Dept_Id"), decDate, CurYear, CurMonth,
-                     Money::fromVariant(stored.value("dec_total")).toVariant(), decWay, decWay,
-                     CStr(Money::fromVariant(stored.value("value")).toDouble())});
-        MarkDeprDue();
-        DataConn->CommitTrans();
-        return true;
-    } catch (const PeriodMoved&) {
-        DataConn->RollbackTrans();
-        ReportPeriodMoved();
-        return false;
-    } catch (const DbError& e) {
-        MsgBox(SaveFault, vbOKOnly + vbExclamation, QString());
-        MsgBox(e.description(), vbOKOnly, QString());
-        if (DataConn->TransLevel() > 0)
-            DataConn->RollbackTrans();
-        return false;
-    }
+    return Written(WriteBooks(
+        [&] {
+            // The 'd' row takes the card as stored now, not as the form loaded it: another user
+            // may have changed its value or moved it since.
+            Recordset stored;
+            DataOpenRsVar(stored,
+                          QStringLiteral("SELECT Dept_Id, value, ifnull(dec,0) + ifnull(dec0,0) AS dec_total "
+                                         "FROM fix_card WHERE card=? AND dec_date IS NULL"),
+                          {card});
+            if (stored.Eof())
+                throw RecordChangedError();   // decreased or deleted meanwhile: never two 'd' rows
+            DataExecute(QStringLiteral("UPDATE fix_card SET dec_date=?, dec_type=? WHERE card=?"),
+                        {decDate, decWay, card});
+            DataExecute(
+                QStringLiteral("INSERT INTO fix_change (card, a_e_place, chan_date, copyyear, copy_month, add_flag, "
+                               "dec_total, chan_type, chan_reason, a_chan_info) VALUES (?,?,?,?,?,'d',?,?,?,?)"),
+                {card, stored.value("Dept_Id"), decDate, CurYear, CurMonth,
+                 Money::fromVariant(stored.value("dec_total")).toVariant(), decWay, decWay,
+                 CStr(Money::fromVariant(stored.value("value")).toDouble())});
+            MarkDeprDue();
+        },
+        [](const DbError& e) {
+            MsgBox(SaveFault, vbOKOnly + vbExclamation, QString());
+            MsgBox(e.description(), vbOKOnly, QString());
+        }));
 }
 
-bool RestoreDecrease(const QString& card)
+QByteArray DecreaseStamp(const QString& card)
 {
-    auto refuse = [](const QString& message, const QString& title = QString()) {
-        MsgBox(message, vbOKOnly + vbExclamation, title);
-        return false;
-    };
-    try {
-        Recordset rs;
-        DataOpenRsVar(rs, QStringLiteral("SELECT * FROM fix_card WHERE card = ?"), {card});
-        if (rs.Eof())
-            return refuse(QStringLiteral("该固定资产卡片不存在！"));
-        if (rs.value("dec_date").isNull())
-            return refuse(QStringLiteral("该固定资产尚未减少，无需恢复！"));
-        QString decDate = rs.value("dec_date").toString();
-        rs.Close();
-        if (DataConn->Scalar(QStringLiteral("SELECT count(*) FROM BDelBInfo AS a LEFT JOIN BDelB AS b ON "
-                                            "a.billcode=b.billcode WHERE b.IsDec<>0 And a.card=?"),
-                             {card}).toInt() > 0)
-            return refuse(QStringLiteral("该固定资产由减少单减少，必须在减少单中恢复！"));
-        if (IsFixClosedAt(decDate))
-            return refuse(QStringLiteral("减少固定资产减少日起所在会计期已结帐，不能恢复！"), Notice);
-        DataConn->BeginTrans();
-        RequireFilePeriod();
-        DataExecute(QStringLiteral("UPDATE fix_card SET dec_date = null,dec_type = null WHERE card = ?"), {card});
-        DataExecute(QStringLiteral("DELETE FROM fix_change WHERE card=? AND add_flag = 'd'"), {card});
-        MarkDeprDue();
-        DataConn->CommitTrans();
-        return true;
-    } catch (const PeriodMoved&) {
-        DataConn->RollbackTrans();
-        ReportPeriodMoved();
-        return false;
-    } catch (const DbError&) {
-        if (DataConn->TransLevel() > 0)
-            DataConn->RollbackTrans();
-        return refuse(QStringLiteral("恢复时出现错误！"));
-    }
+    return DataDigest(QStringLiteral("SELECT sno FROM fix_change WHERE card=? AND add_flag='d' ORDER BY sno"), {card});
+}
+
+bool RestoreDecrease(const QString& card, const QByteArray& shownDecrease)
+{
+    return Written(WriteBooks(
+        [&] {
+            const auto refuse = [](const QString& text, const QString& title = QString()) {
+                throw WriteRefusal{text, title};
+            };
+            Recordset rs;
+            DataOpenRsVar(rs, QStringLiteral("SELECT dec_date FROM fix_card WHERE card = ?"), {card});
+            if (rs.Eof())
+                refuse(QStringLiteral("该固定资产卡片不存在！"));
+            if (rs.value("dec_date").isNull())
+                refuse(QStringLiteral("该固定资产尚未减少，无需恢复！"));
+            QString decDate = rs.value("dec_date").toString();
+            rs.Close();
+            // Restored and decreased again elsewhere since the form showed it: that later
+            // decrease is not this form's to undo.
+            if (DecreaseStamp(card) != shownDecrease)
+                throw RecordChangedError();
+            if (found(QStringLiteral("SELECT 1 FROM BDelBInfo AS a LEFT JOIN BDelB AS b ON a.billcode=b.billcode "
+                                     "WHERE b.IsDec<>0 And a.card=? LIMIT 1"),
+                      {card}))
+                refuse(QStringLiteral("该固定资产由减少单减少，必须在减少单中恢复！"));
+            if (IsFixClosedAt(decDate))
+                refuse(QStringLiteral("减少固定资产减少日起所在会计期已结帐，不能恢复！"), Notice);
+            DataExecute(QStringLiteral("UPDATE fix_card SET dec_date = null,dec_type = null WHERE card = ?"), {card});
+            DataExecute(QStringLiteral("DELETE FROM fix_change WHERE card=? AND add_flag = 'd'"), {card});
+            MarkDeprDue();
+        },
+        [](const DbError&) { MsgBox(QStringLiteral("恢复时出现错误！"), vbOKOnly + vbExclamation, QString()); }));
 }
 
 std::optional<std::pair<QString, QString>> FindCardRow(int position, const QString& mode,

@@ -13,7 +13,8 @@ namespace zcgl {
 // What a stored card holds besides its fields.
 struct CardStatus {
     QString addType, decDate, decType, addDate, fixState;
-    QByteArray stamp;   // the card as loaded, for the guard of its save
+    QByteArray stamp;           // the card as loaded, for the guard of its save
+    QByteArray decreaseStamp;   // its decrease rows as loaded, for the guard of a restore
 };
 
 // The card of that card number into the form; false when no row has it.
@@ -40,7 +41,9 @@ struct SaveContext {
 };
 enum class SaveResult { Saved, Duplicate, Failed };
 // Stores the card, its 'a' row (mode "A"), extra fields and changed grids in one
-// transaction; tells the user what failed. A stored card given a new number carries it
+// transaction; tells the user what failed. A card names only a department, class, usage and
+// way that exist; once a change follows a card's addition, the addition row stays as
+// booked and the save may not change the department or the figures it holds. A stored card given a new number carries it
 // into every row that names the card. A stored card that another user changed since the
 // form loaded it (its stamp differs) is refused with error 3197 and nothing is written.
 // `saved`, when given, takes the stamp of the card as saved, for the next save.
@@ -55,7 +58,8 @@ QStringList RenamePictures(const QString& oldCard, const QString& newCard);
 enum class DeleteResult { Deleted, Cancelled, Refused, Changed, Failed };
 // Asks, then deletes the card with every row that names it in one transaction. A card that
 // changed or went since its stamp (CardStamp) was taken is refused with error 3197's
-// message (Changed), nothing deleted.
+// message (Changed); one whose month another workstation closed meanwhile, or that a
+// decrease bill took up, is refused (Refused). Nothing is deleted then.
 DeleteResult DeleteCardData(const QString& card, const QByteArray& stamp);
 // Where the editor goes after deleting the card of that number: 3 the next card of the
 // state, 2 the previous one, 0 none (a new card).
@@ -67,9 +71,12 @@ std::optional<CheckFailure> CheckDecrease(const QString& card, const QString& de
 // value and depreciation as stored, in one transaction. A card decreased or deleted since
 // the checks is error 3197, nothing written.
 bool SaveDecData(const QString& card, const QString& decDate, const QString& decWay);
-// Undoes a decrease entered on the card; refused while a posted decrease bill holds it or
-// its month is closed. True when restored.
-bool RestoreDecrease(const QString& card);
+// The card's decrease rows as they stand, as the guard of a restore compares them.
+QByteArray DecreaseStamp(const QString& card);
+// Undoes the decrease the form showed (shownDecrease, from DecreaseStamp); refused while a
+// posted decrease bill holds it or its month is closed, and as changed by another user
+// (3197) when the decrease stored is no longer that one. True when restored.
+bool RestoreDecrease(const QString& card, const QByteArray& shownDecrease);
 
 // The card (number, card number) that paging finds: position 1 first, 2 previous, 3 next,
 // 4 last, among the mode's cards and within the query condition.

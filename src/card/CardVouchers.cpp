@@ -3,11 +3,11 @@
 #include <QHash>
 #include <cmath>
 
+#include "common/BooksWrite.h"
 #include "common/Lookups.h"
 #include "platform/VbConvert.h"
 #include "platform/Dialogs.h"
 #include "shell/DataAccess.h"
-#include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
 
 namespace zcgl {
@@ -16,9 +16,6 @@ namespace {
 
 const QString Notice = QStringLiteral("提示信息");
 const QString NoAccount = QStringLiteral("变动方式没有设置缺省会计科目，请重新设置！");
-
-// A refusal inside the transaction: its message has been shown, the work rolls back.
-struct Refused {};
 
 // Amounts go into the drafts as "0.00" shows them.
 double Cents(double amount) { return std::round(amount * 100.0) / 100.0; }
@@ -70,10 +67,19 @@ bool CardVouchers::readSettings()
 
 bool CardVouchers::MakeCardVouchers()
 {
+    const auto failed = [](const DbError& e) {
+        MsgBox(QStringLiteral("在生成凭证中出现错误 ") + e.description() + u'!', vbExclamation,
+               QStringLiteral("错误提示"));
+    };
     try {
         if (!readSettings())
             return false;
-        InDataTransaction([this] {
+    } catch (const DbError& e) {
+        failed(e);
+        return false;
+    }
+    return Written(WriteBooks(
+        [this] {
             DataExecute(QStringLiteral("delete from vouchs_temp"));
             DataExecute(QStringLiteral("delete from vouch_info_temp"));
             int v_no = NextVoucherNo(fVouchType, CurMonth) - 1;
@@ -83,15 +89,8 @@ bool CardVouchers::MakeCardVouchers()
                 decreases(v_no);
             else
                 valueChanges(v_no);
-        });
-        return true;
-    } catch (const Refused&) {
-        return false;
-    } catch (const DbError& e) {
-        MsgBox(QStringLiteral("在生成凭证中出现错误 ") + e.description() + u'!', vbExclamation,
-               QStringLiteral("错误提示"));
-        return false;
-    }
+        },
+        failed));
 }
 
 void CardVouchers::increases(int& v_no)
@@ -110,8 +109,7 @@ void CardVouchers::increases(int& v_no)
     // first change way lacking its account.
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
         if (rs["acc_id"].toString().isEmpty()) {
-            MsgBox(rs["chan_type"].toString().trimmed() + NoAccount, vbExclamation, Notice);
-            throw Refused{};
+            throw WriteRefusal{rs["chan_type"].toString().trimmed() + NoAccount, Notice};
         }
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         fVouchSno = rs["sno"].toLongLong();
@@ -143,8 +141,7 @@ void CardVouchers::decreases(int& v_no)
                            "on fix_chan_type.acc_id=acc_chart.acc_id where fix_chan_type.chan_type=?"),
             {chanType});
         if (way.isNull()) {
-            MsgBox(chanType.trimmed() + NoAccount, vbExclamation, Notice);
-            throw Refused{};
+            throw WriteRefusal{chanType.trimmed() + NoAccount, Notice};
         }
         fVouchSno = rs["sno"].toLongLong();
         WriteVoucherHead(++v_no);

@@ -92,6 +92,7 @@ public:
     QString fQueryWhere;
     QString fOldCard;
     QByteArray fLoadedStamp;   // the card on show as loaded or last saved
+    QByteArray fLoadedDecrease;   // its decrease rows as loaded, for a restore
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -257,6 +257,7 @@ void frmKVEL::m_Add_Click()
     fCardCode = TxtCardCode->text();
     fOldCard.clear();
     fLoadedStamp.clear();
+    fLoadedDecrease.clear();
     setText(TxtOperator, CurUserName);
     SetFormReadOnly(false);
     TxtBfDate->setEnabled(false);
@@ -269,7 +270,7 @@ void frmKVEL::m_hf_Click()
 {
     if (!actions_.value(QStringLiteral("m_hf"))->isEnabled() || !writeRight())
         return;
-    if (!RestoreDecrease(fCard)) {
+    if (!RestoreDecrease(fCard, fLoadedDecrease)) {
         focusIfEnabled(txtCode1);
         return;
     }

@@ -331,6 +331,7 @@ void frmKVEL::LoadCardForm()
     if (!zcgl::LoadCardForm(fCardCode, f, st))
         return;
     fLoadedStamp = st.stamp;
+    fLoadedDecrease = st.decreaseStamp;
     const bool decrease = fFix_Edit_State == QLatin1String("S");
     f.addType = decrease ? st.decType : st.addType;
     // The decrease date of a card in use starts empty: the user types the real one.

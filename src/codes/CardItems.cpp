@@ -2,9 +2,10 @@
 
 #include <sqlite3.h>
 
+#include "codes/CodeListEditor.h"
+#include "common/BooksWrite.h"
 #include "common/SqlText.h"
 #include "shell/DataAccess.h"
-#include "shell/DataTransaction.h"
 
 namespace zcgl {
 
@@ -59,7 +60,7 @@ void AddCardItem(const QString& code, const QString& name, const QString& type)
             ? QStringLiteral(" TEXT CONSTRAINT %1 CHECK (length(%2) <= 60)").arg(SqlName(QStringLiteral("len_") + code), column)
             : QStringLiteral(" REAL DEFAULT 0");
     // One transaction: SQLite undoes a column added or dropped by a transaction rolled back.
-    InDataTransaction([&] {
+    WriteBooks([&] {
         DataExecute(QStringLiteral("INSERT INTO fix_card_items (card_code, card_name, card_datatype, card_datalen, "
                                    "card_type, card_table) VALUES (?, ?, ?, 60, '1', 'fix_card')"),
                     {code, name, type});
@@ -69,10 +70,10 @@ void AddCardItem(const QString& code, const QString& name, const QString& type)
 
 void DropCardItem(const QString& code)
 {
-    InDataTransaction([&] {
+    WriteBooks([&] {
         DataExecute(QStringLiteral("ALTER TABLE fix_card DROP COLUMN ") + SqlName(code));
         if (DataExecute(QStringLiteral("DELETE FROM fix_card_items WHERE card_code = ?"), {code}) < 1)
-            throw DbError(DbErr::RecordChanged, QStringLiteral("fix_card_items: ") + code);
+            throw WriteRefusal{RecordChangedText, NoticeTitle};
     });
 }
 

@@ -19,8 +19,8 @@ QString CardItemTypeFault(const QString& type);
 // column that reads 0 on every card, existing and later ones. Throws DbError; nothing is
 // left behind then.
 void AddCardItem(const QString& code, const QString& name, const QString& type);
-// Drops the column with its data and the item row; DbErr::RecordChanged when the row is
-// no longer there (the column then stays).
+// Drops the column with its data and the item row, as one write of the books (joining the
+// caller's); refused when the row is no longer there (the column then stays).
 void DropCardItem(const QString& code);
 // Rows renamed (0 when the item is gone).
 int RenameCardItem(const QString& code, const QString& name);

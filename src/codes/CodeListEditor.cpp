@@ -20,6 +20,7 @@
 #include "platform/Twips.h"
 #include "shell/DataAccess.h"
 #include "shell/FormRegistry.h"
+#include "common/BooksWrite.h"
 #include "shell/Help.h"
 #include "shell/LoginState.h"
 #include "shell/Rights.h"
@@ -329,21 +330,19 @@ bool CodeListEditor::SaveCommand()
         cmdSave->setEnabled(false);
         return true;
     }
-    DataConn->BeginTrans();
-    try {
-        if (editState_ == u"a") {
-            insertRow(values);
-        } else {
-            checkUpdate(values, oldKey_);
-            if (updateRow(values, oldKey_) < 1)
-                throw DbError(DbErr::RecordChanged, t.changed);
-        }
-        DataConn->CommitTrans();
-    } catch (const DbError& e) {
-        DataConn->RollbackTrans();
-        showWriteFault(e, true);
+    const WriteResult written = WriteBooks(
+        [&] {
+            if (editState_ == u"a") {
+                insertRow(values);
+            } else {
+                checkUpdate(values, oldKey_);
+                if (updateRow(values, oldKey_) < 1)
+                    throw WriteRefusal{t.changed, t.changedTitle};
+            }
+        },
+        [this](const DbError& e) { showWriteFault(e, true); });
+    if (!Written(written))
         return false;
-    }
     if (editState_ == u"a") {
         dt1->AddRow(values);
         dt1->setCurrentRow(dt1->Rows() - 1);
@@ -402,19 +401,15 @@ void CodeListEditor::Refresh() { LoadList(); }
 
 bool CodeListEditor::deleteInTransaction(const QString& code)
 {
-    DataConn->BeginTrans();
-    try {
-        if (rowInUse(code))
-            throw DbError(DbErr::InUse, texts().inUse);
-        if (deleteRow(code) < 1)
-            throw DbError(DbErr::RecordChanged, RecordChangedText);
-        DataConn->CommitTrans();
-        return true;
-    } catch (const DbError& e) {
-        DataConn->RollbackTrans();
-        showWriteFault(e, false);
-        return false;
-    }
+    const Texts t = texts();
+    return Written(WriteBooks(
+        [&] {
+            if (rowInUse(code))
+                throw WriteRefusal{t.inUse, NoticeTitle};
+            if (deleteRow(code) < 1)
+                throw WriteRefusal{RecordChangedText, t.changedTitle};
+        },
+        [this](const DbError& e) { showWriteFault(e, false); }));
 }
 
 void CodeListEditor::showWriteFault(const DbError& e, bool saving)

@@ -26,6 +26,7 @@
 #include "print/frmBPrint.h"
 #include "shell/DataAccess.h"
 #include "shell/FormRegistry.h"
+#include "common/BooksWrite.h"
 #include "shell/Help.h"
 #include "shell/LoginState.h"
 #include "shell/Rights.h"
@@ -401,16 +402,20 @@ void CodeTreeEditor::Treview_NodeClick(QTreeWidgetItem* node)
 
 bool CodeTreeEditor::CheckIdLen(const QString& code) const { return CodeLevel(TrimBlanks(code), p_.lens) > 0; }
 
-bool CodeTreeEditor::CheckParent(const QString& code)
+bool CodeTreeEditor::ParentStored(const QString& code) const
 {
     if (code.size() == p_.lens[1])
         return true;
     const QString parent = ParentOf(code);
-    if (parent.isEmpty())
-        return true;
+    return parent.isEmpty()
+           || DataConn->Scalar(QStringLiteral("select 1 from %1 where %2=?").arg(p_.table, p_.keyColumn), {parent})
+                  .isValid();
+}
+
+bool CodeTreeEditor::CheckParent(const QString& code)
+{
     try {
-        return DataConn->Scalar(QStringLiteral("select 1 from %1 where %2=?").arg(p_.table, p_.keyColumn), {parent})
-            .isValid();
+        return ParentStored(code);
     } catch (const DbError& e) {
         ShowFallbackError(e.number(), e.description());
         return false;
@@ -422,6 +427,12 @@ void CodeTreeEditor::Refuse(const QString& text, const QString& title, QWidget* 
     MsgBox(text, vbOKOnly + vbExclamation, title);
     if (focus)
         focus->setFocus();
+}
+
+void CodeTreeEditor::RefuseInside(const QString& text, QWidget* focus, const QString& title)
+{
+    refusalFocus_ = focus;
+    throw WriteRefusal{text, title};
 }
 
 bool CodeTreeEditor::CheckLengthAndName(const QString& code)
@@ -469,76 +480,70 @@ void CodeTreeEditor::cmdSave_Click()
     const bool adding = EditState == QLatin1String("a");
     const int row = dt1->CurrentRow();
     const QString oldCode = adding || row < 0 ? QString() : TrimBlanks(dt1->CellText(row, 0));
-    bool hadSubCodes = false;
-
-    DataConn->BeginTrans();
-    try {
-        bool saved = CheckFields(code);
-        if (saved && adding)
-            saved = SaveInsert(code);
-        if (saved && !adding) {
-            if (ParentOf(code) != ParentOf(oldCode)) {
-                Refuse(QStringLiteral("代码不可跨级修改！"), Notice, txtCode);
-                saved = false;
-            } else {
-                hadSubCodes = DataConn->Scalar(QStringLiteral("select sub_id_flag from %1 where %2=?")
-                                                   .arg(p_.table, p_.keyColumn),
-                                               {oldCode})
-                                  .toLongLong() != 0;
-                saved = SaveUpdate(oldCode, code, hadSubCodes);
-            }
-        }
-        if (!saved) {
-            DataConn->RollbackTrans();
+    // Every check that shows a box or asks runs before the write begins; what it read from the
+    // file is read again inside, so no box waits while the write lock is held.
+    if (!CheckFields(code))
+        return;
+    if (adding) {
+        if (!CheckParent(code)) {
+            Refuse(p_.noParentText, Notice, txtCode);
             return;
         }
-        DataConn->CommitTrans();
-    } catch (const DbError& e) {
-        DataConn->RollbackTrans();
-        ShowSaveError(e);
+        if (!BeforeInsert(code))
+            return;
+    } else if (ParentOf(code) != ParentOf(oldCode)) {
+        Refuse(QStringLiteral("代码不可跨级修改！"), Notice, txtCode);
         return;
     }
+    bool hadSubCodes = false;
+    refusalFocus_ = nullptr;
+    const WriteResult result = WriteBooks(
+        [&] {
+            CheckStoredFields(code);
+            if (adding) {
+                SaveInsert(code);
+                return;
+            }
+            hadSubCodes = DataConn->Scalar(QStringLiteral("select sub_id_flag from %1 where %2=?")
+                                               .arg(p_.table, p_.keyColumn),
+                                           {oldCode})
+                              .toLongLong() != 0;
+            SaveUpdate(oldCode, code, hadSubCodes);
+        },
+        [this](const DbError& e) { ShowSaveError(e); });
+    if (result == WriteResult::Refused && refusalFocus_)
+        refusalFocus_->setFocus();
+    if (!Written(result))
+        return;
     if (adding)
         AfterSavedInsert(code);
     else
         AfterSavedUpdate(oldCode, code, hadSubCodes && code != oldCode);
 }
 
-bool CodeTreeEditor::SaveInsert(const QString& code)
+void CodeTreeEditor::SaveInsert(const QString& code)
 {
-    if (!CheckParent(code)) {
-        Refuse(p_.noParentText, Notice, txtCode);
-        return false;
-    }
-    if (!BeforeInsert(code))
-        return false;
+    if (!ParentStored(code))
+        RefuseInside(p_.noParentText, txtCode);
     InsertRow(code);
     const QString parent = ParentOf(code);
     if (!parent.isEmpty()
         && DataExecute(QStringLiteral("update %1 set sub_id_flag=? where %2=?").arg(p_.table, p_.keyColumn),
-                       {p_.flagSet, parent}) < 1) {
-        MsgBox(RowChanged, vbOKOnly + vbExclamation, Notice);
-        return false;
-    }
+                       {p_.flagSet, parent}) < 1)
+        RefuseInside(RowChanged);
     AfterInsert(code);
-    return true;
 }
 
-bool CodeTreeEditor::SaveUpdate(const QString& oldCode, const QString& code, bool hasSubCodes)
+void CodeTreeEditor::SaveUpdate(const QString& oldCode, const QString& code, bool hasSubCodes)
 {
     if (code != oldCode) {
-        if (CodeInUse(p_.kind, oldCode, hasSubCodes)) {
-            Refuse(QStringLiteral("此代码已使用，不能修改！"), Notice, txtCode);
-            return false;
-        }
+        if (CodeInUse(p_.kind, oldCode, hasSubCodes))
+            RefuseInside(QStringLiteral("此代码已使用，不能修改！"), txtCode);
         if (hasSubCodes)
             RecodeDescendants(p_.table, p_.keyColumn, oldCode, code);
     }
-    if (UpdateRow(oldCode, code) < 1) {
-        MsgBox(RowChanged, vbOKOnly + vbExclamation, Notice);
-        return false;
-    }
-    return true;
+    if (UpdateRow(oldCode, code) < 1)
+        RefuseInside(RowChanged);
 }
 
 void CodeTreeEditor::AfterSavedInsert(const QString& code)
@@ -590,7 +595,7 @@ void CodeTreeEditor::m_delete_Click()
     cmdSave->setEnabled(false);
 
     // Why the code cannot go, or "" when it can. Asked before the question and again inside
-    // the transaction, so no lock is held while the user decides.
+    // the write, so no lock is held while the user decides.
     const auto refusal = [this, &code]() -> QString {
         const QVariant flag = DataConn->Scalar(
             QStringLiteral("select ifnull(sub_id_flag, 0) from %1 where %2=?").arg(p_.table, p_.keyColumn), {code});
@@ -613,42 +618,33 @@ void CodeTreeEditor::m_delete_Click()
     }
     if (MsgBox(DeleteQuestion(code), vbOKCancel + vbQuestion, Notice) != vbOK)
         return;
-
-    try {
-        DataConn->BeginTrans();
-    } catch (const DbError& e) {
-        ShowDeleteError(e);
-        return;
-    }
-    try {
-        const auto refuse = [this](const QString& text) {
-            DataConn->RollbackTrans();
-            MsgBox(text, vbOKOnly + vbExclamation, Notice);
-        };
-        if (const QString text = refusal(); !text.isEmpty())
-            return refuse(text);
-        const QString parent = ParentOf(code);
-        if (!parent.isEmpty()) {
-            Params params = PrefixParams(parent);
-            params << parent << code;
-            const bool siblings = DataConn->Scalar(QStringLiteral("select 1 from %1 where %2 and %3 <> ? and %3 <> ? limit 1")
-                                                       .arg(p_.table, PrefixCondition(p_.keyColumn), p_.keyColumn),
-                                                   params)
-                                      .isValid();
-            if (!siblings
-                && DataExecute(QStringLiteral("update %1 set sub_id_flag=0 where %2 =?").arg(p_.table, p_.keyColumn),
-                               {parent}) < 1)
-                return refuse(RowChanged);
-        }
-        if (DataExecute(QStringLiteral("delete from %1 where %2=?").arg(p_.table, p_.keyColumn), {code}) < 1)
-            return refuse(RowChanged);
-        DataConn->CommitTrans();
-    } catch (const DbError& e) {
-        DataConn->RollbackTrans();
-        ShowDeleteError(e);
-        return;
-    }
-    DeleteCurrent(code);
+    const WriteResult result = WriteBooks(
+        [&] {
+            if (const QString text = refusal(); !text.isEmpty())
+                RefuseInside(text);
+            const QString parent = ParentOf(code);
+            if (!parent.isEmpty()) {
+                Params params = PrefixParams(parent);
+                params << parent << code;
+                const bool siblings =
+                    DataConn
+                        ->Scalar(QStringLiteral("select 1 from %1 where %2 and %3 <> ? and %3 <> ? limit 1")
+                                     .arg(p_.table, PrefixCondition(p_.keyColumn), p_.keyColumn),
+                                 params)
+                        .isValid();
+                if (!siblings
+                    && DataExecute(
+                           QStringLiteral("update %1 set sub_id_flag=0 where %2 =?").arg(p_.table, p_.keyColumn),
+                           {parent})
+                           < 1)
+                    RefuseInside(RowChanged);
+            }
+            if (DataExecute(QStringLiteral("delete from %1 where %2=?").arg(p_.table, p_.keyColumn), {code}) < 1)
+                RefuseInside(RowChanged);
+        },
+        [this](const DbError& e) { ShowDeleteError(e); });
+    if (Written(result))
+        DeleteCurrent(code);
 }
 
 void CodeTreeEditor::DeleteCurrent(const QString& code)

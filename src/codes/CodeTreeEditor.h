@@ -126,10 +126,14 @@ protected:
     virtual QStringList RowValues(Recordset& rs) const = 0;
     virtual void FillPanel(Recordset& rs) = 0;
     virtual void ClearDetailPanel() = 0;
-    // The editor's field checks, in its order; false after its message.
+    // The editor's field checks, in its order, before the write begins; false after its message.
     virtual bool CheckFields(const QString& code) = 0;
-    // In state "a" after the parent test: false stops the save (the user said no).
+    // Inside the write: what CheckFields read from the file, read again (RefuseInside).
+    virtual void CheckStoredFields(const QString& /*code*/) {}
+    // In state "a" after the parent test, before the write begins: false stops the save (the
+    // user said no).
     virtual bool BeforeInsert(const QString& /*code*/) { return true; }
+    // Inside the write: after the insert, the rows that go with it.
     virtual void InsertRow(const QString& code) = 0;
     virtual void AfterInsert(const QString& /*code*/) {}
     // Writes the panel into the row of oldCode; the number of rows changed.
@@ -150,6 +154,9 @@ protected:
     bool CheckLengthAndName(const QString& code);
     // A refused check: the message with the warning icon, the focus on the field.
     static void Refuse(const QString& text, const QString& title, QWidget* focus);
+    // A refusal inside the write: shown after the roll back, then the focus on the field.
+    [[noreturn]] void RefuseInside(const QString& text, QWidget* focus = nullptr,
+                                   const QString& title = QStringLiteral("提示信息"));
     // Connects a panel box so that its changes enable Save.
     void WatchChanges(QLineEdit* box);
     QString TrimmedCode() const;
@@ -175,8 +182,9 @@ private:
     void ReadyForNextCode();
     void Form_Activate();
     bool WriteAllowed();
-    bool SaveInsert(const QString& code);
-    bool SaveUpdate(const QString& oldCode, const QString& code, bool hasSubCodes);
+    bool ParentStored(const QString& code) const;
+    void SaveInsert(const QString& code);
+    void SaveUpdate(const QString& oldCode, const QString& code, bool hasSubCodes);
     void AfterSavedInsert(const QString& code);
     void AfterSavedUpdate(const QString& oldCode, const QString& code, bool recoded);
     void DeleteCurrent(const QString& code);
@@ -188,6 +196,7 @@ private:
     QHash<QString, int> rows_;
     int panelRows_ = 0;
     bool loading_ = false;
+    QWidget* refusalFocus_ = nullptr;   // where a refusal inside the write sends the focus
     bool closed_ = false;
 };
 

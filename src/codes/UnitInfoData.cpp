@@ -1,8 +1,9 @@
 #include "codes/UnitInfoData.h"
 
+#include "common/BooksWrite.h"
+
 #include "platform/DbError.h"
 #include "shell/DataAccess.h"
-#include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
 
 namespace zcgl {
@@ -37,7 +38,7 @@ QByteArray UnitStamp(const QString& code)
 QByteArray SaveUnitRecord(const UnitRecord& unit)
 {
     QByteArray saved;
-    InDataTransaction([&] {
+    {
         if (unit.oldCode.isEmpty()) {
             DataExecute(
                 QStringLiteral("INSERT INTO UnitInfo (UnitCode, Unitname, Manager, UnitLevel, IfSelf, IfTraUnit, "
@@ -55,7 +56,7 @@ QByteArray SaveUnitRecord(const UnitRecord& unit)
             CarryUnitIntoStatistics(unit.oldCode, unit.code, unit.name);
         }
         saved = UnitStamp(unit.code);
-    });
+    }
     return saved;
 }
 
@@ -80,11 +81,27 @@ UnitDeleteRefusal CheckUnitDelete(const QString& code)
     return below > 0 ? UnitDeleteRefusal::HasSubordinates : UnitDeleteRefusal::None;
 }
 
-int DeleteUnitRecord(const QString& code)
+QString UnitDeleteRefusalText(UnitDeleteRefusal refusal)
 {
-    int affected = 0;
-    InDataTransaction([&] { affected = DataExecute(QStringLiteral("DELETE FROM UnitInfo WHERE UnitCode = ?"), {code}); });
-    return affected;
+    switch (refusal) {
+    case UnitDeleteRefusal::OwnUnit:
+        return QStringLiteral("本单位不能删除，只能修改！");
+    case UnitDeleteRefusal::HasSubordinates:
+        return QStringLiteral("存在下级单位，不能删除该单位！");
+    case UnitDeleteRefusal::None:
+        break;
+    }
+    return {};
+}
+
+void DeleteUnitRecord(const QString& code, const QByteArray& stamp)
+{
+    // Another user's edit since the list was loaded is not deleted unseen.
+    if (stamp.isEmpty() || UnitStamp(code) != stamp)
+        throw RecordChangedError();
+    if (const QString refusal = UnitDeleteRefusalText(CheckUnitDelete(code)); !refusal.isEmpty())
+        throw WriteRefusal{refusal, QStringLiteral("提示信息")};
+    DataExecute(QStringLiteral("DELETE FROM UnitInfo WHERE UnitCode = ?"), {code});
 }
 
 }  // namespace zcgl

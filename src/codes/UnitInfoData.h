@@ -39,17 +39,20 @@ struct UnitRecord {
 };
 // The unit's row as stored now, every column; empty when no row has the code.
 QByteArray UnitStamp(const QString& code);
-// One transaction: the UnitInfo row and, for a change, the unit's code and name in every
-// row of the statistics tables. A change of a unit whose row changed or went since its
-// stamp was taken is error 3197, nothing written. Answers the stamp of the row as saved; a
-// database error rolls all of it back and passes on.
+// Inside the caller's write of the books: the UnitInfo row and, for a change, the unit's
+// code and name in every row of the statistics tables. A change of a unit whose row changed
+// or went since its stamp was taken is error 3197. Answers the stamp of the row as saved.
 QByteArray SaveUnitRecord(const UnitRecord& unit);
 
 enum class UnitDeleteRefusal { None, OwnUnit, HasSubordinates };
 // The own unit and a unit other units' codes begin with (outside units included) stay.
 UnitDeleteRefusal CheckUnitDelete(const QString& code);
-// Rows deleted; one transaction, a database error rolls back and passes on.
-int DeleteUnitRecord(const QString& code);
+// The message of a refusal; empty for None.
+QString UnitDeleteRefusalText(UnitDeleteRefusal refusal);
+// Inside the caller's write of the books: deletes the unit as the list showed it (stamp,
+// UnitStamp). A unit changed or deleted since is error 3197; one that became the own unit
+// or gained subordinates meanwhile is refused (WriteRefusal).
+void DeleteUnitRecord(const QString& code, const QByteArray& stamp);
 
 // The statistics tables that carry a unit's code and name.
 inline constexpr const char* StatisticsTables[] = {"TjZcQk", "TjZcFlQk", "TjFsDw"};

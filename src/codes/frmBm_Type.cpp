@@ -163,27 +163,42 @@ bool frmBm_Type::CheckFields(const QString& code)
         Refuse(QStringLiteral("预计净残值率应在0到100%之间！"), QString(), txtRatio);
         return false;
     }
-    const QString gb = TrimBlanks(txtGB->text());
-    if (!gb.isEmpty()) {
-        bool hasSubCodes = false;
-        if (GetGbInfo(gb, hasSubCodes).isEmpty()) {
-            Refuse(QStringLiteral("国标代码不存在！"), Notice, txtGB);
-            return false;
-        }
-        if (hasSubCodes) {
-            Refuse(QStringLiteral("国标应为明细代码！"), Notice, txtGB);
-            return false;
-        }
+    if (const QString fault = GbFault(); !fault.isEmpty()) {
+        Refuse(fault, Notice, txtGB);
+        return false;
     }
     return true;
+}
+
+QString frmBm_Type::GbFault() const
+{
+    const QString gb = TrimBlanks(txtGB->text());
+    if (gb.isEmpty())
+        return {};
+    bool hasSubCodes = false;
+    if (GetGbInfo(gb, hasSubCodes).isEmpty())
+        return QStringLiteral("国标代码不存在！");
+    if (hasSubCodes)
+        return QStringLiteral("国标应为明细代码！");
+    return {};
+}
+
+void frmBm_Type::CheckStoredFields(const QString&)
+{
+    if (const QString fault = GbFault(); !fault.isEmpty())
+        RefuseInside(fault, txtGB);
+}
+
+bool frmBm_Type::ParentHasCards(const QString& parent)
+{
+    return DataConn->Scalar(QStringLiteral("select 1 from fix_card where code=? limit 1"), {parent}).isValid();
 }
 
 bool frmBm_Type::BeforeInsert(const QString& code)
 {
     cardsOf_.clear();
     const QString parent = ClassParentCode(code);
-    if (parent.isEmpty()
-        || !DataConn->Scalar(QStringLiteral("select 1 from fix_card where code=? limit 1"), {parent}).isValid())
+    if (parent.isEmpty() || !ParentHasCards(parent))
         return true;
     const QString question = parent + QStringLiteral("分类代码已使用，若增加下级分类代码，") +
                              QStringLiteral("则属于本分类的固定资产卡片全部转到分类代码") + code +
@@ -204,6 +219,11 @@ void frmBm_Type::InsertRow(const QString& code)
 
 void frmBm_Type::AfterInsert(const QString& code)
 {
+    // The question was asked before the write: a card given the parent class since then would
+    // be left on a class that is no longer a leaf.
+    const QString parent = ClassParentCode(code);
+    if (cardsOf_.isEmpty() && !parent.isEmpty() && ParentHasCards(parent))
+        RefuseInside(QStringLiteral("此记录已被修改，请刷新后再执行！"));
     if (!cardsOf_.isEmpty())
         MoveCardsToClass(cardsOf_, code);
 }

@@ -29,6 +29,7 @@ protected:
     void FillPanel(Recordset& rs) override;
     void ClearDetailPanel() override;
     bool CheckFields(const QString& code) override;
+    void CheckStoredFields(const QString& code) override;
     bool BeforeInsert(const QString& code) override;
     void InsertRow(const QString& code) override;
     void AfterInsert(const QString& code) override;
@@ -42,6 +43,8 @@ protected:
 private:
     double Ratio() const;
     QVariant GbValue() const;
+    QString GbFault() const;   // why the national-standard code is refused, or ""
+    static bool ParentHasCards(const QString& parent);
     QString cardsOf_;   // the parent class whose cards move to the class being added
 };
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "codes/CardItems.h"
+#include "common/BooksWrite.h"
 #include "platform/DataTable.h"
 #include "platform/Dialogs.h"
 #include "shell/DataAccess.h"
@@ -90,15 +91,16 @@ bool frmGdSet::SaveCommand()
             return false;
         }
     }
-    try {
-        if (EditState() == u"a")
-            insertRow(v);
-        else if (EditState() == u"m" && updateRow(v, OldKey()) < 1)
-            throw DbError(DbErr::RecordChanged, RecordChangedText);
-    } catch (const DbError& e) {
-        showWriteFault(e, true);
+    const WriteResult written = WriteBooks(
+        [&] {
+            if (EditState() == u"a")
+                insertRow(v);
+            else if (EditState() == u"m" && updateRow(v, OldKey()) < 1)
+                throw WriteRefusal{texts().changed, texts().changedTitle};
+        },
+        [this](const DbError& e) { showWriteFault(e, true); });
+    if (!Written(written))
         return false;
-    }
     if (EditState() == u"a") {
         dt1->AddRow(v);
         dt1->setCurrentRow(dt1->Rows() - 1);
@@ -148,11 +150,12 @@ void frmGdSet::DeleteCommand()
                       vbOKCancel + vbQuestion, QString())
                    != vbOK)
             return;
-        DropCardItem(code);
     } catch (const DbError& e) {
         showWriteFault(e, false);
         return;
     }
+    if (!Written(WriteBooks([&] { DropCardItem(code); }, [this](const DbError& e) { showWriteFault(e, false); })))
+        return;
     dt1->RemoveRow(row);
     cmdSave->setEnabled(false);
     if (dt1->Rows() == 0) {

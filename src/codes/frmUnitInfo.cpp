@@ -17,6 +17,7 @@
 
 #include "codes/GridReport.h"
 #include "codes/UnitInfoData.h"
+#include "common/BooksWrite.h"
 #include "codes/frmUReplace.h"
 #include "common/InputFilters.h"
 #include "platform/DataTable.h"
@@ -480,19 +481,17 @@ void frmUnitInfo::SaveUnit()
                                                  : grid->CellText(row, ColCategory).toInt();
     unit.stamp = editedStamp_;
     QByteArray saved;
-    try {
-        saved = SaveUnitRecord(unit);
-    } catch (const DbError& e) {
-        if (IsDuplicateKey(e)) {
-            MsgBox(QStringLiteral("单位编码已存在。"), vbOKOnly, Prompt);
-            txtUnitCode->setFocus();
-        } else if (e.number() == DbErr::RecordChanged) {
-            MsgBox(e.description(), vbOKOnly + vbExclamation, Prompt);
-        } else {
-            ShowFallbackError(e.number(), e.description());
-        }
+    const WriteResult result = WriteBooks([&] { saved = SaveUnitRecord(unit); },
+                                          [this](const DbError& e) {
+                                              if (IsDuplicateKey(e)) {
+                                                  MsgBox(QStringLiteral("单位编码已存在。"), vbOKOnly, Prompt);
+                                                  txtUnitCode->setFocus();
+                                              } else {
+                                                  ShowFallbackError(e.number(), e.description());
+                                              }
+                                          });
+    if (!Written(result))
         return;
-    }
     stamps_.remove(unit.oldCode);
     stamps_.insert(unit.code, saved);
     if (IsAdding) {
@@ -527,36 +526,34 @@ void frmUnitInfo::DeleteUnit()
         return;
     const QString code = grid->CellText(row, ColCode);
     const QString name = grid->CellText(row, ColName);
-    try {
-        switch (CheckUnitDelete(code)) {
-        case UnitDeleteRefusal::OwnUnit:
-            MsgBox(QStringLiteral("本单位不能删除，只能修改！"), vbOKOnly, Prompt);
-            return;
-        case UnitDeleteRefusal::HasSubordinates:
-            MsgBox(QStringLiteral("存在下级单位，不能删除该单位！"), vbOKOnly, Prompt);
-            return;
-        case UnitDeleteRefusal::None:
-            break;
-        }
-        if (MsgBox(QStringLiteral("确实要删除单位:") + name + QStringLiteral("吗？"), vbYesNo + vbQuestion, Prompt) != vbYes)
-            return;
-        if (DeleteUnitRecord(code) == 1) {
-            removeRow(grid, row);
-            stamps_.remove(code);
-            // The deleted unit's pending changes have nothing left to be saved onto.
-            if (code == editedCode_) {
-                IsDirty = false;
-                editedCode_.clear();
-            }
-        }
-    } catch (const DbError& e) {
+    const auto failed = [](const DbError& e) {
         const QString text = e.number() == DbErr::Locked
                                  ? QStringLiteral("单位已用，不能删除。")
                                  : QStringLiteral("删除单位时发生错误\n错误代码：%1\n错误描述：%2")
                                        .arg(e.number())
                                        .arg(e.description());
         MsgBox(text, vbOKOnly + vbExclamation, QStringLiteral("单位删除"));
+    };
+    try {
+        if (const QString refusal = UnitDeleteRefusalText(CheckUnitDelete(code)); !refusal.isEmpty()) {
+            MsgBox(refusal, vbOKOnly, Prompt);
+            return;
+        }
+    } catch (const DbError& e) {
+        failed(e);
         return;
+    }
+    if (MsgBox(QStringLiteral("确实要删除单位:") + name + QStringLiteral("吗？"), vbYesNo + vbQuestion, Prompt) != vbYes)
+        return;
+    // The unit as this list showed it: another user's edit since then is not deleted unseen.
+    if (!Written(WriteBooks([&] { DeleteUnitRecord(code, stamps_.value(code)); }, failed)))
+        return;
+    removeRow(grid, row);
+    stamps_.remove(code);
+    // The deleted unit's pending changes have nothing left to be saved onto.
+    if (code == editedCode_) {
+        IsDirty = false;
+        editedCode_.clear();
     }
     if (grid->Rows() == 0)
         return;

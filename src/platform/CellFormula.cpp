@@ -1,5 +1,6 @@
 #include "platform/CellFormula.h"
 
+#include <QStringList>
 #include <cmath>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include "bills/BillFixture.h"
 #include "bills/DecBillData.h"
 #include "platform/DbError.h"
+#include <functional>
 
 using namespace zcgl;
 
@@ -30,6 +31,8 @@ protected:
         return {{"D01", way}, {"D02", way}, {"D03", way}};
     }
 
+    static QByteArray shownDecrease() { return ReadDecBillHead("CK200700001")->decreaseStamp; }
+
     static QString written()
     {
         return scalar("SELECT (SELECT count(*) FROM fix_change) || '/' || (SELECT count(*) FROM fix_card WHERE "
@@ -43,7 +46,7 @@ TEST_F(DecBillDataTest, PostingWritesEveryCardItsChangeRowAndTheBillInOneGo)
 {
     exec("INSERT INTO acc_periods (copyyear, copy_month, start_date, end_date) VALUES ('2005', '03', '2005-03-01', "
          "'2005-03-31')");
-    EXPECT_FALSE(PostDecBill("CK200700001", "01", "2005-03-15", ways("出售")));
+    EXPECT_EQ(PostDecBill("CK200700001", "2005-03-15", ways("出售")), WriteResult::Written);
     EXPECT_EQ(scalar("SELECT group_concat(card || ':' || a_e_place || ':' || chan_date || ':' || copyyear || ':' || "
                      "copy_month || ':' || add_flag || ':' || chan_type || ':' || chan_reason || ':' || dec_total || "
                      "':' || CAST(a_chan_info AS REAL), ' ') FROM (SELECT * FROM fix_change ORDER BY sno)")
@@ -86,8 +89,9 @@ TEST_F(DecBillDataTest, APostingThatCannotWriteEveryCardWritesNothing)
         if (*c.setup)
             exec(QString::fromUtf8(c.setup));
         const QString before = written();
-        EXPECT_EQ(PostDecBill("CK200700001", "01", QString::fromUtf8(c.date), c.cards).value_or("posted"),
-                  QString::fromUtf8(c.refusal));
+        dialogs_.answer(vbOK);
+        EXPECT_EQ(PostDecBill("CK200700001", QString::fromUtf8(c.date), c.cards), WriteResult::Refused);
+        EXPECT_EQ(dialogs_.last().text, QString::fromUtf8(c.refusal));
         EXPECT_EQ(written(), before);
         EXPECT_EQ(scalar("SELECT count(*) FROM fix_card WHERE dec_type IS NOT NULL").toInt(), 0);
         if (*c.undo)
@@ -97,11 +101,11 @@ TEST_F(DecBillDataTest, APostingThatCannotWriteEveryCardWritesNothing)
 
 TEST_F(DecBillDataTest, RestoreTakesBackEveryDecreaseRowOfTheBillsCardsOnly)
 {
-    ASSERT_FALSE(PostDecBill("CK200700001", "01", "2007-05-20", ways("出售")));
+    ASSERT_EQ(PostDecBill("CK200700001", "2007-05-20", ways("出售")), WriteResult::Written);
     exec("INSERT INTO fix_change (card, add_flag, chan_type) VALUES ('D01', 'd', '旧'), ('D01', 'a', '购入'), "
          "('D04', 'd', '报废')");
     exec("UPDATE fix_deprlist SET ifdec=0");
-    EXPECT_FALSE(RestoreDecBill("CK200700001"));
+    EXPECT_EQ(RestoreDecBill("CK200700001", shownDecrease()), WriteResult::Written);
     EXPECT_EQ(scalar("SELECT group_concat(card || add_flag) FROM fix_change").toString(), "D01a,D04d");
     EXPECT_EQ(scalar("SELECT count(*) FROM fix_card WHERE dec_date IS NOT NULL OR dec_type IS NOT NULL").toInt(), 0);
     EXPECT_EQ(scalar("SELECT IsDec FROM BDelB").toInt(), 0);
@@ -111,12 +115,59 @@ TEST_F(DecBillDataTest, RestoreTakesBackEveryDecreaseRowOfTheBillsCardsOnly)
 TEST_F(DecBillDataTest, RestoreLeavesCardsWhoseDecreaseMonthIsClosed)
 {
     exec("UPDATE fix_card SET add_date='2007-04-20' WHERE card='D02'");   // a decrease on its addition day passes
-    ASSERT_FALSE(PostDecBill("CK200700001", "01", "2007-04-20", ways("出售")));   // dated apart from the bill
+    ASSERT_EQ(PostDecBill("CK200700001", "2007-04-20", ways("出售")), WriteResult::Written);   // dated apart from the bill
     exec("UPDATE acc_periods SET fix_flag=-1 WHERE copyyear='2007' AND copy_month='04'");
     const QString before = written();
-    EXPECT_EQ(RestoreDecBill("CK200700001").value_or("restored"), "减少固定资产减少日起所在会计期已结帐，不能恢复！");
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(RestoreDecBill("CK200700001", shownDecrease()), WriteResult::Refused);
+    EXPECT_EQ(dialogs_.last().text, "减少固定资产减少日起所在会计期已结帐，不能恢复！");
     EXPECT_EQ(written(), before);
     EXPECT_EQ(scalar("SELECT count(*) FROM fix_card WHERE dec_type IS NOT NULL").toInt(), 3);
+}
+
+// A card moved since the bill was made leaves the books of the department it stands in.
+TEST_F(DecBillDataTest, PostingBooksEachCardUnderItsStoredDepartment)
+{
+    asOtherUser([] { exec("UPDATE fix_card SET Dept_Id='02' WHERE card='D02'"); });
+    ASSERT_EQ(PostDecBill("CK200700001", "2007-05-20", ways("出售")), WriteResult::Written);
+    EXPECT_EQ(scalar("SELECT group_concat(card || ':' || a_e_place, ' ') FROM (SELECT * FROM fix_change ORDER BY sno)")
+                  .toString(),
+              "D01:01 D02:02 D03:01");
+}
+
+// A window that showed the bill posted, while another user restored it and perhaps posted
+// it again, restores nothing: the decreases stored are not the ones it showed.
+TEST_F(DecBillDataTest, ARestoreFromAStaleWindowUndoesNoLaterDecrease)
+{
+    const struct {
+        const char* name;
+        std::function<void()> theirs;
+        const char* decreased;   // the cards' decrease dates after this window's restore
+    } cases[] = {
+        {"restored", [] { ASSERT_EQ(RestoreDecBill("CK200700001", shownDecrease()), WriteResult::Written); }, ""},
+        {"restored and posted again",
+         [] {
+             ASSERT_EQ(RestoreDecBill("CK200700001", shownDecrease()), WriteResult::Written);
+             ASSERT_EQ(PostDecBill("CK200700001", "2007-05-25", ways("出售")), WriteResult::Written);
+         },
+         "2007-05-25,2007-05-25,2007-05-25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("UPDATE fix_card SET dec_date=NULL, dec_type=NULL");
+        exec("DELETE FROM fix_change");
+        exec("UPDATE BDelB SET IsDec=0");
+        ASSERT_EQ(PostDecBill("CK200700001", "2007-05-20", ways("出售")), WriteResult::Written);
+        const QByteArray shown = shownDecrease();
+        asOtherUser(c.theirs);
+        const QString before = written();
+        dialogs_.answer(vbOK);
+        EXPECT_EQ(RestoreDecBill("CK200700001", shown), WriteResult::Changed);
+        EXPECT_EQ(written(), before);
+        EXPECT_EQ(scalar("SELECT ifnull(group_concat(dec_date), '') FROM fix_card WHERE dec_date IS NOT NULL")
+                      .toString(),
+                  c.decreased);
+    }
 }
 
 TEST_F(DecBillDataTest, ThePickerOffersOnlyCardsFreeForADecrease)

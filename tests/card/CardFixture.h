@@ -1,7 +1,11 @@
 #pragma once
+#include <QFile>
+#include <gtest/gtest.h>
+
 #include "card/CardForm.h"
 #include "common/AssetSettings.h"
 #include "common/AccountSetFixture.h"
+#include "shell/DataAccess.h"
 
 namespace zcgl::test {
 
@@ -18,6 +22,17 @@ protected:
         exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('01','办公室'), ('02','财务科')");
         exec("INSERT INTO fix_used (code, used_type) VALUES ('1','在用')");
         exec("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('1','购入','a'), ('2','报废','d')");
+    }
+
+    // The account set put back as the copy `start` holds it, and opened again.
+    void reopenFrom(const QString& start)
+    {
+        DataConn.reset();
+        SharedRs.reset();
+        SharedRs2.reset();
+        QFile::remove(dataFilePath());
+        ASSERT_TRUE(QFile::copy(start, dataFilePath()));
+        OpenDataConnection(dataFilePath());
     }
 
     // A new card as a user fills it in mode "A".

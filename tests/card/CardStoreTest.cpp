@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CardFixture.h"
+#include "common/Periods.h"
 #include "shell/StartUp.h"
 
 namespace zcgl::test {
@@ -230,8 +231,8 @@ TEST_F(CardStoreTest, RenumberCarriesEveryRowAndThePictures)
 
 TEST_F(CardStoreTest, DeleteTakesThePicturesAndANewCardOnTheNumberStartsWithoutAny)
 {
-    exec("INSERT INTO fix_card (card, CardCode, fix_state) VALUES ('0000000001','NO.KPZ07-00001','1'), "
-         "('00000000012','NO.KPZ07-00002','1')");
+    exec("INSERT INTO fix_card (card, CardCode, fix_state, add_date) VALUES "
+         "('0000000001','NO.KPZ07-00001','1','2007-05-10'), ('00000000012','NO.KPZ07-00002','1','2007-05-10')");
     DataFolder = folder();
     CurCopyId = "001";
     const QString pictures = folder() + "/001/" + OwnUnitCode + "/" + OwnUnitCode;
@@ -307,7 +308,7 @@ TEST_F(CardStoreTest, AFormLoadedBeforeAnotherUsersChangeIsRefusedAndWritesNothi
         ctx.stamp = loaded.stamp;
         dialogs_.answer(vbOK);
         EXPECT_EQ(SaveCardData(mine, ctx), SaveResult::Failed);
-        EXPECT_EQ(dialogs_.last().text, "3197已有人修改此记录, 或记录已被删除。在保存固定资产数据时出现错误！");
+        EXPECT_EQ(dialogs_.last().text, "已有人修改此记录, 或记录已被删除。");
         EXPECT_EQ(CardStamp(card), theirs) << "nothing written";
 
         // Reloaded, the save goes through and keeps the other user's change; the stamp it
@@ -327,8 +328,8 @@ TEST_F(CardStoreTest, AFormLoadedBeforeAnotherUsersChangeIsRefusedAndWritesNothi
 
 TEST_F(CardStoreTest, DeleteRemovesEveryRowAndRespectsDecreaseBills)
 {
-    exec("INSERT INTO fix_card (card, CardCode, fix_state) VALUES ('A1','NO.KPZ07-00001','1'), "
-         "('A2','NO.KPZ07-00002','1'), ('A3','NO.KPZ07-00003','1')");
+    exec("INSERT INTO fix_card (card, CardCode, fix_state, add_date) VALUES ('A1','NO.KPZ07-00001','1','2007-05-10'), "
+         "('A2','NO.KPZ07-00002','1','2007-05-10'), ('A3','NO.KPZ07-00003','1','2007-05-10')");
     for (const char* sql : {"INSERT INTO fix_change (card, add_flag) VALUES ('A2','g'), ('A2','e'), ('A2','b')",
                             "INSERT INTO fix_att (card, att_name) VALUES ('A2','x')",
                             "INSERT INTO fix_repair (card, repair_date) VALUES ('A2','2007-05-01')",
@@ -390,11 +391,11 @@ TEST_F(CardStoreTest, DecreaseAndRestore)
     exec("INSERT INTO BDelB (BillCode, IsDec) VALUES ('CK200700001', -1)");
     exec("INSERT INTO BDelBInfo (BillCode, BillNo, Card) VALUES ('CK200700001', 1, 'A1')");
     dialogs_.answer(vbOK);
-    EXPECT_FALSE(RestoreDecrease("A1"));
+    EXPECT_FALSE(RestoreDecrease("A1", DecreaseStamp("A1")));
     EXPECT_EQ(dialogs_.last().text, "该固定资产由减少单减少，必须在减少单中恢复！");
     exec("UPDATE BDelB SET IsDec=0");
     exec("INSERT INTO fix_change (card, add_flag) VALUES ('A1', 'd')");
-    EXPECT_TRUE(RestoreDecrease("A1"));
+    EXPECT_TRUE(RestoreDecrease("A1", DecreaseStamp("A1")));
     EXPECT_EQ(count("SELECT count(*) FROM fix_change WHERE add_flag='d'"), 0);
     EXPECT_TRUE(scalar("SELECT dec_date FROM fix_card").isNull());
 }
@@ -425,7 +426,7 @@ TEST_F(CardStoreTest, ADecreaseTakesTheCardAsStoredWhenItIsWritten)
         if (*c.change)
             asOtherUser([&] { exec(c.change); });
         if (!c.dRows)
-            dialogs_.answer(vbOK).answer(vbOK);
+            dialogs_.answer(vbOK);
         EXPECT_EQ(SaveDecData("A1", "2007-05-20", "报废"), c.dRows != nullptr);
         EXPECT_EQ(scalar("SELECT group_concat(a_e_place || '/' || a_chan_info || '/' || dec_total) FROM fix_change "
                          "WHERE add_flag='d'").toString(),
@@ -453,7 +454,8 @@ TEST_F(CardStoreTest, ADeleteOfACardChangedSinceItWasLoadedIsRefused)
         exec("DELETE FROM fix_card");
         exec("DELETE FROM fix_att");
         exec("DELETE FROM fix_repair");
-        exec("INSERT INTO fix_card (card, CardCode, fix_state, e_name) VALUES ('A1','NO.KPZ07-00001','1','电脑')");
+        exec("INSERT INTO fix_card (card, CardCode, fix_state, e_name, add_date) VALUES "
+             "('A1','NO.KPZ07-00001','1','电脑','2007-05-10')");
         exec("INSERT INTO fix_change (card, add_flag) VALUES ('A1','a')");
         const QByteArray loaded = CardStamp("A1");
         asOtherUser([&] { exec(c.change); });
@@ -468,6 +470,166 @@ TEST_F(CardStoreTest, ADeleteOfACardChangedSinceItWasLoadedIsRefused)
         EXPECT_EQ(DeleteCardData("A1", CardStamp("A1")), DeleteResult::Deleted);
         EXPECT_EQ(count("SELECT count(*) FROM fix_card") + count("SELECT count(*) FROM fix_change"), 0);
     }
+}
+
+// Once a transfer, a value change, a run or a decrease follows the addition, the addition
+// stays as booked and the figures it holds move only by a change.
+TEST_F(CardStoreTest, AnAdditionFollowedByAChangeStaysAsBooked)
+{
+    const struct {
+        const char* change;   // the later change row of the card
+        std::function<void(CardForm&)> edit;
+        const char* refusal;   // empty: saved
+    } cases[] = {
+        {"b", [](CardForm& f) { f.name = "电脑改"; }, ""},
+        {"e", [](CardForm& f) { f.place = "三楼"; }, ""},
+        {"g", [](CardForm& f) { f.name = "电脑改"; }, ""},
+        {"b", [](CardForm& f) { f.dept = "01 办公室"; }, "该固定资产已有变动记录，使用部门只能通过资产变动修改！"},
+        {"e", [](CardForm& f) { f.value0 = "1200.00"; }, "该固定资产已有变动记录，原值只能通过资产变动修改！"},
+        {"e", [](CardForm& f) { f.monthValue = "1200.00"; }, "该固定资产已有变动记录，现值只能通过资产变动修改！"},
+        {"g", [](CardForm& f) { f.dec0 = "10.00"; }, "该固定资产已有变动记录，期初折旧只能通过资产变动修改！"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        const QString card = QString("B%1").arg(++n), cardCode = QString("NO.KPZ07-0001%1").arg(n);
+        ASSERT_EQ(SaveCardData(newCard(card, cardCode), newContext()), SaveResult::Saved);
+        // Moved to 02 by a transfer; the addition was booked under 01 in May.
+        exec("UPDATE fix_card SET Dept_Id='02' WHERE card=?", {card});
+        exec("INSERT INTO fix_change (card, add_flag, copyyear, copy_month) VALUES (?, ?, '2007', '05')",
+             {card, c.change});
+        const auto addition = [&] {
+            return scalar("SELECT a_e_place || '/' || copyyear || copy_month || '/' || a_chan_info || '/' || dec_total "
+                          "|| '/' || count(*) FROM fix_change WHERE card=? AND add_flag='a'",
+                          {card})
+                .toString();
+        };
+        const QString booked = addition();
+        openMonth("2007", "06");
+        CardForm f;
+        CardStatus st;
+        ASSERT_TRUE(LoadCardForm(cardCode, f, st));
+        c.edit(f);
+        SaveContext ctx = storedContext(card);
+        if (*c.refusal)
+            dialogs_.answer(vbOK);
+        EXPECT_EQ(SaveCardData(f, ctx), *c.refusal ? SaveResult::Failed : SaveResult::Saved);
+        if (*c.refusal)
+            EXPECT_EQ(dialogs_.last().text, QString::fromUtf8(c.refusal));
+        EXPECT_EQ(addition(), booked);
+        EXPECT_EQ(scalar("SELECT Dept_Id FROM fix_card WHERE card=?", {card}).toString(), "02");
+        openMonth("2007", "05");
+    }
+}
+
+// A code another workstation deleted since the form listed it is never written to a card.
+TEST_F(CardStoreTest, ACardNamesOnlyCodesThatStillExist)
+{
+    ASSERT_EQ(SaveCardData(newCard(), newContext()), SaveResult::Saved);
+    exec("UPDATE fix_card SET used_type='闲置', add_type='调入' WHERE card='0000000001'");
+    const struct {
+        const char* name;
+        const char* theirs;
+        bool stored;   // the save is of the stored card, else of a new one
+        std::function<void(CardForm&)> mine;
+        const char* refusal;   // empty: saved
+    } cases[] = {
+        {"department deleted", "DELETE FROM dept_info WHERE dept_id='02'", false,
+         [](CardForm& f) { f.dept = "02 财务科"; }, "使用部门02已不存在，请重新选择！"},
+        {"class deleted", "DELETE FROM fix_code WHERE code='01001'", false, [](CardForm&) {},
+         "资产类别01001已不存在，请重新输入！"},
+        {"class given a sub-class", "UPDATE fix_code SET sub_id_flag=-1 WHERE code='01001'", true, [](CardForm&) {},
+         "资产分类代码应为明细代码！"},
+        {"usage deleted", "DELETE FROM fix_used", false, [](CardForm&) {}, "使用情况“在用”已不存在，请重新选择！"},
+        {"way deleted", "DELETE FROM fix_chan_type WHERE add_flag='a'", true,
+         [](CardForm& f) { f.addType = "购入"; }, "资产来源“购入”已不存在，请重新选择！"},
+        {"texts no list holds any more, kept as stored", "", true, [](CardForm& f) { f.name = "改名"; }, ""},
+    };
+    const QString start = dataFilePath() + ".start";
+    ASSERT_TRUE(QFile::copy(dataFilePath(), start));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reopenFrom(start);
+        CardForm f = newCard("0000000002", "NO.KPZ07-00002");
+        SaveContext ctx = newContext();
+        if (c.stored) {
+            CardStatus st;
+            ASSERT_TRUE(LoadCardForm("NO.KPZ07-00001", f, st));
+            ctx = storedContext(f.card);
+        }
+        c.mine(f);
+        if (*c.theirs)
+            asOtherUser([&] { exec(c.theirs); });
+        const QByteArray before = CardStamp(f.card);
+        if (*c.refusal)
+            dialogs_.answer(vbOK);
+        EXPECT_EQ(SaveCardData(f, ctx), *c.refusal ? SaveResult::Failed : SaveResult::Saved);
+        if (*c.refusal) {
+            EXPECT_EQ(dialogs_.last().text, QString::fromUtf8(c.refusal));
+            EXPECT_EQ(CardStamp(f.card), before) << "nothing written";
+        }
+    }
+}
+
+// The window's closed-month check ran before its questions; another workstation closed the
+// month after it.
+TEST_F(CardStoreTest, ADeleteRechecksTheClosedMonthInsideItsWrite)
+{
+    const struct {
+        const char* name;
+        const char* state;
+        const char* theirs;
+        const char* refusal;
+    } cases[] = {
+        {"initial card once a month is closed", "0", "UPDATE acc_periods SET fix_flag=-1 WHERE copy_month='06'",
+         "该固定资产已入帐，不能删除！"},
+        {"its month closed, the file's month not moved yet", "1",
+         "UPDATE acc_periods SET fix_flag=-1 WHERE copy_month='05'", "该固定资产已入帐，不能删除！"},
+        {"closed elsewhere and moved on", "1", "UPDATE copys SET cur_month=6", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openMonth("2007", "05");
+        exec("UPDATE acc_periods SET fix_flag=0");
+        exec("DELETE FROM fix_card");
+        exec("DELETE FROM fix_change");
+        exec("INSERT INTO fix_card (card, CardCode, fix_state, add_date) VALUES ('A1','NO.KPZ07-00001',?,'2007-05-10')",
+             {c.state});
+        exec("INSERT INTO fix_change (card, add_flag) VALUES ('A1','a')");
+        const QByteArray loaded = CardStamp("A1");
+        asOtherUser([&] { exec(c.theirs); });
+        dialogs_.answer(vbOK).answer(vbOK);
+        EXPECT_EQ(DeleteCardData("A1", loaded), c.refusal ? DeleteResult::Refused : DeleteResult::Failed);
+        EXPECT_EQ(dialogs_.last().text,
+                  c.refusal ? QString::fromUtf8(c.refusal) : PeriodMovedText.arg("2007", "06"));
+        EXPECT_EQ(count("SELECT count(*) FROM fix_card") + count("SELECT count(*) FROM fix_change"), 2);
+    }
+}
+
+// A form that showed a decrease another user has since restored and made again undoes
+// nothing: that later decrease is not the one it showed.
+TEST_F(CardStoreTest, ARestoreFromAStaleFormLeavesALaterDecrease)
+{
+    exec("INSERT INTO fix_card (card, CardCode, fix_state, add_date, Dept_Id, dec, dec0, value) VALUES "
+         "('A1','NO.KPZ07-00001','1','2007-05-10','01', 0, 0, 1000)");
+    ASSERT_TRUE(SaveDecData("A1", "2007-05-20", "报废"));
+    CardForm f;
+    CardStatus shown;
+    ASSERT_TRUE(LoadCardForm("NO.KPZ07-00001", f, shown));
+    asOtherUser([] {
+        ASSERT_TRUE(RestoreDecrease("A1", DecreaseStamp("A1")));
+        ASSERT_TRUE(SaveDecData("A1", "2007-05-25", "报废"));
+    });
+    dialogs_.answer(vbOK);
+    EXPECT_FALSE(RestoreDecrease("A1", shown.decreaseStamp));
+    EXPECT_EQ(dialogs_.last().text, "已有人修改此记录, 或记录已被删除。");
+    EXPECT_EQ(scalar("SELECT dec_date || '/' || (SELECT group_concat(chan_date) FROM fix_change WHERE add_flag='d') "
+                     "FROM fix_card").toString(),
+              "2007-05-25/2007-05-25");
+
+    ASSERT_TRUE(LoadCardForm("NO.KPZ07-00001", f, shown));
+    EXPECT_TRUE(RestoreDecrease("A1", shown.decreaseStamp));
+    EXPECT_EQ(count("SELECT count(*) FROM fix_change WHERE add_flag='d'"), 0);
 }
 
 TEST_F(CardStoreTest, PagingByModeAndCondition)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CodeEditorFixture.h"
+#include "WritesWhileAsked.h"
 #include "codes/frmBm_Gb.h"
 #include "platform/Database.h"
 #include "platform/DbError.h"
@@ -182,30 +183,12 @@ TEST_F(CodeTree, DeletingClearsTheParentFlagWithItsLastSubCode)
 }
 
 // While the user decides on a delete, another user can still write: no lock is held.
-class WritesDuringTheQuestion : public test::ScriptedDialogs {
-public:
-    int messageBox(const MsgRecord& box) override
-    {
-        if (box.text.startsWith(QStringLiteral("确定要删除"))) {
-            const auto other = Connection::open(DataConn->path());
-            other->setBusyTimeout(50);
-            try {
-                other->Execute("INSERT INTO fix_gb_code (code, name, sub_id_flag) VALUES ('02', '构筑物', 0)");
-                wrote = true;
-            } catch (const DbError&) {
-            }
-        }
-        return ScriptedDialogs::messageBox(box);
-    }
-    bool wrote = false;
-};
-
 TEST_F(CodeTree, NoLockIsHeldWhileTheDeleteIsAsked)
 {
     exec("INSERT INTO fix_gb_code (code, name, sub_id_flag) VALUES ('01', '房屋', 0)");
     frmBm_Gb w;
     select(w, "01");
-    WritesDuringTheQuestion dialogs;
+    test::WritesWhileAsked dialogs("INSERT INTO fix_gb_code (code, name, sub_id_flag) VALUES ('02', '构筑物', 0)");
     dialogs.answer(vbOK);
     w.m_delete_Click();
     EXPECT_TRUE(dialogs.wrote);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CodeEditorFixture.h"
+#include "WritesWhileAsked.h"
 #include "common/PickerResult.h"
 #include "codes/frmBm_Type.h"
 #include "shell/FormRegistry.h"
@@ -140,6 +141,35 @@ TEST_F(ClassEditor, TheFirstSubClassTakesItsParentsCardsOnce)
     EXPECT_EQ(dialogs_.boxes().size(), 2u) << "the second sub-class asks nothing";
     EXPECT_EQ(cardClasses(), "K1>10101|K2>10101|K3>10101|K4>102");
     EXPECT_EQ(tree(w), "101:1(10101:3 10102:3)");
+}
+
+// No box of the class editor waits inside its write: another workstation can write while
+// a question is open, and the write that follows takes what it wrote into account.
+TEST_F(ClassEditor, QuestionsWaitOutsideTheWriteAndWhatChangedMeanwhileCounts)
+{
+    exec("INSERT INTO fix_code (code, name, dec_method, sub_id_flag) VALUES ('101', '房屋', '平均年限法', 0), "
+         "('102', '车辆', '平均年限法', 0)");
+    exec("INSERT INTO fix_card (card, code) VALUES ('K1', '101')");
+    frmBm_Type w;
+    {
+        test::WritesWhileAsked dialogs("INSERT INTO fix_card (card, code) VALUES ('K2', '101')");
+        typeClass(w, "10101", "楼房");
+        dialogs.answer(vbYes);
+        w.cmdSave_Click();
+        EXPECT_TRUE(dialogs.wrote);
+        EXPECT_EQ(dialogs.levels, "0");
+        EXPECT_EQ(cardClasses(), "K1>10101|K2>10101") << "the card added meanwhile moves too";
+    }
+    {
+        test::WritesWhileAsked dialogs("INSERT INTO fix_card (card, code) VALUES ('K3', '102')");
+        select(w, "102");
+        dialogs.answer(vbOK).answer(vbOK);
+        w.m_delete_Click();
+        EXPECT_TRUE(dialogs.wrote);
+        EXPECT_EQ(dialogs.levels, "00");
+        EXPECT_EQ(dialogs.last().text, "此代码已使用，不能删除！");
+        EXPECT_EQ(classes(), "101:-1|10101:0|102:0");
+    }
 }
 
 TEST_F(ClassEditor, UsedClassesAndDuplicateNamesAreRefused)

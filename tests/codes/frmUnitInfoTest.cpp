@@ -4,6 +4,7 @@
 #include <QTabBar>
 #include <gtest/gtest.h>
 
+#include "WritesWhileAsked.h"
 #include "codes/frmUnitInfo.h"
 #include "common/AccountSetFixture.h"
 #include "platform/DataTable.h"
@@ -310,6 +311,39 @@ TEST_F(UnitInfoWindow, TheOwnUnitAndAUnitWithUnitsBelowItAreNotDeleted)
     EXPECT_EQ(column(w->dtUnit[1], 0), QStringList({"110101"}));
     EXPECT_EQ(w->txtUnitCode->text(), "110101");
     EXPECT_EQ(dialogs_.boxes().size(), 4u);
+}
+
+// Another user writes while the delete is asked: the unit goes only as the list showed it,
+// and what the delete refuses is checked again inside its write.
+TEST_F(UnitInfoWindow, ADeleteFromAStaleListLeavesAnotherUsersEdit)
+{
+    const struct {
+        const char* change;
+        const char* refusal;
+        const char* kept;
+    } cases[] = {
+        {"UPDATE UnitInfo SET Manager='赵六' WHERE UnitCode='110102'", "已有人修改此记录, 或记录已被删除。",
+         "西城区总工会|赵六|0"},
+        {"INSERT INTO UnitInfo (UnitCode, Unitname, UnitLevel, IfOther) VALUES ('110102001', '下级', 0, 1)",
+         "存在下级单位，不能删除该单位！", "西城区总工会||0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        exec("DELETE FROM UnitInfo WHERE UnitCode IN ('110102', '110102001')");
+        exec("INSERT INTO UnitInfo (UnitCode, Unitname, Manager, UnitLevel, IfSelf, IfTraUnit, IfOther, UnitXz) VALUES "
+             "('110102', '西城区总工会', '', 1, 0, -1, 0, 0)");
+        auto w = open();
+        w->SSTab1->setCurrentIndex(1);
+        w->dtUnit[1]->setCurrentRow(1);
+        test::WritesWhileAsked dialogs(c.change);
+        dialogs.answer(vbYes).answer(vbOK);
+        w->DeleteUnit();
+        EXPECT_TRUE(dialogs.wrote);
+        EXPECT_EQ(dialogs.levels, "00");
+        EXPECT_EQ(dialogs.last().text, c.refusal);
+        EXPECT_EQ(unit("110102"), c.kept);
+        EXPECT_EQ(column(w->dtUnit[1], 0), QStringList({"110101", "110102"}));
+    }
 }
 
 TEST_F(UnitInfoWindow, WithoutTheWriteRightNothingIsSaved)

@@ -128,15 +128,6 @@ TEST_F(PeriodAuthority, EveryWriterRefusesAfterAMonthIsReopenedElsewhereAndWrite
     closeElsewhere();
     CurMonth = "12";   // signed in to December
     reopenElsewhere();
-    // What a window does with a refusal its routine passes on.
-    const auto reported = [](const std::function<void()>& write) {
-        try {
-            write();
-            ADD_FAILURE() << "not refused";
-        } catch (const PeriodMoved&) {
-            ReportPeriodMoved();
-        }
-    };
     exec("INSERT INTO fix_change (card, add_flag, chan_type, chan_date, a_chan_info, b_chan_info, a_e_place, copyyear, "
          "copy_month) VALUES ('C2', 'e', '原值调增', '2007-12-03', '100', '1900', '02', '2007', '12')");
     const qint64 raised = scalar("SELECT max(sno) FROM fix_change").toLongLong();
@@ -177,7 +168,7 @@ TEST_F(PeriodAuthority, EveryWriterRefusesAfterAMonthIsReopenedElsewhereAndWrite
              EXPECT_EQ(SaveCardData(f, ctx), SaveResult::Failed);
          }},
         {"decrease", [] { EXPECT_FALSE(SaveDecData("C1", "2007-12-20", "报废")); }},
-        {"restore", [] { EXPECT_FALSE(RestoreDecrease("C3")); }},
+        {"restore", [] { EXPECT_FALSE(RestoreDecrease("C3", DecreaseStamp("C3"))); }},
         {"value increase", [] { EXPECT_FALSE(increase("C1", "2007-12-20", "500").saved); }},
         {"value decrease",
          [] {
@@ -188,8 +179,9 @@ TEST_F(PeriodAuthority, EveryWriterRefusesAfterAMonthIsReopenedElsewhereAndWrite
         {"transfer", [] { EXPECT_FALSE(transfer("C1", "2007-12-20", "05").saved); }},
         {"change delete", [&] { EXPECT_FALSE(DeleteLastChange(ChangeKind::ValueIncrease, "C2", raised, "2007-12-03")); },
          {vbYes, vbOK}},
-        {"bill posting", [&] { reported([] { PostDecBill("JS001", "01", "2007-12-20", {{"C1", "报废"}}); }); }},
-        {"bill restoring", [&] { reported([] { RestoreDecBill("JS002"); }); }},
+        {"bill posting", [] { EXPECT_FALSE(Written(PostDecBill("JS001", "2007-12-20", {{"C1", "报废"}}))); }},
+        {"bill restoring",
+         [] { EXPECT_FALSE(Written(RestoreDecBill("JS002", ReadDecBillHead("JS002")->decreaseStamp))); }},
         {"cards from bills",
          [] {
              const BillRows rows{

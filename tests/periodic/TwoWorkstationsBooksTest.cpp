@@ -73,7 +73,7 @@ TEST_F(TwoWorkstationsBooks, WritesFromAStaleReadUseTheStoredCardOrAreRefusedAnd
         {"a decrease after a transfer", "00000002", [] { ASSERT_TRUE(transfer(entryFor("00000002", "", "05"))); },
          decreased, true, 0, "00000002 b 02>05\n00000002 d 05 1137.5"},
         {"the same decrease twice", "00000002", [] { ASSERT_TRUE(decrease("00000002")); }, decreased, false,
-         2, "00000002 d 02 1137.5"},
+         1, "00000002 d 02 1137.5"},
         {"the same transfer twice", "00000008", [] { ASSERT_TRUE(transfer(entryFor("00000008", "", "05"))); },
          [](const ChangeEntry& read) { return transfer(read); }, false, 0, "00000008 b 08>05"},
     };
