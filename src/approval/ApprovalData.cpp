@@ -2,7 +2,13 @@
 
 #include "platform/Database.h"
 
+#include <QCryptographicHash>
+#include <algorithm>
+#include <QHash>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 #include "shell/DataAccess.h"
 #include "shell/DataTransaction.h"
 
@@ -39,18 +45,104 @@ ApprovalKey keyOf(const QStringList& cells)
     return k;
 }
 
-void insertRow(const QString& table, const QVariantMap& values)
+// Every column of a table in its order, read once a connection: a bill's rows are read
+// and stamped whole.
+QStringList tableColumns(const QString& table)
 {
-    QStringList names;
-    QStringList marks;
-    Params params;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        names << it.key();
-        marks << QStringLiteral("?");
-        params << it.value();
+    struct Known {
+        std::weak_ptr<Connection> conn;
+        QStringList columns;
+    };
+    static QHash<QString, Known> known;
+    Known& k = known[table];
+    if (k.conn.lock() != DataConn || k.columns.isEmpty()) {
+        k.conn = DataConn;
+        k.columns.clear();
+        for (const QStringList& r :
+             DataConn->ColumnTexts(QStringLiteral("select name from pragma_table_info(?)"), {0}, {table}))
+            k.columns << r[0];
     }
-    DataExecute(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(u','), marks.join(u',')),
-                params);
+    return k.columns;
+}
+
+// The stored rows of the table under the key, every column, stepped through once: each
+// row is handed to `take`; returns their digest (each value's kind, length and bytes),
+// empty without rows.
+QByteArray stepRows(const QString& table, const QString& where, const QString& order, const Params& params,
+                    const std::function<void(const RowReader&)>& take)
+{
+    const QStringList columns = tableColumns(table);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    bool any = false;
+    const QString sql = QStringLiteral("select %1 from %2%3%4").arg(columns.join(u','), table, where, order);
+    DataConn->ForEachRow(sql, params, [&](const RowReader& row) {
+        any = true;
+        for (int c = 0; c < columns.size(); ++c) {
+            QByteArrayView bytes;
+            QByteArray number;
+            char kind = 1;
+            if (row.isNull(c)) {
+                kind = 0;
+            } else if (!row.utf8(c, &bytes)) {
+                kind = 2;
+                number = row.text(c).toUtf8();
+                bytes = number;
+            }
+            const qint64 size = bytes.size();
+            hash.addData(QByteArrayView(&kind, 1));
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
+            hash.addData(bytes);
+        }
+        take(row);
+    });
+    return any ? hash.result() : QByteArray();
+}
+
+// Named columns of a table's rows read by stepRows, as text values (Null as a null
+// value), by name.
+class ColumnPicker {
+public:
+    ColumnPicker(const QString& table, const QStringList& names)
+    {
+        const QStringList columns = tableColumns(table);
+        for (const QString& n : names) {
+            int place = -1;
+            for (int c = 0; c < columns.size() && place < 0; ++c)
+                if (columns[c].compare(n, Qt::CaseInsensitive) == 0)
+                    place = c;
+            sorted_.push_back({n, place});
+        }
+        // In the map's order, so that each value is appended at its end.
+        std::sort(sorted_.begin(), sorted_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    QVariantMap values(const RowReader& row) const
+    {
+        QVariantMap out;
+        for (const auto& [name, place] : sorted_) {
+            const QString v = place < 0 ? QString() : row.text(place);
+            out.insert(out.cend(), name, v.isNull() ? QVariant() : QVariant(v));
+        }
+        return out;
+    }
+
+private:
+    std::vector<std::pair<QString, int>> sorted_;
+};
+
+// Rows into the table, one statement prepared for each run of rows with the same columns.
+void insertRows(const QString& table, const QList<QVariantMap>& rows)
+{
+    std::optional<PreparedStatement> insert;
+    QStringList names;
+    for (const QVariantMap& values : rows) {
+        if (!insert || values.keys() != names) {
+            names = values.keys();
+            const QStringList marks(names.size(), QStringLiteral("?"));
+            insert.emplace(DataConn->Prepare(
+                QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(u','), marks.join(u','))));
+        }
+        insert->execute(Params(values.cbegin(), values.cend()));
+    }
 }
 
 }  // namespace
@@ -144,31 +236,23 @@ void MoveApprovalBill(const ApprovalTables& t, ApprovalList& list, QString& curr
 
 ApprovalBill ReadApprovalBill(const ApprovalTables& t, const ApprovalKey& key)
 {
-    // The rows are stepped through once, not kept as recordsets: a bill is read at every step.
+    // Each table's rows are stepped through once: the stamp is the digest of the very rows
+    // shown, so a change before or while they are read makes the save refused, never lost.
     ApprovalBill bill;
-    // Taken first: a change while the rows are read makes the save refused, never lost.
-    bill.stamp = ReadApprovalStamp(t, key);
     Params params;
     const QString where = keyWhere(t, key, params);
-    auto read = [&](const QString& table, const QStringList& columns, const QString& order,
-                    const std::function<void(QVariantMap&&)>& take) {
-        DataConn->ForEachRow(QStringLiteral("select %1 from %2%3%4").arg(columns.join(u','), table, where, order), params,
-                             [&](const RowReader& row) {
-                                 QVariantMap values;
-                                 for (int i = 0; i < columns.size(); ++i) {
-                                     const QString v = row.text(i);
-                                     values.insert(columns[i], v.isNull() ? QVariant() : QVariant(v));
-                                 }
-                                 take(std::move(values));
-                             });
-    };
-    read(t.head, t.headColumns, QString(), [&](QVariantMap&& head) {
-        if (!bill.head)
-            bill.head = std::move(head);
-    });
     QStringList lineColumns = t.unitKeys;
     lineColumns << QStringLiteral("BillCode") << QStringLiteral("BillNo") << t.lineColumns;
-    read(t.lines, lineColumns, QStringLiteral(" order by BillNo"), [&](QVariantMap&& line) { bill.lines << line; });
+    const ColumnPicker head(t.head, t.headColumns);
+    const ColumnPicker line(t.lines, lineColumns);
+    bill.stamp = stepRows(t.head, where, QString(), params, [&](const RowReader& row) {
+        if (!bill.head)
+            bill.head = head.values(row);
+    });
+    const QByteArray lines = stepRows(t.lines, where, QStringLiteral(" order by BillNo"), params,
+                                      [&](const RowReader& row) { bill.lines << line.values(row); });
+    if (!bill.stamp.isEmpty())
+        bill.stamp += lines;
     return bill;
 }
 
@@ -176,10 +260,11 @@ QByteArray ReadApprovalStamp(const ApprovalTables& t, const ApprovalKey& key)
 {
     Params params;
     const QString where = keyWhere(t, key, params);
-    const QByteArray head = DataDigest(QStringLiteral("select * from %1%2").arg(t.head, where), params);
+    const auto skip = [](const RowReader&) {};
+    const QByteArray head = stepRows(t.head, where, QString(), params, skip);
     if (head.isEmpty())
         return head;
-    return head + DataDigest(QStringLiteral("select * from %1%2 order by BillNo").arg(t.lines, where), params);
+    return head + stepRows(t.lines, where, QStringLiteral(" order by BillNo"), params, skip);
 }
 
 void WriteApprovalBill(const ApprovalTables& t, const QVariantMap& head, const QList<QVariantMap>& lines,
@@ -203,9 +288,8 @@ void WriteApprovalBill(const ApprovalTables& t, const QVariantMap& head, const Q
     } else {
         DataExecute(QStringLiteral("delete from %1 where BillCode=?").arg(t.lines), {head.value("BillCode")});
     }
-    insertRow(t.head, row);
-    for (const QVariantMap& line : lines)
-        insertRow(t.lines, line);
+    insertRows(t.head, {row});
+    insertRows(t.lines, lines);
 }
 
 void DeleteApprovalBill(const ApprovalTables& t, const ApprovalKey& key, const QByteArray& read)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <new>
 #include <QStorageInfo>
 
@@ -446,17 +447,20 @@ void ClsSendGet::receive()
                vbYesNo + vbQuestion, kInfo) != vbYes)
         return;
     // Every question is asked before the write lock is taken.
+    QSet<const ExchangeHeadRow*> overwrite;
     for (const ExchangeTable& t : package.tables) {
         if (t.detail.isEmpty())
             continue;
         for (const ExchangeHeadRow& row : t.heads) {
-            if (StoredHeadExists(*DataConn, t, row)
-                && MsgBox(QStringLiteral("接收的单据已存在，是否覆盖？"), vbYesNo, kInfo) != vbYes)
+            if (!StoredHeadExists(*DataConn, t, row))
+                continue;
+            if (MsgBox(QStringLiteral("接收的单据已存在，是否覆盖？"), vbYesNo, kInfo) != vbYes)
                 return;
+            overwrite.insert(&row);
         }
     }
     tranType_ = 1;
-    WriteExchangePackage(*DataConn, package);
+    WriteExchangePackage(*DataConn, package, [&](const ExchangeHeadRow& row) { return overwrite.contains(&row); });
 
     for (auto t = package.tables.crbegin(); t != package.tables.crend(); ++t) {
         if (t->heads.empty())

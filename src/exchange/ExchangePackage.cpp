@@ -1,5 +1,7 @@
 #include "exchange/ExchangePackage.h"
 
+#include <cmath>
+
 #include "platform/Money.h"
 
 namespace zcgl {
@@ -144,11 +146,14 @@ struct Reader {
                                                   .arg(column.name).arg(text.size()).arg(column.maxChars));
             return false;
         }
-        if (column.kind == ExchangeKind::Real && Money::fromText(text).beyondEntry()) {
+        auto v = ExchangeConvert(text, column.kind);
+        // A number read well inside the limit needs no exact reading to tell.
+        constexpr double PlainlyInside = 1e12;
+        const bool inside = v && v->typeId() == QMetaType::Double && std::abs(v->toDouble()) < PlainlyInside;
+        if (column.kind == ExchangeKind::Real && !inside && Money::fromText(text).beyondEntry()) {
             fault = TableRowFault(table, row, AmountTooLargeText(QStringLiteral("列%1的值").arg(column.name)));
             return false;
         }
-        auto v = ExchangeConvert(text, column.kind);
         if (!v) {
             fault = TableRowFault(table, row, QStringLiteral("列%1的值“%2”不能转换").arg(column.name, text));
             return false;

@@ -31,6 +31,11 @@ QString InsertSql(const QString& table, const QStringList& columns)
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(SqlName(table), Columns(columns), marks.join(u','));
 }
 
+QString ExistsSql(const ExchangeTable& t)
+{
+    return QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(SqlName(t.head), KeyWhere(t.keyColumns));
+}
+
 // The statements of one table, prepared once for all its rows.
 struct TableStatements {
     std::optional<PreparedStatement> insert, update, deleteDetails, insertDetail;
@@ -53,14 +58,25 @@ struct TableStatements {
     }
 };
 
-void WriteTable(Connection& conn, const ExchangeTable& t)
+void WriteTable(Connection& conn, const ExchangeTable& t, const std::function<bool(const ExchangeHeadRow&)>& mayOverwrite)
 {
     TableStatements st(conn, t);
+    const QString exists = ExistsSql(t);
+    QSet<QString> written;   // key hashes of the bills this receive wrote
     for (const ExchangeHeadRow& row : t.heads) {
+        // Looked up by its keys alone, so that a new row's values are bound once.
+        const bool stored = st.update && conn.Scalar(exists, row.keyValues).isValid();
+        if (st.deleteDetails) {
+            // A bill stored by another user since the questions were asked is not replaced unasked.
+            if (stored && mayOverwrite && !mayOverwrite(row) && !written.contains(row.keyHash))
+                throw RecordChangedError();
+            written.insert(row.keyHash);
+        }
         if (st.deleteDetails)
             st.deleteDetails->execute(row.keyValues);
-        // A stored row takes the update; none changed means the row is new.
-        if (!st.update || st.update->execute(row.values + row.keyValues) == 0)
+        if (stored)
+            st.update->execute(row.values + row.keyValues);
+        else
             st.insert->execute(row.values);
         if (!st.insertDetail)
             continue;
@@ -143,19 +159,17 @@ bool StoredHeadExists(Connection& conn, const ExchangeTable& table, const Exchan
 {
     if (table.keyColumns.isEmpty())
         return false;
-    return conn.Scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
-                           .arg(SqlName(table.head), KeyWhere(table.keyColumns)),
-                       row.keyValues)
-        .isValid();
+    return conn.Scalar(ExistsSql(table), row.keyValues).isValid();
 }
 
-void WriteExchangePackage(Connection& conn, const ExchangePackage& package)
+void WriteExchangePackage(Connection& conn, const ExchangePackage& package,
+                          const std::function<bool(const ExchangeHeadRow&)>& mayOverwrite)
 {
     conn.BeginTrans();
     try {
         DeleteRelatedRows(conn, package);
         for (const ExchangeTable& t : package.tables)
-            WriteTable(conn, t);
+            WriteTable(conn, t, mayOverwrite);
         conn.CommitTrans();
     } catch (...) {
         conn.RollbackTrans();

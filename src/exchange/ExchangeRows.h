@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "exchange/ExchangePackage.h"
@@ -16,8 +17,11 @@ bool StoredHeadExists(Connection& conn, const ExchangeTable& table, const Exchan
 // Writes every table of a checked package in one transaction: for each head row the stored
 // detail rows under its keys are removed, the row is updated when its keys are stored and
 // inserted otherwise, and the detail rows with its keys are inserted. A database error
-// rolls everything back and is thrown on.
-void WriteExchangePackage(Connection& conn, const ExchangePackage& package);
+// rolls everything back and is thrown on. A head row of a table with detail rows that is
+// stored now, though `mayOverwrite` (when given) says it was not when the user was asked,
+// is error 3197: rolled back, nothing written.
+void WriteExchangePackage(Connection& conn, const ExchangePackage& package,
+                          const std::function<bool(const ExchangeHeadRow&)>& mayOverwrite = {});
 
 // "col= 'value'" for every key column of a head row in head-column order, joined by
 // " and ", the value as received.

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <functional>
+#include <utility>
 
 #include "ExchangeFixture.h"
 #include "common/Fillers.h"
@@ -158,6 +160,39 @@ TEST_F(ReceiveTest, AnOverwriteReplacesTheBillAndItsLinesWhole)
     EXPECT_EQ(scalar("SELECT Attis FROM BBpBfBs").toDouble(), 2.0);
     EXPECT_TRUE(scalar("SELECT Ledger1 FROM BBpBfBs").isNull());  // "NULL" arrives as Null
     EXPECT_EQ(scalar("SELECT group_concat(BillNo) FROM BBpBfBsInfo").toString(), "2,4");
+}
+
+// Runs `meanwhile` once, as another user would, while the first overwrite question waits.
+class ActsWhileAsked : public ScriptedDialogs {
+public:
+    std::function<void()> meanwhile;
+    int messageBox(const MsgRecord& box) override
+    {
+        if (meanwhile && box.text == QStringLiteral("接收的单据已存在，是否覆盖？"))
+            std::exchange(meanwhile, {})();
+        return ScriptedDialogs::messageBox(box);
+    }
+};
+
+TEST_F(ReceiveTest, ABillStoredByAnotherUserAfterTheQuestionsIsNotOverwrittenUnasked)
+{
+    // Bill 2 is new when the questions are asked; bill 1 is stored and asked about.
+    QStringList package = BillPackage();
+    package.replace(package.indexOf("datacount=1"), "datacount=2");
+    package.insert(package.indexOf("RsHd1=11,BFBp200700001,2,NULL,2007-05-01 "), "RsHd1=11,BFBp200700002,3,,");
+    package.replace(package.indexOf("RsHd1=11,BFBp200700001,2,NULL,2007-05-01 "), "RsHd2=11,BFBp200700001,2,NULL,");
+    storeBill();
+    ActsWhileAsked dialogs;
+    dialogs.meanwhile = [] { exec("INSERT INTO BBpBfBs (BpUnit, BillCode, Ledger1) VALUES ('11', 'BFBp200700002', '他人')"); };
+    dialogs.answerFile(craft(package)).answer(vbYes).answer(vbYes).answer(vbOK);
+    ClsSendGet r = receiver();
+    r.inputtbl();
+    ASSERT_EQ(dialogs.boxes().size(), 3u);
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("3197"))) << qPrintable(dialogs.last().text);
+    EXPECT_EQ(scalar("SELECT group_concat(BillCode || Ledger1) FROM BBpBfBs ORDER BY BillCode").toString(),
+              "BFBp200700001旧,BFBp200700002他人");
+    EXPECT_EQ(scalar("SELECT group_concat(AssetName) FROM BBpBfBsInfo").toString(), "旧行");
+    EXPECT_TRUE(r.GetReleWhere().isEmpty());
 }
 
 TEST_F(ReceiveTest, StatisticsTablesAreInsertedOrUpdatedWithoutAQuestion)
