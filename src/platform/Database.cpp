@@ -38,6 +38,9 @@ DbError errorOf(sqlite3* db, int rc, const QString& sql)
     QString functionText;
     if (const int n = numberOfFunctionError(message, functionText))
         return DbError(n, functionText);
+    // An integer sum() past the 64-bit range: an amount that does not fit, as Money says.
+    if (message == QLatin1String("integer overflow"))
+        return DbError(6, QStringLiteral("溢出。"));
     const QString withSql = sql.isEmpty() ? message : message + QStringLiteral("\n") + sql;
     switch (ext & 0xff) {
     case SQLITE_CONSTRAINT:
