@@ -55,6 +55,12 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// An amount (a string literal) in whole ten-thousandths, so SQLite's sum() adds integers
+// exactly: the scaled value rounded below 10^11, its decimal digits above.
+#define PLAIN_UNITS(x)                                                                                              \
+    "CASE WHEN abs(" x ") < 1e11 THEN CAST(round((" x ") * 10000) AS INTEGER) WHEN (" x                            \
+    ") IS NOT NULL THEN CAST(replace(printf('%.4f', " x "), '.', '') AS INTEGER) END"
+
 // Runs statements without values: BEGIN, COMMIT and the like.
 inline void PlainExec(const char* sql) { sqlite3_exec(DataConn->handle(), sql, nullptr, nullptr, nullptr); }
 

@@ -13,7 +13,8 @@
 // the listed changes with their texts in date order and each month's depreciation sum and
 // last date; for the register the opening balance and its changes with their texts and
 // department names in period order. That is the ledgers' own reading, without their rows of
-// cell texts and the grid.
+// cell texts and the grid. Amounts are read and summed as whole ten-thousandths (SQLite's
+// integer sum()), as the ledgers add them.
 //
 // With ZCGL_BENCH_ROWS=<file>, the detail ledgers' rows of every size (all departments, one
 // department, one class) are written to the file, so two builds can be compared.
@@ -104,13 +105,13 @@ QString Text(sqlite3_stmt* stmt, int column)
 
 double PlainGeneral()
 {
-    return PlainSum("SELECT copyyear, copy_month, sum(fix_value), sum(fix_add) + sum(fix_value_add), sum(fix_dec) +"
-                    " sum(fix_value_dec), sum(dec_plan) + sum(dec_add), sum(dec_dec), sum(dec_total) FROM fix_month"
+    return PlainSum("SELECT copyyear, copy_month, sum(" PLAIN_UNITS("fix_value") "), sum(" PLAIN_UNITS("fix_add") ") + sum(" PLAIN_UNITS("fix_value_add") "), sum(" PLAIN_UNITS("fix_dec") ") +"
+                    " sum(" PLAIN_UNITS("fix_value_dec") "), sum(" PLAIN_UNITS("dec_plan") ") + sum(" PLAIN_UNITS("dec_add") "), sum(" PLAIN_UNITS("dec_dec") "), sum(" PLAIN_UNITS("dec_total") ") FROM fix_month"
                     " GROUP BY copyyear, copy_month ORDER BY copyyear, copy_month",
                     {2, 3, 4, 5, 6, 7})
-           + PlainSum("SELECT sum(CASE WHEN a.add_flag = 'a' THEN CAST(a.a_chan_info AS REAL) END),"
-                      " sum(CASE WHEN a.add_flag = 'g' THEN CAST(a.a_chan_info AS REAL) END),"
-                      " sum(CASE WHEN a.add_flag = 'd' THEN a.dec_total END)"
+           + PlainSum("SELECT sum(CASE WHEN a.add_flag = 'a' THEN " PLAIN_UNITS("CAST(a.a_chan_info AS REAL)") " END),"
+                      " sum(CASE WHEN a.add_flag = 'g' THEN " PLAIN_UNITS("CAST(a.a_chan_info AS REAL)") " END),"
+                      " sum(CASE WHEN a.add_flag = 'd' THEN " PLAIN_UNITS("a.dec_total") " END)"
                       " FROM fix_change a JOIN fix_card b ON a.card = b.card"
                       " WHERE a.copyyear = '2011' AND a.copy_month = '12'",
                       {0, 1, 2});
@@ -127,7 +128,7 @@ double PlainDetail(const QByteArray& dept)
                            " - total(ifnull(dec_date, '') <> '' AND dec_date < '2011-01-01') FROM fix_card WHERE 1"
                            + cardDept).constData(),
                           {0})
-                 + PlainSum(("SELECT sum(fix_value), sum(dec_total) FROM fix_month WHERE copyyear = '2011'"
+                 + PlainSum(("SELECT sum(" PLAIN_UNITS("fix_value") "), sum(" PLAIN_UNITS("dec_total") ") FROM fix_month WHERE copyyear = '2011'"
                              " AND copy_month = '01'" + cardDept).constData(),
                             {0, 1});
     if (!all)
@@ -145,8 +146,8 @@ double PlainDetail(const QByteArray& dept)
                                        + "' OR c.b_chan_info = '" + dept + "'))";
     static std::vector<QStringList> listed;
     listed = {};
-    PlainRows(("SELECT c.chan_date, c.card, c.chan_reason, k.e_name, CAST(c.a_chan_info AS REAL), c.dec_total,"
-               " c.value_m, c.dec_m FROM fix_change c JOIN fix_card k ON k.card = c.card"
+    PlainRows(("SELECT c.chan_date, c.card, c.chan_reason, k.e_name, " PLAIN_UNITS("CAST(c.a_chan_info AS REAL)") ", "
+               PLAIN_UNITS("c.dec_total") ", " PLAIN_UNITS("c.value_m") ", " PLAIN_UNITS("c.dec_m") " FROM fix_change c JOIN fix_card k ON k.card = c.card"
                " WHERE c.add_flag IN ('a','A','d','D','e','E','b','B') AND c.copyyear = '2011' AND c.fix_state = 1"
                + which + " ORDER BY c.chan_date, c.card, c.chan_type")
                   .constData(),
@@ -156,7 +157,7 @@ double PlainDetail(const QByteArray& dept)
                       sum += sqlite3_column_double(s, c);
               });
     // Each month's depreciation, dated by its last row, from the depreciation rows' index.
-    PlainRows(("SELECT c.copy_month, max(c.chan_date), total(CAST(c.a_chan_info AS REAL)) FROM fix_change c"
+    PlainRows(("SELECT c.copy_month, max(c.chan_date), sum(" PLAIN_UNITS("CAST(c.a_chan_info AS REAL)") ") FROM fix_change c"
                " WHERE c.add_flag IN ('g','G') AND c.copyyear = '2011' AND c.fix_state = 1"
                + (all ? QByteArray() : " AND c.a_e_place = '" + dept + "'")
                + " AND EXISTS (SELECT 1 FROM fix_card k WHERE k.card = c.card) GROUP BY c.copy_month")
@@ -172,11 +173,11 @@ double PlainRegister()
 {
     QHash<QString, QString> depts;
     PlainRows("SELECT dept_id, dept_name FROM dept_info", [&](sqlite3_stmt* s) { depts.insert(Text(s, 0), Text(s, 1)); });
-    double balance = PlainSum("SELECT sum(fix_value) FROM fix_month WHERE copyyear = '2011' AND copy_month = '01'", {0});
+    double balance = PlainSum("SELECT sum(" PLAIN_UNITS("fix_value") ") FROM fix_month WHERE copyyear = '2011' AND copy_month = '01'", {0});
     static std::vector<QStringList> listed;
     listed = {};
     PlainRows("SELECT c.chan_date, k.code, c.card, k.e_name, c.chan_type, c.a_e_place, c.a_chan_info, c.b_chan_info,"
-              " CAST(c.a_chan_info AS REAL), c.value_m, c.add_flag IN ('b','B')"
+              " " PLAIN_UNITS("CAST(c.a_chan_info AS REAL)") ", " PLAIN_UNITS("c.value_m") ", c.add_flag IN ('b','B')"
               " FROM fix_change c JOIN fix_card k ON k.card = c.card"
               " WHERE c.add_flag IN ('a','A','d','D','e','E','b','B') AND c.copyyear = '2011' AND c.fix_state = 1"
               " ORDER BY c.copyyear, c.copy_month, c.chan_date, c.card, c.sno",

@@ -10,13 +10,20 @@
 //
 // Plain side: bare sqlite3 (prepared statements through the C API) reading, through the
 // schema's best indexes, the rows each table's figures come from and adding them up in a
-// bare loop or grouped statement: for the department summary the month's balances by
-// department and the month's changes by department in one grouped pass each; for the
+// bare loop or grouped statement, every amount as whole ten-thousandths in SQLite's
+// integer sum() as the program adds them: for the department summary the month's balances
+// by department and the month's changes by department in one grouped pass each; for the
 // situation table the classes, the initial cards by class and the movements by class and
 // section through the movements' index, rolled up into the classes above; for the class
 // analysis the month's balances by class and the classes of the first level, as the
-// program reads them; for the age tables the cards in the books and their depreciation
-// rows up to the month through the depreciation rows' covering index.
+// program reads them. Where the program's statement is the fastest form, the plain side
+// steps the same statement: the use-state summary and analysis take the cards' opening
+// values grouped in one statement, each card's value before its first value change since
+// the start from one numbered pass over the value changes (and, for the summary, the
+// depreciation booked since from the depreciation rows' index, and the movements grouped by
+// use state, kind and posting); the age tables take the cards in the books in card order
+// joined to their department and to their depreciation up to the month, summed by card on
+// the depreciation rows' covering index, each card's texts kept as a row.
 #include <QApplication>
 #include <QHash>
 #include <array>
@@ -111,21 +118,21 @@ double PlainGrouped(const char* sql, int columns)
 // changes by department and its transfers by the two departments, each in one grouped pass.
 double PlainSummaryDept(bool open)
 {
-    double sum = PlainSum("SELECT dept_id, total(fix_value), total(fix_add) + total(fix_value_add) + total(fix_dept_in),"
-                          " total(fix_dec) + total(fix_value_dec) + total(fix_dept_out), total(dec_total),"
-                          " total(dec_dept_out) + total(dec_dec), total(dec_plan) + total(dec_add) + total(dec_dept_in)"
+    double sum = PlainSum("SELECT dept_id, sum(" PLAIN_UNITS("fix_value") "), sum(" PLAIN_UNITS("fix_add") ") + sum(" PLAIN_UNITS("fix_value_add") ") + sum(" PLAIN_UNITS("fix_dept_in") "),"
+                          " sum(" PLAIN_UNITS("fix_dec") ") + sum(" PLAIN_UNITS("fix_value_dec") ") + sum(" PLAIN_UNITS("fix_dept_out") "), sum(" PLAIN_UNITS("dec_total") "),"
+                          " sum(" PLAIN_UNITS("dec_dept_out") ") + sum(" PLAIN_UNITS("dec_dec") "), sum(" PLAIN_UNITS("dec_plan") ") + sum(" PLAIN_UNITS("dec_add") ") + sum(" PLAIN_UNITS("dec_dept_in") ")"
                           " FROM fix_month WHERE copyyear = '2011' AND copy_month = '12' GROUP BY dept_id",
                           {1, 2, 3, 4, 5, 6});
     if (open)
-        sum += PlainSum("SELECT a_e_place, total(CASE WHEN add_flag IN ('a','A','e','E') THEN CAST(a_chan_info AS REAL) END),"
-                        " total(CASE WHEN add_flag IN ('d','D') THEN CAST(a_chan_info AS REAL) END),"
-                        " total(CASE WHEN add_flag IN ('d','D') THEN dec_total END),"
-                        " total(CASE WHEN add_flag IN ('g','G') THEN CAST(a_chan_info AS REAL)"
-                        "  WHEN add_flag IN ('a','A') THEN dec_total END)"
+        sum += PlainSum("SELECT a_e_place, sum(CASE WHEN add_flag IN ('a','A','e','E') THEN " PLAIN_UNITS("CAST(a_chan_info AS REAL)") " END),"
+                        " sum(CASE WHEN add_flag IN ('d','D') THEN " PLAIN_UNITS("CAST(a_chan_info AS REAL)") " END),"
+                        " sum(CASE WHEN add_flag IN ('d','D') THEN " PLAIN_UNITS("dec_total") " END),"
+                        " sum(CASE WHEN add_flag IN ('g','G') THEN " PLAIN_UNITS("CAST(a_chan_info AS REAL)")
+                        "  WHEN add_flag IN ('a','A') THEN " PLAIN_UNITS("dec_total") " END)"
                         " FROM fix_change WHERE fix_state = 1 AND add_flag IN ('a','A','d','D','e','E','g','G')"
                         " AND chan_date >= '2011-12-01' AND chan_date <= '2011-12-31' GROUP BY a_e_place",
                         {1, 2, 3, 4})
-               + PlainSum("SELECT a_chan_info, b_chan_info, total(value_m), total(dec_m) FROM fix_change"
+               + PlainSum("SELECT a_chan_info, b_chan_info, sum(" PLAIN_UNITS("value_m") "), sum(" PLAIN_UNITS("dec_m") ") FROM fix_change"
                           " WHERE add_flag IN ('a','A','d','D','e','E','b','B') AND add_flag IN ('b','B')"
                           " AND fix_state = 1 AND chan_date >= '2011-12-01' AND chan_date <= '2011-12-31' GROUP BY 1, 2",
                           {2, 3});
@@ -140,63 +147,75 @@ double PlainSummaryDept(bool open)
 double PlainSummaryClass(const char* month)
 {
     const QByteArray m(month);
-    return PlainGrouped(("SELECT fix_code, fix_value, dec_total FROM fix_month WHERE copyyear = '2011' AND copy_month = '"
+    return PlainGrouped(("SELECT fix_code, " PLAIN_UNITS("fix_value") ", " PLAIN_UNITS("dec_total") " FROM fix_month WHERE copyyear = '2011' AND copy_month = '"
                          + m + "'").constData(),
                         2)
-           + PlainGrouped(("SELECT b.code, CAST(a.a_chan_info AS REAL), a.dec_total FROM fix_change a JOIN fix_card b"
+           + PlainGrouped(("SELECT b.code, " PLAIN_UNITS("CAST(a.a_chan_info AS REAL)") ", " PLAIN_UNITS("a.dec_total") " FROM fix_change a JOIN fix_card b"
                            " ON a.card = b.card WHERE a.copyyear = '2011' AND a.copy_month = '"
                            + m + "'").constData(),
                           2);
 }
 
-// The cards in the books at the start date with their value before the earliest value
-// change since and their depreciation less what was booked since.
-double PlainCardOpenings(const char* start)
+// The cards in the books at the start date (?1): their value before the earliest value
+// change since, from one numbered pass over the value changes' index, as the program
+// found fastest.
+#define IN_BOOKS_AT_START                                                                                           \
+    " FROM fix_card c LEFT JOIN (SELECT card, b FROM (SELECT e.card, ifnull(e.b_chan_info, '') AS b,"                \
+    " row_number() OVER (PARTITION BY e.card ORDER BY e.chan_date, e.sno) AS n FROM fix_change e"                    \
+    " WHERE e.add_flag IN ('a','A','d','D','e','E','b','B') AND e.add_flag IN ('e','E') AND e.chan_date >= ?1)"     \
+    " WHERE n = 1) f ON f.card = c.card"                                                                           \
+    " WHERE c.add_date < ?1 AND (ifnull(c.dec_date, '') = '' OR c.dec_date >= ?1)"
+
+// Steps a statement with its dates, adding up the integer columns from `first` on.
+double PlainUnitSums(const char* sql, int first, const char* start, const char* end = nullptr)
 {
-    const QByteArray s(start);
-    QHash<QByteArray, double> firstValue, booked;
-    PlainRows(("SELECT card, b_chan_info FROM fix_change WHERE add_flag = 'e' AND chan_date >= '" + s
-               + "' ORDER BY card, chan_date, sno").constData(),
-              [&](sqlite3_stmt* st) {
-                  const QByteArray card(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-                  if (!firstValue.contains(card))
-                      firstValue.insert(card, sqlite3_column_double(st, 1));
-              });
-    PlainRows(("SELECT card, CAST(a_chan_info AS REAL) FROM fix_change WHERE add_flag = 'g' AND chan_date >= '" + s + "'")
-                  .constData(),
-              [&](sqlite3_stmt* st) {
-                  booked[QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))] += sqlite3_column_double(st, 1);
-              });
-    double sum = 0;
-    PlainRows(("SELECT card, used_type, value, dec + dec0 FROM fix_card WHERE add_date < '" + s
-               + "' AND (dec_date IS NULL OR dec_date >= '" + s + "')")
-                  .constData(),
-              [&](sqlite3_stmt* st) {
-                  const QByteArray card(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-                  sum += firstValue.value(card, sqlite3_column_double(st, 2)) + sqlite3_column_double(st, 3)
-                         - booked.value(card);
-              });
-    return sum;
+    PlainStatement statement(sql);
+    if (end)
+        statement.bind(start, end);
+    else
+        statement.bind(start);
+    qint64 units = 0;
+    statement.run([&](sqlite3_stmt* st) {
+        for (int c = first; c < sqlite3_column_count(st); ++c)
+            units += sqlite3_column_int64(st, c);
+    });
+    return double(units) / 10000;
 }
 
+// The cards' opening values by use state and class, exactly.
+double PlainCardOpenings(const char* start)
+{
+    return PlainUnitSums("SELECT c.used_type, c.code, sum(" PLAIN_UNITS("CAST(ifnull(f.b, c.value) AS REAL)") ")"
+                         IN_BOOKS_AT_START " GROUP BY c.used_type, c.code",
+                         2, start);
+}
+
+// The use-state summary: the openings by use state with the depreciation booked since taken
+// back card by card from the depreciation rows' index, and the movements by use state, kind
+// and posting in one grouped pass.
 double PlainSummaryUse(const char* start, const char* end)
 {
-    const QByteArray s(start), e(end);
-    return PlainCardOpenings(start)
-           + PlainGrouped(("SELECT b.used_type, CAST(a.a_chan_info AS REAL), a.dec_total FROM fix_change a JOIN fix_card b"
-                           " ON a.card = b.card WHERE a.add_flag IN ('a','d','e','g') AND a.chan_date >= '"
-                           + s + "' AND a.chan_date <= '" + e + "'")
-                              .constData(),
-                          2);
+    return PlainUnitSums("SELECT c.used_type, sum(" PLAIN_UNITS("CAST(ifnull(f.b, c.value) AS REAL)") "), sum("
+                         PLAIN_UNITS("c.dec") " + " PLAIN_UNITS("c.dec0") " - ifnull((SELECT sum("
+                         PLAIN_UNITS("CAST(g.a_chan_info AS REAL)") ") FROM fix_change g WHERE g.card = c.card"
+                         " AND g.add_flag IN ('g','G') AND g.chan_date >= ?1), 0))"
+                         IN_BOOKS_AT_START " GROUP BY c.used_type",
+                         1, start)
+           + PlainUnitSums("SELECT b.used_type, lower(a.add_flag), ifnull(a.chan_type, '') = '原值调增', a.fix_state = 1,"
+                           " sum(" PLAIN_UNITS("CAST(a.a_chan_info AS REAL)") "), sum(" PLAIN_UNITS("a.dec_total") ")"
+                           " FROM fix_change a JOIN fix_card b ON a.card = b.card"
+                           " WHERE a.add_flag IN ('a','A','d','D','e','E','g','G') AND a.chan_date >= ?1"
+                           " AND a.chan_date <= ?2 GROUP BY 1, 2, 3, 4",
+                           4, start, end);
 }
 
 double PlainChangeStatement()
 {
     return PlainSum("SELECT chan_type FROM fix_chan_type WHERE add_flag = 'a' OR add_flag = 'd'", {})
-           + PlainSum("SELECT sum(fix_value), sum(dec_total), sum(dec_plan) FROM fix_month WHERE copyyear = '2011'"
+           + PlainSum("SELECT sum(" PLAIN_UNITS("fix_value") "), sum(" PLAIN_UNITS("dec_total") "), sum(" PLAIN_UNITS("dec_plan") ") FROM fix_month WHERE copyyear = '2011'"
                       " AND copy_month = '12'",
                       {0, 1, 2})
-           + PlainGrouped("SELECT add_flag || chan_type, CAST(a_chan_info AS REAL), dec_total FROM fix_change"
+           + PlainGrouped("SELECT add_flag || chan_type, " PLAIN_UNITS("CAST(a_chan_info AS REAL)") ", " PLAIN_UNITS("dec_total") " FROM fix_change"
                           " WHERE copyyear = '2011' AND copy_month = '12' AND fix_state = 1",
                           2);
 }
@@ -209,31 +228,39 @@ double PlainAnalysisClass()
     PlainRows("SELECT code, name FROM fix_code WHERE length(code) = 3 ORDER BY code", [&](sqlite3_stmt* s) {
         names.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)))});
     });
-    return PlainGrouped("SELECT fix_code, total(fix_value) FROM fix_month WHERE copyyear = '2011' AND copy_month = '12'"
+    return PlainGrouped("SELECT fix_code, sum(" PLAIN_UNITS("fix_value") ") FROM fix_month WHERE copyyear = '2011' AND copy_month = '12'"
                         " GROUP BY fix_code",
                         1)
            + double(names.size());
 }
 
-// The cards in the books with their depreciation up to the month, the depreciation rows
-// read from their covering index (year, then month, as the index can take them).
+// The cards in the books at the month's end in card order with their department's name
+// and their depreciation up to the month, summed by card from the depreciation rows'
+// covering index (year, then month, as the index can take them) and joined in one
+// statement, as the program found fastest; each card's texts kept as a row.
 double PlainAge()
 {
-    QHash<QByteArray, double> depr;
-    PlainRows("SELECT card, CAST(a_chan_info AS REAL) FROM fix_change WHERE add_flag IN ('g','G')"
-              " AND (copyyear < '2011' OR copyyear = '2011' AND copy_month <= '12')",
-              [&](sqlite3_stmt* st) {
-                  depr[QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))] += sqlite3_column_double(st, 1);
-              });
-    double sum = 0;
-    PlainRows("SELECT c.card, c.value, c.dec0, c.year_total, d.dept_name, c.add_date FROM fix_card c JOIN dept_info d"
-              " ON d.dept_id = c.dept_id WHERE (c.dec_date IS NULL OR c.dec_date >= '2011-12-31')"
-              " AND c.add_date < '2011-12-31' ORDER BY c.card",
-              [&](sqlite3_stmt* st) {
-                  sum += sqlite3_column_double(st, 1) - sqlite3_column_double(st, 2)
-                         - depr.value(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
-              });
-    return sum;
+    static std::vector<QStringList> rows;
+    rows = {};
+    PlainStatement statement(
+        "SELECT c.card, c.e_name, c.E_Type, d.dept_name, c.add_date, c.year_total, " PLAIN_UNITS("ifnull(c.value, c.Value0)")
+        ", " PLAIN_UNITS("c.dec0") " + ifnull(g.sumdec, 0), c.work_total, ifnull(c.b_reg_work, 0) + ifnull(c.work_sum, 0)"
+        " FROM fix_card c JOIN dept_info d ON d.dept_id = c.dept_id"
+        " LEFT JOIN (SELECT card, sum(" PLAIN_UNITS("CAST(a_chan_info AS REAL)") ") AS sumdec FROM fix_change"
+        "  WHERE add_flag IN ('g','G') AND (copyyear < ?2 OR copyyear = ?2 AND copy_month <= ?3)"
+        "  GROUP BY card) g ON g.card = c.card"
+        " WHERE (ifnull(c.dec_date, '') = '' OR c.dec_date >= ?1) AND c.add_date < ?1 ORDER BY c.card");
+    qint64 units = 0;
+    double work = 0;
+    statement.bind("2011-12-31", "2011", "12").run([&](sqlite3_stmt* st) {
+        QStringList row;
+        for (int c = 0; c < 5; ++c)
+            row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+        rows.push_back(row);
+        units += sqlite3_column_int64(st, 6) - sqlite3_column_int64(st, 7);
+        work += sqlite3_column_double(st, 5) + sqlite3_column_double(st, 8) - sqlite3_column_double(st, 9);
+    });
+    return double(units) / 10000 + work + double(rows.size());
 }
 
 // The situation table of 2011 for all departments: the classes, the initial cards by class
@@ -242,7 +269,7 @@ double PlainAge()
 double PlainState()
 {
     std::vector<std::pair<QString, std::array<double, 10>>> groups;
-    PlainRows("SELECT code, total(numb), total(value0) FROM fix_card WHERE fix_state = '0' GROUP BY code",
+    PlainRows("SELECT code, total(numb), sum(" PLAIN_UNITS("value0") ") FROM fix_card WHERE fix_state = '0' GROUP BY code",
               [&](sqlite3_stmt* s) {
                   groups.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))),
                                     {sqlite3_column_double(s, 1), sqlite3_column_double(s, 2)}});
@@ -250,15 +277,15 @@ double PlainState()
     PlainRows("SELECT b.code,"
               " total(CASE WHEN a.chan_date < '2011-01-01' AND a.add_flag IN ('a','A') THEN 1"
               "  WHEN a.chan_date < '2011-01-01' AND a.add_flag IN ('d','D') THEN -1 END),"
-              " total(CASE WHEN a.chan_date < '2011-01-01' THEN CAST(a.a_chan_info AS REAL) END),"
+              " sum(CASE WHEN a.chan_date < '2011-01-01' THEN " PLAIN_UNITS("CAST(a.a_chan_info AS REAL)") " END),"
               " total(CASE WHEN a.chan_date >= '2011-01-01' AND a.chan_date <= '2011-12-31' AND a.add_flag IN ('a','A')"
               "  THEN 1 END),"
-              " total(CASE WHEN a.chan_date >= '2011-01-01' AND a.chan_date <= '2011-12-31' THEN"
-              "  CAST(a.a_chan_info AS REAL) END),"
+              " sum(CASE WHEN a.chan_date >= '2011-01-01' AND a.chan_date <= '2011-12-31' THEN"
+              "  " PLAIN_UNITS("CAST(a.a_chan_info AS REAL)") " END),"
               " total(CASE WHEN a.chan_date >= '2011-01-01' AND a.chan_date <= '2011-12-31' AND a.add_flag IN ('d','D')"
               "  THEN 1 END),"
               " total(CASE WHEN a.chan_date <= '2011-12-31' AND a.add_flag IN ('a','A') THEN 1 END),"
-              " total(CASE WHEN a.chan_date <= '2011-12-31' THEN CAST(a.a_chan_info AS REAL) END),"
+              " sum(CASE WHEN a.chan_date <= '2011-12-31' THEN " PLAIN_UNITS("CAST(a.a_chan_info AS REAL)") " END),"
               " total(CASE WHEN a.chan_date <= '2011-12-31' AND a.add_flag IN ('d','D') THEN 1 END)"
               " FROM fix_change a JOIN fix_card b ON a.card = b.card"
               " WHERE a.add_flag IN ('a','A','d','D','e','E','b','B') AND a.add_flag IN ('a','A','d','D','e','E')"
@@ -334,7 +361,7 @@ int main(int argc, char** argv)
         time("analysis_class", [&] { return LoadAnalysisTable({0, "2011", "12", 2, true}).size(); },
              [&] { return PlainAnalysisClass(); });
         time("analysis_dept", [&] { return LoadAnalysisTable({1, "2011", "12", 2, true}).size(); }, [&] {
-            return PlainGrouped("SELECT dept_id || fix_code, fix_value FROM fix_month WHERE copyyear = '2011'"
+            return PlainGrouped("SELECT dept_id || fix_code, " PLAIN_UNITS("fix_value") " FROM fix_month WHERE copyyear = '2011'"
                                 " AND copy_month = '12'",
                                 1);
         });

@@ -18,19 +18,6 @@ constexpr int vbTypeMismatch = 13;
 bool isNull(const QVariant& value) { return !value.isValid() || value.isNull(); }
 bool isMoney(const QVariant& value) { return value.metaType() == QMetaType::fromType<Money>(); }
 
-// Exact, as CStr shows a Currency: "12.5", "-3", "0.0001".
-QString moneyText(Money amount)
-{
-    QString text = amount.toText(4);
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-    }
-    return text;
-}
-
 QString filled(int part, int width)
 {
     const QString digits = QString::number(part);
@@ -69,7 +56,28 @@ QString Format(const QVariant& value, const QString& pattern)
 
 QString Format(Money amount, const QString& pattern)
 {
-    return pattern.isEmpty() ? moneyText(amount) : VbFormat(amount.toDouble(), pattern);
+    return pattern.isEmpty() ? MoneyText(amount) : VbFormat(amount.toDouble(), pattern);
+}
+
+QString MoneyText(Money amount)
+{
+    QString text = amount.toText(4);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}
+
+QString GroupedMoneyText(Money amount)
+{
+    QString text = amount.round2().toText(2);
+    const qsizetype sign = text.startsWith(u'-') ? 1 : 0;
+    for (qsizetype at = text.indexOf(u'.') - 3; at > sign; at -= 3)
+        text.insert(at, u',');
+    return text;
 }
 
 QString ValueText(const QVariant& value)
@@ -77,7 +85,7 @@ QString ValueText(const QVariant& value)
     if (isNull(value))
         return QString();
     if (isMoney(value))
-        return moneyText(value.value<Money>());
+        return MoneyText(value.value<Money>());
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:

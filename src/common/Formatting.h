@@ -18,6 +18,11 @@ QString Format(Money amount, const QString& pattern = QString());
 // digits, amounts without trailing zeros, dates "yyyy-mm-dd".
 QString ValueText(const QVariant& value);
 
+// An amount exactly, as CStr shows a Currency: "12.5", "-3", "0", never an exponent.
+QString MoneyText(Money amount);
+// An amount exactly at two decimals with thousands separators: "1,234,567.50".
+QString GroupedMoneyText(Money amount);
+
 // BASIC's Trim: blanks (" ") off both ends, nothing else.
 QString TrimBlanks(const QString& text);
 

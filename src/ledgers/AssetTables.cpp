@@ -8,7 +8,10 @@
 #include <functional>
 #include <optional>
 
+#include "common/ChangeKinds.h"
 #include "common/CodeLevels.h"
+#include "common/Formatting.h"
+#include "common/MoneySql.h"
 #include "common/Periods.h"
 #include "ledgers/GeneralLedger.h"
 #include "platform/VbConvert.h"
@@ -51,7 +54,7 @@ std::vector<ClassItem> ClassList(int level, bool deepest)
 template <size_t N>
 class PrefixSums {
 public:
-    using Figures = std::array<double, N>;
+    using Figures = std::array<Money, N>;
     PrefixSums() = default;
     // Only prefixes of these lengths (and the whole) are ever looked up: a table that asks
     // only for its classes' codes need not keep every shorter piece of every key.
@@ -118,10 +121,18 @@ MonthDates DatesOf(const QString& year, const QString& month)
 
 // Opening value, value debit, value credit, opening depreciation, depreciation debit and
 // depreciation credit.
-using Six = std::array<double, 6>;
+using Six = std::array<Money, 6>;
 
 // Value debit, value credit, depreciation debit and depreciation credit.
-using Four = std::array<double, 4>;
+using Four = std::array<Money, 4>;
+
+const QString Flag = QStringLiteral("a.add_flag");
+// The kinds that move a month's value or depreciation: all but transfers.
+const QString BookMoves = ChangeKindSql(
+    Flag, {ChangeKind::Addition, ChangeKind::Decrease, ChangeKind::ValueChange, ChangeKind::Depreciation});
+const QString Amount = QStringLiteral("CAST(a.a_chan_info AS REAL)");
+
+bool Is(const QString& flag, ChangeKind kind) { return flag == QLatin1Char(ChangeFlag(kind)); }
 
 // The movements of the change rows that `fromWhere` selects (alias a), by `key`, as the
 // open month counts them: grouped by flag, increase or not and posted or not in SQL, so
@@ -131,43 +142,48 @@ void ForEachMovement(const QString& key, const QString& fromWhere, const Params&
                      const std::function<void(const QString&, const Four&)>& onGroup)
 {
     DataConn->ForEachRow(
-        QStringLiteral("SELECT %1, lower(a.add_flag), ifnull(a.chan_type, '') = '原值调增', a.fix_state = 1,"
-                       " total(CAST(a.a_chan_info AS REAL)), total(a.dec_total) %2 GROUP BY 1, 2, 3, 4")
-            .arg(key, fromWhere),
+        QStringLiteral("SELECT %1, lower(a.add_flag), ifnull(a.chan_type, '') = '原值调增', a.fix_state = 1, %3, %4"
+                       " %2 GROUP BY 1, 2, 3, 4")
+            .arg(key, fromWhere, SumMoneySql(Amount), SumMoneySql(QStringLiteral("a.dec_total"))),
         params, [&](const RowReader& r) {
             const QString flag = r.text(1);
-            const double amount = r.real(4), decTotal = r.real(5);
+            const Money amount = MoneyAt(r, 4), decTotal = MoneyAt(r, 5);
             Four m{};
-            if (flag == QLatin1String("a"))
+            if (Is(flag, ChangeKind::Addition))
                 m[3] += decTotal;
-            if (!postedOnly || r.real(3) != 0) {
-                if (flag == QLatin1String("a"))
+            if (!postedOnly || r.integer(3) != 0) {
+                if (Is(flag, ChangeKind::Addition))
                     m[0] += amount;
-                else if (flag == QLatin1String("e"))
-                    m[r.real(2) != 0 ? 0 : 1] += amount;
-                else if (flag == QLatin1String("d")) {
+                else if (Is(flag, ChangeKind::ValueChange))
+                    m[r.integer(2) != 0 ? 0 : 1] += amount;
+                else if (Is(flag, ChangeKind::Decrease)) {
                     m[1] += amount;
                     m[2] += decTotal;
-                } else if (flag == QLatin1String("g"))
+                } else if (Is(flag, ChangeKind::Depreciation))
                     m[3] += amount;
             }
             onGroup(r.text(0), m);
         });
 }
 
+// The eight figures of a row: the six with the closing value after the value's and the
+// closing depreciation after the depreciation's.
+std::array<Money, 8> SummaryFigures(const Six& s)
+{
+    return {s[0], s[1], s[2], s[0] + s[1] - s[2], s[3], s[4], s[5], s[3] + s[5] - s[4]};
+}
+
 QStringList SummaryRow(const QString& name, const Six& s)
 {
-    const double closeValue = s[0] + s[1] - s[2], closeDepr = s[3] + s[5] - s[4];
-    return {name,          FormatAmount(s[0]), FormatAmount(s[1]), FormatAmount(s[2]), FormatAmount(closeValue),
-            FormatAmount(s[3]), FormatAmount(s[4]), FormatAmount(s[5]), FormatAmount(closeDepr)};
+    QStringList row{name};
+    for (const Money x : SummaryFigures(s))
+        row << FormatAmount(x);
+    return row;
 }
 
 bool AnyNonZero(const Six& s)
 {
-    for (double x : s)
-        if (x != 0)
-            return true;
-    return false;
+    return std::any_of(s.begin(), s.end(), [](Money x) { return !x.isZero(); });
 }
 
 // The four movements into the debit and credit columns of the six figures.
@@ -193,39 +209,46 @@ std::vector<QStringList> SummaryByDept(const QString& year, const QString& month
     const bool open = year == CurYear && month == CurMonth;
     QHash<QString, Six> byDept;
     DataConn->ForEachRow(
-        QStringLiteral("SELECT dept_id, total(fix_value), total(fix_add) + total(fix_value_add) + total(fix_dept_in),"
-                       " total(fix_dec) + total(fix_value_dec) + total(fix_dept_out), total(dec_total),"
-                       " total(dec_dept_out) + total(dec_dec), total(dec_plan) + total(dec_add) + total(dec_dept_in)"
-                       " FROM fix_month WHERE copyyear = ? AND copy_month = ? GROUP BY dept_id"),
+        QStringLiteral("SELECT dept_id, %1, %2, %3, %4, %5, %6"
+                       " FROM fix_month WHERE copyyear = ? AND copy_month = ? GROUP BY dept_id")
+            .arg(SumMoneySql(QStringLiteral("fix_value")),
+                 SumMoneySql({QStringLiteral("fix_add"), QStringLiteral("fix_value_add"), QStringLiteral("fix_dept_in")}),
+                 SumMoneySql({QStringLiteral("fix_dec"), QStringLiteral("fix_value_dec"), QStringLiteral("fix_dept_out")}),
+                 SumMoneySql(QStringLiteral("dec_total")),
+                 SumMoneySql({QStringLiteral("dec_dept_out"), QStringLiteral("dec_dec")}),
+                 SumMoneySql({QStringLiteral("dec_plan"), QStringLiteral("dec_add"), QStringLiteral("dec_dept_in")})),
         {year, month}, [&](const RowReader& r) {
             Six& s = byDept[r.text(0)];
-            s[0] += r.real(1);
-            s[3] += r.real(4);
+            s[0] += MoneyAt(r, 1);
+            s[3] += MoneyAt(r, 4);
             if (!open) {
-                s[1] += r.real(2);
-                s[2] += r.real(3);
-                s[4] += r.real(5);
-                s[5] += r.real(6);
+                s[1] += MoneyAt(r, 2);
+                s[2] += MoneyAt(r, 3);
+                s[4] += MoneyAt(r, 5);
+                s[5] += MoneyAt(r, 6);
             }
         });
     if (open) {
         const Params range{dates.start, dates.end};
         ForEachMovement(QStringLiteral("a.a_e_place"),
-                        QStringLiteral("FROM fix_change a WHERE a.fix_state = 1"
-                                       " AND a.add_flag IN ('a','A','d','D','e','E','g','G')"
-                                       " AND a.chan_date >= ? AND a.chan_date <= ?"),
+                        QStringLiteral("FROM fix_change a WHERE a.fix_state = 1 AND %1"
+                                       " AND a.chan_date >= ? AND a.chan_date <= ?")
+                            .arg(BookMoves),
                         range, false, [&](const QString& dept, const Four& m) { AddMovement(byDept[dept], m); });
         // Transfers: in by the receiving department, out by the giving one, from one pass.
-        DataConn->ForEachRow(QStringLiteral("SELECT a_chan_info, b_chan_info, total(value_m), total(dec_m) FROM fix_change"
-                                            " WHERE fix_state = 1 AND add_flag IN ('b','B')"
-                                            " AND chan_date >= ? AND chan_date <= ? GROUP BY 1, 2"),
+        DataConn->ForEachRow(QStringLiteral("SELECT a_chan_info, b_chan_info, %1, %2 FROM fix_change"
+                                            " WHERE fix_state = 1 AND %3"
+                                            " AND chan_date >= ? AND chan_date <= ? GROUP BY 1, 2")
+                                 .arg(SumMoneySql(QStringLiteral("value_m")), SumMoneySql(QStringLiteral("dec_m")),
+                                      ChangeKindSql(QStringLiteral("add_flag"), ChangeKind::Transfer)),
                              range, [&](const RowReader& r) {
+                                 const Money value = MoneyAt(r, 2), depr = MoneyAt(r, 3);
                                  Six& in = byDept[r.text(0)];
-                                 in[1] += r.real(2);
-                                 in[5] += r.real(3);
+                                 in[1] += value;
+                                 in[5] += depr;
                                  Six& out = byDept[r.text(1)];
-                                 out[2] += r.real(2);
-                                 out[4] += r.real(3);
+                                 out[2] += value;
+                                 out[4] += depr;
                              });
     }
     DataConn->ForEachRow(QStringLiteral("SELECT dept_id, dept_name FROM dept_info ORDER BY dept_id"), {},
@@ -244,10 +267,11 @@ std::vector<QStringList> SummaryByClass(const SummaryChoice& c, Six& totals)
     std::vector<QStringList> rows;
     const std::vector<ClassItem> classes = ClassList(c.level, c.deepest);
     PrefixSums<6> sums;
-    DataConn->ForEachRow(QStringLiteral("SELECT fix_code, total(fix_value), total(dec_total) FROM fix_month"
-                                        " WHERE copyyear = ? AND copy_month = ? GROUP BY fix_code"),
+    DataConn->ForEachRow(QStringLiteral("SELECT fix_code, %1, %2 FROM fix_month"
+                                        " WHERE copyyear = ? AND copy_month = ? GROUP BY fix_code")
+                             .arg(SumMoneySql(QStringLiteral("fix_value")), SumMoneySql(QStringLiteral("dec_total"))),
                          {c.year, c.month},
-                         [&](const RowReader& r) { sums.add(r.text(0), {r.real(1), 0, 0, r.real(2), 0, 0}); });
+                         [&](const RowReader& r) { sums.add(r.text(0), {MoneyAt(r, 1), {}, {}, MoneyAt(r, 2), {}, {}}); });
     // The month's change rows by the card's present class; the depreciation an addition
     // carries in counts whatever the row's state.
     ForEachMovement(QStringLiteral("b.code"),
@@ -272,13 +296,15 @@ std::vector<QStringList> SummaryByClass(const SummaryChoice& c, Six& totals)
 // it, else its present value; and its depreciation then, less what was booked since. The
 // earliest value changes come in one pass over the value changes' index (f), not a look-up
 // per card.
-QString OpeningValueSql() { return QStringLiteral("CAST(ifnull(f.b, c.value) AS REAL)"); }
-const QString kInBooksAtStart = QStringLiteral(
-    " FROM fix_card c LEFT JOIN (SELECT card, b FROM (SELECT e.card, ifnull(e.b_chan_info, '') AS b,"
-    " row_number() OVER (PARTITION BY e.card ORDER BY e.chan_date, e.sno) AS n FROM fix_change e"
-    " WHERE e.add_flag IN ('a','A','d','D','e','E','b','B') AND e.add_flag IN ('e','E') AND e.chan_date >= ?1)"
-    " WHERE n = 1) f ON f.card = c.card"
-    " WHERE c.add_date < ?1 AND (ifnull(c.dec_date, '') = '' OR c.dec_date >= ?1)");
+QString OpeningValueSql() { return SumMoneySql(QStringLiteral("CAST(ifnull(f.b, c.value) AS REAL)")); }
+const QString kInBooksAtStart =
+    QStringLiteral(" FROM fix_card c LEFT JOIN (SELECT card, b FROM (SELECT e.card, ifnull(e.b_chan_info, '') AS b,"
+                   " row_number() OVER (PARTITION BY e.card ORDER BY e.chan_date, e.sno) AS n FROM fix_change e"
+                   " WHERE %1 AND %2 AND e.chan_date >= ?1)"
+                   " WHERE n = 1) f ON f.card = c.card"
+                   " WHERE c.add_date < ?1 AND (ifnull(c.dec_date, '') = '' OR c.dec_date >= ?1)")
+        .arg(ChangeKindSql(QStringLiteral("e.add_flag"), MovementKinds),
+             ChangeKindSql(QStringLiteral("e.add_flag"), ChangeKind::ValueChange));
 
 std::vector<QStringList> SummaryByUse(const QString& year, const QString& month, Six& totals)
 {
@@ -288,57 +314,56 @@ std::vector<QStringList> SummaryByUse(const QString& year, const QString& month,
         return rows;
     QHash<QString, Six> byUse;
     DataConn->ForEachRow(
-        QStringLiteral("SELECT c.used_type, total(%1), total(c.dec + c.dec0 - (SELECT total(CAST(g.a_chan_info AS REAL))"
-                       " FROM fix_change g WHERE g.card = c.card AND g.add_flag IN ('g','G') AND g.chan_date >= ?1))"
+        QStringLiteral("SELECT c.used_type, %1, sum(%3 + %4 - ifnull((SELECT %5"
+                       " FROM fix_change g WHERE g.card = c.card AND %6 AND g.chan_date >= ?1), 0))"
                        "%2 GROUP BY c.used_type")
-            .arg(OpeningValueSql(), kInBooksAtStart),
+            .arg(OpeningValueSql(), kInBooksAtStart, MoneyUnitsSql(QStringLiteral("c.dec")),
+                 MoneyUnitsSql(QStringLiteral("c.dec0")), SumMoneySql(QStringLiteral("CAST(g.a_chan_info AS REAL)")),
+                 ChangeKindSql(QStringLiteral("g.add_flag"), ChangeKind::Depreciation)),
         {dates.start}, [&](const RowReader& r) {
             Six& s = byUse[r.text(0)];
-            s[0] += r.real(1);
-            s[3] += r.real(2);
+            s[0] += MoneyAt(r, 1);
+            s[3] += MoneyAt(r, 2);
         });
     ForEachMovement(QStringLiteral("b.used_type"),
                     QStringLiteral("FROM fix_change a JOIN fix_card b ON a.card = b.card"
-                                   " WHERE a.add_flag IN ('a','A','d','D','e','E','g','G')"
-                                   " AND a.chan_date >= ? AND a.chan_date <= ?"),
+                                   " WHERE %1 AND a.chan_date >= ? AND a.chan_date <= ?")
+                        .arg(BookMoves),
                     {dates.start, dates.end}, false,
                     [&](const QString& use, const Four& m) { AddMovement(byUse[use], m); });
     DataConn->ForEachRow(QStringLiteral("SELECT used_type FROM fix_used ORDER BY code"), {}, [&](const RowReader& r) {
         const Six s = byUse.value(r.text(0));
         AddInto(totals, s);
-        const QStringList row = SummaryRow(r.text(0), s);
-        for (int i = 1; i < row.size(); ++i)
-            if (row[i].toDouble() > 0) {
-                rows.push_back(row);
-                break;
-            }
+        // A figure shown as more than 0.00.
+        const auto figures = SummaryFigures(s);
+        if (std::any_of(figures.begin(), figures.end(), [](Money x) { return x.round2() > Money(); }))
+            rows.push_back(SummaryRow(r.text(0), s));
     });
     return rows;
 }
 
 // ---- analysis ----
 
-QStringList AnalysisRow(const QString& group, const QString& name, double amount, std::optional<double> inGroup,
+QStringList AnalysisRow(const QString& group, const QString& name, Money amount, std::optional<double> inGroup,
                         std::optional<double> inTotal)
 {
     return {group, name, GroupedAmount(amount), inGroup ? GroupedAmount(*inGroup) : QString(),
             inTotal ? GroupedAmount(*inTotal) : QString()};
 }
 
-double Share(double part, double whole) { return whole == 0 ? 0 : 100 * part / whole; }
-
-double Cents(double x) { return DecimalText(x, 2).toDouble(); }
+// A share in percent; only the amounts need be exact.
+double Share(Money part, Money whole) { return whole.isZero() ? 0 : 100 * part.toDouble() / whole.toDouble(); }
 
 // One group's class rows and subtotal; the group's name on the first row, or on every row.
 template <typename ValueOf>
 void AddAnalysisGroup(std::vector<QStringList>& rows, const QString& group, bool nameEveryRow,
-                      const std::vector<ClassItem>& classes, double S, double T, const ValueOf& valueOf,
+                      const std::vector<ClassItem>& classes, Money S, Money T, const ValueOf& valueOf,
                       bool positiveOnly)
 {
     bool first = true;
     for (size_t i = 0; i < classes.size(); ++i) {
-        const std::optional<double> V = valueOf(i);
-        if (!V || (positiveOnly && *V <= 0))
+        const std::optional<Money> V = valueOf(i);
+        if (!V || (positiveOnly && *V <= Money()))
             continue;
         rows.push_back(
             AnalysisRow(first || nameEveryRow ? group : QString(), classes[i].name, *V, Share(*V, S), Share(*V, T)));
@@ -351,28 +376,29 @@ std::vector<QStringList> AnalysisByClass(const AnalysisChoice& c, const std::vec
 {
     std::vector<QStringList> rows;
     PrefixSums<1> sums;
-    DataConn->ForEachRow(QStringLiteral("SELECT fix_code, total(fix_value) FROM fix_month"
-                                        " WHERE copyyear = ? AND copy_month = ? GROUP BY fix_code"),
-                         {c.year, c.month}, [&](const RowReader& r) { sums.add(r.text(0), {r.real(1)}); });
-    const double T = Cents(sums.sum(QString())[0]);
-    if (T == 0)
+    DataConn->ForEachRow(QStringLiteral("SELECT fix_code, %1 FROM fix_month"
+                                        " WHERE copyyear = ? AND copy_month = ? GROUP BY fix_code")
+                             .arg(SumMoneySql(QStringLiteral("fix_value"))),
+                         {c.year, c.month}, [&](const RowReader& r) { sums.add(r.text(0), {MoneyAt(r, 1)}); });
+    const Money T = sums.sum(QString())[0].round2();
+    if (T.isZero())
         return rows;
     const int L1 = LevelLength(1);
     DataConn->ForEachRow(
         QStringLiteral("SELECT code, name FROM fix_code WHERE length(code) = ? ORDER BY code"), {L1},
         [&](const RowReader& r) {
             const QString c1 = r.text(0);
-            const double S = Cents(sums.sum(c1)[0]);
-            if (S == 0)
+            const Money S = sums.sum(c1)[0].round2();
+            if (S.isZero())
                 return;
             // A row of fix_month falls under both codes when one begins the other.
-            AddAnalysisGroup(rows, r.text(1), false, classes, S, T, [&](size_t i) -> std::optional<double> {
+            AddAnalysisGroup(rows, r.text(1), false, classes, S, T, [&](size_t i) -> std::optional<Money> {
                 const QString& code = classes[i].code;
                 const QString longer = code.startsWith(c1) ? code : c1.startsWith(code) ? c1 : QString();
                 if (longer.isEmpty())
                     return std::nullopt;
                 const auto v = sums.under(longer);
-                return v ? std::optional<double>((*v)[0]) : std::nullopt;
+                return v ? std::optional<Money>((*v)[0]) : std::nullopt;
             }, false);
         });
     rows.push_back(AnalysisRow(QString(), QStringLiteral("总计"), T, std::nullopt, std::nullopt));
@@ -384,12 +410,12 @@ std::vector<QStringList> AnalysisByClass(const AnalysisChoice& c, const std::vec
 class GroupClassSums {
 public:
     struct Group {
-        double total = 0;
-        QHash<size_t, double> byClass;
-        std::optional<double> value(size_t classIndex) const
+        Money total;
+        QHash<size_t, Money> byClass;
+        std::optional<Money> value(size_t classIndex) const
         {
             const auto it = byClass.constFind(classIndex);
-            return it == byClass.cend() ? std::nullopt : std::optional<double>(*it);
+            return it == byClass.cend() ? std::nullopt : std::optional<Money>(*it);
         }
     };
 
@@ -398,7 +424,7 @@ public:
         for (size_t i = 0; i < classes.size(); ++i)
             classAt_.insert(classes[i].code, i);
     }
-    void add(const QString& group, const QString& code, double amount)
+    void add(const QString& group, const QString& code, Money amount)
     {
         auto covering = covering_.constFind(code);
         if (covering == covering_.cend()) {
@@ -416,7 +442,7 @@ public:
         for (const size_t i : *covering)
             g.byClass[i] += amount;
     }
-    double total() const { return total_; }
+    Money total() const { return total_; }
     const Group* group(const QString& key) const
     {
         const auto it = groups_.constFind(key);
@@ -428,24 +454,25 @@ private:
     QHash<QString, size_t> classAt_;
     QHash<QString, std::vector<size_t>> covering_;
     QHash<QString, Group> groups_;
-    double total_ = 0;
+    Money total_;
 };
 
 std::vector<QStringList> AnalysisByDept(const AnalysisChoice& c, const std::vector<ClassItem>& classes)
 {
     std::vector<QStringList> rows;
     GroupClassSums sums(classes);
-    DataConn->ForEachRow(QStringLiteral("SELECT dept_id, fix_code, fix_value FROM fix_month"
-                                        " WHERE copyyear = ? AND copy_month = ?"),
+    DataConn->ForEachRow(QStringLiteral("SELECT dept_id, fix_code, %1 FROM fix_month"
+                                        " WHERE copyyear = ? AND copy_month = ?")
+                             .arg(MoneyUnitsSql(QStringLiteral("fix_value"))),
                          {c.year, c.month},
-                         [&](const RowReader& r) { sums.add(r.text(0), r.text(1), r.real(2)); });
-    const double T = sums.total();
-    if (T == 0)
+                         [&](const RowReader& r) { sums.add(r.text(0), r.text(1), MoneyAt(r, 2)); });
+    const Money T = sums.total();
+    if (T.isZero())
         return rows;
     DataConn->ForEachRow(QStringLiteral("SELECT dept_id, dept_name FROM dept_info ORDER BY dept_id"), {},
                          [&](const RowReader& r) {
                              const GroupClassSums::Group* d = sums.group(r.text(0));
-                             if (!d || d->total == 0)
+                             if (!d || d->total.isZero())
                                  return;
                              AddAnalysisGroup(rows, r.text(1), false, classes, d->total, T,
                                               [&](size_t i) { return d->value(i); }, false);
@@ -461,19 +488,19 @@ std::vector<QStringList> AnalysisByUse(const AnalysisChoice& c, const std::vecto
     if (dates.start.isEmpty())
         return rows;
     GroupClassSums sums(classes);
-    DataConn->ForEachRow(QStringLiteral("SELECT c.used_type, c.code, total(%1)%2 GROUP BY c.used_type, c.code")
+    DataConn->ForEachRow(QStringLiteral("SELECT c.used_type, c.code, %1%2 GROUP BY c.used_type, c.code")
                              .arg(OpeningValueSql(), kInBooksAtStart),
-                         {dates.start}, [&](const RowReader& r) { sums.add(r.text(0), r.text(1), r.real(2)); });
-    const double T = sums.total();
-    if (T == 0)
+                         {dates.start}, [&](const RowReader& r) { sums.add(r.text(0), r.text(1), MoneyAt(r, 2)); });
+    const Money T = sums.total();
+    if (T.isZero())
         return rows;
     DataConn->ForEachRow(QStringLiteral("SELECT used_type FROM fix_used ORDER BY code"), {}, [&](const RowReader& r) {
         const QString u = r.text(0);
         const GroupClassSums::Group* g = sums.group(u);
-        if (!g || g->total == 0)
+        if (!g || g->total.isZero())
             return;
         AddAnalysisGroup(rows, u, true, classes, g->total, T,
-                         [&](size_t i) { return std::optional<double>(g->value(i).value_or(0)); }, true);
+                         [&](size_t i) { return std::optional<Money>(g->value(i).value_or(Money())); }, true);
     });
     rows.push_back(AnalysisRow(QString(), QStringLiteral("总计"), T, std::nullopt, std::nullopt));
     return rows;
@@ -483,21 +510,21 @@ std::vector<QStringList> AnalysisByUse(const AnalysisChoice& c, const std::vecto
 
 struct TypeAmount {
     QString name;
-    double amount = 0;
+    Money amount;
 };
 
 // The side's rows below its heading: the types, the value change, the total, then blanks.
-QStringList SideCells(const std::vector<TypeAmount>& types, const QString& change, double changeAmount, int i)
+QStringList SideCells(const std::vector<TypeAmount>& types, const QString& change, Money changeAmount, int i)
 {
     const int n = int(types.size());
     if (i <= n)
-        return {QStringLiteral("    %1.%2").arg(i).arg(types[size_t(i - 1)].name), CStr(types[size_t(i - 1)].amount)};
+        return {QStringLiteral("    %1.%2").arg(i).arg(types[size_t(i - 1)].name), MoneyText(types[size_t(i - 1)].amount)};
     if (i == n + 1)
-        return {QStringLiteral("    %1.%2").arg(i).arg(change), CStr(changeAmount)};
+        return {QStringLiteral("    %1.%2").arg(i).arg(change), MoneyText(changeAmount)};
     if (i == n + 2) {
-        double total = changeAmount;
+        Money total = changeAmount;
         for (const TypeAmount& t : types) total += t.amount;
-        return {QStringLiteral("       合    计"), CStr(total)};
+        return {QStringLiteral("       合    计"), MoneyText(total)};
     }
     return {QString(), QStringLiteral("0")};
 }
@@ -505,6 +532,8 @@ QStringList SideCells(const std::vector<TypeAmount>& types, const QString& chang
 }  // namespace
 
 QString GroupedAmount(double x) { return x == 0 ? QString() : GroupedDecimalText(x, 2); }
+
+QString GroupedAmount(Money x) { return x.isZero() ? QString() : GroupedMoneyText(x); }
 
 QString TableReportName(const QString& caption, bool analysis)
 {
@@ -552,19 +581,20 @@ std::vector<QStringList> LoadChangeStatement(const QString& year, const QString&
     DataConn->ForEachRow(QStringLiteral("SELECT chan_type, add_flag FROM fix_chan_type"
                                         " WHERE add_flag = 'a' OR add_flag = 'd' ORDER BY rowid"),
                          {}, [&](const RowReader& r) {
-                             (r.text(1).toLower() == QLatin1String("a") ? adds : decs).push_back({r.text(0)});
+                             (r.text(1).toLower() == QLatin1String("a") ? adds : decs).push_back({r.text(0), Money()});
                          });
     if (adds.empty() && decs.empty())
         return rows;
 
-    double opening = 0, openingDepr = 0, depr = 0, increases = 0, decreases = 0;
-    DataConn->ForEachRow(QStringLiteral("SELECT total(fix_value), total(dec_total), sum(dec_plan) FROM fix_month"
-                                        " WHERE copyyear = ? AND copy_month = ?"),
+    Money opening, openingDepr, depr, increases, decreases;
+    DataConn->ForEachRow(QStringLiteral("SELECT %1, %2, %3 FROM fix_month WHERE copyyear = ? AND copy_month = ?")
+                             .arg(SumMoneySql(QStringLiteral("fix_value")), SumMoneySql(QStringLiteral("dec_total")),
+                                  SumMoneySql(QStringLiteral("dec_plan"))),
                          {year, month}, [&](const RowReader& r) {
-                             opening = r.real(0);
-                             openingDepr = r.real(1);
+                             opening = MoneyAt(r, 0);
+                             openingDepr = MoneyAt(r, 1);
                              if (!open)
-                                 depr = r.real(2);
+                                 depr = MoneyAt(r, 2);
                          });
     auto find = [](std::vector<TypeAmount>& types, const QString& name) -> TypeAmount* {
         for (TypeAmount& t : types)
@@ -572,42 +602,43 @@ std::vector<QStringList> LoadChangeStatement(const QString& year, const QString&
                 return &t;
         return nullptr;
     };
-    DataConn->ForEachRow(QStringLiteral("SELECT lower(add_flag), chan_type, total(CAST(a_chan_info AS REAL)),"
-                                        " total(dec_total) FROM fix_change"
-                                        " WHERE copyyear = ? AND copy_month = ? AND fix_state = 1 GROUP BY 1, 2"),
+    DataConn->ForEachRow(QStringLiteral("SELECT lower(add_flag), chan_type, %1, %2 FROM fix_change"
+                                        " WHERE copyyear = ? AND copy_month = ? AND fix_state = 1 GROUP BY 1, 2")
+                             .arg(SumMoneySql(QStringLiteral("CAST(a_chan_info AS REAL)")),
+                                  SumMoneySql(QStringLiteral("dec_total"))),
                          {year, month}, [&](const RowReader& r) {
                              const QString flag = r.text(0), type = r.text(1);
-                             const double amount = r.real(2), decTotal = r.real(3);
-                             if (flag == QLatin1String("a") || flag == QLatin1String("d")) {
-                                 const bool add = flag == QLatin1String("a");
+                             const Money amount = MoneyAt(r, 2), decTotal = MoneyAt(r, 3);
+                             const bool add = Is(flag, ChangeKind::Addition);
+                             if (add || Is(flag, ChangeKind::Decrease)) {
                                  if (TypeAmount* t = find(add ? adds : decs, type)) {
                                      t->amount += amount;
                                      depr += add ? decTotal : -decTotal;
                                  }
-                             } else if (flag == QLatin1String("e")) {
+                             } else if (Is(flag, ChangeKind::ValueChange)) {
                                  (type == kIncrease ? increases : decreases) += amount;
-                             } else if (flag == QLatin1String("g") && open) {
+                             } else if (Is(flag, ChangeKind::Depreciation) && open) {
                                  depr += amount;
                              }
                          });
 
-    double totalAdd = increases, totalDec = decreases;
+    Money totalAdd = increases, totalDec = decreases;
     for (const TypeAmount& t : adds) totalAdd += t.amount;
     for (const TypeAmount& t : decs) totalDec += t.amount;
-    const double closing = opening + totalAdd - totalDec, accumulated = openingDepr + depr;
+    const Money closing = opening + totalAdd - totalDec, accumulated = openingDepr + depr;
 
-    rows.push_back({QStringLiteral("一. 固定资产期初数"), CStr(opening), QString(), QStringLiteral("0")});
+    rows.push_back({QStringLiteral("一. 固定资产期初数"), MoneyText(opening), QString(), QStringLiteral("0")});
     rows.push_back({QStringLiteral("二. 固定资产原值增加"), QStringLiteral("0"), QStringLiteral("三. 固定资产原值减少"),
                     QStringLiteral("0")});
     const int lines = int(std::max(adds.size(), decs.size())) + 2;
     for (int i = 1; i <= lines; ++i)
         rows.push_back(SideCells(adds, QStringLiteral("原值调增"), increases, i)
                        + SideCells(decs, QStringLiteral("原值调减"), decreases, i));
-    rows.push_back({QStringLiteral("四. 固定资产期末原值"), CStr(closing), QString(), QStringLiteral("0")});
-    rows.push_back({QStringLiteral("五. 本期累计期初折旧额"), CStr(openingDepr), QStringLiteral("六. 本期累计折旧合计"),
-                    CStr(depr)});
-    rows.push_back({QStringLiteral("七. 固定资产累计折旧总额"), CStr(accumulated), QStringLiteral("八. 固定资产期末净值"),
-                    CStr(closing - accumulated)});
+    rows.push_back({QStringLiteral("四. 固定资产期末原值"), MoneyText(closing), QString(), QStringLiteral("0")});
+    rows.push_back({QStringLiteral("五. 本期累计期初折旧额"), MoneyText(openingDepr), QStringLiteral("六. 本期累计折旧合计"),
+                    MoneyText(depr)});
+    rows.push_back({QStringLiteral("七. 固定资产累计折旧总额"), MoneyText(accumulated), QStringLiteral("八. 固定资产期末净值"),
+                    MoneyText(closing - accumulated)});
     return rows;
 }
 
@@ -620,21 +651,25 @@ std::vector<QStringList> LoadAgeRows(bool yuL, const QString& ym, bool* periodFo
     const MonthDates dates = DatesOf(refYear, refMonth);
     if (periodFound)
         *periodFound = dates.found();
-    std::array<double, 6> totals{};
+    std::array<Money, 3> totals{};    // value, depreciation and net value
+    std::array<double, 3> workTotals{};
     if (dates.found()) {
         const int ry = refYear.toInt(), rm = refMonth.toInt();
         // Year, then month: the order of the joined period text, as years have four
         // digits, and the depreciation rows are summed from their covering index.
         DataConn->ForEachRow(
             QStringLiteral(
-                "SELECT c.card, c.e_name, c.E_Type, d.dept_name, c.add_date, c.year_total, ifnull(c.value, c.Value0),"
-                " c.dec0 + ifnull(g.sumdec, 0), ifnull(c.dec_method, '') = '工作量法', c.work_total,"
+                "SELECT c.card, c.e_name, c.E_Type, d.dept_name, c.add_date, c.year_total, %1,"
+                " %2 + ifnull(g.sumdec, 0), ifnull(c.dec_method, '') = '工作量法', c.work_total,"
                 " ifnull(c.b_reg_work, 0) + ifnull(c.work_sum, 0)"
                 " FROM fix_card c JOIN dept_info d ON d.dept_id = c.dept_id"
-                " LEFT JOIN (SELECT card, total(CAST(a_chan_info AS REAL)) AS sumdec FROM fix_change"
-                "  WHERE add_flag IN ('g','G') AND (copyyear < ?2 OR copyyear = ?2 AND copy_month <= ?3)"
+                " LEFT JOIN (SELECT card, %3 AS sumdec FROM fix_change"
+                "  WHERE %4 AND (copyyear < ?2 OR copyyear = ?2 AND copy_month <= ?3)"
                 "  GROUP BY card) g ON g.card = c.card"
-                " WHERE (ifnull(c.dec_date, '') = '' OR c.dec_date >= ?1) AND c.add_date < ?1 ORDER BY c.card"),
+                " WHERE (ifnull(c.dec_date, '') = '' OR c.dec_date >= ?1) AND c.add_date < ?1 ORDER BY c.card")
+                .arg(MoneyUnitsSql(QStringLiteral("ifnull(c.value, c.Value0)")), MoneyUnitsSql(QStringLiteral("c.dec0")),
+                     SumMoneySql(QStringLiteral("CAST(a_chan_info AS REAL)")),
+                     ChangeKindSql(QStringLiteral("add_flag"), ChangeKind::Depreciation)),
             {dates.end, ym.left(4), ym.mid(5)}, [&](const RowReader& r) {
                 const bool workload = r.real(8) != 0;
                 const QDate added = QDate::fromString(r.text(4).left(10), Qt::ISODate);
@@ -647,19 +682,25 @@ std::vector<QStringList> LoadAgeRows(bool yuL, const QString& ym, bool* periodFo
                     over = (ry - added.year()) * 12 + rm - added.month() > life;
                 if (over != yuL)
                     return;
-                const std::array<double, 6> f{r.real(6), r.real(7), r.real(6) - r.real(7), workload ? total : 0,
-                                              workload ? used : 0, workload ? total - used : 0};
+                const Money value = MoneyAt(r, 6), depr = MoneyAt(r, 7);
+                const std::array<Money, 3> f{value, depr, value - depr};
+                const std::array<double, 3> w{workload ? total : 0, workload ? used : 0, workload ? total - used : 0};
                 QStringList row{r.text(0), r.text(1), r.text(2), r.text(3), r.text(4).left(10),
                                 workload ? QString() : QStringLiteral("%1年%2月").arg(life / 12).arg(life % 12)};
                 for (size_t i = 0; i < f.size(); ++i) {
                     row << FormatAmount(f[i]);
                     totals[i] += f[i];
                 }
+                for (size_t i = 0; i < w.size(); ++i) {
+                    row << FormatAmount(w[i]);
+                    workTotals[i] += w[i];
+                }
                 rows.push_back(row);
             });
     }
     QStringList last{kTotal, QString(), QString(), QString(), QString(), QString()};
-    for (double t : totals) last << FormatAmount(t);
+    for (const Money t : totals) last << FormatAmount(t);
+    for (const double t : workTotals) last << FormatAmount(t);
     rows.push_back(last);
     return rows;
 }

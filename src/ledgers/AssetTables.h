@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "platform/Money.h"
+
 namespace zcgl {
 
 // The month tables of the asset books, each as the grid rows it shows. Every routine only
@@ -43,5 +45,6 @@ QString TableReportName(const QString& caption, bool analysis);
 
 // "##,##0.00" with an empty text for 0.
 QString GroupedAmount(double x);
+QString GroupedAmount(Money x);
 
 }  // namespace zcgl

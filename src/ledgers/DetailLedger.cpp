@@ -5,6 +5,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "common/ChangeKinds.h"
+#include "common/MoneySql.h"
 #include "common/Periods.h"
 #include "ledgers/DetailLedgerFold.h"
 #include "shell/DataAccess.h"
@@ -32,19 +34,20 @@ QString CardFilter(const DetailLedgerChoice& choice, bool withDept, Params& para
     return sql;
 }
 
-// An amount column in ten-thousandths, rounded half away from zero, so sums and running
-// balances stay exact.
-QString Units(const QString& amount) { return QStringLiteral("CAST(round((%1) * 10000) AS INTEGER)").arg(amount); }
+const QString Flag = QStringLiteral("c.add_flag");
 
 // The movements (every flag but depreciation) have an index of their own by flag and
 // period; naming its condition lets a statement use it.
-const QString MovesIndexed = QStringLiteral("c.add_flag IN ('a','A','d','D','e','E','b','B')");
+const QString MovesIndexed = ChangeKindSql(Flag, MovementKinds);
+// Additions, decreases and value changes: the movements a department's own rows make.
+const QString OwnMoves = ChangeKindSql(Flag, {ChangeKind::Addition, ChangeKind::Decrease, ChangeKind::ValueChange});
+const QString Transfers = ChangeKindSql(Flag, ChangeKind::Transfer);
 
 const QString SpanYears = QStringLiteral(" AND c.copyyear BETWEEN ?1 AND ?2 AND c.fix_state = 1");
 
 // The movements of a span's years (every flag but depreciation), fourteen columns: the
-// ledger's twelve, then the period's year and month, each with its card. ?1 first year,
-// ?2 last year, ?3 department, ?4 class.
+// ledger's twelve, amounts in ten-thousandths, then the period's year and month, each with
+// its card. ?1 first year, ?2 last year, ?3 department, ?4 class.
 QString MovesSql(const DetailLedgerChoice& choice, Params& params)
 {
     params = {QString::number(choice.firstYear), QString::number(choice.lastYear), choice.deptId};
@@ -52,14 +55,14 @@ QString MovesSql(const DetailLedgerChoice& choice, Params& params)
                       "SELECT c.chan_date, c.card, c.chan_reason, k.e_name, lower(c.add_flag), c.chan_type, %1,"
                       " c.a_chan_info, c.b_chan_info, %2, %3, %4, c.copyyear, c.copy_month"
                       " FROM fix_change c CROSS JOIN fix_card k ON k.card = c.card WHERE ")
-                      .arg(Units(QStringLiteral("CAST(c.a_chan_info AS REAL)")), Units(QStringLiteral("c.dec_total")),
-                           Units(QStringLiteral("ifnull(c.value_m, 0)")), Units(QStringLiteral("ifnull(c.dec_m, 0)")))
+                      .arg(MoneyUnitsSql(QStringLiteral("CAST(c.a_chan_info AS REAL)")), MoneyUnitsSql(QStringLiteral("c.dec_total")),
+                           MoneyUnitsSql(QStringLiteral("ifnull(c.value_m, 0)")), MoneyUnitsSql(QStringLiteral("ifnull(c.dec_m, 0)")))
                   + MovesIndexed + SpanYears;
     if (choice.deptId.isEmpty())
-        sql += QStringLiteral(" AND ?3 = '' AND c.add_flag IN ('a', 'A', 'd', 'D', 'e', 'E')");
+        sql += QStringLiteral(" AND ?3 = '' AND ") + OwnMoves;
     else
-        sql += QStringLiteral(" AND (c.add_flag IN ('a', 'A', 'd', 'D', 'e', 'E') AND c.a_e_place = ?3"
-                              " OR c.add_flag IN ('b', 'B') AND (c.a_chan_info = ?3 OR c.b_chan_info = ?3))");
+        sql += QStringLiteral(" AND (%1 AND c.a_e_place = ?3 OR %2 AND (c.a_chan_info = ?3 OR c.b_chan_info = ?3))")
+                   .arg(OwnMoves, Transfers);
     if (!choice.code.isEmpty()) {
         sql += QStringLiteral(" AND k.code = ?4");
         params << choice.code;
@@ -70,7 +73,7 @@ QString MovesSql(const DetailLedgerChoice& choice, Params& params)
 // The depreciation rows of the span's years in the department, when one is chosen.
 QString DepreciationWhere(const DetailLedgerChoice& choice)
 {
-    return QStringLiteral(" FROM fix_change c WHERE c.add_flag IN ('g','G')")
+    return QStringLiteral(" FROM fix_change c WHERE ") + ChangeKindSql(Flag, ChangeKind::Depreciation)
            + (choice.deptId.isEmpty() ? QStringLiteral(" AND ?3 = ''") : QStringLiteral(" AND c.a_e_place = ?3"))
            + SpanYears;
 }
@@ -87,7 +90,7 @@ QString SpanSql(const DetailLedgerChoice& choice, Params& params)
                             " CASE WHEN c.chan_type = '计提折旧' THEN NULL"
                             "  ELSE (SELECT k.e_name FROM fix_card k WHERE k.card = c.card) END,"
                             " lower(c.add_flag), c.chan_type, %1, NULL, NULL, 0, 0, 0, c.copyyear, c.copy_month")
-                 .arg(Units(QStringLiteral("CAST(c.a_chan_info AS REAL)")))
+                 .arg(MoneyUnitsSql(QStringLiteral("CAST(c.a_chan_info AS REAL)")))
            + DepreciationWhere(choice);
 }
 
@@ -210,9 +213,9 @@ std::vector<MonthDepreciation> ReadMonths(const DetailLedgerChoice& choice, cons
     const QString cards = choice.code.isEmpty()
                               ? QStringLiteral(" AND +c.card IN (SELECT card FROM fix_card)")
                               : QStringLiteral(" AND +c.card IN (SELECT card FROM fix_card WHERE code = ?4)");
-    const QString sql = QStringLiteral("SELECT c.copyyear, c.copy_month, sum(%1), min(c.chan_date), max(c.chan_date),"
+    const QString sql = QStringLiteral("SELECT c.copyyear, c.copy_month, %1, min(c.chan_date), max(c.chan_date),"
                                        " count(*) > count(c.chan_date), max(c.chan_type IS NOT '计提折旧')")
-                            .arg(Units(QStringLiteral("CAST(c.a_chan_info AS REAL)")))
+                            .arg(SumMoneySql(QStringLiteral("CAST(c.a_chan_info AS REAL)")))
                         + DepreciationWhere(choice) + cards
                         + QStringLiteral(" GROUP BY c.copyyear, c.copy_month ORDER BY c.copyyear, c.copy_month");
     std::vector<MonthDepreciation> months;
@@ -224,7 +227,7 @@ std::vector<MonthDepreciation> ReadMonths(const DetailLedgerChoice& choice, cons
         MonthDepreciation m;
         m.year = year.toByteArray();
         m.month = month.toByteArray();
-        m.amount = Money::fromUnits(r.integer(2));
+        m.amount = MoneyAt(r, 2);
         m.first.keepDate(r.integer(5) != 0 ? QByteArrayView() : Utf8Of(r, 3, spare[2]));
         m.last.keepDate(Utf8Of(r, 4, spare[3]));
         m.listed = r.integer(6) != 0;
@@ -339,7 +342,7 @@ int OpeningQuantity(const DetailLedgerChoice& choice, const QString& firstDay)
         QStringLiteral("SELECT total(CASE WHEN c.b_chan_info = ?1 THEN 1 WHEN c.a_chan_info = ?1 THEN -1 END)"
                        " FROM fix_change c JOIN fix_card k ON k.card = c.card WHERE ")
         + MovesIndexed
-        + QStringLiteral(" AND c.add_flag IN ('b', 'B') AND c.chan_date >= ?2"
+        + QStringLiteral(" AND ") + Transfers + QStringLiteral(" AND c.chan_date >= ?2"
                          " AND ifnull(k.add_date, '') <> '' AND k.add_date < ?3")
         + CardFilter(choice, false, params, QStringLiteral("k"));
     return count + DataConn->Scalar(sql, params).toInt();
@@ -355,8 +358,8 @@ std::optional<std::vector<QStringList>> LoadDetailLedger(const DetailLedgerChoic
 
     const int opening = OpeningQuantity(choice, firstDay);
     Params balanceParams{firstYear, choice.firstMonth};
-    QString balanceSql = QStringLiteral("SELECT sum(%1), sum(%2) FROM fix_month WHERE copyyear = ? AND copy_month = ?")
-                             .arg(Units(QStringLiteral("fix_value")), Units(QStringLiteral("dec_total")));
+    QString balanceSql = QStringLiteral("SELECT %1, %2 FROM fix_month WHERE copyyear = ? AND copy_month = ?")
+                             .arg(SumMoneySql(QStringLiteral("fix_value")), SumMoneySql(QStringLiteral("dec_total")));
     if (!choice.code.isEmpty()) {
         balanceSql += QStringLiteral(" AND fix_code = ?");
         balanceParams << choice.code;
@@ -367,8 +370,8 @@ std::optional<std::vector<QStringList>> LoadDetailLedger(const DetailLedgerChoic
     }
     Money V, A;
     DataConn->ForEachRow(balanceSql, balanceParams, [&](const RowReader& r) {
-        V = Money::fromUnits(r.integer(0));
-        A = Money::fromUnits(r.integer(1));
+        V = MoneyAt(r, 0);
+        A = MoneyAt(r, 1);
     });
     const bool first = choice.firstYear == StartYear && choice.firstMonth == StartMonth;
     const Span span{(firstYear + choice.firstMonth).toUtf8(),

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/VbConvert.h"
+#include "common/Formatting.h"
 
 namespace zcgl::detail_ledger {
 
 namespace {
 
-QString Num(Money x) { return CStr(x.toDouble()); }
+QString Num(Money x) { return MoneyText(x); }
 
 Money Quantity(int q) { return Money::fromUnits(q * Money::Scale); }
 

@@ -2,6 +2,9 @@
 
 #include <QHash>
 
+#include "common/ChangeKinds.h"
+#include "common/Formatting.h"
+#include "common/MoneySql.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
@@ -11,7 +14,7 @@ namespace zcgl {
 namespace {
 
 struct MonthFigures {
-    double value = 0, add = 0, dec = 0, deprAdd = 0, deprDec = 0, deprTotal = 0;
+    Money value, add, dec, deprAdd, deprDec, deprTotal;
 };
 
 // Every month's balances in one grouped read, keyed by year and month ("200705").
@@ -19,14 +22,19 @@ struct MonthFigures {
 QHash<QString, MonthFigures> ReadMonthBalances(const GeneralLedgerChoice& choice)
 {
     const bool byDept = !choice.deptId.isEmpty();
-    QString sql = QStringLiteral(
-                      "SELECT copyyear || copy_month, total(fix_value), total(fix_add) + total(fix_value_add)%1,"
-                      " total(fix_dec) + total(fix_value_dec)%2, total(dec_plan) + total(dec_add)%3,"
-                      " total(dec_dec)%4, total(dec_total) FROM fix_month WHERE copyyear <> ''")
-                      .arg(byDept ? QStringLiteral(" + total(fix_dept_in)") : QString(),
-                           byDept ? QStringLiteral(" + total(fix_dept_out)") : QString(),
-                           byDept ? QStringLiteral(" + total(dec_dept_in)") : QString(),
-                           byDept ? QStringLiteral(" + total(dec_dept_out)") : QString());
+    // A department's figures take in its transfers too.
+    const auto sum = [byDept](QStringList columns, const QString& transfers) {
+        if (byDept)
+            columns << transfers;
+        return SumMoneySql(columns);
+    };
+    QString sql =
+        QStringLiteral("SELECT copyyear || copy_month, %1, %2, %3, %4, %5, %6 FROM fix_month WHERE copyyear <> ''")
+            .arg(SumMoneySql(QStringLiteral("fix_value")),
+                 sum({QStringLiteral("fix_add"), QStringLiteral("fix_value_add")}, QStringLiteral("fix_dept_in")),
+                 sum({QStringLiteral("fix_dec"), QStringLiteral("fix_value_dec")}, QStringLiteral("fix_dept_out")),
+                 sum({QStringLiteral("dec_plan"), QStringLiteral("dec_add")}, QStringLiteral("dec_dept_in")),
+                 sum({QStringLiteral("dec_dec")}, QStringLiteral("dec_dept_out")), SumMoneySql(QStringLiteral("dec_total")));
     Params params;
     if (byDept) {
         sql += QStringLiteral(" AND dept_id = ?");
@@ -39,18 +47,9 @@ QHash<QString, MonthFigures> ReadMonthBalances(const GeneralLedgerChoice& choice
     sql += QStringLiteral(" GROUP BY copyyear, copy_month");
 
     QHash<QString, MonthFigures> months;
-    Recordset rs;
-    DataOpenRsVar(rs, sql, params);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        MonthFigures m;
-        m.value = rs.Fields(1).value().toDouble();
-        m.add = rs.Fields(2).value().toDouble();
-        m.dec = rs.Fields(3).value().toDouble();
-        m.deprAdd = rs.Fields(4).value().toDouble();
-        m.deprDec = rs.Fields(5).value().toDouble();
-        m.deprTotal = rs.Fields(6).value().toDouble();
-        months.insert(rs.Fields(0).value().toString(), m);
-    }
+    DataConn->ForEachRow(sql, params, [&](const RowReader& r) {
+        months.insert(r.text(0), {MoneyAt(r, 1), MoneyAt(r, 2), MoneyAt(r, 3), MoneyAt(r, 4), MoneyAt(r, 5), MoneyAt(r, 6)});
+    });
     return months;
 }
 
@@ -67,32 +66,33 @@ OpenMonthSums SumOpenMonthChanges(const GeneralLedgerChoice& choice)
     const bool byDept = !choice.deptId.isEmpty();
     // ?1 year, ?2 month, ?3 department ('' for all), ?4 category.
     const QString inDept = byDept ? QStringLiteral(" AND a.a_e_place = ?3") : QString();
-    const QString amount = QStringLiteral("CAST(a.a_chan_info AS REAL)");
-    QString sql = QStringLiteral(
-        "SELECT"
-        " total(CASE WHEN lower(a.add_flag) = 'a'%1 THEN %2"
-        "  WHEN lower(a.add_flag) = 'e'%1 AND a.chan_type = '原值调增' THEN %2"
-        "  WHEN lower(a.add_flag) = 'b' AND ?3 <> '' AND a.a_chan_info = ?3 THEN a.value_m END),"
-        " total(CASE WHEN lower(a.add_flag) = 'd'%1 THEN %2"
-        "  WHEN lower(a.add_flag) = 'e'%1 AND ifnull(a.chan_type, '') <> '原值调增' THEN %2"
-        "  WHEN lower(a.add_flag) = 'b' AND ?3 <> '' AND a.b_chan_info = ?3 THEN a.value_m END),"
-        " total(CASE WHEN lower(a.add_flag) = 'a'%1 THEN a.dec_total"
-        "  WHEN lower(a.add_flag) = 'g'%1 THEN %2"
-        "  WHEN lower(a.add_flag) = 'b' AND ?3 <> '' AND a.a_chan_info = ?3 THEN a.dec_m END),"
-        " total(CASE WHEN lower(a.add_flag) = 'd'%1 THEN a.dec_total"
-        "  WHEN lower(a.add_flag) = 'b' AND ?3 <> '' AND a.b_chan_info = ?3 THEN a.dec_m END)"
-        " FROM fix_change a JOIN fix_card b ON a.card = b.card"
-        " WHERE a.copyyear = ?1 AND a.copy_month = ?2 AND (?4 = '' OR b.code = ?4)")
-                      .arg(inDept, amount);
-    Recordset rs;
-    DataOpenRsVar(rs, sql, {CurYear, CurMonth, choice.deptId, choice.code});
+    const QString flag = QStringLiteral("a.add_flag");
+    const QString added = ChangeKindSql(flag, ChangeKind::Addition) + inDept,
+                  decreased = ChangeKindSql(flag, ChangeKind::Decrease) + inDept,
+                  changed = ChangeKindSql(flag, ChangeKind::ValueChange) + inDept,
+                  depreciated = ChangeKindSql(flag, ChangeKind::Depreciation) + inDept,
+                  moved = ChangeKindSql(flag, ChangeKind::Transfer) + QStringLiteral(" AND ?3 <> ''");
+    const QString amount = MoneyUnitsSql(QStringLiteral("CAST(a.a_chan_info AS REAL)")),
+                  value = MoneyUnitsSql(QStringLiteral("a.value_m")), decTotal = MoneyUnitsSql(QStringLiteral("a.dec_total")),
+                  depr = MoneyUnitsSql(QStringLiteral("a.dec_m"));
+    const QString sql =
+        QStringLiteral("SELECT"
+                       " sum(CASE WHEN %1 THEN %6 WHEN %3 AND a.chan_type = '原值调增' THEN %6"
+                       "  WHEN %5 AND a.a_chan_info = ?3 THEN %7 END),"
+                       " sum(CASE WHEN %2 THEN %6 WHEN %3 AND ifnull(a.chan_type, '') <> '原值调增' THEN %6"
+                       "  WHEN %5 AND a.b_chan_info = ?3 THEN %7 END),"
+                       " sum(CASE WHEN %1 THEN %8 WHEN %4 THEN %6 WHEN %5 AND a.a_chan_info = ?3 THEN %9 END),"
+                       " sum(CASE WHEN %2 THEN %8 WHEN %5 AND a.b_chan_info = ?3 THEN %9 END)"
+                       " FROM fix_change a JOIN fix_card b ON a.card = b.card"
+                       " WHERE a.copyyear = ?1 AND a.copy_month = ?2 AND (?4 = '' OR b.code = ?4)")
+            .arg(added, decreased, changed, depreciated, moved, amount, value, decTotal, depr);
     OpenMonthSums s;
-    if (!rs.Eof()) {
-        s.valueDebit = rs.Fields(0).value().toDouble();
-        s.valueCredit = rs.Fields(1).value().toDouble();
-        s.deprCredit = rs.Fields(2).value().toDouble();
-        s.deprDebit = rs.Fields(3).value().toDouble();
-    }
+    DataConn->ForEachRow(sql, {CurYear, CurMonth, choice.deptId, choice.code}, [&s](const RowReader& r) {
+        s.valueDebit = MoneyAt(r, 0);
+        s.valueCredit = MoneyAt(r, 1);
+        s.deprCredit = MoneyAt(r, 2);
+        s.deprDebit = MoneyAt(r, 3);
+    });
     return s;
 }
 
@@ -104,11 +104,9 @@ std::vector<QStringList> LoadGeneralLedger(const GeneralLedgerChoice& choice)
     Money V, D, t2, t3, t4, t5, t6, t7, t8;
 
     // Movements enter the balances as the two-decimal texts show them.
-    auto advance = [&](const QString& year, const QString& month, double vd, double vc, double dd, double dc) {
-        const QString texts[] = {FormatAmount(vd), FormatAmount(vc), FormatAmount(dd), FormatAmount(dc)};
-        Money m[4];
-        for (int i = 0; i < 4; ++i)
-            m[i] = Money::fromDouble(texts[i].toDouble());
+    auto advance = [&](const QString& year, const QString& month, Money vd, Money vc, Money dd, Money dc) {
+        const Money m[] = {vd.round2(), vc.round2(), dd.round2(), dc.round2()};
+        const QString texts[] = {FormatAmount(m[0]), FormatAmount(m[1]), FormatAmount(m[2]), FormatAmount(m[3])};
         V = V + m[0] - m[1];
         D = D - m[2] + m[3];
         rows.push_back({year, month, texts[0], texts[1], FormatAmount(V), texts[2], texts[3], FormatAmount(D),
@@ -129,13 +127,13 @@ std::vector<QStringList> LoadGeneralLedger(const GeneralLedgerChoice& choice)
             const QString month = TwoDigits(m);
             const auto found = months.constFind(year + month);
             if (y == StartYear && m == startMonth && found != months.cend()) {
-                V = Money::fromDouble(found->value);
-                D = Money::fromDouble(found->deprTotal);
+                V = found->value;
+                D = found->deprTotal;
                 t2 = V;
                 t6 = D;
                 t8 = V - D;
                 rows.push_back({QStringLiteral("期初值"), QString(), FormatAmount(V), QString(), FormatAmount(V), QString(),
-                                FormatAmount(D), FormatAmount(D), CStr((V - D).toDouble())});
+                                FormatAmount(D), FormatAmount(D), MoneyText(V - D)});
             }
             if (y == curYear && m == curMonth) {
                 const OpenMonthSums s = SumOpenMonthChanges(choice);

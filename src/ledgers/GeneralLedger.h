@@ -20,7 +20,7 @@ QString FormatAmount(Money x);
 // The open month's movements from the change rows of existing cards: value debit and
 // credit, depreciation credit (added) and debit (written off).
 struct OpenMonthSums {
-    double valueDebit = 0, valueCredit = 0, deprCredit = 0, deprDebit = 0;
+    Money valueDebit, valueCredit, deprCredit, deprDebit;
 };
 OpenMonthSums SumOpenMonthChanges(const GeneralLedgerChoice& choice);
 

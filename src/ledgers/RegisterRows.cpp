@@ -3,19 +3,15 @@
 #include <QDate>
 #include <QHash>
 #include <array>
-#include <cmath>
 
-#include "platform/VbConvert.h"
+#include "common/ChangeKinds.h"
+#include "common/Formatting.h"
+#include "common/MoneySql.h"
 #include "shell/DataAccess.h"
 
 namespace zcgl {
 
 namespace {
-
-QString Num(double x) { return CStr(x); }
-
-// Fixed-point to four decimals, as amounts are kept.
-double Fixed4(double x) { return std::round(x * 10000.0) / 10000.0; }
 
 QString ClassRange(const QString& column, const RegisterChoice& choice, Params& params)
 {
@@ -36,9 +32,11 @@ QString ClassRange(const QString& column, const RegisterChoice& choice, Params& 
 std::vector<QStringList> ComputeRegister(const RegisterChoice& choice)
 {
     Params params{choice.startYear, choice.startMonth};
-    const QString openSql = QStringLiteral("SELECT total(fix_value) FROM fix_month WHERE copyyear = ? AND copy_month = ?")
+    const QString openSql = QStringLiteral("SELECT %1 FROM fix_month WHERE copyyear = ? AND copy_month = ?")
+                                .arg(SumMoneySql(QStringLiteral("fix_value")))
                             + ClassRange(QStringLiteral("fix_code"), choice, params);
-    double balance = DataConn->Scalar(openSql, params).toDouble();
+    Money balance;
+    DataConn->ForEachRow(openSql, params, [&balance](const RowReader& r) { balance = MoneyAt(r, 0); });
 
     QHash<QString, QString> depts;
     DataConn->ForEachRow(QStringLiteral("SELECT dept_id, dept_name FROM dept_info ORDER BY dept_id"), {},
@@ -67,40 +65,43 @@ std::vector<QStringList> ComputeRegister(const RegisterChoice& choice)
     };
 
     std::vector<QStringList> rows;
-    rows.push_back({choice.startYear, choice.startMonth, Num(0), QStringLiteral("期初余额"), QString(), QString(),
-                    QString(), QString(), Num(0), Num(0), Num(balance)});
+    rows.push_back({choice.startYear, choice.startMonth, QStringLiteral("0"), QStringLiteral("期初余额"), QString(), QString(),
+                    QString(), QString(), QStringLiteral("0"), QStringLiteral("0"), MoneyText(balance)});
 
     params = {choice.startYear + choice.startMonth, choice.endYear + choice.endMonth, choice.startYear, choice.endYear};
     // The span's movements by flag and year from their index, each card by its key.
     const QString sql =
         QStringLiteral("SELECT c.chan_date, k.code, c.card, k.e_name, lower(c.add_flag), c.chan_type,"
-                       " CAST(c.a_chan_info AS REAL), c.a_chan_info, c.b_chan_info, c.a_e_place, ifnull(c.value_m, 0)"
+                       " %1, c.a_chan_info, c.b_chan_info, c.a_e_place, %2"
                        " FROM fix_change c CROSS JOIN fix_card k ON k.card = c.card"
                        " WHERE c.copyyear BETWEEN ?3 AND ?4"
                        " AND c.copyyear || c.copy_month >= ?1 AND c.copyyear || c.copy_month <= ?2"
-                       " AND c.fix_state = 1 AND c.add_flag IN ('a', 'A', 'd', 'D', 'e', 'E', 'b', 'B')")
+                       " AND c.fix_state = 1 AND %3")
+            .arg(MoneyUnitsSql(QStringLiteral("CAST(c.a_chan_info AS REAL)")),
+                 MoneyUnitsSql(QStringLiteral("ifnull(c.value_m, 0)")), ChangeKindSql(QStringLiteral("c.add_flag"), MovementKinds))
         + ClassRange(QStringLiteral("k.code"), choice, params)
         + QStringLiteral(" ORDER BY c.copyyear, c.copy_month, c.chan_date, c.card, c.sno");
-    double totalDebit = 0, totalCredit = 0;
+    Money totalDebit, totalCredit;
     DataConn->ForEachRow(sql, params, [&](const RowReader& r) {
         const std::array<QString, 3>& date = day(r.text(0));
         const QString code = r.text(1), card = r.text(2), name = r.text(3);
-        const auto row = [&](const QString& dept, const QString& type, double debit, double credit, double after) {
-            rows.push_back({date[0], date[1], date[2], code, card, name, dept, type, Num(debit), Num(credit), Num(after)});
+        const auto row = [&](const QString& dept, const QString& type, Money debit, Money credit, Money after) {
+            rows.push_back({date[0], date[1], date[2], code, card, name, dept, type, MoneyText(debit), MoneyText(credit),
+                            MoneyText(after)});
         };
         const QString flag = r.text(4);
-        const double amount = r.real(6);
-        if (flag == QLatin1String("b")) {
-            const double moved = r.real(10);
-            row(deptName(r.text(8)), QStringLiteral("部门转移——转出"), 0, moved, Fixed4(balance) - Fixed4(moved));
-            row(deptName(r.text(7)), QStringLiteral("部门转移——转入"), moved, 0, balance);
+        const Money amount = MoneyAt(r, 6);
+        if (flag == QLatin1Char(ChangeFlag(ChangeKind::Transfer))) {
+            const Money moved = MoneyAt(r, 10);
+            row(deptName(r.text(8)), QStringLiteral("部门转移——转出"), Money(), moved, balance - moved);
+            row(deptName(r.text(7)), QStringLiteral("部门转移——转入"), moved, Money(), balance);
             return;
         }
         const QString type = r.text(5);
-        double debit = 0, credit = 0;
-        if (flag == QLatin1String("a"))
+        Money debit, credit;
+        if (flag == QLatin1Char(ChangeFlag(ChangeKind::Addition)))
             debit = amount;
-        else if (flag == QLatin1String("d"))
+        else if (flag == QLatin1Char(ChangeFlag(ChangeKind::Decrease)))
             credit = amount;
         else if (type == QStringLiteral("原值调增"))
             debit = amount;
@@ -111,8 +112,8 @@ std::vector<QStringList> ComputeRegister(const RegisterChoice& choice)
         balance += debit - credit;
         row(deptName(r.text(9)), type, debit, credit, balance);
     });
-    rows.push_back({Num(0), Num(0), Num(0), QStringLiteral("合计"), QString(), QString(), QString(), QString(),
-                    Num(totalDebit), Num(totalCredit), Num(balance)});
+    rows.push_back({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("合计"), QString(), QString(), QString(), QString(),
+                    MoneyText(totalDebit), MoneyText(totalCredit), MoneyText(balance)});
     return rows;
 }
 

@@ -4,7 +4,10 @@
 #include <QSet>
 #include <array>
 
+#include "common/ChangeKinds.h"
 #include "common/CodeLevels.h"
+#include "common/Formatting.h"
+#include "common/MoneySql.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 
@@ -26,8 +29,26 @@ QString Ntoc(const QString& code)
 
 namespace {
 
-// Columns 3 to 14 of a row, counted from column 3.
-using Figures = std::array<double, 12>;
+// Columns 3 to 14 of a row, counted from column 3: quantities and amounts by turns.
+using Figures = std::array<Money, 12>;
+
+// An amount in the money unit, exactly when the unit is a power of ten, as the table's are.
+QString InUnit(Money amount, int unit)
+{
+    int places = 4, rest = unit;
+    for (; rest > 1 && rest % 10 == 0; rest /= 10)
+        ++places;
+    if (rest != 1)
+        return CStr(amount.toDouble() / unit);
+    const qint64 units = amount.units();
+    QString digits = QString::number(units < 0 ? 0 - quint64(units) : quint64(units)).rightJustified(places + 1, u'0');
+    digits.insert(digits.size() - places, u'.');
+    while (digits.endsWith(u'0'))
+        digits.chop(1);
+    if (digits.endsWith(u'.'))
+        digits.chop(1);
+    return units < 0 ? u'-' + digits : digits;
+}
 
 // The code range as a clause on `column` with its parameters.
 QString CodeRange(const StateChoice& c, const QString& column, Params& params)
@@ -84,17 +105,16 @@ std::vector<QStringList> LoadStateTable(const StateChoice& c)
     Params cardParams;
     const QString cardRange = CodeRange(c, QStringLiteral("c.code"), cardParams);
     QString cardSql = QStringLiteral(
-        "SELECT c.code, total(c.numb), total(c.value0) FROM fix_card c WHERE c.fix_state = '0'%1");
+        "SELECT c.code, total(c.numb), %2 FROM fix_card c WHERE c.fix_state = '0'%1");
     if (!c.deptId.isEmpty()) {
-        cardSql += QStringLiteral(
-            " AND ifnull((SELECT t.b_chan_info FROM fix_change t WHERE t.card = c.card AND t.add_flag IN ('b','B')"
-            " ORDER BY t.chan_date, t.sno LIMIT 1), c.dept_id) = ?");
+        cardSql += QStringLiteral(" AND ifnull((SELECT t.b_chan_info FROM fix_change t WHERE t.card = c.card AND ")
+                   + ChangeKindSql(QStringLiteral("t.add_flag"), ChangeKind::Transfer)
+                   + QStringLiteral(" ORDER BY t.chan_date, t.sno LIMIT 1), c.dept_id) = ?");
         cardParams << c.deptId;
     }
     cardSql += QStringLiteral(" GROUP BY c.code");
-    DataConn->ForEachRow(cardSql.arg(cardRange), cardParams, [&](const RowReader& r) {
-        post(r.text(0), {r.real(1), r.real(2)});
-    });
+    DataConn->ForEachRow(cardSql.arg(cardRange, SumMoneySql(QStringLiteral("c.value0"))), cardParams,
+                         [&](const RowReader& r) { post(r.text(0), {Money::fromDouble(r.real(1)), MoneyAt(r, 2)}); });
 
     // Each movement's quantity sign (qf) and amount sign (af), by flag and department;
     // then summed by class and section.
@@ -110,35 +130,40 @@ std::vector<QStringList> LoadStateTable(const StateChoice& c)
         "   THEN (CASE WHEN f = 'a' OR f = 'e' AND a.chan_type = '原值调增' THEN 1 ELSE -1 END)"
         "  WHEN f = 'b' AND NOT %2 AND a.a_chan_info = ?1 THEN 1"
         "  WHEN f = 'b' AND NOT %2 AND a.b_chan_info = ?1 THEN -1 ELSE 0 END AS af,"
-        " CASE WHEN f = 'b' THEN a.value_m ELSE CAST(a.a_chan_info AS REAL) END AS m"
-        " FROM (SELECT *, lower(add_flag) AS f FROM fix_change WHERE add_flag IN ('a','A','d','D','e','E','b','B')) a"
+        " %4 AS m"
+        " FROM (SELECT *, lower(add_flag) AS f FROM fix_change WHERE %5) a"
         " JOIN fix_card b ON a.card = b.card WHERE 1 = 1%3")
                               .arg(all ? QStringLiteral("1 OR") : QString(), all ? QStringLiteral("1") : QStringLiteral("0"),
-                                   moveRange);
+                                   moveRange,
+                                   MoneyUnitsSql(QStringLiteral("CASE WHEN f = 'b' THEN a.value_m"
+                                                                " ELSE CAST(a.a_chan_info AS REAL) END")),
+                                   ChangeKindSql(QStringLiteral("add_flag"), MovementKinds));
+    // Quantities and amounts (m, in ten-thousandths) by turns, each summed as an integer.
     const QString sql = QStringLiteral(
         "SELECT code,"
-        " total(CASE WHEN d < ?2 THEN qf END), total(CASE WHEN d < ?2 THEN af * m END),"
-        " total(CASE WHEN d >= ?2 AND d <= ?3 AND qf > 0 THEN 1 END),"
-        " total(CASE WHEN d >= ?2 AND d <= ?3 AND af > 0 THEN m END),"
-        " total(CASE WHEN d >= ?2 AND d <= ?3 AND qf < 0 THEN 1 END),"
-        " total(CASE WHEN d >= ?2 AND d <= ?3 AND af < 0 THEN m END),"
-        " total(CASE WHEN d <= ?3 AND qf > 0 THEN 1 END), total(CASE WHEN d <= ?3 AND af > 0 THEN m END),"
-        " total(CASE WHEN d <= ?3 AND qf < 0 THEN 1 END), total(CASE WHEN d <= ?3 AND af < 0 THEN m END)"
+        " sum(CASE WHEN d < ?2 THEN qf END), sum(CASE WHEN d < ?2 THEN af * m END),"
+        " sum(CASE WHEN d >= ?2 AND d <= ?3 AND qf > 0 THEN 1 END),"
+        " sum(CASE WHEN d >= ?2 AND d <= ?3 AND af > 0 THEN m END),"
+        " sum(CASE WHEN d >= ?2 AND d <= ?3 AND qf < 0 THEN 1 END),"
+        " sum(CASE WHEN d >= ?2 AND d <= ?3 AND af < 0 THEN m END),"
+        " sum(CASE WHEN d <= ?3 AND qf > 0 THEN 1 END), sum(CASE WHEN d <= ?3 AND af > 0 THEN m END),"
+        " sum(CASE WHEN d <= ?3 AND qf < 0 THEN 1 END), sum(CASE WHEN d <= ?3 AND af < 0 THEN m END)"
         " FROM (%1) GROUP BY code")
                             .arg(moves);
     DataConn->ForEachRow(sql, moveParams, [&](const RowReader& r) {
         Figures f{};
-        for (size_t i = 0; i < 10; ++i) f[i] = r.real(int(i) + 1);
+        for (size_t i = 0; i < 10; ++i)
+            f[i] = i % 2 == 0 ? Money::fromUnits(r.integer(int(i) + 1) * Money::Scale) : MoneyAt(r, int(i) + 1);
         post(r.text(0), f);
     });
 
-    const double unit = c.moneyUnit > 0 ? c.moneyUnit : 1;
+    const int unit = c.moneyUnit > 0 ? c.moneyUnit : 1;
     for (size_t k = 0; k < rows.size(); ++k) {
         Figures& f = figures[k];
         f[10] = f[0] + f[2] - f[4];
         f[11] = f[1] + f[3] - f[5];
-        for (size_t i = 1; i < f.size(); i += 2) f[i] /= unit;
-        for (double x : f) rows[k] << CStr(x);
+        for (size_t i = 0; i < f.size(); ++i)
+            rows[k] << (i % 2 == 0 ? MoneyText(f[i]) : InUnit(f[i], unit));
         rows[k] << QString();
     }
     return rows;

@@ -4,6 +4,9 @@
 #include <QHash>
 #include <array>
 
+#include "common/ChangeKinds.h"
+#include "common/Formatting.h"
+#include "common/MoneySql.h"
 #include "common/Periods.h"
 #include "periodic/DeprAmount.h"
 #include "periodic/DeprRun.h"
@@ -69,10 +72,11 @@ std::vector<QStringList> DeprListRows(const QString& year, const QString& month)
 {
     std::vector<QStringList> rows;
     const Params period{year, month};
-    // add_flag IN ('g','G') as written in the partial index fix_change_depr, so the sums
+    // The depreciation rows as the partial index fix_change_depr names them, so the sums
     // below read the index alone.
+    const QString depreciation = ChangeKindSql(QStringLiteral("add_flag"), ChangeKind::Depreciation);
     if (DataConn->Scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM fix_change WHERE copyyear=? and copy_month=? "
-                                        "and add_flag IN ('g','G'))"),
+                                        "and %1)").arg(depreciation),
                          period)
             .toInt() < 1)
         return rows;
@@ -94,36 +98,39 @@ std::vector<QStringList> DeprListRows(const QString& year, const QString& month)
 
     // Years are four digits, so comparing year, then month, orders periods as their
     // joined text does, without building a string per row.
-    QHash<QString, double> earlier;
-    DataConn->ForEachRow(QStringLiteral("select card,total(a_chan_info) from fix_change where add_flag IN ('g','G') "
-                                        "and (copyyear<?1 or copyyear=?1 and copy_month<?2) group by card"),
+    QHash<QString, Money> earlier;
+    DataConn->ForEachRow(QStringLiteral("select card,%1 from fix_change where %2 "
+                                        "and (copyyear<?1 or copyyear=?1 and copy_month<?2) group by card")
+                             .arg(SumMoneySql(QStringLiteral("CAST(a_chan_info AS REAL)")), depreciation),
                          period,
-                         [&](const RowReader& r) { earlier.insert(cardKey(r.text(0)), r.real(1)); });
+                         [&](const RowReader& r) { earlier.insert(cardKey(r.text(0)), MoneyAt(r, 1)); });
 
-    std::array<double, 10> totals{};
+    // Value, this month's and accumulated depreciation and salvage are amounts (columns 2
+    // to 5); rates and workloads are not.
+    std::array<Money, 6> totals{};
+    std::array<double, 10> workTotals{};
     const int y = year.toInt();
     const int m = month.toInt();
     DataConn->ForEachRow(
         QStringLiteral("select a.card,a.e_name,a.sal_ratio,a.dec_method,a.year_total,a.add_date,a.work_total,"
                        "a.dec0,b.b_chan_info,b.a_chan_info from fix_card a join fix_change b on a.card=b.card "
-                       "where b.copyyear=? and b.copy_month=? and b.add_flag IN ('g','G') order by a.card,b.sno"),
+                       "where b.copyyear=? and b.copy_month=? and b.") + depreciation + QStringLiteral(" order by a.card,b.sno"),
         period, [&](const RowReader& r) {
             const QString card = r.text(0).trimmed();
             const QString key = cardKey(card);
             const double ratio = r.real(2);
             const QString method = r.text(3);
             const double life = r.real(4);
-            const double value = Val(r.text(8));
-            const double amount = Val(r.text(9));
+            const Money value = Money::fromVariant(r.text(8));
+            const Money amount = Money::fromVariant(r.text(9));
+            const std::array<Money, 6> a{Money(), Money(), value, amount,
+                                         Money::fromDouble(r.real(7)) + amount + earlier.value(key),
+                                         Money::fromDouble(ratio * value.toDouble() / 100)};
             std::array<double, 10> v{};
-            v[2] = value;
-            v[3] = amount;
-            v[4] = r.real(7) + amount + earlier.value(key);
-            v[5] = ratio * value / 100;
             v[6] = MonthlyDeprRate(method, ratio, life, r.text(5), y, m);
             if (method == QStringLiteral("工作量法")) {
                 const double total = r.real(6);
-                v[7] = total == 0 ? 0 : (1 - ratio / 100) * value / total;
+                v[7] = total == 0 ? 0 : (1 - ratio / 100) * value.toDouble() / total;
                 const auto w = work.constFind(key);
                 if (w != work.cend()) {
                     v[8] = w->thisMonth ? w->month : 0;
@@ -131,16 +138,22 @@ std::vector<QStringList> DeprListRows(const QString& year, const QString& month)
                 }
             }
             QStringList row{card, r.text(1).trimmed()};
-            for (int i = 2; i < 10; ++i)
+            for (size_t i = 2; i < 6; ++i) {
+                row << MoneyText(a[i]);
+                totals[i] += a[i];
+            }
+            for (size_t i = 6; i < 10; ++i)
                 row << num(v[i]);
-            for (int i : {2, 3, 4, 5, 8, 9})
-                totals[i] += v[i];
+            for (size_t i : {8, 9})
+                workTotals[i] += v[i];
             rows.push_back(row);
         });
 
     QStringList sum{QStringLiteral("合计 "), QString()};
-    for (int i = 2; i < 10; ++i)
-        sum << num(totals[i]);
+    for (size_t i = 2; i < 6; ++i)
+        sum << MoneyText(totals[i]);
+    for (size_t i = 6; i < 10; ++i)
+        sum << num(workTotals[i]);
     rows.push_back(sum);
     return rows;
 }

@@ -39,6 +39,9 @@ DbError errorOf(sqlite3* db, int rc, const QString& sql)
     QString functionText;
     if (const int n = numberOfFunctionError(message, functionText))
         return DbError(n, functionText);
+    // An integer sum() past the 64-bit range: an amount that does not fit, as Money says.
+    if (message == QLatin1String("integer overflow"))
+        return DbError(6, QStringLiteral("溢出。"));
     // SQLite's own English is for whoever maintains the program: a user reads what happened and
     // what to do, and only a fault of the program itself carries the details, to be reported.
     switch (ext & 0xff) {

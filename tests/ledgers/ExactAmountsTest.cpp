@@ -1,0 +1,143 @@
+#include <functional>
+
+#include "LedgerFixture.h"
+#include "ledgers/AssetTables.h"
+#include "ledgers/DetailLedger.h"
+#include "ledgers/GeneralLedger.h"
+#include "ledgers/RegisterRows.h"
+#include "ledgers/StateTable.h"
+#include "periodic/DeprList.h"
+#include "platform/DbError.h"
+
+namespace zcgl {
+namespace {
+
+// One figure of each report on the same books, as the report shows it.
+struct Report {
+    const char* name;
+    std::function<QString()> figure;
+};
+
+QString LastCell(const std::vector<QStringList>& rows, int column)
+{
+    return rows.empty() ? QStringLiteral("(none)") : rows.back().value(column);
+}
+
+// The open month is 2007.03 and the calendar is 2007's; 2007.02 is closed.
+class ExactAmounts : public test::LedgerFixture {
+protected:
+    void SetUp() override
+    {
+        LedgerFixture::SetUp();
+        useClassLevels();
+        setPeriods(2007, "01", "2007", "03");
+        addCalendarYear(2007);
+    }
+
+    void cardWith(const QString& no, const QString& added, const QString& value, const QString& dec0 = "0",
+                  const QString& decDate = QString())
+    {
+        exec("INSERT INTO fix_card (card, code, Dept_Id, add_date, dec_date, e_name, value, dec0, year_total)"
+             " VALUES (?, '101', '01', ?, ?, '资产', ?, ?, 120)",
+             {no, added, decDate.isEmpty() ? QVariant() : QVariant(decDate), value.toDouble(), dec0.toDouble()});
+    }
+
+    // Register, ledgers and tables over the whole span, each read where its figure is: the
+    // value balance, or what the table shows of the cards' value (the analysis of the
+    // closed month's balances, the net value of the cards in service, the depreciation
+    // list's `column`).
+    static std::vector<Report> Reports(int deprListColumn, int ageColumn)
+    {
+        return {
+            {"register", [] { return LastCell(ComputeRegister({"2007", "01", "2007", "03", "", ""}), 10); }},
+            {"general ledger", [] { return LastCell(LoadGeneralLedger({}), 4); }},
+            {"detail ledger",
+             [] { return LastCell(LoadDetailLedger({"", "", 2007, 2007, "01", "03"}).value(), 7); }},
+            {"summary", [] { return LastCell(LoadSummaryTable({0, "2007", "03"}), 4); }},
+            {"situation", [] { return LoadStateTable({"", "", "2007-03-01", "2007-03-31", "", 1}).front().value(14); }},
+            {"analysis", [] { return LastCell(LoadAnalysisTable({1, "2007", "02"}), 2); }},
+            {"age", [ageColumn] { return LastCell(LoadAgeRows(false, "2007.03"), ageColumn); }},
+            {"depreciation list", [deprListColumn] { return LastCell(DeprListRows("2007", "02"), deprListColumn); }},
+        };
+    }
+
+    // `n` cards of 9 999 999 999 999.99 added in the open month, the closed month's
+    // balances and the depreciation rows carrying the same values.
+    void thirteenPlaceBooks(int n)
+    {
+        const QString value = QStringLiteral("9999999999999.99");
+        for (int i = 0; i < n; ++i) {
+            const QByteArray no = QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
+            cardWith(QString::fromUtf8(no), "2006-06-01", value);
+            change({.card = no.constData(), .date = "2007-03-10", .flag = "a", .type = "购入", .a = "9999999999999.99",
+                    .place = "01"});
+            change({.card = no.constData(), .date = "2007-02-28", .flag = "g", .type = "计提折旧", .a = "0",
+                    .b = "9999999999999.99", .place = "01"});
+            const QByteArray dept = "D" + no;   // a month's balance is one row a department and class
+            month({.year = "2007", .month = "02", .dept = dept.constData(), .code = "101", .value = value.toDouble()});
+        }
+    }
+};
+
+// 0.1 + 0.2 - 0.3 is not 0 in binary doubles: every report adds exactly and shows the
+// balance back at zero as it shows zero (the analysis, whose total is then 0, nothing).
+TEST_F(ExactAmounts, ABalanceBackToZeroShowsZeroInEveryReport)
+{
+    cardWith("Z1", "2007-03-05", "0");
+    change({.card = "Z1", .date = "2007-03-05", .flag = "a", .type = "购入", .a = "0.1", .place = "01"});
+    change({.card = "Z1", .date = "2007-03-06", .flag = "e", .type = "原值调增", .a = "0.2", .place = "01"});
+    change({.card = "Z1", .date = "2007-03-07", .flag = "e", .type = "原值调减", .a = "0.3", .place = "01"});
+    month({.year = "2007", .month = "02", .dept = "01", .code = "101", .value = 0.1});
+    month({.year = "2007", .month = "02", .dept = "02", .code = "101", .value = 0.2});
+    month({.year = "2007", .month = "02", .dept = "01", .code = "10201", .value = -0.3});
+    // A card in service depreciated to nothing (0.3 less 0.1 + 0.2), and a month's
+    // depreciation with a write-back that adds up to nothing.
+    cardWith("Z2", "2006-01-01", "0.3", "0.1");
+    cardWith("Z3", "2006-01-01", "0", "0", "2006-12-01");
+    cardWith("Z4", "2006-01-01", "0", "0", "2006-12-01");
+    change({.card = "Z2", .date = "2007-02-28", .flag = "g", .type = "计提折旧", .a = "0.2", .b = "0.3"});
+    change({.card = "Z3", .date = "2007-02-28", .flag = "g", .type = "计提折旧", .a = "0.1"});
+    change({.card = "Z4", .date = "2007-02-28", .flag = "g", .type = "计提折旧", .a = "-0.3"});
+
+    const std::map<std::string, QString> expected{
+        {"register", "0"}, {"general ledger", "0"}, {"detail ledger", "0"},   {"summary", "0"},
+        {"situation", "0"}, {"analysis", "(none)"}, {"age", "0"}, {"depreciation list", "0"}};
+    for (const Report& r : Reports(3, 8))
+        EXPECT_EQ(r.figure(), expected.at(r.name)) << r.name;
+}
+
+// 50 × 9 999 999 999 999.99 is 499 999 999 999 999.50 to the cent in every report, in
+// the report's own way of writing amounts; a double of 15 digits would show 5E14.
+TEST_F(ExactAmounts, ThirteenPlaceValuesAddUpToTheCentInEveryReport)
+{
+    thirteenPlaceBooks(50);
+    const std::map<std::string, QString> expected{{"register", "499999999999999.5"},
+                                                  {"general ledger", "499999999999999.50"},
+                                                  {"detail ledger", "499999999999999.5"},
+                                                  {"summary", "499999999999999.50"},
+                                                  {"situation", "499999999999999.5"},
+                                                  {"analysis", "499,999,999,999,999.50"},
+                                                  {"age", "499999999999999.50"},
+                                                  {"depreciation list", "499999999999999.5"}};
+    for (const Report& r : Reports(2, 6))
+        EXPECT_EQ(r.figure(), expected.at(r.name)) << r.name;
+}
+
+// 93 such cards pass what the money type holds: every report refuses with error 6
+// instead of rounding or writing an exponent.
+TEST_F(ExactAmounts, ASumBeyondTheMoneyTypeIsOverflowInEveryReport)
+{
+    thirteenPlaceBooks(93);
+    for (const Report& r : Reports(2, 6)) {
+        try {
+            const QString shown = r.figure();
+            ADD_FAILURE() << r.name << " showed " << shown.toStdString();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.number(), 6) << r.name;
+            EXPECT_EQ(e.description(), "溢出。") << r.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zcgl
