@@ -244,7 +244,7 @@ void writeAdditionRow(const CardForm& f, const SaveContext& ctx)
 {
     const ParsedMoney original = Money::fromText(f.value0);
     if (!original)
-        throw DbError(3421, QStringLiteral("数据类型转换错误。"));
+        throw DbError(3421, QStringLiteral("原值“%1”不是金额，卡片没有保存。请改正原值后再保存。").arg(f.value0));
     const bool isNew = ctx.kind == QLatin1String("A");
     const Params values{f.jkDate, CurYear, CurMonth, isNew ? f.addType.trimmed() : f.addType,
                         CStr(original->toDouble()), money(f.dec0), f.addType, CodeOfItem(f.dept)};

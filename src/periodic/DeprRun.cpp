@@ -154,7 +154,10 @@ private:
     {
         GetPeriodDates(CurYear, CurMonth, first_, last_);
         if (first_.isEmpty() || last_.isEmpty())
-            throw DbError(DbErr::TypeMismatch, QStringLiteral("本期没有会计期间。"));
+            throw DbError(DbErr::TypeMismatch,
+                          QStringLiteral("会计期间表中没有%1年%2月，没有计提折旧。会计期间在建帐和年末结帐时建立，"
+                                         "请从备份恢复数据文件，或请维护人员补上这个月。")
+                              .arg(CurYear, CurMonth));
 
         applyPeriodAmounts("-");
         DataExecute(QStringLiteral("delete") + PeriodCondition, {CurYear, CurMonth});

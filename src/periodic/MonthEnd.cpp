@@ -5,7 +5,9 @@
 #include <QHash>
 
 #include "common/BooksWrite.h"
+#include "common/ChangeKinds.h"
 #include "common/Formatting.h"
+#include "common/MoneySql.h"
 #include "common/Periods.h"
 #include "periodic/BatchCache.h"
 #include "platform/Dialogs.h"
@@ -40,29 +42,49 @@ QVariant fixCopysValue(const QString& column)
     return rs.Eof() ? QVariant() : rs.value(column);
 }
 
-// Movements of the period's change rows, by trimmed department and class: one row each.
-const QString Movements = QStringLiteral(
-    "select ifnull(trim(a.a_e_place), '') collate nocase as dept, ifnull(trim(b.code), '') collate nocase as code, "
-    " total(case when a.add_flag in ('a','A') then ccur(a.a_chan_info) end) as fa, "
-    " total(case when a.add_flag in ('a','A') then ccur(b.dec0) end) as da, "
-    " total(case when a.add_flag in ('d','D') then ccur(a.a_chan_info) end) as fd, "
-    " total(case when a.add_flag in ('d','D') then ccur(b.dec) + ccur(b.dec0) end) as dd, "
-    " total(case when a.add_flag in ('e','E') and a.chan_type = '原值调增' then ccur(a.a_chan_info) end) as va, "
-    " total(case when a.add_flag in ('e','E') and ifnull(a.chan_type, '') <> '原值调增' "
-    "  then ccur(a.a_chan_info) end) as vd, "
-    " total(case when a.add_flag in ('g','G') then ccur(a.a_chan_info) end) as dp "
-    "from fix_change a join fix_card b on a.card = b.card "
-    "where a.add_flag in ('a','A','d','D','e','E','g','G') and a.chan_date >= ? and a.chan_date <= ? "
-    "group by 1, 2");
+// Movements of the period's change rows, by trimmed department and class: one row each,
+// the amounts as whole ten-thousandths so they add up exactly.
+QString movementsSql()
+{
+    const auto sum = [](ChangeKind kind, const QString& also, const QString& amount, const char* as) {
+        return QStringLiteral(" ifnull(%1, 0) as %2, ")
+            .arg(SumMoneySql(QStringLiteral("case when %1%2 then %3 end").arg(ChangeKindSql("a.add_flag", kind), also, amount)),
+                 QLatin1String(as));
+    };
+    const QString raised = QStringLiteral(" and a.chan_type = '原值调增'");
+    return QStringLiteral("select ifnull(trim(a.a_e_place), '') collate nocase as dept, "
+                          "ifnull(trim(b.code), '') collate nocase as code, ")
+           + sum(ChangeKind::Addition, {}, "ccur(a.a_chan_info)", "fa") + sum(ChangeKind::Addition, {}, "ccur(b.dec0)", "da")
+           + sum(ChangeKind::Decrease, {}, "ccur(a.a_chan_info)", "fd")
+           + sum(ChangeKind::Decrease, {}, "ccur(b.dec) + ccur(b.dec0)", "dd")
+           + sum(ChangeKind::ValueChange, raised, "ccur(a.a_chan_info)", "va")
+           + sum(ChangeKind::ValueChange, QStringLiteral(" and ifnull(a.chan_type, '') <> '原值调增'"),
+                 "ccur(a.a_chan_info)", "vd")
+           + sum(ChangeKind::Depreciation, {}, "ccur(a.a_chan_info)", "dp").chopped(2)
+           + QStringLiteral(" from fix_change a join fix_card b on a.card = b.card where ")
+           + ChangeKindSql("a.add_flag", {ChangeKind::Addition, ChangeKind::Decrease, ChangeKind::ValueChange,
+                                          ChangeKind::Depreciation})
+           + QStringLiteral(" and a.chan_date >= ? and a.chan_date <= ? group by 1, 2");
+}
 
 // Department transfers of the period by receiving and giving department and class.
-const QString Transfers = QStringLiteral(
-    "select ifnull(trim(a.a_chan_info), '') collate nocase as a_chan, "
-    " ifnull(trim(a.b_chan_info), '') collate nocase as b_chan, ifnull(trim(b.code), '') collate nocase as code, "
-    " total(ccur(a.value_m)) as val_m, total(ccur(a.dec_m)) as sum_dec_m "
-    "from fix_change a join fix_card b on a.card = b.card "
-    "where a.chan_type = '部门转移' and a.add_flag in ('b','B') and a.chan_date >= ? and a.chan_date <= ? "
-    "group by 1, 2, 3");
+QString transfersSql()
+{
+    return QStringLiteral("select ifnull(trim(a.a_chan_info), '') collate nocase as a_chan, "
+                          " ifnull(trim(a.b_chan_info), '') collate nocase as b_chan, "
+                          "ifnull(trim(b.code), '') collate nocase as code, ifnull(%1, 0) as val_m, "
+                          "ifnull(%2, 0) as sum_dec_m from fix_change a join fix_card b on a.card = b.card "
+                          "where a.chan_type = '部门转移' and %3 and a.chan_date >= ? and a.chan_date <= ? "
+                          "group by 1, 2, 3")
+        .arg(SumMoneySql(QStringLiteral("ccur(a.value_m)")), SumMoneySql(QStringLiteral("ccur(a.dec_m)")),
+             ChangeKindSql("a.add_flag", ChangeKind::Transfer));
+}
+
+// A summed column of ten-thousandths, as the amount a balance column is raised by.
+QVariant sumAt(const Recordset& rs, const char* column)
+{
+    return Money::fromUnits(rs.value(column).toLongLong()).toVariant();
+}
 
 // Raises columns of one balance row of the period, made first when it is missing.
 class BalanceRaise {
@@ -98,18 +120,18 @@ private:
 void bookMovements(const QString& first, const QString& last, const QString& year, const QString& month)
 {
     Recordset rs;
-    DataOpenRsVar(rs, Movements, {first, last});
+    DataOpenRsVar(rs, movementsSql(), {first, last});
     BalanceRaise movement(year, month,
                           {"fix_add", "dec_add", "fix_dec", "dec_dec", "fix_value_add", "fix_value_dec", "dec_plan"});
     for (; !rs.Eof(); rs.MoveNext())
         movement(rs.value("dept").toString(), rs.value("code").toString(),
-                 {rs.value("fa"), rs.value("da"), rs.value("fd"), rs.value("dd"), rs.value("va"), rs.value("vd"),
-                  rs.value("dp")});
-    DataOpenRsVar(rs, Transfers, {first, last});
+                 {sumAt(rs, "fa"), sumAt(rs, "da"), sumAt(rs, "fd"), sumAt(rs, "dd"), sumAt(rs, "va"),
+                  sumAt(rs, "vd"), sumAt(rs, "dp")});
+    DataOpenRsVar(rs, transfersSql(), {first, last});
     BalanceRaise in(year, month, {"fix_dept_in", "dec_dept_in"});
     BalanceRaise out(year, month, {"fix_dept_out", "dec_dept_out"});
     for (; !rs.Eof(); rs.MoveNext()) {
-        const Params amounts{rs.value("val_m"), rs.value("sum_dec_m")};
+        const Params amounts{sumAt(rs, "val_m"), sumAt(rs, "sum_dec_m")};
         in(rs.value("a_chan").toString(), rs.value("code").toString(), amounts);
         out(rs.value("b_chan").toString(), rs.value("code").toString(), amounts);
     }
@@ -133,13 +155,18 @@ int closingDay()
     Recordset rs;
     SysOpenRsVar(rs, QStringLiteral("select endday from copyinfo where copy_id = ?"), {CurCopyId});
     if (rs.Eof() || rs.value("endday").isNull())
-        throw DbError(DbErr::NoCurrentRecord, QStringLiteral("帐套没有结帐日。"));
+        throw DbError(DbErr::NoCurrentRecord,
+                      QStringLiteral("帐套%1在系统数据库中没有结帐日，本月没有结帐。zcgl-setup 建立的帐套结帐日为“本月底”，"
+                                     "请管理员在系统数据库的帐套信息（copyinfo 的 endday）中补上后再结帐。")
+                          .arg(CurCopyId));
     const QString endday = rs.value("endday").toString().trimmed();
     if (endday == MonthEndCalendar)
         return 0;
     const int day = int(Val(endday));
     if (day < 1 || day > 31)
-        throw DbError(DbErr::TypeMismatch, QStringLiteral("结帐日 %1 无效。").arg(endday));
+        throw DbError(DbErr::TypeMismatch,
+                      QStringLiteral("帐套%1的结帐日“%2”无效（应为“本月底”或 1 到 31 日），本月没有结帐。请管理员改正后再结帐。")
+                          .arg(CurCopyId, endday));
     return day;
 }
 
@@ -304,7 +331,7 @@ ReopenPlan planReopening(const QString& Y, const QString& M)
     QString first;
     GetPeriodDates(plan.year, plan.month, first, plan.lastDay);
     if (!plan.lastDay.isEmpty()
-        && DataConn->Scalar(QStringLiteral("select count(*) from fix_change where lower(add_flag) = 'b' and chan_date > ?"),
+        && DataConn->Scalar(QStringLiteral("select count(*) from fix_change where " + ChangeKindSql("add_flag", ChangeKind::Transfer) + " and chan_date > ?"),
                             {plan.lastDay})
                    .toInt() > 0)
         plan.refusal = QStringLiteral("%1年%2月以后已录入部门转移，不能反结帐。请先从最后一次起删除这些部门转移，再反结帐！")
@@ -319,13 +346,15 @@ void takeBackLaterRuns(const ReopenPlan& plan)
 {
     if (plan.lastDay.isEmpty())
         return;
-    DataExecute(QStringLiteral("update fix_card set dec = round(dec - g.amount, 4), "
+    const QString runRows = ChangeKindSql("add_flag", ChangeKind::Depreciation);
+    DataExecute(QStringLiteral("update fix_card set dec = round(dec - g.units / 10000.0, 4), "
                                "b_reg_month = max(b_reg_month - g.months, 0) from "
-                               "(select card, sum(val(a_chan_info)) as amount, count(distinct chan_date) as months "
-                               "from fix_change where add_flag = 'g' and chan_date > ? group by card) g "
-                               "where fix_card.card = g.card"),
+                               "(select card, %1 as units, count(distinct chan_date) as months "
+                               "from fix_change where %2 and chan_date > ? group by card) g "
+                               "where fix_card.card = g.card")
+                    .arg(SumMoneySql(QStringLiteral("val(a_chan_info)")), runRows),
                 {plan.lastDay});
-    DataExecute(QStringLiteral("delete from fix_change where add_flag = 'g' and chan_date > ?"), {plan.lastDay});
+    DataExecute(QStringLiteral("delete from fix_change where %1 and chan_date > ?").arg(runRows), {plan.lastDay});
     const int y = int(Val(plan.year));
     DataExecute(QStringLiteral("delete from fix_deprlist where iyear > ? or (iyear = ? and iperiod > ?)"),
                 {y, y, monthValue(plan.month)});
@@ -381,8 +410,8 @@ MonthEndOutcome ReopenMonth(const QString& funId)
             DataExecute(QStringLiteral("delete from fix_deprlist where iyear = ? and iperiod = ?"),
                         {int(Val(PY)), monthValue(PM)});
             DataExecute(QStringLiteral("UPDATE fix_card SET b_reg_month = b_reg_month - 1 WHERE b_reg_month > 0 "
-                                       "and card in (select card from fix_change where add_flag = 'g' "
-                                       "and copyyear = ? and copy_month = ?)"),
+                                       "and card in (select card from fix_change where " + ChangeKindSql("add_flag", ChangeKind::Depreciation)
+                                       + " and copyyear = ? and copy_month = ?)"),
                         {PY, PM});
         },
         showError(QStringLiteral("反结帐时出现错误！"), QString())));
@@ -402,15 +431,16 @@ void ResetFix()
     WriteBooks(
         [&] {
             DataExecute(QStringLiteral("delete from fix_month where CopyYear = ? and copy_month = ?"), {SY, SM});
-            const QString transferred = QStringLiteral(
-                " (select distinct a.card from fix_change a, fix_card b where a.card = b.card "
-                "and a.add_flag in ('b','B') and b.fix_state = '0') ");
+            const QString transferred =
+                QStringLiteral(" (select distinct a.card from fix_change a, fix_card b where a.card = b.card and ")
+                + ChangeKindSql("a.add_flag", ChangeKind::Transfer) + QStringLiteral(" and b.fix_state = '0') ");
             // Where each transferred initial card stood at the start: the giver of its first transfer.
             QHash<QString, QString> firstGiver;
             Recordset rs;
             DataOpenRsVar(rs, QStringLiteral("select b.card, a.b_chan_info from fix_change a, fix_card b "
-                                             "where a.card = b.card and b.fix_state = '0' and a.chan_type = '部门转移' "
-                                             "and a.add_flag in ('b','B') order by b.card, a.chan_date, a.sno"));
+                                             "where a.card = b.card and b.fix_state = '0' and a.chan_type = '部门转移' and "
+                                             + ChangeKindSql("a.add_flag", ChangeKind::Transfer)
+                                             + " order by b.card, a.chan_date, a.sno"));
             for (; !rs.Eof(); rs.MoveNext())
                 if (!firstGiver.contains(rs.value("card").toString()))
                     firstGiver.insert(rs.value("card").toString(), rs.value("b_chan_info").toString());
