@@ -5,11 +5,14 @@
 // it under its region prefix and the own figures of the codes that begin with its own; a
 // municipality takes its counties' summaries and its city-level units' own figures instead of
 // their summaries), grouping by the parent's code where the program runs a unit at a time.
+// Figures are added as the program adds them, exactly: SQLite's integer sum over whole
+// ten-thousandths.
 #include <sqlite3.h>
 
 #include <QStringList>
 #include <cstdio>
 
+#include "common/MoneySum.h"
 #include "shell/DataAccess.h"
 
 namespace zcgl::bench {
@@ -62,7 +65,7 @@ inline void PlainSumLevels(const PlainSumTable& t, const QString& year)
     };
     QStringList sums;
     for (const QString& f : t.fields)
-        sums << QStringLiteral("total(%1)").arg(f);
+        sums << MoneySumStoredSql(f);
     PlainRun(QStringLiteral("delete from %1 where TjYear=?1 and IfSum='1'").arg(t.name), year);
     for (const auto& l : levels)
         PlainRun(QStringLiteral("insert into %1 (TjYear, UnitCode, UnitName, %2, IfSum, UnitLevel, %3) "

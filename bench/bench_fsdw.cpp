@@ -3,7 +3,8 @@
 //
 // fsdw_build: every unit builds its own rows from its affiliated units' situation figures.
 // Plain side: the same rows (checked equal) from one grouped insert over every unit's
-// affiliated units at once, through the bare sqlite3 C API.
+// affiliated units at once, through the bare sqlite3 C API, summed exactly as the program
+// sums (SQLite's integer sum over whole ten-thousandths).
 // fsdw_sum: every unit sums its summary in turn, bottom-up. Plain side: the same summary
 // rows (checked equal) from one grouped insert per region level through the bare C API.
 // N counts the region units.
@@ -13,6 +14,7 @@
 #include "PlainStatsSum.h"
 #include "StatsHierarchy.h"
 #include "common/CodeLevels.h"
+#include "common/MoneySum.h"
 #include "shell/LoginState.h"
 #include "stats/FsDwData.h"
 #include "stats/StatSum.h"
@@ -70,8 +72,8 @@ void PlainBuild()
             QStringList digits;
             for (int level = 0; level <= 3; ++level)
                 digits << QStringLiteral("when %1 then q.%2%3").arg(level).arg(s).arg(level + 1);
-            sums << QStringLiteral("total(case when q.JyLx='%1' then case q.UnitLevel %2 end end)")
-                        .arg(QLatin1String(kind), digits.join(u' '));
+            sums << MoneySumStoredSql(QStringLiteral("case when q.JyLx='%1' then case q.UnitLevel %2 end end")
+                                          .arg(QLatin1String(kind), digits.join(u' ')));
         }
     DataConn->BeginTrans();
     PlainRun(QStringLiteral("delete from TjFsDw where TjYear=?1 and IfSum='0'"), Year);

@@ -10,8 +10,8 @@
 // side: the same package unzipped with the same zip library, decoded, its rows parsed and
 // written with one prepared INSERT OR REPLACE per table in one transaction through the bare
 // C API, after the same look-up of the sending unit; N counts the rows.
-// card_figures: 取数 over 10 000 cards. Plain side: the same grouped value sums and three
-// quantity sums through the bare C API.
+// card_figures: 取数 over 10 000 cards. Plain side: the same grouped value sums (integer sums
+// over whole ten-thousandths) and three quantity sums through the bare C API.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -23,6 +23,7 @@
 #include "PlainStatsSum.h"
 #include "StatsHierarchy.h"
 #include "common/CodeLevels.h"
+#include "common/MoneySum.h"
 #include "exchange/ClsSendGet.h"
 #include "platform/Zip.h"
 #include "shell/LoginState.h"
@@ -232,9 +233,11 @@ void CardFiguresBench(int runs)
     DataConn->CommitTrans();
     const double ours = MedianMs(runs, [](int) { CardFigures(); });
     const double plain = MedianMs(runs, [](int) {
-        double sum = PlainSum("select substr(code,1,5), total(value) from fix_card where ifnull(dec_type,'')='' "
-                              "group by substr(code,1,5)",
-                              {1});
+        static const QByteArray classes = QStringLiteral("select substr(code,1,5), %1 from fix_card where "
+                                                         "ifnull(dec_type,'')='' group by substr(code,1,5)")
+                                              .arg(SumMoneySql(QStringLiteral("value")))
+                                              .toUtf8();
+        double sum = PlainSum(classes.constData(), {1});
         for (const char* c : {"code like '0010302%'", "code='001030201'", "code='001030100'"})
             sum += PlainSum(QByteArray("select total(numb) from fix_card where ifnull(dec_type,'')='' and ")
                                 .append(c)

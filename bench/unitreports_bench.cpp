@@ -6,7 +6,8 @@
 // the list's columns (the card joined to its department and class names) stepped into a
 // flat file, packed with the pictures. Receiving: the same package unpacked, its unit list
 // read and every unit inserted (insert or ignore) in one transaction, and every file moved
-// into place over what was there. The change table: one grouped SELECT of the same sums.
+// into place over what was there. The change table: one grouped SELECT of the same sums,
+// SQLite's integer sums over whole ten-thousandths as the program adds them.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include "unitreports/CardPackage.h"
 #include "unitreports/ChangeTable.h"
 #include "common/CodeLevels.h"
+#include "common/MoneySum.h"
 
 using namespace zcgl;
 using namespace zcgl::bench;
@@ -160,8 +162,11 @@ int main(int argc, char** argv)
     ChangeTable table = LoadRepClasses();
     const double change = MedianMs(5, [&](int) { ReadChangeData(table); });
     const double changePlain = MedianMs(5, [&](int) {
-        if (PlainSum("select substr(code,1,3), fix_state, add_type, dec_type, sum(value) from fix_card group by 1,2,3,4", {4})
-            < 0)
+        static const QByteArray sql = QStringLiteral("select substr(code,1,3), fix_state, add_type, dec_type, %1 "
+                                                     "from fix_card group by 1,2,3,4")
+                                          .arg(SumMoneySql(QStringLiteral("value")))
+                                          .toUtf8();
+        if (PlainSum(sql.constData(), {4}) < 0)
             std::printf("?\n");
     });
     Report("change_table", Cards, change, changePlain);

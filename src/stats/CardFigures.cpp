@@ -1,8 +1,7 @@
 #include "stats/CardFigures.h"
 
-#include <cmath>
-
 #include "common/Formatting.h"
+#include "common/MoneySum.h"
 #include "shell/DataAccess.h"
 #include "stats/StatRows.h"
 
@@ -27,24 +26,22 @@ QStringList CardFigures()
     QStringList out(11);
     const QString notDecreased = QStringLiteral("ifnull(dec_type,'')=''");
     const auto groups = DataConn->ColumnTexts(
-        QStringLiteral("select substr(code,1,5), total(value) from fix_card where %1 and substr(code,1,5) in "
+        QStringLiteral("select substr(code,1,5), %1 from fix_card where %2 and substr(code,1,5) in "
                        "('00101','00102','00103','00104','00105','00106') group by substr(code,1,5)")
-            .arg(notDecreased),
+            .arg(SumMoneySql(QStringLiteral("value")), notDecreased),
         {0, 1});
-    double classes = 0;
+    Money classes;
     for (const QStringList& g : groups) {
         const int line = g[0].right(1).toInt() + 1;
-        const double wan = WanYuan(std::llround(g[1].toDouble() * 10000.0));
+        const Money wan = Money::fromDouble(WanYuan(g[1].toLongLong()));
         out[line] = FigureText(wan);
         classes += wan;
     }
-    classes = std::round(classes * 100.0) / 100.0;
-    if (classes != 0)
-        out[1] = QString::number(classes, 'g', 15);
+    out[1] = FigureText(classes);
     const QString count = QStringLiteral("select total(numb) from fix_card where %1 and ").arg(notDecreased);
-    out[8] = FigureText(DataConn->Scalar(count + QStringLiteral("code like '0010302%'")).toDouble());
-    out[9] = FigureText(DataConn->Scalar(count + QStringLiteral("code='001030201'")).toDouble());
-    out[10] = FigureText(DataConn->Scalar(count + QStringLiteral("code='001030100'")).toDouble());
+    out[8] = FigureText(Money::fromVariant(DataConn->Scalar(count + QStringLiteral("code like '0010302%'"))));
+    out[9] = FigureText(Money::fromVariant(DataConn->Scalar(count + QStringLiteral("code='001030201'"))));
+    out[10] = FigureText(Money::fromVariant(DataConn->Scalar(count + QStringLiteral("code='001030100'"))));
     return out;
 }
 

@@ -1,11 +1,15 @@
 #include "stats/FsDwData.h"
 
+#include <QHash>
+
 #include "common/CodeLevels.h"
+#include "common/MoneySum.h"
 #include "common/Formatting.h"
 #include "common/SqlText.h"
 #include "shell/DataAccess.h"
 #include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
+#include "stats/StatSum.h"
 
 namespace zcgl::stats {
 
@@ -21,20 +25,28 @@ void BuildFsDwData(const QString& year)
     const QString code = OwnUnitCode;
     const int level = RegionLevel(code);
     const QString digit = QString::number(level + 1);
-    QStringList sums;
-    for (const char* kind : {"0", "1"})
-        for (const QString& stem : FsDwStems())
-            sums << QStringLiteral("total(case when q.JyLx='%1' then q.%2%3 end)").arg(QLatin1String(kind), stem, digit);
     const SqlCondition affiliated = CodeBegins(QStringLiteral("q.UnitCode"), code);
-    const QString insert =
-        QStringLiteral("insert into TjFsDw (TjYear, UnitCode, Unitname, UnitType, IfSum, UnitLevel, %1) "
-                       "select ?, ?, ?, t.UnitType, '0', ?, %2 "
-                       "from TjZcQk q join UnitInfo u on u.UnitCode=q.UnitCode join TjUnitType t on t.UnitType=u.UnitXz "
-                       "where q.TjYear=? and q.IfSum='0' and %3 and q.UnitCode<>? group by t.UnitType")
-            .arg(FsDwTable().fields().join(u','), sums.join(u','), affiliated.text);
-    InDataTransaction([&] {
-        DataConn->Execute(QStringLiteral("delete from TjFsDw where UnitCode=? and IfSum='0' and TjYear=?"), {code, year});
-        DataConn->Execute(insert, Params{year, code, OwnUnitName, level, year} + affiliated.params + Params{code});
+    // Built once for each level and shape of code: every unit of a federation reuses it.
+    static QHash<QString, QString> built;
+    QString& insert = built[digit + u'|' + affiliated.text];
+    if (insert.isEmpty()) {
+        QStringList sums;
+        for (const char* kind : {"0", "1"})
+            for (const QString& stem : FsDwStems())
+                sums << MoneySumStoredSql(
+                    QStringLiteral("case when q.JyLx='%1' then q.%2%3 end").arg(QLatin1String(kind), stem, digit));
+        insert = QStringLiteral("insert into TjFsDw (TjYear, UnitCode, Unitname, UnitType, IfSum, UnitLevel, %1) "
+                                "select ?, ?, ?, t.UnitType, '0', ?, %2 "
+                                "from TjZcQk q join UnitInfo u on u.UnitCode=q.UnitCode "
+                                "join TjUnitType t on t.UnitType=u.UnitXz "
+                                "where q.TjYear=? and q.IfSum='0' and %3 and q.UnitCode<>? group by t.UnitType")
+                     .arg(FsDwTable().fields().join(u','), sums.join(u','), affiliated.text);
+    }
+    WithMoneyOverflow([&] {
+        InDataTransaction([&] {
+            RunKept(QStringLiteral("delete from TjFsDw where UnitCode=? and IfSum='0' and TjYear=?"), {code, year});
+            RunKept(insert, Params{year, code, OwnUnitName, level, year} + affiliated.params + Params{code});
+        });
     });
 }
 
@@ -134,8 +146,8 @@ QStringList FsDwColumnTexts(const FsDwColumn& column)
     for (int b = 0; b < 2; ++b) {
         texts[b * 8] = column.head[b];
         for (int i = 0; i < kFsDwItems; ++i)
-            texts[FsDwRow(b, i)] = FigureText(column.figures[b][i]);
-        texts[FsDwShareRow(b)] = FsDwShare(CellValue(texts[FsDwRow(b, 1)]), column.figures[b][0]);
+            texts[FsDwRow(b, i)] = FigureText(StoredMoney(column.figures[b][i]));
+        texts[FsDwShareRow(b)] = FsDwShare(CellValue(texts[FsDwRow(b, 1)]).toDouble(), column.figures[b][0]);
     }
     return texts;
 }
@@ -147,13 +159,13 @@ QStringList FsDwTotalTexts(const QList<QStringList>& columns)
     for (int b = 0; b < 2; ++b) {
         for (int i = 0; i < kFsDwItems; ++i) {
             const int row = FsDwRow(b, i);
-            double sum = 0;
+            Money sum;
             for (const QStringList& c : columns)
                 sum += CellValue(c.value(row));
-            if (sum != 0)
-                texts[row] = QString::number(sum, 'g', 15);
+            texts[row] = FigureText(sum);
         }
-        texts[FsDwShareRow(b)] = FsDwShare(CellValue(texts[FsDwRow(b, 1)]), CellValue(texts[FsDwRow(b, 0)]));
+        texts[FsDwShareRow(b)] =
+            FsDwShare(CellValue(texts[FsDwRow(b, 1)]).toDouble(), CellValue(texts[FsDwRow(b, 0)]).toDouble());
     }
     return texts;
 }

@@ -20,7 +20,7 @@ const QStringList& FsDwStems();
 void BuildFsDwData(const QString& year);
 
 // One figure column of the grids: per block (0 non-business, 1 business) its heading, the
-// six figures and, on the statistics sheet, the code of the unit that holds the slot.
+// six figures as stored and, on the statistics sheet, the code of the unit that holds the slot.
 struct FsDwColumn {
     std::array<QString, 2> head;
     std::array<QString, 2> owner;

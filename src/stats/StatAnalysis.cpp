@@ -6,12 +6,14 @@
 
 #include "common/CodeLevels.h"
 #include "common/Formatting.h"
+#include "common/MoneySum.h"
 #include "platform/CellWorkbook.h"
 #include "platform/FlexGrid.h"
 #include "platform/VbConvert.h"
 #include "print/frmCell.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
+#include "stats/StatRows.h"
 
 namespace zcgl::stats {
 
@@ -34,15 +36,16 @@ QString Plain(double v)
     return QString::number(v == 0 ? 0.0 : v, 'g', 15);
 }
 
-// A figure as the analysis grids show it: blank for 0.
-QString Shown(double v)
+// A figure as the analysis grids show it: exact, blank for 0.
+QString Shown(Money v)
 {
-    return v == 0 ? QString() : Plain(v);
+    return FigureText(v);
 }
 
+// A figure's digit column in whole ten-thousandths, so that the sums stay exact.
 QString Digit(const QString& stem, int d)
 {
-    return QStringLiteral("ifnull(%1%2,0)").arg(stem).arg(d);
+    return MoneyUnitsSql(stem + QString::number(d));
 }
 
 QString SumOf(const QString& stem, const QList<int>& digits)
@@ -88,7 +91,10 @@ void ForEachUnit(const FxbRegion& region, const QString& year, const QStringList
 
 QString RateText(double part, double whole)
 {
-    return whole == 0 ? QString() : Shown(Round2Even(100 * part / whole));
+    if (whole == 0)
+        return QString();
+    const double rate = Round2Even(100 * part / whole);
+    return rate == 0 ? QString() : Plain(rate);
 }
 
 const QList<FxbKind>& FxbKinds()
@@ -141,7 +147,7 @@ GridRows LoadFxbRows(const FxbKind& kind, const QString& year, const QString& re
     DataConn->ForEachRow(
         QStringLiteral("select UnitCode, IfSum, max(case when TjYear=?1 then UnitName end), "
                        "sum(case when TjYear=?1 and JyLx='0' then %1 end), sum(case when TjYear=?1 and JyLx='1' then %1 end), "
-                       "total(case when TjYear=?2 then %1 end), count(case when TjYear=?1 then 1 end) "
+                       "sum(case when TjYear=?2 then %1 end), count(case when TjYear=?1 then 1 end) "
                        "from TjZcQk where TjYear in (?1, ?2) and substr(UnitCode,1,?3)=?4 and UnitLevel%2?5 "
                        "group by UnitCode, IfSum order by UnitCode, IfSum")
             .arg(e, region.andBelow ? QStringLiteral(">=") : QStringLiteral("=")),
@@ -149,16 +155,17 @@ GridRows LoadFxbRows(const FxbKind& kind, const QString& year, const QString& re
         [&](const RowReader& r) {
             if (r.real(6) == 0)
                 return;
-            const double own = r.real(3), business = r.real(4), total = own + business, last = r.real(5);
+            const Money own = Money::fromUnits(r.integer(3)), business = Money::fromUnits(r.integer(4)),
+                        total = own + business, last = Money::fromUnits(r.integer(5));
             QStringList cells{QString::number(rows.size() + 1), StripStarMark(r.text(2)), Shown(own), Shown(business),
                               QString(), QString(), QString(), QString()};
-            if (total != 0) {
+            if (!total.isZero()) {
                 cells[4] = Shown(total);
-                cells[6] = RateText(own, total);
-                cells[7] = RateText(business, total);
+                cells[6] = RateText(own.toDouble(), total.toDouble());
+                cells[7] = RateText(business.toDouble(), total.toDouble());
             }
-            if (last != 0)
-                cells[5] = Plain(Round2Even((total - last) / last * 100));
+            if (!last.isZero())
+                cells[5] = Plain(Round2Even((total - last).toDouble() / last.toDouble() * 100));
             rows << cells;
         });
     return rows;
@@ -172,11 +179,12 @@ GridRows LoadFxbTitleRows(const QString& year, const QString& regionCode)
         return rows;
     ForEachUnit(region, year, {SumOf(QStringLiteral("SyCq"), region.digits), SumOf(QStringLiteral("YcqDj"), region.digits)},
                 [&](const RowReader& r) {
-                    const double due[] = {r.real(3), r.real(5), r.real(3) + r.real(5)};
-                    const double done[] = {r.real(4), r.real(6), r.real(4) + r.real(6)};
+                    const auto at = [&](int c) { return Money::fromUnits(r.integer(c)); };
+                    const Money due[] = {at(3), at(5), at(3) + at(5)};
+                    const Money done[] = {at(4), at(6), at(4) + at(6)};
                     QStringList cells{QString::number(rows.size() + 1), StripStarMark(r.text(2))};
                     for (int p = 0; p < 3; ++p)
-                        cells << Shown(due[p]) << Shown(done[p]) << RateText(done[p], due[p]);
+                        cells << Shown(due[p]) << Shown(done[p]) << RateText(done[p].toDouble(), due[p].toDouble());
                     rows << cells;
                 });
     return rows;
@@ -213,19 +221,19 @@ GridRows LoadTjlFxbRows(const QString& year)
             }
             QStringList& cells = rows[*found];
             const int shift = r.text(2) == u"1" ? 10 : 0;
-            double existing = 0, counted = 0;
+            Money existing, counted;
             for (int k = 2; k <= 5; ++k) {
-                const double s = r.real(2 + k), t = r.real(6 + k);
+                const Money s = StoredMoney(r.real(2 + k)), t = StoredMoney(r.real(6 + k));
                 const int c = 2 * k - 3 + shift;
                 cells[c] = Shown(s);
-                cells[c + 1] = RateText(t, s);
+                cells[c + 1] = RateText(t.toDouble(), s.toDouble());
                 if (!TjlDigitHidden(OwnUnitCode, k)) {
                     existing += s;
                     counted += t;
                 }
             }
             cells[9 + shift] = Shown(existing);
-            cells[10 + shift] = RateText(counted, existing);
+            cells[10 + shift] = RateText(counted.toDouble(), existing.toDouble());
         });
     return rows;
 }

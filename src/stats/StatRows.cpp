@@ -1,12 +1,10 @@
 #include "stats/StatRows.h"
 
-#include <cmath>
-
 #include "common/CodeLevels.h"
 #include "common/Fillers.h"
 #include "common/Formatting.h"
+#include "common/MoneySum.h"
 #include "common/SqlText.h"
-#include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 #include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
@@ -100,7 +98,7 @@ EntrySheet LoadEntry(const StatTable& table, const QString& year, const QString&
             if (line < 0 || sheet.present[line][0])
                 continue;
             for (int d = 1; d <= kDigits; ++d) {
-                sheet.values[line][d - 1] = rs[stem + QString::number(d)].value().toDouble();
+                sheet.values[line][d - 1] = StoredMoney(rs[stem + QString::number(d)].value().toDouble());
                 sheet.present[line][d - 1] = true;
             }
         }
@@ -110,12 +108,6 @@ EntrySheet LoadEntry(const StatTable& table, const QString& year, const QString&
 
 namespace {
 
-// Sums compared at six decimals, so that binary fractions do not decide a check.
-double Round6(double v)
-{
-    return std::round(v * 1e6) / 1e6;
-}
-
 std::optional<CheckFault> CheckZcQk(const StatTable& t, const QList<Figures>& v)
 {
     for (int d = 1; d <= kDigits; ++d)
@@ -123,7 +115,7 @@ std::optional<CheckFault> CheckZcQk(const StatTable& t, const QList<Figures>& v)
             auto at = [&](const char* stem) { return v[t.lineOf(key, QString::fromLatin1(stem))][d - 1]; };
             if (at("Sydws") < at("Tjdws"))
                 return CheckFault{QStringLiteral("“实有单位数”大于或等于“统计单位数”！"), t.lineOf(key, "Sydws"), d};
-            if (Round6(at("ZcZe")) < Round6(at("KvEl") + at("GyZc")))
+            if (at("ZcZe") < at("KvEl") + at("GyZc"))
                 return CheckFault{QStringLiteral("“资产总额”大于或等于“固定资产”+“国有资产”的合计！"),
                                   t.lineOf(key, "ZcZe"), d};
             if (at("SyCq") < at("YcqDj"))
@@ -137,10 +129,10 @@ std::optional<CheckFault> CheckZcFlQk(const QList<Figures>& v)
     for (int d = 1; d <= kDigits; ++d) {
         if (v[0][d - 1] < v[1][d - 1])
             return CheckFault{QStringLiteral("“资产总额”大于或等于“固定资产”！"), 0, d};
-        double s = 0;
+        Money s;
         for (int r = 2; r <= 7; ++r)
             s += v[r][d - 1];
-        if (Round6(v[1][d - 1]) < Round6(s))
+        if (v[1][d - 1] < s)
             return CheckFault{QStringLiteral("“固定资产”大于或等于“房屋建筑”+“专用设备”+“一般设备”+“文物陈列品”+“图书”+“其它固定资产”的合计！"),
                               1, d};
     }
@@ -174,7 +166,7 @@ void SaveEntry(const StatTable& table, const QString& year, const UnitLine& unit
             for (const QString& stem : table.stems) {
                 const int line = table.lineOf(key, stem);
                 for (int d = 0; d < kDigits; ++d)
-                    p << values.value(line)[d];
+                    p << values.value(line)[d].toVariant();
             }
             st.execute(p);
         }
@@ -200,14 +192,14 @@ void DeleteUnitRows(const StatTable& table, const QString& year, const QString& 
     });
 }
 
-double CellValue(const QString& text)
+Money CellValue(const QString& text)
 {
-    return Val(text.trimmed());
+    return Money::fromVariant(text.trimmed());
 }
 
-QString FigureText(double value)
+QString FigureText(Money value)
 {
-    return value == 0 ? QString() : NumText(QVariant(value));
+    return value.isZero() ? QString() : NumText(QVariant::fromValue(value));
 }
 
 }  // namespace zcgl::stats

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/Money.h"
 #include "stats/StatTables.h"
 
 namespace zcgl::stats {
@@ -43,7 +44,7 @@ QString AddUnitPickerSql(const StatTable& table);
 
 // ---- entry sheet: one figure per line and digit
 
-using Figures = std::array<double, kDigits>;
+using Figures = std::array<Money, kDigits>;
 struct EntrySheet {
     QList<Figures> values;   // one per table line
     QList<std::array<bool, kDigits>> present;   // false where no row was found
@@ -67,9 +68,9 @@ void SaveEntry(const StatTable& table, const QString& year, const UnitLine& unit
 void DeleteUnitRows(const StatTable& table, const QString& year, const QString& code,
                     const std::optional<QString>& ifSum);
 
-// The numeric value of a grid text: blank or no number gives 0.
-double CellValue(const QString& text);
-// A figure as the grids show it: blank for 0.
-QString FigureText(double value);
+// The amount of a grid text, exactly: blank or no number gives 0; one too large is error 6.
+Money CellValue(const QString& text);
+// A figure as the grids show it, exactly: blank for 0.
+QString FigureText(Money value);
 
 }  // namespace zcgl::stats

@@ -57,7 +57,7 @@ QString SubordinatesPage::cellCaption(int cell) const
 void SubordinatesPage::retotal(Row& row)
 {
     for (int s = 0; s < table_.stems.size(); ++s) {
-        double sum = 0;
+        Money sum;
         for (int d = 0; d < 4; ++d)
             sum += CellValue(row.cells[5 * s + d]);
         row.cells[5 * s + 4] = FigureText(sum);
@@ -107,7 +107,7 @@ void SubordinatesPage::save()
             Params p;
             for (int c = 0; c < cellCount(); ++c)
                 if (!isTotalCell(c))
-                    p << CellValue(r.cells[c]);
+                    p << CellValue(r.cells[c]).toVariant();
             p << key << r.code << r.ifSum << year_;
             st.execute(p);
         }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "common/SqlText.h"
+#include "platform/Database.h"
 #include "stats/StatTables.h"
 
 namespace zcgl::stats {
@@ -15,10 +16,14 @@ namespace zcgl::stats {
 QList<SqlCondition> SummarySources(const QString& ownCode);
 
 // Replaces the own unit's summary rows of the year, digit by digit over the sources, in
-// one transaction. When a summary of the year exists in either kind, `confirmOverwrite`
+// one transaction; the figures are added exactly, and a sum that does not fit is error 6. When a summary of the year exists in either kind, `confirmOverwrite`
 // is asked once first; false leaves everything as it was and returns false. An error rolls
 // back and passes on.
 bool SumUnitTree(const StatTable& table, const QString& year, const std::function<bool()>& confirmOverwrite);
+
+// Runs a writing statement through the connection's kept statements, for statements that a
+// batch repeats unit after unit.
+void RunKept(const QString& sql, const Params& params);
 
 // The question the summing asks before overwriting.
 extern const QString OverwriteQuestion;

@@ -325,11 +325,11 @@ void StatWindow::setBjCell(int row, int col, const QString& text)
 
 void StatWindow::bjTotal(int row)
 {
-    double sum = 0;
+    Money sum;
     for (int d = 1; d <= kDigits; ++d)
         sum += CellValue(vfgBj_->TextMatrix(row, BjCol(d)));
     BusyMark hold(busy_);
-    setBjCell(row, BjCol(kDigits + 1), sum == 0 ? QString() : QString::number(sum, 'g', 15));
+    setBjCell(row, BjCol(kDigits + 1), FigureText(sum));
 }
 
 void StatWindow::LoadBj(const QString& unitCode)

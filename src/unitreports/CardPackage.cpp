@@ -18,6 +18,7 @@
 #include "common/Formatting.h"
 #include "platform/CellFormula.h"
 #include "platform/CellWorkbook.h"
+#include "platform/DbError.h"
 #include "platform/FileMoves.h"
 #include "platform/JsonText.h"
 #include "platform/VbConvert.h"
@@ -33,12 +34,6 @@ namespace {
 
 // Rows a list is read with at most.
 constexpr int MaxCardListRows = 4000000 / (CardListCols + 1);
-
-double amountOf(const QString& text)
-{
-    QString plain = text;
-    return plain.remove(u',').trimmed().toDouble();
-}
 
 // A file's copy among the collected ones. Pictures and lists are replaced, never written
 // over, so the copy is a second link to the same file where the file system allows; the
@@ -474,11 +469,19 @@ CardTotals SumCardRows(const std::vector<const CardListRow*>& rows)
     CardTotals t;
     for (const CardListRow* row : rows) {
         ++t.cards;
-        t.value0 += amountOf((*row)[CardValue0]);
-        t.value += amountOf((*row)[CardValue]);
-        t.depr += amountOf((*row)[CardDepr]);
+        t.value0 += CardAmount((*row)[CardValue0]);
+        t.value += CardAmount((*row)[CardValue]);
+        t.depr += CardAmount((*row)[CardDepr]);
     }
     return t;
+}
+
+Money CardAmount(const QString& text, bool strict)
+{
+    const ParsedMoney m = Money::fromText(text);
+    if (m.tooLarge() && strict)
+        throw DbError(6, QStringLiteral("溢出。"));
+    return m.value_or(Money());
 }
 
 QString CardCountText(int cards) { return QStringLiteral("共有") + QString::number(cards) + QStringLiteral("张卡片"); }

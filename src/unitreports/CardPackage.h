@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/Money.h"
+
 #include "unitreports/PackageTransport.h"
 
 namespace zcgl {
@@ -39,8 +41,11 @@ QStringList CardClassNames(const std::vector<CardListRow>& rows);
 
 struct CardTotals {
     int cards = 0;
-    double value0 = 0, value = 0, depr = 0;
+    Money value0, value, depr;
 };
+// An amount of the list as written ("1,234.50"), exactly; no number reads as 0, and one past
+// the money type is error 6 when `strict`, else 0.
+Money CardAmount(const QString& text, bool strict = true);
 CardTotals SumCardRows(const std::vector<const CardListRow*>& rows);
 QString CardCountText(int cards);   // "共有" N "张卡片"
 

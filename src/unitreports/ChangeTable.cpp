@@ -1,8 +1,10 @@
 #include "unitreports/ChangeTable.h"
 
 #include <QHash>
+#include <cmath>
 
 #include "common/CodeLevels.h"
+#include "common/MoneySum.h"
 #include "platform/CellWorkbook.h"
 #include "shell/DataAccess.h"
 
@@ -100,48 +102,85 @@ void ZeroRepValues(ChangeTable& table)
         row.v.fill(0);
 }
 
-void ReadChangeData(ChangeTable& table)
+void ReadChangeData(ChangeTable& shown)
 {
+    // Built aside, so a sum the table cannot hold leaves the table as it was.
+    ChangeTable table = shown;
     ZeroRepValues(table);
     const ClassRows rows(table);
+    std::vector<std::array<Money, 21>> yuan(table.size());
     // Initial cards open the year; later ones increase it; every decreased card decreases it.
-    DataConn->ForEachRow(QStringLiteral("select code, fix_state='0', add_type, dec_type, sum(value) "
-                                        "from fix_card group by 1,2,3,4"),
-                         {}, [&](const RowReader& r) {
-                             int at = rows.of(r.text(0));
-                             if (at < 0)
-                                 at = unknownRow(table);
-                             ChangeRow& row = table[at];
-                             const double value = r.real(4) / 10000;
-                             const QString initial = r.text(1);   // null for a card without state
-                             const QString add = r.text(2), dec = r.text(3);
-                             if (initial == QStringLiteral("1"))
-                                 row.v[1] += value;
-                             else if (initial == QStringLiteral("0") && !add.isEmpty())
-                                 row.v[IncreaseColumn(add)] += value;
-                             if (!dec.isEmpty())
-                                 row.v[DecreaseColumn(dec)] += value;
-                         });
+    WithMoneyOverflow([&] {
+        DataConn->ForEachRow(QStringLiteral("select code, fix_state='0', add_type, dec_type, %1 "
+                                            "from fix_card group by 1,2,3,4")
+                                 .arg(SumMoneySql(QStringLiteral("value"))),
+                             {}, [&](const RowReader& r) {
+                                 int at = rows.of(r.text(0));
+                                 if (at < 0) {
+                                     at = unknownRow(table);
+                                     if (yuan.size() < table.size())
+                                         yuan.insert(yuan.begin() + at, std::array<Money, 21>{});
+                                 }
+                                 auto& row = yuan[size_t(at)];
+                                 const Money value = Money::fromUnits(r.integer(4));
+                                 const QString initial = r.text(1);   // null for a card without state
+                                 const QString add = r.text(2), dec = r.text(3);
+                                 if (initial == QStringLiteral("1"))
+                                     row[1] += value;
+                                 else if (initial == QStringLiteral("0") && !add.isEmpty())
+                                     row[IncreaseColumn(add)] += value;
+                                 if (!dec.isEmpty())
+                                     row[DecreaseColumn(dec)] += value;
+                             });
+    });
+    for (size_t i = 0; i < table.size(); ++i)
+        for (int c = 1; c <= 20; ++c)
+            table[i].v[c] = RepWan(yuan[i][c]);
     SumRepTotals(table);
+    shown = std::move(table);
+}
+
+Money RepYuan(double wan)
+{
+    if (!std::isfinite(wan) || std::fabs(wan) >= RepWanLimit)
+        throw DbError(6, QStringLiteral("溢出。"));
+    // The whole part is exact, so only the fraction is rounded: to the millionth, a cent.
+    const double whole = std::trunc(wan);
+    const qint64 cents = qint64(whole) * 1000000 + std::llround((wan - whole) * 1e6);
+    return Money::fromUnits(cents * 100);
+}
+
+double RepWan(Money yuan)
+{
+    constexpr qint64 perWan = 10000 * Money::Scale;
+    if (std::fabs(yuan.toDouble()) >= RepWanLimit * 10000)
+        throw DbError(6, QStringLiteral("溢出。"));
+    return double(yuan.units() / perWan) + double(yuan.units() % perWan) / perWan;
 }
 
 void SumRepTotals(ChangeTable& table)
 {
     if (table.empty())
         return;
-    ChangeRow& total = table.back();
-    total.v.fill(0);
+    std::array<Money, 21> total{};
     for (size_t i = 0; i + 1 < table.size(); ++i) {
         auto& v = table[i].v;
-        v[11] = v[19] = 0;
-        for (int c = 2; c <= 10; ++c)
-            v[11] += v[c];
-        for (int c = 12; c <= 18; ++c)
-            v[19] += v[c];
-        v[20] = v[1] + v[11] - v[19];
+        std::array<Money, 21> m{};
         for (int c = 1; c <= 20; ++c)
-            total.v[c] += v[c];
+            m[c] = RepYuan(v[c]);
+        m[11] = m[19] = Money();
+        for (int c = 2; c <= 10; ++c)
+            m[11] += m[c];
+        for (int c = 12; c <= 18; ++c)
+            m[19] += m[c];
+        m[20] = m[1] + m[11] - m[19];
+        for (int c = 1; c <= 20; ++c) {
+            v[c] = RepWan(m[c]);
+            total[c] += m[c];
+        }
     }
+    for (int c = 1; c <= 20; ++c)
+        table.back().v[c] = RepWan(total[c]);
 }
 
 QString RepNumberForDate(const QDate& date) { return QStringLiteral("0") + date.toString(QStringLiteral("MM")); }

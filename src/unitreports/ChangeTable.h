@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+#include "platform/Money.h"
+
 namespace zcgl {
 
 class CellWorkbook;
@@ -30,8 +32,13 @@ ChangeTable LoadRepClasses();
 // The own unit's table from every card of the account set, in one grouped pass; the row
 // of cards of no listed class is added when they need it.
 void ReadChangeData(ChangeTable& table);
-// Subtotals, closing values and the total row from the other cells.
+// Subtotals, closing values and the total row from the other cells, added exactly in yuan.
 void SumRepTotals(ChangeTable& table);
+// A figure of the table (ten thousand yuan) as yuan to the cent, and back. A double keeps the
+// cents of a figure below RepWanLimit; one at or past it is error 6 "溢出。".
+inline constexpr double RepWanLimit = 4e9;
+Money RepYuan(double wan);
+double RepWan(Money yuan);
 void ZeroRepValues(ChangeTable& table);
 // The column a change type lands in: 2..10 for increases, 12..18 for decreases.
 int IncreaseColumn(const QString& type);

@@ -40,12 +40,6 @@ const QString TotalLabel = QStringLiteral("合计");
 
 bool moneyColumn(int col) { return col == CardValue0 || col == CardValue || col == 17 || col == CardDepr; }
 
-double amountOf(const QString& text)
-{
-    QString plain = text;
-    return plain.remove(u',').trimmed().toDouble();
-}
-
 }  // namespace
 
 FrmCardAll::FrmCardAll(QWidget* parent) : QMainWindow(parent)
@@ -282,7 +276,9 @@ void FrmCardAll::ShowCardTotals()
     const int total = vfgSJ_->Rows();
     vfgSJ_->setRows(total + 1);
     vfgSJ_->setTextMatrix(total, CardName, TotalLabel);
-    const auto put = [&](int col, double sum) { vfgSJ_->setTextMatrix(total, col, sum != 0 ? ValueText(sum) : QString()); };
+    const auto put = [&](int col, Money sum) {
+        vfgSJ_->setTextMatrix(total, col, sum.isZero() ? QString() : ValueText(QVariant::fromValue(sum)));
+    };
     put(CardValue0, t.value0);
     put(CardValue, t.value);
     put(CardDepr, t.depr);
@@ -303,7 +299,7 @@ void FrmCardAll::SortCards(int col)
     if (col < 0 || col >= CardListCols)
         return;
     std::stable_sort(rows_.begin(), rows_.end(), [col](const CardListRow& a, const CardListRow& b) {
-        return moneyColumn(col) ? amountOf(a[col]) < amountOf(b[col]) : a[col] < b[col];
+        return moneyColumn(col) ? CardAmount(a[col], false) < CardAmount(b[col], false) : a[col] < b[col];
     });
     showRows();
     CboType_Click();

@@ -225,7 +225,7 @@ RepSum SumUnitReports(ChangeTable& table, const QList<RepEntry>& chosen)
         const int reportClasses = RepSheetRowsOf(book).total - FirstRepRow;
         for (int i = 0; i < reportClasses; ++i)
             for (int c = 1; c <= 20; ++c)
-                summed[i].v[c] += book.GetCellDouble(c + 1, FirstRepRow + i, 0);
+                summed[i].v[c] = RepWan(RepYuan(summed[i].v[c]) + RepYuan(book.GetCellDouble(c + 1, FirstRepRow + i, 0)));
         ++sum.added;
     }
     if (sum.added == 0)

@@ -150,6 +150,39 @@ TEST_F(FsDwTest, SharesAndTotals)
     EXPECT_EQ(t[FsDwShareRow(1)], "");   // no business total assets: no share
 }
 
+// The build adds the affiliated units' figures exactly and the grids show what was added:
+// figures that come back to zero show empty, fifty 13-place figures keep their cents.
+TEST_F(FsDwTest, BuildAndTotalsAddFiguresExactly)
+{
+    affiliated("130000001", "甲", 1);
+    affiliated("130000002", "乙", 1);
+    affiliated("130000003", "丙", 2);
+    situation("130000001", "0", {0.1});
+    situation("130000002", "0", {0.2});
+    situation("130000003", "0", {-0.3});
+    BuildFsDwData("2007");
+    QList<QStringList> texts;
+    for (const FsDwColumn& c : LoadFsDwColumns("130000", "0", "2007"))
+        texts << FsDwColumnTexts(c);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0][FsDwRow(0, 0)], "0.3");
+    EXPECT_EQ(texts[1][FsDwRow(0, 0)], "-0.3");
+    EXPECT_EQ(FsDwTotalTexts(texts)[FsDwRow(0, 0)], "");
+
+    for (int i = 0; i < 50; ++i) {
+        const QString code = QStringLiteral("130000%1").arg(100 + i);
+        affiliated(code, code, 3);
+        situation(code, "1", {9999999999999.99});
+    }
+    BuildFsDwData("2007");
+    texts.clear();
+    for (const FsDwColumn& c : LoadFsDwColumns("130000", "0", "2007"))
+        texts << FsDwColumnTexts(c);
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[2][FsDwRow(1, 0)], "499999999999999.5");
+    EXPECT_EQ(FsDwTotalTexts(texts)[FsDwRow(1, 0)], "499999999999999.5");
+}
+
 TEST_F(FsDwTest, SummingAddsTheNextLevelsSummariesAndTheOwnRowsTypeByType)
 {
     fsdw("130100", "1", 1, 2, 10);

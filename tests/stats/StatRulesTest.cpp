@@ -66,7 +66,7 @@ TEST(StatChecks, FirstFailureByDigitThenKindThenRule)
     for (const auto& group : cases) {
         QList<Figures> v = Blank(t);
         for (const Case& c : group)
-            v[t.lineOf(c.key, c.stem)][c.digit - 1] = c.value;
+            v[t.lineOf(c.key, c.stem)][c.digit - 1] = Money::fromDouble(c.value);
         const auto fault = CheckEntry(t, v);
         const Case& last = group.last();
         if (last.message.isEmpty()) {
@@ -84,23 +84,23 @@ TEST(StatChecks, ClassificationRules)
 {
     const StatTable& t = ZcFlQkTable();
     QList<Figures> v = Blank(t);
-    v[0][2] = 9;
-    v[1][2] = 10;
+    v[0][2] = Money::fromDouble(9);
+    v[1][2] = Money::fromDouble(10);
     auto fault = CheckEntry(t, v);
     ASSERT_TRUE(fault);
     EXPECT_EQ(fault->message, "“资产总额”大于或等于“固定资产”！");
     EXPECT_EQ(fault->line, 0);
     EXPECT_EQ(fault->digit, 3);
     v = Blank(t);
-    v[0][0] = 5;   // hidden columns count too
-    v[1][0] = 5;
-    v[2][0] = 2.5;
-    v[7][0] = 2.51;
+    v[0][0] = Money::fromDouble(5);   // hidden columns count too
+    v[1][0] = Money::fromDouble(5);
+    v[2][0] = Money::fromDouble(2.5);
+    v[7][0] = Money::fromDouble(2.51);
     fault = CheckEntry(t, v);
     ASSERT_TRUE(fault);
     EXPECT_EQ(fault->line, 1);
     EXPECT_EQ(fault->digit, 1);
-    v[7][0] = 2.5;
+    v[7][0] = Money::fromDouble(2.5);
     EXPECT_FALSE(CheckEntry(t, v));
 }
 
@@ -111,7 +111,7 @@ TEST_F(StatEntryTest, ClassificationSaveWritesElevenRowsAtTheOwnLevel)
     own("110100", "市工会", true);
     unit("110100001", "附属（*）");
     QList<Figures> v = Blank(ZcFlQkTable());
-    v[0][2] = 12.5;
+    v[0][2] = Money::fromDouble(12.5);
     SaveEntry(ZcFlQkTable(), "2007", {"110100001", "附属", "0"}, v);
     EXPECT_EQ(DataConn->ColumnTexts("SELECT ZcType FROM TjZcFlQk WHERE UnitLevel=2 ORDER BY CAST(ZcType AS INTEGER)", {0})
                   .size(),
@@ -119,7 +119,7 @@ TEST_F(StatEntryTest, ClassificationSaveWritesElevenRowsAtTheOwnLevel)
     EXPECT_EQ(fig(ZcFlQkTable(), "110100001", "0", "1", "ZcZe3"), 12.5);
     EXPECT_EQ(fig(ZcFlQkTable(), "110100001", "0", "11", "ZcZe3"), 0);
     const EntrySheet back = LoadEntry(ZcFlQkTable(), "2007", "110100001", "0");
-    EXPECT_EQ(back.values[0][2], 12.5);
+    EXPECT_EQ(back.values[0][2], Money::fromDouble(12.5));
     EXPECT_TRUE(back.present[10][0]);
 }
 
@@ -128,7 +128,7 @@ TEST_F(StatEntryTest, SituationSaveDropsAllZeroRowsAndKeepsFigures)
     put(ZcQkTable(), "110000", "0", "0", 1, {{"Sydws2", 4}});
     put(ZcQkTable(), "120000", "0", "0", 1, {}, "2006");   // another unit's empty row goes too
     QList<Figures> v = Blank(ZcQkTable());
-    v[ZcQkTable().lineOf("1", "ZcZe")][1] = 7;
+    v[ZcQkTable().lineOf("1", "ZcZe")][1] = Money::fromDouble(7);
     SaveEntry(ZcQkTable(), "2007", {"110000", "北京工会", "0"}, v);
     EXPECT_EQ(count("TjZcQk"), 1);
     EXPECT_EQ(fig(ZcQkTable(), "110000", "0", "1", "ZcZe2"), 7);

@@ -2,6 +2,8 @@
 
 #include "StatsFixture.h"
 #include "common/CodeLevels.h"
+#include "platform/DbError.h"
+#include "stats/StatRows.h"
 #include "stats/StatSum.h"
 
 using namespace zcgl;
@@ -145,6 +147,44 @@ TEST_P(StatSumTest, NoSourcesRerunsAndDeclining)
     EXPECT_FALSE(run(false));
     EXPECT_EQ(sum("130100", 4), 8);
     EXPECT_EQ(count(t().name), rows);
+}
+
+// Figures are added exactly and shown as added: a unit's figures brought back to zero show
+// zero, fifty 13-place figures keep their cents, and a sum the amounts cannot hold is error
+// 6 with the old summary left as it was.
+TEST_P(StatSumTest, AddsFiguresExactlyAndRefusesASumThatDoesNotFit)
+{
+    own("130000", "河北工会", true);
+    const struct {
+        QList<double> figures;
+        double summed;
+        const char* shown;
+    } cases[] = {
+        {{0.1, 0.2, -0.3}, 0, ""},
+        {QList<double>(50, 9999999999999.99), 499999999999999.5, "499999999999999.5"},
+        {{1234567890123.47, 1234567890123.47, 1234567890123.47}, 3703703670370.41, "3703703670370.41"},
+    };
+    const int line = t().lineOf(key(), stem());
+    for (const auto& c : cases) {
+        exec("DELETE FROM " + t().name);
+        for (int i = 0; i < c.figures.size(); ++i)
+            row(QStringLiteral("130000%1").arg(i, 3, 10, QLatin1Char('0')), "0", 1, 2, c.figures[i]);
+        run();
+        EXPECT_EQ(sum("130000", 2), c.summed) << c.shown;
+        const EntrySheet sheet = LoadEntry(t(), "2007", "130000", "1");
+        EXPECT_EQ(FigureText(sheet.values[line][1]), QString::fromUtf8(c.shown));
+    }
+
+    for (int i = 0; i < 11; ++i)
+        row(QStringLiteral("130000%1").arg(100 + i), "0", 1, 2, 9e13);
+    try {
+        SumUnitTree(t(), "2007", [] { return true; });
+        ADD_FAILURE() << "a sum past the money type was written";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), 6);
+        EXPECT_EQ(e.description(), "溢出。");
+    }
+    EXPECT_EQ(sum("130000", 2), 3703703670370.41);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTables, StatSumTest, ::testing::Bool());

@@ -5,6 +5,7 @@
 
 #include "UnitRepFixture.h"
 #include "platform/CellWorkbook.h"
+#include "platform/DbError.h"
 #include "shell/DataAccess.h"
 #include "unitreports/ChangeTable.h"
 #include "unitreports/UnitRepFiles.h"
@@ -118,6 +119,39 @@ TEST_F(ChangeTableTest, EveryCardHasARowAndTheTotalIsTheSumOfAllCards)
     EXPECT_EQ(t[4].name, "未知类别");
     EXPECT_DOUBLE_EQ(t[4].v[1], 8);
     EXPECT_DOUBLE_EQ(t.back().v[1], 31);
+}
+
+// The table adds in yuan, exactly: an opening of 0.1 and an increase of 0.2 both decreased
+// close at zero, three 13-place cards keep their cents, and a sum a figure of the table cannot
+// keep to the cent is error 6.
+TEST_F(ChangeTableTest, FiguresAddExactlyAndASumPastTheTableIsRefused)
+{
+    card("A", "00101", "0", "购买", "报废", 0.1);
+    card("B", "00101", "1", "购买", "报废", 0.2);
+    ChangeTable t = LoadRepClasses();
+    ReadChangeData(t);
+    EXPECT_EQ(RepYuan(t[0].v[1]), Money::fromText("0.1").value());
+    EXPECT_EQ(t[0].v[20], 0.0);
+    EXPECT_EQ(t.back().v[20], 0.0);
+
+    DataExecute("delete from fix_card");
+    for (const char* no : {"A", "B", "C"})
+        card(no, "00201", "0", "", "", 9999999999999.99);
+    ReadChangeData(t);
+    EXPECT_EQ(RepYuan(t[1].v[1]), Money::fromText("29999999999999.97").value());
+    EXPECT_EQ(RepYuan(t.back().v[20]), Money::fromText("29999999999999.97").value());
+    t[1].v[2] = 0.000001;   // an edit of one cent, in ten thousand yuan
+    SumRepTotals(t);
+    EXPECT_EQ(RepYuan(t.back().v[20]), Money::fromText("29999999999999.98").value());
+
+    for (int i = 0; i < 47; ++i)
+        card(QStringLiteral("D%1").arg(i), "00201", "0", "", "", 9999999999999.99);
+    try {
+        ReadChangeData(t);
+        ADD_FAILURE() << "50 × 9 999 999 999 999.99 yuan was written into the table";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), 6);
+    }
 }
 
 TEST_F(ChangeTableTest, SheetTakesRPlusSixRowsInsideTheClassBlock)

@@ -200,8 +200,8 @@ TEST_F(CardPackageTest, OwnListKeepsEveryCardInTheListLayout)
     big[CardDepr] = "1,234.50";
     const CardTotals t = SumCardRows({&big, &rows[1]});
     EXPECT_EQ(t.cards, 2);
-    EXPECT_DOUBLE_EQ(t.value0, 20000);
-    EXPECT_DOUBLE_EQ(t.depr, 1234.5);
+    EXPECT_EQ(t.value0, Money::fromText("20000").value());
+    EXPECT_EQ(t.depr, Money::fromText("1234.5").value());
     EXPECT_EQ(CardCountText(2), "共有2张卡片");
 }
 
