@@ -45,7 +45,7 @@ QString Shown(Money v)
 // A figure's digit column in whole ten-thousandths, so that the sums stay exact.
 QString Digit(const QString& stem, int d)
 {
-    return MoneyUnitsSql(stem + QString::number(d));
+    return QStringLiteral("ifnull(%1, 0)").arg(MoneyUnitsSql(stem + QString::number(d)));
 }
 
 QString SumOf(const QString& stem, const QList<int>& digits)
