@@ -3,7 +3,9 @@
 #include "common/BillNumbers.h"
 #include "common/Fillers.h"
 #include "common/Formatting.h"
+#include "platform/AmountEntry.h"
 #include "platform/DbError.h"
+#include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 #include "shell/DataTransaction.h"
@@ -89,9 +91,15 @@ QList<BillFault> CheckConsBillLines(const QList<ConsBillLine>& lines)
             return faults << fault("请录入至少一个资金来源", l.gridRow, 5);
         const char* negative[] = {"政府补助金额不能小于0", "工会补助金额不能小于0", "自筹经费金额不能小于0",
                                   "其他经费金额不能小于0"};
-        for (int i = 0; i < 4; ++i)
+        const char* tooLarge[] = {"政府补助金额不能超过12位整数！", "工会补助金额不能超过12位整数！",
+                                  "自筹经费金额不能超过12位整数！", "其他经费金额不能超过12位整数！"};
+        for (int i = 0; i < 4; ++i) {
             if (!funds[i].isEmpty() && Val(funds[i]) < 0)
                 faults << fault(negative[i], l.gridRow, 5 + i);
+            // Told before the database is touched.
+            if (ReadEntry(funds[i], LineLimit).tooLarge())
+                faults << fault(tooLarge[i], l.gridRow, 5 + i);
+        }
     }
     return faults;
 }
@@ -122,8 +130,9 @@ QList<int> WriteConsBill(const ConsBill& b)
         "HouseNo, Used, Notes, BillCode, BillNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     QList<int> numbers;
     for (const ConsBillLine& l : b.lines) {
-        Params values{CodeOfItem(l.assetType), l.assetName, l.asseUnit, Val(l.struArea), Val(l.govtM),
-                      Val(l.unionM), Val(l.selfM), Val(l.othM), l.soilNo, l.houseNo, l.used, l.notes};
+        auto amount = [](const QString& text) { return EntryValue(text, LineLimit).toVariant(); };
+        Params values{CodeOfItem(l.assetType), l.assetName, l.asseUnit, Val(l.struArea), amount(l.govtM),
+                      amount(l.unionM),        amount(l.selfM), amount(l.othM), l.soilNo, l.houseNo, l.used, l.notes};
         int no = l.billNo;
         if (no > 0) {
             if (update.execute(values << code << no) == 0)
