@@ -2,6 +2,7 @@
 
 #include "common/Periods.h"
 #include "periodic/Workload.h"
+#include "platform/AmountEntry.h"
 #include "platform/DataTable.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
@@ -86,7 +87,7 @@ void frmGzl::dt1_CellEdited(int row, int col)
     if (col != WkMonth)
         return;
     const QString card = dt1->CellText(row, WkCard);
-    const Money amount = Money::fromText(dt1->CellText(row, WkMonth)).value_or(Money());
+    const Money amount = ReadEntry(dt1->CellText(row, WkMonth)).value_or(Money());
     try {
         StoreWorkload(card, amount);
     } catch (const PeriodMoved&) {
