@@ -91,15 +91,9 @@ QList<BillFault> CheckConsBillLines(const QList<ConsBillLine>& lines)
             return faults << fault("请录入至少一个资金来源", l.gridRow, 5);
         const char* negative[] = {"政府补助金额不能小于0", "工会补助金额不能小于0", "自筹经费金额不能小于0",
                                   "其他经费金额不能小于0"};
-        const char* tooLarge[] = {"政府补助金额不能超过12位整数！", "工会补助金额不能超过12位整数！",
-                                  "自筹经费金额不能超过12位整数！", "其他经费金额不能超过12位整数！"};
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 4; ++i)
             if (!funds[i].isEmpty() && Val(funds[i]) < 0)
                 faults << fault(negative[i], l.gridRow, 5 + i);
-            // Told before the database is touched.
-            if (ReadEntry(funds[i], LineLimit).tooLarge())
-                faults << fault(tooLarge[i], l.gridRow, 5 + i);
-        }
     }
     return faults;
 }
@@ -130,7 +124,13 @@ QList<int> WriteConsBill(const ConsBill& b)
         "HouseNo, Used, Notes, BillCode, BillNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     QList<int> numbers;
     for (const ConsBillLine& l : b.lines) {
-        auto amount = [](const QString& text) { return EntryValue(text, LineLimit).toVariant(); };
+        // An amount past the columns' 12 places is one the database cannot take.
+        auto amount = [](const QString& text) {
+            const EnteredAmount m = ReadEntry(text, LineLimit);
+            if (m.tooLarge())
+                throw DbError(3421, QStringLiteral("数据类型转换错误。"));
+            return m.value_or(Money()).toVariant();
+        };
         Params values{CodeOfItem(l.assetType), l.assetName, l.asseUnit, Val(l.struArea), amount(l.govtM),
                       amount(l.unionM),        amount(l.selfM), amount(l.othM), l.soilNo, l.houseNo, l.used, l.notes};
         int no = l.billNo;
