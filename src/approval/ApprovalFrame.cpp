@@ -30,6 +30,7 @@
 #include "common/Lookups.h"
 #include "common/SqlText.h"
 #include "common/Periods.h"
+#include "platform/AmountEntry.h"
 #include "platform/CellView.h"
 #include "platform/CellWorkbook.h"
 #include "platform/DateW.h"
@@ -60,7 +61,6 @@ const QString Notice = QStringLiteral("提示信息");
 const QString ErrorTitle = QStringLiteral("错误提示");
 constexpr int FirstRow = 2;      // the detail grid's first data row
 constexpr int NewRows = 8;       // heading rows and six empty lines
-constexpr double Limit = 1e12;   // amounts and every number cell stay below it
 constexpr int MaxLineNo = 32767;
 
 QString saveErrorText(const DbError& e)
@@ -612,39 +612,44 @@ void ApprovalFrame::cellChanged(int row, int col)
         SumBpBill();
 }
 
-double ApprovalFrame::columnSum(int col) const
+// A number cell's value to check and store: prices and amounts kept to 2 places as every
+// amount box keeps them; quantities keep their decimals.
+QVariant ApprovalFrame::lineNumber(int col, const QString& text) const
 {
-    double total = 0;
-    for (int row = FirstRow; row < VfgSJ->Rows(); ++row)
-        total += Val(VfgSJ->TextMatrix(row, col));
-    return total;
+    if (kind_.columns.value(col).format == QLatin1String("qty"))
+        return Val(text);
+    return ReadEntry(text, LineLimit).value_or(Money()).toVariant();
 }
 
-QString ApprovalFrame::totalText(double total) const
+QString ApprovalFrame::totalText(Money total) const
 {
-    const QString words = MoneyToChinese(Money::fromDouble(total));
+    const QString words = MoneyToChinese(total);
     const int blanks = 50 - 2 * int(words.size());
-    return words + QString(qMax(blanks, 0), u' ') + QStringLiteral("   ￥ ") + FormatNonZero(total, MoneyFormat);
+    return words + QString(qMax(blanks, 0), u' ') + QStringLiteral("   ￥ ")
+           + FormatNonZero(total.toDouble(), MoneyFormat);
 }
 
-QList<double> ApprovalFrame::totals() const
+QList<std::optional<Money>> ApprovalFrame::totals() const
 {
-    QList<double> out;
+    QList<QStringList> columns;
     for (int col : kind_.totalColumns) {
-        if (kind_.oneTotal && !out.isEmpty())
-            out[0] += columnSum(col);
-        else
-            out << columnSum(col);
+        if (!kind_.oneTotal || columns.isEmpty())
+            columns << QStringList();
+        for (int row = FirstRow; row < VfgSJ->Rows(); ++row)
+            columns.last() << VfgSJ->TextMatrix(row, col);
     }
+    QList<std::optional<Money>> out;
+    for (const QStringList& amounts : columns)
+        out << EntryTotal(amounts, LineLimit);
     return out;
 }
 
 void ApprovalFrame::SumBpBill()
 {
-    const QList<double> sums = totals();
+    const QList<std::optional<Money>> sums = totals();
     const bool tagged = Tagged(VfgSum);
     SetTag(VfgSum, true);
-    const auto over = std::find_if(sums.begin(), sums.end(), [](double sum) { return sum >= Limit; });
+    const auto over = std::find(sums.begin(), sums.end(), std::nullopt);
     if (over != sums.end()) {
         MsgBox(kind_.totalRangeText, vbOKOnly + vbExclamation, Notice);
         // A total kept from before would print as this bill's.
@@ -652,15 +657,15 @@ void ApprovalFrame::SumBpBill()
             VfgSum->setTextMatrix(int(over - sums.begin()), 1, QString());
     } else {
         for (int i = 0; i < sums.size(); ++i)
-            VfgSum->setTextMatrix(i, 1, totalText(sums[i]));
+            VfgSum->setTextMatrix(i, 1, totalText(*sums[i]));
     }
     SetTag(VfgSum, tagged);
 }
 
 bool ApprovalFrame::CheckBpAmount()
 {
-    for (double sum : totals()) {
-        if (sum >= Limit) {
+    for (const std::optional<Money>& sum : totals()) {
+        if (!sum) {
             MsgBox(QStringLiteral("您的输入数据太大!。"), vbOKOnly + vbExclamation, Notice);
             return false;
         }
@@ -825,9 +830,8 @@ bool ApprovalFrame::CheckBpBill()
         any = true;
         for (const ApprovalLineCheck& c : kind_.lineChecks) {
             const QString text = VfgSJ->TextMatrix(row, c.col);
-            // Val reads a number beyond a double as 0: too large, not missing.
-            const bool tooLarge = c.value && Money::fromLeadingText(text).beyondEntry();
-            if (tooLarge || (c.value ? Val(text) == 0 : text.isEmpty())) {
+            const bool tooLarge = c.value && ReadEntry(text, LineLimit).tooLarge();
+            if (tooLarge || (c.value ? lineNumber(c.col, text).toDouble() == 0 : text.isEmpty())) {
                 MsgBox(tooLarge ? AmountTooLargeText(kind_.columns.value(c.col).title1) : c.text,
                        vbOKOnly + vbExclamation, ErrorTitle);
                 VfgSJ->setCurrentCell(row, c.col);
@@ -870,11 +874,10 @@ bool ApprovalFrame::writeBill()
         for (int c = 0; c < kind_.columns.size(); ++c) {
             const QString text = VfgSJ->TextMatrix(row, c);
             if (kind_.columns[c].number) {
-                const double v = Val(text);
-                // The columns hold amounts below 10^12; the database would take any value.
-                if (std::abs(v) >= Limit || row > MaxLineNo)
+                // The columns hold numbers below 10^12; the database would take any value.
+                if (ReadEntry(text, LineLimit).tooLarge() || row > MaxLineNo)
                     throw DbError(3421, QString());
-                line.insert(t.lineColumns[c], v);
+                line.insert(t.lineColumns[c], lineNumber(c, text));
             } else {
                 line.insert(t.lineColumns[c], text);
             }

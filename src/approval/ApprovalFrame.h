@@ -9,6 +9,7 @@
 
 #include "approval/ApprovalData.h"
 #include "approval/ApprovalKind.h"
+#include "platform/Money.h"
 
 class QAction;
 class QComboBox;
@@ -160,10 +161,10 @@ private:
     void fillPrintTemplate();
     bool refuse(const QString& text, const QString& title, QWidget* focus);
     bool writeBill();
-    double columnSum(int col) const;
-    QList<double> totals() const;
+    QVariant lineNumber(int col, const QString& text) const;
+    QList<std::optional<Money>> totals() const;
     const ApprovalDateCheck& lockDate() const;
-    QString totalText(double total) const;
+    QString totalText(Money total) const;
     void beforeEdit(int row, int col, bool& cancel);
     void afterEdit(int row, int col);
     void cellChanged(int row, int col);

@@ -7,6 +7,7 @@
 #include "common/ChineseMoney.h"
 #include "common/Formatting.h"
 #include "common/InputFilters.h"
+#include "platform/AmountEntry.h"
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
@@ -78,14 +79,13 @@ BillCheck CheckAddBillLines(const QList<AddBillLine>& lines)
             return fault(l, 4, QStringLiteral("数量必须是整数！"));
         if (l.price.isEmpty())
             return fault(l, 5, QStringLiteral("请录入单价"));
-        if (Money::fromLeadingText(l.price).beyond(AmountLimit))
+        if (ReadEntry(l.price, LineLimit).tooLarge())
             return fault(l, 5, QStringLiteral("单价不能超过12位整数！"));
-        // Val reads a number beyond a double as 0; such an amount is too large, not missing.
-        const ParsedMoney money = Money::fromLeadingText(l.money);
-        if (Val(l.money) == 0 && !money.tooLarge())
-            return fault(l, 6, QStringLiteral("请录入金额"));
-        if (money.beyond(AmountLimit))
+        const ParsedMoney money = ReadEntry(l.money, LineLimit);
+        if (money.tooLarge())
             return fault(l, 6, QStringLiteral("金额不能超过12位整数！"));
+        if (money.value_or(Money()).isZero())
+            return fault(l, 6, QStringLiteral("请录入金额"));
         if (l.source.isEmpty())
             return fault(l, 7, QStringLiteral("请录入来源"));
     }
@@ -161,8 +161,9 @@ QList<int> WriteAddBill(const AddBill& bill, bool isNew)
     QList<int> numbers;
     for (const AddBillLine& l : bill.lines) {
         const int no = isNew ? l.gridRow : (l.billNo > 0 ? l.billNo : nextNo++);
-        insert.execute({no, code, l.assetType, l.assetName, l.asseSpec, l.asseUnit, Val(l.numb), Val(l.price),
-                        Val(l.money), l.source, l.note});
+        insert.execute({no, code, l.assetType, l.assetName, l.asseSpec, l.asseUnit, Val(l.numb),
+                        EntryValue(l.price, LineLimit).toVariant(),
+                        EntryValue(l.money, LineLimit).toVariant(), l.source, l.note});
         numbers << no;
     }
     return numbers;

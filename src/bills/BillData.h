@@ -69,8 +69,6 @@ struct BillFault {
 };
 using BillCheck = std::optional<BillFault>;
 
-// Numbers past 12 integer digits do not fit the amount columns.
-constexpr qint64 AmountLimit = 1'000'000'000'000LL;
 // The largest quantity of a line.
 constexpr int QuantityLimit = 32767;
 

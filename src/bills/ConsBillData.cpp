@@ -3,7 +3,9 @@
 #include "common/BillNumbers.h"
 #include "common/Fillers.h"
 #include "common/Formatting.h"
+#include "platform/AmountEntry.h"
 #include "platform/DbError.h"
+#include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 #include "shell/DataTransaction.h"
@@ -122,8 +124,15 @@ QList<int> WriteConsBill(const ConsBill& b)
         "HouseNo, Used, Notes, BillCode, BillNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     QList<int> numbers;
     for (const ConsBillLine& l : b.lines) {
-        Params values{CodeOfItem(l.assetType), l.assetName, l.asseUnit, Val(l.struArea), Val(l.govtM),
-                      Val(l.unionM), Val(l.selfM), Val(l.othM), l.soilNo, l.houseNo, l.used, l.notes};
+        // An amount past the columns' 12 places is one the database cannot take.
+        auto amount = [](const QString& text) {
+            const EnteredAmount m = ReadEntry(text, LineLimit);
+            if (m.tooLarge())
+                throw DbError(3421, QStringLiteral("数据类型转换错误。"));
+            return m.value_or(Money()).toVariant();
+        };
+        Params values{CodeOfItem(l.assetType), l.assetName, l.asseUnit, Val(l.struArea), amount(l.govtM),
+                      amount(l.unionM),        amount(l.selfM), amount(l.othM), l.soilNo, l.houseNo, l.used, l.notes};
         int no = l.billNo;
         if (no > 0) {
             if (update.execute(values << code << no) == 0)

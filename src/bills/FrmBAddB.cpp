@@ -11,6 +11,7 @@
 #include "common/GridRoutines.h"
 #include "common/InputFilters.h"
 #include "common/Periods.h"
+#include "platform/AmountEntry.h"
 #include "platform/CellWorkbook.h"
 #include "platform/DateW.h"
 #include "platform/DbError.h"
@@ -212,9 +213,11 @@ void FrmBAddB::afterEdit(int row, int col)
             g->setTextMatrix(row, 3, unit.toString().trimmed());
         }
     } else if (col == 4 || col == 5) {
-        const double amount = Val(g->TextMatrix(row, 4)) * Val(g->TextMatrix(row, 5));
-        if (amount != 0)
-            g->setTextMatrix(row, ColMoney, CStr(amount));
+        const auto amount = EntryProduct(g->TextMatrix(row, 4), g->TextMatrix(row, 5), LineLimit);
+        if (!amount)   // shown as it is, for the line check to name
+            g->setTextMatrix(row, ColMoney, CStr(Val(g->TextMatrix(row, 4)) * Val(g->TextMatrix(row, 5))));
+        else if (!amount->isZero())
+            g->setTextMatrix(row, ColMoney, CStr(amount->toDouble()));
     } else if (col == 7) {
         const QVariant found = DataConn->Scalar(
             QStringLiteral("select 1 from fix_chan_type where chan_type=? and add_flag='a'"), {text});
@@ -223,16 +226,22 @@ void FrmBAddB::afterEdit(int row, int col)
     }
 }
 
+std::optional<Money> FrmBAddB::Total() const
+{
+    QStringList amounts;
+    for (int row = 1; row < VfgSJ->Rows(); ++row)
+        amounts << VfgSJ->TextMatrix(row, ColMoney);
+    return EntryTotal(amounts, LineLimit);
+}
+
 void FrmBAddB::UpdateTotals()
 {
-    double total = 0;
-    for (int row = 1; row < VfgSJ->Rows(); ++row)
-        total += Val(VfgSJ->TextMatrix(row, ColMoney));
-    if (total >= AmountLimit) {
+    const auto total = Total();
+    if (!total) {
         MsgBox(QStringLiteral("您的输入错误。"), vbOKOnly + vbExclamation, QStringLiteral("提示信息"));
         return;
     }
-    VfgSum->setTextMatrix(0, 1, AddBillTotalsText(total, MoneyFormat));
+    VfgSum->setTextMatrix(0, 1, AddBillTotalsText(total->toDouble(), MoneyFormat));
 }
 
 void FrmBAddB::LayoutTotalsRow()
@@ -335,10 +344,7 @@ AddBill FrmBAddB::ShownBill() const
 
 bool FrmBAddB::CheckTotalLimit()
 {
-    double total = 0;
-    for (int row = 1; row < VfgSJ->Rows(); ++row)
-        total += Val(VfgSJ->TextMatrix(row, ColMoney));
-    return total < AmountLimit;
+    return Total().has_value();
 }
 
 bool FrmBAddB::CheckBill(bool isNew)

@@ -3,6 +3,7 @@
 
 #include "bills/AddBillData.h"
 #include "bills/BillFrame.h"
+#include "platform/Money.h"
 
 class QLabel;
 class QLineEdit;
@@ -34,6 +35,8 @@ public:
 
     bool CheckBill(bool isNew);
     bool CheckTotalLimit();
+    // The amount column's total as kept; nullopt when a line or the total reaches 12 places.
+    std::optional<Money> Total() const;
     void UpdateTotals();
     void LayoutTotalsRow();
     // The bill as the window shows it: the non-empty grid rows as lines.

@@ -13,9 +13,11 @@
 #include "common/GridRoutines.h"
 #include "common/InputFilters.h"
 #include "common/Periods.h"
+#include "platform/AmountEntry.h"
 #include "platform/CellWorkbook.h"
 #include "platform/DateW.h"
 #include "platform/DbError.h"
+#include "platform/Money.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/KeyPressFilter.h"
@@ -176,15 +178,16 @@ void FrmBConsB::SizeSumGrid()
 
 void FrmBConsB::ShowTotal()
 {
-    double total = 0;
+    QStringList amounts;
     for (int row = FirstLine; row < VfgSJ->Rows(); ++row)
         for (int col = 5; col <= 8; ++col)
-            total += Val(VfgSJ->TextMatrix(row, col));
-    if (total >= AmountLimit) {
+            amounts << VfgSJ->TextMatrix(row, col);
+    const auto total = EntryTotal(amounts, LineLimit);
+    if (!total) {
         MsgBox(QStringLiteral("您的输入错误。"), vbOKOnly + vbExclamation, Notice);
         return;
     }
-    VfgSum->setTextMatrix(0, 1, AddBillTotalsText(total, MoneyFormat));
+    VfgSum->setTextMatrix(0, 1, AddBillTotalsText(total->toDouble(), MoneyFormat));
 }
 
 bool FrmBConsB::cardedRow(int row) const

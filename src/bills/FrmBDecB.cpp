@@ -16,9 +16,11 @@
 #include "common/GridRoutines.h"
 #include "common/InputFilters.h"
 #include "common/Periods.h"
+#include "platform/AmountEntry.h"
 #include "platform/CellWorkbook.h"
 #include "platform/DateW.h"
 #include "platform/DbError.h"
+#include "platform/Money.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/KeyPressFilter.h"
@@ -194,14 +196,15 @@ void FrmBDecB::SizeSumGrid()
 
 void FrmBDecB::ShowTotal()
 {
-    double total = 0;
+    QStringList amounts;
     for (int row = 1; row < VfgSJ->Rows(); ++row)
-        total += Val(VfgSJ->TextMatrix(row, ColAmount));
-    if (total >= AmountLimit) {
+        amounts << VfgSJ->TextMatrix(row, ColAmount);
+    const auto total = EntryTotal(amounts, LineLimit);
+    if (!total) {
         MsgBox(QStringLiteral("您的输入错误。"), vbOKOnly + vbExclamation, Notice);
         return;
     }
-    VfgSum->setTextMatrix(0, 1, AddBillTotalsText(total, MoneyFormat));
+    VfgSum->setTextMatrix(0, 1, AddBillTotalsText(total->toDouble(), MoneyFormat));
 }
 
 QStringList FrmBDecB::GridCards() const

@@ -5,6 +5,7 @@
 
 #include "common/Formatting.h"
 #include "common/Periods.h"
+#include "platform/AmountEntry.h"
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
@@ -126,7 +127,7 @@ BillCheck CheckSelfBill(const SelfBill& b)
         return fault(QStringLiteral("基建部门日期格式错误！"), "TxtDate3");
     // Told before the database is touched: the store would take any size silently.
     for (const SelfColumn& c : SelfBillColumns())
-        if (c.kind == SelfKind::Number && Money::fromLeadingText(b.value(c.column)).beyond(AmountLimit))
+        if (c.kind == SelfKind::Number && ReadEntry(b.value(c.column), LineLimit).tooLarge())
             return fault(c.caption + QStringLiteral("不能超过12位整数！"), c.control);
     if (IsFixClosedAt(jj))
         return fault(QStringLiteral("基建部门日期必须控制在未结帐的会计期内！"), "TxtDate3", QStringLiteral("提示信息"));
@@ -143,7 +144,7 @@ void WriteSelfBill(const SelfBill& bill)
         if (c.column == QLatin1String("BillCode"))
             values << text.trimmed();
         else if (c.kind == SelfKind::Number)
-            values << Val(text);
+            values << EntryValue(text, LineLimit).toVariant();
         else if (c.kind == SelfKind::Date)
             values << (text.isEmpty() ? QVariant() : QVariant(text));
         else

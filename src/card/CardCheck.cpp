@@ -8,6 +8,7 @@
 #include "common/CodeLevels.h"
 #include "common/Formatting.h"
 #include "common/Periods.h"
+#include "platform/AmountEntry.h"
 #include "platform/Dialogs.h"
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
@@ -112,7 +113,7 @@ std::optional<AmountFault> CardAmountFault(const CardForm& f)
         {"累计工作量", f.lnum, "Txtlnum", 1, workload},
     };
     for (const Field& field : fields)
-        if (field.shown && Money::fromLeadingText(field.text).beyondEntry())
+        if (field.shown && ReadEntry(field.text).tooLarge())
             return AmountFault{AmountTooLargeText(QString::fromUtf8(field.label)),
                                {QString::fromLatin1(field.focus), field.tab}};
     return std::nullopt;

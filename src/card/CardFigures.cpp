@@ -3,6 +3,7 @@
 #include <QDate>
 #include <cmath>
 
+#include "platform/AmountEntry.h"
 #include "platform/Dialogs.h"
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
@@ -149,10 +150,16 @@ std::optional<CheckFailure> CheckDecFields(const CardForm& f)
 
 std::optional<Money> BoxAmount(const QString& text)
 {
-    const ParsedMoney m = Money::fromLeadingText(text);
-    if (m.beyondEntry())
+    const ParsedMoney m = ReadEntry(text);
+    if (m.tooLarge())
         return std::nullopt;
     return m.value_or(Money());
+}
+
+QString KeptText(const QString& text)
+{
+    const auto m = BoxAmount(text);
+    return m ? m->toText(2) : text;
 }
 
 QString AmountOf(const QString& qty, const QString& price)
@@ -174,7 +181,12 @@ QString CurrentValueOf(const QString& value0, double valueChange)
 
 QString NetValueOf(const QString& current, const QString& dec0, const QString& ljDec)
 {
-    const auto value = BoxAmount(current), opening = BoxAmount(dec0), accumulated = BoxAmount(ljDec);
+    // Read exactly: the accumulated depreciation is the books' own figure, not an entry.
+    const auto exact = [](const QString& text) -> std::optional<Money> {
+        const ParsedMoney m = Money::fromLeadingText(text);
+        return m.beyondEntry() ? std::nullopt : std::optional<Money>(m.value_or(Money()));
+    };
+    const auto value = exact(current), opening = exact(dec0), accumulated = exact(ljDec);
     if (!value || !opening || !accumulated)
         return QString();
     return (*value - *opening - *accumulated).round2().toText(2);

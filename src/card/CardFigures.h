@@ -16,8 +16,11 @@ void CalcDecFields(CardForm& f, const QString& curYear, const QString& curMonth)
 // The depreciation tab's consistency before a save; shows the first fault's message.
 std::optional<CheckFailure> CheckDecFields(const CardForm& f);
 
-// A box's leading number, exactly; nullopt when it is beyond the amount boxes' 13 places.
+// A box's amount as kept (ReadEntry); nullopt when it is beyond the boxes' 13 places.
 std::optional<Money> BoxAmount(const QString& text);
+// The box's text rewritten as its kept amount, "0.00"; left as typed when beyond the boxes,
+// so the save names the field.
+QString KeptText(const QString& text);
 
 // The recalculation chain between the value fields.
 // Amount of quantity × unit price, each first rounded to four decimals; "" when either is 0.

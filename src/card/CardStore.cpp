@@ -11,6 +11,7 @@
 #include "common/Fillers.h"
 #include "common/Formatting.h"
 #include "common/Periods.h"
+#include "platform/AmountEntry.h"
 #include "platform/Dialogs.h"
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
@@ -24,10 +25,7 @@ namespace {
 const QString Notice = QStringLiteral("提示信息");
 const QString SaveFault = QStringLiteral("在保存固定资产数据时出现错误！");
 
-// The leading number of a box's text, exactly; error 6 when it does not fit.
-Money amountOf(const QString& text) { return Money::fromVariant(text); }
-
-QVariant money(const QString& text) { return amountOf(text).toVariant(); }
+QVariant money(const QString& text) { return EntryValue(text).toVariant(); }
 
 QString moneyText(const QVariant& v)
 {
@@ -81,7 +79,8 @@ void saveRows(const QString& table, const QString& card, const QStringList& keys
                 continue;
             Params params{card};
             for (int c = 0; c < keys.size(); ++c)
-                params << (numbers.contains(keys[c]) ? QVariant(Val(row.value(c))) : QVariant(row.value(c)));
+                params << (numbers.contains(keys[c]) ? EntryValue(row.value(c), LineLimit).toVariant()
+                                                     : QVariant(row.value(c)));
             insert.execute(params);
         }
     } catch (const DbError& e) {
@@ -132,7 +131,7 @@ void writeCardRow(const CardForm& f, const SaveContext& ctx)
         if (!isNew)
             workSum = Money::fromVariant(DataConn->Scalar(
                 QStringLiteral("SELECT ifnull(work_sum,0) FROM fix_card WHERE card=?"), {ctx.savedCardNo}));
-        set("b_reg_work", (amountOf(f.lnum) - workSum).toVariant());
+        set("b_reg_work", (EntryValue(f.lnum) - workSum).toVariant());
         set("work_unit", f.numUnit.trimmed());
         set("work_total", money(f.znum));
     } else {
@@ -242,8 +241,8 @@ void requireCodes(const CardForm& f, const SaveContext& ctx, bool isNew)
 
 void writeAdditionRow(const CardForm& f, const SaveContext& ctx)
 {
-    const ParsedMoney original = Money::fromText(f.value0);
-    if (!original)
+    const EnteredAmount original = ReadEntry(f.value0);
+    if (!original || original.hasRest())
         throw DbError(3421, QStringLiteral("原值“%1”不是金额，卡片没有保存。请改正原值后再保存。").arg(f.value0));
     const bool isNew = ctx.kind == QLatin1String("A");
     const Params values{f.jkDate, CurYear, CurMonth, isNew ? f.addType.trimmed() : f.addType,

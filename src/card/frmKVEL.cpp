@@ -407,7 +407,7 @@ void frmKVEL::wireFields()
     connect(txt_month_value, &QLineEdit::textChanged, this, &frmKVEL::monthValueChange);
     for (QLineEdit* b : {txtdec, TxtLjDec}) {
         connect(b, &QLineEdit::textChanged, this, [this] { markModified(); netValueStep(); });
-        leave(b, [this, b] { setText(b, Fixed2(Val(b->text()))); });
+        leave(b, [this, b] { setText(b, KeptText(b->text())); });
     }
     new KeyPressFilter(txtCZ, [](int key) {
         TextKeyFilter(key);

@@ -9,6 +9,7 @@
 #include "common/CodeLevels.h"
 #include "common/Fillers.h"
 #include "common/PickerResult.h"
+#include "platform/AmountEntry.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Money.h"
@@ -77,8 +78,7 @@ void frmKVEL::amountStep()
 void frmKVEL::priceLeave()
 {
     amountStep();
-    if (const auto price = BoxAmount(TxtDj->text()))
-        setText(TxtDj, Fixed2(price->toDouble()));
+    setText(TxtDj, KeptText(TxtDj->text()));
 }
 
 void frmKVEL::value0Change()
@@ -93,9 +93,10 @@ void frmKVEL::value0Leave()
     setText(txt_month_value, CurrentValueOf(Txt_value->text(), SumValueChange(fCard)));
     CalcDecFields();
     if (!Txt_value->text().isEmpty())
-        setText(Txt_value, Fixed2(Val(Txt_value->text())));
-    if (!txt_num->text().isEmpty() && Val(txt_num->text()) != 0)
-        setText(TxtDj, Fixed2(Val(Txt_value->text()) / Val(txt_num->text())));
+        setText(Txt_value, KeptText(Txt_value->text()));
+    const auto value = BoxAmount(Txt_value->text());
+    if (value && !txt_num->text().isEmpty() && Val(txt_num->text()) != 0)
+        setText(TxtDj, (*value / Val(txt_num->text())).round2().toText(2));
 }
 
 void frmKVEL::monthValueChange()
@@ -236,13 +237,14 @@ void frmKVEL::attAfterEdit(int row, int col)
     const int amt = int(AttKeys.indexOf(QStringLiteral("att_amt")));
     const int price = int(AttKeys.indexOf(QStringLiteral("att_price")));
     const int moneyCol = int(AttKeys.indexOf(QStringLiteral("att_money")));
-    const double amount = Val(VSFlexGrid1->TextMatrix(row, amt)) * Val(VSFlexGrid1->TextMatrix(row, price));
+    const auto amount = EntryProduct(VSFlexGrid1->TextMatrix(row, amt), VSFlexGrid1->TextMatrix(row, price),
+                                    LineLimit);
     filling_ = true;
-    if (amount >= 1e12) {
+    if (!amount) {
         MsgBox(QStringLiteral("您的输入数据超出范围。"), vbOKOnly + vbExclamation, Notice);
         VSFlexGrid1->setTextMatrix(row, col, QString());
     } else {
-        VSFlexGrid1->setTextMatrix(row, moneyCol, CStr(Money::fromDouble(amount).toDouble()));
+        VSFlexGrid1->setTextMatrix(row, moneyCol, CStr(amount->toDouble()));
     }
     filling_ = false;
 }

@@ -3,6 +3,7 @@
 #include "common/BooksWrite.h"
 #include "common/Formatting.h"
 #include "common/Periods.h"
+#include "platform/AmountEntry.h"
 #include "platform/Dialogs.h"
 #include "platform/Money.h"
 #include "shell/DataAccess.h"
@@ -51,7 +52,7 @@ QStringList changeRow(const Recordset& rs, ChangeKind kind, const QString& secon
 
 const QString SameDeptText = QStringLiteral("变动后部门不得与原部门相同，也不能为空。");
 
-QString amountText(const QString& typed) { return Money::fromText(typed).value_or(Money()).round2().toText(); }
+QString amountText(const QString& typed) { return ReadEntry(typed).value_or(Money()).toText(); }
 
 // The current month's depreciation of a card belongs to the department that holds the card
 // at the month's end, as the run books it. A transfer after the run therefore moves only
@@ -132,10 +133,10 @@ std::optional<QString> CheckChangeEntry(ChangeKind kind, const ChangeEntry& entr
         const QString amount = entry.amount.trimmed();
         if (amount.isEmpty())
             return QStringLiteral("必须输入变动金额!");
-        const ParsedMoney typed = Money::fromText(amount);
-        if (typed.beyondEntry())
+        const EnteredAmount typed = ReadEntry(amount);
+        if (typed.tooLarge())
             return AmountTooLargeText(QStringLiteral("变动金额"));
-        if (!typed)
+        if (!typed || typed.hasRest())
             return QStringLiteral("变动金额必须为数字。");
         if (*typed <= Money())
             return QStringLiteral("变动金额必须大于零。");
@@ -210,6 +211,11 @@ SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
             delta = -delta;
         if (IsValueKind(kind) && value + delta < Money()) {
             out.refusal = QStringLiteral("原值调减金额必须小于调减前原值。");
+            return;
+        }
+        // The card's value must stay within what its boxes can hold and save again.
+        if (IsValueKind(kind) && ReachesLimit(value + delta, Money::EntryLimit)) {
+            out.refusal = AmountTooLargeText(QStringLiteral("现值"));
             return;
         }
         if (entry.sno > 0) {

@@ -2,6 +2,7 @@
 
 #include "common/BooksWrite.h"
 #include "common/Periods.h"
+#include "platform/AmountEntry.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
@@ -42,8 +43,8 @@ std::vector<QStringList> WorkloadRows(const QString& card)
 
 std::optional<QString> CheckWorkloadEntry(const QString& typed)
 {
-    const ParsedMoney value = Money::fromText(typed);
-    if (!value && !value.tooLarge())
+    const EnteredAmount value = ReadEntry(typed);
+    if ((!value && !value.tooLarge()) || value.hasRest())
         return QStringLiteral("请输入数字");
     if (value.tooLarge() || *value > Money::fromUnits(MonthLimit * Money::Scale)
         || *value < Money::fromUnits(-MonthLimit * Money::Scale))

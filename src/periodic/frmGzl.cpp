@@ -2,6 +2,7 @@
 
 #include "common/Periods.h"
 #include "periodic/Workload.h"
+#include "platform/AmountEntry.h"
 #include "platform/DataTable.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
@@ -86,7 +87,7 @@ void frmGzl::dt1_CellEdited(int row, int col)
     if (col != WkMonth)
         return;
     const QString card = dt1->CellText(row, WkCard);
-    const Money amount = Money::fromText(dt1->CellText(row, WkMonth)).value_or(Money());
+    const Money amount = ReadEntry(dt1->CellText(row, WkMonth)).value_or(Money());
     const auto shown = [](const DbError& e) {
         MsgBox(QStringLiteral("错误号： ") + QString::number(e.number()) + QStringLiteral("\n错误描述：") + e.description()
                    + QStringLiteral("\n请刷新后重新执行。"),

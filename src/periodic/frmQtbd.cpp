@@ -20,6 +20,7 @@
 #include "common/PickerResult.h"
 #include "common/SqlText.h"
 #include "periodic/frmBdlb.h"
+#include "platform/AmountEntry.h"
 #include "platform/DateW.h"
 #include "platform/Dialogs.h"
 #include "platform/ModalWindow.h"
@@ -356,13 +357,13 @@ void frmQtbd::txtBdje_Change()
         txtBdhyz->setText(txtBdqyz->text());
         return;
     }
-    const ParsedMoney amount = Money::fromText(typed);
-    if (amount.beyondEntry()) {
+    const EnteredAmount amount = ReadEntry(typed);
+    if (amount.tooLarge()) {
         MsgBox(AmountTooLargeText(QStringLiteral("变动金额")), vbOKOnly);
         txtBdje->setFocus();
         return;
     }
-    if (!amount) {
+    if (!amount || amount.hasRest()) {
         MsgBox(QStringLiteral("请输入数字。"), vbOKOnly);
         txtBdje->setFocus();
         return;
@@ -375,6 +376,11 @@ void frmQtbd::txtBdje_Change()
         return;
     }
     const Money after = kind_ == ChangeKind::ValueIncrease ? before + *amount : before - *amount;
+    if (ReachesLimit(after, Money::EntryLimit)) {
+        MsgBox(AmountTooLargeText(QStringLiteral("现值")), vbOKOnly);
+        txtBdje->setFocus();
+        return;
+    }
     txtBdhyz->setText(Format(after, MoneyPattern));
 }
 
@@ -451,7 +457,7 @@ void frmQtbd::UpdateChangeList(qint64 sno)
                     txtKssyrq->text(), QString::number(sno), dwBdrq->dateText()};
     if (IsValueKind(kind_)) {
         const Money before = Money::fromText(txtBdqyz->text()).value_or(Money());
-        const Money amount = Money::fromText(txtBdje->text()).value_or(Money());
+        const Money amount = ReadEntry(txtBdje->text()).value_or(Money());
         const Money after = kind_ == ChangeKind::ValueIncrease ? before + amount : before - amount;
         txtBdhyz->setText(after.toText());
         row << before.toText() << amount.toText() << after.toText() << txtBdyy->text();

@@ -1,3 +1,4 @@
+#include "platform/AmountEntry.h"
 #include "platform/Money.h"
 
 #include <limits>
@@ -64,8 +65,9 @@ std::optional<NumberScan> scanNumber(const QString& s, qsizetype i, bool commas)
     return r;
 }
 
-// The scanned number in ten-thousandths, halves away from zero; nullopt when it does not fit.
-std::optional<qint64> unitsOf(const NumberScan& scan)
+// The scanned number in ten-thousandths, rounded once to `decimals` (at most 4), halves away
+// from zero; nullopt when it does not fit.
+std::optional<qint64> unitsOf(const NumberScan& scan, int decimals = 4)
 {
     qsizetype first = 0;
     while (first < scan.digits.size() && scan.digits[first] == '0')
@@ -76,7 +78,7 @@ std::optional<qint64> unitsOf(const NumberScan& scan)
     const long point = long(scan.pointAt - first) + scan.exponent;
     if (point > 19)
         return std::nullopt;
-    const long kept = point + 4;   // significant digits down to the fourth decimal
+    const long kept = point + decimals;   // significant digits down to the last decimal kept
     unsigned __int128 units = 0;
     for (long k = 0; k < kept; ++k) {
         const qsizetype at = first + k;
@@ -84,16 +86,18 @@ std::optional<qint64> unitsOf(const NumberScan& scan)
     }
     if (kept >= 0 && first + kept < scan.digits.size() && scan.digits[first + kept] >= '5')
         ++units;
+    for (int d = decimals; d < 4; ++d)
+        units *= 10;
     if (units > std::numeric_limits<qint64>::max())
         return std::nullopt;
     return scan.negative ? -qint64(units) : qint64(units);
 }
 
-ParsedMoney parsed(const std::optional<NumberScan>& scan)
+ParsedMoney parsed(const std::optional<NumberScan>& scan, int decimals = 4)
 {
     if (!scan)
         return std::nullopt;
-    const auto units = unitsOf(*scan);
+    const auto units = unitsOf(*scan, decimals);
     if (!units)
         return ParsedMoney::tooLargeNumber();
     return Money::fromUnits(*units);
@@ -199,6 +203,55 @@ QString Money::toText(int decimals) const
         text += u'.' + frac.left(decimals).leftJustified(decimals, u'0');
     }
     return units_ < 0 && magnitude != 0 ? u'-' + text : text;
+}
+
+EnteredAmount ReadEntry(const QString& text, qint64 limit)
+{
+    const QString trimmed = text.trimmed();
+    const auto scan = scanNumber(trimmed, 0, true);
+    ParsedMoney m = parsed(scan, 2);
+    if (m.beyond(limit))
+        m = ParsedMoney::tooLargeNumber();
+    return EnteredAmount(m, !trimmed.isEmpty() && (!scan || scan->end != trimmed.size()));
+}
+
+Money EntryValue(const QString& text, qint64 limit)
+{
+    const ParsedMoney m = ReadEntry(text, limit);
+    if (m.tooLarge())
+        overflow();
+    return m.value_or(Money());
+}
+
+bool ReachesLimit(Money amount, qint64 wholeUnits) { return ParsedMoney(amount).beyond(wholeUnits); }
+
+std::optional<Money> EntryTotal(const QStringList& texts, qint64 limit)
+{
+    Money total;
+    for (const QString& text : texts) {
+        const ParsedMoney m = ReadEntry(text, limit);
+        if (m.tooLarge())
+            return std::nullopt;
+        total += m.value_or(Money());   // each below the limit, so the sum cannot overflow
+        if (ReachesLimit(total, limit))
+            return std::nullopt;
+    }
+    return total;
+}
+
+std::optional<Money> EntryProduct(const QString& quantity, const QString& price, qint64 limit)
+{
+    const ParsedMoney q = ReadEntry(quantity, limit), p = ReadEntry(price, limit);
+    if (q.tooLarge() || p.tooLarge())
+        return std::nullopt;
+    // Exact: the product of two kept amounts, rounded once to cents.
+    const __int128 scale = __int128(Money::Scale) * Money::Scale / 100;
+    __int128 product = __int128(q.value_or(Money()).units()) * p.value_or(Money()).units();
+    const __int128 half = product < 0 ? -scale / 2 : scale / 2;
+    product = (product + half) / scale * 100;
+    if (product >= __int128(limit) * Money::Scale || product <= -__int128(limit) * Money::Scale)
+        return std::nullopt;
+    return Money::fromUnits(qint64(product));
 }
 
 QString AmountTooLargeText(const QString& field) { return field + QStringLiteral("超出允许的范围。"); }

@@ -134,8 +134,13 @@ TEST_F(FrmBBpBfBsTest, ChecksStopTheSaveInTheirOrderWithTheFieldAtFault)
          "请选择单位", -1, -1},
         {"quantity 0 on the second line", [](FrmBBpBfBs& w) { putLine(w, 3, "铣床", "", "5", "5"); }, "请录入数量", 3, 4},
         {"no amount", [](FrmBBpBfBs& w) { putLine(w, 3, "铣床", "1", "", "0"); }, "请录入金额", 3, 6},
+        // The total past the limit is told as the cell is left, and refuses the save first.
         {"an amount beyond a double is too large, not missing",
-         [](FrmBBpBfBs& w) { putLine(w, 3, "铣床", "1", "", QString(2000, u'9')); }, "金额超出允许的范围。", 3, 6},
+         [this](FrmBBpBfBs& w) {
+             dialogs_.answer(vbOK);
+             putLine(w, 3, "铣床", "1", "", QString(2000, u'9'));
+         },
+         "您的输入数据太大!。", -1, -1},
         {"no lines", [](FrmBBpBfBs& w) { for (int c = 0; c < 7; ++c) w.VfgSJ->setTextMatrix(2, c, ""); },
          "请录入明细数据！", 3, 0},
     };
@@ -146,7 +151,7 @@ TEST_F(FrmBBpBfBsTest, ChecksStopTheSaveInTheirOrderWithTheFieldAtFault)
         dialogs_.answer(vbOK);
         EXPECT_FALSE(w.SaveBpBill()) << c.name;
         EXPECT_EQ(dialogs_.last().text, c.message) << c.name;
-        EXPECT_EQ(dialogs_.last().title, "错误提示") << c.name;
+        EXPECT_EQ(dialogs_.last().title, c.message == "您的输入数据太大!。" ? "提示信息" : "错误提示") << c.name;
         if (c.row >= 0)
             EXPECT_EQ(std::make_pair(w.VfgSJ->Row(), w.VfgSJ->Col()), std::make_pair(c.row, c.col)) << c.name;
         EXPECT_TRUE(w.BillChanged) << c.name;

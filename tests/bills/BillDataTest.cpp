@@ -162,6 +162,22 @@ TEST_F(BillData, SaveErrorsAreTold)
     }
 }
 
+TEST_F(BillData, AConstructionAmountIsKeptToTwoPlacesAndOnePastTwelvePlacesIsNotStored)
+{
+    exec("INSERT INTO BConStru (BillCode, dept_id, JjDate) VALUES ('JJRk200700001', '01', '2007-05-10')");
+    exec("INSERT INTO BConStruInfo (BillCode, BillNo, AssetType, AssetName, GovtM) "
+         "VALUES ('JJRk200700001', 1, '0101', '礼堂', 100)");
+    const auto save = [](const QString& typed) {
+        ConsBill b = *ReadConsBill("JJRk200700001");
+        b.lines[0].govtM = typed;
+        InDataTransaction([&] { WriteConsBill(b); });
+    };
+    save("1,000.005");
+    EXPECT_EQ(scalar("SELECT GovtM FROM BConStruInfo").toDouble(), 1000.01);
+    EXPECT_EQ(test::errorOf([&] { save("999999999999.995"); }), 3421);   // kept, it would be 10^12
+    EXPECT_EQ(scalar("SELECT GovtM FROM BConStruInfo").toDouble(), 1000.01);
+}
+
 TEST_F(BillData, ASaveOfABillAnotherUserChangedSinceItWasReadWritesNothing)
 {
     exec("INSERT INTO BAddB (BillCode, ADDate) VALUES ('RK200700001', '2007-05-10')");

@@ -65,7 +65,8 @@ TEST(CardFigures, MonthlyRateAndAmountByMethod)
 
 TEST(CardFigures, RecalculationChainRoundsDecimally)
 {
-    EXPECT_EQ(AmountOf("2", "3.33335"), "6.67");   // 2 × 3.3334
+    EXPECT_EQ(AmountOf("2", "3.33335"), "6.66");   // 2 × the price as its box keeps it, 3.33
+    EXPECT_EQ(AmountOf("3", "1,000.005"), "3000.03");
     EXPECT_EQ(AmountOf("1", "0"), "");
     EXPECT_EQ(AmountOf("0", "5"), "");
     EXPECT_EQ(CurrentValueOf("1000", 150), "1150.00");

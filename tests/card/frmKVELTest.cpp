@@ -221,7 +221,7 @@ TEST_F(frmKVELTest, RecalculationChainOnTheForm)
         field(w, "TxtDj")->setFocus();
         field(w, "TxtDj")->setText("3.33335");
         field(w, "txtPlace")->setFocus();
-        EXPECT_EQ(field(w, "Txt_value")->text(), "6.67");
+        EXPECT_EQ(field(w, "Txt_value")->text(), "6.66");   // 2 × the price the box keeps
         EXPECT_EQ(field(w, "TxtDj")->text(), "3.33");
         type(field(w, "Txt_value"), "1000");
         EXPECT_EQ(field(w, "txt_month_value")->text(), "1150.00");   // the card's value changes count

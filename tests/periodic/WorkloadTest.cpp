@@ -78,7 +78,9 @@ TEST_F(WorkloadTest, EntriesAreCheckedBeforeTheyAreStored)
         {"abc", QStringLiteral("请输入数字")},
         {"", QStringLiteral("请输入数字")},
         {"12.5", std::nullopt},
-        {"10000000000.0001", QStringLiteral("数据太大,输入的数据无效！")},
+        {"10000000000.004", std::nullopt},   // kept as 10000000000.00
+        {"10000000000.005", QStringLiteral("数据太大,输入的数据无效！")},
+        {"1,000.5", std::nullopt},
         {"1e400", QStringLiteral("数据太大,输入的数据无效！")},
     };
     for (const Case& c : cases)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/AmountEntry.h"
 #include "platform/DbError.h"
 #include "platform/Money.h"
 
@@ -82,6 +83,50 @@ TEST(Money, ReadsTextExactlyAndTellsWhatDoesNotFit)
     }
     EXPECT_EQ(Money::fromLeadingText(QStringLiteral("1 2.5元"))->units(), 125000);
     EXPECT_TRUE(Money::fromLeadingText(QStringLiteral("1e15元")).tooLarge());
+}
+
+TEST(Money, AnEntryIsKeptToTwoPlacesOnceAndItsLimitCheckedOnWhatIsKept)
+{
+    struct Case {
+        QString text;
+        qint64 limit;
+        std::optional<qint64> units;   // nullopt: refused, as too large when tooLarge
+        bool tooLarge;
+        bool rest;
+    };
+    const qint64 entry = Money::EntryLimit, line = LineLimit;
+    const Case cases[] = {
+        {"9999999999999.99", entry, 99999999999999900, false, false},
+        {"9999999999999.994", entry, 99999999999999900, false, false},
+        {"9999999999999.995", entry, std::nullopt, true, false},   // kept as 10000000000000.00
+        {"9999999999999.9999", entry, std::nullopt, true, false},
+        {"-9999999999999.995", entry, std::nullopt, true, false},
+        {"999999999999.99", line, 9999999999999900, false, false},
+        {"999999999999.995", line, std::nullopt, true, false},
+        {"0.005", entry, 100, false, false},
+        {"-0.005", entry, -100, false, false},
+        {"0.00499999", entry, 0, false, false},   // rounded once, not 0.0050 first
+        {"2.675", entry, 26800, false, false},
+        {"1,000.5", entry, 10005000, false, false},
+        {" 1,234,567.891 ", entry, 12345678900, false, false},
+        {"12.5元", entry, 125000, false, true},
+        {"1,000.5abc", entry, 10005000, false, true},
+        {"abc", entry, std::nullopt, false, true},
+        {"", entry, std::nullopt, false, false},
+        {"1e15", entry, std::nullopt, true, false},
+        {"1e308", entry, std::nullopt, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const EnteredAmount m = ReadEntry(c.text, c.limit);
+        ASSERT_EQ(m.has_value(), c.units.has_value());
+        if (m)
+            EXPECT_EQ(m->units(), *c.units);
+        EXPECT_EQ(m.tooLarge(), c.tooLarge);
+        EXPECT_EQ(m.hasRest(), c.rest);
+        if (m)   // what was kept reads back as itself
+            EXPECT_EQ(ReadEntry(m->toText(), c.limit).value_or(Money()), *m);
+    }
 }
 
 TEST(Money, RefusesWhatOverflowsInsteadOfWrapping)
