@@ -32,7 +32,7 @@ public:
     QLineEdit* TxtAssetPer;
     QLineEdit* TxtWareHouPer;
 
-    bool CheckBill(bool isNew);
+    bool CheckBill(bool isNew) override;
     bool CheckTotalLimit();
     void UpdateTotals();
     void LayoutTotalsRow();
@@ -46,7 +46,8 @@ protected:
     void NewBillStarted() override;
     bool ReadBill(const QString& code) override;
     QString LockDate() const override { return lockDate_; }
-    bool StoreBill(bool isNew) override;
+    QString WriteBill(bool isNew) override;
+    void BillStored() override;
     void FinishEditing() override;
     void InsertLine() override;
     void DeleteLine() override;
@@ -65,6 +66,8 @@ private:
 
     bool loading_ = false;
     QString lockDate_;
+    AddBill stored_;   // the bill as last written, its lines' numbers beside
+    QList<int> storedNumbers_;
     QList<int> carded_;
 };
 
