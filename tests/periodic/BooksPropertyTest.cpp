@@ -56,9 +56,11 @@ public:
             FailIfInsideWrite("message box", box.text);
         else if (Connection::AnyWriteOpen())
             ++insideWrite;
+        last = box.text;
         return box.buttons == vbYesNo || box.buttons == vbYesNoCancel ? vbYes : vbOK;
     }
     int insideWrite = 0;
+    QString last;   // the last box, to tell why a sequence wrote nothing
 
 private:
     bool failInsideWrite_;
@@ -159,10 +161,11 @@ protected:
             const QString dept = any(Depts);
             const QString value = amount();
             const QString card = QStringLiteral("K%1").arg(++cards_, 6, 10, QChar('0'));
+            const QString cardCode = QStringLiteral("NO.KPZ07-%1").arg(cards_, 5, 10, QChar('0'));
             return [=, this] {
                 CardForm f;
                 f.card = card;
-                f.cardCode = "NO." + card;
+                f.cardCode = cardCode;
                 f.classCode = classCode;
                 f.className = classCode;
                 f.name = "资产" + card;
@@ -395,14 +398,16 @@ protected:
     // Runs and closings at the first workstation until its open month lies past every date.
     void closeEverything()
     {
-        at(0, [] {
+        at(0, [this] {
             takeFilesMonth();
             const QString last = DataConn->Scalar(
                 "SELECT max(d) FROM (SELECT chan_date AS d FROM fix_change UNION ALL SELECT add_date FROM fix_card "
                 "UNION ALL SELECT dec_date FROM fix_card)").toString();
             for (int i = 0; i < 40 && QStringLiteral("%1-%2-01").arg(CurYear, CurMonth) <= last; ++i) {
-                RunDepreciation();
-                ASSERT_EQ(CloseMonth("qm01"), MonthEndOutcome::Done) << CurYear.toStdString() << CurMonth.toStdString();
+                const DeprRunOutcome run = RunDepreciation();
+                ASSERT_EQ(CloseMonth("qm01"), MonthEndOutcome::Done) << CurYear.toStdString() << CurMonth.toStdString()
+                                                                     << " after run outcome " << int(run) << ": "
+                                                                     << answers_->last.toStdString();
             }
         });
     }
@@ -459,9 +464,13 @@ protected:
     {
         SCOPED_TRACE(testing::Message() << "seed " << seed << (twoStations ? ", two workstations" : ", one workstation"));
         AnswerEverything answers(!fixedRun || EveryOperationInTheFixedRun);
+        answers_ = &answers;
         play(seed, steps, twoStations, fixedRun);
         if (HasFailure())
             return;
+        // A sequence whose writes were all refused proves nothing.
+        ASSERT_GT(scalar("SELECT count(*) FROM fix_card").toInt(), 0) << answers.last.toStdString();
+        ASSERT_GT(scalar("SELECT count(*) FROM fix_change WHERE add_flag <> 'a'").toInt(), 0) << answers.last.toStdString();
         closeEverything();
         expectInvariants();
         if (answers.insideWrite > 0)
@@ -470,6 +479,7 @@ protected:
             std::printf("books failed with seed %u (two workstations: %d)\n", seed, int(twoStations));
     }
 
+    AnswerEverything* answers_ = nullptr;
     std::mt19937 rng_;
     Workstation stations_[2];
     int cards_ = 0;
@@ -485,7 +495,7 @@ TEST_P(BooksPropertyFixedSeeds, TheOpeningBalancesEqualTheCardsAfterAnySequence)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BooksPropertyFixedSeeds,
-                         testing::Combine(testing::Values(1u, 2u, 3u), testing::Bool()));
+                         testing::Combine(testing::Values(2u, 4u, 6u), testing::Bool()));
 
 // The soak run (scripts/books-soak): BOOKS_SEED and BOOKS_STEPS from the environment, every
 // operation in.
