@@ -22,6 +22,7 @@
 #include "common/AssetSettings.h"
 #include "common/BillNumbers.h"
 #include "common/BillWindowKit.h"
+#include "common/BooksWrite.h"
 #include "common/ChineseMoney.h"
 #include "common/Fillers.h"
 #include "common/Formatting.h"
@@ -430,7 +431,7 @@ void ApprovalFrame::Unload()
         return;
     unloaded_ = true;
     SaveBpCellWidths();
-    cell_.reset();
+    template_.Release();
     LogFunctionOut(logId_);
 }
 
@@ -906,25 +907,28 @@ bool ApprovalFrame::SaveBpBill()
     EndEditing();
     if (!BillChanged)
         return false;
+    if (!CheckBpBill())
+        return false;
     const ApprovalList before = List;
     QByteArray saved;
-    DataConn->BeginTrans();
-    try {
-        if (!CheckBpBill()) {
-            DataConn->RollbackTrans();
-            return false;
-        }
-        writeBill();
-        saved = ReadApprovalStamp(kind_.tables, *List.current());
-        DataConn->CommitTrans();
-    } catch (const DbError& e) {
-        if (DataConn->TransLevel() > 0)
-            DataConn->RollbackTrans();
-        List = before;
-        if (e.number() != DbErr::RecordChanged)
-            MsgBox(saveErrorText(e), vbOKOnly + vbExclamation, ErrorTitle);
-        else if (AskReloadChangedBill(e))
+    const bool written = WriteShownBill(
+        [&] {
+            // Another workstation may have closed the month since the checks.
+            for (const ApprovalDateCheck& d : kind_.dates) {
+                QString text = findChild<DateW*>(d.box)->dateText();
+                if (!d.closedText.isEmpty() && !text.isEmpty() && IsFixClosedAt(text))
+                    throw WriteRefusal{d.closedText, d.closedTitle};
+            }
+            writeBill();
+            saved = ReadApprovalStamp(kind_.tables, *List.current());
+        },
+        [](const DbError& e) { MsgBox(saveErrorText(e), vbOKOnly + vbExclamation, ErrorTitle); },
+        [&] {
+            List = before;
             ShowBpBill();
+        });
+    if (!written) {
+        List = before;
         return false;
     }
     shownStamp_ = saved;
@@ -948,18 +952,18 @@ void ApprovalFrame::DeleteBpBill()
     if (MsgBox(QStringLiteral("确定要删除当前单据吗？"), vbOKCancel + vbQuestion, Notice) != vbOK)
         return;
     const ApprovalKey gone = *current;
-    try {
-        DeleteApprovalBill(kind_.tables, gone, shownStamp_);
-    } catch (const DbError& e) {
-        if (e.number() == DbErr::RecordChanged) {
-            MsgBox(e.description(), vbOKOnly + vbExclamation, Notice);
-            ShowBpBill();   // what the other user left
-            return;
-        }
-        MsgBox(QStringLiteral("在保存数据时出现错误！") + QString::number(e.number()) + e.description(),
-               vbOKOnly + vbExclamation, ErrorTitle);
+    const WriteResult deleted = WriteBooks([&] { DeleteApprovalBill(kind_.tables, gone, shownStamp_); },
+                                           [](const DbError& e) {
+                                               MsgBox(QStringLiteral("在保存数据时出现错误！")
+                                                          + QString::number(e.number()) + e.description(),
+                                                      vbOKOnly + vbExclamation, ErrorTitle);
+                                           });
+    if (deleted == WriteResult::Changed) {
+        ShowBpBill();   // what the other user left
         return;
     }
+    if (!Written(deleted))
+        return;
     List.rows.removeAt(List.row);
     --List.row;
     syncList();
@@ -1150,20 +1154,11 @@ void ApprovalFrame::receiveBill()
 
 // ---- the print template
 
-CellWorkbook* ApprovalFrame::Template() const
-{
-    return templateOpen_ ? &cell_->Cell->Book() : nullptr;
-}
-
 void ApprovalFrame::openTemplate()
 {
-    cell_ = frmCell::Default();
-    templatePath_ = CellTemplatePath(kind_.print.file);
     const QString copy = writableCopyOf(kind_.print.file);
-    QString from = templatePath_;
-    if (QFileInfo::exists(copy) && !QFileInfo(templatePath_).isWritable())
-        from = copy;
-    templateOpen_ = QFileInfo::exists(from) && cell_->Cell->Book().Open(from) == 1;
+    const bool ownCopy = QFileInfo::exists(copy) && !QFileInfo(CellTemplatePath(kind_.print.file)).isWritable();
+    template_.Open(kind_.print.file, kind_.print.emptyRows, ownCopy ? copy : QString());
 }
 
 void ApprovalFrame::BpWidthsFromCell()
@@ -1229,16 +1224,15 @@ void ApprovalFrame::SaveBpCellWidths()
         return;
     // A template without its base rows is left as it is rather than reset into pieces.
     if (book->GetRows(0) < kind_.print.emptyRows) {
-        book->Reset();
-        templateOpen_ = false;
+        template_.Release(true);
         return;
     }
     ResetBpCellTexts();
     BpWidthsToCell();
     // A program folder the user may not write keeps the template as shipped; the user's
     // widths and page setup go into a copy of its own.
-    QString to = templatePath_;
-    if (!QFileInfo(templatePath_).isWritable()) {
+    QString to = template_.Path();
+    if (!QFileInfo(to).isWritable()) {
         to = writableCopyOf(kind_.print.file);
         QDir().mkpath(QFileInfo(to).path());
     }
@@ -1246,23 +1240,7 @@ void ApprovalFrame::SaveBpCellWidths()
         book->Save(to);
     } catch (const DbError&) {
     }
-    book->Reset();
-    templateOpen_ = false;
-}
-
-bool ApprovalFrame::templateReady()
-{
-    if (!templateOpen_) {
-        MsgBox(QStringLiteral("找不到打印模板“") + templatePath_ + QStringLiteral("”，不能打印！"),
-               vbOKOnly + vbExclamation, Notice);
-        return false;
-    }
-    if (Template()->GetRows(0) < kind_.print.emptyRows) {
-        MsgBox(QStringLiteral("打印模板“") + templatePath_ + QStringLiteral("”的格式不正确，不能打印！"),
-               vbOKOnly + vbExclamation, Notice);
-        return false;
-    }
-    return true;
+    template_.Release(true);
 }
 
 void ApprovalFrame::fillPrintTemplate()
@@ -1274,26 +1252,10 @@ void ApprovalFrame::fillPrintTemplate()
     FillBpCellFoot();
 }
 
-void ApprovalFrame::m_print_Click()
-{
-    if (!PrnHasPrinter() || !templateReady())
-        return;
-    fillPrintTemplate();
-    cell_->Cell->PrintSheet(0);
-}
+void ApprovalFrame::m_print_Click() { template_.Print([this] { fillPrintTemplate(); }); }
 
-void ApprovalFrame::m_prnview_Click()
-{
-    if (!templateReady())
-        return;
-    fillPrintTemplate();
-    cell_->Cell->PrintPreview(0);
-}
+void ApprovalFrame::m_prnview_Click() { template_.Preview([this] { fillPrintTemplate(); }); }
 
-void ApprovalFrame::m_printer_Click()
-{
-    if (templateReady())
-        cell_->Cell->PrintPageSetup(0);
-}
+void ApprovalFrame::m_printer_Click() { template_.PageSetup(); }
 
 }  // namespace zcgl

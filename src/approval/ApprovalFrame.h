@@ -10,6 +10,7 @@
 #include "approval/ApprovalData.h"
 #include "approval/ApprovalKind.h"
 #include "platform/Money.h"
+#include "print/BillTemplate.h"
 
 class QAction;
 class QComboBox;
@@ -24,7 +25,6 @@ namespace zcgl {
 class CellWorkbook;
 class DateW;
 class FlexGrid;
-class frmCell;
 
 // The window of every approval bill: one bill at a time, keyed by its units and number,
 // with the hidden bill list VfgBh, the detail grid VfgSJ, the totals grid VfgSum and the
@@ -81,8 +81,8 @@ public:
     void FillBpCellFoot();
     void ResetBpCellTexts();
     void SaveBpCellWidths();
-    CellWorkbook* Template() const;
-    QString TemplatePath() const { return templatePath_; }
+    CellWorkbook* Template() const { return template_.Book(); }
+    QString TemplatePath() const { return template_.Path(); }
     static double TwipsPerPixel;   // the screen's; tests set it
 
     // State.
@@ -157,7 +157,6 @@ private:
     void setLocked(bool lock);
     void startNewBill();
     void openTemplate();
-    bool templateReady();
     void fillPrintTemplate();
     bool refuse(const QString& text, const QString& title, QWidget* focus);
     bool writeBill();
@@ -186,9 +185,7 @@ private:
     bool readOnlyView_ = false;
     bool locked_ = false;
     bool unloaded_ = false;
-    std::shared_ptr<frmCell> cell_;
-    bool templateOpen_ = false;
-    QString templatePath_;
+    BillTemplate template_;
     QByteArray shownStamp_;   // the bill on show as read or last saved, for the guard of its save
 };
 

@@ -1,5 +1,6 @@
 #include "bills/BillData.h"
 
+#include "common/BooksWrite.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "shell/DataAccess.h"
@@ -75,24 +76,18 @@ QList<int> CardedLineNos(const BillTables& t, const QString& billCode)
     return out;
 }
 
-bool DeleteBill(const BillTables& t, const QString& billCode, const BillStamp& read)
+void DeleteBill(const BillTables& t, const QString& billCode, const BillStamp& read)
 {
-    bool refused = false;
     InDataTransaction([&] {
         if (ReadBillStamp(t, billCode) != read)
             throw RecordChangedError();
         // Asked inside the transaction, so a card generated meanwhile still stops the delete.
-        if (BillHasCards(t, billCode)) {
-            refused = true;
-            return;
-        }
+        if (BillHasCards(t, billCode))
+            throw WriteRefusal{CardedBillText, QStringLiteral("提示信息")};
         if (!t.lines.isEmpty())
             DataExecute(QStringLiteral("delete from %1 where BillCode=?").arg(t.lines), {billCode});
         DataExecute(QStringLiteral("delete from %1 where BillCode=?").arg(t.head), {billCode});
     });
-    if (refused)
-        MsgBox(CardedBillText, vbOKOnly + vbExclamation, QStringLiteral("提示信息"));
-    return !refused;
 }
 
 void ShowSaveError(const DbError& e)

@@ -44,11 +44,11 @@ bool BillHasCards(const BillTables& tables, const QString& billCode);
 // The line numbers of the bill that carry cards.
 QList<int> CardedLineNos(const BillTables& tables, const QString& billCode);
 
-// Deletes the bill's head and lines in one transaction. Refuses a bill with cards:
-// answers false after "该单据已生成卡片，不能删除！". A bill whose rows changed or went
-// since `read` (its stamp) was taken is error 3197, nothing deleted. A database error
-// rolls back and is passed on.
-bool DeleteBill(const BillTables& tables, const QString& billCode, const BillStamp& read);
+// Deletes the bill's head and lines in one transaction (the caller's write when there is
+// one). Refuses a bill with cards: WriteRefusal "该单据已生成卡片，不能删除！". A bill whose
+// rows changed or went since `read` (its stamp) was taken is error 3197, nothing deleted.
+// A database error rolls back and is passed on.
+void DeleteBill(const BillTables& tables, const QString& billCode, const BillStamp& read);
 
 // The texts every bill uses for a refused change.
 inline const QString CardedBillText = QStringLiteral("该单据已生成卡片，不能删除！");

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "common/BillNumbers.h"
+#include "common/BooksWrite.h"
 #include "common/BillWindowKit.h"
 #include "common/InputFilters.h"
 #include "common/Periods.h"
@@ -24,8 +24,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/KeyPressFilter.h"
 #include "platform/Twips.h"
-#include "print/PrnEngine.h"
-#include "print/frmCell.h"
 #include "shell/FormRegistry.h"
 #include "shell/Help.h"
 #include "shell/LoginState.h"
@@ -214,18 +212,17 @@ void BillFrame::Unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    if (templateOpen_) {
-        CellWorkbook& book = cell_->Cell->Book();
-        ResetTemplate(book);
+    if (CellWorkbook* book = template_.Book()) {
+        ResetTemplate(*book);
         // A template the user may not write (a read-only program folder) keeps its old
         // layout; the bill has been saved or dropped already, so nothing is lost.
         try {
-            book.Save(templatePath_);
+            book->Save(template_.Path());
         } catch (const DbError&) {
         }
-        cell_->Cell->Redraw();
+        template_.Redraw();
     }
-    cell_.reset();
+    template_.Release();
     LogFunctionOut(logId_);
 }
 
@@ -482,12 +479,21 @@ bool BillFrame::SaveBill()
     return true;
 }
 
-void BillFrame::SaveFailed(const DbError& e)
+bool BillFrame::StoreBill(bool isNew)
 {
-    if (e.number() != DbErr::RecordChanged)
-        ShowSaveError(e);
-    else if (AskReloadChangedBill(e))
-        LoadBill();
+    if (!CheckBill(isNew))
+        return false;
+    if (!WriteShownBill([&] { savedStamp_ = ReadBillStamp(traits_.tables, WriteBill(isNew).trimmed()); },
+                        ShowSaveError, [this] { LoadBill(); }))
+        return false;
+    BillStored();
+    return true;
+}
+
+void BillFrame::RequireOpenDate(QString date, const QString& refusal)
+{
+    if (IsFixClosedAt(date))
+        throw WriteRefusal{refusal, Notice};
 }
 
 void BillFrame::m_delete_Click()
@@ -498,20 +504,19 @@ void BillFrame::m_delete_Click()
         return;
     if (!MayDelete(true))
         return;
-    try {
-        if (!DeleteBill(traits_.tables, numberBox_->text().trimmed(), shownStamp_))
-            return;
-    } catch (const DbError& e) {
-        if (e.number() == DbErr::RecordChanged) {
-            MsgBox(e.description(), vbOKOnly + vbExclamation, Notice);
-            changed_ = false;
-            LoadBill();   // what the other user left
-            return;
-        }
-        MsgBox(QStringLiteral("在保存数据时出现错误！") + QString::number(e.number()) + e.description(),
-               vbOKOnly + vbExclamation, QStringLiteral("错误提示"));
+    const WriteResult deleted = WriteBooks(
+        [&] { DeleteBill(traits_.tables, numberBox_->text().trimmed(), shownStamp_); },
+        [](const DbError& e) {
+            MsgBox(QStringLiteral("在保存数据时出现错误！") + QString::number(e.number()) + e.description(),
+                   vbOKOnly + vbExclamation, QStringLiteral("错误提示"));
+        });
+    if (deleted == WriteResult::Changed) {
+        changed_ = false;
+        LoadBill();   // what the other user left
         return;
     }
+    if (!Written(deleted))
+        return;
     // The deleted bill's edits are gone with it: the step does not offer to save them.
     changed_ = false;
     Step(StepNext);
@@ -531,58 +536,25 @@ void BillFrame::m_undo_Click()
         DeleteLine();
 }
 
-CellWorkbook* BillFrame::Template() const
-{
-    return templateOpen_ ? &cell_->Cell->Book() : nullptr;
-}
-
 void BillFrame::openTemplate()
 {
-    cell_ = frmCell::Default();
-    templatePath_ = CellTemplatePath(traits_.templateFile);
-    templateOpen_ = QFileInfo::exists(templatePath_) && cell_->Cell->Book().Open(templatePath_) == 1;
-    if (templateOpen_)
-        TemplateOpened(cell_->Cell->Book());
-}
-
-bool BillFrame::templateReady()
-{
-    if (!templateOpen_) {
-        MsgBox(QStringLiteral("找不到打印模板“") + templatePath_ + QStringLiteral("”，不能打印！"),
-               vbOKOnly + vbExclamation, Notice);
-        return false;
-    }
-    return true;
+    template_.Open(traits_.templateFile);
+    if (CellWorkbook* book = template_.Book())
+        TemplateOpened(*book);
 }
 
 void BillFrame::FillPrintTemplate()
 {
     FinishEditing();
-    if (templateOpen_)
-        FillTemplate(cell_->Cell->Book());
+    if (CellWorkbook* book = template_.Book())
+        FillTemplate(*book);
 }
 
-void BillFrame::PrintBill()
-{
-    if (!PrnHasPrinter() || !templateReady())
-        return;
-    FillPrintTemplate();
-    cell_->Cell->PrintSheet(0);
-}
+void BillFrame::PrintBill() { template_.Print([this] { FillPrintTemplate(); }); }
 
-void BillFrame::PreviewBill()
-{
-    if (!templateReady())
-        return;
-    FillPrintTemplate();
-    cell_->Cell->PrintPreview(0);
-}
+void BillFrame::PreviewBill() { template_.Preview([this] { FillPrintTemplate(); }); }
 
-void BillFrame::PageSetup()
-{
-    if (templateReady())
-        cell_->Cell->PrintPageSetup(0);
-}
+void BillFrame::PageSetup() { template_.PageSetup(); }
 
 void BillFrame::closeEvent(QCloseEvent* event)
 {

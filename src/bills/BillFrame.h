@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bills/BillData.h"
+#include "print/BillTemplate.h"
 
 class QAction;
 class QLabel;
@@ -20,7 +21,6 @@ namespace zcgl {
 
 class CellWorkbook;
 class FlexGrid;
-class frmCell;
 
 // Opens a bill window of the type for the registered starter's (IfCall, BCode).
 template <typename Window>
@@ -47,8 +47,9 @@ void StartBillWindow(const QVariantList& args)
 //   - its fields, placed on Body() and handed over with setNumberBox();
 //   - InitBill (lists, grid: once at opening), ClearBill (fields of a new bill),
 //     NewBillOpened (fields of the bill offered at opening), ReadBill (show a stored bill),
-//     LockDate (the date that decides the closed-month lock), StoreBill (its checks and
-//     the write; the frame has checked the right and the changed flag), FinishEditing,
+//     LockDate (the date that decides the closed-month lock), CheckBill (its checks and
+//     boxes, before the write; the frame has checked the right and the changed flag),
+//     WriteBill (the write, in the frame's write of the books), BillStored, FinishEditing,
 //     InsertLine/DeleteLine (line commands), TemplateOpened, FillTemplate, ResetTemplate.
 // Fields report edits through MarkChanged(); WatchChanges() wires the usual controls.
 struct BillTraits {
@@ -106,9 +107,9 @@ public:
     bool IsNew() const { return isNew_; }
     bool IsChanged() const { return changed_; }
     QString FilterWhere() const { return where_; }
-    bool TemplateOpen() const { return templateOpen_; }
+    bool TemplateOpen() const { return template_.IsOpen(); }
     QAction* Command(const QString& name) const { return actions_.value(name); }
-    CellWorkbook* Template() const;
+    CellWorkbook* Template() const { return template_.Book(); }
     void MarkChanged() { changed_ = true; }
 
 protected:
@@ -143,19 +144,22 @@ protected:
     // whose guard refuses the save when another user changed the bill since.
     const BillStamp& ShownStamp() const { return shownStamp_; }
     void setShownStamp(const BillStamp& stamp) { shownStamp_ = stamp; }
-    // Called by StoreBill in its transaction once the bill is written: the stamp the bill
-    // on show takes when the save succeeds.
-    void StampSaved(const QString& code) { savedStamp_ = ReadBillStamp(traits_.tables, code.trimmed()); }
-    // A failed write's box. A bill another user changed since it was shown is offered to be
-    // shown again as stored.
-    void SaveFailed(const DbError& e);
+    // Inside the write: a refusal when the date lies in a closed month, which another
+    // workstation may have closed since the checks.
+    static void RequireOpenDate(QString date, const QString& refusal);
 
     virtual void InitBill() {}
     virtual void ClearBill() = 0;
     virtual void NewBillOpened() {}
     virtual bool ReadBill(const QString& code) = 0;
     virtual QString LockDate() const = 0;
-    virtual bool StoreBill(bool isNew) = 0;
+    // The checks, with their boxes, before anything is written; false stops the save.
+    virtual bool CheckBill(bool isNew) = 0;
+    // Inside the write transaction: checks again what the write depends on (throwing
+    // WriteRefusal) and writes the bill on show; answers its code.
+    virtual QString WriteBill(bool isNew) = 0;
+    // After the commit: what the window takes from the stored bill.
+    virtual void BillStored() {}
     virtual void FinishEditing() {}
     virtual void NewBillStarted() {}
     virtual void InsertLine() {}
@@ -189,7 +193,7 @@ private:
     void setLocked(bool lock);
     void setReadOnlyView();
     void openTemplate();
-    bool templateReady();
+    bool StoreBill(bool isNew);
 
     BillTraits traits_;
     QMenuBar* menuBar_;
@@ -210,9 +214,7 @@ private:
     bool readOnlyView_ = false;
     bool locked_ = false;
     bool unloaded_ = false;
-    std::shared_ptr<frmCell> cell_;
-    bool templateOpen_ = false;
-    QString templatePath_;
+    BillTemplate template_;
 };
 
 }  // namespace zcgl

@@ -8,6 +8,7 @@
 #include "bills/BillTemplates.h"
 #include "common/AssetSettings.h"
 #include "common/BillNumbers.h"
+#include "common/BooksWrite.h"
 #include "common/GridRoutines.h"
 #include "common/InputFilters.h"
 #include "common/Periods.h"
@@ -377,32 +378,26 @@ bool FrmBAddB::CheckBill(bool isNew)
     return true;
 }
 
-bool FrmBAddB::StoreBill(bool isNew)
+QString FrmBAddB::WriteBill(bool isNew)
 {
-    DataConn->BeginTrans();
-    try {
-        if (!CheckBill(isNew)) {
-            DataConn->RollbackTrans();
-            return false;
-        }
-        const AddBill bill = ShownBill();
-        const QList<int> numbers = WriteAddBill(bill, isNew);
-        StampSaved(bill.code);
-        DataConn->CommitTrans();
-        // The grid keeps the numbers the lines were stored under, for the next save.
-        loading_ = true;
-        for (int i = 0; i < bill.lines.size(); ++i)
-            VfgSJ->setTextMatrix(bill.lines[i].gridRow, ColLineNo, QString::number(numbers[i]));
-        loading_ = false;
-    } catch (const DbError& e) {
-        loading_ = false;
-        if (DataConn->TransLevel() > 0)
-            DataConn->RollbackTrans();
-        SaveFailed(e);
-        return false;
-    }
+    RequireOpenDate(txtdate->dateText(), QStringLiteral("日期必须控制在未结帐的会计期内！"));
+    stored_ = ShownBill();
+    // Cards made from its lines meanwhile still stop the change.
+    if (!isNew)
+        if (const BillCheck fault = CheckCardedLines(stored_))
+            throw WriteRefusal{fault->message, fault->title};
+    storedNumbers_ = WriteAddBill(stored_, isNew);
+    return stored_.code;
+}
+
+void FrmBAddB::BillStored()
+{
+    // The grid keeps the numbers the lines were stored under, for the next save.
+    loading_ = true;
+    for (int i = 0; i < stored_.lines.size(); ++i)
+        VfgSJ->setTextMatrix(stored_.lines[i].gridRow, ColLineNo, QString::number(storedNumbers_[i]));
+    loading_ = false;
     lockDate_ = txtdate->dateText();
-    return true;
 }
 
 void FrmBAddB::FinishEditing()

@@ -33,7 +33,7 @@ public:
     QLineEdit* TxtAssetPer;
     QLineEdit* TxtWareHouPer;
 
-    bool CheckBill(bool isNew);
+    bool CheckBill(bool isNew) override;
     bool CheckTotalLimit();
     // The amount column's total as kept; nullopt when a line or the total reaches 12 places.
     std::optional<Money> Total() const;
@@ -49,7 +49,8 @@ protected:
     void NewBillStarted() override;
     bool ReadBill(const QString& code) override;
     QString LockDate() const override { return lockDate_; }
-    bool StoreBill(bool isNew) override;
+    QString WriteBill(bool isNew) override;
+    void BillStored() override;
     void FinishEditing() override;
     void InsertLine() override;
     void DeleteLine() override;
@@ -68,6 +69,8 @@ private:
 
     bool loading_ = false;
     QString lockDate_;
+    AddBill stored_;   // the bill as last written, its lines' numbers beside
+    QList<int> storedNumbers_;
     QList<int> carded_;
 };
 

@@ -9,6 +9,8 @@
 #include "bills/BillTemplates.h"
 #include "common/AssetSettings.h"
 #include "common/BillNumbers.h"
+#include "common/BillWindowKit.h"
+#include "common/BooksWrite.h"
 #include "common/Fillers.h"
 #include "common/GridRoutines.h"
 #include "common/InputFilters.h"
@@ -352,32 +354,22 @@ bool FrmBConsB::CheckBill(bool isNew)
     return faults.isEmpty();
 }
 
-bool FrmBConsB::StoreBill(bool isNew)
+QString FrmBConsB::WriteBill(bool)
 {
-    DataConn->BeginTrans();
-    try {
-        if (!CheckBill(isNew)) {
-            DataConn->RollbackTrans();
-            return false;
-        }
-        const ConsBill bill = ShownBill();
-        const QList<int> numbers = WriteConsBill(bill);
-        StampSaved(bill.code);
-        DataConn->CommitTrans();
-        // Numbers reach the grid only once stored, so a failed save hands none out.
-        loading_ = true;
-        for (int i = 0; i < bill.lines.size(); ++i)
-            VfgSJ->setTextMatrix(bill.lines[i].gridRow, 0, QString::number(numbers[i]));
-        loading_ = false;
-    } catch (const DbError& e) {
-        loading_ = false;
-        if (DataConn->TransLevel() > 0)
-            DataConn->RollbackTrans();
-        SaveFailed(e);
-        return false;
-    }
+    RequireOpenDate(TxtDate[2]->dateText(), QStringLiteral("基建部门日期必须控制在未结帐的会计期内！"));
+    stored_ = ShownBill();
+    storedNumbers_ = WriteConsBill(stored_);
+    return stored_.code;
+}
+
+void FrmBConsB::BillStored()
+{
+    // Numbers reach the grid only once stored, so a failed save hands none out.
+    loading_ = true;
+    for (int i = 0; i < stored_.lines.size(); ++i)
+        VfgSJ->setTextMatrix(stored_.lines[i].gridRow, 0, QString::number(storedNumbers_[i]));
+    loading_ = false;
     lockDate_ = TxtDate[2]->dateText();
-    return true;
 }
 
 void FrmBConsB::FinishEditing()
@@ -408,17 +400,17 @@ void FrmBConsB::DeleteLine()
     if (no > 0) {
         if (MsgBox(QStringLiteral("确定要删除当前单据明细吗？"), vbOKCancel + vbQuestion, Notice) != vbOK)
             return;
-        try {
-            setShownStamp(DeleteConsBillLine(TxtYno->text().trimmed(), no, ShownStamp()));
-        } catch (const DbError& e) {
-            if (e.number() == DbErr::RecordChanged) {
-                SaveFailed(e);
-                return;
-            }
-            MsgBox(QStringLiteral("删除分录时出现错误！") + QString::number(e.number()) + e.description(),
-                   vbOKOnly + vbExclamation, ErrorTitle);
+        BillStamp after;
+        const bool deleted = WriteShownBill(
+            [&] { after = DeleteConsBillLine(TxtYno->text().trimmed(), no, ShownStamp()); },
+            [](const DbError& e) {
+                MsgBox(QStringLiteral("删除分录时出现错误！") + QString::number(e.number()) + e.description(),
+                       vbOKOnly + vbExclamation, ErrorTitle);
+            },
+            [this] { LoadBill(); });
+        if (!deleted)
             return;
-        }
+        setShownStamp(after);
     }
     loading_ = true;
     VfgSJ->RemoveItem(row);

@@ -34,7 +34,7 @@ public:
     QLineEdit* TxtTransPer[3];
     DateW* TxtDate[3];
 
-    bool CheckBill(bool isNew);
+    bool CheckBill(bool isNew) override;
     void ShowTotal();
     void SizeSumGrid();
     ConsBill ShownBill() const;
@@ -45,7 +45,8 @@ protected:
     void NewBillStarted() override;
     bool ReadBill(const QString& code) override;
     QString LockDate() const override { return lockDate_; }
-    bool StoreBill(bool isNew) override;
+    QString WriteBill(bool isNew) override;
+    void BillStored() override;
     void FinishEditing() override;
     void InsertLine() override;
     void DeleteLine() override;
@@ -64,6 +65,8 @@ private:
 
     bool loading_ = false;
     QString lockDate_;
+    ConsBill stored_;   // the bill as last written, its lines' numbers beside
+    QList<int> storedNumbers_;
     QList<int> carded_;
 };
 

@@ -12,6 +12,7 @@
 #include "bills/FrmBDecBInsert.h"
 #include "common/AssetSettings.h"
 #include "common/BillNumbers.h"
+#include "common/BooksWrite.h"
 #include "common/Fillers.h"
 #include "common/GridRoutines.h"
 #include "common/InputFilters.h"
@@ -370,30 +371,24 @@ bool FrmBDecB::CheckBill(bool isNew)
     return true;
 }
 
-bool FrmBDecB::StoreBill(bool isNew)
+QString FrmBDecB::WriteBill(bool)
 {
-    if (!CheckBill(isNew))
-        return false;
     const DecBillHead head = ShownHead();
+    RequireOpenDate(head.date, QStringLiteral("日期必须控制在未结帐的会计期内！"));
     QList<DecBillLine> lines;
     for (int row = 1; row < VfgSJ->Rows(); ++row)
         if (!GridRowEmpty(VfgSJ, row))
             lines << DecBillLine{row, VfgSJ->TextMatrix(row, 0), VfgSJ->TextMatrix(row, 8), VfgSJ->TextMatrix(row, 9)};
-    DataConn->BeginTrans();
-    try {
-        WriteDecBill(head, lines);
-        StampSaved(head.code);
-        DataConn->CommitTrans();
-    } catch (const DbError& e) {
-        if (DataConn->TransLevel() > 0)
-            DataConn->RollbackTrans();
-        SaveFailed(e);
-        return false;
-    }
+    WriteDecBill(head, lines);
+    return head.code;
+}
+
+void FrmBDecB::BillStored()
+{
+    const DecBillHead head = ShownHead();
     const std::optional<DecBillHead> stored = ReadDecBillHead(head.code.trimmed());
     posted_ = stored && stored->posted;
     lockDate_ = head.date;
-    return true;
 }
 
 void FrmBDecB::FinishEditing()

@@ -56,7 +56,7 @@ public:
     QLineEdit* TxtUser;
 
     bool BillPosted() const { return posted_; }
-    bool CheckBill(bool isNew);
+    bool CheckBill(bool isNew) override;
     void ShowTotal();
     void SizeSumGrid();
     // The cards on the grid, top down.
@@ -73,7 +73,8 @@ protected:
     void NewBillStarted() override;
     bool ReadBill(const QString& code) override;
     QString LockDate() const override { return lockDate_; }
-    bool StoreBill(bool isNew) override;
+    QString WriteBill(bool isNew) override;
+    void BillStored() override;
     void FinishEditing() override;
     void InsertLine() override;
     void DeleteLine() override;

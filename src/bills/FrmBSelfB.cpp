@@ -9,6 +9,7 @@
 
 #include "bills/BillTemplates.h"
 #include "common/BillNumbers.h"
+#include "common/BooksWrite.h"
 #include "common/Fillers.h"
 #include "common/Formatting.h"
 #include "common/InputFilters.h"
@@ -19,7 +20,6 @@
 #include "platform/Twips.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
-#include "shell/DataTransaction.h"
 
 namespace zcgl {
 
@@ -355,38 +355,32 @@ SelfBill FrmBSelfB::ShownBill() const
     return bill;
 }
 
-bool FrmBSelfB::StoreBill(bool isNew)
+bool FrmBSelfB::CheckBill(bool isNew)
 {
     if (isNew && !CheckCode(QStringLiteral("3"), TxtYno->text())) {
         TxtYno->setFocus();
         return false;
     }
-    const SelfBill bill = ShownBill();
-    if (const BillCheck fault = CheckSelfBill(bill)) {
+    if (const BillCheck fault = CheckSelfBill(ShownBill())) {
         MsgBox(fault->message, vbOKOnly + vbExclamation, fault->title);
         if (QWidget* w = Body()->findChild<QWidget*>(fault->field))
             w->setFocus();
         return false;
     }
-    bool carded = false;
-    try {
-        InDataTransaction([&] {
-            // Asked inside the transaction: cards made meanwhile still stop the change.
-            carded = !isNew && BillHasCards(SelfBillTables(), bill.value("BillCode").trimmed());
-            if (carded)
-                return;
-            WriteSelfBill(bill);
-            StampSaved(bill.value("BillCode"));
-        });
-    } catch (const DbError& e) {
-        SaveFailed(e);
-        return false;
-    }
-    if (carded)
-        return Refuse(CardedLineText, QStringLiteral("提示信息"));
-    lockDate_ = bill.value("JjDate");
     return true;
 }
+
+QString FrmBSelfB::WriteBill(bool isNew)
+{
+    const SelfBill bill = ShownBill();
+    // Asked inside the transaction: cards made meanwhile still stop the change.
+    if (!isNew && BillHasCards(SelfBillTables(), bill.value("BillCode").trimmed()))
+        throw WriteRefusal{CardedLineText, QStringLiteral("提示信息")};
+    WriteSelfBill(bill);
+    return bill.value("BillCode");
+}
+
+void FrmBSelfB::BillStored() { lockDate_ = ShownBill().value("JjDate"); }
 
 void FrmBSelfB::FillTemplate(CellWorkbook& book)
 {

@@ -41,7 +41,9 @@ protected:
     QString LockDate() const override { return lockDate_; }
     // A report cards were made from no longer changes.
     bool Frozen() const override { return carded_; }
-    bool StoreBill(bool isNew) override;
+    bool CheckBill(bool isNew) override;
+    QString WriteBill(bool isNew) override;
+    void BillStored() override;
     void FillTemplate(CellWorkbook& book) override;
     void ResetTemplate(CellWorkbook& book) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "cardgen/BillCards.h"
 
 #include "cardgen/CardWriter.h"
+#include "common/BooksWrite.h"
 #include "common/CodeLevels.h"
 #include "common/Fillers.h"
 #include "common/Periods.h"
@@ -9,7 +10,6 @@
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
-#include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
 
 namespace zcgl {
@@ -228,9 +228,9 @@ bool CreateCardsFromBills(BillKind kind, const BillRows& rows)
     using namespace BillCol;
     struct Exhausted {};
     QStringList cardedMeanwhile;
+    WriteResult written;
     try {
-        InDataTransaction([&] {
-            RequireFilePeriod();
+        written = WriteBooks([&] {
             CardInsert cards;
             CardNumberCache numbers;
             PreparedStatement change = DataConn->Prepare(QStringLiteral(
@@ -293,16 +293,15 @@ bool CreateCardsFromBills(BillKind kind, const BillRows& rows)
                 }
             }
             MarkDeprDue();
+        }, [](const DbError& e) {
+            ShowCardRunError(e.number(), e.description(), QStringLiteral("在保存固定资产数据时出现错误！"));
         });
     } catch (const Exhausted&) {
-        return false;
-    } catch (const PeriodMoved&) {
-        ReportPeriodMoved();
-        return false;
-    } catch (const DbError& e) {
-        ShowCardRunError(e.number(), e.description(), QStringLiteral("在保存固定资产数据时出现错误！"));
+        MsgBox(CardSerialExhaustedText, vbOKOnly, QStringLiteral("提示信息"));
         return false;
     }
+    if (!Written(written))
+        return false;
     TellCardedByOthers(cardedMeanwhile);
     return true;
 }

@@ -59,6 +59,7 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
     CensusRunResult out;
     std::optional<DbError> error;
     bool cancelled = false;
+    bool exhausted = false;
     bool periodMoved = false;
     std::vector<QStringList*> carded;
     QStringList cardedMeanwhile;
@@ -134,6 +135,7 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
         out.ok = true;
     } catch (const Stopped& stop) {
         cancelled = stop.cancelled;
+        exhausted = !stop.cancelled;
         out.ok = stop.cancelled;
     } catch (const PeriodMoved&) {
         periodMoved = true;
@@ -158,6 +160,8 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
         ReportPeriodMoved();
         return out;
     }
+    if (exhausted)
+        MsgBox(CardSerialExhaustedText, vbOKOnly, QStringLiteral("提示信息"));
     if (error)
         ShowCardRunError(error->number(), error->description(), QStringLiteral("在生成卡片时出现错误！"));
     showCount(out.ok && !cancelled ? QStringLiteral("共生成") : QStringLiteral("已生成"), out.cards);

@@ -6,6 +6,7 @@
 #include <QToolBar>
 #include <QWidget>
 
+#include "common/BooksWrite.h"
 #include "common/InputFilters.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
@@ -54,6 +55,31 @@ bool AskReloadChangedBill(const DbError& e)
     return MsgBox(e.description() + QLatin1Char('\n') + QStringLiteral("是否放弃本次修改，重新读取该单据？"),
                   vbYesNo + vbExclamation, QStringLiteral("提示信息"))
            == vbYes;
+}
+
+bool WriteShownBill(const std::function<void()>& work, const std::function<void(const DbError&)>& onError,
+                    const std::function<void()>& reload)
+{
+    struct ChangedMeanwhile {
+        DbError error;
+    };
+    try {
+        return Written(WriteBooks(
+            [&] {
+                try {
+                    work();
+                } catch (const DbError& e) {
+                    if (e.number() == DbErr::RecordChanged)
+                        throw ChangedMeanwhile{e};
+                    throw;
+                }
+            },
+            onError));
+    } catch (const ChangedMeanwhile& changed) {
+        if (AskReloadChangedBill(changed.error))
+            reload();
+        return false;
+    }
 }
 
 bool EnterMovesOn(QWidget* form, QKeyEvent* event, const QWidget* grid)

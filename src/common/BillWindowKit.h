@@ -24,6 +24,12 @@ void RunBillCommand(const std::function<void()>& work);
 // the data layer's words and asks whether to show the stored bill again (true: yes).
 bool AskReloadChangedBill(const DbError& e);
 
+// Writes the bill on show in a write of the books (WriteBooks); true once committed. A bill
+// another user changed since it was shown is offered, after the roll back, to be shown
+// again as stored: `reload` on yes.
+bool WriteShownBill(const std::function<void()>& work, const std::function<void(const DbError&)>& onError,
+                    const std::function<void()>& reload);
+
 // One toolbar button: caption, key and tool tip; a null caption is a separator.
 struct BillToolButton {
     const char* caption;

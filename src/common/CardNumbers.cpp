@@ -2,12 +2,15 @@
 
 #include "common/AssetSettings.h"
 #include "common/Formatting.h"
+#include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 
 namespace zcgl {
+
+const QString CardSerialExhaustedText = QStringLiteral("卡片编号设置的位数不够，请重新设置后再导入。");
 
 namespace {
 
@@ -16,7 +19,9 @@ QString cardSerialText(qint64 serial)
 {
     const QString digits = QString::number(serial);
     if (digits.size() > CardNoLen) {
-        MsgBox(QStringLiteral("卡片编号设置的位数不够，请重新设置后再导入。"), vbOKOnly, QStringLiteral("提示信息"));
+        // Inside a write the writer tells it once it has rolled back.
+        if (!Connection::AnyWriteOpen())
+            MsgBox(CardSerialExhaustedText, vbOKOnly, QStringLiteral("提示信息"));
         return QString();
     }
     return digits.rightJustified(CardNoLen, QLatin1Char('0'));

@@ -3,6 +3,9 @@
 
 namespace zcgl {
 
+// Told when a card number's serial no longer fits its length.
+extern const QString CardSerialExhaustedText;
+
 // The proposed asset number: the class code (numbering kind 1) or the department code
 // (kind 2), trimmed, then a serial of CardNoLen digits one above the highest among the
 // numbers of that prefix and length whose serial is all digits. Empty after telling the user when the serial no

@@ -22,8 +22,6 @@ namespace {
 const QString Notice = QStringLiteral("提示信息");
 const QString FormatFault = QStringLiteral("文件格式错误！");
 
-void refuse(const QString& text) { MsgBox(text, vbExclamation, Notice); }
-
 struct TableColumn {
     QString name;
     QString declType;
@@ -77,11 +75,34 @@ std::optional<QVariant> typedValue(const QString& value, const QString& declType
 
 }  // namespace
 
+void TableImport::tell(const QString& text) const
+{
+    if (kept)
+        kept->push_back({text, false});
+    else
+        MsgBox(text, vbExclamation, Notice);
+}
+
 bool TableImport::passOver(const QString& question, bool always) const
 {
     if (!ShowFormatErrors && !always)
         return true;
+    if (kept) {
+        kept->push_back({question, true});
+        return true;
+    }
     return MsgBox(question, vbYesNo + vbQuestion, Notice) == vbYes;
+}
+
+bool ShowImportBoxes(const std::vector<ImportBox>& boxes)
+{
+    for (const ImportBox& box : boxes) {
+        if (!box.question)
+            MsgBox(box.text, vbExclamation, Notice);
+        else if (MsgBox(box.text, vbYesNo + vbQuestion, Notice) != vbYes)
+            return false;
+    }
+    return true;
 }
 
 bool TableImport::inputtbl(const QString& Rfilename, const QString& Rtablename, const QString& indexstr1,
@@ -90,40 +111,40 @@ bool TableImport::inputtbl(const QString& Rfilename, const QString& Rtablename, 
     qint64 size = 0;
     const auto bytes = ReadAtMost(Rfilename, InoutMaxBytes, &size);
     if (!bytes && size > InoutMaxBytes) {
-        refuse(QStringLiteral("文件有%1，超过允许的%2，不能引入！").arg(SizeText(size), SizeText(InoutMaxBytes)));
+        tell(QStringLiteral("文件有%1，超过允许的%2，不能引入！").arg(SizeText(size), SizeText(InoutMaxBytes)));
         return false;
     }
     if (!bytes) {
-        refuse(FormatFault);
+        tell(FormatFault);
         return false;
     }
     const InoutFile read = ReadInoutFile(*bytes);
     if (read.kind == InoutFile::Fault::Version) {
-        refuse(QStringLiteral("版本不一致！"));
+        tell(QStringLiteral("版本不一致！"));
         return false;
     }
     if (read.kind == InoutFile::Fault::Format) {
-        refuse(FormatFault + QStringLiteral("\r\n第%1行：%2").arg(read.faultLine).arg(read.fault));
+        tell(FormatFault + QStringLiteral("\r\n第%1行：%2").arg(read.faultLine).arg(read.fault));
         return false;
     }
     const bool secondCall = !P_table2.isEmpty() && Rtablename == P_table2;
     const size_t blockIndex = secondCall ? 1 : 0;
     if (read.blocks.size() <= blockIndex) {
-        refuse(FormatFault + QStringLiteral("\r\n缺少[Reference1]"));
+        tell(FormatFault + QStringLiteral("\r\n缺少[Reference1]"));
         return false;
     }
     const InoutBlock& block = read.blocks[blockIndex];
     if (block.table != Rtablename) {
-        refuse(QStringLiteral("数据引入引出的表名不一致！"));
+        tell(QStringLiteral("数据引入引出的表名不一致！"));
         return false;
     }
     if (Rtablename == u"check_items" && tname != u"check_types") {
         if (!block.checkType) {
-            refuse(FormatFault + QStringLiteral("\r\n缺少check_type="));
+            tell(FormatFault + QStringLiteral("\r\n缺少check_type="));
             return false;
         }
         if (*block.checkType != check_type1) {
-            refuse(QStringLiteral("数据引入引出的表名不一致！"));
+            tell(QStringLiteral("数据引入引出的表名不一致！"));
             return false;
         }
     }
@@ -134,7 +155,7 @@ bool TableImport::inputtbl(const QString& Rfilename, const QString& Rtablename, 
     int pidx2 = 0;
     if (!is_valid(Rtablename, block.fields, datanum, datafield, indexstr1, indexstr2, check_type)
         || !getpidx(Rtablename, datafield, datanum, pidx1, pidx2)) {
-        refuse(FormatFault);
+        tell(FormatFault);
         return false;
     }
     std::vector<Column> columns;
@@ -162,9 +183,9 @@ bool TableImport::inputtbl(const QString& Rfilename, const QString& Rtablename, 
         return true;
     }
     if (written > 0)
-        refuse(tempstr + QStringLiteral("共转入") + QString::number(written + ImportedRows) + QStringLiteral("条数据！"));
+        tell(tempstr + QStringLiteral("共转入") + QString::number(written + ImportedRows) + QStringLiteral("条数据！"));
     else
-        refuse(tempstr + QStringLiteral("没有可转入的数据!"));
+        tell(tempstr + QStringLiteral("没有可转入的数据!"));
     return true;
 }
 

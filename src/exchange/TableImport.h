@@ -8,6 +8,14 @@ namespace zcgl {
 // The accounting suite's local currency code; this program never sets it.
 extern QString LocalCurrency;
 
+// A box of an import, kept while the import runs inside a write transaction.
+struct ImportBox {
+    QString text;
+    bool question = false;   // Yes passes the row over, No ends the import
+};
+// Shows the kept boxes in order; false at the first question answered No.
+bool ShowImportBoxes(const std::vector<ImportBox>& boxes);
+
 // Reads one table transfer file into a table of the data file, in the caller's
 // transaction: the whole file is checked first (a malformed file is refused naming its
 // line, and nothing is written); then each row is tested against its columns and
@@ -23,6 +31,8 @@ public:
     QString tempstr;            // the table's display name, first in the closing message
     bool ShowFormatErrors = true;
     int ImportedRows = 0;       // rows of the first table when a second one follows
+    // When set, every box is kept here instead of shown and every question taken as Yes.
+    std::vector<ImportBox>* kept = nullptr;
 
     bool inputtbl(const QString& Rfilename, const QString& Rtablename, const QString& indexstr1,
                   const QString& indexstr2, const QString& check_type, const QString& check_type1);
@@ -54,6 +64,7 @@ private:
                          const QString& check_type);
     // A row the user may pass over: false when the import must stop.
     bool passOver(const QString& question, bool always = false) const;
+    void tell(const QString& text) const;
 };
 
 }  // namespace zcgl

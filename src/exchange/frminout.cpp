@@ -1,5 +1,6 @@
 #include "exchange/frminout.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -227,21 +228,46 @@ void frminout::inset(const QString& Rtablename, const QString& indexstr1, const 
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString second = P_table2;
-    DataConn->BeginTrans();
-    bool ok = false;
-    try {
-        ok = inputtbl(*path, Rtablename, indexstr1, indexstr2, check_type, check_type1);
-        if (ok && !second.isEmpty())
-            ok = inputtbl(*path, second, indexstr1, indexstr2, check_type, check_type1);
-        if (ok)
-            DataConn->CommitTrans();
-        else
+    // No box waits while the write lock is held: a trial import, rolled back, keeps its boxes;
+    // they are shown and its questions asked; all answered Yes, the import runs for good and
+    // its closing count is told after the commit.
+    const auto importOnce = [&](std::vector<ImportBox>& boxes, const std::vector<ImportBox>* asked) {
+        import_.kept = &boxes;
+        import_.ImportedRows = 0;
+        DataConn->BeginTrans();
+        try {
+            bool ok = inputtbl(*path, Rtablename, indexstr1, indexstr2, check_type, check_type1);
+            if (ok && !second.isEmpty())
+                ok = inputtbl(*path, second, indexstr1, indexstr2, check_type, check_type1);
+            // The same rows as in the trial, or another user changed the table meanwhile.
+            const bool same = asked && ok && std::equal(boxes.begin(), boxes.end() - 1, asked->begin(), asked->end(),
+                                                        [](const ImportBox& a, const ImportBox& b) { return a.text == b.text; });
+            if (same)
+                DataConn->CommitTrans();
+            else
+                DataConn->RollbackTrans();
+            import_.kept = nullptr;
+            return asked ? same : ok;
+        } catch (...) {
+            import_.kept = nullptr;
             DataConn->RollbackTrans();
+            throw;
+        }
+    };
+    try {
+        std::vector<ImportBox> trial, done;
+        const bool ok = importOnce(trial, nullptr);
+        if (ok)
+            trial.pop_back();   // the closing count, told once written
+        if (ShowImportBoxes(trial) && ok) {
+            if (importOnce(done, &trial))
+                ShowImportBoxes({done.back()});
+            else
+                MsgBox(QStringLiteral("数据已被其他用户修改，没有引入任何数据！"), vbExclamation, Notice);
+        }
     } catch (const DbError& e) {
-        DataConn->RollbackTrans();
         ShowFallbackError(e.number(), e.description());
     } catch (const std::bad_alloc&) {
-        DataConn->RollbackTrans();
         MsgBox(QStringLiteral("内存不足，引入失败，没有引入任何数据！"), vbExclamation, Notice);
     }
     P_table2.clear();

@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 #include <QCryptographicHash>
@@ -369,7 +370,7 @@ void Connection::Close()
         dropCache(db_);
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        transLevel_ = 0;
+        setTransLevel(0);
     }
 }
 
@@ -545,7 +546,7 @@ void Connection::BeginTrans()
 {
     ExecuteScript(transLevel_ == 0 ? QStringLiteral("BEGIN IMMEDIATE")
                                    : QStringLiteral("SAVEPOINT t%1").arg(transLevel_));
-    ++transLevel_;
+    setTransLevel(transLevel_ + 1);
 }
 
 void Connection::CommitTrans()
@@ -555,7 +556,7 @@ void Connection::CommitTrans()
     // A commit that fails (a reader still holds the file) leaves the transaction open,
     // so the level drops only once it went through and the caller can still roll back.
     ExecuteScript(transLevel_ == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE t%1").arg(transLevel_ - 1));
-    --transLevel_;
+    setTransLevel(transLevel_ - 1);
 }
 
 void Connection::RollbackTrans()
@@ -571,8 +572,23 @@ void Connection::RollbackTrans()
         ExecuteScript(QStringLiteral("ROLLBACK"));
     else
         ExecuteScript(QStringLiteral("ROLLBACK TO t%1; RELEASE t%1").arg(transLevel_ - 1));
-    --transLevel_;
+    setTransLevel(transLevel_ - 1);
 }
+
+namespace {
+std::atomic<int> openWrites{0};
+}
+
+void Connection::setTransLevel(int level)
+{
+    if (transLevel_ == 0 && level > 0)
+        ++openWrites;
+    else if (transLevel_ > 0 && level == 0)
+        --openWrites;
+    transLevel_ = level;
+}
+
+bool Connection::AnyWriteOpen() { return openWrites.load(std::memory_order_relaxed) > 0; }
 
 // ---- Recordset ----
 

@@ -90,6 +90,9 @@ public:
     void CommitTrans();
     void RollbackTrans();
     int TransLevel() const { return transLevel_; }
+    // Whether any connection of this process holds an open write transaction: no box may
+    // wait then, since every other workstation's write would wait on it.
+    static bool AnyWriteOpen();
 
     void setBusyTimeout(int milliseconds);
     sqlite3* handle() const { return db_; }
@@ -100,6 +103,7 @@ private:
     explicit Connection(QString path) : path_(std::move(path)) {}
     sqlite3_stmt* prepareOne(const QString& sql) const;
     [[noreturn]] void fail(int rc, const QString& sql = {}) const;
+    void setTransLevel(int level);   // keeps the process's count of open writes
 
     QString path_;
     sqlite3* db_ = nullptr;

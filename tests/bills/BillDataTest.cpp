@@ -6,6 +6,7 @@
 #include "bills/ConsBillData.h"
 #include "bills/DecBillData.h"
 #include "bills/SelfBillData.h"
+#include "common/BooksWrite.h"
 #include "common/SqlText.h"
 #include "shell/DataTransaction.h"
 #include "support/ErrorOf.h"
@@ -73,7 +74,7 @@ TEST_F(BillData, DeleteTakesTheLinesAlongAndRefusesCardedBills)
 {
     addBills();
     const BillTables& t = AddBillTables();
-    EXPECT_TRUE(DeleteBill(t, "RK200700002", ReadBillStamp(t, "RK200700002")));
+    DeleteBill(t, "RK200700002", ReadBillStamp(t, "RK200700002"));
     EXPECT_EQ(scalar("SELECT count(*) FROM BAddB WHERE BillCode='RK200700002'").toInt(), 0);
     EXPECT_EQ(scalar("SELECT count(*) FROM BAddBInfo WHERE BillCode='RK200700002'").toInt(), 0);
 
@@ -81,14 +82,18 @@ TEST_F(BillData, DeleteTakesTheLinesAlongAndRefusesCardedBills)
     EXPECT_TRUE(BillHasCards(t, "RK200700004"));
     EXPECT_EQ(CardedLineNos(t, "RK200700004"), QList<int>{1});
     dialogs_.answer(vbOK);
-    EXPECT_FALSE(DeleteBill(t, "RK200700004", ReadBillStamp(t, "RK200700004")));
+    EXPECT_EQ(WriteBooks([&] { DeleteBill(t, "RK200700004", ReadBillStamp(t, "RK200700004")); }),
+              WriteResult::Refused);
     EXPECT_EQ(dialogs_.last().text, CardedBillText);
     EXPECT_EQ(scalar("SELECT count(*) FROM BAddBInfo WHERE BillCode='RK200700004'").toInt(), 1);
 
     exec("INSERT INTO BSelfAssetIn (BillCode) VALUES ('ZZRk200700001')");
     exec("INSERT INTO BSelfCard (BillCode, card) VALUES ('ZZRk200700001', '00002')");
     dialogs_.answer(vbOK);
-    EXPECT_FALSE(DeleteBill(SelfBillTables(), "ZZRk200700001", ReadBillStamp(SelfBillTables(), "ZZRk200700001")));
+    EXPECT_EQ(WriteBooks([] {
+                  DeleteBill(SelfBillTables(), "ZZRk200700001", ReadBillStamp(SelfBillTables(), "ZZRk200700001"));
+              }),
+              WriteResult::Refused);
     EXPECT_EQ(scalar("SELECT count(*) FROM BSelfAssetIn").toInt(), 1);
 }
 
@@ -139,7 +144,7 @@ TEST_F(BillData, ADeleteOfABillAnotherUserChangedSinceItWasReadDeletesNothing)
         EXPECT_EQ(rows(), theirs) << "nothing deleted, the other user's line neither";
 
         // Read again, the bill goes with every line.
-        EXPECT_TRUE(DeleteBill(t, c.code, ReadBillStamp(t, c.code)));
+        DeleteBill(t, c.code, ReadBillStamp(t, c.code));
         EXPECT_EQ(rows(), 0);
     }
 }

@@ -256,11 +256,12 @@ TEST_F(CardStoreTest, LockConflictIsNotReportedAsDuplicate)
 {
     ASSERT_EQ(SaveCardData(newCard(), newContext()), SaveResult::Saved);
     auto other = Connection::open(dataFilePath());
-    other->BeginTrans();   // holds the write lock
+    // Another workstation's write lock: its own process, so no write of this one.
+    other->ExecuteScript("BEGIN IMMEDIATE");
     DataConn->setBusyTimeout(50);
     dialogs_.answer(vbOK);
     EXPECT_EQ(SaveCardData(newCard(), storedContext("0000000001")), SaveResult::Failed);
-    other->RollbackTrans();
+    other->ExecuteScript("ROLLBACK");
     EXPECT_NE(dialogs_.last().text, "该资产编号已存在，请修改资产编号后再保存！");
     EXPECT_TRUE(dialogs_.last().text.contains("-2147467259"));
 }

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "AccountSetFixture.h"
@@ -100,6 +101,23 @@ TEST_F(BooksWrite, WithoutAHandlerADatabaseErrorPassesOnAfterTheRollBack)
                  DbError);
     EXPECT_EQ(DataConn->TransLevel(), 0);
     EXPECT_EQ(deptRows(QStringLiteral("93")), 0);
+}
+
+// A box that waits inside a write transaction, of this connection or another of the
+// process, holds up every other workstation: the test dialogs fail the test on it.
+TEST_F(BooksWrite, ATestFailsOnABoxShownInsideAWriteTransaction)
+{
+    EXPECT_FALSE(Connection::AnyWriteOpen());
+    dialogs_.answer(vbYes).answer(vbOK).answerInput(std::nullopt);
+    EXPECT_NONFATAL_FAILURE(WriteBooks([] { MsgBox(QStringLiteral("继续吗?"), vbYesNo); }), "继续吗?");
+    asOtherUser([] {
+        DataConn->BeginTrans();
+        EXPECT_NONFATAL_FAILURE(InputBox(QStringLiteral("输入年份")), "输入年份");
+        DataConn->RollbackTrans();
+    });
+    EXPECT_FALSE(Connection::AnyWriteOpen());
+    MsgBox(QStringLiteral("已保存。"));   // after the transaction: no failure
+    EXPECT_EQ(dialogs_.boxes().size(), 2u);
 }
 
 }  // namespace

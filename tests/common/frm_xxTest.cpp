@@ -386,15 +386,15 @@ TEST_F(Options, RefusedOrFailedSaveLeavesEverythingAsItWas)
     EXPECT_TRUE(dialogs_.last().text.contains("refused"));
     exec("DROP TRIGGER no_decimals");
 
-    // Another workstation holds the file.
+    // Another workstation holds the file: its own process, so its lock is no write of this one.
     auto other = Connection::open(dataFilePath());
-    other->BeginTrans();
+    other->ExecuteScript("BEGIN IMMEDIATE");
     DataConn->setBusyTimeout(50);
     dialogs_.answer(vbOK);
     EXPECT_EQ(SaveAssetOptions(o), OptionsSave::Failed);
     EXPECT_EQ(dialogs_.last().text, "网上其他用户正在编辑！");
     EXPECT_EQ(dialogs_.last().title, "提示信息");
-    other->RollbackTrans();
+    other->ExecuteScript("ROLLBACK");
 
     EXPECT_EQ(DataConn->TransLevel(), 0);
     EXPECT_EQ(firstStartFlag(), -1);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include "platform/Database.h"
 #include "platform/FileMoves.h"
 
 namespace zcgl::test {
@@ -99,7 +100,11 @@ PrintedBoxes::~PrintedBoxes() { SetDialogHandler(previous_); }
 int PrintedBoxes::messageBox(const MsgRecord& box)
 {
     QString text = box.text;
-    std::fputs((text.replace(u'\n', QStringLiteral(" | ")) + u'\n').toUtf8().constData(), stdout);
+    text.replace(u'\n', QStringLiteral(" | "));
+    // The parent reads the boxes' lines: one shown inside a write transaction fails it there.
+    if (Connection::AnyWriteOpen())
+        text.prepend(QStringLiteral("message box shown inside a write transaction: "));
+    std::fputs((text + u'\n').toUtf8().constData(), stdout);
     std::fflush(stdout);
     return (box.buttons == vbYesNo || box.buttons == vbYesNoCancel) ? vbYes : vbOK;
 }

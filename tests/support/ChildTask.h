@@ -33,7 +33,8 @@ qint64 AddressSpaceInUse();
 void LimitAddressSpace(qint64 bytes);
 
 // In a child: answers every box with OK and the open dialog with `file`, and prints the text
-// of each box as one line of stdout (its line breaks shown as " | ").
+// of each box as one line of stdout (its line breaks shown as " | "), marked when it was
+// shown inside a write transaction.
 class PrintedBoxes : public DialogHandler {
 public:
     PrintedBoxes();

@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Database.h"
+
 namespace zcgl::test {
+
+void FailIfInsideWrite(const char* what, const QString& detail)
+{
+    if (Connection::AnyWriteOpen())
+        ADD_FAILURE() << what << " shown inside a write transaction: " << detail.toStdString();
+}
 
 namespace {
 
@@ -48,6 +56,7 @@ const MsgRecord& ScriptedDialogs::last() const
 
 int ScriptedDialogs::messageBox(const MsgRecord& box)
 {
+    FailIfInsideWrite("message box", box.title + " / " + box.text);
     boxes_.push_back(box);
     const int a = take(msgAnswers_, "message box", box.title + " / " + box.text);
     return a ? a : vbCancel;
@@ -55,13 +64,23 @@ int ScriptedDialogs::messageBox(const MsgRecord& box)
 
 std::optional<QString> ScriptedDialogs::inputBox(const QString& prompt, const QString&, const QString&)
 {
+    FailIfInsideWrite("input box", prompt);
     return take(inputs_, "input box", prompt);
 }
 
-std::optional<QString> ScriptedDialogs::openFile(const FileDialogRequest& r) { return take(files_, "open dialog", r.title); }
-std::optional<QString> ScriptedDialogs::saveFile(const FileDialogRequest& r) { return take(files_, "save dialog", r.title); }
+std::optional<QString> ScriptedDialogs::openFile(const FileDialogRequest& r)
+{
+    FailIfInsideWrite("open dialog", r.title);
+    return take(files_, "open dialog", r.title);
+}
+std::optional<QString> ScriptedDialogs::saveFile(const FileDialogRequest& r)
+{
+    FailIfInsideWrite("save dialog", r.title);
+    return take(files_, "save dialog", r.title);
+}
 std::optional<QString> ScriptedDialogs::chooseFolder(const QString& title, const QString&)
 {
+    FailIfInsideWrite("folder dialog", title);
     return take(files_, "folder dialog", title);
 }
 std::optional<QFont> ScriptedDialogs::chooseFont(const QFont&) { return take(fonts_, "font dialog", QString()); }

@@ -9,6 +9,10 @@
 
 namespace zcgl::test {
 
+// Fails the running test when a box or dialog is shown while a connection of this process
+// holds a write transaction: every other workstation's write would wait on it.
+void FailIfInsideWrite(const char* what, const QString& detail);
+
 // Answers the program's boxes and dialogs from a queue and records every box shown.
 // A box with no answer queued, or an answer left over at the end, fails the test.
 class ScriptedDialogs : public DialogHandler {

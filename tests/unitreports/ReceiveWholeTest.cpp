@@ -211,14 +211,15 @@ TEST_F(ReceiveWhole, AReceiveThatCannotMergeItsUnitsPutsNoWorkbookInPlace)
     const QString package = makePackage(folder());
     resetToBefore();
     const int before = rows();
+    // Another workstation's write lock: its own process, so no write of this one.
     auto other = Connection::open(DataConn->path());
-    other->BeginTrans();
+    other->ExecuteScript("BEGIN IMMEDIATE");
     DataConn->setBusyTimeout(100);
     FrmReviceBb receive("2006");
     receive.txtFileName()->setPlainText(package);
     dialogs_.answer(vbYes).answer(vbOK);
     receive.cmdOK_Click();
-    other->RollbackTrans();
+    other->ExecuteScript("ROLLBACK");
     EXPECT_TRUE(dialogs_.last().text.startsWith("接收失败：" + DataBusyText)) << dialogs_.last().text.toStdString();
     EXPECT_FALSE(receive.Result());
     EXPECT_EQ(rows(), before);
