@@ -125,13 +125,14 @@ public:
             const WriteResult r = WriteBooks([this] { work(); },
                                              [](const DbError&) { showFailure({}); });
             switch (r) {
-            case WriteResult::Written: return DeprRunOutcome::Done;
+            case WriteResult::Written:
+                if (!noCards_)
+                    return DeprRunOutcome::Done;
+                MsgBox(QStringLiteral("本期没有数据。"), vbOKOnly, RunTitle);
+                return DeprRunOutcome::NoCards;
             case WriteResult::PeriodMoved: return DeprRunOutcome::PeriodMoved;
             default: return DeprRunOutcome::Failed;
             }
-        } catch (const NoCards&) {
-            MsgBox(QStringLiteral("本期没有数据。"), vbOKOnly, RunTitle);
-            return DeprRunOutcome::NoCards;
         } catch (const Cancelled&) {
             return DeprRunOutcome::Cancelled;
         } catch (const CardFault& fault) {
@@ -142,7 +143,6 @@ public:
 
 private:
     // Thrown to end the run without a write; WriteBooks rolls back before they pass.
-    struct NoCards {};
     struct Cancelled {};
 
     static void showFailure(const QString& detail)
@@ -159,8 +159,6 @@ private:
                                          "请从备份恢复数据文件，或请维护人员补上这个月。")
                               .arg(CurYear, CurMonth));
 
-        applyPeriodAmounts("-");
-        DataExecute(QStringLiteral("delete") + PeriodCondition, {CurYear, CurMonth});
 
         const auto increases = valueChanges(first_, QStringLiteral("原值调增"));
         const auto decreases = valueChanges(first_, QStringLiteral("原值调减"));
@@ -174,8 +172,15 @@ private:
                                      "from fix_card b where ")
                           + DeprCardCondition,
                       {first_});
-        if (cards.Eof())
-            throw NoCards{};
+        // Nothing to depreciate leaves an earlier run's rows as they are, but the month is no
+        // longer due: the closing would otherwise wait for a run that can never book anything.
+        noCards_ = cards.Eof();
+        if (noCards_) {
+            markDepreciated();
+            return;
+        }
+        applyPeriodAmounts("-");
+        DataExecute(QStringLiteral("delete") + PeriodCondition, {CurYear, CurMonth});
 
         if (view_.begin)
             view_.begin(cards.RecordCount());
@@ -242,6 +247,7 @@ private:
     }
 
     const DeprRunView& view_;
+    bool noCards_ = false;
     QString first_;
     QString last_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PeriodicFixture.h"
+#include "common/Periods.h"
 
 namespace zcgl::test {
 
@@ -126,16 +127,20 @@ TEST_F(DeprRunTest, CancelAndFailureLeaveEveryTableAsItWas)
     EXPECT_EQ(DataConn->TransLevel(), 0);
 }
 
-TEST_F(DeprRunTest, NoCardOfThePeriodKeepsTheEarlierRows)
+// The earlier rows stay, and the month is run: a closing must not wait for a run that can
+// book nothing (cards all added in the month made it due).
+TEST_F(DeprRunTest, NoCardOfThePeriodKeepsTheEarlierRowsAndEndsTheMonthsRun)
 {
     addCard({.card = "A1", .added = "2007-05-02", .dec = 95});
     addChange("A1", "g", "计提折旧", "2007-05-31", "95.00");
-    const QString before = periodTables();
+    MarkDeprDue();
+    const QString rows = dump("fix_change", "sno") + dump("fix_card", "card") + dump("fix_month", "CopyYear");
     dialogs_.answer(vbOK);
     EXPECT_EQ(RunDepreciation(), DeprRunOutcome::NoCards);
     EXPECT_EQ(dialogs_.last().text, "本期没有数据。");
     EXPECT_EQ(dialogs_.last().title, "计提折旧");
-    EXPECT_EQ(periodTables(), before);
+    EXPECT_EQ(dump("fix_change", "sno") + dump("fix_card", "card") + dump("fix_month", "CopyYear"), rows);
+    EXPECT_EQ(scalar("SELECT ifdec FROM fix_deprlist WHERE iyear = 2007 AND iperiod = 5").toInt(), 0);
 }
 
 TEST_F(DeprRunTest, APeriodMissingFromTheCalendarFails)
