@@ -1,11 +1,13 @@
 #include "platform/Application.h"
 #include "platform/SystemPrinter.h"
 #include "support/ChildTask.h"
+#include "support/OwnHome.h"
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    const zcgl::test::OwnHome home;
     zcgl::Application app(argc, argv);
     // The same machine everywhere: no printer unless a test gives one.
     zcgl::MachineDefaultPrinter = [] { return zcgl::SystemPrinterInfo{}; };
