@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 #include "platform/SystemPrinter.h"
 #include "support/ChildTask.h"
+#include "support/ModalWatchdog.h"
 #include "support/OwnHome.h"
 #include <gtest/gtest.h>
 
@@ -14,5 +15,6 @@ int main(int argc, char** argv)
     if (const int child = zcgl::test::ChildTask::RunIfAsked(); child >= 0)
         return child;
     ::testing::InitGoogleTest(&argc, argv);
+    const zcgl::test::ModalWatchdog watchdog(std::chrono::seconds(10));
     return RUN_ALL_TESTS();
 }
