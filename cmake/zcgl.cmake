@@ -33,9 +33,11 @@ function(zcgl_test_binary name)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    # One value per property: a list would be split on its way through test discovery.
+    # One value per property: a list would be split on its way through test discovery. A hung
+    # test ends at the timeout, well above what the slowest takes on a busy machine.
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               ENVIRONMENT_MODIFICATION "ZCGL_SOURCE_DIR=set:${CMAKE_SOURCE_DIR}")
+               ENVIRONMENT_MODIFICATION "ZCGL_SOURCE_DIR=set:${CMAKE_SOURCE_DIR}"
+               TIMEOUT 300)
 endfunction()
 
 include(GoogleTest)

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QDir>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -76,7 +75,7 @@ QString saveErrorText(const DbError& e)
 // A writable place for a template whose own folder cannot be written.
 QString writableCopyOf(const QString& file)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/模板/") + file;
+    return UserTemplateFolder() + u'/' + file;
 }
 
 }  // namespace

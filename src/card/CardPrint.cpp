@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <functional>
 
 #include "platform/CellView.h"
@@ -82,7 +81,7 @@ namespace {
 
 QString UserCopy(const QString& fileName)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/模板/") + fileName;
+    return UserTemplateFolder() + u'/' + fileName;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 
@@ -32,7 +33,26 @@ QString qtFilter(const QString& filter)
     return out.join(QStringLiteral(";;"));
 }
 
-QWidget* activeParent() { return QApplication::activeWindow(); }
+// A box or dialog is shown over the active window, which has the focus back when it closes:
+// window managers tend to hand it to the main window instead, where Esc then asks to quit.
+class ShownOver {
+public:
+    ShownOver() : window_(QApplication::activeWindow()) {}
+    ~ShownOver()
+    {
+        if (!window_ || !window_->isVisible())
+            return;
+        window_->raise();
+        window_->activateWindow();
+    }
+    ShownOver(const ShownOver&) = delete;
+    ShownOver& operator=(const ShownOver&) = delete;
+
+    QWidget* window() const { return window_; }
+
+private:
+    QPointer<QWidget> window_;
+};
 
 QString homeFolder;
 const QString DialogSection = QStringLiteral("Dialogs");
@@ -52,7 +72,8 @@ class ScreenDialogs : public DialogHandler {
 public:
     int messageBox(const MsgRecord& box) override
     {
-        QMessageBox mb(activeParent());
+        const ShownOver owner;
+        QMessageBox mb(owner.window());
         mb.setWindowTitle(box.title.isEmpty() ? ProgramTitle : box.title);
         mb.setText(box.text);
         switch (box.icon) {
@@ -91,40 +112,46 @@ public:
 
     std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& initial) override
     {
+        const ShownOver owner;
         bool ok = false;
-        const QString s = QInputDialog::getText(activeParent(), title, prompt, QLineEdit::Normal, initial, &ok);
+        const QString s = QInputDialog::getText(owner.window(), title, prompt, QLineEdit::Normal, initial, &ok);
         return ok ? std::optional<QString>(s) : std::nullopt;
     }
 
     std::optional<QString> openFile(const FileDialogRequest& r) override
     {
-        return remembered(QFileDialog::getOpenFileName(activeParent(), r.title, DialogStartPath(r.fileName),
+        const ShownOver owner;
+        return remembered(QFileDialog::getOpenFileName(owner.window(), r.title, DialogStartPath(r.fileName),
                                                        qtFilter(r.filter)),
                           false);
     }
 
     std::optional<QString> saveFile(const FileDialogRequest& r) override
     {
-        return remembered(QFileDialog::getSaveFileName(activeParent(), r.title, DialogStartPath(r.fileName),
+        const ShownOver owner;
+        return remembered(QFileDialog::getSaveFileName(owner.window(), r.title, DialogStartPath(r.fileName),
                                                        qtFilter(r.filter)),
                           false);
     }
 
     std::optional<QString> chooseFolder(const QString& title, const QString& initial) override
     {
-        return remembered(QFileDialog::getExistingDirectory(activeParent(), title, DialogStartPath(initial)), true);
+        const ShownOver owner;
+        return remembered(QFileDialog::getExistingDirectory(owner.window(), title, DialogStartPath(initial)), true);
     }
 
     std::optional<QFont> chooseFont(const QFont& initial) override
     {
+        const ShownOver owner;
         bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, initial, activeParent());
+        const QFont f = QFontDialog::getFont(&ok, initial, owner.window());
         return ok ? std::optional<QFont>(f) : std::nullopt;
     }
 
     std::optional<QColor> chooseColor(const QColor& initial) override
     {
-        const QColor c = QColorDialog::getColor(initial, activeParent());
+        const ShownOver owner;
+        const QColor c = QColorDialog::getColor(initial, owner.window());
         return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
     }
 };

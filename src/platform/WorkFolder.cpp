@@ -3,15 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QUuid>
 
 #include "platform/FileMoves.h"
 
-#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace zcgl {
 
@@ -25,26 +25,15 @@ QString& root()
         const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
         if (!cache.isEmpty())
             return QDir(cache).filePath(QStringLiteral("zcgl-work"));
-        QString name = QStringLiteral("zcgl-work");
-#ifdef Q_OS_UNIX
         // The temporary folder is shared by every user here.
-        name += u'-' + QString::number(geteuid());
-#endif
-        return QDir::temp().filePath(name);
+        return QDir::temp().filePath(QStringLiteral("zcgl-work-") + QString::number(geteuid()));
     }();
     return folder;
 }
 
 constexpr QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
-bool ownedByUser(const QFileInfo& info)
-{
-#ifdef Q_OS_UNIX
-    return info.ownerId() == geteuid();
-#else
-    return true;
-#endif
-}
+bool ownedByUser(const QFileInfo& info) { return info.ownerId() == geteuid(); }
 
 // The root as a folder of the user's that no one else may enter: made when missing, made
 // afresh when another may enter it; false when it is not the user's own folder (a link, a
@@ -71,15 +60,49 @@ bool privateRoot()
 // A folder's lock stands beside it: "<name>.lock".
 QString lockPath(const QString& folder) { return folder + QStringLiteral(".lock"); }
 
-std::unique_ptr<QLockFile> lockOf(const QString& folder)
-{
-    auto lock = std::make_unique<QLockFile>(lockPath(folder));
-    // Only an ended owner makes a lock stale, never its age: a receive may run for long.
-    lock->setStaleLockTime(0);
-    return lock;
-}
-
 }  // namespace
+
+// A folder's lock file, taken with flock. The system lets go of it however its owner ends, so a
+// lock file that no one holds was left behind, even an empty one of an owner killed as it made
+// it, and whoever takes it owns the folder. The file is removed while still held: one who took
+// it meanwhile finds it no longer stands at its name and tries again.
+class FolderLock {
+public:
+    explicit FolderLock(const QString& folder) : path_(QFile::encodeName(lockPath(folder)))
+    {
+        for (int tries = 0; tries < 3 && fd_ < 0; ++tries) {
+            const int fd = ::open(path_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd < 0)
+                return;
+            FileStepDone();
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                ::close(fd);
+                return;   // its owner is still at work
+            }
+            struct stat taken, named;
+            if (::fstat(fd, &taken) == 0 && ::lstat(path_.constData(), &named) == 0 && taken.st_dev == named.st_dev
+                && taken.st_ino == named.st_ino)
+                fd_ = fd;
+            else
+                ::close(fd);
+        }
+    }
+    ~FolderLock()
+    {
+        if (fd_ < 0)
+            return;
+        ::unlink(path_.constData());
+        ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool held() const { return fd_ >= 0; }
+
+private:
+    QByteArray path_;
+    int fd_ = -1;
+};
 
 QString WorkRoot() { return root(); }
 
@@ -91,13 +114,10 @@ WorkFolder::WorkFolder()
         return;
     const QString folder = QDir(root()).filePath(QUuid::createUuid().toString(QUuid::Id128));
     // The lock comes first: a folder found without one was left between the two steps.
-    auto lock = lockOf(folder);
-    if (!lock->tryLock(0))
+    auto lock = std::make_unique<FolderLock>(folder);
+    if (!lock->held() || !QDir().mkdir(folder, OwnerOnly))
         return;
-    if (!QDir().mkdir(folder, OwnerOnly)) {
-        lock->unlock();
-        return;
-    }
+    FileStepDone();
     lock_ = std::move(lock);
     path_ = folder;
 }
@@ -107,7 +127,6 @@ WorkFolder::~WorkFolder()
     if (path_.isEmpty())
         return;
     RemoveTree(path_);
-    lock_->unlock();
 }
 
 int ClearLeftWorkFolders()
@@ -119,20 +138,15 @@ int ClearLeftWorkFolders()
     for (const QFileInfo& f : dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden)) {
         if (f.fileName().endsWith(QStringLiteral(".lock")) && !f.isSymLink())
             continue;
-        auto lock = lockOf(f.filePath());
-        if (!lock->tryLock(0))
-            continue;   // its owner is still at work
-        removed += RemoveTree(f.filePath()) ? 1 : 0;
-        lock->unlock();
+        const FolderLock lock(f.filePath());
+        if (lock.held())
+            removed += RemoveTree(f.filePath()) ? 1 : 0;
     }
-    // Locks whose folder is gone.
+    // Locks whose folder is gone go with their taking.
     for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden)) {
         const QString folder = f.filePath().chopped(5);
-        if (QFileInfo::exists(folder))
-            continue;
-        auto lock = lockOf(folder);
-        if (lock->tryLock(0))
-            lock->unlock();
+        if (!QFileInfo::exists(folder))
+            const FolderLock left(folder);
     }
     return removed;
 }

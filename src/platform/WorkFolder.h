@@ -2,9 +2,9 @@
 #include <QString>
 #include <memory>
 
-class QLockFile;
-
 namespace zcgl {
+
+class FolderLock;
 
 // The program's temporary folders all live under one root folder of its own. Each is
 // removed with everything in it when its owner is done; one whose process ended first
@@ -32,7 +32,7 @@ public:
     QString filePath(const QString& name) const { return path_ + u'/' + name; }
 
 private:
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<FolderLock> lock_;
     QString path_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "platform/Twips.h"
@@ -11,6 +12,12 @@ namespace zcgl {
 namespace {
 
 QString& folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+QString& userFolderOverride()
 {
     static QString folder;
     return folder;
@@ -34,6 +41,15 @@ QString CellTemplateFolder()
 }
 
 void SetCellTemplateFolder(const QString& folder) { folderOverride() = folder; }
+
+QString UserTemplateFolder()
+{
+    return userFolderOverride().isEmpty()
+               ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/模板")
+               : userFolderOverride();
+}
+
+void SetUserTemplateFolder(const QString& folder) { userFolderOverride() = folder; }
 
 QString CellTemplatePath(const QString& fileName)
 {

@@ -12,6 +12,10 @@ QString CellTemplateFolder();
 void SetCellTemplateFolder(const QString& folder);
 // The template of that name (blanks trimmed) in the templates folder.
 QString CellTemplatePath(const QString& fileName);
+// Where the user's own copies of templates are kept when the templates folder cannot be
+// written: "模板" in the user's data folder. Tests point it at a folder of their own too.
+QString UserTemplateFolder();
+void SetUserTemplateFolder(const QString& folder);
 
 // The hidden form carrying one report-cell control, `Cell`. Its default instance is the
 // control that the bill windows, the approval bills and the statistics sheets share; a

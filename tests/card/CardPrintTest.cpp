@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -18,15 +17,13 @@
 
 namespace zcgl::test {
 
-// The shipped templates copied into a template folder of the test's own, a printer
-// installed, and the user's data folder inside the test folder.
+// The shipped templates copied into a template folder of the test's own and a printer
+// installed; the user's own copies go into the test folder too.
 class CardPrintTest : public CardFixture {
 protected:
     void SetUp() override
     {
         CardFixture::SetUp();
-        QStandardPaths::setTestModeEnabled(true);
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
         templates_ = folder() + QStringLiteral("/模板");
         QDir().mkpath(templates_);
         for (const QString& name : CardPrintTemplates::FileNames)
@@ -39,7 +36,6 @@ protected:
     {
         SystemPrinter().DeviceName = printer_;
         SetCellTemplateFolder(QString());
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
         CardFixture::TearDown();
     }
     static QString shipped(const QString& name)

@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -126,6 +128,48 @@ TEST(Dialogs, FileDialogsSpeakChineseAndOpenInTheDataFolderThenInTheLastOneUsed)
     EXPECT_EQ(DialogStartPath("表.xlsx"), QDir(other).filePath("表.xlsx"));
     EXPECT_EQ(DialogStartPath("/srv/x.txt"), "/srv/x.txt") << "a folder the caller names is kept";
     SetDialogHomeFolder({});
+}
+
+// Whatever box or dialog a window shows, that window is active again with its focus where it
+// was when the box closes, though another window took the focus meanwhile, as window
+// managers hand it to the main window. Run under a window manager too:
+//   QT_QPA_PLATFORM=xcb xvfb-run -a sh -c 'openbox & sleep 1; build/tests/platform/test_platform \
+//       --gtest_filter=*ActiveAgain*'
+TEST(Dialogs, TheWindowThatAskedIsActiveAgainWhenItsBoxCloses)
+{
+    QWidget main, asker;
+    main.setWindowTitle(QStringLiteral("资产管理"));
+    asker.setWindowTitle(QStringLiteral("月末结帐"));
+    auto* field = new QLineEdit(&asker);
+    new QLineEdit(&asker);
+    main.show();
+    asker.show();
+    asker.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&asker));
+    field->setFocus();
+
+    const std::pair<const char*, std::function<void()>> asks[] = {
+        {"message box", [] { MsgBox(QStringLiteral("是否继续？"), vbYesNo + vbQuestion, QStringLiteral("提示")); }},
+        {"input box", [] { InputBox(QStringLiteral("名称")); }},
+        {"file dialog", [] { GetOpenFileName({QStringLiteral("打开"), {}, {}}); }},
+    };
+    for (const auto& [what, ask] : asks) {
+        SCOPED_TRACE(what);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            box->done(QDialog::Rejected);
+            main.activateWindow();
+        });
+        poll.start(10);
+        ask();
+        QTest::qWait(300);
+        EXPECT_EQ(QApplication::activeWindow(), &asker);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+    }
 }
 
 TEST(Dialogs, AMessageBoxIsWideEnoughForItsWholeTitle)

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/WorkFolder.h"
+#include "support/ChildTask.h"
 
 using namespace zcgl;
 
@@ -71,6 +72,37 @@ TEST_F(WorkFolderTest, FoldersGoWithTheirOwnerOrAtTheNextStart)
     const WorkFolder alive;
     EXPECT_EQ(ClearLeftWorkFolders(), 1);
     EXPECT_EQ(left(), (QStringList{QFileInfo(alive.path()).fileName(), QFileInfo(alive.path()).fileName() + ".lock"}));
+    EXPECT_TRUE(QFileInfo::exists(alive.path()));
+}
+
+namespace {
+
+// Makes a work folder under the root it is given, writes into it and ends.
+const test::ChildTask madeAndLeft("work-folder", [](const QString& root) {
+    SetWorkRoot(root);
+    const WorkFolder w;
+    QFile f(w.filePath("a.txt"));
+    return w.isValid() && f.open(QIODevice::WriteOnly) && f.write("x") == 1 ? 0 : 1;
+});
+
+}  // namespace
+
+// Killed at any moment of making its folder, even with its lock file made and nothing taken
+// or written yet, a process leaves nothing that the next start does not clear; the folder of
+// one still at work stays.
+TEST_F(WorkFolderTest, AFolderLeftByAKillAtAnyMomentIsClearedAtTheNextStart)
+{
+    const WorkFolder alive;
+    const QStringList aliveEntries{QFileInfo(alive.path()).fileName(), QFileInfo(alive.path()).fileName() + ".lock"};
+    QStringList leftByKill;
+    const int killed = test::ChildTask::KillAtEachFileStep("work-folder", WorkRoot(), [] {}, [&](bool wasKilled) {
+        if (wasKilled)
+            leftByKill << QString::number(left().size() - aliveEntries.size());
+        ClearLeftWorkFolders();
+        EXPECT_EQ(left(), aliveEntries);
+    });
+    EXPECT_EQ(killed, 2);
+    EXPECT_EQ(leftByKill, (QStringList{"1", "2"}));   // the bare lock file, then the folder with it
     EXPECT_TRUE(QFileInfo::exists(alive.path()));
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/Registry.h"
 #include "platform/WorkFolder.h"
+#include "print/frmCell.h"
 #include "shell/LoginState.h"
 
 namespace zcgl::test {
@@ -15,6 +16,7 @@ void TestDataFolder::SetUp()
     SetWorkRoot(workRoot());
     SetRegistryFile(QDir(folder()).filePath(QStringLiteral("registry.ini")));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QDir(folder()).filePath(QStringLiteral("user")));
+    SetUserTemplateFolder(QDir(folder()).filePath(QStringLiteral("user/模板")));
     setup::CreateSystemDatabase(sysDbPath());
     setup::AddCopy(folder(), copy_);
     OpenSysConnection(sysDbPath());
@@ -30,6 +32,7 @@ void TestDataFolder::TearDown()
     DataConn.reset();
     SysConn.reset();
     SetRegistryFile(QString());
+    SetUserTemplateFolder(QString());
 }
 
 QString TestDataFolder::workRoot() const { return QDir(folder()).filePath(QStringLiteral("work")); }

@@ -9,8 +9,8 @@
 namespace zcgl::test {
 
 // A fresh data folder per test: a system database and account set "001" made from the
-// schema, both connections open on them, the registry and the per-user settings
-// redirected into the folder, the program's temporary folders kept under it (and found
+// schema, both connections open on them, the registry, the per-user settings and the
+// user's own templates redirected into the folder, the program's temporary folders kept under it (and found
 // empty at the end), and the dialogs scripted.
 class TestDataFolder : public ::testing::Test {
 protected:
