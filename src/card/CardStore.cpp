@@ -204,7 +204,7 @@ void keepBookedFigures(const CardForm& f, const QString& savedCardNo)
         const char* field;
     } amounts[] = {{"Value0", f.value0, "原值"}, {"value", f.monthValue, "现值"}, {"dec0", f.dec0, "期初折旧"}};
     for (const auto& a : amounts)
-        if (Money::fromVariant(stored.value(QString::fromLatin1(a.column))).round2() != amountOf(a.text).round2())
+        if (Money::fromVariant(stored.value(QString::fromLatin1(a.column))).round2() != EntryValue(a.text).round2())
             refuse(a.field);
 }
 

@@ -331,7 +331,8 @@ ReopenPlan planReopening(const QString& Y, const QString& M)
     QString first;
     GetPeriodDates(plan.year, plan.month, first, plan.lastDay);
     if (!plan.lastDay.isEmpty()
-        && DataConn->Scalar(QStringLiteral("select count(*) from fix_change where " + ChangeKindSql("add_flag", ChangeKind::Transfer) + " and chan_date > ?"),
+        && DataConn->Scalar(QStringLiteral("select count(*) from fix_change where ")
+                                + ChangeKindSql("add_flag", ChangeKind::Transfer) + QStringLiteral(" and chan_date > ?"),
                             {plan.lastDay})
                    .toInt() > 0)
         plan.refusal = QStringLiteral("%1年%2月以后已录入部门转移，不能反结帐。请先从最后一次起删除这些部门转移，再反结帐！")
@@ -410,8 +411,9 @@ MonthEndOutcome ReopenMonth(const QString& funId)
             DataExecute(QStringLiteral("delete from fix_deprlist where iyear = ? and iperiod = ?"),
                         {int(Val(PY)), monthValue(PM)});
             DataExecute(QStringLiteral("UPDATE fix_card SET b_reg_month = b_reg_month - 1 WHERE b_reg_month > 0 "
-                                       "and card in (select card from fix_change where " + ChangeKindSql("add_flag", ChangeKind::Depreciation)
-                                       + " and copyyear = ? and copy_month = ?)"),
+                                       "and card in (select card from fix_change where ")
+                            + ChangeKindSql("add_flag", ChangeKind::Depreciation)
+                            + QStringLiteral(" and copyyear = ? and copy_month = ?)"),
                         {PY, PM});
         },
         showError(QStringLiteral("反结帐时出现错误！"), QString())));
@@ -438,9 +440,9 @@ void ResetFix()
             QHash<QString, QString> firstGiver;
             Recordset rs;
             DataOpenRsVar(rs, QStringLiteral("select b.card, a.b_chan_info from fix_change a, fix_card b "
-                                             "where a.card = b.card and b.fix_state = '0' and a.chan_type = '部门转移' and "
+                                             "where a.card = b.card and b.fix_state = '0' and a.chan_type = '部门转移' and ")
                                              + ChangeKindSql("a.add_flag", ChangeKind::Transfer)
-                                             + " order by b.card, a.chan_date, a.sno"));
+                                             + QStringLiteral(" order by b.card, a.chan_date, a.sno"));
             for (; !rs.Eof(); rs.MoveNext())
                 if (!firstGiver.contains(rs.value("card").toString()))
                     firstGiver.insert(rs.value("card").toString(), rs.value("b_chan_info").toString());
