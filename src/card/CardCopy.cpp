@@ -133,7 +133,7 @@ CardCopyOutcome CopyCards(const CardCopyRequest& request, const CardCopyProgress
     const int total = int(Val(request.count));
     const bool addRows = request.mode == QLatin1String("A");
     CardCopyOutcome out;
-    struct NoNumberLeft {};   // told already by the numbering
+    struct NoNumberLeft {};
     WriteResult result = WriteResult::Failed;
     try {
         result = WriteBooks(
@@ -181,6 +181,7 @@ CardCopyOutcome CopyCards(const CardCopyRequest& request, const CardCopyProgress
             },
             [&](const DbError& e) { reportCopyError(e, out.last); });
     } catch (const NoNumberLeft&) {
+        TellCardSerialExhausted();
         return CardCopyOutcome{};
     }
     if (!Written(result)) {

@@ -297,7 +297,7 @@ bool CreateCardsFromBills(BillKind kind, const BillRows& rows)
             ShowCardRunError(e.number(), e.description(), QStringLiteral("在保存固定资产数据时出现错误！"));
         });
     } catch (const Exhausted&) {
-        MsgBox(CardSerialExhaustedText, vbOKOnly, QStringLiteral("提示信息"));
+        TellCardSerialExhausted();
         return false;
     }
     if (!Written(written))

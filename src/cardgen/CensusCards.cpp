@@ -161,7 +161,7 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
         return out;
     }
     if (exhausted)
-        MsgBox(CardSerialExhaustedText, vbOKOnly, QStringLiteral("提示信息"));
+        TellCardSerialExhausted();
     if (error)
         ShowCardRunError(error->number(), error->description(), QStringLiteral("在生成卡片时出现错误！"));
     showCount(out.ok && !cancelled ? QStringLiteral("共生成") : QStringLiteral("已生成"), out.cards);

@@ -12,6 +12,8 @@ namespace zcgl {
 
 const QString CardSerialExhaustedText = QStringLiteral("卡片编号设置的位数不够，请重新设置后再导入。");
 
+void TellCardSerialExhausted() { MsgBox(CardSerialExhaustedText, vbOKOnly, QStringLiteral("提示信息")); }
+
 namespace {
 
 // The serial as CardNoLen digits; empty, after telling the user, when it does not fit.
@@ -21,7 +23,7 @@ QString cardSerialText(qint64 serial)
     if (digits.size() > CardNoLen) {
         // Inside a write the writer tells it once it has rolled back.
         if (!Connection::AnyWriteOpen())
-            MsgBox(CardSerialExhaustedText, vbOKOnly, QStringLiteral("提示信息"));
+            TellCardSerialExhausted();
         return QString();
     }
     return digits.rightJustified(CardNoLen, QLatin1Char('0'));

@@ -3,8 +3,10 @@
 
 namespace zcgl {
 
-// Told when a card number's serial no longer fits its length.
+// Told when a card number's serial no longer fits its length; inside a write the writer
+// tells it once it has rolled back.
 extern const QString CardSerialExhaustedText;
+void TellCardSerialExhausted();
 
 // The proposed asset number: the class code (numbering kind 1) or the department code
 // (kind 2), trimmed, then a serial of CardNoLen digits one above the highest among the
