@@ -159,6 +159,18 @@ private:
                                          "请从备份恢复数据文件，或请维护人员补上这个月。")
                               .arg(CurYear, CurMonth));
 
+        // Nothing to depreciate leaves an earlier run's rows as they are, but the month is no
+        // longer due: the closing would otherwise wait for a run that can never book anything.
+        noCards_ = !DataConn->Scalar(QStringLiteral("select 1 from fix_card b where ") + DeprCardCondition
+                                         + QStringLiteral(" limit 1"),
+                                     {first_})
+                        .isValid();
+        if (noCards_) {
+            recordRun(false);
+            return;
+        }
+        applyPeriodAmounts("-");
+        DataExecute(QStringLiteral("delete") + PeriodCondition, {CurYear, CurMonth});
 
         const auto increases = valueChanges(first_, QStringLiteral("原值调增"));
         const auto decreases = valueChanges(first_, QStringLiteral("原值调减"));
@@ -172,15 +184,6 @@ private:
                                      "from fix_card b where ")
                           + DeprCardCondition,
                       {first_});
-        // Nothing to depreciate leaves an earlier run's rows as they are, but the month is no
-        // longer due: the closing would otherwise wait for a run that can never book anything.
-        noCards_ = cards.Eof();
-        if (noCards_) {
-            markDepreciated();
-            return;
-        }
-        applyPeriodAmounts("-");
-        DataExecute(QStringLiteral("delete") + PeriodCondition, {CurYear, CurMonth});
 
         if (view_.begin)
             view_.begin(cards.RecordCount());
@@ -222,20 +225,22 @@ private:
         }
 
         applyPeriodAmounts("+");
-        markDepreciated();
+        recordRun(true);
     }
 
-    // The period's first run counts the month into the cards' depreciated months.
-    void markDepreciated()
+    // Records the month as run; its first run that booked rows counts the month into the
+    // cards' depreciated months.
+    void recordRun(bool countMonth)
     {
         const int year = int(Val(CurYear));
         const int month = int(Val(CurMonth));
         Recordset rs;
         DataOpenRsVar(rs, QStringLiteral("select * from fix_deprlist where iyear = ? and iperiod = ?"), {year, month});
         if (rs.Eof()) {
-            DataExecute(QStringLiteral("update fix_card set b_reg_month = b_reg_month + 1 where card in "
-                                       "(select card") + PeriodCondition + ")",
-                        {CurYear, CurMonth});
+            if (countMonth)
+                DataExecute(QStringLiteral("update fix_card set b_reg_month = b_reg_month + 1 where card in "
+                                           "(select card") + PeriodCondition + ")",
+                            {CurYear, CurMonth});
             rs.AddNew();
         }
         rs["iyear"] = year;
