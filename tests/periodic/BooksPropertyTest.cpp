@@ -32,11 +32,9 @@ constexpr const char* OpNames[] = {"new card", "edit", "decrease", "restore", "v
                                    "workload", "decrease bill", "card delete", "code delete", "code add", "run",
                                    "close", "reopen"};
 
-// Left out of the fixed-seed run while the faults they show are being mended elsewhere:
-// transfers after the run, reopening, workload after the run, deletes after another
-// workstation's closing, saves naming deleted codes, and the month end's boxes shown inside
-// its transaction (counted, not failed). Set to true once they are.
-constexpr bool EveryOperationInTheFixedRun = false;
+// The fixed-seed run can leave out operations (and only count boxes shown inside a write)
+// while a fault they show is being mended; none is now.
+constexpr bool EveryOperationInTheFixedRun = true;
 bool leftOutOfFixedRun(Op op)
 {
     return !EveryOperationInTheFixedRun
@@ -234,7 +232,8 @@ protected:
                                                   "ORDER BY random() LIMIT 1").toString();
             if (card.isEmpty())
                 return {};
-            return [=] { RestoreDecrease(card); };
+            // The stamp of the decrease as the form shows it when the card is opened.
+            return [=] { RestoreDecrease(card, DecreaseStamp(card)); };
         }
         case Op::ValueUp:
         case Op::ValueDown:
@@ -308,12 +307,7 @@ protected:
                 head.type = DecreaseType;
                 if (!Written(WriteBooks([&] { WriteDecBill(head, {{1, read->card, {}, {}}}); })))
                     return;
-                try {
-                    if (const auto refused = PostDecBill(code, head.deptId, head.date, {{read->card, "报废"}}))
-                        MsgBox(*refused, vbOKOnly + vbExclamation);
-                } catch (const PeriodMoved&) {
-                    ReportPeriodMoved();
-                }
+                PostDecBill(code, head.date, {{read->card, "报废"}});
             };
         }
         case Op::CardDelete: {
@@ -495,7 +489,7 @@ TEST_P(BooksPropertyFixedSeeds, TheOpeningBalancesEqualTheCardsAfterAnySequence)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BooksPropertyFixedSeeds,
-                         testing::Combine(testing::Values(2u, 4u, 6u), testing::Bool()));
+                         testing::Combine(testing::Values(1u, 2u, 3u, 4u, 5u, 6u), testing::Bool()));
 
 // The soak run (scripts/books-soak): BOOKS_SEED and BOOKS_STEPS from the environment, every
 // operation in.
