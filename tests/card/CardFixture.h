@@ -24,17 +24,6 @@ protected:
         exec("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('1','购入','a'), ('2','报废','d')");
     }
 
-    // The account set put back as the copy `start` holds it, and opened again.
-    void reopenFrom(const QString& start)
-    {
-        DataConn.reset();
-        SharedRs.reset();
-        SharedRs2.reset();
-        QFile::remove(dataFilePath());
-        ASSERT_TRUE(QFile::copy(start, dataFilePath()));
-        OpenDataConnection(dataFilePath());
-    }
-
     // A new card as a user fills it in mode "A".
     static CardForm newCard(const QString& card = QStringLiteral("0000000001"),
                             const QString& cardCode = QStringLiteral("NO.KPZ07-00001"))

@@ -85,12 +85,7 @@ protected:
     // Each case starts from the same data file in May.
     void restart(const QString& start)
     {
-        DataConn.reset();
-        SharedRs.reset();
-        SharedRs2.reset();
-        QFile::remove(dataFilePath());
-        ASSERT_TRUE(QFile::copy(start, dataFilePath()));
-        OpenDataConnection(dataFilePath());
+        reopenFrom(start);
         CurYear = "2007";
         CurMonth = "05";
         dialogs_.clear();

@@ -1,6 +1,7 @@
 #include "support/TestDataFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 
 #include "platform/Registry.h"
@@ -44,6 +45,16 @@ QString TestDataFolder::dataFilePath(const QString& copyId) const
     setup::CopySpec c;
     c.id = copyId;
     return QDir(folder()).filePath(c.dataFile());
+}
+
+void TestDataFolder::reopenFrom(const QString& start)
+{
+    DataConn.reset();
+    SharedRs.reset();
+    SharedRs2.reset();
+    QFile::remove(dataFilePath());
+    ASSERT_TRUE(QFile::copy(start, dataFilePath()));
+    OpenDataConnection(dataFilePath());
 }
 
 void TestDataFolder::addUser(const QString& id, const QString& name, const QString& password, const QStringList& copies)

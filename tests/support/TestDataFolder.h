@@ -23,6 +23,9 @@ protected:
     QString sysDbPath() const;
     QString dataFilePath(const QString& copyId = QStringLiteral("001")) const;
 
+    // The account set put back as the copy `start` holds it, and opened again.
+    void reopenFrom(const QString& start);
+
     void addUser(const QString& id, const QString& name = {}, const QString& password = {},
                  const QStringList& copies = {QStringLiteral("001")});
     // Sets one right row directly: -1 grants, anything else does not.
