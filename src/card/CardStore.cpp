@@ -474,7 +474,11 @@ DeleteResult DeleteCardData(const QString& card, const QByteArray& stamp)
             Recordset stored;
             DataOpenRsVar(stored, QStringLiteral("SELECT fix_state, add_date FROM fix_card WHERE card=?"), {card});
             QString added = stored.value("add_date").toString();
-            if (stored.value("fix_state").toString() == QLatin1String("0") ? AnyFixClosed() : IsFixClosedAt(added))
+            // A change booked in a closed month keeps the card too, whatever its own date says.
+            if ((stored.value("fix_state").toString() == QLatin1String("0") ? AnyFixClosed() : IsFixClosedAt(added))
+                || found(QStringLiteral("SELECT 1 FROM fix_change a JOIN acc_periods p ON p.copyyear = a.copyyear "
+                                        "AND p.copy_month = a.copy_month WHERE a.card=? AND p.fix_flag <> 0 LIMIT 1"),
+                         {card}))
                 throw WriteRefusal{QStringLiteral("该固定资产已入帐，不能删除！"), Notice};
             if (heldByBill())
                 throw WriteRefusal{onBill, Notice};

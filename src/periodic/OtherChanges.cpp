@@ -207,6 +207,12 @@ SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
             out.refusal = SameDeptText;
             return;
         }
+        // Another workstation may have deleted the department since the form listed it.
+        if (!IsValueKind(kind)
+            && !DataConn->Scalar(QStringLiteral("select 1 from dept_info where dept_id=?"), {entry.deptAfter}).isValid()) {
+            out.refusal = QStringLiteral("变动后部门") + entry.deptAfter + QStringLiteral("已不存在，请重新选择！");
+            return;
+        }
         if (kind == ChangeKind::ValueDecrease)
             delta = -delta;
         if (IsValueKind(kind) && value + delta < Money()) {

@@ -97,16 +97,16 @@ protected:
         exec("INSERT INTO fix_deprlist (iyear, iperiod, ifdec) VALUES (2007, 5, -1)");
         // Every change row written while its month is closed, and how.
         DataConn->ExecuteScript(QStringLiteral(
-            "CREATE TABLE audit_closed (sno INTEGER, op TEXT, chan_date TEXT);"
+            "CREATE TABLE audit_closed (sno INTEGER, op TEXT, chan_date TEXT, f TEXT, ym TEXT, card TEXT);"
             "CREATE TRIGGER audit_insert AFTER INSERT ON fix_change WHEN EXISTS (SELECT 1 FROM acc_periods "
             " WHERE copyyear = NEW.copyyear AND copy_month = NEW.copy_month AND fix_flag <> 0) "
-            "BEGIN INSERT INTO audit_closed VALUES (NEW.sno, 'insert', NEW.chan_date); END;"
+            "BEGIN INSERT INTO audit_closed VALUES (NEW.sno, 'insert', NEW.chan_date, NEW.add_flag, NEW.copyyear||NEW.copy_month, NEW.card); END;"
             "CREATE TRIGGER audit_update AFTER UPDATE ON fix_change WHEN EXISTS (SELECT 1 FROM acc_periods "
             " WHERE copyyear = OLD.copyyear AND copy_month = OLD.copy_month AND fix_flag <> 0) "
-            "BEGIN INSERT INTO audit_closed VALUES (OLD.sno, 'update', OLD.chan_date); END;"
+            "BEGIN INSERT INTO audit_closed VALUES (OLD.sno, 'update', OLD.chan_date, OLD.add_flag, OLD.copyyear||OLD.copy_month, OLD.card); END;"
             "CREATE TRIGGER audit_delete AFTER DELETE ON fix_change WHEN EXISTS (SELECT 1 FROM acc_periods "
             " WHERE copyyear = OLD.copyyear AND copy_month = OLD.copy_month AND fix_flag <> 0) "
-            "BEGIN INSERT INTO audit_closed VALUES (OLD.sno, 'delete', OLD.chan_date); END;"));
+            "BEGIN INSERT INTO audit_closed VALUES (OLD.sno, 'delete', OLD.chan_date, OLD.add_flag, OLD.copyyear||OLD.copy_month, OLD.card); END;"));
         stations_[0] = {DataConn, CurYear, CurMonth};
         stations_[1] = {Connection::open(DataConn->path()), CurYear, CurMonth};
     }
@@ -435,7 +435,7 @@ protected:
             EXPECT_EQ(rows(opening.arg(CurYear, g.month, CurMonth)), rows(cards.arg(first, g.card)))
                 << "opening balances of " << CurYear.toStdString() << "-" << CurMonth.toStdString() << " by " << g.by
                 << " (value, depreciation in ten-thousandths)";
-        EXPECT_EQ(rows("SELECT * FROM audit_closed"), QString()) << "change rows written in a closed month";
+        EXPECT_EQ(rows("SELECT * FROM audit_closed", 6), QString()) << "change rows written in a closed month";
         EXPECT_EQ(rows("SELECT card FROM fix_change WHERE add_flag = 'd' GROUP BY card HAVING count(*) > 1", 1), QString())
             << "cards decreased twice";
         EXPECT_EQ(rows("SELECT card, Dept_Id, code FROM fix_card WHERE Dept_Id NOT IN (SELECT dept_id FROM dept_info) "
