@@ -159,11 +159,12 @@ protected:
             const QString dept = any(Depts);
             const QString value = amount();
             const QString card = QStringLiteral("K%1").arg(++cards_, 6, 10, QChar('0'));
-            const QString cardCode = QStringLiteral("NO.KPZ07-%1").arg(cards_, 5, 10, QChar('0'));
+            const int serial = cards_;
             return [=, this] {
                 CardForm f;
                 f.card = card;
-                f.cardCode = cardCode;
+                // The card code carries the year the card is saved in.
+                f.cardCode = QStringLiteral("NO.KPZ%1-%2").arg(CurYear.mid(2, 2)).arg(serial, 5, 10, QChar('0'));
                 f.classCode = classCode;
                 f.className = classCode;
                 f.name = "资产" + card;
@@ -342,8 +343,9 @@ protected:
             return [] { CloseMonth("qm01"); };
         case Op::Reopen:
             return [] {
-                // Reopening stops at the system's first month.
-                if (CurYear.toInt() * 12 + CurMonth.toInt() > 2007 * 12 + 5)
+                // Reopening stops after the system's first month: reopening that one takes the
+                // books back to before their start, where a day's work is initial cards only.
+                if (CurYear.toInt() * 12 + CurMonth.toInt() > 2007 * 12 + 6)
                     ReopenMonth("qm01");
             };
         }
@@ -462,9 +464,10 @@ protected:
         play(seed, steps, twoStations, fixedRun);
         if (HasFailure())
             return;
-        // A sequence whose writes were all refused proves nothing.
-        ASSERT_GT(scalar("SELECT count(*) FROM fix_card").toInt(), 0) << answers.last.toStdString();
-        ASSERT_GT(scalar("SELECT count(*) FROM fix_change WHERE add_flag <> 'a'").toInt(), 0) << answers.last.toStdString();
+        // A sequence whose writes were all refused proves nothing. Its cards may all have been
+        // deleted again, so what counts is the change rows it ever wrote.
+        ASSERT_GT(scalar("SELECT ifnull(max(seq), 0) FROM sqlite_sequence WHERE name = 'fix_change'").toInt(), 0)
+            << answers.last.toStdString();
         closeEverything();
         expectInvariants();
         if (answers.insideWrite > 0)
