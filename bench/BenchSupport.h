@@ -133,6 +133,13 @@ inline double OpenWindowMs(int runs, const std::function<QWidget*()>& open)
 }
 
 // `<job> cards=<N> ours_ms=<X> plain_ms=<Y> ratio=<X/Y>`, N counting what the job scales with.
+// With ZCGL_BENCH_JOBS=<job>,<job>... only those jobs run, for profiling one of them.
+inline bool JobWanted(const char* job)
+{
+    static const QStringList jobs = qEnvironmentVariable("ZCGL_BENCH_JOBS").split(u',', Qt::SkipEmptyParts);
+    return jobs.isEmpty() || jobs.contains(QLatin1String(job));
+}
+
 inline void Report(const char* job, int count, double ours, double plain)
 {
     std::printf("%s cards=%d ours_ms=%.4f plain_ms=%.4f ratio=%.3f\n", job, count, ours, plain,
@@ -155,6 +162,8 @@ inline void ReportTime(const char* job, int count, double ours)
 inline void TimeWindow(const char* job, int cards, int runs, const std::function<DataTable*()>& open,
                        const std::function<void()>& rebuild, const std::function<double()>& plain)
 {
+    if (!JobWanted(job))
+        return;
     const double opening = OpenWindowMs(runs, [&] { return open()->window(); });
     DataTable* grid = open();
     QCoreApplication::processEvents();

@@ -335,6 +335,8 @@ int main(int argc, char** argv)
         size_t sink = 0;
         double sum = 0;
         auto time = [&](const char* job, const std::function<size_t()>& ours, const std::function<double()>& plain) {
+            if (!JobWanted(job))
+                return;
             Report(job, cards, MedianMs(runs, [&](int) { sink += ours(); }), MedianMs(runs, [&](int) { sum += plain(); }));
         };
         TimeWindow(
