@@ -73,11 +73,7 @@ QString MoneyText(Money amount)
 
 QString GroupedMoneyText(Money amount)
 {
-    QString text = amount.round2().toText(2);
-    const qsizetype sign = text.startsWith(u'-') ? 1 : 0;
-    for (qsizetype at = text.indexOf(u'.') - 3; at > sign; at -= 3)
-        text.insert(at, u',');
-    return text;
+    return amount.round2().toText(2, true);
 }
 
 QString ValueText(const QVariant& value)

@@ -185,24 +185,45 @@ Money Money::round2() const
     return fromUnits(q * step);
 }
 
-QString Money::toText(int decimals) const
+QString Money::toText(int decimals, bool grouped) const
 {
     decimals = std::max(decimals, 0);
-    qint64 step = 1;
+    quint64 step = 1;
     for (int i = decimals; i < 4; ++i)
         step *= 10;
     // Rounded in magnitude, so the most negative amount does not overflow.
     quint64 magnitude = units_ < 0 ? quint64(0) - quint64(units_) : quint64(units_);
-    const quint64 r = magnitude % quint64(step);
+    const quint64 r = magnitude % step;
     magnitude -= r;
-    if (2 * r >= quint64(step))
-        magnitude += quint64(step);
-    QString text = QString::number(magnitude / quint64(Scale));
-    if (decimals > 0) {
-        const QString frac = QStringLiteral("%1").arg(magnitude % quint64(Scale), 4, 10, QLatin1Char('0'));
-        text += u'.' + frac.left(decimals).leftJustified(decimals, u'0');
+    if (2 * r >= step)
+        magnitude += step;
+    // Reports format thousands of amounts: built in place, without QString's arg().
+    char whole[32];
+    int n = 0;
+    quint64 w = magnitude / quint64(Scale);
+    for (int digits = 0; digits == 0 || w != 0; ++digits, w /= 10) {
+        if (grouped && digits > 0 && digits % 3 == 0)
+            whole[n++] = ',';
+        whole[n++] = char('0' + w % 10);
     }
-    return units_ < 0 && magnitude != 0 ? u'-' + text : text;
+    const bool negative = units_ < 0 && magnitude != 0;
+    QString text(qsizetype(negative) + n + (decimals > 0 ? 1 + decimals : 0), Qt::Uninitialized);
+    QChar* out = text.data();
+    if (negative)
+        *out++ = u'-';
+    while (n > 0)
+        *out++ = QLatin1Char(whole[--n]);
+    if (decimals > 0) {
+        *out++ = u'.';
+        quint64 fraction = magnitude % quint64(Scale);
+        for (quint64 place = Scale / 10; place > 0 && decimals > 0; place /= 10, --decimals) {
+            *out++ = QLatin1Char(char('0' + fraction / place));
+            fraction %= place;
+        }
+        for (; decimals > 0; --decimals)
+            *out++ = u'0';
+    }
+    return text;
 }
 
 EnteredAmount ReadEntry(const QString& text, qint64 limit)

@@ -39,7 +39,8 @@ public:
     bool isZero() const { return units_ == 0; }
 
     Money round2() const;                          // half away from zero at 2 decimals
-    QString toText(int decimals = 2) const;        // "1234.50", no grouping
+    // "1234.50", rounded half away from zero; `grouped` puts commas between thousands.
+    QString toText(int decimals = 2, bool grouped = false) const;
 
     Money operator-() const;
     Money operator+(Money o) const;

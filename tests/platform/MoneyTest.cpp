@@ -173,5 +173,15 @@ TEST(Money, WritesItsOwnDigits)
     };
     for (const auto& [units, decimals, text] : cases)
         EXPECT_EQ(Money::fromUnits(units).toText(decimals), text) << units << " " << decimals;
+    const std::pair<qint64, QString> grouped[] = {
+        {std::numeric_limits<qint64>::min(), "-922,337,203,685,477.58"},
+        {-12345675000, "-1,234,567.50"},
+        {10000000, "1,000.00"},
+        {9999949, "999.99"},
+        {9999950, "1,000.00"},
+        {-49, "0.00"},
+    };
+    for (const auto& [units, text] : grouped)
+        EXPECT_EQ(Money::fromUnits(units).toText(2, true), text) << units;
     EXPECT_EQ(AmountTooLargeText(QStringLiteral("原值")), QStringLiteral("原值超出允许的范围。"));
 }
