@@ -409,17 +409,14 @@ std::vector<QStringList> AnalysisByClass(const AnalysisChoice& c, const std::vec
 // code is matched once to the listed classes that begin it, however many rows carry it.
 class GroupClassSums {
 public:
+    // By class index: a table has a few groups, each read for every listed class.
     struct Group {
         Money total;
-        QHash<size_t, Money> byClass;
-        std::optional<Money> value(size_t classIndex) const
-        {
-            const auto it = byClass.constFind(classIndex);
-            return it == byClass.cend() ? std::nullopt : std::optional<Money>(*it);
-        }
+        std::vector<std::optional<Money>> byClass;
+        std::optional<Money> value(size_t classIndex) const { return byClass[classIndex]; }
     };
 
-    explicit GroupClassSums(const std::vector<ClassItem>& classes) : lengths_(CodeLengths(classes))
+    explicit GroupClassSums(const std::vector<ClassItem>& classes) : lengths_(CodeLengths(classes)), classes_(classes.size())
     {
         for (size_t i = 0; i < classes.size(); ++i)
             classAt_.insert(classes[i].code, i);
@@ -437,10 +434,12 @@ public:
             covering = covering_.insert(code, std::move(found));
         }
         Group& g = groups_[group];
+        if (g.byClass.empty())
+            g.byClass.resize(classes_);
         g.total += amount;
         total_ += amount;
         for (const size_t i : *covering)
-            g.byClass[i] += amount;
+            g.byClass[i] = g.byClass[i].value_or(Money()) + amount;
     }
     Money total() const { return total_; }
     const Group* group(const QString& key) const
@@ -451,6 +450,7 @@ public:
 
 private:
     QList<qsizetype> lengths_;
+    size_t classes_;
     QHash<QString, size_t> classAt_;
     QHash<QString, std::vector<size_t>> covering_;
     QHash<QString, Group> groups_;

@@ -50,17 +50,17 @@ QString InUnit(Money amount, int unit)
     return units < 0 ? u'-' + digits : digits;
 }
 
-// The code range as a clause on `column` with its parameters.
+// The code range as a clause on `column` with its parameters, numbered after those given.
 QString CodeRange(const StateChoice& c, const QString& column, Params& params)
 {
     QString sql;
     if (!c.codeFrom.isEmpty()) {
-        sql += QStringLiteral(" AND %1 >= ?").arg(column);
         params << c.codeFrom;
+        sql += QStringLiteral(" AND %1 >= ?%2").arg(column).arg(params.size());
     }
     if (!c.codeTo.isEmpty()) {
-        sql += QStringLiteral(" AND %1 <= ?").arg(column);
         params << c.codeTo;
+        sql += QStringLiteral(" AND %1 <= ?%2").arg(column).arg(params.size());
     }
     return sql;
 }
@@ -138,24 +138,43 @@ std::vector<QStringList> LoadStateTable(const StateChoice& c)
                                    MoneyUnitsSql(QStringLiteral("CASE WHEN f = 'b' THEN a.value_m"
                                                                 " ELSE CAST(a.a_chan_info AS REAL) END")),
                                    ChangeKindSql(QStringLiteral("add_flag"), MovementKinds));
-    // Quantities and amounts (m, in ten-thousandths) by turns, each summed as an integer.
+    // Each movement's signs and period worked out once: grouped by class, before or within
+    // the period and the two signs, the figures are then put together from the groups. Rows
+    // after the period count nowhere.
     const QString sql = QStringLiteral(
-        "SELECT code,"
-        " sum(CASE WHEN d < ?2 THEN qf END), sum(CASE WHEN d < ?2 THEN af * m END),"
-        " sum(CASE WHEN d >= ?2 AND d <= ?3 AND qf > 0 THEN 1 END),"
-        " sum(CASE WHEN d >= ?2 AND d <= ?3 AND af > 0 THEN m END),"
-        " sum(CASE WHEN d >= ?2 AND d <= ?3 AND qf < 0 THEN 1 END),"
-        " sum(CASE WHEN d >= ?2 AND d <= ?3 AND af < 0 THEN m END),"
-        " sum(CASE WHEN d <= ?3 AND qf > 0 THEN 1 END), sum(CASE WHEN d <= ?3 AND af > 0 THEN m END),"
-        " sum(CASE WHEN d <= ?3 AND qf < 0 THEN 1 END), sum(CASE WHEN d <= ?3 AND af < 0 THEN m END)"
-        " FROM (%1) GROUP BY code")
+        "SELECT code, d < ?2, qf, af, count(*), sum(m) FROM (%1) WHERE d <= ?3 GROUP BY 1, 2, 3, 4")
                             .arg(moves);
+    QString code;
+    bool any = false;
+    Figures f{};
+    const auto flush = [&] {
+        if (any)
+            post(code, f);
+    };
     DataConn->ForEachRow(sql, moveParams, [&](const RowReader& r) {
-        Figures f{};
-        for (size_t i = 0; i < 10; ++i)
-            f[i] = i % 2 == 0 ? Money::fromUnits(r.integer(int(i) + 1) * Money::Scale) : MoneyAt(r, int(i) + 1);
-        post(r.text(0), f);
+        if (const QString at = r.text(0); !any || at != code) {
+            flush();
+            code = at;
+            any = true;
+            f = {};
+        }
+        const qint64 qf = r.integer(2), af = r.integer(3);
+        const Money count = Money::fromUnits(r.integer(4) * Money::Scale), amount = MoneyAt(r, 5);
+        const auto add = [&](size_t at) {
+            f[at] += qf > 0 ? count : Money();
+            f[at + 1] += af > 0 ? amount : Money();
+            f[at + 2] += qf < 0 ? count : Money();
+            f[at + 3] += af < 0 ? amount : Money();
+        };
+        if (r.integer(1) != 0) {
+            f[0] += qf > 0 ? count : qf < 0 ? -count : Money();
+            f[1] += af > 0 ? amount : af < 0 ? -amount : Money();
+        } else {
+            add(2);   // the period's increases and decreases
+        }
+        add(6);   // since the start
     });
+    flush();
 
     const int unit = c.moneyUnit > 0 ? c.moneyUnit : 1;
     for (size_t k = 0; k < rows.size(); ++k) {
