@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <QHash>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,8 +67,8 @@ QStringList tableColumns(const QString& table)
 }
 
 // The stored rows of the table under the key, every column, stepped through once: each
-// row is handed to `take`; returns their digest (each value's kind, length and bytes),
-// empty without rows.
+// row is handed to `take`; returns their digest (each value's kind and bytes, a number's
+// as stored), empty without rows.
 QByteArray stepRows(const QString& table, const QString& where, const QString& order, const Params& params,
                     const std::function<void(const RowReader&)>& take)
 {
@@ -75,24 +76,32 @@ QByteArray stepRows(const QString& table, const QString& where, const QString& o
     QCryptographicHash hash(QCryptographicHash::Sha1);
     bool any = false;
     const QString sql = QStringLiteral("select %1 from %2%3%4").arg(columns.join(u','), table, where, order);
+    QByteArray digested, blob;
     DataConn->ForEachRow(sql, params, [&](const RowReader& row) {
         any = true;
+        // A row's values go to the digest at once; numbers as their stored bits, not as text.
+        digested.clear();
         for (int c = 0; c < columns.size(); ++c) {
             QByteArrayView bytes;
-            QByteArray number;
+            qint64 integer = 0;
+            double real = 0;
             char kind = 1;
             if (row.isNull(c)) {
                 kind = 0;
-            } else if (!row.utf8(c, &bytes)) {
+            } else if (row.number(c, &integer, &real)) {
                 kind = 2;
-                number = row.text(c).toUtf8();
-                bytes = number;
+                digested.append(kind).append(reinterpret_cast<const char*>(&integer), sizeof integer);
+                digested.append(reinterpret_cast<const char*>(&real), sizeof real);
+                continue;
+            } else if (!row.utf8(c, &bytes)) {
+                kind = 3;
+                blob = row.text(c).toUtf8();
+                bytes = blob;
             }
             const qint64 size = bytes.size();
-            hash.addData(QByteArrayView(&kind, 1));
-            hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
-            hash.addData(bytes);
+            digested.append(kind).append(reinterpret_cast<const char*>(&size), sizeof size).append(bytes);
         }
+        hash.addData(digested);
         take(row);
     });
     return any ? hash.result() : QByteArray();
@@ -128,6 +137,23 @@ public:
 private:
     std::vector<std::pair<QString, int>> sorted_;
 };
+
+// The picker of a table's named columns, made once a connection: every step of the window
+// reads a bill. A node map, so that a picker stays where it is while another is made.
+const ColumnPicker& pickerOf(const QString& table, const QStringList& names)
+{
+    struct Known {
+        std::weak_ptr<Connection> conn;
+        std::optional<ColumnPicker> picker;
+    };
+    static std::map<QString, Known> known;
+    Known& k = known[table + u'\n' + names.join(u',')];
+    if (!k.picker || k.conn.lock() != DataConn) {
+        k.conn = DataConn;
+        k.picker.emplace(table, names);
+    }
+    return *k.picker;
+}
 
 // Rows into the table, one statement prepared for each run of rows with the same columns.
 void insertRows(const QString& table, const QList<QVariantMap>& rows)
@@ -243,8 +269,8 @@ ApprovalBill ReadApprovalBill(const ApprovalTables& t, const ApprovalKey& key)
     const QString where = keyWhere(t, key, params);
     QStringList lineColumns = t.unitKeys;
     lineColumns << QStringLiteral("BillCode") << QStringLiteral("BillNo") << t.lineColumns;
-    const ColumnPicker head(t.head, t.headColumns);
-    const ColumnPicker line(t.lines, lineColumns);
+    const ColumnPicker& head = pickerOf(t.head, t.headColumns);
+    const ColumnPicker& line = pickerOf(t.lines, lineColumns);
     bill.stamp = stepRows(t.head, where, QString(), params, [&](const RowReader& row) {
         if (!bill.head)
             bill.head = head.values(row);

@@ -483,6 +483,16 @@ bool RowReader::utf8(int column, QByteArrayView* bytes) const
     }
 }
 
+bool RowReader::number(int column, qint64* integer, double* real) const
+{
+    const int type = sqlite3_column_type(stmt_, column);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+        return false;
+    *integer = sqlite3_column_int64(stmt_, column);
+    *real = sqlite3_column_double(stmt_, column);
+    return true;
+}
+
 void Connection::ForEachRow(const QString& sql, const Params& params, const std::function<void(const RowReader&)>& onRow)
 {
     CachedStmt g{db_, sql, [&] { return prepareOne(sql); }};

@@ -31,6 +31,8 @@ public:
     // A stored text's UTF-8 bytes, valid until the next row; Null as no bytes. False for
     // numbers and blobs, which read as text().
     bool utf8(int column, QByteArrayView* bytes) const;
+    // A stored number as both kinds, unformatted; false for texts, blobs and Null.
+    bool number(int column, qint64* integer, double* real) const;
 
 private:
     friend class Connection;
