@@ -38,12 +38,14 @@ QString ExistsSql(const ExchangeTable& t)
 
 // The statements of one table, prepared once for all its rows.
 struct TableStatements {
+    std::optional<StoredHeads> stored;
     std::optional<PreparedStatement> insert, update, deleteDetails, insertDetail;
 
     TableStatements(Connection& conn, const ExchangeTable& t)
     {
         insert.emplace(conn.Prepare(InsertSql(t.head, t.headColumns)));
         if (!t.keyColumns.isEmpty()) {
+            stored.emplace(conn, t);
             QStringList sets;
             for (const QString& c : t.headColumns)
                 sets << SqlName(c) + QStringLiteral(" = ?");
@@ -61,29 +63,33 @@ struct TableStatements {
 void WriteTable(Connection& conn, const ExchangeTable& t, const std::function<bool(const ExchangeHeadRow&)>& mayOverwrite)
 {
     TableStatements st(conn, t);
-    const QString exists = ExistsSql(t);
+    ExchangeBoundRow head, detail;
     QSet<QString> written;   // key hashes of the bills this receive wrote
     for (const ExchangeHeadRow& row : t.heads) {
+        head.set(t.values(row));
         // Looked up by its keys alone, so that a new row's values are bound once.
-        const bool stored = st.update && conn.Scalar(exists, row.keyValues).isValid();
+        const bool stored = st.stored && st.stored->contains(head);
         if (st.deleteDetails) {
             // A bill stored by another user since the questions were asked is not replaced unasked.
             if (stored && mayOverwrite && !mayOverwrite(row) && !written.contains(row.keyHash))
                 throw RecordChangedError();
             written.insert(row.keyHash);
+            head.bind(*st.deleteDetails, &t.keyHeadPos);
+            st.deleteDetails->run();
         }
-        if (st.deleteDetails)
-            st.deleteDetails->execute(row.keyValues);
-        if (stored)
-            st.update->execute(row.values + row.keyValues);
-        else
-            st.insert->execute(row.values);
-        if (!st.insertDetail)
-            continue;
-        // values() gives the latest insert first.
-        QList<int> rows = t.detailsByKey.values(row.keyHash);
-        for (auto it = rows.crbegin(); it != rows.crend(); ++it)
-            st.insertDetail->execute(t.details[*it].values);
+        if (stored) {
+            head.bind(*st.update);
+            head.bind(*st.update, &t.keyHeadPos, int(t.headColumns.size()) + 1);
+            st.update->run();
+        } else {
+            head.bind(*st.insert);
+            st.insert->run();
+        }
+        for (int d : t.detailsOf(row)) {
+            detail.set(t.detailRow(d));
+            detail.bind(*st.insertDetail);
+            st.insertDetail->run();
+        }
     }
 }
 
@@ -124,16 +130,14 @@ void DeleteRelatedRows(Connection& conn, const ExchangePackage& package)
             continue;
         QSet<QString> done;
         for (const ExchangeHeadRow& row : t.heads) {
+            if (done.contains(row.relationHash))
+                continue;
+            done.insert(row.relationHash);
+            const auto cells = t.values(row);
             QVariantList values;
-            QString folded;
-            for (int p : t.relationHeadPos) {
-                values << row.values[p];
-                folded += row.texts[p].toLower() + QChar(0x1f);
-            }
-            if (!done.contains(folded)) {
-                done.insert(folded);
-                DeleteRelatedRows(conn, package, at, t.relationColumns, values);
-            }
+            for (int p : t.relationHeadPos)
+                values << cells[p].toVariant();
+            DeleteRelatedRows(conn, package, at, t.relationColumns, values);
         }
         return;
     }
@@ -155,11 +159,69 @@ ExchangeSchema SchemaOf(const std::shared_ptr<Connection>& conn)
     };
 }
 
-bool StoredHeadExists(Connection& conn, const ExchangeTable& table, const ExchangeHeadRow& row)
+void ExchangeBoundRow::set(std::span<const ExchangeValue> values)
 {
-    if (table.keyColumns.isEmpty())
+    values_ = values;
+    qsizetype room = 0;
+    for (const ExchangeValue& v : values)
+        if (v.type() == ExchangeValue::Type::Text)
+            room += utf8_.requiredSpace(v.text().size());
+    if (bytes_.size() < room)
+        bytes_.resize(room);
+    texts_.resize(values.size());
+    char* out = bytes_.data();
+    for (size_t c = 0; c < values.size(); ++c) {
+        if (values[c].type() != ExchangeValue::Type::Text)
+            continue;
+        char* const end = utf8_.appendToBuffer(out, values[c].text());
+        texts_[c] = QByteArrayView(out, end - out);
+        out = end;
+    }
+}
+
+void ExchangeBoundRow::bind(PreparedStatement& st, const std::vector<int>* positions, int first) const
+{
+    const size_t n = positions ? positions->size() : values_.size();
+    for (size_t i = 0; i < n; ++i) {
+        const size_t c = positions ? size_t((*positions)[i]) : i;
+        const int place = first + int(i);
+        const ExchangeValue& v = values_[c];
+        switch (v.type()) {
+        case ExchangeValue::Type::Null:
+            st.bindNull(place);
+            break;
+        case ExchangeValue::Type::Integer:
+        case ExchangeValue::Type::Boolean:
+            st.bindInteger(place, v.integer());
+            break;
+        case ExchangeValue::Type::Real:
+            st.bindReal(place, v.real());
+            break;
+        case ExchangeValue::Type::Text:
+            st.bindText(place, texts_[c]);
+            break;
+        }
+    }
+}
+
+StoredHeads::StoredHeads(Connection& conn, const ExchangeTable& table) : table_(table)
+{
+    if (!table.keyColumns.isEmpty())
+        exists_.emplace(conn.Prepare(ExistsSql(table)));
+}
+
+bool StoredHeads::contains(const ExchangeBoundRow& row)
+{
+    if (!exists_)
         return false;
-    return conn.Scalar(ExistsSql(table), row.keyValues).isValid();
+    row.bind(*exists_, &table_.keyHeadPos);
+    return exists_->hasRow();
+}
+
+bool StoredHeads::contains(const ExchangeHeadRow& row)
+{
+    row_.set(table_.values(row));
+    return contains(row_);
 }
 
 void WriteExchangePackage(Connection& conn, const ExchangePackage& package,
@@ -179,11 +241,12 @@ void WriteExchangePackage(Connection& conn, const ExchangePackage& package,
 
 QString ExchangeReleWhere(const ExchangeTable& table, const ExchangeHeadRow& row)
 {
+    const QStringList texts = table.texts(row);
     QStringList parts;
     for (int c = 0; c < table.headColumns.size(); ++c) {
         const auto it = std::find(table.keyHeadPos.begin(), table.keyHeadPos.end(), c);
         if (it != table.keyHeadPos.end())
-            parts << table.keyNames[int(it - table.keyHeadPos.begin())] + QStringLiteral("= ") + SqlQuote(row.texts[c]);
+            parts << table.keyNames[int(it - table.keyHeadPos.begin())] + QStringLiteral("= ") + SqlQuote(texts[c]);
     }
     return parts.join(QStringLiteral(" and ")).trimmed();
 }

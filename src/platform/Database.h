@@ -48,6 +48,15 @@ public:
 
     int execute(const Params& params = {});   // rows affected
 
+    // For batch loops that bind values as they hold them (places from 1), without a
+    // QVariant a value: a text's bytes must stay in place until the statement has run.
+    void bindNull(int place);
+    void bindInteger(int place, qint64 value);
+    void bindReal(int place, double value);
+    void bindText(int place, QByteArrayView utf8);
+    int run();        // runs it as bound: rows affected
+    bool hasRow();    // whether it gives a row as bound
+
 private:
     friend class Connection;
     PreparedStatement(sqlite3* db, sqlite3_stmt* stmt, QString sql);
