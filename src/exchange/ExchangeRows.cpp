@@ -36,19 +36,60 @@ QString ExistsSql(const ExchangeTable& t)
     return QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(SqlName(t.head), KeyWhere(t.keyColumns));
 }
 
+// The columns of the table's primary key, its one unique index, when they are the key
+// columns and find a row as the keys do: by the columns' own collations and never Null (a
+// unique index lets Null keys repeat). Then the row an insert conflicts with is the stored
+// row of its keys, and nothing else can conflict. Empty when not so, or when triggers would
+// tell the insert from an update.
+QStringList UniqueKey(Connection& conn, const ExchangeTable& t)
+{
+    QHash<QString, QString> collations;   // by key column, lower case
+    for (const QString& k : t.keyColumns) {
+        const auto column = conn.DeclaredColumn(t.head, k);
+        if (!column || !column->notNull)
+            return {};
+        collations.insert(k.toLower(), column->collation.toLower());
+    }
+    const bool triggers = conn.Scalar(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ? "
+                                                     "COLLATE NOCASE UNION ALL SELECT 1 FROM sqlite_temp_schema WHERE "
+                                                     "type = 'trigger' AND tbl_name = ? COLLATE NOCASE"),
+                                      {t.head, t.head}).isValid();
+    const auto indexes = conn.ColumnTexts(QStringLiteral("SELECT name, origin = 'pk' AND NOT partial FROM "
+                                                         "pragma_index_list(?) WHERE \"unique\""),
+                                          {0, 1}, {t.head});
+    if (triggers || indexes.size() != 1 || indexes[0][1] != u"1")
+        return {};
+    QStringList columns;
+    for (const QStringList& c : conn.ColumnTexts(QStringLiteral("SELECT name, coll FROM pragma_index_xinfo(?) WHERE key"),
+                                                 {0, 1}, {indexes[0][0]})) {
+        const auto k = collations.constFind(c[0].toLower());
+        if (c[0].isEmpty() || k == collations.cend() || *k != c[1].toLower())
+            return {};
+        columns << c[0];
+    }
+    return columns.size() == collations.size() ? columns : QStringList();
+}
+
 // The statements of one table, prepared once for all its rows.
 struct TableStatements {
     std::optional<StoredHeads> stored;
-    std::optional<PreparedStatement> insert, update, deleteDetails, insertDetail;
+    // upsert: a row of a table without detail rows, keyed by its primary key, inserted or else
+    // updated by one statement.
+    std::optional<PreparedStatement> insert, upsert, update, deleteDetails, insertDetail;
 
     TableStatements(Connection& conn, const ExchangeTable& t)
     {
-        insert.emplace(conn.Prepare(InsertSql(t.head, t.headColumns)));
-        if (!t.keyColumns.isEmpty()) {
+        const QStringList unique = t.detail.isEmpty() ? UniqueKey(conn, t) : QStringList();
+        QStringList sets;
+        for (const QString& c : t.headColumns)
+            sets << SqlName(c) + (unique.isEmpty() ? QStringLiteral(" = ?") : QStringLiteral(" = excluded.") + SqlName(c));
+        if (!unique.isEmpty())
+            upsert.emplace(conn.Prepare(InsertSql(t.head, t.headColumns) + QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2")
+                                                                                .arg(Columns(unique), sets.join(u','))));
+        else
+            insert.emplace(conn.Prepare(InsertSql(t.head, t.headColumns)));
+        if (!t.keyColumns.isEmpty() && unique.isEmpty()) {
             stored.emplace(conn, t);
-            QStringList sets;
-            for (const QString& c : t.headColumns)
-                sets << SqlName(c) + QStringLiteral(" = ?");
             update.emplace(conn.Prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                                             .arg(SqlName(t.head), sets.join(u','), KeyWhere(t.keyColumns))));
         }
@@ -67,6 +108,11 @@ void WriteTable(Connection& conn, const ExchangeTable& t, const std::function<bo
     QSet<QString> written;   // key hashes of the bills this receive wrote
     for (const ExchangeHeadRow& row : t.heads) {
         head.set(t.values(row));
+        if (st.upsert) {
+            head.bind(*st.upsert);
+            st.upsert->run();
+            continue;
+        }
         // Looked up by its keys alone, so that a new row's values are bound once.
         const bool stored = st.stored && st.stored->contains(head);
         if (st.deleteDetails) {

@@ -583,6 +583,16 @@ std::vector<QStringList> Connection::ColumnTexts(const QString& sql, const QVari
 
 qint64 Connection::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 
+std::optional<Connection::ColumnDecl> Connection::DeclaredColumn(const QString& table, const QString& column) const
+{
+    const char* collation = nullptr;
+    int notNull = 0;
+    if (!db_ || sqlite3_table_column_metadata(db_, nullptr, table.toUtf8().constData(), column.toUtf8().constData(),
+                                              nullptr, &collation, &notNull, nullptr, nullptr) != SQLITE_OK)
+        return std::nullopt;
+    return ColumnDecl{QString::fromUtf8(collation), notNull != 0};
+}
+
 void Connection::BeginTrans()
 {
     ExecuteScript(transLevel_ == 0 ? QStringLiteral("BEGIN IMMEDIATE")

@@ -7,6 +7,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/DbError.h"
@@ -92,6 +93,13 @@ public:
     // Steps through a query's rows without keeping them, for reports that fold long results.
     void ForEachRow(const QString& sql, const Params& params, const std::function<void(const RowReader&)>& onRow);
     qint64 LastInsertId() const;
+    // A column as its table declares it: the collation its comparisons take and whether it
+    // refuses Null; nullopt when the table has no such column.
+    struct ColumnDecl {
+        QString collation;
+        bool notNull = false;
+    };
+    std::optional<ColumnDecl> DeclaredColumn(const QString& table, const QString& column) const;
 
     // Nested calls use savepoints; the outermost takes the write lock at once, so two
     // programs writing the same file queue up instead of failing halfway.
