@@ -452,12 +452,10 @@ void ClsSendGet::receive()
         if (t.detail.isEmpty())
             continue;
         StoredHeads stored(*DataConn, t);
-        for (const ExchangeHeadRow& row : t.heads) {
-            if (!stored.contains(row))
-                continue;
+        for (size_t i = stored.next(0); i < t.heads.size(); i = stored.next(i + 1)) {
             if (MsgBox(QStringLiteral("接收的单据已存在，是否覆盖？"), vbYesNo, kInfo) != vbYes)
                 return;
-            overwrite.insert(&row);
+            overwrite.insert(&t.heads[i]);
         }
     }
     tranType_ = 1;

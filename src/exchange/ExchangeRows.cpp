@@ -250,7 +250,7 @@ void ExchangeBoundRow::bind(PreparedStatement& st, const std::vector<int>* posit
     }
 }
 
-StoredHeads::StoredHeads(Connection& conn, const ExchangeTable& table) : table_(table)
+StoredHeads::StoredHeads(Connection& conn, const ExchangeTable& table) : conn_(conn), table_(table)
 {
     if (!table.keyColumns.isEmpty())
         exists_.emplace(conn.Prepare(ExistsSql(table)));
@@ -264,10 +264,29 @@ bool StoredHeads::contains(const ExchangeBoundRow& row)
     return exists_->hasRow();
 }
 
-bool StoredHeads::contains(const ExchangeHeadRow& row)
+size_t StoredHeads::next(size_t from)
 {
-    row_.set(table_.values(row));
-    return contains(row_);
+    const size_t n = table_.heads.size();
+    if (!exists_ || from >= n)
+        return n;
+    // One read lock for all the look-ups, not one each.
+    const bool own = conn_.TransLevel() == 0;
+    if (own)
+        conn_.ExecuteScript(QStringLiteral("BEGIN"));
+    try {
+        for (; from < n; ++from) {
+            row_.set(table_.values(table_.heads[from]));
+            if (contains(row_))
+                break;
+        }
+    } catch (...) {
+        if (own)
+            conn_.ExecuteScript(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    if (own)
+        conn_.ExecuteScript(QStringLiteral("COMMIT"));
+    return from;
 }
 
 void WriteExchangePackage(Connection& conn, const ExchangePackage& package,

@@ -33,9 +33,12 @@ public:
     StoredHeads(Connection& conn, const ExchangeTable& table);
     // Whether a row with the bound head row's keys is stored (a table without key columns has none).
     bool contains(const ExchangeBoundRow& row);
-    bool contains(const ExchangeHeadRow& row);
+    // The first of the head rows from `from` on whose keys are stored, or the number of head
+    // rows: looked up in one read of the data file, over before it returns (a question may follow).
+    size_t next(size_t from);
 
 private:
+    Connection& conn_;
     const ExchangeTable& table_;
     std::optional<PreparedStatement> exists_;
     ExchangeBoundRow row_;
