@@ -5,9 +5,10 @@
 // Plain side: bare sqlite3 through the C API and the same text and zip. Sending: every row
 // of every table stepped through a prepared SELECT, its values joined into the row's line
 // under its table's section, the text encoded in GB18030 with CR LF and zipped with the same
-// password; receiving: that file unzipped, decoded and split, and every row inserted into
-// its own table through a prepared INSERT in one transaction. The same reads, text and
-// writes as the program's, without its checks of the settings, the values and the keys.
+// password; receiving: that file unzipped, decoded (to UTF-8 whole) and split, and every row
+// inserted into its own table through a prepared INSERT in one transaction, each value bound
+// where it stands in the text. The same reads, text and writes as the program's, without its
+// checks of the settings, the values and the keys.
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
@@ -169,7 +170,8 @@ void PlainReceive(const Job& job, const QString& archive, const QString& dir)
     ZipUnpackEntry(archive, QStringLiteral("plain.ini"), file, QStringLiteral("karsiwe"), {});
     QFile f(file);
     f.open(QIODevice::ReadOnly);
-    const QString text = QStringDecoder("GB18030").decode(f.readAll());
+    // Decoded, then made UTF-8 whole: every value is bound where it stands.
+    const QByteArray text = QString(QStringDecoder("GB18030").decode(f.readAll())).toUtf8();
     f.close();
     sqlite3* db = DataConn->handle();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -185,21 +187,30 @@ void PlainReceive(const Job& job, const QString& archive, const QString& dir)
         inserts.insert(section, insert);
     }
     sqlite3_stmt* insert = nullptr;
-    for (const QStringView line : QStringView(text).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-        if (line.startsWith(u"[Datas")) {
-            insert = inserts.value(line.mid(6, line.size() - 7).toString());
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = text.indexOf("\r\n", at);
+        if (end < 0)
+            end = text.size();
+        const QByteArrayView line(text.constData() + at, end - at);
+        at = end + 2;
+        if (line.startsWith("[Datas")) {
+            insert = inserts.value(QString::fromUtf8(line.sliced(6, line.size() - 7)));
             continue;
         }
-        const qsizetype at = line.indexOf(u'=');
-        if (!insert || at < 0)
+        const qsizetype eq = line.indexOf('=');
+        if (!insert || eq < 0)
             continue;
         int c = 0;
-        for (const QStringView value : line.mid(at + 1).split(u',')) {
-            const QByteArray bytes = value.toUtf8();
-            if (value == u"null")
+        const QByteArrayView values = line.sliced(eq + 1);
+        for (qsizetype from = 0, to = 0; to <= values.size(); ++to) {
+            if (to < values.size() && values[to] != ',')
+                continue;
+            const QByteArrayView value = values.sliced(from, to - from);
+            if (value == "null")
                 sqlite3_bind_null(insert, ++c);
             else
-                sqlite3_bind_text(insert, ++c, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(insert, ++c, value.data(), int(value.size()), SQLITE_STATIC);
+            from = to + 1;
         }
         sqlite3_step(insert);
         sqlite3_reset(insert);

@@ -49,19 +49,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int p : t.relationHeadPos)
             if (p < 0 || p >= t.headColumns.size())
                 fuzz::fail("a relation column is no head column", t.head.toUtf8());
+        if (t.headValues.size() != t.heads.size() * size_t(t.headColumns.size()))
+            fuzz::fail("the head values do not fit the rows", t.head.toUtf8());
         for (const ExchangeHeadRow& r : t.heads) {
-            if (r.values.size() != t.headColumns.size() || r.keyValues.size() != t.keyColumns.size())
-                fuzz::fail("a head row does not fit its columns", r.texts.join(u',').toUtf8());
+            const QStringList texts = t.texts(r);
+            if (texts.size() != t.headColumns.size() || t.values(r).size() != size_t(t.headColumns.size()))
+                fuzz::fail("a head row does not fit its columns", r.line.toUtf8());
             for (int c = 0; c < t.headColumns.size(); ++c)
-                if (t.headColumns[c] == u"Ledger1" && r.texts[c].size() > 20)
-                    fuzz::fail("a value longer than its column is taken", r.texts[c].toUtf8());
+                if (t.headColumns[c] == u"Ledger1" && texts[c].size() > 20)
+                    fuzz::fail("a value longer than its column is taken", texts[c].toUtf8());
+            for (int d : t.detailsOf(r))
+                if (d < 0 || d >= t.detailCount())
+                    fuzz::fail("a detail index is out of range", t.detail.toUtf8());
         }
-        for (const ExchangeDetailRow& d : t.details)
-            if (d.values.size() != t.detailColumns.size())
-                fuzz::fail("a detail row does not fit its columns", t.detail.toUtf8());
-        for (int i : t.detailsByKey)
-            if (i < 0 || size_t(i) >= t.details.size())
-                fuzz::fail("a detail index is out of range", t.detail.toUtf8());
+        if (t.detailValues.size() != size_t(t.detailCount()) * size_t(t.detailColumns.size()))
+            fuzz::fail("a detail row does not fit its columns", t.detail.toUtf8());
     }
     return 0;
 }

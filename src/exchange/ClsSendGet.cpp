@@ -451,12 +451,11 @@ void ClsSendGet::receive()
     for (const ExchangeTable& t : package.tables) {
         if (t.detail.isEmpty())
             continue;
-        for (const ExchangeHeadRow& row : t.heads) {
-            if (!StoredHeadExists(*DataConn, t, row))
-                continue;
+        StoredHeads stored(*DataConn, t);
+        for (size_t i = stored.next(0); i < t.heads.size(); i = stored.next(i + 1)) {
             if (MsgBox(QStringLiteral("接收的单据已存在，是否覆盖？"), vbYesNo, kInfo) != vbYes)
                 return;
-            overwrite.insert(&row);
+            overwrite.insert(&t.heads[i]);
         }
     }
     tranType_ = 1;
@@ -467,10 +466,11 @@ void ClsSendGet::receive()
             continue;
         const ExchangeHeadRow& last = t->heads.back();
         releWhere_ = ExchangeReleWhere(*t, last);
+        const auto values = t->values(last);
         for (int c = 0; c < t->headColumns.size(); ++c) {
             const auto it = std::find(t->keyHeadPos.begin(), t->keyHeadPos.end(), c);
             if (it != t->keyHeadPos.end())
-                receivedKeys_.append({t->keyNames[int(it - t->keyHeadPos.begin())], last.values[c]});
+                receivedKeys_.append({t->keyNames[int(it - t->keyHeadPos.begin())], values[c].toVariant()});
         }
         break;
     }

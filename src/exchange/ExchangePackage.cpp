@@ -40,14 +40,42 @@ int IndexOf(const QStringList& names, const QString& name)
     return -1;
 }
 
-QString KeyHash(const QStringList& texts, const std::vector<int>& positions)
+// The key values folded to one text, letter case ignored; in `h`, whose room is kept.
+void KeyHash(QString& h, const std::vector<QStringView>& texts, const std::vector<int>& positions)
 {
-    QString h;
+    h.truncate(0);
+    bool ascii = true;
     for (int p : positions) {
-        h += texts[p];
+        for (const QChar c : texts[p]) {
+            ascii = ascii && c.unicode() < 0x80;
+            h += c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+        }
         h += QChar(0x1f);
     }
-    return std::move(h).toLower();
+    if (!ascii)
+        h = std::move(h).toLower();
+}
+
+// The relation values folded to one text, each value's letter case ignored.
+QString RelationHash(const std::vector<QStringView>& texts, const std::vector<int>& positions)
+{
+    QString h;
+    for (int p : positions)
+        h += texts[p].toString().toLower() + QChar(0x1f);
+    return h;
+}
+
+// The values of a row line, as many as its commas say.
+void SplitRow(QStringView line, std::vector<QStringView>& out)
+{
+    out.clear();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < line.size(); ++i)
+        if (line[i] == u',') {
+            out.push_back(line.mid(start, i - start));
+            start = i + 1;
+        }
+    out.push_back(line.mid(start));
 }
 
 // The columns of `list` looked up in the table, spelled as the table spells them.
@@ -69,10 +97,13 @@ std::optional<QString> Resolve(const QStringList& list, const std::vector<Exchan
 }
 
 // Whether a key of a data section names a row ("rshd" + digits); its number in `number`.
-bool RowKey(const QString& key, QStringView prefix, qint64* number)
+bool RowKey(QStringView key, QStringView prefix, qint64* number)
 {
-    if (!key.startsWith(prefix) || key.size() == prefix.size())
+    if (key.size() <= prefix.size())
         return false;
+    for (qsizetype i = 0; i < prefix.size(); ++i)
+        if (key[i] != prefix[i])
+            return false;
     qint64 n = 0;
     for (qsizetype i = prefix.size(); i < key.size(); ++i) {
         if (key[i] < u'0' || key[i] > u'9')
@@ -83,29 +114,39 @@ bool RowKey(const QString& key, QStringView prefix, qint64* number)
     return true;
 }
 
-// The rows a data section gives must be those its count says: "RsHd1" to "RsHd" + n, each
-// once. Nullopt when they are; else how many row lines it holds.
-std::optional<qint64> RowsAgainstCount(const ExchangeProfile& text, const QString& section, QStringView prefix, int n)
+qsizetype Digits(qint64 n)
 {
-    qint64 lines = 0;
+    qsizetype d = 1;
+    for (; n >= 10; n /= 10)
+        ++d;
+    return d;
+}
+
+// The row lines of a data section by their numbers (none at 0), when they are those its
+// count says: "RsHd1" to "RsHd" + n, each once. Else nullopt, with how many row lines it
+// holds in `lines`.
+std::optional<std::vector<QStringView>> RowLines(const std::vector<ExchangeProfile::Line>& section, QStringView prefix,
+                                                 int n, qint64* lines)
+{
+    std::vector<QStringView> rows(size_t(n) + 1);
+    std::vector<bool> given(size_t(n) + 1);
+    *lines = 0;
     bool wrong = false;
-    for (auto it = text.section(section).cbegin(); it != text.section(section).cend(); ++it) {
+    for (const ExchangeProfile::Line& line : section) {
         qint64 number = 0;
-        if (!RowKey(it.key(), prefix, &number))
+        if (!RowKey(line.key, prefix, &number))
             continue;
-        ++lines;
-        wrong = wrong || number < 1 || number > n || it.key().size() != prefix.size() + QString::number(number).size();
-    }
-    for (const QString& key : text.repeatedKeys(section)) {
-        qint64 number = 0;
-        if (RowKey(key, prefix, &number)) {
-            ++lines;
+        ++*lines;
+        if (number < 1 || number > n || line.key.size() != prefix.size() + Digits(number) || given[number]) {
             wrong = true;
+            continue;
         }
+        given[number] = true;
+        rows[number] = line.value;
     }
-    if (!wrong && lines == n)
+    if (wrong || *lines != n)
         return std::nullopt;
-    return lines;
+    return rows;
 }
 
 QString CountFault(const QString& table, qint64 lines, int count)
@@ -117,7 +158,10 @@ struct Reader {
     const ExchangeProfile& text;
     const QStringList& allowed;
     const ExchangeSchema& schema;
+    QStringList& made;
     QString fault;
+    std::vector<QStringView> fields;   // of the row being read
+    QHash<QStringView, ExchangeValue> dates;   // by their texts as read
 
     std::optional<std::vector<ExchangeColumn>> table(const QString& name)
     {
@@ -133,24 +177,34 @@ struct Reader {
 
     // An empty, blank or "null" text stores Null, in a head row as in a line, whether the row
     // is new or overwrites a stored one.
-    static bool IsNullText(const QString& v)
+    static bool IsNullText(QStringView v)
     {
-        const QStringView t = QStringView(v).trimmed();
-        return t.isEmpty() || t.compare(u"null", Qt::CaseInsensitive) == 0;
+        const QStringView t = ExchangeTrimmed(v);
+        return t.isEmpty() || (t.size() == 4 && t.compare(u"null", Qt::CaseInsensitive) == 0);
     }
 
-    bool convert(const QString& text, const ExchangeColumn& column, const QString& table, int row, QVariant& out)
+    bool convert(QStringView text, const ExchangeColumn& column, const QString& table, int row,
+                 std::vector<ExchangeValue>& out)
     {
         if (text.size() > column.maxChars) {
             fault = TableRowFault(table, row, QStringLiteral("列%1的值有%2个字符，超过允许的%3个")
                                                   .arg(column.name).arg(text.size()).arg(column.maxChars));
             return false;
         }
-        auto v = ExchangeConvert(text, column.kind);
+        std::optional<ExchangeValue> v;
+        if (column.kind == ExchangeKind::Date) {
+            // Rows mostly share their dates: each is read once.
+            const auto known = dates.constFind(text);
+            v = known != dates.cend() ? *known : ExchangeConvert(text, column.kind, made);
+            if (v && known == dates.cend())
+                dates.insert(text, *v);
+        } else {
+            v = ExchangeConvert(text, column.kind, made);
+        }
         // A number read well inside the limit needs no exact reading to tell.
         constexpr double PlainlyInside = 1e12;
-        const bool inside = v && v->typeId() == QMetaType::Double && std::abs(v->toDouble()) < PlainlyInside;
-        if (column.kind == ExchangeKind::Real && !inside && Money::fromText(text).beyondEntry()) {
+        const bool inside = v && v->type() == ExchangeValue::Type::Real && std::abs(v->real()) < PlainlyInside;
+        if (column.kind == ExchangeKind::Real && !inside && Money::fromText(text.toString()).beyondEntry()) {
             fault = TableRowFault(table, row, AmountTooLargeText(QStringLiteral("列%1的值").arg(column.name)));
             return false;
         }
@@ -158,90 +212,109 @@ struct Reader {
             fault = TableRowFault(table, row, QStringLiteral("列%1的值“%2”不能转换").arg(column.name, text));
             return false;
         }
-        out = std::move(*v);
+        out.push_back(*v);
         return true;
     }
 
-    bool rowValues(const QStringList& texts, const std::vector<ExchangeColumn>& cols, const QString& table, int row,
-                   QVariantList& out)
+    // The row `fields` hold, converted onto the end of `out`.
+    bool rowValues(const std::vector<ExchangeColumn>& cols, const QString& table, int row,
+                   std::vector<ExchangeValue>& out)
     {
-        out.resize(texts.size());
-        for (int c = 0; c < texts.size(); ++c)
-            if (!IsNullText(texts[c]) && !convert(texts[c], cols[c], table, row, out[c]))
+        for (size_t c = 0; c < fields.size(); ++c) {
+            if (IsNullText(fields[c]))
+                out.emplace_back();
+            else if (!convert(fields[c], cols[c], table, row, out))
                 return false;
+        }
         return true;
     }
 
-    static QStringList RowTexts(const QHash<QString, QString>& section, const QString& prefix, int i)
+    // The row lines of a data section when its count and rows agree.
+    std::optional<std::vector<QStringView>> rows(const QString& section, QStringView prefix, const QString& table,
+                                                 bool countNeeded)
     {
-        return section.value(prefix + QString::number(i)).split(u',');
+        const std::vector<ExchangeProfile::Line>& s = text.lines(section);
+        const auto count = std::find_if(s.cbegin(), s.cend(), [](const auto& l) { return l.key == u"datacount"; });
+        const QString countText = count == s.cend() ? QString() : count->value.toString();
+        const auto n = countText.isEmpty() && !countNeeded ? std::optional<int>(0) : Count(countText);
+        if (!n) {
+            fault = QStringLiteral("表%1的行数有误").arg(table);
+            return std::nullopt;
+        }
+        qint64 lines = 0;
+        auto rows = RowLines(s, prefix, *n, &lines);
+        if (!rows)
+            fault = CountFault(table, lines, *n);
+        return rows;
     }
 
     bool heads(ExchangeTable& t, const std::vector<ExchangeColumn>& cols)
     {
-        const QString name = QStringLiteral("DatasHd%1").arg(t.index);
-        const QHash<QString, QString>& section = text.section(name);
-        const auto n = Count(section.value(QStringLiteral("datacount")));
-        if (!n) {
-            fault = QStringLiteral("表%1的行数有误").arg(t.head);
+        const auto rows = this->rows(QStringLiteral("DatasHd%1").arg(t.index), u"rshd", t.head, true);
+        if (!rows)
             return false;
-        }
-        if (const auto lines = RowsAgainstCount(text, name, u"rshd", *n)) {
-            fault = CountFault(t.head, *lines, *n);
-            return false;
-        }
-        const int width = int(t.headColumns.size());
-        t.heads.reserve(*n);
-        for (int i = 1; i <= *n; ++i) {
+        const int n = int(rows->size()) - 1;
+        const size_t width = size_t(t.headColumns.size());
+        t.heads.reserve(n);
+        t.headValues.reserve(width * n);
+        for (int i = 1; i <= n; ++i) {
             ExchangeHeadRow r;
             r.number = i;
-            r.texts = RowTexts(section, QStringLiteral("rshd"), i);
-            if (r.texts.size() != width) {
+            r.line = (*rows)[i];
+            SplitRow(r.line, fields);
+            if (fields.size() != width) {
                 fault = TableRowFault(t.head, i, QStringLiteral("值的个数与列数不符"));
                 return false;
             }
-            if (!rowValues(r.texts, cols, t.head, i, r.values))
+            if (!rowValues(cols, t.head, i, t.headValues))
                 return false;
-            r.keyValues.reserve(qsizetype(t.keyHeadPos.size()));
-            for (int p : t.keyHeadPos)
-                r.keyValues << r.values[p];
             if (!t.detail.isEmpty())
-                r.keyHash = KeyHash(r.texts, t.keyHeadPos);
+                KeyHash(r.keyHash, fields, t.keyHeadPos);
+            if (!t.relationHeadPos.empty())
+                r.relationHash = RelationHash(fields, t.relationHeadPos);
             t.heads.push_back(std::move(r));
         }
         return true;
     }
 
+    // The detail rows, each grouped under its key values, and each head row's group.
     bool details(ExchangeTable& t, const std::vector<ExchangeColumn>& cols, const std::vector<int>& keyPos)
     {
-        const QString name = QStringLiteral("DatasDtl%1").arg(t.index);
-        const QHash<QString, QString>& section = text.section(name);
-        const QString countText = section.value(QStringLiteral("datacount"));
-        const auto n = countText.isEmpty() ? std::optional<int>(0) : Count(countText);
-        if (!n) {
-            fault = QStringLiteral("表%1的行数有误").arg(t.detail);
+        const auto rows = this->rows(QStringLiteral("DatasDtl%1").arg(t.index), u"rsdtl", t.detail, false);
+        if (!rows)
             return false;
-        }
-        if (const auto lines = RowsAgainstCount(text, name, u"rsdtl", *n)) {
-            fault = CountFault(t.detail, *lines, *n);
-            return false;
-        }
-        const int width = int(t.detailColumns.size());
-        t.details.reserve(*n);
-        t.detailsByKey.reserve(*n);
-        for (int d = 1; d <= *n; ++d) {
-            const QStringList texts = RowTexts(section, QStringLiteral("rsdtl"), d);
-            if (texts.size() != width) {
+        const int n = int(rows->size()) - 1;
+        const size_t width = size_t(t.detailColumns.size());
+        t.detailValues.reserve(width * n);
+        QHash<QString, int> groups;
+        std::vector<int> groupOf;
+        groupOf.reserve(n);
+        QString hash;
+        for (int d = 1; d <= n; ++d) {
+            SplitRow((*rows)[d], fields);
+            if (fields.size() != width) {
                 fault = TableRowFault(t.detail, d, QStringLiteral("值的个数与列数不符"));
                 return false;
             }
-            ExchangeDetailRow r;
-            r.number = d;
-            if (!rowValues(texts, cols, t.detail, d, r.values))
+            if (!rowValues(cols, t.detail, d, t.detailValues))
                 return false;
-            t.detailsByKey.insert(KeyHash(texts, keyPos), int(t.details.size()));
-            t.details.push_back(std::move(r));
+            KeyHash(hash, fields, keyPos);
+            auto g = groups.constFind(hash);
+            if (g == groups.cend())
+                g = groups.insert(hash, int(groups.size()));
+            groupOf.push_back(*g);
         }
+        t.detailStart.assign(groups.size() + 1, 0);
+        for (int g : groupOf)
+            ++t.detailStart[g + 1];
+        for (size_t g = 1; g < t.detailStart.size(); ++g)
+            t.detailStart[g] += t.detailStart[g - 1];
+        t.detailOrder.resize(groupOf.size());
+        std::vector<int> next(t.detailStart.begin(), t.detailStart.end() - 1);
+        for (int d = 0; d < int(groupOf.size()); ++d)
+            t.detailOrder[next[groupOf[d]]++] = d;
+        for (ExchangeHeadRow& r : t.heads)
+            r.detailGroup = groups.value(r.keyHash, -1);
         return true;
     }
 
@@ -337,6 +410,36 @@ QStringList ExchangeTablesOf(const QString& kind)
     return {};
 }
 
+std::span<const ExchangeValue> ExchangeTable::values(const ExchangeHeadRow& row) const
+{
+    const size_t width = size_t(headColumns.size());
+    return std::span(headValues).subspan(size_t(row.number - 1) * width, width);
+}
+
+std::span<const ExchangeValue> ExchangeTable::detailRow(int d) const
+{
+    const size_t width = size_t(detailColumns.size());
+    return std::span(detailValues).subspan(size_t(d) * width, width);
+}
+
+int ExchangeTable::detailCount() const
+{
+    return int(detailOrder.size());
+}
+
+std::span<const int> ExchangeTable::detailsOf(const ExchangeHeadRow& row) const
+{
+    if (row.detailGroup < 0)
+        return {};
+    const int from = detailStart[row.detailGroup];
+    return std::span(detailOrder).subspan(from, detailStart[row.detailGroup + 1] - from);
+}
+
+QStringList ExchangeTable::texts(const ExchangeHeadRow& row) const
+{
+    return row.line.toString().split(u',');
+}
+
 int ExchangePackage::headRowCount() const
 {
     int n = 0;
@@ -357,11 +460,13 @@ ExchangePackage ReadExchangePackage(const ExchangeProfile& text, const QStringLi
         p.fault = QStringLiteral("表的个数有误");
         return p;
     }
-    Reader reader{text, allowedTables, schema, {}};
+    p.text = text.text();
+    Reader reader{text, allowedTables, schema, p.made, {}, {}, {}};
     int rows = 0;
     const auto refuse = [&p](const QString& fault) {
         p.fault = fault;
         p.tables.clear();
+        p.made.clear();
         return p;
     };
     for (int k = 0; k < *tableCount; ++k) {

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "exchange/ExchangeText.h"
@@ -22,19 +23,15 @@ struct ExchangeColumn {
 // A table's columns, or nullopt when the table does not exist.
 using ExchangeSchema = std::function<std::optional<std::vector<ExchangeColumn>>(const QString& table)>;
 
-// One received row, its values converted to the columns' types; an empty, blank or "null"
-// text is Null, so a row stores the same values whether it is new or overwrites a stored one.
+// One received head row. Its values, converted to the columns' types, are the table's
+// values(row): an empty, blank or "null" text is Null, so a row stores the same values
+// whether it is new or overwrites a stored one.
 struct ExchangeHeadRow {
-    int number = 0;         // i of "RsHd" + i
-    QStringList texts;      // as read
-    QVariantList values;
-    QVariantList keyValues;  // in key-column order
+    int number = 0;          // i of "RsHd" + i
+    QStringView line;        // its values as read, viewing the package's text
     QString keyHash;         // the key values folded to one text, letter case ignored (tables with detail rows)
-};
-
-struct ExchangeDetailRow {
-    int number = 0;
-    QVariantList values;
+    QString relationHash;    // the same of the relation values (tables with relation columns)
+    int detailGroup = -1;    // its detail rows in ExchangeTable::detailsOf; -1: none
 };
 
 struct ExchangeTable {
@@ -55,14 +52,27 @@ struct ExchangeTable {
     // table spells them; empty when that table has none (or this is the first).
     QStringList relatedBy;
     std::vector<ExchangeHeadRow> heads;
-    std::vector<ExchangeDetailRow> details;
-    QMultiHash<QString, int> detailsByKey;  // key hash -> index into details, in file order
+    // The converted values of the head rows, then of the detail rows, row after row.
+    std::vector<ExchangeValue> headValues, detailValues;
+    // The detail rows of each key hash in file order: detailOrder from detailStart[g] to
+    // detailStart[g + 1] for group g.
+    std::vector<int> detailOrder, detailStart;
+
+    std::span<const ExchangeValue> values(const ExchangeHeadRow& row) const;
+    std::span<const ExchangeValue> detailRow(int d) const;
+    int detailCount() const;
+    // The detail rows with the head row's keys, in file order.
+    std::span<const int> detailsOf(const ExchangeHeadRow& row) const;
+    // The head row's values as read.
+    QStringList texts(const ExchangeHeadRow& row) const;
 };
 
 struct ExchangePackage {
     QString kind;
     QString senderName;  // "UnitCode" of "[Version]": the sender's unit name
     QString units;       // "GetUnit"
+    QString text;        // the text the rows and values view
+    QStringList made;    // texts that conversions made, which values view
     std::vector<ExchangeTable> tables;
     QString fault;       // empty when the package may be written
     bool ok() const { return fault.isEmpty(); }

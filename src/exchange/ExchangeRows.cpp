@@ -36,17 +36,60 @@ QString ExistsSql(const ExchangeTable& t)
     return QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(SqlName(t.head), KeyWhere(t.keyColumns));
 }
 
+// The columns of the table's primary key, its one unique index, when they are the key
+// columns and find a row as the keys do: by the columns' own collations and never Null (a
+// unique index lets Null keys repeat). Then the row an insert conflicts with is the stored
+// row of its keys, and nothing else can conflict. Empty when not so, or when triggers would
+// tell the insert from an update.
+QStringList UniqueKey(Connection& conn, const ExchangeTable& t)
+{
+    QHash<QString, QString> collations;   // by key column, lower case
+    for (const QString& k : t.keyColumns) {
+        const auto column = conn.DeclaredColumn(t.head, k);
+        if (!column || !column->notNull)
+            return {};
+        collations.insert(k.toLower(), column->collation.toLower());
+    }
+    const bool triggers = conn.Scalar(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ? "
+                                                     "COLLATE NOCASE UNION ALL SELECT 1 FROM sqlite_temp_schema WHERE "
+                                                     "type = 'trigger' AND tbl_name = ? COLLATE NOCASE"),
+                                      {t.head, t.head}).isValid();
+    const auto indexes = conn.ColumnTexts(QStringLiteral("SELECT name, origin = 'pk' AND NOT partial FROM "
+                                                         "pragma_index_list(?) WHERE \"unique\""),
+                                          {0, 1}, {t.head});
+    if (triggers || indexes.size() != 1 || indexes[0][1] != u"1")
+        return {};
+    QStringList columns;
+    for (const QStringList& c : conn.ColumnTexts(QStringLiteral("SELECT name, coll FROM pragma_index_xinfo(?) WHERE key"),
+                                                 {0, 1}, {indexes[0][0]})) {
+        const auto k = collations.constFind(c[0].toLower());
+        if (c[0].isEmpty() || k == collations.cend() || *k != c[1].toLower())
+            return {};
+        columns << c[0];
+    }
+    return columns.size() == collations.size() ? columns : QStringList();
+}
+
 // The statements of one table, prepared once for all its rows.
 struct TableStatements {
-    std::optional<PreparedStatement> insert, update, deleteDetails, insertDetail;
+    std::optional<StoredHeads> stored;
+    // upsert: a row of a table without detail rows, keyed by its primary key, inserted or else
+    // updated by one statement.
+    std::optional<PreparedStatement> insert, upsert, update, deleteDetails, insertDetail;
 
     TableStatements(Connection& conn, const ExchangeTable& t)
     {
-        insert.emplace(conn.Prepare(InsertSql(t.head, t.headColumns)));
-        if (!t.keyColumns.isEmpty()) {
-            QStringList sets;
-            for (const QString& c : t.headColumns)
-                sets << SqlName(c) + QStringLiteral(" = ?");
+        const QStringList unique = t.detail.isEmpty() ? UniqueKey(conn, t) : QStringList();
+        QStringList sets;
+        for (const QString& c : t.headColumns)
+            sets << SqlName(c) + (unique.isEmpty() ? QStringLiteral(" = ?") : QStringLiteral(" = excluded.") + SqlName(c));
+        if (!unique.isEmpty())
+            upsert.emplace(conn.Prepare(InsertSql(t.head, t.headColumns) + QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2")
+                                                                                .arg(Columns(unique), sets.join(u','))));
+        else
+            insert.emplace(conn.Prepare(InsertSql(t.head, t.headColumns)));
+        if (!t.keyColumns.isEmpty() && unique.isEmpty()) {
+            stored.emplace(conn, t);
             update.emplace(conn.Prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                                             .arg(SqlName(t.head), sets.join(u','), KeyWhere(t.keyColumns))));
         }
@@ -61,29 +104,38 @@ struct TableStatements {
 void WriteTable(Connection& conn, const ExchangeTable& t, const std::function<bool(const ExchangeHeadRow&)>& mayOverwrite)
 {
     TableStatements st(conn, t);
-    const QString exists = ExistsSql(t);
+    ExchangeBoundRow head, detail;
     QSet<QString> written;   // key hashes of the bills this receive wrote
     for (const ExchangeHeadRow& row : t.heads) {
+        head.set(t.values(row));
+        if (st.upsert) {
+            head.bind(*st.upsert);
+            st.upsert->run();
+            continue;
+        }
         // Looked up by its keys alone, so that a new row's values are bound once.
-        const bool stored = st.update && conn.Scalar(exists, row.keyValues).isValid();
+        const bool stored = st.stored && st.stored->contains(head);
         if (st.deleteDetails) {
             // A bill stored by another user since the questions were asked is not replaced unasked.
             if (stored && mayOverwrite && !mayOverwrite(row) && !written.contains(row.keyHash))
                 throw RecordChangedError();
             written.insert(row.keyHash);
+            head.bind(*st.deleteDetails, &t.keyHeadPos);
+            st.deleteDetails->run();
         }
-        if (st.deleteDetails)
-            st.deleteDetails->execute(row.keyValues);
-        if (stored)
-            st.update->execute(row.values + row.keyValues);
-        else
-            st.insert->execute(row.values);
-        if (!st.insertDetail)
-            continue;
-        // values() gives the latest insert first.
-        QList<int> rows = t.detailsByKey.values(row.keyHash);
-        for (auto it = rows.crbegin(); it != rows.crend(); ++it)
-            st.insertDetail->execute(t.details[*it].values);
+        if (stored) {
+            head.bind(*st.update);
+            head.bind(*st.update, &t.keyHeadPos, int(t.headColumns.size()) + 1);
+            st.update->run();
+        } else {
+            head.bind(*st.insert);
+            st.insert->run();
+        }
+        for (int d : t.detailsOf(row)) {
+            detail.set(t.detailRow(d));
+            detail.bind(*st.insertDetail);
+            st.insertDetail->run();
+        }
     }
 }
 
@@ -124,16 +176,14 @@ void DeleteRelatedRows(Connection& conn, const ExchangePackage& package)
             continue;
         QSet<QString> done;
         for (const ExchangeHeadRow& row : t.heads) {
+            if (done.contains(row.relationHash))
+                continue;
+            done.insert(row.relationHash);
+            const auto cells = t.values(row);
             QVariantList values;
-            QString folded;
-            for (int p : t.relationHeadPos) {
-                values << row.values[p];
-                folded += row.texts[p].toLower() + QChar(0x1f);
-            }
-            if (!done.contains(folded)) {
-                done.insert(folded);
-                DeleteRelatedRows(conn, package, at, t.relationColumns, values);
-            }
+            for (int p : t.relationHeadPos)
+                values << cells[p].toVariant();
+            DeleteRelatedRows(conn, package, at, t.relationColumns, values);
         }
         return;
     }
@@ -155,11 +205,88 @@ ExchangeSchema SchemaOf(const std::shared_ptr<Connection>& conn)
     };
 }
 
-bool StoredHeadExists(Connection& conn, const ExchangeTable& table, const ExchangeHeadRow& row)
+void ExchangeBoundRow::set(std::span<const ExchangeValue> values)
 {
-    if (table.keyColumns.isEmpty())
+    values_ = values;
+    qsizetype room = 0;
+    for (const ExchangeValue& v : values)
+        if (v.type() == ExchangeValue::Type::Text)
+            room += utf8_.requiredSpace(v.text().size());
+    if (bytes_.size() < room)
+        bytes_.resize(room);
+    texts_.resize(values.size());
+    char* out = bytes_.data();
+    for (size_t c = 0; c < values.size(); ++c) {
+        if (values[c].type() != ExchangeValue::Type::Text)
+            continue;
+        char* const end = utf8_.appendToBuffer(out, values[c].text());
+        texts_[c] = QByteArrayView(out, end - out);
+        out = end;
+    }
+}
+
+void ExchangeBoundRow::bind(PreparedStatement& st, const std::vector<int>* positions, int first) const
+{
+    const size_t n = positions ? positions->size() : values_.size();
+    for (size_t i = 0; i < n; ++i) {
+        const size_t c = positions ? size_t((*positions)[i]) : i;
+        const int place = first + int(i);
+        const ExchangeValue& v = values_[c];
+        switch (v.type()) {
+        case ExchangeValue::Type::Null:
+            st.bindNull(place);
+            break;
+        case ExchangeValue::Type::Integer:
+        case ExchangeValue::Type::Boolean:
+            st.bindInteger(place, v.integer());
+            break;
+        case ExchangeValue::Type::Real:
+            st.bindReal(place, v.real());
+            break;
+        case ExchangeValue::Type::Text:
+            st.bindText(place, texts_[c]);
+            break;
+        }
+    }
+}
+
+StoredHeads::StoredHeads(Connection& conn, const ExchangeTable& table) : conn_(conn), table_(table)
+{
+    if (!table.keyColumns.isEmpty())
+        exists_.emplace(conn.Prepare(ExistsSql(table)));
+}
+
+bool StoredHeads::contains(const ExchangeBoundRow& row)
+{
+    if (!exists_)
         return false;
-    return conn.Scalar(ExistsSql(table), row.keyValues).isValid();
+    row.bind(*exists_, &table_.keyHeadPos);
+    return exists_->hasRow();
+}
+
+size_t StoredHeads::next(size_t from)
+{
+    const size_t n = table_.heads.size();
+    if (!exists_ || from >= n)
+        return n;
+    // One read lock for all the look-ups, not one each.
+    const bool own = conn_.TransLevel() == 0;
+    if (own)
+        conn_.ExecuteScript(QStringLiteral("BEGIN"));
+    try {
+        for (; from < n; ++from) {
+            row_.set(table_.values(table_.heads[from]));
+            if (contains(row_))
+                break;
+        }
+    } catch (...) {
+        if (own)
+            conn_.ExecuteScript(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    if (own)
+        conn_.ExecuteScript(QStringLiteral("COMMIT"));
+    return from;
 }
 
 void WriteExchangePackage(Connection& conn, const ExchangePackage& package,
@@ -179,11 +306,12 @@ void WriteExchangePackage(Connection& conn, const ExchangePackage& package,
 
 QString ExchangeReleWhere(const ExchangeTable& table, const ExchangeHeadRow& row)
 {
+    const QStringList texts = table.texts(row);
     QStringList parts;
     for (int c = 0; c < table.headColumns.size(); ++c) {
         const auto it = std::find(table.keyHeadPos.begin(), table.keyHeadPos.end(), c);
         if (it != table.keyHeadPos.end())
-            parts << table.keyNames[int(it - table.keyHeadPos.begin())] + QStringLiteral("= ") + SqlQuote(row.texts[c]);
+            parts << table.keyNames[int(it - table.keyHeadPos.begin())] + QStringLiteral("= ") + SqlQuote(texts[c]);
     }
     return parts.join(QStringLiteral(" and ")).trimmed();
 }

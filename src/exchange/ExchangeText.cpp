@@ -12,38 +12,56 @@
 
 namespace zcgl {
 
+namespace {
+
+bool IsAscii(QStringView t)
+{
+    for (const QChar c : t)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+}  // namespace
+
 ExchangeProfile ExchangeProfile::parse(const QByteArray& bytes)
 {
     QStringDecoder gb("GB18030");
-    const QString text = gb.decode(bytes);
     ExchangeProfile p;
-    QHash<QString, QString>* section = nullptr;
-    QString sectionName;
+    p.text_ = gb.decode(bytes);
+    QChar* const base = p.text_.data();
+    const QStringView text(base, p.text_.size());
+    std::vector<Line>* section = nullptr;
     qsizetype start = 0;
     while (start <= text.size()) {
         qsizetype end = text.indexOf(u'\n', start);
         if (end < 0)
             end = text.size();
-        const QStringView line = QStringView(text).mid(start, end - start).trimmed();
+        const QStringView line = text.mid(start, end - start).trimmed();
         start = end + 1;
         if (line.startsWith(u'[')) {
             const qsizetype close = line.indexOf(u']');
-            sectionName = (close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed().toString().toLower();
-            section = &p.sections_[sectionName];
+            const QStringView name = close < 0 ? line.mid(1) : line.mid(1, close - 1);
+            section = &p.sections_[name.trimmed().toString().toLower()];
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
         if (!section || eq <= 0)
             continue;
-        QString key = line.left(eq).trimmed().toString().toLower();
+        QStringView key = line.left(eq).trimmed();
         if (key.isEmpty())
             continue;
-        const auto size = section->size();
-        QString& value = (*section)[key];
-        if (section->size() != size)
-            value = line.mid(eq + 1).trimmed().toString();
-        else
-            p.repeated_[sectionName] << key;
+        // Lowered where it stands: a row line costs no copy of its key.
+        if (IsAscii(key)) {
+            QChar* k = base + (key.data() - text.data());
+            for (qsizetype i = 0; i < key.size(); ++i)
+                if (k[i] >= u'A' && k[i] <= u'Z')
+                    k[i] = QChar(k[i].unicode() + (u'a' - u'A'));
+        } else {
+            p.keys_ << key.toString().toLower();
+            key = p.keys_.constLast();
+        }
+        section->push_back({key, line.mid(eq + 1).trimmed()});
     }
     return p;
 }
@@ -56,30 +74,37 @@ std::optional<ExchangeProfile> ExchangeProfile::load(const QString& path)
     return parse(*bytes);
 }
 
-QStringList ExchangeProfile::repeatedKeys(const QString& section) const
+const std::vector<ExchangeProfile::Line>& ExchangeProfile::lines(const QString& section) const
 {
-    return repeated_.value(section.trimmed().toLower());
+    static const std::vector<Line> none;
+    const auto s = sections_.constFind(section.trimmed().toLower());
+    return s == sections_.cend() ? none : *s;
 }
 
-const QHash<QString, QString>& ExchangeProfile::section(const QString& name) const
+const ExchangeProfile::Index& ExchangeProfile::index(const QString& section) const
 {
-    static const QHash<QString, QString> none;
-    const auto s = sections_.constFind(name.trimmed().toLower());
-    return s == sections_.cend() ? none : *s;
+    const QString name = section.trimmed().toLower();
+    auto i = indexes_.constFind(name);
+    if (i == indexes_.cend()) {
+        Index keys;
+        for (const Line& line : lines(name))
+            if (!keys.contains(line.key))
+                keys.insert(line.key, line.value);
+        i = indexes_.insert(name, keys);
+    }
+    return *i;
 }
 
 QString ExchangeProfile::value(const QString& section, const QString& key) const
 {
-    const auto s = sections_.constFind(section.trimmed().toLower());
-    if (s == sections_.cend())
-        return {};
-    return s->value(key.trimmed().toLower());
+    const QString k = key.trimmed().toLower();
+    return index(section).value(k).toString();
 }
 
 bool ExchangeProfile::contains(const QString& section, const QString& key) const
 {
-    const auto s = sections_.constFind(section.trimmed().toLower());
-    return s != sections_.cend() && s->contains(key.trimmed().toLower());
+    const QString k = key.trimmed().toLower();
+    return index(section).contains(k);
 }
 
 ExchangeKind ExchangeKindOf(const QString& declaredType)
@@ -117,16 +142,16 @@ QString DateText(const QDateTime& dt)
     return dt.time() == QTime(0, 0) ? day : day + u' ' + dt.time().toString(QStringLiteral("hh:mm:ss"));
 }
 
-std::optional<QDateTime> ParseDate(const QString& text)
+std::optional<QDateTime> ParseDate(QStringView text)
 {
     static const QRegularExpression re(QStringLiteral(
         R"(^(\d{4})[-/.](\d{1,2})[-/.](\d{1,2})(?:[ T](\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?$)"));
     const auto m = re.match(text);
     if (!m.hasMatch())
         return std::nullopt;
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const QTime t = m.capturedLength(4) ? QTime(m.captured(4).toInt(), m.captured(5).toInt(),
-                                                m.capturedLength(6) ? m.captured(6).toInt() : 0)
+    const QDate d(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt());
+    const QTime t = m.capturedLength(4) ? QTime(m.capturedView(4).toInt(), m.capturedView(5).toInt(),
+                                                m.capturedLength(6) ? m.capturedView(6).toInt() : 0)
                                         : QTime(0, 0);
     if (!d.isValid() || !t.isValid())
         return std::nullopt;
@@ -158,7 +183,7 @@ QString ExchangeValueText(const QVariant& value, ExchangeKind kind)
         break;
     }
     if (kind == ExchangeKind::Date) {
-        if (const auto dt = ParseDate(value.toString().trimmed()))
+        if (const auto dt = ParseDate(QStringView(value.toString()).trimmed()))
             return DateText(*dt);
     }
     return value.toString();
@@ -173,7 +198,7 @@ namespace {
 
 // The plain decimal forms most received numbers take ("-12", "3.25"), read without Qt's
 // general conversion, which gives the same for them; anything else is left to it.
-std::optional<double> plainDecimal(const QString& t)
+std::optional<double> plainDecimal(QStringView t)
 {
     constexpr qsizetype MaxChars = 32;
     const qsizetype n = t.size();
@@ -197,49 +222,105 @@ std::optional<double> plainDecimal(const QString& t)
 
 }  // namespace
 
-std::optional<QVariant> ExchangeConvert(const QString& text, ExchangeKind kind)
+ExchangeValue ExchangeValue::ofInteger(qint64 v, Type type)
 {
+    ExchangeValue e;
+    e.integer_ = v;
+    e.type_ = type;
+    return e;
+}
+
+ExchangeValue ExchangeValue::ofReal(double v)
+{
+    ExchangeValue e;
+    e.real_ = v;
+    e.type_ = Type::Real;
+    return e;
+}
+
+ExchangeValue ExchangeValue::ofText(QStringView v)
+{
+    ExchangeValue e;
+    e.text_ = v.data();
+    e.size_ = qint32(v.size());
+    e.type_ = Type::Text;
+    return e;
+}
+
+QVariant ExchangeValue::toVariant() const
+{
+    switch (type_) {
+    case Type::Null:
+        break;
+    case Type::Integer:
+        return QVariant(integer_);
+    case Type::Boolean:
+        return QVariant(int(integer_));
+    case Type::Real:
+        return QVariant(real_);
+    case Type::Text:
+        return QVariant(text().toString());
+    }
+    return {};
+}
+
+std::optional<ExchangeValue> ExchangeConvert(QStringView text, ExchangeKind kind, QStringList& made)
+{
+    using Type = ExchangeValue::Type;
     if (kind == ExchangeKind::Text)
-        return QVariant(text);
-    const QString t = text.trimmed();
+        return ExchangeValue::ofText(text);
+    const QStringView t = ExchangeTrimmed(text);
     if (t.isEmpty())
-        return QVariant();
+        return ExchangeValue();
     switch (kind) {
     case ExchangeKind::Integer: {
         bool ok = false;
         const qint64 n = t.toLongLong(&ok);
         if (ok)
-            return QVariant(n);
+            return ExchangeValue::ofInteger(n);
         const double d = t.toDouble(&ok);
         if (ok && std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 9.0e15)
-            return QVariant(qint64(d));
+            return ExchangeValue::ofInteger(qint64(d));
         return std::nullopt;
     }
     case ExchangeKind::Real: {
         if (const auto plain = plainDecimal(t))
-            return QVariant(*plain);
+            return ExchangeValue::ofReal(*plain);
         bool ok = false;
         const double d = t.toDouble(&ok);
         if (!ok || !std::isfinite(d))
             return std::nullopt;
-        return QVariant(d);
+        return ExchangeValue::ofReal(d);
     }
     case ExchangeKind::Date: {
         const auto dt = ParseDate(t);
         if (!dt)
             return std::nullopt;
-        return QVariant(DateText(*dt));
+        QString stored = DateText(*dt);
+        if (stored == t)
+            return ExchangeValue::ofText(t);
+        made << std::move(stored);
+        return ExchangeValue::ofText(made.constLast());
     }
     case ExchangeKind::Boolean:
         if (t == u"0" || t.compare(u"false", Qt::CaseInsensitive) == 0)
-            return QVariant(0);
+            return ExchangeValue::ofInteger(0, Type::Boolean);
         if (t == u"1" || t == u"-1" || t.compare(u"true", Qt::CaseInsensitive) == 0)
-            return QVariant(-1);
+            return ExchangeValue::ofInteger(-1, Type::Boolean);
         return std::nullopt;
     case ExchangeKind::Text:
         break;
     }
-    return QVariant(text);
+    return ExchangeValue::ofText(text);
+}
+
+std::optional<QVariant> ExchangeConvert(const QString& text, ExchangeKind kind)
+{
+    QStringList made;
+    const auto v = ExchangeConvert(QStringView(text), kind, made);
+    if (!v)
+        return std::nullopt;
+    return v->toVariant();
 }
 
 }  // namespace zcgl

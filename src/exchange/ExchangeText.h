@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <optional>
+#include <vector>
 
 namespace zcgl {
 
@@ -25,14 +26,25 @@ public:
     // A missing key reads as an empty text. The first of repeated keys wins.
     QString value(const QString& section, const QString& key) const;
     bool contains(const QString& section, const QString& key) const;
-    // The keys of a section, lower case, with their values; empty when it is missing.
-    const QHash<QString, QString>& section(const QString& name) const;
-    // The keys of a section met again after their first line, lower case, once per repeat.
-    QStringList repeatedKeys(const QString& section) const;
+    // The key lines of a section in file order (a section given twice goes on), keys lower
+    // case, both viewing text(); empty when the section is missing.
+    struct Line {
+        QStringView key, value;
+    };
+    const std::vector<Line>& lines(const QString& section) const;
+    // The decoded text the lines view; a copy keeps their views valid.
+    const QString& text() const { return text_; }
 
 private:
-    QHash<QString, QHash<QString, QString>> sections_;
-    QHash<QString, QStringList> repeated_;
+    using Index = QHash<QStringView, QStringView>;
+    // The first value of each key of a section, made when first asked for: the row lines of
+    // data sections are read in order and never looked up.
+    const Index& index(const QString& section) const;
+
+    QString text_;       // keys lowered in place where their lower case is as long
+    QStringList keys_;   // the other keys, lowered
+    QHash<QString, std::vector<Line>> sections_;
+    mutable QHash<QString, Index> indexes_;
 };
 
 // How a column's value is written and read back, from its declared type.
@@ -49,10 +61,47 @@ QString ExchangeValueText(const QVariant& value, ExchangeKind kind);
 // The row text of a line: the values, joined by ",", trimmed.
 QStringView ExchangeRowText(QStringView joinedValues);
 
+// A received value in its column's type, as it is bound. A text views the text it was read
+// from, or the text a conversion made, and lives no longer than that text.
+class ExchangeValue {
+public:
+    enum class Type : quint8 { Null, Integer, Boolean, Real, Text };
+
+    ExchangeValue() : integer_(0) {}
+    static ExchangeValue ofInteger(qint64 v, Type type = Type::Integer);
+    static ExchangeValue ofReal(double v);
+    static ExchangeValue ofText(QStringView v);
+
+    Type type() const { return type_; }
+    qint64 integer() const { return integer_; }  // Integer; Boolean 0 or -1
+    double real() const { return real_; }
+    QStringView text() const { return {text_, size_}; }
+    // Null invalid, a Boolean an int, an Integer a qint64.
+    QVariant toVariant() const;
+
+private:
+    union {
+        qint64 integer_;
+        double real_;
+        const QChar* text_;
+    };
+    qint32 size_ = 0;
+    Type type_ = Type::Null;
+};
+
+// QStringView::trimmed, without a call where neither end can be a blank, as with most values.
+inline QStringView ExchangeTrimmed(QStringView t)
+{
+    const auto printable = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7f; };
+    return t.isEmpty() || (printable(t.front()) && printable(t.back())) ? t : t.trimmed();
+}
+
 // A received value in its column's type: whole numbers, numbers with "." (peers' forms:
 // leading sign, exponent), dates "yyyy-m-d" or "yyyy/m/d" or "yyyy.m.d" with an optional
 // time; Booleans "0"/"1"/"-1"/"true"/"false" (true stored as -1). nullopt when it does not
-// convert. A blank value of a column other than text is Null.
+// convert. A blank value of a column other than text is Null. A date not written as it is
+// stored is kept in `made`.
+std::optional<ExchangeValue> ExchangeConvert(QStringView text, ExchangeKind kind, QStringList& made);
 std::optional<QVariant> ExchangeConvert(const QString& text, ExchangeKind kind);
 
 }  // namespace zcgl

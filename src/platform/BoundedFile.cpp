@@ -28,12 +28,16 @@ std::optional<QByteArray> ReadAtMost(const QString& path, qint64 maxBytes, qint6
         *size = -1;
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
+    const qint64 stated = f.size();
     if (size)
-        *size = f.size();
-    if (f.size() > maxBytes)
+        *size = stated;
+    if (stated > maxBytes)
         return std::nullopt;
-    // A file that grows while it is read is cut past the limit and refused all the same.
-    QByteArray bytes = f.read(maxBytes + 1);
+    // Room for what the file holds and a byte more, which tells one that grew; one that grows
+    // while it is read is cut past the limit and refused all the same.
+    QByteArray bytes = f.read(stated + 1);
+    if (bytes.size() > stated)
+        bytes += f.read(maxBytes + 1 - bytes.size());
     if (bytes.size() > maxBytes) {
         if (size)
             *size = bytes.size();

@@ -132,6 +132,12 @@ struct StmtGuard {
     ~StmtGuard() { sqlite3_finalize(stmt); }
 };
 
+// Ready to run again, bindings kept, whether the run ended well or not.
+struct StmtReset {
+    sqlite3_stmt* stmt;
+    ~StmtReset() { sqlite3_reset(stmt); }
+};
+
 constexpr size_t CachedStatements = 24;
 
 int runToEnd(sqlite3* db, sqlite3_stmt* stmt, const QString& sql)
@@ -251,6 +257,41 @@ int PreparedStatement::execute(const Params& params)
     const int n = runToEnd(db_, stmt_, sql_);
     sqlite3_reset(stmt_);
     return n;
+}
+
+void PreparedStatement::bindNull(int place)
+{
+    sqlite3_bind_null(stmt_, place);
+}
+
+void PreparedStatement::bindInteger(int place, qint64 value)
+{
+    sqlite3_bind_int64(stmt_, place, value);
+}
+
+void PreparedStatement::bindReal(int place, double value)
+{
+    sqlite3_bind_double(stmt_, place, value);
+}
+
+void PreparedStatement::bindText(int place, QByteArrayView utf8)
+{
+    sqlite3_bind_text(stmt_, place, utf8.isNull() ? "" : utf8.data(), int(utf8.size()), SQLITE_STATIC);
+}
+
+int PreparedStatement::run()
+{
+    const StmtReset reset{stmt_};
+    return runToEnd(db_, stmt_, sql_);
+}
+
+bool PreparedStatement::hasRow()
+{
+    const StmtReset reset{stmt_};
+    const int rc = sqlite3_step(stmt_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw errorOf(db_, rc, sql_);
+    return rc == SQLITE_ROW;
 }
 
 // ---- Connection ----
@@ -551,6 +592,16 @@ std::vector<QStringList> Connection::ColumnTexts(const QString& sql, const QVari
 }
 
 qint64 Connection::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+std::optional<Connection::ColumnDecl> Connection::DeclaredColumn(const QString& table, const QString& column) const
+{
+    const char* collation = nullptr;
+    int notNull = 0;
+    if (!db_ || sqlite3_table_column_metadata(db_, nullptr, table.toUtf8().constData(), column.toUtf8().constData(),
+                                              nullptr, &collation, &notNull, nullptr, nullptr) != SQLITE_OK)
+        return std::nullopt;
+    return ColumnDecl{QString::fromUtf8(collation), notNull != 0};
+}
 
 void Connection::BeginTrans()
 {

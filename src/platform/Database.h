@@ -7,6 +7,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/DbError.h"
@@ -50,6 +51,15 @@ public:
 
     int execute(const Params& params = {});   // rows affected
 
+    // For batch loops that bind values as they hold them (places from 1), without a
+    // QVariant a value: a text's bytes must stay in place until the statement has run.
+    void bindNull(int place);
+    void bindInteger(int place, qint64 value);
+    void bindReal(int place, double value);
+    void bindText(int place, QByteArrayView utf8);
+    int run();        // runs it as bound: rows affected
+    bool hasRow();    // whether it gives a row as bound
+
 private:
     friend class Connection;
     PreparedStatement(sqlite3* db, sqlite3_stmt* stmt, QString sql);
@@ -85,6 +95,13 @@ public:
     // Steps through a query's rows without keeping them, for reports that fold long results.
     void ForEachRow(const QString& sql, const Params& params, const std::function<void(const RowReader&)>& onRow);
     qint64 LastInsertId() const;
+    // A column as its table declares it: the collation its comparisons take and whether it
+    // refuses Null; nullopt when the table has no such column.
+    struct ColumnDecl {
+        QString collation;
+        bool notNull = false;
+    };
+    std::optional<ColumnDecl> DeclaredColumn(const QString& table, const QString& column) const;
 
     // Nested calls use savepoints; the outermost takes the write lock at once, so two
     // programs writing the same file queue up instead of failing halfway.
