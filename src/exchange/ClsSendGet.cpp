@@ -79,39 +79,36 @@ struct Section {
     AnsiLineWriter lines;   // "<prefix><n>=<values><tail>" for every row
 };
 
-// Runs a SELECT and renders its rows as they are read; a fault names table, row and column.
+// Runs a SELECT and renders its rows as they are stepped; a fault names table, row and column.
+// Too many rows is the fault, whatever the rows hold.
 std::optional<Section> ReadSection(const QString& sql, const QString& table, QStringView prefix, QStringView tail,
                                    QString& fault)
 {
-    Recordset rs;
-    DataOpenRsVar(rs, sql);
     Section s;
     std::vector<ExchangeKind> kinds;
     std::vector<int> maxChars;
-    for (int c = 0; c < rs.FieldCount(); ++c) {
-        s.columns << rs.FieldName(c);
-        kinds.push_back(ExchangeKindOf(rs.FieldDeclType(c)));
-        maxChars.push_back(ColumnMaxChars(rs.FieldDeclType(c)));
+    for (const auto& [name, declType] : DataConn->QueryColumns(sql)) {
+        s.columns << name;
+        kinds.push_back(ExchangeKindOf(declType));
+        maxChars.push_back(ColumnMaxChars(declType));
     }
-    if (rs.RecordCount() > kMaxRows) {
-        fault = QStringLiteral("数据表%1的记录超过%2条，不能发送！").arg(table).arg(kMaxRows);
-        return std::nullopt;
-    }
+    QString valueFault;
     QString row;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        ++s.rows;
+    DataConn->ForEachRow(sql, {}, [&](const RowReader& r) {
+        if (++s.rows > kMaxRows || !valueFault.isEmpty())
+            return;
         row.truncate(0);
         for (int c = 0; c < s.columns.size(); ++c) {
-            const QString t = ExchangeValueText(rs.Fields(c).value(), kinds[c]);
+            const QString t = ExchangeValueText(r.value(c), kinds[c]);
             if (t.contains(u',') || t.contains(u'\r') || t.contains(u'\n')) {
-                fault = QStringLiteral("数据表%1第%2条记录的%3含有逗号或换行，不能发送！").arg(table).arg(s.rows).arg(s.columns[c]);
-                return std::nullopt;
+                valueFault = QStringLiteral("数据表%1第%2条记录的%3含有逗号或换行，不能发送！").arg(table).arg(s.rows).arg(s.columns[c]);
+                return;
             }
             // What the receiver would refuse does not go out.
             if (t.size() > maxChars[c]) {
-                fault = QStringLiteral("数据表%1第%2条记录的%3超过%4个字符，不能发送！")
-                            .arg(table).arg(s.rows).arg(s.columns[c]).arg(maxChars[c]);
-                return std::nullopt;
+                valueFault = QStringLiteral("数据表%1第%2条记录的%3超过%4个字符，不能发送！")
+                                 .arg(table).arg(s.rows).arg(s.columns[c]).arg(maxChars[c]);
+                return;
             }
             if (c > 0)
                 row += u',';
@@ -123,6 +120,12 @@ std::optional<Section> ReadSection(const QString& sql, const QString& table, QSt
         s.lines.append(ExchangeRowText(QStringView(row)));
         s.lines.append(tail);
         s.lines.endLine();
+    });
+    if (s.rows > kMaxRows)
+        valueFault = QStringLiteral("数据表%1的记录超过%2条，不能发送！").arg(table).arg(kMaxRows);
+    if (!valueFault.isEmpty()) {
+        fault = valueFault;
+        return std::nullopt;
     }
     return s;
 }

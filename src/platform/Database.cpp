@@ -510,6 +510,8 @@ qint64 RowReader::integer(int column) const { return sqlite3_column_int64(stmt_,
 
 bool RowReader::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
+QVariant RowReader::value(int column) const { return columnValue(stmt_, column); }
+
 bool RowReader::utf8(int column, QByteArrayView* bytes) const
 {
     switch (sqlite3_column_type(stmt_, column)) {
@@ -532,6 +534,15 @@ bool RowReader::number(int column, qint64* integer, double* real) const
     *integer = sqlite3_column_int64(stmt_, column);
     *real = sqlite3_column_double(stmt_, column);
     return true;
+}
+
+std::vector<std::pair<QString, QString>> Connection::QueryColumns(const QString& sql)
+{
+    CachedStmt g{db_, sql, [&] { return prepareOne(sql); }};
+    std::vector<std::pair<QString, QString>> columns;
+    for (int i = 0; i < sqlite3_column_count(g.stmt); ++i)
+        columns.emplace_back(text(sqlite3_column_name(g.stmt, i)), text(sqlite3_column_decltype(g.stmt, i)));
+    return columns;
 }
 
 void Connection::ForEachRow(const QString& sql, const Params& params, const std::function<void(const RowReader&)>& onRow)

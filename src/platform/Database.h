@@ -29,6 +29,7 @@ public:
     double real(int column) const;    // Null as 0
     qint64 integer(int column) const; // Null as 0
     bool isNull(int column) const;
+    QVariant value(int column) const;  // as a recordset holds it
     // A stored text's UTF-8 bytes, valid until the next row; Null as no bytes. False for
     // numbers and blobs, which read as text().
     bool utf8(int column, QByteArrayView* bytes) const;
@@ -92,6 +93,8 @@ public:
     // as an empty text. A column the result lacks is error 3265.
     std::vector<QStringList> ColumnTexts(const QString& sql, const QVariantList& columns,
                                          const Params& params = {});
+    // The names and declared types of a query's columns, as a recordset of it has them.
+    std::vector<std::pair<QString, QString>> QueryColumns(const QString& sql);
     // Steps through a query's rows without keeping them, for reports that fold long results.
     void ForEachRow(const QString& sql, const Params& params, const std::function<void(const RowReader&)>& onRow);
     qint64 LastInsertId() const;
