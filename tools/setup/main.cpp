@@ -39,6 +39,7 @@ bool mayWrite(const QString& folder, bool evenIfSignedIn)
         if (std::fgets(answer, sizeof answer, stdin) && (answer[0] == 'y' || answer[0] == 'Y'))
             return true;
     }
+    std::fflush(stdout);
     std::fprintf(stderr, "zcgl-setup: nothing written; once everyone has exited the program, run again (add "
                          "--even-if-signed-in when a line above is left from a workstation whose program was cut off)\n");
     return false;
