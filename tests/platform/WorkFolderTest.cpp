@@ -216,13 +216,29 @@ TEST_F(WorkFolderTest, OnlyAPrivateRootOfTheUsersIsUsed)
 
 namespace {
 
-// Makes a folder, clears what others left and finds its own folder whole, over and over, slowed
-// at each file step so that another process's clearing falls between them.
+// Makes a folder, clears what others left and finds its own folder whole, over and over, the
+// making slowed at each file step so that the other process's clearing falls between them. Two of them start
+// their rounds together: each waits for the other's mark beside the root.
 const test::ChildTask makingAndClearing("making-and-clearing", [](const QString& root) {
+    const QDir beside = QFileInfo(root).dir();
+    QFile mark(beside.filePath(QStringLiteral("ready-%1").arg(getpid())));
+    if (!mark.open(QIODevice::WriteOnly))
+        return 3;
+    for (int waited = 0; beside.entryList({QStringLiteral("ready-*")}, QDir::Files).size() < 2; ++waited) {
+        if (waited > 30000)
+            return 4;
+        usleep(1000);
+    }
     SetWorkRoot(root);
-    SetFileStepHook([] { usleep(300); });
-    for (int i = 0; i < 200; ++i) {
+    static bool making = false;
+    SetFileStepHook([] {
+        if (making)
+            usleep(500);
+    });
+    for (int i = 0; i < 1000; ++i) {
+        making = true;
         const WorkFolder w;
+        making = false;
         QFile f(w.filePath("a.txt"));
         if (!w.isValid() || !f.open(QIODevice::WriteOnly) || f.write("x") != 1)
             return 1;
@@ -246,7 +262,8 @@ TEST_F(WorkFolderTest, TwoProcessesMakingAndClearingAtOnceNeverFailEachOther)
     for (QProcess* child : {first.get(), second.get()}) {
         ASSERT_TRUE(child->waitForFinished(60000));
         EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(child->exitCode(), 0);   // 1: a folder not made, 2: one's folder cleared by the other
+        // 1: a folder not made, 2: one's folder cleared by the other, 3 and 4: no start together
+        EXPECT_EQ(child->exitCode(), 0);
     }
     EXPECT_EQ(left(), QStringList());
 }
