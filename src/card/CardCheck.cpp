@@ -39,7 +39,7 @@ std::optional<CheckFailure> checkCardDate(const CardForm& f, const CheckContext&
     if (ctx.mode == QLatin1String("I")) {
         const QDate start = dateOf(FixStartDate);
         if (!start.isValid() || dateOf(f.jkDate) >= start)
-            return refuse(QStringLiteral("建卡日期应在起始日期") + FixStartDate + QStringLiteral("之前！"), focus);
+            return refuse(QStringLiteral("增加日期应在起始日期") + FixStartDate + QStringLiteral("之前！"), focus);
     } else if (ctx.mode == QLatin1String("A")) {
         QString first, last;
         GetPeriodDates(CurYear, CurMonth, first, last);

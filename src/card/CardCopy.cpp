@@ -91,9 +91,9 @@ std::optional<CardCopyOutcome> checkRequest(const CardCopyRequest& r, bool sourc
                           CardCopyField::Date);
         const QDate date = QDate::fromString(r.date, QStringLiteral("yyyy-MM-dd"));
         if (PeriodFlag(CurYear, MonthText(date), QStringLiteral("f")))
-            return refuse(QStringLiteral("日期必须控制在未结帐的会计期内！"), CardCopyField::Date);
+            return refuse(QStringLiteral("增加日期必须控制在未结帐的会计期内！"), CardCopyField::Date);
     } else if (r.date >= FixStartDate) {
-        return refuse(QStringLiteral("日期应在起始日期") + FixStartDate + QStringLiteral("之前！"), CardCopyField::Date);
+        return refuse(QStringLiteral("增加日期应在起始日期") + FixStartDate + QStringLiteral("之前！"), CardCopyField::Date);
     }
     return std::nullopt;
 }

@@ -357,10 +357,17 @@ void frmQtbd::txtBdje_Change()
         txtBdhyz->setText(txtBdqyz->text());
         return;
     }
+    // An amount, or a value after it, past what the books keep: the amount is cleared.
+    const auto tooLarge = [this] {
+        MsgBox(QStringLiteral("输入的数字太大，请重新输入！"), vbOKOnly + vbExclamation, QStringLiteral("错误提示"));
+        txtBdje->clear();
+        txtBdhyz->setText(txtBdqyz->text());
+        if (txtBdje->isEnabled())
+            txtBdje->setFocus();
+    };
     const EnteredAmount amount = ReadEntry(typed);
     if (amount.tooLarge()) {
-        MsgBox(AmountTooLargeText(QStringLiteral("变动金额")), vbOKOnly);
-        txtBdje->setFocus();
+        tooLarge();
         return;
     }
     if (!amount || amount.hasRest()) {
@@ -377,8 +384,7 @@ void frmQtbd::txtBdje_Change()
     }
     const Money after = kind_ == ChangeKind::ValueIncrease ? before + *amount : before - *amount;
     if (ReachesLimit(after, Money::EntryLimit)) {
-        MsgBox(AmountTooLargeText(QStringLiteral("现值")), vbOKOnly);
-        txtBdje->setFocus();
+        tooLarge();
         return;
     }
     txtBdhyz->setText(Format(after, MoneyPattern));

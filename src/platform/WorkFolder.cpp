@@ -5,9 +5,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUuid>
+#include <utility>
+#include <vector>
 
 #include "platform/FileMoves.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -104,6 +107,39 @@ private:
     int fd_ = -1;
 };
 
+namespace {
+
+// The root's own lock keeps making and clearing apart: a maker holds it shared from making its
+// folder's lock file until it has taken that lock, a clearer holds it alone while it takes the
+// locks of what was left, so a clearer never finds a lock file that its maker has not yet taken.
+class RootLock {
+public:
+    explicit RootLock(int how)
+    {
+        fd_ = ::open(QFile::encodeName(root()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+        while (fd_ >= 0 && ::flock(fd_, how) != 0) {
+            if (errno != EINTR) {
+                ::close(fd_);
+                fd_ = -1;
+            }
+        }
+    }
+    ~RootLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    RootLock(const RootLock&) = delete;
+    RootLock& operator=(const RootLock&) = delete;
+
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace
+
 QString WorkRoot() { return root(); }
 
 void SetWorkRoot(const QString& folder) { root() = folder; }
@@ -114,7 +150,13 @@ WorkFolder::WorkFolder()
         return;
     const QString folder = QDir(root()).filePath(QUuid::createUuid().toString(QUuid::Id128));
     // The lock comes first: a folder found without one was left between the two steps.
-    auto lock = std::make_unique<FolderLock>(folder);
+    std::unique_ptr<FolderLock> lock;
+    {
+        const RootLock making(LOCK_SH);
+        if (!making.held())
+            return;
+        lock = std::make_unique<FolderLock>(folder);
+    }
     if (!lock->held() || !QDir().mkdir(folder, OwnerOnly))
         return;
     FileStepDone();
@@ -134,20 +176,31 @@ int ClearLeftWorkFolders()
     if (!privateRoot())
         return 0;
     const QDir dir(root());
+    // Taken while no folder is half made, removed afterwards: a large left folder keeps no one
+    // from making a new one.
+    std::vector<std::pair<QString, std::unique_ptr<FolderLock>>> left;
+    {
+        const RootLock clearing(LOCK_EX);
+        if (!clearing.held())
+            return 0;
+        for (const QFileInfo& f :
+             dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            if (f.fileName().endsWith(QStringLiteral(".lock")) && !f.isSymLink())
+                continue;
+            auto lock = std::make_unique<FolderLock>(f.filePath());
+            if (lock->held())
+                left.emplace_back(f.filePath(), std::move(lock));
+        }
+        // Locks whose folder is gone go with their taking.
+        for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden)) {
+            const QString folder = f.filePath().chopped(5);
+            if (!QFileInfo::exists(folder))
+                const FolderLock gone(folder);
+        }
+    }
     int removed = 0;
-    for (const QFileInfo& f : dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (f.fileName().endsWith(QStringLiteral(".lock")) && !f.isSymLink())
-            continue;
-        const FolderLock lock(f.filePath());
-        if (lock.held())
-            removed += RemoveTree(f.filePath()) ? 1 : 0;
-    }
-    // Locks whose folder is gone go with their taking.
-    for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden)) {
-        const QString folder = f.filePath().chopped(5);
-        if (!QFileInfo::exists(folder))
-            const FolderLock left(folder);
-    }
+    for (const auto& [folder, lock] : left)
+        removed += RemoveTree(folder) ? 1 : 0;
     return removed;
 }
 

@@ -605,16 +605,20 @@ void frmPSetup::TxtPParam_GotFocus(int index)
     PlaceArrows(index);
 }
 
-void frmPSetup::TxtPParam_LostFocus(int index)
+bool frmPSetup::GuardDistances(const QString& text)
 {
     const int bad = Settings.GuardDistances();
-    if (bad >= 0) {
-        TxtPParam[size_t(bad)]->setText(Settings.Distances[size_t(bad)]);
-        validating_ = true;
-        MsgBox(QStringLiteral("无效设置数值！"), vbOKOnly + vbCritical, QStringLiteral("错误信息"));
-        validating_ = false;
-        return;
-    }
+    if (bad < 0) return false;
+    TxtPParam[size_t(bad)]->setText(Settings.Distances[size_t(bad)]);
+    validating_ = true;
+    MsgBox(text, vbOKOnly + vbCritical, QStringLiteral("错误信息"));
+    validating_ = false;
+    return true;
+}
+
+void frmPSetup::TxtPParam_LostFocus(int index)
+{
+    if (GuardDistances(QStringLiteral("无效设置数值！"))) return;
     if (index < 1) return;
     PlaceLine(index);
     PlaceArrows(index);
@@ -762,10 +766,18 @@ bool frmPSetup::eventFilter(QObject* watched, QEvent* event)
         const bool moved = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
         if (type == QEvent::FocusIn && index >= 0 && moved) {
             TxtPParam_GotFocus(index);
+            // A value left out of range unchecked (the focus went to Cancel first) is caught as a
+            // box gains the focus; one coming from a box is checked as that box is left.
+            if (!leftCheckDue_)
+                QTimer::singleShot(0, this, [this] {
+                    if (!validating_ && !leftCheckDue_) GuardDistances(QStringLiteral("当前设置不适于指定纸张大小！"));
+                });
         } else if (type == QEvent::FocusOut && moved && (index >= 0 || watched == TxtTitleEnd)) {
             // Checked once the focus has settled, so that no message box opens inside a focus
             // change; going to Cancel checks nothing.
+            leftCheckDue_ = true;
             QTimer::singleShot(0, this, [this, index] {
+                leftCheckDue_ = false;
                 if (validating_ || QApplication::focusWidget() == CmdCancel) return;
                 if (index >= 0)
                     TxtPParam_LostFocus(index);

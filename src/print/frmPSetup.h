@@ -50,6 +50,9 @@ public:
     void TxtPParam_GotFocus(int index);
     // Leaving a box: the range guard (a message and the opening value back) or its line moves.
     void TxtPParam_LostFocus(int index);
+    // False when boxes 1 to 6 are in range; else the first one out of range gets its opening
+    // value back, the message is shown, and true.
+    bool GuardDistances(const QString& text);
     void ChkTitle_Click();
     void TxtTitleEnd_LostFocus();
     void CmdAll_Click();
@@ -120,6 +123,7 @@ private:
     int paperLeft_ = 0, paperTop_ = 0;
     bool syncing_ = false;
     bool validating_ = false;
+    bool leftCheckDue_ = false;   // a box was left and its check is still to run
 };
 
 }  // namespace zcgl

@@ -101,18 +101,20 @@ const QList<FxbKind>& FxbKinds()
 {
     static const QList<FxbKind> kinds = [] {
         QList<FxbKind> k;
-        const auto add = [&](const char16_t* text, const char* stem, const char16_t* a, const char16_t* b,
-                             const char16_t* c) {
-            k.push_back({QString::fromUtf16(text), QString::fromLatin1(stem),
-                         {QStringLiteral("序号"), QStringLiteral("单位"), QString::fromUtf16(a), QString::fromUtf16(b),
-                          QString::fromUtf16(c), QStringLiteral("比上年±%"), QStringLiteral("非经营比重"),
-                          QStringLiteral("经营比重")}});
+        // Each heading is one format string, "|" between the column texts.
+        const auto add = [&](const QString& text, const char* stem, const QString& heading) {
+            k.push_back({text, QString::fromLatin1(stem), heading.split(u'|')});
         };
-        add(u"资产总额", "ZcZe", u"非经营资产", u"经营资产", u"资产总数");
-        add(u"固定资产", "KvEl", u"非经营固定资产", u"经营固定资产", u"固定资产总数");
-        add(u"占用土地面积", "ZyTd", u"非经营土地", u"经营土地", u"土地总面积");
-        add(u"房屋建筑物面积", "FwJz", u"非经营房屋建筑物", u"经营房屋建筑物", u"房屋建筑物总面积");
-        add(u"资产流失", "ZcLs", u"非经营资产流失", u"经营资产流失", u"资产流失总数");
+        add(QStringLiteral("资产总额"), "ZcZe",
+            QStringLiteral("序号|单位|非经营资产|经营资产|资产总数|比上年±%|非经营比重|经营比重"));
+        add(QStringLiteral("固定资产"), "KvEl",
+            QStringLiteral("序号|单位|非经营固定资产|经营固定资产|固定资产总数|比上年±%|非经营比重|经营比重"));
+        add(QStringLiteral("占用土地面积"), "ZyTd",
+            QStringLiteral("序号|单位|非经营土地|经营土地|土地总面积|比上年±%|非经营比重|经营比重"));
+        add(QStringLiteral("房屋建筑物面积"), "FwJz",
+            QStringLiteral("序号|单位|非经营房屋建筑物|经营房屋建筑物|房屋建筑物总面积|比上年±%|非经营比重|经营比重"));
+        add(QStringLiteral("资产流失"), "ZcLs",
+            QStringLiteral("序号|单位|非经营资产流失|经营资产流失|资产流失总数|比上年±%|非经营比重|经营比重"));
         k.push_back({QStringLiteral("产权登记"), QString(), {}});
         return k;
     }();

@@ -44,10 +44,13 @@ StatTable MakeZcFlQk()
                   QStringLiteral("图书"), QStringLiteral("其它固定资产"), QStringLiteral("车辆"),
                   QStringLiteral("小轿车"), QStringLiteral("计算机")};
     t.stems = {QStringLiteral("ZcZe")};
+    t.stemCaptions = {QStringLiteral("资产总额（万元）"), QStringLiteral("固定资产（万元）"),
+                      QStringLiteral("房屋建筑（万元）"), QStringLiteral("专用设备（万元）"),
+                      QStringLiteral("一般设备（万元）"), QStringLiteral("文物陈列品（万元）"),
+                      QStringLiteral("图书（万元）"), QStringLiteral("其它固定资产（万元）"),
+                      QStringLiteral("车辆（辆）"), QStringLiteral("小轿车（辆）"), QStringLiteral("计算机（台）")};
     for (int r = 0; r < t.keyNames.size(); ++r) {
         t.keys << QString::number(r + 1);
-        const QString unit = r < 8 ? QStringLiteral("（万元）") : r < 10 ? QStringLiteral("（辆）") : QStringLiteral("（台）");
-        t.stemCaptions << t.keyNames[r] + unit;
         t.lines.push_back({t.keys[r], t.stems[0], t.stemCaptions[r], QString()});
     }
     t.logFile = QStringLiteral("LogZcFlQk.txt");

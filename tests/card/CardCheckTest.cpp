@@ -104,7 +104,7 @@ TEST_F(CardCheckTest, ClassWithSubClassesAndClosedMonth)
 TEST_F(CardCheckTest, InitialCardsMustPrecedeTheStart)
 {
     ctx.mode = "I";
-    EXPECT_EQ(failureOf([](CardForm& f) { f.jkDate = "2007-05-01"; }), "建卡日期应在起始日期2007-05-01之前！");
+    EXPECT_EQ(failureOf([](CardForm& f) { f.jkDate = "2007-05-01"; }), "增加日期应在起始日期2007-05-01之前！");
     EXPECT_TRUE(passes([](CardForm& f) { f.jkDate = "2007-04-30"; }));
 }
 

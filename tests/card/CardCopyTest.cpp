@@ -95,7 +95,7 @@ TEST_F(CardCopyTest, RefusalsNameTheFieldAndWriteNothing)
         {{"A", "0001", "", "2007-05-10"}, "请输入数量", CardCopyField::Count},
         {{"A", "0001", "10000", "2007-05-10"}, "每次最多复制9999张卡片！", CardCopyField::Count},
         {{"A", "0001", "1", "2007-06-01"}, "日期应在2007-05-01和2007-05-31之间！", CardCopyField::Date},
-        {{"I", "0002", "1", "2007-05-01"}, "日期应在起始日期2007-05-01之前！", CardCopyField::Date},
+        {{"I", "0002", "1", "2007-05-01"}, "增加日期应在起始日期2007-05-01之前！", CardCopyField::Date},
     };
     for (const Case& c : cases) {
         dialogs_.answer(vbOK);
@@ -120,7 +120,7 @@ TEST_F(CardCopyTest, ModeAOnTheBoundsOfThePeriodAndWithoutAPeriodRow)
     exec("UPDATE acc_periods SET fix_flag = -1 WHERE copyyear = '2007' AND copy_month = '05'");
     dialogs_.answer(vbOK);
     EXPECT_FALSE(CopyCards(request("1")).copied);
-    EXPECT_EQ(dialogs_.last().text, "日期必须控制在未结帐的会计期内！");
+    EXPECT_EQ(dialogs_.last().text, "增加日期必须控制在未结帐的会计期内！");
 
     exec("DELETE FROM acc_periods WHERE copyyear = '2007' AND copy_month = '05'");
     dialogs_.answer(vbOK);

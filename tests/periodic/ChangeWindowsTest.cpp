@@ -95,6 +95,29 @@ TEST_F(ChangeWindowsTest, APreviousMonthsDateIsRefusedAndNothingIsMarked)
     EXPECT_EQ(list.dtChange->Rows(), 0);
 }
 
+// A typed amount, or the value after it, past what the books keep: the box says so, the amount
+// is cleared and the value after falls back to the value before.
+TEST_F(ChangeWindowsTest, AnAmountTooLargeIsClearedWithItsMessage)
+{
+    frmBdlb& list = open("qa", "qt01");
+    PickedCode.clear();
+    dialogs_.answer(vbOK);
+    list.mnuEditQa->trigger();
+    frmQtbd& w = *frmQtbd::Loaded();
+    w.txtKpbh->setFocus();
+    QTest::keyClicks(w.txtKpbh, "A1");
+    QTest::keyClick(w.txtKpbh, Qt::Key_Return);
+    w.txtBdje->setFocus();
+    QTest::keyClicks(w.txtBdje, "9999999999999");   // 1000 before it: the value after is past the limit
+    ASSERT_EQ(dialogs_.boxes().size(), 1u);
+    EXPECT_EQ(dialogs_.last().text, "输入的数字太大，请重新输入！");
+    EXPECT_EQ(dialogs_.last().title, "错误提示");
+    EXPECT_EQ(dialogs_.last().icon, vbExclamation);
+    EXPECT_EQ(w.txtBdje->text(), "");
+    EXPECT_EQ(w.txtBdhyz->text(), w.txtBdqyz->text());
+    EXPECT_EQ(value("A1"), "1000");
+}
+
 TEST_F(ChangeWindowsTest, AStoredChangeOpensReadOnlyUnlessItIsTheLatestInAnOpenMonth)
 {
     addChange("A1", "e", "原值调减", "2007-05-03", "100.00", "1000.00");

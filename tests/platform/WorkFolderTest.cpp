@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/FileMoves.h"
 #include "platform/WorkFolder.h"
 #include "support/ChildTask.h"
 
@@ -211,4 +212,58 @@ TEST_F(WorkFolderTest, OnlyAPrivateRootOfTheUsersIsUsed)
     }
     EXPECT_TRUE(QFileInfo::exists(elsewhere + "/a.txt"));
     EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"a.txt"});
+}
+
+namespace {
+
+// Makes a folder, clears what others left and finds its own folder whole, over and over, the
+// making slowed at each file step so that the other process's clearing falls between them. Two of them start
+// their rounds together: each waits for the other's mark beside the root.
+const test::ChildTask makingAndClearing("making-and-clearing", [](const QString& root) {
+    const QDir beside = QFileInfo(root).dir();
+    QFile mark(beside.filePath(QStringLiteral("ready-%1").arg(getpid())));
+    if (!mark.open(QIODevice::WriteOnly))
+        return 3;
+    for (int waited = 0; beside.entryList({QStringLiteral("ready-*")}, QDir::Files).size() < 2; ++waited) {
+        if (waited > 30000)
+            return 4;
+        usleep(1000);
+    }
+    SetWorkRoot(root);
+    static bool making = false;
+    SetFileStepHook([] {
+        if (making)
+            usleep(500);
+    });
+    for (int i = 0; i < 1000; ++i) {
+        making = true;
+        const WorkFolder w;
+        making = false;
+        QFile f(w.filePath("a.txt"));
+        if (!w.isValid() || !f.open(QIODevice::WriteOnly) || f.write("x") != 1)
+            return 1;
+        f.close();
+        ClearLeftWorkFolders();
+        if (!QFileInfo::exists(f.fileName()))
+            return 2;
+    }
+    return 0;
+});
+
+}  // namespace
+
+// Two processes making folders and clearing what was left at once: each makes every folder it
+// asks for, and neither clears a folder the other still holds.
+TEST_F(WorkFolderTest, TwoProcessesMakingAndClearingAtOnceNeverFailEachOther)
+{
+    ASSERT_TRUE(WorkFolder().isValid());   // makes the root
+    const auto first = test::ChildTask::Start("making-and-clearing", WorkRoot());
+    const auto second = test::ChildTask::Start("making-and-clearing", WorkRoot());
+    for (QProcess* child : {first.get(), second.get()}) {
+        ASSERT_TRUE(child->waitForFinished(60000));
+        EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
+        // 1: a folder not made, 2: one's folder cleared by the other, 3 and 4: no start together
+        EXPECT_EQ(child->exitCode(), 0);
+    }
+    EXPECT_EQ(left(), QStringList());
 }

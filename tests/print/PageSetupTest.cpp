@@ -458,6 +458,28 @@ TEST_F(PageSetupWindowTest, BoxesAreCheckedWhenLeft)
     EXPECT_EQ(dialogs_.boxes().size(), 1u);
 }
 
+
+// A value left out of range on the way to Cancel is caught, with its own message, as a box gains
+// the focus again.
+TEST_F(PageSetupWindowTest, AValueLeftUncheckedIsCaughtAsABoxGainsTheFocus)
+{
+    frmPSetup w(&surface_);
+    Activate(w);
+    QLineEdit* top = w.TxtPParam[1];
+    top->setFocus();
+    top->clear();
+    QTest::keyClicks(top, QStringLiteral("25"));
+    w.CmdCancel->setFocus();
+    QTest::qWait(20);
+    EXPECT_TRUE(dialogs_.boxes().empty());
+    dialogs_.answer(vbOK);
+    w.TxtPParam[2]->setFocus();
+    QTest::qWait(20);
+    ASSERT_EQ(dialogs_.boxes().size(), 1u);
+    EXPECT_EQ(dialogs_.last().text, QStringLiteral("当前设置不适于指定纸张大小！"));
+    EXPECT_EQ(dialogs_.last().title, QStringLiteral("错误信息"));
+    EXPECT_EQ(top->text(), QStringLiteral("2.5"));
+}
 TEST_F(PageSetupWindowTest, RefusedOkAppliesNothing)
 {
     const auto setup = PrnPageSetup;

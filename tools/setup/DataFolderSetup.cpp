@@ -118,6 +118,13 @@ void requireUser(Connection& sys, const QString& userId)
         throw DbError(DbErr::NoCurrentRecord, QStringLiteral("没有用户 %1。").arg(userId));
 }
 
+void requireCopies(Connection& sys, const QStringList& copyIds)
+{
+    for (const QString& copyId : copyIds)
+        if (sys.Scalar(QStringLiteral("SELECT count(*) FROM copys WHERE copy_id = ?"), {copyId}).toInt() == 0)
+            throw DbError(DbErr::NoCurrentRecord, QStringLiteral("没有帐套 %1。").arg(copyId));
+}
+
 void grantAll(Connection& sys, const QString& userId, const QStringList& copyIds)
 {
     auto grant = sys.Prepare(QStringLiteral(
@@ -170,6 +177,7 @@ void AddCopy(const QString& folder, const CopySpec& copy, const QStringList& use
 void AddUser(const QString& folder, const UserSpec& user, const QStringList& copyIds)
 {
     auto sys = Connection::open(systemDb(folder));
+    requireCopies(*sys, copyIds);
     inTransaction(sys, [&] {
         sys->Execute(QStringLiteral("INSERT INTO sysusers (user_id, cname, password) VALUES (?, ?, ?)"),
                      {user.id, user.name, user.password.isEmpty() ? QVariant() : QVariant(PasswordDigest(user.password))});
@@ -177,13 +185,16 @@ void AddUser(const QString& folder, const UserSpec& user, const QStringList& cop
     });
 }
 
+void RequireCopies(const QString& folder, const QStringList& copyIds)
+{
+    requireCopies(*Connection::open(systemDb(folder)), copyIds);
+}
+
 void GrantCopies(const QString& folder, const QString& userId, const QStringList& copyIds)
 {
     auto sys = Connection::open(systemDb(folder));
     requireUser(*sys, userId);
-    for (const QString& copyId : copyIds)
-        if (sys->Scalar(QStringLiteral("SELECT count(*) FROM copys WHERE copy_id = ?"), {copyId}).toInt() == 0)
-            throw DbError(DbErr::NoCurrentRecord, QStringLiteral("没有帐套 %1。").arg(copyId));
+    requireCopies(*sys, copyIds);
     inTransaction(sys, [&] { grantAll(*sys, userId, copyIds); });
 }
 
@@ -195,6 +206,22 @@ void RemoveUser(const QString& folder, const QString& userId)
         sys->Execute(QStringLiteral("DELETE FROM userfuns WHERE user_id = ?"), {userId});
         sys->Execute(QStringLiteral("DELETE FROM sysusers WHERE user_id = ?"), {userId});
     });
+}
+
+QStringList SignedIn(const QString& folder)
+{
+    auto sys = Connection::open(systemDb(folder));
+    QStringList lines;
+    for (const QStringList& row : sys->ColumnTexts(
+             QStringLiteral("SELECT l.user_id, ifnull(u.cname, ''), ifnull(l.copy_id, ''), min(l.in_date), count(*) "
+                            "FROM syslogs l LEFT JOIN sysusers u ON u.user_id = l.user_id "
+                            "WHERE ifnull(l.out_date, '') = '' GROUP BY l.user_id, l.copy_id "
+                            "ORDER BY l.user_id, l.copy_id"),
+             {0, 1, 2, 3, 4}))
+        lines << QStringLiteral("%1%2 in account set %3 since %4, %5 window(s) open")
+                     .arg(row[0], row[1].isEmpty() ? QString() : QStringLiteral(" (%1)").arg(row[1]), row[2],
+                          row[3], row[4]);
+    return lines;
 }
 
 QStringList FullRightsUsers(const QString& folder)

@@ -43,8 +43,11 @@ void AddStandardLists(Connection& conn);
 // Registers the account set in the folder's system database, makes its data file and gives
 // the users every right on it; refused (DbError) when a user is unknown.
 void AddCopy(const QString& folder, const CopySpec& copy, const QStringList& userIds = {});
-// Adds the user with read and write rights on every function of the given account sets.
+// Adds the user with read and write rights on every function of the given account sets;
+// refused (DbError, nothing written) when one of them is not in the folder.
 void AddUser(const QString& folder, const UserSpec& user, const QStringList& copyIds);
+// Refused (DbError "没有帐套 …") when one of the account sets is not in the folder.
+void RequireCopies(const QString& folder, const QStringList& copyIds);
 // Gives an existing user read and write rights on every function of the given account sets.
 void GrantCopies(const QString& folder, const QString& userId, const QStringList& copyIds);
 // Removes the user and every right the user holds.
@@ -52,6 +55,10 @@ void RemoveUser(const QString& folder, const QString& userId);
 // The users who hold every right on some account set: who an added account set is for when
 // no user is named.
 QStringList FullRightsUsers(const QString& folder);
+// Who the usage log shows signed in: one line per user and account set with a window whose
+// closing was never stamped, with the earliest opening; the program writes the closing as the
+// window closes, so a line can also stand for a workstation whose program was cut off.
+QStringList SignedIn(const QString& folder);
 // The own units' codes of the folder's account sets, from their data files.
 QStringList OwnUnitCodes(const QString& folder);
 // A region code that no account set of the folder has as its own unit's code.

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <unistd.h>
 
 #include "DataFolderSetup.h"
 #include "DemoFolder.h"
@@ -17,6 +18,37 @@ using namespace zcgl;
 namespace {
 
 void say(const QString& line) { std::printf("%s\n", line.toLocal8Bit().constData()); }
+
+// Whoever the usage log shows signed in is named before anything is written. A window left
+// open by a program that was cut off stays in the log, so the administrator may always go on:
+// with --even-if-signed-in, or with a yes when asked at a terminal.
+bool mayWrite(const QString& folder, bool evenIfSignedIn)
+{
+    const QStringList signedIn = setup::SignedIn(folder);
+    if (signedIn.isEmpty())
+        return true;
+    say(QStringLiteral("zcgl-setup: signed in per the usage log of %1:").arg(QDir::toNativeSeparators(folder)));
+    for (const QString& line : signedIn)
+        say(QStringLiteral("  ") + line);
+    if (evenIfSignedIn)
+        return true;
+    if (isatty(STDIN_FILENO)) {
+        std::printf("Write all the same (only when the program is closed on every workstation)? [y/N] ");
+        std::fflush(stdout);
+        char answer[16] = {};
+        if (std::fgets(answer, sizeof answer, stdin) && (answer[0] == 'y' || answer[0] == 'Y'))
+            return true;
+    }
+    std::fflush(stdout);
+    std::fprintf(stderr, "zcgl-setup: nothing written; once everyone has exited the program, run again (add "
+                         "--even-if-signed-in when a line above is left from a workstation whose program was cut off)\n");
+    return false;
+}
+
+QStringList copyIds(const QString& listed)
+{
+    return listed.isEmpty() ? QStringList{QStringLiteral("001")} : listed.split(',');
+}
 
 }  // namespace
 
@@ -38,7 +70,8 @@ int main(int argc, char** argv)
         "change ways and usage states, its own unit code, and every right for the users\n"
         "named with --for, else for every user who holds every right on some account\n"
         "set), adds a user, gives a user every right on account sets (--grant) or\n"
-        "removes a user.\n"
+        "removes a user. Before it writes into an existing folder it names whoever the\n"
+        "usage log shows signed in, and goes on only when told to (--who lists them).\n"
         "Writes config.ini beside the program when it is missing, and says what it made."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("the data folder"));
@@ -54,13 +87,35 @@ int main(int argc, char** argv)
     const QCommandLineOption grant(QStringLiteral("grant"), QStringLiteral("give existing user ID every right on the account sets of --copies"), QStringLiteral("ID"));
     const QCommandLineOption removeUser(QStringLiteral("remove-user"), QStringLiteral("remove user ID and all of the user's rights"), QStringLiteral("ID"));
     const QCommandLineOption copies(QStringLiteral("copies"), QStringLiteral("account sets the added or granted user may use, comma-separated (default 001)"), QStringLiteral("IDS"));
-    parser.addOptions({addCopy, copyName, year, month, unitCode, forUsers, addUser, userName, password, grant, removeUser, copies});
+    const QCommandLineOption who(QStringLiteral("who"), QStringLiteral("list who the usage log shows signed in, and write nothing"));
+    const QCommandLineOption evenIfSignedIn(QStringLiteral("even-if-signed-in"), QStringLiteral("write even when the usage log shows someone signed in (a workstation whose program was cut off)"));
+    parser.addOptions({addCopy, copyName, year, month, unitCode, forUsers, addUser, userName, password, grant, removeUser, copies, who, evenIfSignedIn});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
     const QString folder = QDir(parser.positionalArguments().first()).absolutePath();
 
     try {
+        if (parser.isSet(who)) {
+            const QStringList signedIn = setup::SignedIn(folder);
+            say(signedIn.isEmpty() ? QStringLiteral("zcgl-setup: nobody is signed in per the usage log of %1")
+                                         .arg(QDir::toNativeSeparators(folder))
+                                   : QStringLiteral("zcgl-setup: signed in per the usage log of %1:")
+                                         .arg(QDir::toNativeSeparators(folder)));
+            for (const QString& line : signedIn)
+                say(QStringLiteral("  ") + line);
+            return 0;
+        }
+        if (parser.isSet(addCopy) || parser.isSet(addUser) || parser.isSet(grant) || parser.isSet(removeUser)) {
+            QStringList granted;
+            if (parser.isSet(addUser) || parser.isSet(grant))
+                granted = copyIds(parser.value(copies));
+            if (parser.isSet(addCopy))
+                granted.removeAll(parser.value(addCopy));
+            setup::RequireCopies(folder, granted);
+            if (!mayWrite(folder, parser.isSet(evenIfSignedIn)))
+                return 3;
+        }
         if (parser.isSet(addCopy)) {
             setup::CopySpec copy;
             copy.standardLists = true;
@@ -95,16 +150,14 @@ int main(int argc, char** argv)
                                       .arg(copy.id, users.join(QStringLiteral(", "))));
         }
         if (parser.isSet(addUser)) {
-            const QStringList ids = parser.value(copies).isEmpty() ? QStringList{QStringLiteral("001")}
-                                                                   : parser.value(copies).split(',');
+            const QStringList ids = copyIds(parser.value(copies));
             setup::AddUser(folder,
                            {parser.value(addUser), parser.value(userName), parser.value(password)}, ids);
             say(QStringLiteral("zcgl-setup: added user %1 to %2, with every right on %3")
                     .arg(parser.value(addUser), QDir::toNativeSeparators(folder), ids.join(QStringLiteral(", "))));
         }
         if (parser.isSet(grant)) {
-            const QStringList ids = parser.value(copies).isEmpty() ? QStringList{QStringLiteral("001")}
-                                                                   : parser.value(copies).split(',');
+            const QStringList ids = copyIds(parser.value(copies));
             setup::GrantCopies(folder, parser.value(grant), ids);
             say(QStringLiteral("zcgl-setup: user %1 has every right on %2")
                     .arg(parser.value(grant), ids.join(QStringLiteral(", "))));
