@@ -63,6 +63,11 @@ TEST(CalcMonthDeprTest, AmountsOfEveryMethodToTheCent)
         {{"double declining capped", "双倍余额递减法", 10000, 4, 60, 9590, QDate(2004, 3, 1), 2005, 1}, "10.00", 410},
         {{"double declining last 24 months", "双倍余额递减法", 10000, 4, 60, 8000, QDate(2004, 3, 1), 2007, 7},
          "66.67", 2000},
+        // The switch to the last 24 months: 24 months left still takes the rate.
+        {{"double declining 24 months left", "双倍余额递减法", 10000, 4, 60, 7000, QDate(2004, 3, 1), 2007, 3},
+         "99.90", 3000},
+        {{"double declining 23 months left", "双倍余额递减法", 10000, 4, 60, 7000, QDate(2004, 3, 1), 2007, 4},
+         "108.33", 3000},
         {{"double declining short life", "双倍余额递减法", 10000, 4, 18, 8000, QDate(2004, 3, 1), 2004, 4}, "88.89",
          2000},
         {{"double declining near salvage", "双倍余额递减法", 10000, 4, 60, 9500, QDate(2004, 3, 1), 2007, 7}, "4.17",
