@@ -48,7 +48,7 @@ protected:
         addCard({.card = "C4"});
         addChange("C4", "g", "计提折旧", "2007-05-31", "95.00");
         addCard({.card = "C5", .dept = "02"});
-        addChange("C5", "b", "部门转移", "2007-05-20", "02", "01", "01", 300, 40);
+        addChange("C5", "b", "部门转移", "2007-05-31", "02", "01", "01", 300, 40);   // on the last day
         // Booked to May but dated in June: June's movement.
         exec("INSERT INTO fix_change (card, add_flag, chan_date, a_chan_info, a_e_place, copyyear, copy_month) "
              "VALUES ('C4', 'a', '2007-06-01', '777', '01', '2007', '05')");
