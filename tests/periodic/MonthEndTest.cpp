@@ -151,6 +151,23 @@ TEST_F(MonthEndTest, DecemberBuildsTheNextYearWithItsClosingDay)
     }
 }
 
+// A closing day outside 1 to 31 is refused before the next year's calendar is built on it.
+TEST_F(MonthEndTest, AClosingDayOutOfRangeFailsTheClosingWhole)
+{
+    for (const char* endday : {"0", "32"}) {
+        SCOPED_TRACE(endday);
+        openMonth("2007", "12");
+        exec("UPDATE acc_periods SET fix_flag = 0");
+        exec("DELETE FROM acc_periods WHERE copyyear = '2008'");
+        SysExecute("UPDATE copyinfo SET endday = ?", {endday});
+        const QString before = periodTables();
+        dialogs_.answer(vbOK);
+        close(MonthEndOutcome::Failed);
+        EXPECT_EQ(dialogs_.last().text, "结帐时出现错误！");
+        EXPECT_EQ(periodTables(), before);
+    }
+}
+
 TEST_F(MonthEndTest, CloseReopenRunAndCloseAgainGivesTheSameBooks)
 {
     movingMonth();
