@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PeriodicFixture.h"
+#include "platform/Money.h"
 
 namespace zcgl::test {
 
@@ -161,6 +162,19 @@ TEST_F(OtherChangesTest, AChangeFromAStaleReadTakesTheCardAsStored)
                   c.rows);
         EXPECT_EQ(dump("fix_card", "card", "value, Dept_Id"), c.card);
     }
+}
+
+// The card's value stays within what its boxes hold, so that the card can be saved again.
+TEST_F(OtherChangesTest, AnIncreaseLiftingTheValueBeyondItsBoxesIsRefused)
+{
+    exec("UPDATE fix_card SET value = 9999999999999 WHERE card = 'A1'");
+    const QString before = periodTables();
+    ChangeEntry e = entryFor("A1");
+    e.amount = "1";
+    EXPECT_EQ(SaveValueIncrease(e).refusal, AmountTooLargeText(QStringLiteral("现值")));
+    EXPECT_EQ(periodTables(), before);
+    e.amount = "0.99";
+    EXPECT_GT(SaveValueIncrease(e).sno, 0);
 }
 
 class DeleteLastChangeTest : public OtherChangesTest {};
