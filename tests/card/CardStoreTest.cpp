@@ -327,6 +327,57 @@ TEST_F(CardStoreTest, AFormLoadedBeforeAnotherUsersChangeIsRefusedAndWritesNothi
     }
 }
 
+// A stored card's amounts changed by one cent are written: an edit is never taken for
+// the stored figure because it is near it.
+TEST_F(CardStoreTest, AnAmountChangedByACentIsStored)
+{
+    const struct {
+        const char* column;
+        std::function<void(CardForm&)> edit;
+        const char* stored;
+    } cases[] = {
+        {"Value0", [](CardForm& f) { f.value0 = "1000.01"; }, "1000.01"},
+        {"value", [](CardForm& f) { f.monthValue = "999.99"; }, "999.99"},
+        {"dec0", [](CardForm& f) { f.dec0 = "0.01"; }, "0.01"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const QString card = QString("C%1").arg(++n), cardCode = QString("NO.KPZ07-0002%1").arg(n);
+        ASSERT_EQ(SaveCardData(newCard(card, cardCode), newContext()), SaveResult::Saved);
+        CardForm f;
+        CardStatus st;
+        ASSERT_TRUE(LoadCardForm(cardCode, f, st));
+        c.edit(f);
+        SaveContext ctx = storedContext(card);
+        ctx.stamp = st.stamp;
+        ASSERT_EQ(SaveCardData(f, ctx), SaveResult::Saved);
+        EXPECT_EQ(scalar(QString("SELECT printf('%.2f', %1) FROM fix_card WHERE card=?").arg(c.column), {card})
+                      .toString(),
+                  c.stored);
+    }
+}
+
+// A change booked in a month closed for assets keeps the card, though the card's own
+// month of addition is open.
+TEST_F(CardStoreTest, AChangeBookedInAClosedMonthKeepsTheCard)
+{
+    openMonth("2007", "06");
+    exec("INSERT INTO fix_card (card, CardCode, fix_state, add_date) VALUES ('A1','NO.KPZ07-00001','1','2007-06-05')");
+    exec("INSERT INTO fix_change (card, add_flag, copyyear, copy_month) VALUES ('A1','a','2007','06'), "
+         "('A1','e','2007','05')");
+    exec("UPDATE acc_periods SET fix_flag=-1 WHERE copy_month='05'");
+    dialogs_.answer(vbOK).answer(vbOK);
+    EXPECT_EQ(DeleteCardData("A1", CardStamp("A1")), DeleteResult::Refused);
+    EXPECT_EQ(dialogs_.last().text, "该固定资产已入帐，不能删除！");
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card") + count("SELECT count(*) FROM fix_change"), 3);
+
+    exec("UPDATE acc_periods SET fix_flag=0");
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(DeleteCardData("A1", CardStamp("A1")), DeleteResult::Deleted);
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card") + count("SELECT count(*) FROM fix_change"), 0);
+}
+
 TEST_F(CardStoreTest, DeleteRemovesEveryRowAndRespectsDecreaseBills)
 {
     exec("INSERT INTO fix_card (card, CardCode, fix_state, add_date) VALUES ('A1','NO.KPZ07-00001','1','2007-05-10'), "

@@ -555,3 +555,82 @@ TEST_F(ReceiveTest, RelatedRowsOfAReceivedTableGoBeforeItsRowsAreWritten)
                      "(SELECT * FROM TjZcFlQk ORDER BY UnitCode, ZcType)").toString(),
               "1110;120A");
 }
+
+// A receive takes at most 32 767 rows over all the tables of its package, as its counter
+// holds; one row more refuses the package whole.
+TEST_F(ReceiveTest, APackageOfMoreRowsThanTheCounterHoldsIsRefusedWhole)
+{
+    const QByteArray before = dataFileHash();
+    ClsSendGet over = receiver("统计分析表");
+    dialogs_.answer(vbOK);
+    receive(over, craft(StatsPackage(16384, 16384, 0)));
+    EXPECT_EQ(boxTexts(), QStringList{"您选择的文件格式不正确，请重新选择文件!\n接收的资料超过32767笔"});
+    EXPECT_EQ(dataFileHash(), before);
+
+    dialogs_.clear();
+    ClsSendGet full = receiver("统计分析表");
+    dialogs_.answer(vbYes).answer(vbOK);
+    receive(full, craft(StatsPackage(16384, 16383, 0)));
+    EXPECT_EQ(dialogs_.last().text, "您此次共成功接收了 32767 笔资料!");
+}
+
+// A data section holding fewer row lines than its count says is cut short: refused.
+TEST_F(ReceiveTest, ADataSectionWithFewerRowLinesThanItsCountIsRefused)
+{
+    const struct {
+        int line;
+        const char* text;
+        const char* fault;
+    } cases[] = {
+        {19, "datacount=2", "表BBpBfBs有1行数据，与datacount=2不符"},
+        {22, "datacount=4", "表BBpBfBsInfo有3行数据，与datacount=4不符"},
+    };
+    for (const auto& c : cases) {
+        QStringList lines = BillPackage();
+        lines[c.line] = c.text;
+        const QByteArray before = dataFileHash();
+        dialogs_.clear();
+        dialogs_.answer(vbOK);
+        ClsSendGet r = receiver();
+        receive(r, craft(lines));
+        EXPECT_EQ(boxTexts(), QStringList{"您选择的文件格式不正确，请重新选择文件!\n" + QString::fromUtf8(c.fault)});
+        EXPECT_EQ(dataFileHash(), before) << c.text;
+    }
+}
+
+// A statistics row received again takes every received value, the last column's too, and
+// a key received blank finds the row whose key is stored Null: the stored row is updated,
+// never doubled. Also in a data file whose table has no primary key.
+TEST_F(ReceiveTest, AStatisticsRowReceivedAgainTakesEveryValueAndABlankKeyFindsANullOne)
+{
+    const struct {
+        const char* name;
+        const char* table;    // recreated so; empty: as the schema makes it
+        const char* unitCode; // of the stored and the received row
+    } cases[] = {
+        {"primary key", "", "11"},
+        {"no primary key", "CREATE TABLE TjZcQk (TjYear TEXT, UnitCode TEXT, UnitName TEXT, JyLx TEXT, IfSum TEXT)", "11"},
+        {"key stored Null", "CREATE TABLE TjZcQk (TjYear TEXT, UnitCode TEXT, UnitName TEXT, JyLx TEXT, IfSum TEXT)", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.table) {
+            exec("DROP TABLE TjZcQk");
+            exec(c.table);
+        }
+        exec("DELETE FROM TjZcQk");
+        const QString code = QString::fromUtf8(c.unitCode);
+        exec("INSERT INTO TjZcQk (TjYear, UnitCode, UnitName, JyLx, IfSum) VALUES ('2007', ?, '旧', '1', '0')",
+             {code.isEmpty() ? QVariant() : QVariant(code)});
+        QStringList lines = StatsPackage(1, 0, 0);
+        lines.replaceInStrings("Hdfields0=TjYear,UnitCode,UnitName,JyLx,IfSum", "Hdfields0=TjYear,UnitCode,JyLx,IfSum,UnitName");
+        lines.replaceInStrings("RsHd1=2007,11,单位,1,0 ", "RsHd1=2007," + code + ",1,0,新 ");
+        ClsSendGet r = receiver("统计分析表");
+        dialogs_.clear();
+        dialogs_.answer(vbYes).answer(vbOK);
+        receive(r, craft(lines));
+        EXPECT_EQ(dialogs_.last().text, "您此次共成功接收了 1 笔资料!");
+        EXPECT_EQ(rowsOf("TjZcQk").size(), 1);
+        EXPECT_EQ(scalar("SELECT group_concat(UnitName) FROM TjZcQk").toString(), "新");
+    }
+}

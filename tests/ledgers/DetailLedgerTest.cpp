@@ -217,6 +217,19 @@ TEST_F(DetailLedgerYearEnd, OpeningQuantityUndoesLaterTransfersOfTheClass)
     }
 }
 
+// The opening quantity holds what was in service on the first day: a card decreased on
+// that day or later, not one added on it.
+TEST_F(DetailLedgerYearEnd, OpeningQuantityCountsACardDecreasedOnTheFirstDay)
+{
+    card("Y1", "10301", "03", "2006-01-01", "2006-11-01");
+    card("Y2", "10301", "03", "2006-01-01", "2006-10-31");
+    card("Y3", "10301", "03", "2006-11-01");
+    card("Y4", "10301", "03", "2006-10-31");
+    for (const char* dept : {"03", ""})
+        EXPECT_EQ(OpeningQuantity({QString::fromUtf8(dept), QStringLiteral("10301")}, QStringLiteral("2006-11-01")), 2)
+            << dept;
+}
+
 // Only the totals row is coloured. ZCGL_LEDGER_SHOT=<file.png> keeps a picture of the
 // window for a look.
 TEST_F(DetailLedgerYearEnd, WindowColoursTheTotalRowOnly)

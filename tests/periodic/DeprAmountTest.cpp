@@ -18,6 +18,7 @@ struct Card {
     QDate added;
     int year, month;
     double workTotal = 0, bRegWork = 0, workMonth = 0, workSum = 0;
+    double before = 0;   // accumulated before the card was registered
 };
 
 DeprInput inputOf(const Card& c)
@@ -25,7 +26,7 @@ DeprInput inputOf(const Card& c)
     DeprInput in;
     in.method = QString::fromUtf8(c.method);
     in.value0 = Money::fromDouble(c.value);
-    in.dec0 = Money();
+    in.dec0 = Money::fromDouble(c.before);
     in.dec = Money::fromDouble(c.accumulated);
     in.salRatio = c.ratio;
     in.yearTotal = c.life;
@@ -53,6 +54,9 @@ TEST(CalcMonthDeprTest, AmountsOfEveryMethodToTheCent)
     const Case cases[] = {
         {{"straight line", "平均年限法", 12000, 5, 120, 0, Mar2004, 2005, 1}, "95.00", 12000},
         {{"straight line capped", "平均年限法", 12000, 5, 120, 11350, Mar2004, 2005, 1}, "50.00", 12000},
+        {{"straight line capped, part accumulated before registration", "平均年限法", 12000, 5, 120, 11000, Mar2004,
+          2005, 1, 0, 0, 0, 0, 350},
+         "50.00", 12000},
         {{"straight line at salvage", "平均年限法", 12000, 5, 120, 11400, Mar2004, 2005, 1}, "0.00", 12000},
         {{"straight line used up", "平均年限法", 12000, 5, 120, 12000, Mar2004, 2005, 1}, nullptr, 0},
         {{"workload per unit in cents first", "工作量法", 10000, 5, 0, 0, Mar2004, 2005, 1, 3000, 0, 100, 1000},
@@ -63,6 +67,11 @@ TEST(CalcMonthDeprTest, AmountsOfEveryMethodToTheCent)
         {{"double declining capped", "双倍余额递减法", 10000, 4, 60, 9590, QDate(2004, 3, 1), 2005, 1}, "10.00", 410},
         {{"double declining last 24 months", "双倍余额递减法", 10000, 4, 60, 8000, QDate(2004, 3, 1), 2007, 7},
          "66.67", 2000},
+        // The switch to the last 24 months: 24 months left still takes the rate.
+        {{"double declining 24 months left", "双倍余额递减法", 10000, 4, 60, 7000, QDate(2004, 3, 1), 2007, 3},
+         "99.90", 3000},
+        {{"double declining 23 months left", "双倍余额递减法", 10000, 4, 60, 7000, QDate(2004, 3, 1), 2007, 4},
+         "108.33", 3000},
         {{"double declining short life", "双倍余额递减法", 10000, 4, 18, 8000, QDate(2004, 3, 1), 2004, 4}, "88.89",
          2000},
         {{"double declining near salvage", "双倍余额递减法", 10000, 4, 60, 9500, QDate(2004, 3, 1), 2007, 7}, "4.17",

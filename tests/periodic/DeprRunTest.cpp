@@ -83,8 +83,10 @@ TEST_F(DeprRunTest, ADepartmentTransferAfterThePeriodBooksTheFirstGiver)
     addChange("A1", "b", "部门转移", "2007-06-03", "02", "01");
     addChange("A1", "b", "部门转移", "2007-06-09", "03", "02");
     addChange("A2", "b", "部门转移", "2007-05-20", "02", "01");   // within the period: where it is now
+    addCard({.card = "A3", .dept = "02"});
+    addChange("A3", "b", "部门转移", "2007-05-31", "02", "01");   // on its last day, still within it
     ASSERT_EQ(RunDepreciation(), DeprRunOutcome::Done);
-    EXPECT_EQ(dump("fix_change", "card", "card, a_e_place", "add_flag = 'g'"), "A1|01\nA2|02");
+    EXPECT_EQ(dump("fix_change", "card", "card, a_e_place", "add_flag = 'g'"), "A1|01\nA2|02\nA3|02");
 }
 
 TEST_F(DeprRunTest, WorkloadCardsTakeTheirOwnRowOfThePeriod)

@@ -48,7 +48,7 @@ protected:
         addCard({.card = "C4"});
         addChange("C4", "g", "计提折旧", "2007-05-31", "95.00");
         addCard({.card = "C5", .dept = "02"});
-        addChange("C5", "b", "部门转移", "2007-05-20", "02", "01", "01", 300, 40);
+        addChange("C5", "b", "部门转移", "2007-05-31", "02", "01", "01", 300, 40);   // on the last day
         // Booked to May but dated in June: June's movement.
         exec("INSERT INTO fix_change (card, add_flag, chan_date, a_chan_info, a_e_place, copyyear, copy_month) "
              "VALUES ('C4', 'a', '2007-06-01', '777', '01', '2007', '05')");
@@ -148,6 +148,23 @@ TEST_F(MonthEndTest, DecemberBuildsTheNextYearWithItsClosingDay)
         EXPECT_EQ(scalar("SELECT count(*) FROM acc_periods WHERE copyyear = '2008' AND fix_flag = 0").toInt(), 12);
         EXPECT_EQ(CurYear, "2008");
         EXPECT_EQ(CurMonth, "01");
+    }
+}
+
+// A closing day outside 1 to 31 is refused before the next year's calendar is built on it.
+TEST_F(MonthEndTest, AClosingDayOutOfRangeFailsTheClosingWhole)
+{
+    for (const char* endday : {"0", "32"}) {
+        SCOPED_TRACE(endday);
+        openMonth("2007", "12");
+        exec("UPDATE acc_periods SET fix_flag = 0");
+        exec("DELETE FROM acc_periods WHERE copyyear = '2008'");
+        SysExecute("UPDATE copyinfo SET endday = ?", {endday});
+        const QString before = periodTables();
+        dialogs_.answer(vbOK);
+        close(MonthEndOutcome::Failed);
+        EXPECT_EQ(dialogs_.last().text, "结帐时出现错误！");
+        EXPECT_EQ(periodTables(), before);
     }
 }
 

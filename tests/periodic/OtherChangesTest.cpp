@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PeriodicFixture.h"
+#include "platform/Money.h"
 
 namespace zcgl::test {
 
@@ -163,6 +164,19 @@ TEST_F(OtherChangesTest, AChangeFromAStaleReadTakesTheCardAsStored)
     }
 }
 
+// The card's value stays within what its boxes hold, so that the card can be saved again.
+TEST_F(OtherChangesTest, AnIncreaseLiftingTheValueBeyondItsBoxesIsRefused)
+{
+    exec("UPDATE fix_card SET value = 9999999999999 WHERE card = 'A1'");
+    const QString before = periodTables();
+    ChangeEntry e = entryFor("A1");
+    e.amount = "1";
+    EXPECT_EQ(SaveValueIncrease(e).refusal, AmountTooLargeText(QStringLiteral("现值")));
+    EXPECT_EQ(periodTables(), before);
+    e.amount = "0.99";
+    EXPECT_GT(SaveValueIncrease(e).sno, 0);
+}
+
 class DeleteLastChangeTest : public OtherChangesTest {};
 
 TEST_F(DeleteLastChangeTest, RestoresTheStoredBeforeValueAndDepartment)
@@ -171,6 +185,7 @@ TEST_F(DeleteLastChangeTest, RestoresTheStoredBeforeValueAndDepartment)
     e.amount = "300";
     const qint64 dec = SaveValueDecrease(e).sno;
     exec("UPDATE fix_card SET value = 650 WHERE card = 'A1'");   // someone else moved it meanwhile
+    exec("UPDATE fix_deprlist SET ifdec = 0");   // a run after the change: the deletion makes it due again
     dialogs_.answer(vbYes);
     ASSERT_TRUE(DeleteLastChange(ChangeKind::ValueDecrease, "A1", dec, "2007-05-20"));
     EXPECT_DOUBLE_EQ(value(), 1000);
@@ -179,9 +194,11 @@ TEST_F(DeleteLastChangeTest, RestoresTheStoredBeforeValueAndDepartment)
     e = entryFor("A1");
     e.deptAfter = "02";
     const qint64 move = SaveDeptTransfer(e).sno;
+    exec("UPDATE fix_deprlist SET ifdec = 0");
     dialogs_.answer(vbYes);
     ASSERT_TRUE(DeleteLastChange(ChangeKind::DeptTransfer, "A1", move, "2007-05-20"));
     EXPECT_EQ(dump("fix_card", "card", "Dept_Id, e_place"), "01|一楼");
+    EXPECT_EQ(scalar("SELECT ifdec FROM fix_deprlist").toInt(), 1);
     EXPECT_EQ(scalar("SELECT count(*) FROM fix_change").toInt(), 0);
 }
 
