@@ -59,6 +59,9 @@ QLineEdit* NewBox(int maxLength)
 
 int MoveCardsToClass(const QString& parentCode, const QString& newCode)
 {
+    // The months' balances go with the cards: a month's balances by class are those of the
+    // cards of each class, and the closings carry them on by the cards' class.
+    DataExecute(QStringLiteral("UPDATE fix_month SET fix_code = ? WHERE fix_code = ?"), {newCode, parentCode});
     return DataExecute(QStringLiteral("UPDATE fix_card SET code = ? WHERE code = ?"), {newCode, parentCode});
 }
 

@@ -6,7 +6,8 @@ class QToolButton;
 
 namespace zcgl {
 
-// Moves every card of a class to its new sub-class; the number of cards moved.
+// Moves every card of a class, and the months' balances of the class, to its new sub-class;
+// the number of cards moved.
 int MoveCardsToClass(const QString& parentCode, const QString& newCode);
 
 // "固定资产分类编码": the asset classes of fix_code.

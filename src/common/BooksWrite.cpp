@@ -6,8 +6,13 @@
 
 namespace zcgl {
 
-WriteResult WriteBooks(const std::function<void()>& work, const std::function<void(const DbError&)>& onError)
+BooksWriterSeen OnBooksWriter = nullptr;
+
+WriteResult WriteBooks(const std::function<void()>& work, const std::function<void(const DbError&)>& onError,
+                       std::source_location caller)
 {
+    if (OnBooksWriter)
+        OnBooksWriter(caller);
     if (DataConn->TransLevel() > 0) {
         DataConn->BeginTrans();
         try {

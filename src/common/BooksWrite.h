@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <source_location>
 
 #include "platform/DbError.h"
 
@@ -30,7 +31,13 @@ enum class WriteResult {
 // Called inside another write (a nested call) the work joins it: nothing is shown there,
 // and every fault passes to the outer call.
 WriteResult WriteBooks(const std::function<void()>& work,
-                       const std::function<void(const DbError&)>& onError = {});
+                       const std::function<void(const DbError&)>& onError = {},
+                       std::source_location caller = std::source_location::current());
+
+// Told the place of each WriteBooks call as it begins, so that a test learns which writers
+// of the books it reached. Never set in the program.
+using BooksWriterSeen = void (*)(const std::source_location& caller);
+extern BooksWriterSeen OnBooksWriter;
 
 inline bool Written(WriteResult r) { return r == WriteResult::Written; }
 
