@@ -367,12 +367,8 @@ MonthEndOutcome ReopenMonth(const QString& funId)
 {
     if (!HasRight(CurUserId, funId, QStringLiteral("IsWrite"), true))
         return MonthEndOutcome::Refused;
-    try {
-        RequireFilePeriod();
-    } catch (const PeriodMoved&) {
-        ReportPeriodMoved();
+    if (!FilePeriodHolds())
         return MonthEndOutcome::Refused;
-    }
     const QString Y = CurYear, M = CurMonth;
     const ReopenPlan asked = planReopening(Y, M);
     if (!asked.refusal.isEmpty()) {

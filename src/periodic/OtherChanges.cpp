@@ -419,6 +419,8 @@ bool DeleteLastChange(ChangeKind kind, const QString& card, qint64 sno, const QS
                QStringLiteral("删除变动"));
     };
     try {
+        if (!FilePeriodHolds())
+            return false;
         QString day = date;
         if (IsFixClosedAt(day)) {
             MsgBox(QStringLiteral("该变动所在会计期已结账，不能删除。"), vbOKOnly, QStringLiteral("提示信息"));
