@@ -340,9 +340,15 @@ ReopenPlan planReopening(const QString& Y, const QString& M)
     return plan;
 }
 
+// A run's rows (fix_change a) count in the cards' months while their month's row of the
+// depreciation list stands: reopening a month takes its count back and drops that row, but
+// keeps the rows until the month is run again or an earlier month is reopened.
+const QString CountedMonth = QStringLiteral(
+    " join fix_deprlist d on d.iyear = cast(a.copyyear as integer) and d.iperiod = cast(a.copy_month as integer) ");
+
 // Takes back what the runs of the months after the reopened one booked, so that the cards
 // stand as at its end: their depreciation rows, the amounts in the cards' accumulated
-// depreciation, the months counted and the months' depreciation-list rows.
+// depreciation, the months still counted and the months' depreciation-list rows.
 void takeBackLaterRuns(const ReopenPlan& plan)
 {
     if (plan.lastDay.isEmpty())
@@ -350,10 +356,11 @@ void takeBackLaterRuns(const ReopenPlan& plan)
     const QString runRows = ChangeKindSql("add_flag", ChangeKind::Depreciation);
     DataExecute(QStringLiteral("update fix_card set dec = round(dec - g.units / 10000.0, 4), "
                                "b_reg_month = max(b_reg_month - g.months, 0) from "
-                               "(select card, %1 as units, count(distinct chan_date) as months "
-                               "from fix_change where %2 and chan_date > ? group by card) g "
+                               "(select a.card, %1 as units, count(distinct d.iyear * 100 + d.iperiod) as months "
+                               "from fix_change a left%2where %3 and a.chan_date > ? group by a.card) g "
                                "where fix_card.card = g.card")
-                    .arg(SumMoneySql(QStringLiteral("val(a_chan_info)")), runRows),
+                    .arg(SumMoneySql(QStringLiteral("val(a.a_chan_info)")), CountedMonth,
+                         ChangeKindSql("a.add_flag", ChangeKind::Depreciation)),
                 {plan.lastDay});
     DataExecute(QStringLiteral("delete from fix_change where %1 and chan_date > ?").arg(runRows), {plan.lastDay});
     const int y = int(Val(plan.year));
@@ -404,13 +411,14 @@ MonthEndOutcome ReopenMonth(const QString& funId)
             if ((StartYear == year && monthValue(StartMonth) == monthValue(PM))
                 || (StartYear + 1 == year && StartMonth == QLatin1String("12") && monthValue(PM) == 12))
                 DataExecute(QStringLiteral("UPDATE fix_copys SET start_flag = 0"));
+            DataExecute(QStringLiteral("UPDATE fix_card SET b_reg_month = b_reg_month - 1 WHERE b_reg_month > 0 "
+                                       "and card in (select a.card from fix_change a")
+                            + CountedMonth + QStringLiteral("where ")
+                            + ChangeKindSql("a.add_flag", ChangeKind::Depreciation)
+                            + QStringLiteral(" and a.copyyear = ? and a.copy_month = ?)"),
+                        {PY, PM});
             DataExecute(QStringLiteral("delete from fix_deprlist where iyear = ? and iperiod = ?"),
                         {int(Val(PY)), monthValue(PM)});
-            DataExecute(QStringLiteral("UPDATE fix_card SET b_reg_month = b_reg_month - 1 WHERE b_reg_month > 0 "
-                                       "and card in (select card from fix_change where ")
-                            + ChangeKindSql("add_flag", ChangeKind::Depreciation)
-                            + QStringLiteral(" and copyyear = ? and copy_month = ?)"),
-                        {PY, PM});
         },
         showError(QStringLiteral("反结帐时出现错误！"), QString())));
     if (outcome != MonthEndOutcome::Done)

@@ -421,6 +421,8 @@ bool DeleteLastChange(ChangeKind kind, const QString& card, qint64 sno, const QS
     try {
         if (!FilePeriodHolds())
             return false;
+        if (!FilePeriodHolds())
+            return false;
         QString day = date;
         if (IsFixClosedAt(day)) {
             MsgBox(QStringLiteral("该变动所在会计期已结账，不能删除。"), vbOKOnly, QStringLiteral("提示信息"));

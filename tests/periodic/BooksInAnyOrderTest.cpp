@@ -13,7 +13,8 @@ namespace zcgl::test {
 
 // Month-end work in the order bookkeepers do it: a change after the month's run, a
 // reopening after the next month was depreciated. A1 (01, class 01001) depreciates 95.00 a
-// month, A2 (02, class 02001) 47.50, and W1 (01, class 01001) 10.00 a unit of work.
+// month, A2 (02, class 02001) 47.50, and W1 (01, class 01001) 10.00 a unit of work; each
+// has 50 months depreciated.
 class BooksInAnyOrder : public PeriodicFixture {
 protected:
     void SetUp() override
@@ -25,6 +26,7 @@ protected:
         addCard({.card = "A2", .value0 = 6000, .dept = "02", .code = "02001"});
         addCard({.card = "W1", .method = "工作量法", .ratio = 0});
         exec("UPDATE fix_card SET work_total = 1200 WHERE card = 'W1'");
+        exec("UPDATE fix_card SET b_reg_month = 50");   // a count taken back twice shows
         exec("INSERT INTO fix_month (CopyYear, copy_month, dept_id, fix_code, fix_value) VALUES "
              "('2007', '05', '01', '01001', 24000), ('2007', '05', '02', '02001', 6000)");
     }
@@ -77,6 +79,16 @@ protected:
                     QStringLiteral("add_date < '%1' AND (ifnull(dec_date, '') = '' OR dec_date >= '%1') "
                                    "GROUP BY Dept_Id, code")
                         .arg(first));
+    }
+    // Each card's months counted less one for each month whose run it has rows of and
+    // which stands as run in the depreciation list: the months it brought in, whatever
+    // runs, closings and reopenings came between.
+    static QString monthsBroughtIn()
+    {
+        return dump("fix_card c", "card",
+                    "card, b_reg_month - (SELECT count(DISTINCT g.copyyear || g.copy_month) FROM fix_change g "
+                    "JOIN fix_deprlist d ON d.iyear = cast(g.copyyear AS integer) "
+                    "AND d.iperiod = cast(g.copy_month AS integer) WHERE g.card = c.card AND g.add_flag = 'g')");
     }
     static double decOf(const QString& card)
     {
@@ -138,16 +150,39 @@ TEST_F(BooksInAnyOrder, EveryOrderOfWorkLeavesTheBalancesEqualToTheCardsInServic
              ASSERT_TRUE(Written(StoreWorkload("W1", *Money::fromText("30"))));
          },
          "W1", 300},
+        {"three months closed, then three reopenings in a row",
+         [this] {
+             close();
+             close();
+             close();
+             reopen();
+             reopen();
+             reopen();
+             ASSERT_EQ(CurMonth, "05");
+         },
+         "A1", 190},
+        {"a month reopened twice with no run between",
+         [this] {
+             close();
+             reopen();
+             switchDepreciationOff();
+             close();
+             reopen();
+             ASSERT_EQ(CurMonth, "05");
+         },
+         "A1", 95},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         restart(start);
+        const QString broughtIn = monthsBroughtIn();
         c.work();
         close();
         close();
         EXPECT_EQ(CurMonth, "07");
         EXPECT_EQ(balances(), cardsInService());
         EXPECT_DOUBLE_EQ(decOf(c.card), c.dec);
+        EXPECT_EQ(monthsBroughtIn(), broughtIn);
     }
 }
 
