@@ -300,6 +300,9 @@ MonthEndOutcome CloseMonth(const QString& funId)
 
 namespace {
 
+// How many decreased cards the reopening's refusal names.
+constexpr int DecreasedCardsNamed = 10;
+
 // The month a reopening takes back, or why it may not.
 struct ReopenPlan {
     QString year, month;
@@ -330,13 +333,30 @@ ReopenPlan planReopening(const QString& Y, const QString& M)
     // depreciated anew, a later transfer would move a figure the card no longer holds.
     QString first;
     GetPeriodDates(plan.year, plan.month, first, plan.lastDay);
-    if (!plan.lastDay.isEmpty()
-        && DataConn->Scalar(QStringLiteral("select count(*) from fix_change where ")
+    if (plan.lastDay.isEmpty()
+        || DataConn->Scalar(QStringLiteral("select count(*) from fix_change where ")
                                 + ChangeKindSql("add_flag", ChangeKind::Transfer) + QStringLiteral(" and chan_date > ?"),
                             {plan.lastDay})
-                   .toInt() > 0)
-        plan.refusal = QStringLiteral("%1年%2月以后已录入部门转移，不能反结帐。请先从最后一次起删除这些部门转移，再反结帐！")
-                           .arg(plan.year, plan.month);
+                   .toInt() == 0)
+        return plan;
+    plan.refusal = QStringLiteral("%1年%2月以后已录入部门转移，不能反结帐。请先从最后一次起删除这些部门转移，再反结帐！")
+                       .arg(plan.year, plan.month);
+    // A decreased card's transfer is not deleted until its decrease is restored.
+    QStringList decreased;
+    DataConn->ForEachRow(QStringLiteral("select distinct c.card from fix_change a join fix_card c on a.card = c.card "
+                                        "where ")
+                             + ChangeKindSql("a.add_flag", ChangeKind::Transfer)
+                             + QStringLiteral(" and a.chan_date > ? and ifnull(trim(c.dec_date), '') <> '' "
+                                              "order by c.card limit ?"),
+                         {plan.lastDay, DecreasedCardsNamed + 1},
+                         [&](const RowReader& r) { decreased << r.text(0); });
+    if (!decreased.isEmpty()) {
+        const bool more = decreased.size() > DecreasedCardsNamed;
+        if (more)
+            decreased.removeLast();
+        plan.refusal += QStringLiteral("\n其中卡片%1%2已经减少，请先恢复这些卡片的减少，再删除它们的部门转移。")
+                            .arg(decreased.join(QStringLiteral("、")), more ? QStringLiteral("等") : QString());
+    }
     return plan;
 }
 

@@ -171,6 +171,28 @@ TEST_F(BooksInAnyOrder, EveryOrderOfWorkLeavesTheBalancesEqualToTheCardsInServic
              ASSERT_EQ(CurMonth, "05");
          },
          "A1", 95},
+        {"a transfer of a card decreased since: its deletion is refused",
+         [this] {
+             const qint64 sno = transfer("A1", "03").sno;
+             ASSERT_GT(sno, 0);
+             ASSERT_TRUE(SaveDecData("A1", day("25"), "报废"));
+             dialogs_.answer(vbYes);   // the refusal's; were the deletion let through, its question's
+             EXPECT_FALSE(DeleteLastChange(ChangeKind::DeptTransfer, "A1", sno, day("20")));
+             EXPECT_EQ(dialogs_.last().text, "该卡片已经减少，不能删除变动。请先恢复该卡片的减少，再删除变动。");
+         },
+         "A1", 95},
+        {"a value increase of a card decreased since: its deletion is refused",
+         [this] {
+             ChangeEntry e = entryFor("A1", day("20"));
+             e.amount = "100";
+             const qint64 sno = SaveValueIncrease(e).sno;
+             ASSERT_GT(sno, 0);
+             ASSERT_TRUE(SaveDecData("A1", day("25"), "报废"));
+             dialogs_.answer(vbYes);
+             EXPECT_FALSE(DeleteLastChange(ChangeKind::ValueIncrease, "A1", sno, day("20")));
+             EXPECT_EQ(dialogs_.last().text, "该卡片已经减少，不能删除变动。请先恢复该卡片的减少，再删除变动。");
+         },
+         "A1", 95},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,6 +236,27 @@ TEST_F(BooksInAnyOrder, ReopeningTakesBackTheLaterRunsOrRefusesWhileALaterTransf
     // May's run counts its month again, June's once more.
     run();
     EXPECT_EQ(dump("fix_card", "card", "card, b_reg_month"), mayCounts);
+}
+
+TEST_F(BooksInAnyOrder, AReopeningRefusedForALaterTransferNamesTheDecreasedCardsToRestoreFirst)
+{
+    close();
+    const qint64 sno = transfer("A2", "03").sno;
+    ASSERT_GT(sno, 0);
+    ASSERT_TRUE(SaveDecData("A2", day("25"), "报废"));
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(ReopenMonth("qm01"), MonthEndOutcome::Refused);
+    EXPECT_EQ(dialogs_.last().text,
+              "2007年05月以后已录入部门转移，不能反结帐。请先从最后一次起删除这些部门转移，再反结帐！\n"
+              "其中卡片A2已经减少，请先恢复这些卡片的减少，再删除它们的部门转移。");
+
+    // The way the message shows leads to the reopening.
+    ASSERT_TRUE(RestoreDecrease("A2", DecreaseStamp("A2")));
+    dialogs_.answer(vbYes);
+    ASSERT_TRUE(DeleteLastChange(ChangeKind::DeptTransfer, "A2", sno, day("20")));
+    reopen();
+    EXPECT_EQ(CurMonth, "05");
+    EXPECT_EQ(balances(), cardsInService());
 }
 
 }  // namespace zcgl::test
