@@ -256,6 +256,7 @@ TEST_F(BooksInAnyOrder, AReopeningRefusedForALaterTransferNamesTheDecreasedCards
     ASSERT_TRUE(DeleteLastChange(ChangeKind::DeptTransfer, "A2", sno, day("20")));
     reopen();
     EXPECT_EQ(CurMonth, "05");
+    close();
     EXPECT_EQ(balances(), cardsInService());
 }
 
