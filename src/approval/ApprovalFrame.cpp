@@ -906,7 +906,7 @@ bool ApprovalFrame::SaveBpBill()
     EndEditing();
     if (!BillChanged)
         return false;
-    if (!CheckBpBill())
+    if (!FilePeriodHolds() || !CheckBpBill())
         return false;
     const ApprovalList before = List;
     QByteArray saved;

@@ -481,7 +481,7 @@ bool BillFrame::SaveBill()
 
 bool BillFrame::StoreBill(bool isNew)
 {
-    if (!CheckBill(isNew))
+    if (!FilePeriodHolds() || !CheckBill(isNew))
         return false;
     if (!WriteShownBill([&] { savedStamp_ = ReadBillStamp(traits_.tables, WriteBill(isNew).trimmed()); },
                         ShowSaveError, [this] { LoadBill(); }))

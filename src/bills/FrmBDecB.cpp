@@ -434,6 +434,8 @@ void FrmBDecB::AddCards(const QStringList& cards, const QString& pickerDeptItem)
 
 std::optional<bool> FrmBDecB::periodClosed()
 {
+    if (!FilePeriodHolds())
+        return std::nullopt;
     if (!txtdate->isDate()) {
         Refuse(QStringLiteral("日期格式错误"), ErrorTitle, txtdate);
         return std::nullopt;

@@ -121,6 +121,8 @@ QString CopyDateOf(const QString& mode, const QString& card)
 
 CardCopyOutcome CopyCards(const CardCopyRequest& request, const CardCopyProgress& progress)
 {
+    if (!FilePeriodHolds())
+        return {};
     Recordset source;
     const auto readSource = [&] {
         DataOpenRsVar(source, QStringLiteral("SELECT * FROM fix_card WHERE card=? AND fix_state=?"),

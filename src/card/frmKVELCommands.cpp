@@ -79,7 +79,7 @@ void frmKVEL::goToFailure(const CheckFailure& fail)
 
 void frmKVEL::m_save_Click()
 {
-    if (!writeRight() || !actions_.value(QStringLiteral("m_save"))->isEnabled())
+    if (!writeRight() || !actions_.value(QStringLiteral("m_save"))->isEnabled() || !FilePeriodHolds())
         return;
     fCard = txtCode1->text().trimmed();
     fCardCode = TxtCardCode->text().trimmed();
@@ -171,7 +171,7 @@ void frmKVEL::saveDecrease()
 
 void frmKVEL::m_delete_Click()
 {
-    if (!actions_.value(QStringLiteral("m_delete"))->isEnabled() || !writeRight())
+    if (!actions_.value(QStringLiteral("m_delete"))->isEnabled() || !writeRight() || !FilePeriodHolds())
         return;
     Recordset rs;
     DataOpenRsVar(rs, QStringLiteral("select * from fix_card where card=?"), {fCard});

@@ -10,6 +10,7 @@
 
 #include "cardgen/CardWriter.h"
 #include "common/AssetSettings.h"
+#include "common/Periods.h"
 #include "common/Fillers.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
@@ -297,6 +298,8 @@ void frmCreatCard::MnuFile_Save()
     cboUsed->setFocus();
     VSFlexGrid1->FinishEditing();
     const BillRows rows = Rows();
+    if (!FilePeriodHolds())
+        return;
     if (const auto failed = CheckBillCardInput(rows)) {
         VSFlexGrid1->setRow(failed->row + 1);
         VSFlexGrid1->setCol(failed->col);

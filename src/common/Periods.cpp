@@ -182,6 +182,17 @@ void ReportPeriodMoved()
     MsgBox(PeriodMovedText.arg(CurYear, CurMonth), vbOKOnly + vbExclamation, QStringLiteral("提示信息"));
 }
 
+bool FilePeriodHolds()
+{
+    try {
+        RequireFilePeriod();
+    } catch (const PeriodMoved&) {
+        ReportPeriodMoved();
+        return false;
+    }
+    return true;
+}
+
 QDate NewBillDate(const QDate& today)
 {
     const auto [first, last] = currentPeriodDays();

@@ -300,6 +300,9 @@ MonthEndOutcome CloseMonth(const QString& funId)
 
 namespace {
 
+// How many decreased cards the reopening's refusal names.
+constexpr int DecreasedCardsNamed = 10;
+
 // The month a reopening takes back, or why it may not.
 struct ReopenPlan {
     QString year, month;
@@ -330,19 +333,42 @@ ReopenPlan planReopening(const QString& Y, const QString& M)
     // depreciated anew, a later transfer would move a figure the card no longer holds.
     QString first;
     GetPeriodDates(plan.year, plan.month, first, plan.lastDay);
-    if (!plan.lastDay.isEmpty()
-        && DataConn->Scalar(QStringLiteral("select count(*) from fix_change where ")
+    if (plan.lastDay.isEmpty()
+        || DataConn->Scalar(QStringLiteral("select count(*) from fix_change where ")
                                 + ChangeKindSql("add_flag", ChangeKind::Transfer) + QStringLiteral(" and chan_date > ?"),
                             {plan.lastDay})
-                   .toInt() > 0)
-        plan.refusal = QStringLiteral("%1年%2月以后已录入部门转移，不能反结帐。请先从最后一次起删除这些部门转移，再反结帐！")
-                           .arg(plan.year, plan.month);
+                   .toInt() == 0)
+        return plan;
+    plan.refusal = QStringLiteral("%1年%2月以后已录入部门转移，不能反结帐。请先从最后一次起删除这些部门转移，再反结帐！")
+                       .arg(plan.year, plan.month);
+    // A decreased card's transfer is not deleted until its decrease is restored.
+    QStringList decreased;
+    DataConn->ForEachRow(QStringLiteral("select distinct c.card from fix_change a join fix_card c on a.card = c.card "
+                                        "where ")
+                             + ChangeKindSql("a.add_flag", ChangeKind::Transfer)
+                             + QStringLiteral(" and a.chan_date > ? and ifnull(trim(c.dec_date), '') <> '' "
+                                              "order by c.card limit ?"),
+                         {plan.lastDay, DecreasedCardsNamed + 1},
+                         [&](const RowReader& r) { decreased << r.text(0); });
+    if (!decreased.isEmpty()) {
+        const bool more = decreased.size() > DecreasedCardsNamed;
+        if (more)
+            decreased.removeLast();
+        plan.refusal += QStringLiteral("\n其中卡片%1%2已经减少，请先恢复这些卡片的减少，再删除它们的部门转移。")
+                            .arg(decreased.join(QStringLiteral("、")), more ? QStringLiteral("等") : QString());
+    }
     return plan;
 }
 
+// A run's rows (fix_change a) count in the cards' months while their month's row of the
+// depreciation list stands: reopening a month takes its count back and drops that row, but
+// keeps the rows until the month is run again or an earlier month is reopened.
+const QString CountedMonth = QStringLiteral(
+    " join fix_deprlist d on d.iyear = cast(a.copyyear as integer) and d.iperiod = cast(a.copy_month as integer) ");
+
 // Takes back what the runs of the months after the reopened one booked, so that the cards
 // stand as at its end: their depreciation rows, the amounts in the cards' accumulated
-// depreciation, the months counted and the months' depreciation-list rows.
+// depreciation, the months still counted and the months' depreciation-list rows.
 void takeBackLaterRuns(const ReopenPlan& plan)
 {
     if (plan.lastDay.isEmpty())
@@ -350,10 +376,11 @@ void takeBackLaterRuns(const ReopenPlan& plan)
     const QString runRows = ChangeKindSql("add_flag", ChangeKind::Depreciation);
     DataExecute(QStringLiteral("update fix_card set dec = round(dec - g.units / 10000.0, 4), "
                                "b_reg_month = max(b_reg_month - g.months, 0) from "
-                               "(select card, %1 as units, count(distinct chan_date) as months "
-                               "from fix_change where %2 and chan_date > ? group by card) g "
+                               "(select a.card, %1 as units, count(distinct d.iyear * 100 + d.iperiod) as months "
+                               "from fix_change a left%2where %3 and a.chan_date > ? group by a.card) g "
                                "where fix_card.card = g.card")
-                    .arg(SumMoneySql(QStringLiteral("val(a_chan_info)")), runRows),
+                    .arg(SumMoneySql(QStringLiteral("val(a.a_chan_info)")), CountedMonth,
+                         ChangeKindSql("a.add_flag", ChangeKind::Depreciation)),
                 {plan.lastDay});
     DataExecute(QStringLiteral("delete from fix_change where %1 and chan_date > ?").arg(runRows), {plan.lastDay});
     const int y = int(Val(plan.year));
@@ -367,12 +394,8 @@ MonthEndOutcome ReopenMonth(const QString& funId)
 {
     if (!HasRight(CurUserId, funId, QStringLiteral("IsWrite"), true))
         return MonthEndOutcome::Refused;
-    try {
-        RequireFilePeriod();
-    } catch (const PeriodMoved&) {
-        ReportPeriodMoved();
+    if (!FilePeriodHolds())
         return MonthEndOutcome::Refused;
-    }
     const QString Y = CurYear, M = CurMonth;
     const ReopenPlan asked = planReopening(Y, M);
     if (!asked.refusal.isEmpty()) {
@@ -408,13 +431,14 @@ MonthEndOutcome ReopenMonth(const QString& funId)
             if ((StartYear == year && monthValue(StartMonth) == monthValue(PM))
                 || (StartYear + 1 == year && StartMonth == QLatin1String("12") && monthValue(PM) == 12))
                 DataExecute(QStringLiteral("UPDATE fix_copys SET start_flag = 0"));
+            DataExecute(QStringLiteral("UPDATE fix_card SET b_reg_month = b_reg_month - 1 WHERE b_reg_month > 0 "
+                                       "and card in (select a.card from fix_change a")
+                            + CountedMonth + QStringLiteral("where ")
+                            + ChangeKindSql("a.add_flag", ChangeKind::Depreciation)
+                            + QStringLiteral(" and a.copyyear = ? and a.copy_month = ?)"),
+                        {PY, PM});
             DataExecute(QStringLiteral("delete from fix_deprlist where iyear = ? and iperiod = ?"),
                         {int(Val(PY)), monthValue(PM)});
-            DataExecute(QStringLiteral("UPDATE fix_card SET b_reg_month = b_reg_month - 1 WHERE b_reg_month > 0 "
-                                       "and card in (select card from fix_change where ")
-                            + ChangeKindSql("add_flag", ChangeKind::Depreciation)
-                            + QStringLiteral(" and copyyear = ? and copy_month = ?)"),
-                        {PY, PM});
         },
         showError(QStringLiteral("反结帐时出现错误！"), QString())));
     if (outcome != MonthEndOutcome::Done)

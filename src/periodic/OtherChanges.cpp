@@ -52,6 +52,17 @@ QStringList changeRow(const Recordset& rs, ChangeKind kind, const QString& secon
 
 const QString SameDeptText = QStringLiteral("变动后部门不得与原部门相同，也不能为空。");
 
+// The decrease row keeps the card's department and figures of its day: a change undone or
+// altered under it would leave the books off the card.
+const QString DecreasedEditText = QStringLiteral("该卡片已经减少，不能修改变动。请先恢复该卡片的减少，再修改变动。");
+const QString DecreasedDeleteText = QStringLiteral("该卡片已经减少，不能删除变动。请先恢复该卡片的减少，再删除变动。");
+
+bool cardDecreased(const QString& card)
+{
+    const QVariant decreased = DataConn->Scalar(QStringLiteral("select dec_date from fix_card where card=?"), {card});
+    return !decreased.isNull() && !decreased.toString().trimmed().isEmpty();
+}
+
 QString amountText(const QString& typed) { return ReadEntry(typed).value_or(Money()).toText(); }
 
 // The current month's depreciation of a card belongs to the department that holds the card
@@ -156,8 +167,7 @@ bool ChangeIsEditable(const QString& card, qint64 sno, const QString& date)
                   {date, date});
     if (period.Eof() || period.Fields("fix_flag").toBool())
         return false;
-    const QVariant decreased = DataConn->Scalar(QStringLiteral("select dec_date from fix_card where card=?"), {card});
-    if (!decreased.isNull() && !decreased.toString().trimmed().isEmpty())
+    if (cardDecreased(card))
         return false;
     const QVariant latest = DataConn->Scalar(
         QStringLiteral("select max(sno) from fix_change where card=? and lower(add_flag) in ('e','g','b')"), {card});
@@ -180,7 +190,7 @@ SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
             return;
         }
         if (!read->decDate.trimmed().isEmpty()) {
-            out.refusal = QStringLiteral("该卡片已经减少，不能再变动。");
+            out.refusal = entry.sno > 0 ? DecreasedEditText : QStringLiteral("该卡片已经减少，不能再变动。");
             return;
         }
         out.card = read;
@@ -377,6 +387,10 @@ DeletionTest testDeletion(ChangeKind kind, const QString& card, qint64 sno)
     }
     out.before = text(rs, "b_chan_info");
     out.place = text(rs, "b_e_place");
+    if (cardDecreased(card)) {
+        out.refusal = DecreasedDeleteText;
+        return out;
+    }
     DataOpenRsVar(rs,
                   QStringLiteral("select sno,chan_type from fix_change where sno=(select max(sno) from fix_change "
                                  "where card=? and lower(add_flag) in ('e','b'))"),
@@ -419,6 +433,8 @@ bool DeleteLastChange(ChangeKind kind, const QString& card, qint64 sno, const QS
                QStringLiteral("删除变动"));
     };
     try {
+        if (!FilePeriodHolds())
+            return false;
         QString day = date;
         if (IsFixClosedAt(day)) {
             MsgBox(QStringLiteral("该变动所在会计期已结账，不能删除。"), vbOKOnly, QStringLiteral("提示信息"));

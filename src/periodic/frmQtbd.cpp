@@ -426,6 +426,8 @@ void frmQtbd::Save()
         MsgBox(QStringLiteral("请录入正确的日期！"), vbOKOnly + vbExclamation, QStringLiteral("提示信息"));
         return;
     }
+    if (!FilePeriodHolds())
+        return;
     if (!InCurPeriod(dwBdrq->dateText())) {
         MsgBox(QStringLiteral("变动日期必须在当前会计期内！"), vbOKOnly + vbExclamation, QStringLiteral("提示信息"));
         return;

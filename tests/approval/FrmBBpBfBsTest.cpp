@@ -11,6 +11,7 @@
 #include "approval/FrmBBpBfBs.h"
 #include "common/BillNumbers.h"
 #include "common/ChineseMoney.h"
+#include "common/Periods.h"
 #include "platform/CellWorkbook.h"
 #include "platform/DateW.h"
 #include "platform/Dialogs.h"
@@ -155,6 +156,28 @@ TEST_F(FrmBBpBfBsTest, ChecksStopTheSaveInTheirOrderWithTheFieldAtFault)
         if (c.row >= 0)
             EXPECT_EQ(std::make_pair(w.VfgSJ->Row(), w.VfgSJ->Col()), std::make_pair(c.row, c.col)) << c.name;
         EXPECT_TRUE(w.BillChanged) << c.name;
+        w.Unload();
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM BBpBfBs").toInt(), 0);
+}
+
+// Another workstation closes or reopens the month while this one types a bill of it: the
+// save says that the month moved, not what the stale month's date checks would. The
+// approval windows share the save.
+TEST_F(FrmBBpBfBsTest, AfterAnotherWorkstationMovesTheMonthTheSaveSaysSoAndNothingElse)
+{
+    for (const QString month : {"06", "04"}) {
+        SCOPED_TRACE(month.toStdString());
+        backToMay();
+        FrmBBpBfBs w;
+        validBill(w);
+        w.BillChanged = true;
+        moveMonthElsewhere("2007", month);
+        dialogs_.clear();
+        dialogs_.answer(vbOK);
+        EXPECT_FALSE(w.SaveBpBill());
+        ASSERT_EQ(dialogs_.boxes().size(), 1u);
+        EXPECT_EQ(dialogs_.last().text, PeriodMovedText.arg(QStringLiteral("2007"), month));
         w.Unload();
     }
     EXPECT_EQ(scalar("SELECT count(*) FROM BBpBfBs").toInt(), 0);

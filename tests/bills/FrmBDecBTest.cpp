@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "bills/BillFixture.h"
+#include "bills/FrmBAddB.h"
+#include "bills/FrmBConsB.h"
 #include "bills/FrmBDecB.h"
 #include "bills/FrmBDecBDec.h"
 #include "bills/FrmBDecBInsert.h"
+#include "bills/FrmBSelfB.h"
 #include "common/Fillers.h"
+#include "common/Periods.h"
 #include "platform/CellWorkbook.h"
 #include "platform/DateW.h"
 #include "platform/FlexGrid.h"
@@ -253,6 +257,65 @@ TEST_F(FrmBDecBTest, ABillIsPostedToItsCardsAndRestored)
     EXPECT_EQ(scalar("SELECT count(*) FROM fix_change").toInt(), 0);
     EXPECT_EQ(state(w), "11110 - open");
     w.Unload();
+}
+
+// Another workstation closes or reopens the month while this one has a bill of it open:
+// every bill window's save and the decrease bill's commands say that the month moved, and
+// nothing of the checks that judge by the stale month.
+TEST_F(FrmBDecBTest, AfterAnotherWorkstationMovesTheMonthEveryBillCommandSaysSoAndNothingElse)
+{
+    storeBill("CK200700001", "2007-05-10", "减少", 0, {"D01"});
+    storeBill("CK200700002", "2007-05-10", "减少", -1, {"D02"});
+    exec("UPDATE fix_card SET dec_date = '2007-05-10', dec_type = '出售' WHERE card = 'D02'");
+    const auto typed = [](BillFrame* w) {
+        w->Prepare(false, QString());
+        w->MarkChanged();
+        return std::unique_ptr<BillFrame>(w);
+    };
+    const auto stored = [](const char* code) {
+        auto w = std::make_unique<FrmBDecB>();
+        w->Prepare(true, QString::fromLatin1(code));
+        return std::unique_ptr<BillFrame>(std::move(w));
+    };
+    const auto decBill = [](BillFrame& w) -> FrmBDecB& { return static_cast<FrmBDecB&>(w); };
+    const struct {
+        const char* command;
+        std::function<std::unique_ptr<BillFrame>()> open;
+        std::function<void(BillFrame&)> act;
+        int questions;   // asked before the month is looked at
+    } cases[] = {
+        {"增加单 save", [&] { return typed(new FrmBAddB); }, [](BillFrame& w) { EXPECT_FALSE(w.SaveBill()); }, 0},
+        {"基建单 save", [&] { return typed(new FrmBConsB); }, [](BillFrame& w) { EXPECT_FALSE(w.SaveBill()); }, 0},
+        {"自制单 save", [&] { return typed(new FrmBSelfB); }, [](BillFrame& w) { EXPECT_FALSE(w.SaveBill()); }, 0},
+        {"减少单 save", [&] { return typed(new FrmBDecB); }, [](BillFrame& w) { EXPECT_FALSE(w.SaveBill()); }, 0},
+        {"减少单 delete", [&] { return stored("CK200700001"); }, [](BillFrame& w) { w.m_delete_Click(); }, 1},
+        {"减少资产", [&] { return stored("CK200700001"); }, [&](BillFrame& w) { decBill(w).m_dec_Click(); }, 1},
+        {"恢复资产", [&] { return stored("CK200700002"); }, [&](BillFrame& w) { decBill(w).m_ref_Click(); }, 0},
+    };
+    const auto books = [] {
+        return scalar("SELECT (SELECT count(*) FROM BAddB) || '/' || (SELECT count(*) FROM BConStru) || '/' || "
+                      "(SELECT count(*) FROM BSelfAssetIn) || '/' || "
+                      "(SELECT group_concat(BillCode || IsDec) FROM BDelB) || '/' || "
+                      "(SELECT group_concat(card || ifnull(dec_date, '')) FROM fix_card)")
+            .toString();
+    };
+    const QString before = books();
+    for (const QString month : {"06", "04"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(month.toStdString() + " " + c.command);
+            backToMay();
+            const std::unique_ptr<BillFrame> w = c.open();
+            moveMonthElsewhere("2007", month);
+            dialogs_.clear();
+            for (int i = 0; i <= c.questions; ++i)
+                dialogs_.answer(vbOK);
+            c.act(*w);
+            ASSERT_EQ(dialogs_.boxes().size(), size_t(c.questions + 1));
+            EXPECT_EQ(dialogs_.last().text, PeriodMovedText.arg(QStringLiteral("2007"), month));
+            EXPECT_EQ(books(), before);
+            w->Unload();
+        }
+    }
 }
 
 TEST_F(FrmBDecBTest, PrintingFillsTheTemplateAndClosingLeavesItBare)

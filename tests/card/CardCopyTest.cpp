@@ -7,6 +7,7 @@
 #include "card/FrmCardCopy.h"
 #include "card/frmKVEL.h"
 #include "common/AssetSettings.h"
+#include "common/Periods.h"
 #include "platform/DateW.h"
 #include "shell/LoginState.h"
 
@@ -126,6 +127,21 @@ TEST_F(CardCopyTest, ModeAOnTheBoundsOfThePeriodAndWithoutAPeriodRow)
     dialogs_.answer(vbOK);
     EXPECT_FALSE(CopyCards(request("1")).copied);
     EXPECT_EQ(dialogs_.last().text, "会计期间表中没有2007年05月，请先设置会计期间！");
+}
+
+TEST_F(CardCopyTest, AfterAnotherWorkstationMovesTheMonthTheCopySaysSoAndCopiesNothing)
+{
+    for (const QString month : {"06", "04"}) {
+        SCOPED_TRACE(month.toStdString());
+        backToMay();
+        moveMonthElsewhere("2007", month);
+        dialogs_.clear();
+        dialogs_.answer(vbOK);
+        EXPECT_FALSE(CopyCards(request("1")).copied);
+        ASSERT_EQ(dialogs_.boxes().size(), 1u);
+        EXPECT_EQ(dialogs_.last().text, PeriodMovedText.arg(QStringLiteral("2007"), month));
+        EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 2);
+    }
 }
 
 TEST_F(CardCopyTest, WindowOpensOnTheEditorsCardWithItsAdditionDateAndHandsBackTheFlag)

@@ -14,6 +14,7 @@
 
 #include "CardFixture.h"
 #include "common/AssetSettings.h"
+#include "common/Periods.h"
 #include "platform/CellWorkbook.h"
 #include "platform/DateW.h"
 #include "platform/FlexGrid.h"
@@ -377,6 +378,34 @@ TEST_F(frmKVELTest, ADecreaseFromAStaleFormTakesTheCardAsStoredAndShowsIt)
         EXPECT_TRUE(action(w, "m_hf")->isEnabled());
     });
     EXPECT_EQ(scalar("SELECT a_e_place || '/' || a_chan_info FROM fix_change WHERE add_flag='d'").toString(), "02/1700");
+}
+
+// Another workstation closes or reopens the month while this one edits a card of it: the
+// save and the delete say that the month moved, not what the stale month's checks would.
+TEST_F(frmKVELTest, AfterAnotherWorkstationMovesTheMonthSaveAndDeleteSaySoAndNothingElse)
+{
+    addCard("A1", "NO.KPZ07-00001", "1");
+    for (const QString month : {"06", "04"}) {
+        SCOPED_TRACE(month.toStdString());
+        backToMay();
+        run("A", [&](frmKVEL& w) {
+            w.FindCard(1);
+            ASSERT_EQ(field(w, "txtCode1")->text(), "A1");
+            type(field(w, "txtName1"), "扫描仪");
+            moveMonthElsewhere("2007", month);
+            for (const auto command : {&frmKVEL::m_save_Click, &frmKVEL::m_delete_Click}) {
+                CurMonth = "05";   // signed in before the move
+                dialogs_.clear();
+                dialogs_.answer(vbOK);
+                (w.*command)();
+                ASSERT_EQ(dialogs_.boxes().size(), 1u);
+                EXPECT_EQ(dialogs_.last().text, PeriodMovedText.arg(QStringLiteral("2007"), month));
+                EXPECT_EQ(CurMonth, month);
+            }
+            dialogs_.answer(vbNo);   // closing: the typed name is not saved
+        });
+        EXPECT_EQ(scalar("SELECT e_name FROM fix_card").toString(), "打印机");
+    }
 }
 
 TEST_F(frmKVELTest, ADeleteOfACardAnotherUserChangedIsRefusedAndShowsItAgain)

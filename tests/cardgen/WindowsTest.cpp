@@ -9,6 +9,7 @@
 #include "cardgen/CensusStaging.h"
 #include "cardgen/frmCreatCard.h"
 #include "cardgen/frmZcpcIn.h"
+#include "common/Periods.h"
 #include "platform/DbError.h"
 #include "platform/FlexGrid.h"
 #include "shell/FormRegistry.h"
@@ -151,6 +152,31 @@ TEST_F(CardGenWindows, CardGenerationWindowListsTicksByBillAndSpreadsCommonValue
     EXPECT_TRUE(w.property("IsOk").toBool());
     EXPECT_EQ(count("SELECT count(*) FROM BAddBCard"), 1);
     EXPECT_EQ(scalar("SELECT e_name FROM fix_card").toString(), "桌子");
+}
+
+// Another workstation closes or reopens the month while this one lists bills to make cards
+// of: the save says that the month moved, not what the stale month's date checks would.
+TEST_F(CardGenWindows, AfterAnotherWorkstationMovesTheMonthTheCardGenerationSaysSoAndMakesNothing)
+{
+    exec("INSERT INTO BAddB (BillCode, ADDate) VALUES ('ZJ1','2007-05-08')");
+    exec("INSERT INTO BAddBInfo (BillCode, BillNo, AssetType, AssetName, Numb, Price, AsseSource) VALUES "
+         "('ZJ1',1,'02','桌子',1,5,'购入')");
+    for (const QString month : {"06", "04"}) {
+        SCOPED_TRACE(month.toStdString());
+        backToMay();
+        frmCreatCard w;
+        w.setProperty("BillType", QStringLiteral("增加单"));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        moveMonthElsewhere("2007", month);
+        dialogs_.clear();
+        dialogs_.answer(vbOK);
+        w.MnuFile_Save();
+        EXPECT_FALSE(w.property("IsOk").toBool());
+        ASSERT_EQ(dialogs_.boxes().size(), 1u);
+        EXPECT_EQ(dialogs_.last().text, PeriodMovedText.arg(QStringLiteral("2007"), month));
+        EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 0);
+    }
 }
 
 TEST_F(CardGenWindows, DISABLED_ScreenshotCardGenerationGrid)

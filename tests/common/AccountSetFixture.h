@@ -31,6 +31,25 @@ protected:
         DataExecute(QStringLiteral("UPDATE copys SET cur_year = ?, cur_month = ?"), {year.toInt(), month.toInt()});
     }
     static QVariant scalar(const QString& sql, const Params& params = {}) { return DataConn->Scalar(sql, params); }
+    // Another workstation closes or reopens months, on its own connection, until the data
+    // file's open month is year/month: the months before it closed, the others open. This
+    // session keeps the month it signed in to.
+    static void moveMonthElsewhere(const QString& year, const QString& month)
+    {
+        asOtherUser([&] {
+            DataExecute(QStringLiteral("UPDATE copys SET cur_year = ?, cur_month = ?"), {year.toInt(), month.toInt()});
+            DataExecute(QStringLiteral("UPDATE fix_copys SET cur_month = ?"), {month});
+            DataExecute(QStringLiteral("UPDATE acc_periods SET fix_flag = iif(copyyear || copy_month < ?, 1, 0)"),
+                        {year + month});
+        });
+    }
+    // This session and the data file in May 2007 again, each month before it closed.
+    static void backToMay()
+    {
+        moveMonthElsewhere(QStringLiteral("2007"), QStringLiteral("05"));
+        CurYear = QStringLiteral("2007");
+        CurMonth = QStringLiteral("05");
+    }
 
     // Runs the work as a second user on the same account set: on a connection of its own.
     static void asOtherUser(const std::function<void()>& work)

@@ -13,7 +13,8 @@ namespace zcgl::test {
 
 // Month-end work in the order bookkeepers do it: a change after the month's run, a
 // reopening after the next month was depreciated. A1 (01, class 01001) depreciates 95.00 a
-// month, A2 (02, class 02001) 47.50, and W1 (01, class 01001) 10.00 a unit of work.
+// month, A2 (02, class 02001) 47.50, and W1 (01, class 01001) 10.00 a unit of work; each
+// has 50 months depreciated.
 class BooksInAnyOrder : public PeriodicFixture {
 protected:
     void SetUp() override
@@ -25,6 +26,7 @@ protected:
         addCard({.card = "A2", .value0 = 6000, .dept = "02", .code = "02001"});
         addCard({.card = "W1", .method = "工作量法", .ratio = 0});
         exec("UPDATE fix_card SET work_total = 1200 WHERE card = 'W1'");
+        exec("UPDATE fix_card SET b_reg_month = 50");   // a count taken back twice shows
         exec("INSERT INTO fix_month (CopyYear, copy_month, dept_id, fix_code, fix_value) VALUES "
              "('2007', '05', '01', '01001', 24000), ('2007', '05', '02', '02001', 6000)");
     }
@@ -77,6 +79,16 @@ protected:
                     QStringLiteral("add_date < '%1' AND (ifnull(dec_date, '') = '' OR dec_date >= '%1') "
                                    "GROUP BY Dept_Id, code")
                         .arg(first));
+    }
+    // Each card's months counted less one for each month whose run it has rows of and
+    // which stands as run in the depreciation list: the months it brought in, whatever
+    // runs, closings and reopenings came between.
+    static QString monthsBroughtIn()
+    {
+        return dump("fix_card c", "card",
+                    "card, b_reg_month - (SELECT count(DISTINCT g.copyyear || g.copy_month) FROM fix_change g "
+                    "JOIN fix_deprlist d ON d.iyear = cast(g.copyyear AS integer) "
+                    "AND d.iperiod = cast(g.copy_month AS integer) WHERE g.card = c.card AND g.add_flag = 'g')");
     }
     static double decOf(const QString& card)
     {
@@ -138,16 +150,61 @@ TEST_F(BooksInAnyOrder, EveryOrderOfWorkLeavesTheBalancesEqualToTheCardsInServic
              ASSERT_TRUE(Written(StoreWorkload("W1", *Money::fromText("30"))));
          },
          "W1", 300},
+        {"three months closed, then three reopenings in a row",
+         [this] {
+             close();
+             close();
+             close();
+             reopen();
+             reopen();
+             reopen();
+             ASSERT_EQ(CurMonth, "05");
+         },
+         "A1", 190},
+        {"a month reopened twice with no run between",
+         [this] {
+             close();
+             reopen();
+             switchDepreciationOff();
+             close();
+             reopen();
+             ASSERT_EQ(CurMonth, "05");
+         },
+         "A1", 95},
+        {"a transfer of a card decreased since: its deletion is refused",
+         [this] {
+             const qint64 sno = transfer("A1", "03").sno;
+             ASSERT_GT(sno, 0);
+             ASSERT_TRUE(SaveDecData("A1", day("25"), "报废"));
+             dialogs_.answer(vbYes);   // the refusal's; were the deletion let through, its question's
+             EXPECT_FALSE(DeleteLastChange(ChangeKind::DeptTransfer, "A1", sno, day("20")));
+             EXPECT_EQ(dialogs_.last().text, "该卡片已经减少，不能删除变动。请先恢复该卡片的减少，再删除变动。");
+         },
+         "A1", 95},
+        {"a value increase of a card decreased since: its deletion is refused",
+         [this] {
+             ChangeEntry e = entryFor("A1", day("20"));
+             e.amount = "100";
+             const qint64 sno = SaveValueIncrease(e).sno;
+             ASSERT_GT(sno, 0);
+             ASSERT_TRUE(SaveDecData("A1", day("25"), "报废"));
+             dialogs_.answer(vbYes);
+             EXPECT_FALSE(DeleteLastChange(ChangeKind::ValueIncrease, "A1", sno, day("20")));
+             EXPECT_EQ(dialogs_.last().text, "该卡片已经减少，不能删除变动。请先恢复该卡片的减少，再删除变动。");
+         },
+         "A1", 95},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         restart(start);
+        const QString broughtIn = monthsBroughtIn();
         c.work();
         close();
         close();
         EXPECT_EQ(CurMonth, "07");
         EXPECT_EQ(balances(), cardsInService());
         EXPECT_DOUBLE_EQ(decOf(c.card), c.dec);
+        EXPECT_EQ(monthsBroughtIn(), broughtIn);
     }
 }
 
@@ -179,6 +236,28 @@ TEST_F(BooksInAnyOrder, ReopeningTakesBackTheLaterRunsOrRefusesWhileALaterTransf
     // May's run counts its month again, June's once more.
     run();
     EXPECT_EQ(dump("fix_card", "card", "card, b_reg_month"), mayCounts);
+}
+
+TEST_F(BooksInAnyOrder, AReopeningRefusedForALaterTransferNamesTheDecreasedCardsToRestoreFirst)
+{
+    close();
+    const qint64 sno = transfer("A2", "03").sno;
+    ASSERT_GT(sno, 0);
+    ASSERT_TRUE(SaveDecData("A2", day("25"), "报废"));
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(ReopenMonth("qm01"), MonthEndOutcome::Refused);
+    EXPECT_EQ(dialogs_.last().text,
+              "2007年05月以后已录入部门转移，不能反结帐。请先从最后一次起删除这些部门转移，再反结帐！\n"
+              "其中卡片A2已经减少，请先恢复这些卡片的减少，再删除它们的部门转移。");
+
+    // The way the message shows leads to the reopening.
+    ASSERT_TRUE(RestoreDecrease("A2", DecreaseStamp("A2")));
+    dialogs_.answer(vbYes);
+    ASSERT_TRUE(DeleteLastChange(ChangeKind::DeptTransfer, "A2", sno, day("20")));
+    reopen();
+    EXPECT_EQ(CurMonth, "05");
+    close();
+    EXPECT_EQ(balances(), cardsInService());
 }
 
 }  // namespace zcgl::test

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PeriodicFixture.h"
+#include "common/Periods.h"
 #include "common/PickerResult.h"
 #include "periodic/frmBdlb.h"
 #include "periodic/frmQtbd.h"
@@ -188,6 +189,49 @@ TEST_F(ChangeWindowsTest, DeletingFromTheListUsesTheRightOfTheListsOwnFunction)
     list.mnuEditQa->trigger();
     EXPECT_EQ(dialogs_.last().text, "抱歉, 您无权执行此功能");
     EXPECT_FALSE(frmQtbd::Loaded());
+}
+
+// Another workstation closes or reopens the month while this one enters changes of it: the
+// entry window's save and the list's delete say that the month moved, and nothing else.
+TEST_F(ChangeWindowsTest, AfterAnotherWorkstationMovesTheMonthSaveAndDeleteSaySoAndNothingElse)
+{
+    addChange("A2", "e", "原值调增", "2007-05-03", "100.00", "800.00");
+    exec("UPDATE fix_card SET value = 900 WHERE card = 'A2'");
+    frmBdlb& list = open("qa", "qt01");
+    for (const QString month : {"06", "04"}) {
+        SCOPED_TRACE(month.toStdString());
+        backToMay();
+        moveMonthElsewhere("2007", month);
+        const QString before = periodTables();
+        const struct {
+            const char* command;
+            std::function<void()> run;
+        } commands[] = {
+            {"save",
+             [&] {
+                 PickedCode.clear();
+                 // Dated in the file's month, which the stale month's check would refuse.
+                 enterValueChange(list, "A1", "100", "2007-" + month + "-10");
+             }},
+            {"delete",
+             [&] {
+                 list.dtChange->setCurrentRow(0);
+                 list.mnuEditDel->trigger();
+             }},
+        };
+        for (const auto& c : commands) {
+            SCOPED_TRACE(c.command);
+            CurMonth = "05";   // signed in before the move
+            dialogs_.clear();
+            dialogs_.answer(vbOK);
+            c.run();
+            ASSERT_EQ(dialogs_.boxes().size(), 1u);
+            EXPECT_EQ(dialogs_.last().text, PeriodMovedText.arg(QStringLiteral("2007"), month));
+            EXPECT_EQ(periodTables(), before);
+        }
+        if (frmQtbd* entry = frmQtbd::Loaded())
+            delete entry;
+    }
 }
 
 }  // namespace zcgl::test

@@ -116,6 +116,8 @@ TEST_F(OtherChangesTest, ADecreasedCardTakesNoChangeAndAStaleEditIsRefused)
     exec("UPDATE fix_card SET dec_date = '2007-05-10' WHERE card = 'A1'");
     e.sno = 0;
     EXPECT_EQ(SaveValueIncrease(e).refusal, "该卡片已经减少，不能再变动。");
+    e.sno = first.sno;   // its change is not altered under the decrease either
+    EXPECT_EQ(SaveValueIncrease(e).refusal, "该卡片已经减少，不能修改变动。请先恢复该卡片的减少，再修改变动。");
     EXPECT_DOUBLE_EQ(value(), 1100);
 }
 

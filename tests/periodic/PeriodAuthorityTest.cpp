@@ -177,8 +177,7 @@ TEST_F(PeriodAuthority, EveryWriterRefusesAfterAMonthIsReopenedElsewhereAndWrite
              EXPECT_FALSE(SaveValueDecrease(e).saved);
          }},
         {"transfer", [] { EXPECT_FALSE(transfer("C1", "2007-12-20", "05").saved); }},
-        {"change delete", [&] { EXPECT_FALSE(DeleteLastChange(ChangeKind::ValueIncrease, "C2", raised, "2007-12-03")); },
-         {vbYes, vbOK}},
+        {"change delete", [&] { EXPECT_FALSE(DeleteLastChange(ChangeKind::ValueIncrease, "C2", raised, "2007-12-03")); }},
         {"bill posting", [] { EXPECT_FALSE(Written(PostDecBill("JS001", "2007-12-20", {{"C1", "报废"}}))); }},
         {"bill restoring",
          [] { EXPECT_FALSE(Written(RestoreDecBill("JS002", ReadDecBillHead("JS002")->decreaseStamp))); }},
