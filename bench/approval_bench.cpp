@@ -103,8 +103,8 @@ void RunOn(int bills, int saves)
         MoveApprovalBill(t, list, current, {}, BpLast);
         last = current;
     });
-    if (read != bills * Lines || last != QStringLiteral("BFBp2007%1").arg(bills, 5, 10, QLatin1Char('0')))
-        std::fprintf(stderr, "read %d lines, ended on %s\n", read, qPrintable(last));
+    Require(read == bills * Lines && last == QStringLiteral("BFBp2007%1").arg(bills, 5, 10, QLatin1Char('0')),
+            "approval_step", QStringLiteral("read %1 lines, ended on %2").arg(read).arg(last));
     const double plain = MedianMs(3, [&](int) {
         Plain p;
         QByteArray at;
@@ -160,8 +160,8 @@ void RunOn(int bills, int saves)
         for (sqlite3_stmt* s : {copyHead, copyLines, dropHead, dropLines})
             sqlite3_finalize(s);
     });
-    if (DataConn->Scalar(QStringLiteral("select count(*) from BBpBfBsInfo")).toInt() != bills * Lines)
-        std::fprintf(stderr, "the saves lost lines\n");
+    Require(DataConn->Scalar(QStringLiteral("select count(*) from BBpBfBsInfo")).toInt() == bills * Lines,
+            "approval_save", QStringLiteral("the saves lost lines"));
     Report("approval_save", saves, saveOurs, savePlain);
     std::fprintf(stderr, "approval_save: %.4f ms a save\n", saveOurs / saves);
 }
@@ -170,9 +170,7 @@ void RunOn(int bills, int saves)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BenchApp app(argc, argv, 600);
     RunOn(10000, 1000);
     return 0;
 }

@@ -101,8 +101,7 @@ void RunOn(int cards)
         CreateCardsFromBills(BillKind::Add, billRows);
     });
     const int made = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM BAddBCard")).toInt();
-    if (made != cards)
-        std::fprintf(stderr, "billcards made %d of %d cards\n", made, cards);
+    Require(made == cards, "billcards", QStringLiteral("made %1 of %2 cards").arg(made).arg(cards));
     const double plain = MedianWallMs(runs, [&](int) {
         clearCards();
         plainCards(cards, true);
@@ -118,8 +117,7 @@ void RunOn(int cards)
         CreateCensusCards(QStringLiteral("U1"), rows);
     });
     const int censusMade = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card")).toInt();
-    if (censusMade != cards)
-        std::fprintf(stderr, "censuscards made %d of %d cards\n", censusMade, cards);
+    Require(censusMade == cards, "censuscards", QStringLiteral("made %1 of %2 cards").arg(censusMade).arg(cards));
     const double plainCensus = MedianWallMs(runs, [&](int) {
         clearCards();
         plainCards(cards, false);
@@ -131,8 +129,8 @@ void RunOn(int cards)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    BenchDialogs dialogs(QStringLiteral("提示信息"));
+    BenchApp app(argc, argv, 600);
+    BenchDialogs dialogs{{QStringLiteral("张卡片！")}};
     for (const int cards : {5000, 10000})
         RunOn(cards);
     return 0;

@@ -39,14 +39,6 @@ namespace {
 
 const QString Year = QStringLiteral("2007");
 
-class Answers : public BenchDialogs {
-public:
-    QString file;
-    int messageBox(const MsgRecord& box) override { return box.buttons == vbYesNo ? vbYes : vbOK; }
-    std::optional<QString> openFile(const FileDialogRequest&) override { return file; }
-    std::optional<QString> saveFile(const FileDialogRequest&) override { return file; }
-};
-
 // Own figures of every unit and its affiliated unit, both kinds and every class.
 void Fill(const QStringList& units)
 {
@@ -108,8 +100,7 @@ void PlainSumAll()
     DataConn->CommitTrans();
 }
 
-// Returns the number of summary rows on which the two sides differ.
-long long SumFederation(int count, int runs)
+void SumFederation(int count, int runs)
 {
     const QStringList units = FederationUnits(count);
     Fill(units);
@@ -119,11 +110,9 @@ long long SumFederation(int count, int runs)
     for (const StatTable* t : Tables)
         KeepSummaries(t->name);
     const double plain = MedianWallMs(runs, [](int) { PlainSumAll(); });
-    Report("stats_sum", int(units.size()), ours, plain);
-    long long differ = 0;
     for (const StatTable* t : Tables)
-        differ += SummaryDifferences("stats_sum", t->name);
-    return differ;
+        RequireSameSummaries("stats_sum", t->name);
+    Report("stats_sum", int(units.size()), ours, plain);
 }
 
 void Fix(const QString& code, const QString& name, bool summarising)
@@ -190,7 +179,7 @@ void PlainReceive(const QString& package, const QString& work, const QString& se
     sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
 }
 
-void Receive(Answers& answers, const QString& folder, int runs)
+void Receive(ExchangeAnswers& answers, const QString& folder, int runs)
 {
     const QString province = FederationUnits(200)[1];
     Fix(province, province, true);
@@ -210,12 +199,22 @@ void Receive(Answers& answers, const QString& folder, int runs)
         for (const char* t : {"TjZcQk", "TjZcFlQk", "TjFsDw"})
             DataExecute(QStringLiteral("delete from ") + QLatin1String(t));
     };
+    const auto received = [] {
+        int rows = 0;
+        for (const char* t : {"TjZcQk", "TjZcFlQk", "TjFsDw"})
+            rows += DataConn->Scalar(QStringLiteral("select count(*) from ") + QLatin1String(t)).toInt();
+        return rows;
+    };
     std::vector<double> ours, plain;
     for (int r = 0; r < runs; ++r) {
         empty();
         ours.push_back(WallMs([] { ReceiveStats(); }));
+        const int rows = received();
+        Require(rows >= headRows && headRows > 0, "stats_receive",
+                QStringLiteral("received %1 of %2 rows").arg(rows).arg(headRows));
         empty();
         plain.push_back(WallMs([&] { PlainReceive(answers.file, QDir(folder).filePath(QStringLiteral("in")), province); }));
+        Require(received() == rows, "stats_receive", QStringLiteral("the plain side received %1 of %2 rows").arg(received()).arg(rows));
     }
     Report("stats_receive", headRows, Median(ours), Median(plain));
 }
@@ -253,19 +252,18 @@ void CardFiguresBench(int runs)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    BenchApp app(argc, argv, 1200);
     QTemporaryDir program;
     ExchangeSettings().programFolder = program.path();
     ExchangeSettings().removableFolder.clear();
-    Answers answers;
-    long long differ = 0;
+    ExchangeAnswers answers;
     for (const int count : {200, 2000, 20000}) {
         BenchAccountSet set;
-        differ += SumFederation(count, count > 2000 ? 3 : 5);
+        SumFederation(count, count > 2000 ? 3 : 5);
         if (count == 200) {
             Receive(answers, program.path(), 5);
             CardFiguresBench(5);
         }
     }
-    return differ ? 1 : 0;
+    return 0;
 }
