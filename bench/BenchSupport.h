@@ -23,10 +23,12 @@
 #include "platform/DataTable.h"
 #include "platform/Dialogs.h"
 #include "shell/DataAccess.h"
+#include "shell/LoginState.h"
 
 namespace zcgl::bench {
 
-// A fresh account set in a temporary folder, the data connection open on it while this lives.
+// A fresh account set in a temporary folder, the data connection open on it while this lives,
+// its period the login state's current one (a write of the books refuses any other).
 class BenchAccountSet {
 public:
     explicit BenchAccountSet(const setup::CopySpec& copy = {})
@@ -34,6 +36,8 @@ public:
         const QString path = QDir(dir_.path()).filePath(copy.dataFile());
         setup::CreateAccountDataFile(path, copy);
         OpenDataConnection(path);
+        CurYear = QString::number(copy.year);
+        CurMonth = QStringLiteral("%1").arg(copy.month, 2, 10, QLatin1Char('0'));
     }
     ~BenchAccountSet() { DataConn.reset(); }
     BenchAccountSet(const BenchAccountSet&) = delete;

@@ -108,9 +108,7 @@ void RunOn(int bills, int loadSteps)
 // posts cards not decreased yet.
 void PostDecrease(int cards, int runs)
 {
-    BenchAccountSet accountSet;
-    CurYear = QStringLiteral("2007");
-    CurMonth = QStringLiteral("05");
+    BenchAccountSet accountSet(setup::CopySpec{.year = 2007, .month = 5});
     DataConn->BeginTrans();
     DataConn->Execute(QStringLiteral("INSERT OR REPLACE INTO acc_periods (copyyear, copy_month, start_date, end_date) "
                                      "VALUES ('2007', '05', '2007-05-01', '2007-05-31')"));

@@ -33,9 +33,14 @@ QString cardCode(int i)
     return QStringLiteral("NO.KPZ07-%1").arg(i + 1, 6, 10, QLatin1Char('0'));
 }
 
-void FillCards(int count)
+// The cards from `firstSaved` on, up to `saved` of them, keep their addition row alone: a
+// card changed since its addition keeps the figures booked, and a save that changes them is
+// refused.
+void FillCards(int count, int firstSaved, int saved)
 {
     DataConn->BeginTrans();
+    DataConn->Execute(QStringLiteral("INSERT OR IGNORE INTO dept_info (dept_id, dept_name) VALUES ('01', '办公室')"));
+    DataConn->Execute(QStringLiteral("INSERT OR IGNORE INTO fix_code (code, name, sub_id_flag) VALUES ('01001', '电脑', 0)"));
     auto card = DataConn->Prepare(QStringLiteral(
         "INSERT INTO fix_card (card, code, CardCode, add_date, add_type, e_name, Dept_Id, used_type, Value0, value, "
         "fix_state, dec_method, year_total, numb) VALUES (?, '01001', ?, '2007-05-02', '购入', '电脑', '01', '在用', "
@@ -46,7 +51,7 @@ void FillCards(int count)
     for (int i = 0; i < count; ++i) {
         card.execute({cardNo(i), cardCode(i), i % 10 == 0 ? QStringLiteral("0") : QStringLiteral("1")});
         change.execute({cardNo(i), QStringLiteral("a"), QStringLiteral("购入")});
-        for (int k = 1; k < ChangesPerCard; ++k)
+        for (int k = 1; k < ChangesPerCard && (i < firstSaved || i >= firstSaved + saved); ++k)
             change.execute({cardNo(i), QStringLiteral("g"), QStringLiteral("计提折旧")});
     }
     DataConn->CommitTrans();
@@ -82,8 +87,8 @@ void RunOn(int cards)
     BenchAccountSet accountSet(copy);
     CurYear = QStringLiteral("2007");
     CurMonth = QStringLiteral("05");
-    FillCards(cards);
     const int runs = 21;
+    FillCards(cards, cards / 2, runs * 7 + 2);
 
     // Each save carries its card as an editor loaded it.
     std::vector<QByteArray> loaded;

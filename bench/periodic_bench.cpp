@@ -9,6 +9,7 @@
 // work per card.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
 #include <sqlite3.h>
@@ -145,14 +146,15 @@ void Fill(int count)
 // The plain version: statements straight on the SQLite handle, values bound natively.
 class Plain {
 public:
-    Plain() : db_(DataConn->handle()) {}
+    // On the data connection open now: the closing bench opens the file anew between runs.
+    static sqlite3* db() { return DataConn->handle(); }
 
-    void exec(const char* sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+    void exec(const char* sql) { sqlite3_exec(db(), sql, nullptr, nullptr, nullptr); }
 
     sqlite3_stmt* prepare(const char* sql)
     {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
+        sqlite3_prepare_v2(db(), sql, -1, &st, nullptr);
         return st;
     }
 
@@ -383,9 +385,6 @@ public:
         CurYear = QStringLiteral("2008");
         CurMonth = QStringLiteral("01");
     }
-
-private:
-    sqlite3* db_;
 };
 
 struct Line {
@@ -433,16 +432,27 @@ void RunOn(int cards, std::vector<Line>& lines)
     lines.push_back({"depreciation_list", cards, oursList, 0});
     lines.push_back({"workload_window", cards, oursWork, 0});
 
-    auto reopen = [] {
-        Require(ReopenMonth(QStringLiteral("qm01")) == MonthEndOutcome::Done, "closing", QStringLiteral("not reopened"));
+    // Each closing starts from the same file: December open, depreciated. Reopening cannot
+    // bring it back, as January holds transfers already (a reopening refuses then).
+    const QString file = DataConn->path(), kept = file + QStringLiteral(".open");
+    DataConn.reset();
+    QFile::remove(kept);
+    Require(QFile::copy(file, kept), "closing", QStringLiteral("the open month not kept"));
+    OpenDataConnection(file);
+    auto reopen = [&] {
+        DataConn.reset();
+        Require(QFile::remove(file) && QFile::copy(kept, file), "closing", QStringLiteral("the open month not put back"));
+        OpenDataConnection(file);
         BenchFolder::setCurrent();
     };
     // December closed: its movements booked, January's balances carried forward, the next
-    // year's periods built and the period moved on; the rows are kept to set the plain
-    // side's beside.
+    // year's periods built and the period moved on; the balances set beside the plain side's.
     const QString balances = QStringLiteral(
         "select * from fix_month where (CopyYear = '2007' and copy_month = '12') or "
-        "(CopyYear = '2008' and copy_month = '01')");
+        "(CopyYear = '2008' and copy_month = '01') order by CopyYear, copy_month, dept_id, fix_code");
+    QVariantList columns;
+    for (int c = 0; c < 17; ++c)
+        columns << c;
     auto closed = [&](const char* side) {
         const auto count = [](const char* sql) { return DataConn->Scalar(QString::fromUtf8(sql)).toInt(); };
         Require(CurYear == QLatin1String("2008") && CurMonth == QLatin1String("01") &&
@@ -463,21 +473,15 @@ void RunOn(int cards, std::vector<Line>& lines)
         ours.push_back(WallMs([&] { outcome = CloseMonth(QStringLiteral("qm01")); }));
         Require(outcome == MonthEndOutcome::Done, "closing", QStringLiteral("refused"));
         closed("ours");
-        if (run == 0) {
-            DataExecute(QStringLiteral("drop table if exists temp.closed"));
-            DataExecute(QStringLiteral("create temp table closed as ") + balances);
-        }
+        const std::vector<QStringList> booked = DataConn->ColumnTexts(balances, columns);
         reopen();
         bare.push_back(WallMs([&] { plain.withCache([&] { plain.closing(); }); }));
         closed("plain");
-        const int differ =
-            DataConn->Scalar(QStringLiteral("select count(*) from (select * from temp.closed except %1)").arg(balances))
-                .toInt() +
-            DataConn->Scalar(QStringLiteral("select count(*) from (%1 except select * from temp.closed)").arg(balances))
-                .toInt();
-        Require(differ == 0, "closing", QStringLiteral("%1 balance rows differ from the plain side's").arg(differ));
+        Require(DataConn->ColumnTexts(balances, columns) == booked, "closing",
+                QStringLiteral("the balances differ from the plain side's"));
         reopen();
     }
+    QFile::remove(kept);
     lines.push_back({"depreciation_run", cards, oursRun, plainRun});
     lines.push_back({"closing", cards, Median(ours), Median(bare)});
 }
