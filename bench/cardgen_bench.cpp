@@ -29,7 +29,8 @@ void clearCards()
     DataExecute(QStringLiteral("UPDATE ZcPcIn SET IfIn=0"));
 }
 
-// The bare writes of a run: cards (and for bills their change and link rows).
+// The bare writes of a run: cards (and for bills their change and link rows; for the census
+// each staged row marked carded in its savepoint).
 void plainCards(int cards, bool bills)
 {
     PlainStatement card(
@@ -40,11 +41,16 @@ void plainCards(int cards, bool bills)
         "INSERT INTO fix_change (card, chan_date, add_flag, chan_type, a_chan_info, copyyear, copy_month) VALUES "
         "(?, '2007-05-18', 'a', '购入', '100', '2007', '05')");
     PlainStatement link("INSERT INTO BAddBCard (BillCode, BillNo, card) VALUES (?, ?, ?)");
+    PlainStatement mark("UPDATE ZcPcIn SET IfIn=1 WHERE UnitCode='U1' AND TypeCode='101' AND AssetCode=? AND "
+                        "ifnull(IfIn, 0)=0");
     PlainExec("BEGIN");
     for (int i = 1; i <= cards; ++i) {
-        if (!bills && i % CardsPerLine == 1)
+        char no[16], code[24], bill[16], staged[16];
+        if (!bills && i % CardsPerLine == 1) {
             PlainExec("SAVEPOINT line");
-        char no[16], code[24], bill[16];
+            std::snprintf(staged, sizeof staged, "A%06d", (i - 1) / CardsPerLine);
+            mark.bind(staged).run();
+        }
         std::snprintf(no, sizeof no, "%06d", i);
         std::snprintf(code, sizeof code, "NO.KPZ07-%05d", i);
         card.bind(no, code, bills ? "1" : "0").run();
@@ -117,11 +123,14 @@ void RunOn(int cards)
         CreateCensusCards(QStringLiteral("U1"), rows);
     });
     const int censusMade = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card")).toInt();
-    Require(censusMade == cards, "censuscards", QStringLiteral("made %1 of %2 cards").arg(censusMade).arg(cards));
+    Require(censusMade == cards && DataConn->Scalar(QStringLiteral("SELECT count(*) FROM ZcPcIn WHERE IfIn=1")).toInt() == lines,
+            "censuscards", QStringLiteral("made %1 of %2 cards").arg(censusMade).arg(cards));
     const double plainCensus = MedianWallMs(runs, [&](int) {
         clearCards();
         plainCards(cards, false);
     });
+    Require(DataConn->Scalar(QStringLiteral("SELECT count(*) FROM ZcPcIn WHERE IfIn=1")).toInt() == lines, "censuscards",
+            QStringLiteral("the plain side marked the staged rows wrong"));
     Report("censuscards", cards, oursCensus, plainCensus);
 }
 
