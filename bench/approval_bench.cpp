@@ -1,7 +1,8 @@
 // Steps through 10 000 scrap bills of 20 lines (first, every next, last) as the approval
 // bill window does, reading the list of each number and each bill reached, beside bare
-// SQLite running the same neighbour query and reads; then saves 1 000 of them again as the
-// window's save does, beside the bare deletes and inserts.
+// SQLite running the same neighbour query and reads, every value kept as text as the window
+// keeps the bill it shows; then saves 1 000 of them again as the window's save does, beside
+// the bare deletes and inserts.
 #include <QApplication>
 #include <sqlite3.h>
 
@@ -54,20 +55,28 @@ struct Plain {
         for (sqlite3_stmt* s : {next, list, head, lines})
             sqlite3_finalize(s);
     }
-    static int readAll(sqlite3_stmt* s)
+    // Steps through the rows, keeping every value as text, as the window keeps the list and
+    // the bill it shows; the number of rows.
+    std::vector<QStringList> kept;
+    int readAll(sqlite3_stmt* s)
     {
-        int rows = 0;
+        const size_t before = kept.size();
         while (sqlite3_step(s) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(s); ++c)
-                sqlite3_column_text(s, c);
-            ++rows;
+            const int columns = sqlite3_column_count(s);
+            QStringList row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
+                                         sqlite3_column_bytes(s, c));
+            kept.push_back(std::move(row));
         }
         sqlite3_reset(s);
-        return rows;
+        return int(kept.size() - before);
     }
     // One step: the next number, its list, its head and lines.
     int step(QByteArray& at)
     {
+        kept.clear();   // the bill shown before is let go
         sqlite3_bind_text(next, 1, at.constData(), int(at.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(next) == SQLITE_ROW)
             at = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(next, 0)));
@@ -144,8 +153,9 @@ void RunOn(int bills, int saves)
                 sqlite3_bind_text(s, 1, code.constData(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_text(s, 2, "110100", -1, SQLITE_STATIC);
             }
-            Plain::readAll(p.head);
-            Plain::readAll(p.lines);
+            p.kept.clear();
+            p.readAll(p.head);
+            p.readAll(p.lines);
             sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
             sqlite3_exec(db, "delete from temp.h; delete from temp.l", nullptr, nullptr, nullptr);
             const QByteArray keep = "insert into temp.h select * from BBpBfBs where BillCode='" + code +
