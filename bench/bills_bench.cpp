@@ -4,7 +4,7 @@
 //
 // Plain side: bare sqlite3 with prepared statements. Stepping: the next key of the head
 // table from its index; with the load, each bill reached also read, its head row and its
-// lines in order, every column taken as text. Posting: the change rows inserted, the cards
+// lines in order, every column kept as text. Posting: the change rows inserted, the cards
 // marked and the bill marked posted in one transaction, set-based. The same reads and
 // writes, so what is left is the program's own work per step or card.
 #include <QApplication>
@@ -36,11 +36,16 @@ void FillBills(int count)
     DataConn->CommitTrans();
 }
 
-// Reads every column of a row as text, as a bill's load takes its values.
-void ReadTexts(sqlite3_stmt* row)
+// Keeps every column of a row as text, as a bill's load keeps its values to show them.
+void ReadTexts(std::vector<QStringList>& kept, sqlite3_stmt* row)
 {
-    for (int c = 0; c < sqlite3_column_count(row); ++c)
-        sqlite3_column_text(row, c);
+    const int columns = sqlite3_column_count(row);
+    QStringList texts;
+    texts.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+        texts << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, c)),
+                                   sqlite3_column_bytes(row, c));
+    kept.push_back(std::move(texts));
 }
 
 // The bare step: the next key of the head table, read straight through SQLite; with `load`
@@ -58,8 +63,10 @@ int PlainSteps(int steps, bool load = false)
                 at = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
         });
         if (load) {
-            head.bind(at.constData()).run(ReadTexts);
-            read += lines.bind(at.constData()).run(ReadTexts);
+            std::vector<QStringList> kept;   // the bill reached; the one before is let go
+            const auto keep = [&](sqlite3_stmt* row) { ReadTexts(kept, row); };
+            head.bind(at.constData()).run(keep);
+            read += lines.bind(at.constData()).run(keep);
         }
     }
     return read;
