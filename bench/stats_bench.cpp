@@ -125,8 +125,8 @@ void Fix(const QString& code, const QString& name, bool summarising)
     OwnIsTraUnit = summarising;
 }
 
-// The receive by hand: unzip, decode, the sender looked up, each row bound to its table's
-// prepared INSERT OR REPLACE, in one transaction.
+// The receive by hand: unzip, decode, the sender looked up, each row's values bound where
+// they stand in the text to its table's prepared INSERT OR REPLACE, in one transaction.
 void PlainReceive(const QString& package, const QString& work, const QString& sender)
 {
     QDir(work).removeRecursively();
@@ -134,7 +134,8 @@ void PlainReceive(const QString& package, const QString& work, const QString& se
     ZipUnpack(package, work, QStringLiteral("karsiwe"), {}, {}, &files);
     QFile in(files.value(0));
     in.open(QIODevice::ReadOnly);
-    const QStringList lines = QString(QStringDecoder("GB18030").decode(in.readAll())).split(QStringLiteral("\r\n"));
+    // Decoded once into UTF-8; each value is bound where it stands in that text.
+    const QByteArray text = QString(QStringDecoder("GB18030").decode(in.readAll())).toUtf8();
     sqlite3* db = DataConn->handle();
     sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
     const QByteArray code = sender.toUtf8();
@@ -143,34 +144,39 @@ void PlainReceive(const QString& package, const QString& work, const QString& se
     sqlite3_bind_text(known, 1, code.constData(), int(code.size()), SQLITE_STATIC);
     const bool registered = sqlite3_step(known) == SQLITE_ROW;
     sqlite3_finalize(known);
-    const QStringList tables{QStringLiteral("TjZcQk"), QStringLiteral("TjZcFlQk"), QStringLiteral("TjFsDw")};
+    const char* const tables[] = {"TjZcQk", "TjZcFlQk", "TjFsDw"};
     int table = -1;
     sqlite3_stmt* insert = nullptr;
-    for (const QString& line : lines) {
-        if (!registered)
-            break;
-        if (line.startsWith(QStringLiteral("[DatasHd"))) {
+    for (qsizetype at = 0; registered && at < text.size();) {
+        qsizetype end = text.indexOf("\r\n", at);
+        if (end < 0)
+            end = text.size();
+        const QByteArrayView line(text.constData() + at, end - at);
+        at = end + 2;
+        if (line.startsWith("[DatasHd")) {
             ++table;
             sqlite3_finalize(insert);
             insert = nullptr;
             continue;
         }
-        if (!line.startsWith(QStringLiteral("RsHd")))
+        if (!line.startsWith("RsHd") || table < 0 || table > 2)
             continue;
-        const QStringList v = line.mid(line.indexOf(u'=') + 1).trimmed().split(u',');
+        const QByteArrayView values = line.sliced(line.indexOf('=') + 1).trimmed();
         if (!insert) {
-            const QByteArray sql = QStringLiteral("insert or replace into %1 values (%2)")
-                                       .arg(tables[table], QStringList(v.size(), QStringLiteral("?")).join(u','))
-                                       .toUtf8();
+            const QByteArray sql = QByteArray("insert or replace into ") + tables[table] + " values (?" +
+                                   QByteArray(",?").repeated(values.count(',')) + ")";
             sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &insert, nullptr);
         }
-        for (int c = 0; c < v.size(); ++c) {
-            if (v[c] == u"NULL") {
-                sqlite3_bind_null(insert, c + 1);
+        int c = 0;
+        for (qsizetype from = 0, to = 0; to <= values.size(); ++to) {
+            if (to < values.size() && values[to] != ',')
                 continue;
-            }
-            const QByteArray value = v[c].toUtf8();
-            sqlite3_bind_text(insert, c + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+            const QByteArrayView value = values.sliced(from, to - from);
+            if (value == "NULL")
+                sqlite3_bind_null(insert, ++c);
+            else
+                sqlite3_bind_text(insert, ++c, value.data(), int(value.size()), SQLITE_STATIC);
+            from = to + 1;
         }
         sqlite3_step(insert);
         sqlite3_reset(insert);
