@@ -67,6 +67,7 @@ struct Folder {
         CurUserId = QStringLiteral("bench");
         CurCopyId = copy.id;
         CurYear = QString::number(copy.year);
+        CurMonth = QStringLiteral("%1").arg(copy.month, 2, 10, QLatin1Char('0'));   // the file's period, as a write needs
         CurFunId = QStringLiteral("co05");
         DeprOn = true;
         ClassCodeLens = {6, 3, 2, 2, 2, 2, 2};
