@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "BenchSupport.h"
+#include "PlainSql.h"
 #include "approval/ApprovalData.h"
 #include "shell/LoginState.h"
 
@@ -61,15 +62,8 @@ struct Plain {
     int readAll(sqlite3_stmt* s)
     {
         const size_t before = kept.size();
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            const int columns = sqlite3_column_count(s);
-            QStringList row;
-            row.reserve(columns);
-            for (int c = 0; c < columns; ++c)
-                row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
-                                         sqlite3_column_bytes(s, c));
-            kept.push_back(std::move(row));
-        }
+        while (sqlite3_step(s) == SQLITE_ROW)
+            kept.push_back(PlainRowTexts(s));
         sqlite3_reset(s);
         return int(kept.size() - before);
     }

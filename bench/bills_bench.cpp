@@ -36,18 +36,6 @@ void FillBills(int count)
     DataConn->CommitTrans();
 }
 
-// Keeps every column of a row as text, as a bill's load keeps its values to show them.
-void ReadTexts(std::vector<QStringList>& kept, sqlite3_stmt* row)
-{
-    const int columns = sqlite3_column_count(row);
-    QStringList texts;
-    texts.reserve(columns);
-    for (int c = 0; c < columns; ++c)
-        texts << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, c)),
-                                   sqlite3_column_bytes(row, c));
-    kept.push_back(std::move(texts));
-}
-
 // The bare step: the next key of the head table, read straight through SQLite; with `load`
 // the bill reached is read too, head and lines.
 int PlainSteps(int steps, bool load = false)
@@ -63,8 +51,8 @@ int PlainSteps(int steps, bool load = false)
                 at = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
         });
         if (load) {
-            std::vector<QStringList> kept;   // the bill reached; the one before is let go
-            const auto keep = [&](sqlite3_stmt* row) { ReadTexts(kept, row); };
+            std::vector<QStringList> kept;   // the bill reached, every value as text; the one before is let go
+            const auto keep = [&](sqlite3_stmt* row) { kept.push_back(PlainRowTexts(row)); };
             head.bind(at.constData()).run(keep);
             read += lines.bind(at.constData()).run(keep);
         }

@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include "BenchSupport.h"
+#include "PlainSql.h"
 #include "exchange/ClsSendGet.h"
 #include "platform/Zip.h"
 #include "shell/LoginState.h"
@@ -172,34 +173,18 @@ void PlainReceive(const Job& job, const QString& archive, const QString& dir)
         inserts.insert(section, insert);
     }
     sqlite3_stmt* insert = nullptr;
-    for (qsizetype at = 0; at < text.size();) {
-        qsizetype end = text.indexOf("\r\n", at);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView line(text.constData() + at, end - at);
-        at = end + 2;
+    PlainLines(text, [&](QByteArrayView line) {
         if (line.startsWith("[Datas")) {
             insert = inserts.value(QString::fromUtf8(line.sliced(6, line.size() - 7)));
-            continue;
+            return;
         }
         const qsizetype eq = line.indexOf('=');
         if (!insert || eq < 0)
-            continue;
-        int c = 0;
-        const QByteArrayView values = line.sliced(eq + 1);
-        for (qsizetype from = 0, to = 0; to <= values.size(); ++to) {
-            if (to < values.size() && values[to] != ',')
-                continue;
-            const QByteArrayView value = values.sliced(from, to - from);
-            if (value == "null")
-                sqlite3_bind_null(insert, ++c);
-            else
-                sqlite3_bind_text(insert, ++c, value.data(), int(value.size()), SQLITE_STATIC);
-            from = to + 1;
-        }
+            return;
+        PlainBindValues(insert, line.sliced(eq + 1), "null");
         sqlite3_step(insert);
         sqlite3_reset(insert);
-    }
+    });
     for (sqlite3_stmt* st : std::as_const(inserts))
         sqlite3_finalize(st);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);

@@ -238,7 +238,7 @@ frm_dengjibu1* OpenRegister()
 
 int main(int argc, char** argv)
 {
-    BenchApp app(argc, argv, 1200);
+    BenchApp app(argc, argv, 1800);
     BenchSystem system;
     for (const int cards : {10000, 100000}) {
         BenchAccountSet set(setup::CopySpec{.year = 2011, .month = 1});

@@ -491,7 +491,7 @@ void RunOn(int cards, std::vector<Line>& lines)
 
 int main(int argc, char** argv)
 {
-    BenchApp app(argc, argv, 1200);
+    BenchApp app(argc, argv, 2400);
     std::vector<Line> lines;
     for (const int cards : {10000, 100000})
         RunOn(cards, lines);

@@ -147,40 +147,27 @@ void PlainReceive(const QString& package, const QString& work, const QString& se
     const char* const tables[] = {"TjZcQk", "TjZcFlQk", "TjFsDw"};
     int table = -1;
     sqlite3_stmt* insert = nullptr;
-    for (qsizetype at = 0; registered && at < text.size();) {
-        qsizetype end = text.indexOf("\r\n", at);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView line(text.constData() + at, end - at);
-        at = end + 2;
+    PlainLines(text, [&](QByteArrayView line) {
+        if (!registered)
+            return;
         if (line.startsWith("[DatasHd")) {
             ++table;
             sqlite3_finalize(insert);
             insert = nullptr;
-            continue;
+            return;
         }
         if (!line.startsWith("RsHd") || table < 0 || table > 2)
-            continue;
+            return;
         const QByteArrayView values = line.sliced(line.indexOf('=') + 1).trimmed();
         if (!insert) {
             const QByteArray sql = QByteArray("insert or replace into ") + tables[table] + " values (?" +
                                    QByteArray(",?").repeated(values.count(',')) + ")";
             sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &insert, nullptr);
         }
-        int c = 0;
-        for (qsizetype from = 0, to = 0; to <= values.size(); ++to) {
-            if (to < values.size() && values[to] != ',')
-                continue;
-            const QByteArrayView value = values.sliced(from, to - from);
-            if (value == "NULL")
-                sqlite3_bind_null(insert, ++c);
-            else
-                sqlite3_bind_text(insert, ++c, value.data(), int(value.size()), SQLITE_STATIC);
-            from = to + 1;
-        }
+        PlainBindValues(insert, values, "NULL");
         sqlite3_step(insert);
         sqlite3_reset(insert);
-    }
+    });
     sqlite3_finalize(insert);
     sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
 }
@@ -258,7 +245,7 @@ void CardFiguresBench(int runs)
 
 int main(int argc, char** argv)
 {
-    BenchApp app(argc, argv, 1200);
+    BenchApp app(argc, argv, 1800);
     QTemporaryDir program;
     ExchangeSettings().programFolder = program.path();
     ExchangeSettings().removableFolder.clear();

@@ -249,7 +249,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     setup::CopySpec copy;
     BenchAccountSet set(copy);
-    BenchDialogs dialogs;
+    BenchDialogs dialogs{{QStringLiteral("接收成功！")}};   // the receive's own box
     DataFolder = dir.path();
     CurCopyId = copy.id;
     setup::InstallWorkbookTemplates(DataFolder);
