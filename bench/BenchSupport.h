@@ -1,12 +1,18 @@
 #pragma once
 // What every bench shares: an account set of its own, the median of a few timed runs and
 // the one line per job and size.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <initializer_list>
+#include <optional>
+#include <unistd.h>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -17,10 +23,12 @@
 #include "platform/DataTable.h"
 #include "platform/Dialogs.h"
 #include "shell/DataAccess.h"
+#include "shell/LoginState.h"
 
 namespace zcgl::bench {
 
-// A fresh account set in a temporary folder, the data connection open on it while this lives.
+// A fresh account set in a temporary folder, the data connection open on it while this lives,
+// its period the login state's current one (a write of the books refuses any other).
 class BenchAccountSet {
 public:
     explicit BenchAccountSet(const setup::CopySpec& copy = {})
@@ -28,6 +36,8 @@ public:
         const QString path = QDir(dir_.path()).filePath(copy.dataFile());
         setup::CreateAccountDataFile(path, copy);
         OpenDataConnection(path);
+        CurYear = QString::number(copy.year);
+        CurMonth = QStringLiteral("%1").arg(copy.month, 2, 10, QLatin1Char('0'));
     }
     ~BenchAccountSet() { DataConn.reset(); }
     BenchAccountSet(const BenchAccountSet&) = delete;
@@ -55,21 +65,124 @@ private:
     QTemporaryDir dir_;
 };
 
-// Answers every box with OK; a box not titled as expected is printed, since a timed run
-// that shows one has gone wrong.
-class BenchDialogs : public UnattendedDialogs {
+// Ends the bench, naming the job and what is missing, when the job's work did not happen:
+// the time of work not done is never reported.
+[[noreturn]] inline void Fail(const char* job, const QString& what)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s\n", job, qPrintable(what));
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+inline void Require(bool done, const char* job, const QString& what)
+{
+    if (!done)
+        Fail(job, what);
+}
+
+// The boxes a bench's jobs are expected to show, each answered as scripted; any other box
+// or dialog ends the bench, since a timed run that shows one has gone wrong and one left
+// to the screen would wait for ever. Installed for its lifetime, then the one before it.
+class BenchDialogs : public DialogHandler {
 public:
-    explicit BenchDialogs(QString expectedTitle = {}) : expected_(std::move(expectedTitle)) { SetDialogHandler(this); }
-    ~BenchDialogs() override { SetDialogHandler(nullptr); }
+    struct Answer {
+        QString text;   // a part of the box's text
+        int answer = vbOK;
+    };
+    explicit BenchDialogs(std::initializer_list<Answer> script = {}) : script_(script)
+    {
+        previous_ = SetDialogHandler(this);
+    }
+    ~BenchDialogs() override { SetDialogHandler(previous_); }
+    BenchDialogs(const BenchDialogs&) = delete;
+    BenchDialogs& operator=(const BenchDialogs&) = delete;
+
+    QString file;   // what a file dialog picks; none expected while empty
+
     int messageBox(const MsgRecord& box) override
     {
-        if (expected_.isEmpty() || box.title != expected_)
-            std::fprintf(stderr, "unexpected box: %s\n", qPrintable(box.text));
-        return vbOK;
+        for (const Answer& a : script_)
+            if (box.text.contains(a.text))
+                return a.answer;
+        Fail("unexpected box", box.title + QStringLiteral(": ") + box.text);
+    }
+    std::optional<QString> openFile(const FileDialogRequest& request) override { return picked(request); }
+    std::optional<QString> saveFile(const FileDialogRequest& request) override { return picked(request); }
+    std::optional<QString> inputBox(const QString& prompt, const QString&, const QString&) override
+    {
+        Fail("unexpected input box", prompt);
+    }
+    std::optional<QString> chooseFolder(const QString& title, const QString&) override
+    {
+        Fail("unexpected folder dialog", title);
+    }
+    std::optional<QFont> chooseFont(const QFont&) override { Fail("unexpected dialog", QStringLiteral("font")); }
+    std::optional<QColor> chooseColor(const QColor&) override { Fail("unexpected dialog", QStringLiteral("colour")); }
+
+private:
+    std::optional<QString> picked(const FileDialogRequest& request)
+    {
+        if (file.isEmpty())
+            Fail("unexpected file dialog", request.title);
+        return file;
+    }
+
+    std::vector<Answer> script_;
+    DialogHandler* previous_ = nullptr;
+};
+
+// The boxes of an exchange package's send and receive: the count sent, the question whose
+// data it is, the count received; a file dialog picks `file`.
+class ExchangeAnswers : public BenchDialogs {
+public:
+    ExchangeAnswers()
+        : BenchDialogs{{QStringLiteral("共转出")},
+                       {QStringLiteral("的资料!是否继续？"), vbYes},
+                       {QStringLiteral("您此次共成功接收了")}}
+    {
+    }
+};
+
+// The job last reported, named when the time limit ends the bench.
+inline char LastJob[64] = "setup";
+
+// Ends the bench when it outlives its own time limit (ZCGL_BENCH_LIMIT seconds where set,
+// for runs under a profiler), naming the last job reported: nothing may wait for ever.
+inline void StartTimeLimit(unsigned seconds)
+{
+    const unsigned limit = qEnvironmentVariableIsSet("ZCGL_BENCH_LIMIT")
+                               ? unsigned(qEnvironmentVariableIntValue("ZCGL_BENCH_LIMIT"))
+                               : seconds;
+    std::signal(SIGALRM, [](int) {
+        static const char said[] = "time limit passed; the last job reported: ";
+        (void)!write(2, said, sizeof said - 1);
+        (void)!write(2, LastJob, strnlen(LastJob, sizeof LastJob));
+        (void)!write(2, "\n", 1);
+        std::_Exit(2);
+    });
+    alarm(limit);
+}
+
+// What every bench's main makes first: windows drawn offscreen, no box left to the screen
+// (every box fails unless a job scripts it), and the bench's time limit.
+class BenchApp {
+public:
+    BenchApp(int& argc, char** argv, unsigned limitSeconds) : app_(offscreen(argc), argv)
+    {
+        StartTimeLimit(limitSeconds);
     }
 
 private:
-    QString expected_;
+    static int& offscreen(int& argc)
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+
+    QApplication app_;
+    BenchDialogs dialogs_;
 };
 
 // Wall time; with ZCGL_BENCH_CPU set and `wall` false, the process's processor time
@@ -142,6 +255,7 @@ inline bool JobWanted(const char* job)
 
 inline void Report(const char* job, int count, double ours, double plain)
 {
+    std::snprintf(LastJob, sizeof LastJob, "%s", job);
     std::printf("%s cards=%d ours_ms=%.4f plain_ms=%.4f ratio=%.3f\n", job, count, ours, plain,
                 plain > 0 ? ours / plain : 0.0);
     std::fflush(stdout);
@@ -151,6 +265,7 @@ inline void Report(const char* job, int count, double ours, double plain)
 // to set it beside.
 inline void ReportTime(const char* job, int count, double ours)
 {
+    std::snprintf(LastJob, sizeof LastJob, "%s", job);
     std::printf("%s cards=%d ours_ms=%.4f\n", job, count, ours);
     std::fflush(stdout);
 }
@@ -174,8 +289,7 @@ inline void TimeWindow(const char* job, int cards, int runs, const std::function
     grid->window()->setAttribute(Qt::WA_DeleteOnClose);
     grid->window()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (rows < 3 || sum == 0)
-        std::fprintf(stderr, "%s: %d rows\n", job, rows);
+    Require(rows >= 3 && sum != 0, job, QStringLiteral("%1 rows in the grid, the plain side summed %2").arg(rows).arg(sum));
     Report(job, cards, ours, bare);
     ReportTime((std::string(job) + "_window").c_str(), cards, opening);
 }

@@ -61,6 +61,36 @@ private:
     "CASE WHEN abs(" x ") < 1e11 THEN CAST(round((" x ") * 10000) AS INTEGER) WHEN (" x                            \
     ") IS NOT NULL THEN CAST(replace(printf('%.4f', " x "), '.', '') AS INTEGER) END"
 
+// Each CR LF line of a package's text in turn, as a view into the text.
+template <typename Line>
+void PlainLines(const QByteArray& text, Line line)
+{
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = text.indexOf("\r\n", at);
+        if (end < 0)
+            end = text.size();
+        line(QByteArrayView(text.constData() + at, end - at));
+        at = end + 2;
+    }
+}
+
+// Binds comma-separated values to `insert` from 1 where they stand in the text, which must
+// outlive the step; the text `null` binds no value.
+inline void PlainBindValues(sqlite3_stmt* insert, QByteArrayView values, QByteArrayView null)
+{
+    int c = 0;
+    for (qsizetype from = 0, to = 0; to <= values.size(); ++to) {
+        if (to < values.size() && values[to] != ',')
+            continue;
+        const QByteArrayView value = values.sliced(from, to - from);
+        if (value == null)
+            sqlite3_bind_null(insert, ++c);
+        else
+            sqlite3_bind_text(insert, ++c, value.data(), int(value.size()), SQLITE_STATIC);
+        from = to + 1;
+    }
+}
+
 // Runs statements without values: BEGIN, COMMIT and the like.
 inline void PlainExec(const char* sql) { sqlite3_exec(DataConn->handle(), sql, nullptr, nullptr, nullptr); }
 
@@ -83,6 +113,17 @@ inline double PlainSum(const char* sql, std::initializer_list<int> columns)
     return sum;
 }
 
+// A row's values, each as SQLite gives its text.
+inline QStringList PlainRowTexts(sqlite3_stmt* stmt)
+{
+    const int columns = sqlite3_column_count(stmt);
+    QStringList row;
+    row.reserve(columns);
+    for (int i = 0; i < columns; ++i)
+        row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
+    return row;
+}
+
 // Steps through a statement's rows, reading every column into texts kept as rows; the
 // number of rows.
 inline size_t PlainTexts(const QString& sql)
@@ -90,15 +131,7 @@ inline size_t PlainTexts(const QString& sql)
     static std::vector<QStringList> rows;
     rows = {};
     const QByteArray utf8 = sql.toUtf8();
-    PlainRows(utf8.constData(), [](sqlite3_stmt* stmt) {
-        const int columns = sqlite3_column_count(stmt);
-        QStringList row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                     sqlite3_column_bytes(stmt, i));
-        rows.push_back(std::move(row));
-    });
+    PlainRows(utf8.constData(), [](sqlite3_stmt* stmt) { rows.push_back(PlainRowTexts(stmt)); });
     return rows.size();
 }
 

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "BenchSupport.h"
 #include "common/MoneySum.h"
 #include "shell/DataAccess.h"
 
@@ -83,18 +84,19 @@ inline void KeepSummaries(const QString& table)
     PlainRun(QStringLiteral("create temp table kept_%1 as select * from %1 where IfSum='1'").arg(table));
 }
 
-// Summary rows that differ between those kept and those now in the table; printed when any.
-inline long long SummaryDifferences(const char* job, const QString& table)
+// Ends the bench unless the summary rows kept are there and the same as those now in the
+// table.
+inline void RequireSameSummaries(const char* job, const QString& table)
 {
+    Require(PlainRun(QStringLiteral("select count(*) from temp.kept_%1").arg(table)) > 0, job,
+            QStringLiteral("no summary rows of ") + table);
     const long long n = PlainRun(QStringLiteral("select count(*) from (select * from temp.kept_%1 except select * from %1 "
                                                 "where IfSum='1') ")
                                      .arg(table)) +
                         PlainRun(QStringLiteral("select count(*) from (select * from %1 where IfSum='1' except select * "
                                                 "from temp.kept_%1)")
                                      .arg(table));
-    if (n)
-        std::fprintf(stderr, "%s: %lld summary rows of %s differ from the plain side's\n", job, n, qPrintable(table));
-    return n;
+    Require(n == 0, job, QStringLiteral("%1 summary rows of %2 differ from the plain side's").arg(n).arg(table));
 }
 
 }  // namespace zcgl::bench

@@ -1,11 +1,13 @@
 // Steps through 10 000 scrap bills of 20 lines (first, every next, last) as the approval
 // bill window does, reading the list of each number and each bill reached, beside bare
-// SQLite running the same neighbour query and reads; then saves 1 000 of them again as the
-// window's save does, beside the bare deletes and inserts.
+// SQLite running the same neighbour query and reads, every value kept as text as the window
+// keeps the bill it shows; then saves 1 000 of them again as the window's save does, beside
+// the bare deletes and inserts.
 #include <QApplication>
 #include <sqlite3.h>
 
 #include "BenchSupport.h"
+#include "PlainSql.h"
 #include "approval/ApprovalData.h"
 #include "shell/LoginState.h"
 
@@ -54,20 +56,21 @@ struct Plain {
         for (sqlite3_stmt* s : {next, list, head, lines})
             sqlite3_finalize(s);
     }
-    static int readAll(sqlite3_stmt* s)
+    // Steps through the rows, keeping every value as text, as the window keeps the list and
+    // the bill it shows; the number of rows.
+    std::vector<QStringList> kept;
+    int readAll(sqlite3_stmt* s)
     {
-        int rows = 0;
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(s); ++c)
-                sqlite3_column_text(s, c);
-            ++rows;
-        }
+        const size_t before = kept.size();
+        while (sqlite3_step(s) == SQLITE_ROW)
+            kept.push_back(PlainRowTexts(s));
         sqlite3_reset(s);
-        return rows;
+        return int(kept.size() - before);
     }
     // One step: the next number, its list, its head and lines.
     int step(QByteArray& at)
     {
+        kept.clear();   // the bill shown before is let go
         sqlite3_bind_text(next, 1, at.constData(), int(at.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(next) == SQLITE_ROW)
             at = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(next, 0)));
@@ -103,8 +106,8 @@ void RunOn(int bills, int saves)
         MoveApprovalBill(t, list, current, {}, BpLast);
         last = current;
     });
-    if (read != bills * Lines || last != QStringLiteral("BFBp2007%1").arg(bills, 5, 10, QLatin1Char('0')))
-        std::fprintf(stderr, "read %d lines, ended on %s\n", read, qPrintable(last));
+    Require(read == bills * Lines && last == QStringLiteral("BFBp2007%1").arg(bills, 5, 10, QLatin1Char('0')),
+            "approval_step", QStringLiteral("read %1 lines, ended on %2").arg(read).arg(last));
     const double plain = MedianMs(3, [&](int) {
         Plain p;
         QByteArray at;
@@ -144,8 +147,9 @@ void RunOn(int bills, int saves)
                 sqlite3_bind_text(s, 1, code.constData(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_text(s, 2, "110100", -1, SQLITE_STATIC);
             }
-            Plain::readAll(p.head);
-            Plain::readAll(p.lines);
+            p.kept.clear();
+            p.readAll(p.head);
+            p.readAll(p.lines);
             sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
             sqlite3_exec(db, "delete from temp.h; delete from temp.l", nullptr, nullptr, nullptr);
             const QByteArray keep = "insert into temp.h select * from BBpBfBs where BillCode='" + code +
@@ -160,8 +164,8 @@ void RunOn(int bills, int saves)
         for (sqlite3_stmt* s : {copyHead, copyLines, dropHead, dropLines})
             sqlite3_finalize(s);
     });
-    if (DataConn->Scalar(QStringLiteral("select count(*) from BBpBfBsInfo")).toInt() != bills * Lines)
-        std::fprintf(stderr, "the saves lost lines\n");
+    Require(DataConn->Scalar(QStringLiteral("select count(*) from BBpBfBsInfo")).toInt() == bills * Lines,
+            "approval_save", QStringLiteral("the saves lost lines"));
     Report("approval_save", saves, saveOurs, savePlain);
     std::fprintf(stderr, "approval_save: %.4f ms a save\n", saveOurs / saves);
 }
@@ -170,9 +174,7 @@ void RunOn(int bills, int saves)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BenchApp app(argc, argv, 600);
     RunOn(10000, 1000);
     return 0;
 }

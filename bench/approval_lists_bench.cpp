@@ -97,13 +97,11 @@ void Time(const char* job, int lines, const char* plainSql)
 {
     const QString sql = QString::fromUtf8(plainSql);
     const double plain = MedianMs(5, [&](int) {
-        if (PlainTexts(sql) != size_t(lines))
-            std::fprintf(stderr, "%s: the plain side read another count of lines\n", job);
+        Require(PlainTexts(sql) == size_t(lines), job, QStringLiteral("the plain side read another count of lines"));
     });
     List list;
     const double ours = MedianMs(5, [&](int) { list.LoadList(QString()); });
-    if (list.dt1->Rows() != lines)
-        std::fprintf(stderr, "%s listed %d of %d lines\n", job, list.dt1->Rows(), lines);
+    Require(list.dt1->Rows() == lines, job, QStringLiteral("listed %1 of %2 lines").arg(list.dt1->Rows()).arg(lines));
     Report(job, lines, ours, plain);
 }
 
@@ -111,9 +109,7 @@ void Time(const char* job, int lines, const char* plainSql)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BenchApp app(argc, argv, 600);
     constexpr int lines = 50000;
     BenchAccountSet accountSet;
     // The windows log their use in the system database.

@@ -69,8 +69,8 @@ int Plain(const QStringList& regions, bool check = false)
         const QByteArray text = sql.toUtf8();
         if (check) {
             sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(DataConn->handle(), text.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-                std::fprintf(stderr, "plain statement fails: %s\n", text.constData());
+            Require(sqlite3_prepare_v2(DataConn->handle(), text.constData(), -1, &stmt, nullptr) == SQLITE_OK,
+                    "analysis_load", QStringLiteral("plain statement fails: ") + sql);
             sqlite3_finalize(stmt);
         }
         PlainRows(text.constData(), [&](sqlite3_stmt* stmt) {
@@ -110,8 +110,7 @@ int Plain(const QStringList& regions, bool check = false)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    BenchDialogs dialogs;
+    BenchApp app(argc, argv, 600);
     BenchAccountSet set;
     const QStringList units = ProvinceUnits();
     Fill(units);
@@ -121,8 +120,8 @@ int main(int argc, char** argv)
     Plain(regions, true);
     int plainRows = 0;
     const double plain = MedianMs(5, [&](int) { plainRows = Plain(regions); });
-    if (oursRows == 0 || plainRows == 0)
-        std::fprintf(stderr, "rows: ours %d, plain %d\n", oursRows, plainRows);
+    Require(oursRows > 0 && plainRows > 0, "analysis_load",
+            QStringLiteral("rows: ours %1, plain %2").arg(oursRows).arg(plainRows));
     Report("analysis_load", int(units.size()), ours, plain);
     return 0;
 }

@@ -87,7 +87,7 @@ void PlainBuild()
     DataConn->CommitTrans();
 }
 
-long long Run(int count, int runs)
+void Run(int count, int runs)
 {
     BenchAccountSet set;
     const QStringList units = FederationUnits(count);
@@ -105,13 +105,13 @@ long long Run(int count, int runs)
     PlainRun(QStringLiteral("drop table if exists temp.kept_own"));
     PlainRun(QStringLiteral("create temp table kept_own as select * from TjFsDw where IfSum='0'"));
     const double buildPlain = MedianWallMs(runs, [](int) { PlainBuild(); });
+    const long long differ =
+        PlainRun(QStringLiteral("select count(*) from (select * from temp.kept_own except select * from TjFsDw where "
+                                "IfSum='0')")) +
+        PlainRun(QStringLiteral("select count(*) from (select * from TjFsDw where IfSum='0' except select * from "
+                                "temp.kept_own)"));
+    Require(differ == 0, "fsdw_build", QStringLiteral("%1 own rows differ from the plain side's").arg(differ));
     Report("fsdw_build", int(units.size()), buildOurs, buildPlain);
-    long long differ = PlainRun(QStringLiteral("select count(*) from (select * from temp.kept_own except select * from "
-                                               "TjFsDw where IfSum='0')")) +
-                       PlainRun(QStringLiteral("select count(*) from (select * from TjFsDw where IfSum='0' except select "
-                                               "* from temp.kept_own)"));
-    if (differ)
-        std::fprintf(stderr, "fsdw_build: %lld own rows differ from the plain side's\n", differ);
 
     const QStringList order = BottomUp(units);
     const double sumOurs = MedianWallMs(runs, [&](int) {
@@ -128,17 +128,16 @@ long long Run(int count, int runs)
         PlainSumLevels({QStringLiteral("TjFsDw"), QStringLiteral("UnitType"), FsDwTable().fields(), QString()}, Year);
         DataConn->CommitTrans();
     });
+    RequireSameSummaries("fsdw_sum", QStringLiteral("TjFsDw"));
     Report("fsdw_sum", int(units.size()), sumOurs, sumPlain);
-    return differ + SummaryDifferences("fsdw_sum", QStringLiteral("TjFsDw"));
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    long long differ = 0;
+    BenchApp app(argc, argv, 900);
     for (const int count : {200, 2000, 20000})
-        differ += Run(count, count > 2000 ? 3 : 5);
-    return differ ? 1 : 0;
+        Run(count, count > 2000 ? 3 : 5);
+    return 0;
 }

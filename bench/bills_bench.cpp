@@ -4,7 +4,7 @@
 //
 // Plain side: bare sqlite3 with prepared statements. Stepping: the next key of the head
 // table from its index; with the load, each bill reached also read, its head row and its
-// lines in order, every column taken as text. Posting: the change rows inserted, the cards
+// lines in order, every column kept as text. Posting: the change rows inserted, the cards
 // marked and the bill marked posted in one transaction, set-based. The same reads and
 // writes, so what is left is the program's own work per step or card.
 #include <QApplication>
@@ -36,13 +36,6 @@ void FillBills(int count)
     DataConn->CommitTrans();
 }
 
-// Reads every column of a row as text, as a bill's load takes its values.
-void ReadTexts(sqlite3_stmt* row)
-{
-    for (int c = 0; c < sqlite3_column_count(row); ++c)
-        sqlite3_column_text(row, c);
-}
-
 // The bare step: the next key of the head table, read straight through SQLite; with `load`
 // the bill reached is read too, head and lines.
 int PlainSteps(int steps, bool load = false)
@@ -58,8 +51,10 @@ int PlainSteps(int steps, bool load = false)
                 at = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
         });
         if (load) {
-            head.bind(at.constData()).run(ReadTexts);
-            read += lines.bind(at.constData()).run(ReadTexts);
+            std::vector<QStringList> kept;   // the bill reached, every value as text; the one before is let go
+            const auto keep = [&](sqlite3_stmt* row) { kept.push_back(PlainRowTexts(row)); };
+            head.bind(at.constData()).run(keep);
+            read += lines.bind(at.constData()).run(keep);
         }
     }
     return read;
@@ -80,8 +75,8 @@ void RunOn(int bills, int loadSteps)
             at = StepBill(t, StepNext, at, {});
         last = StepBill(t, StepLast, at, {});
     });
-    if (last != QStringLiteral("RK2007%1").arg(bills, 5, 10, QLatin1Char('0')))
-        std::fprintf(stderr, "stepping ended on %s\n", qPrintable(last));
+    Require(last == QStringLiteral("RK2007%1").arg(bills, 5, 10, QLatin1Char('0')), "bill_step",
+            QStringLiteral("stepping ended on ") + last);
     const double plain = MedianMs(3, [&](int) { PlainSteps(bills + 1); });
     Report("bill_step", bills, ours, plain);
     std::fprintf(stderr, "bill_step: %.4f ms a step\n", ours / (bills + 1));
@@ -96,12 +91,10 @@ void RunOn(int bills, int loadSteps)
             read += int(ReadAddBill(at)->lines.size());
         }
     });
-    if (read != 2 * loadSteps)
-        std::fprintf(stderr, "read %d lines\n", read);
+    Require(read == 2 * loadSteps, "bill_step_load", QStringLiteral("read %1 lines").arg(read));
     int plainRead = 0;
     const double loadPlain = MedianMs(3, [&](int) { plainRead = PlainSteps(loadSteps, true); });
-    if (plainRead != read)
-        std::fprintf(stderr, "plain read %d lines\n", plainRead);
+    Require(plainRead == read, "bill_step_load", QStringLiteral("the plain side read %1 lines").arg(plainRead));
     Report("bill_step_load", loadSteps, withLoad, loadPlain);
     std::fprintf(stderr, "bill_step_load: %.4f ms a step\n", withLoad / loadSteps);
 }
@@ -110,9 +103,7 @@ void RunOn(int bills, int loadSteps)
 // posts cards not decreased yet.
 void PostDecrease(int cards, int runs)
 {
-    BenchAccountSet accountSet;
-    CurYear = QStringLiteral("2007");
-    CurMonth = QStringLiteral("05");
+    BenchAccountSet accountSet(setup::CopySpec{.year = 2007, .month = 5});
     DataConn->BeginTrans();
     DataConn->Execute(QStringLiteral("INSERT OR REPLACE INTO acc_periods (copyyear, copy_month, start_date, end_date) "
                                      "VALUES ('2007', '05', '2007-05-01', '2007-05-31')"));
@@ -138,9 +129,19 @@ void PostDecrease(int cards, int runs)
         QList<DecPosting> list;
         for (int i = 1; i <= cards; ++i)
             list << DecPosting{QStringLiteral("%1-%2").arg(run + 1).arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("出售")};
-        if (!Written(PostDecBill(bill(run + 1), QStringLiteral("2007-05-20"), list)))
-            std::fprintf(stderr, "dec_post refused\n");
+        Require(Written(PostDecBill(bill(run + 1), QStringLiteral("2007-05-20"), list)), "dec_post",
+                QStringLiteral("refused"));
     });
+    // The cards of the bills up to `last` decreased on the posting's day, each with its change row.
+    const auto decreased = [](const QString& last) {
+        return DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card c JOIN BDelBInfo b ON b.Card = c.card "
+                                               "WHERE c.dec_date = '2007-05-20' AND b.BillCode <= ? AND EXISTS "
+                                               "(SELECT 1 FROM fix_change d WHERE d.card = c.card AND d.add_flag = 'd')"),
+                                {last})
+            .toInt();
+    };
+    Require(decreased(bill(runs)) == runs * cards, "dec_post",
+            QStringLiteral("%1 of %2 cards decreased").arg(decreased(bill(runs))).arg(runs * cards));
     PlainStatement changes("INSERT INTO fix_change (card, a_e_place, chan_date, copyyear, copy_month, add_flag, dec_total, "
                            "chan_type, chan_reason, a_chan_info) SELECT c.card, '01', '2007-05-20', '2007', '05', 'd', "
                            "c.dec0 + c.dec, '出售', '出售', c.value FROM BDelBInfo b JOIN fix_card c ON c.card = b.Card "
@@ -156,9 +157,8 @@ void PostDecrease(int cards, int runs)
         posted.bind(code).run();
         PlainExec("COMMIT");
     });
-    const int decreased = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card WHERE dec_date IS NOT NULL")).toInt();
-    if (decreased != 2 * runs * cards)
-        std::fprintf(stderr, "dec_post: %d cards decreased\n", decreased);
+    Require(decreased(bill(2 * runs)) == 2 * runs * cards, "dec_post",
+            QStringLiteral("the plain side decreased %1 cards").arg(decreased(bill(2 * runs)) - runs * cards));
     Report("dec_post", cards, ours, plain);
 }
 
@@ -166,9 +166,7 @@ void PostDecrease(int cards, int runs)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BenchApp app(argc, argv, 600);
     RunOn(10000, 10000);
     PostDecrease(1000, 3);
     return 0;

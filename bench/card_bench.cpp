@@ -33,9 +33,14 @@ QString cardCode(int i)
     return QStringLiteral("NO.KPZ07-%1").arg(i + 1, 6, 10, QLatin1Char('0'));
 }
 
-void FillCards(int count)
+// The cards from `firstSaved` on, up to `saved` of them, keep their addition row alone: a
+// card changed since its addition keeps the figures booked, and a save that changes them is
+// refused.
+void FillCards(int count, int firstSaved, int saved)
 {
     DataConn->BeginTrans();
+    DataConn->Execute(QStringLiteral("INSERT OR IGNORE INTO dept_info (dept_id, dept_name) VALUES ('01', '办公室')"));
+    DataConn->Execute(QStringLiteral("INSERT OR IGNORE INTO fix_code (code, name, sub_id_flag) VALUES ('01001', '电脑', 0)"));
     auto card = DataConn->Prepare(QStringLiteral(
         "INSERT INTO fix_card (card, code, CardCode, add_date, add_type, e_name, Dept_Id, used_type, Value0, value, "
         "fix_state, dec_method, year_total, numb) VALUES (?, '01001', ?, '2007-05-02', '购入', '电脑', '01', '在用', "
@@ -46,7 +51,7 @@ void FillCards(int count)
     for (int i = 0; i < count; ++i) {
         card.execute({cardNo(i), cardCode(i), i % 10 == 0 ? QStringLiteral("0") : QStringLiteral("1")});
         change.execute({cardNo(i), QStringLiteral("a"), QStringLiteral("购入")});
-        for (int k = 1; k < ChangesPerCard; ++k)
+        for (int k = 1; k < ChangesPerCard && (i < firstSaved || i >= firstSaved + saved); ++k)
             change.execute({cardNo(i), QStringLiteral("g"), QStringLiteral("计提折旧")});
     }
     DataConn->CommitTrans();
@@ -82,8 +87,8 @@ void RunOn(int cards)
     BenchAccountSet accountSet(copy);
     CurYear = QStringLiteral("2007");
     CurMonth = QStringLiteral("05");
-    FillCards(cards);
     const int runs = 21;
+    FillCards(cards, cards / 2, runs * 7 + 2);
 
     // Each save carries its card as an editor loaded it.
     std::vector<QByteArray> loaded;
@@ -98,8 +103,12 @@ void RunOn(int cards)
         ctx.mode = QStringLiteral("A");
         ctx.stateText = QStringLiteral("1");
         ctx.classCode = QStringLiteral("01001");
-        SaveCardData(storedCard(i), ctx);
+        Require(SaveCardData(storedCard(i), ctx) == SaveResult::Saved, "card_save", QStringLiteral("not saved"));
     });
+    const auto count = [](const char* where) {
+        return DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card WHERE ") + QLatin1String(where)).toInt();
+    };
+    Require(count("Value0 = 1200") == runs, "card_save", QStringLiteral("%1 cards saved").arg(count("Value0 = 1200")));
     // The same rows read and written by bare statements in one transaction.
     PlainStatement readCard("SELECT * FROM fix_card WHERE card=?");
     PlainStatement saveCard("UPDATE fix_card SET Value0=?, value=?, fix_dj=?, sal_ratio=?, dec_flag=1 WHERE card=?");
@@ -115,19 +124,22 @@ void RunOn(int cards)
             for (int c = 0; c < sqlite3_column_count(s); ++c)
                 bytes += size_t(sqlite3_column_bytes(s, c));
         });
-        if (bytes == 0)
-            std::fprintf(stderr, "card %s not read\n", qPrintable(card));
+        Require(bytes > 0, "card_save", QStringLiteral("the plain side did not read card ") + card);
         saveCard.bind(1200.0, 1200.0, 1200.0, 5.0, card).run();
         saveAddition.bind("2007-05-02", "2007", "05", "购入", "1200", 0.0, "购入", "01", card).run();
         markDue.run();
         PlainExec("COMMIT");
     });
+    Require(count("Value0 = 1200") == 2 * runs, "card_save", QStringLiteral("the plain side saved nothing"));
     Report("card_save", cards, save, savePlain);
 
     const double decrease = MedianWallMs(runs, [&](int r) {
         const int i = cards / 3 + r * 11 + 1;
-        SaveDecData(cardNo(i), QStringLiteral("2007-05-20"), QStringLiteral("报废"));
+        Require(SaveDecData(cardNo(i), QStringLiteral("2007-05-20"), QStringLiteral("报废")), "card_decrease",
+                QStringLiteral("not decreased"));
     });
+    const char* const decreased = "dec_date = '2007-05-20' AND card IN (SELECT card FROM fix_change WHERE add_flag = 'd')";
+    Require(count(decreased) == runs, "card_decrease", QStringLiteral("%1 cards decreased").arg(count(decreased)));
     PlainStatement decreaseCard("UPDATE fix_card SET dec_date='2007-05-20', dec_type='报废' WHERE card=?");
     PlainStatement decreaseRow("INSERT INTO fix_change (card, add_flag, chan_type) VALUES (?, 'd', '报废')");
     const double decreasePlain = MedianWallMs(runs, [&](int r) {
@@ -137,14 +149,18 @@ void RunOn(int cards)
         decreaseRow.bind(card).run();
         PlainExec("COMMIT");
     });
+    Require(count(decreased) == 2 * runs, "card_decrease", QStringLiteral("the plain side decreased nothing"));
     Report("card_decrease", cards, decrease, decreasePlain);
 
     const double paging = MedianMs(runs, [&](int r) {
         const QString from = cardCode(cards / 4 + r * 13);
-        FindCardRow(3, QStringLiteral("A"), from, QString());
-        FindCardRow(2, QStringLiteral("A"), from, QString());
-        FindCardRow(1, QStringLiteral("A"), QString(), QString());
-        FindCardRow(4, QStringLiteral("A"), QString(), QString());
+        const auto next = FindCardRow(3, QStringLiteral("A"), from, QString());
+        const auto previous = FindCardRow(2, QStringLiteral("A"), from, QString());
+        const auto first = FindCardRow(1, QStringLiteral("A"), QString(), QString());
+        const auto last = FindCardRow(4, QStringLiteral("A"), QString(), QString());
+        Require(next && previous && first && last && previous->second < from && from < next->second &&
+                    first->second <= previous->second && next->second <= last->second,
+                "card_findcard", QStringLiteral("paging from %1 found no neighbour").arg(from));
     });
     PlainStatement next("SELECT card, CardCode FROM fix_card WHERE fix_state='1' AND CardCode>? ORDER BY CardCode LIMIT 1");
     PlainStatement previous(
@@ -165,7 +181,7 @@ void RunOn(int cards)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    BenchApp app(argc, argv, 600);
     for (const int cards : {10000, 100000})
         RunOn(cards);
     return 0;

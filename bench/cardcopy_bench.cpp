@@ -108,8 +108,7 @@ void RunOn(int copies)
         ClearCopies();
         ours.push_back(WallMs([&] { CopyCards(request); }));
         const int made = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card")).toInt() - 1;
-        if (made != copies)
-            std::fprintf(stderr, "cardcopy made %d of %d cards\n", made, copies);
+        Require(made == copies, "cardcopy", QStringLiteral("made %1 of %2 cards").arg(made).arg(copies));
         ClearCopies();
         plain.push_back(WallMs([&] { PlainCopy(copies); }));
     }
@@ -120,8 +119,8 @@ void RunOn(int copies)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    BenchDialogs dialogs(QStringLiteral("卡片复制成功"));
+    BenchApp app(argc, argv, 600);
+    BenchDialogs dialogs{{QStringLiteral("张卡片。\n卡片编号从")}};
     for (const int copies : {1000, 5000, MaxCardCopies})
         RunOn(copies);
     return 0;

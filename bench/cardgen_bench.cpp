@@ -29,7 +29,8 @@ void clearCards()
     DataExecute(QStringLiteral("UPDATE ZcPcIn SET IfIn=0"));
 }
 
-// The bare writes of a run: cards (and for bills their change and link rows).
+// The bare writes of a run: cards (and for bills their change and link rows; for the census
+// each staged row marked carded in its savepoint).
 void plainCards(int cards, bool bills)
 {
     PlainStatement card(
@@ -40,11 +41,16 @@ void plainCards(int cards, bool bills)
         "INSERT INTO fix_change (card, chan_date, add_flag, chan_type, a_chan_info, copyyear, copy_month) VALUES "
         "(?, '2007-05-18', 'a', '购入', '100', '2007', '05')");
     PlainStatement link("INSERT INTO BAddBCard (BillCode, BillNo, card) VALUES (?, ?, ?)");
+    PlainStatement mark("UPDATE ZcPcIn SET IfIn=1 WHERE UnitCode='U1' AND TypeCode='101' AND AssetCode=? AND "
+                        "ifnull(IfIn, 0)=0");
     PlainExec("BEGIN");
     for (int i = 1; i <= cards; ++i) {
-        if (!bills && i % CardsPerLine == 1)
+        char no[16], code[24], bill[16], staged[16];
+        if (!bills && i % CardsPerLine == 1) {
             PlainExec("SAVEPOINT line");
-        char no[16], code[24], bill[16];
+            std::snprintf(staged, sizeof staged, "A%06d", (i - 1) / CardsPerLine);
+            mark.bind(staged).run();
+        }
         std::snprintf(no, sizeof no, "%06d", i);
         std::snprintf(code, sizeof code, "NO.KPZ07-%05d", i);
         card.bind(no, code, bills ? "1" : "0").run();
@@ -101,8 +107,7 @@ void RunOn(int cards)
         CreateCardsFromBills(BillKind::Add, billRows);
     });
     const int made = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM BAddBCard")).toInt();
-    if (made != cards)
-        std::fprintf(stderr, "billcards made %d of %d cards\n", made, cards);
+    Require(made == cards, "billcards", QStringLiteral("made %1 of %2 cards").arg(made).arg(cards));
     const double plain = MedianWallMs(runs, [&](int) {
         clearCards();
         plainCards(cards, true);
@@ -118,12 +123,14 @@ void RunOn(int cards)
         CreateCensusCards(QStringLiteral("U1"), rows);
     });
     const int censusMade = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card")).toInt();
-    if (censusMade != cards)
-        std::fprintf(stderr, "censuscards made %d of %d cards\n", censusMade, cards);
+    Require(censusMade == cards && DataConn->Scalar(QStringLiteral("SELECT count(*) FROM ZcPcIn WHERE IfIn=1")).toInt() == lines,
+            "censuscards", QStringLiteral("made %1 of %2 cards").arg(censusMade).arg(cards));
     const double plainCensus = MedianWallMs(runs, [&](int) {
         clearCards();
         plainCards(cards, false);
     });
+    Require(DataConn->Scalar(QStringLiteral("SELECT count(*) FROM ZcPcIn WHERE IfIn=1")).toInt() == lines, "censuscards",
+            QStringLiteral("the plain side marked the staged rows wrong"));
     Report("censuscards", cards, oursCensus, plainCensus);
 }
 
@@ -131,8 +138,8 @@ void RunOn(int cards)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    BenchDialogs dialogs(QStringLiteral("提示信息"));
+    BenchApp app(argc, argv, 600);
+    BenchDialogs dialogs{{QStringLiteral("张卡片！")}};
     for (const int cards : {5000, 10000})
         RunOn(cards);
     return 0;

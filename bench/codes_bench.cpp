@@ -67,6 +67,7 @@ struct Folder {
         CurUserId = QStringLiteral("bench");
         CurCopyId = copy.id;
         CurYear = QString::number(copy.year);
+        CurMonth = QStringLiteral("%1").arg(copy.month, 2, 10, QLatin1Char('0'));   // the file's period, as a write needs
         CurFunId = QStringLiteral("co05");
         DeprOn = true;
         ClassCodeLens = {6, 3, 2, 2, 2, 2, 2};
@@ -90,8 +91,7 @@ void BenchOpen(int cards)
                 {cards});
     const double ours = MedianMs(5, [](int) {
         frmBm_Type w;
-        if (w.dt1->Rows() == 0)
-            std::fprintf(stderr, "no rows\n");
+        Require(w.dt1->Rows() > 0, "open_class_editor", QStringLiteral("no rows"));
     });
     ReportTime("open_class_editor", cards, ours);
 }
@@ -108,14 +108,19 @@ void BenchRecode(int descendants)
         w.dt1->setCurrentRow(w.GridRow(from));
         w.txtCode->setText(to);
         ours.push_back(WallMs([&] { w.cmdSave_Click(); }));
-        if (w.GridRow(to + QStringLiteral("0101")) < 0)
-            std::fprintf(stderr, "not re-coded\n");
+        const auto under = [](const QString& parent) {
+            return DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_code WHERE code LIKE ? || '%'"), {parent})
+                .toInt();
+        };
+        Require(w.GridRow(to + QStringLiteral("0101")) >= 0 && under(to) == descendants + 1 && under(from) == 0,
+                "recode_class_parent", QStringLiteral("%1 not re-coded to %2").arg(from, to));
         std::swap(from, to);
         plain.push_back(WallMs([&] {
             PlainExec("BEGIN");
             recode.bind("902", from).run();
             PlainExec("COMMIT");
         }));
+        Require(under(QStringLiteral("902")) == descendants + 1, "recode_class_parent", QStringLiteral("the plain side re-coded nothing"));
         recode.bind(from, "902").run();
     }
     Report("recode_class_parent", descendants, Median(ours), Median(plain));
@@ -125,10 +130,7 @@ void BenchRecode(int descendants)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    bench::BenchDialogs dialogs;
+    BenchApp app(argc, argv, 600);
     for (const int cards : {10000, 100000})
         BenchOpen(cards);
     for (const int descendants : {2000, 4000})

@@ -11,6 +11,7 @@
 // checks of the settings, the values and the keys.
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -18,6 +19,7 @@
 #include <sqlite3.h>
 
 #include "BenchSupport.h"
+#include "PlainSql.h"
 #include "exchange/ClsSendGet.h"
 #include "platform/Zip.h"
 #include "shell/LoginState.h"
@@ -26,22 +28,6 @@ using namespace zcgl;
 using namespace zcgl::bench;
 
 namespace {
-
-// Yes to every question, the prepared file to every file dialog.
-class Answers : public BenchDialogs {
-public:
-    QString file;
-    int messageBox(const MsgRecord& box) override
-    {
-        if (box.buttons == vbYesNo)
-            return vbYes;
-        if (!box.text.startsWith(QStringLiteral("共转出")) && !box.text.startsWith(QStringLiteral("您此次共成功接收了")))
-            std::fprintf(stderr, "unexpected box: %s\n", qPrintable(box.text));
-        return vbOK;
-    }
-    std::optional<QString> openFile(const FileDialogRequest&) override { return file; }
-    std::optional<QString> saveFile(const FileDialogRequest&) override { return file; }
-};
 
 struct Job {
     QString kind;
@@ -187,40 +173,24 @@ void PlainReceive(const Job& job, const QString& archive, const QString& dir)
         inserts.insert(section, insert);
     }
     sqlite3_stmt* insert = nullptr;
-    for (qsizetype at = 0; at < text.size();) {
-        qsizetype end = text.indexOf("\r\n", at);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView line(text.constData() + at, end - at);
-        at = end + 2;
+    PlainLines(text, [&](QByteArrayView line) {
         if (line.startsWith("[Datas")) {
             insert = inserts.value(QString::fromUtf8(line.sliced(6, line.size() - 7)));
-            continue;
+            return;
         }
         const qsizetype eq = line.indexOf('=');
         if (!insert || eq < 0)
-            continue;
-        int c = 0;
-        const QByteArrayView values = line.sliced(eq + 1);
-        for (qsizetype from = 0, to = 0; to <= values.size(); ++to) {
-            if (to < values.size() && values[to] != ',')
-                continue;
-            const QByteArrayView value = values.sliced(from, to - from);
-            if (value == "null")
-                sqlite3_bind_null(insert, ++c);
-            else
-                sqlite3_bind_text(insert, ++c, value.data(), int(value.size()), SQLITE_STATIC);
-            from = to + 1;
-        }
+            return;
+        PlainBindValues(insert, line.sliced(eq + 1), "null");
         sqlite3_step(insert);
         sqlite3_reset(insert);
-    }
+    });
     for (sqlite3_stmt* st : std::as_const(inserts))
         sqlite3_finalize(st);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-void Run(const char* job, const Job& j, int count, const std::function<void()>& fill, Answers& answers)
+void Run(const char* job, const Job& j, int count, const std::function<void()>& fill, ExchangeAnswers& answers)
 {
     const int runs = 5;
     QTemporaryDir dir;
@@ -231,6 +201,8 @@ void Run(const char* job, const Job& j, int count, const std::function<void()>& 
         Setup(s, j);
         s.outputtbl();
     });
+    Require(QFileInfo(answers.file).size() > 0, (QByteArray("exchange_send") + job).constData(),
+            QStringLiteral("no package written"));
     const double sendPlain = MedianMs(runs, [&](int) { PlainSend(j, dir.path()); });
     Report((QByteArray("exchange_send") + job).constData(), count, sendOurs, sendPlain);
 
@@ -239,6 +211,14 @@ void Run(const char* job, const Job& j, int count, const std::function<void()>& 
         for (const QString& t : j.heads + j.details)
             DataExecute(QStringLiteral("DELETE FROM ") + t);
     };
+    const auto rows = [&] {
+        int n = 0;
+        for (const QString& t : j.heads + j.details)
+            n += DataConn->Scalar(QStringLiteral("SELECT count(*) FROM ") + t).toInt();
+        return n;
+    };
+    const QByteArray receive = QByteArray("exchange_receive") + job;
+    const int sent = rows();
     std::vector<double> ours, plain;
     for (int r = 0; r < runs; ++r) {
         empty();
@@ -248,21 +228,24 @@ void Run(const char* job, const Job& j, int count, const std::function<void()>& 
             g.setCyName(j.kind);
             g.inputtbl();
         }));
+        Require(rows() == sent, receive.constData(), QStringLiteral("received %1 of %2 rows").arg(rows()).arg(sent));
         empty();
         plain.push_back(WallMs([&] { PlainReceive(j, dir.filePath(QStringLiteral("plain.Dbt")), dir.path()); }));
+        Require(rows() == sent, receive.constData(),
+                QStringLiteral("the plain side received %1 of %2 rows").arg(rows()).arg(sent));
     }
-    Report((QByteArray("exchange_receive") + job).constData(), count, Median(ours), Median(plain));
+    Report(receive.constData(), count, Median(ours), Median(plain));
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    BenchApp app(argc, argv, 600);
     QTemporaryDir program;
     ExchangeSettings().programFolder = program.path();
     ExchangeSettings().removableFolder.clear();
-    Answers answers;
+    ExchangeAnswers answers;
     BenchAccountSet set;
     DataExecute(QStringLiteral("UPDATE UnitInfo SET UnitCode = '11', Unitname = '单位' WHERE IfSelf = 1"));
     OwnUnitCode = QStringLiteral("11");

@@ -238,9 +238,7 @@ frm_dengjibu1* OpenRegister()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BenchApp app(argc, argv, 1800);
     BenchSystem system;
     for (const int cards : {10000, 100000}) {
         BenchAccountSet set(setup::CopySpec{.year = 2011, .month = 1});
@@ -251,10 +249,14 @@ int main(int argc, char** argv)
         Fill(cards);
         WriteDetailRows(cards);
         const int runs = 5;
-        size_t sink = 0;
-        double sum = 0;
-        Report("general_ledger", cards, MedianMs(runs, [&](int) { sink += LoadGeneralLedger({}).size(); }),
-               MedianMs(runs, [&](int) { sum += PlainGeneral(); }));
+        if (JobWanted("general_ledger")) {
+            size_t rows = 0;
+            double sum = 0;
+            const double ours = MedianMs(runs, [&](int) { rows = LoadGeneralLedger({}).size(); });
+            const double plain = MedianMs(runs, [&](int) { sum = PlainGeneral(); });
+            Require(rows > 0 && sum != 0, "general_ledger", QStringLiteral("nothing was read"));
+            Report("general_ledger", cards, ours, plain);
+        }
         for (const auto& [job, dept] : {std::pair{"detail_ledger", "03"}, std::pair{"detail_ledger_all", ""}}) {
             const QString id = QString::fromLatin1(dept);
             TimeWindow(
@@ -264,8 +266,6 @@ int main(int argc, char** argv)
         TimeWindow(
             "register", cards, runs, [] { return OpenRegister()->dt1; }, [] { frm_dengjibu::Instance()->cmdOK_Click(); },
             PlainRegister);
-        if (sink == 0 || sum == 0)
-            std::fprintf(stderr, "nothing was read\n");
     }
     return 0;
 }

@@ -73,21 +73,33 @@ void RunOn(int cards)
         return MsPerCall([&] { highestCode.bind(year).run(); }, calls);
     };
 
+    // A proposal is a number of the expected form that no card holds yet.
+    const auto fresh = [](const char* job, const QString& proposed, const char* prefix, const char* column) {
+        Require(proposed.startsWith(QLatin1String(prefix)) && proposed.size() > int(std::strlen(prefix)) &&
+                    DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card WHERE %1 = ?").arg(QLatin1String(column)),
+                                     {proposed}).toInt() == 0,
+                job, QStringLiteral("proposed \"%1\"").arg(proposed));
+    };
     CardManualNo = false;
     CardNoLen = 10;
     CardNoType = 0;
+    fresh("next_card_no_serial", NextCardNo(QString(), QString()), "", "card");
     Report("next_card_no_serial", cards, MsPerCall([&] { NextCardNo(QString(), QString()); }, calls), plainNo(""));
 
     CardNoType = 1;
+    fresh("next_card_no_class", NextCardNo(QStringLiteral("10105"), QString()), "10105", "card");
     Report("next_card_no_class", cards, MsPerCall([&] { NextCardNo(QStringLiteral("10105"), QString()); }, calls),
            plainNo("10105"));
 
     CardNoType = 2;
+    fresh("next_card_no_dept", NextCardNo(QString(), QStringLiteral("07")), "07", "card");
     Report("next_card_no_dept", cards, MsPerCall([&] { NextCardNo(QString(), QStringLiteral("07")); }, calls),
            plainNo("07"));
 
+    fresh("next_card_code", NextCardCode(), "NO.KPZ07-", "CardCode");
     Report("next_card_code", cards, MsPerCall([&] { NextCardCode(); }, calls), plainCode("07"));
     CurYear = QStringLiteral("2006");
+    fresh("next_card_code_earlier_year", NextCardCode(), "NO.KPZ06-", "CardCode");
     Report("next_card_code_earlier_year", cards, MsPerCall([&] { NextCardCode(); }, calls), plainCode("06"));
 }
 
@@ -95,7 +107,7 @@ void RunOn(int cards)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    BenchApp app(argc, argv, 600);
     for (const int cards : {10000, 100000})
         RunOn(cards);
     return 0;

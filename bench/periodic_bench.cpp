@@ -9,6 +9,7 @@
 // work per card.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
 #include <sqlite3.h>
@@ -16,6 +17,7 @@
 #include <unordered_map>
 
 #include "BenchSupport.h"
+#include "PlainSql.h"
 #include "periodic/DeprRun.h"
 #include "periodic/MonthEnd.h"
 #include "periodic/frmGzl.h"
@@ -68,14 +70,15 @@ private:
     QTemporaryDir dir_;
 };
 
-// Answers the reopening's question with Yes and every other box with OK.
+// The closing's and the reopening's own boxes: their success, and Yes to the reopening's
+// question.
 class Answers : public BenchDialogs {
 public:
-    int messageBox(const MsgRecord& box) override
+    Answers()
+        : BenchDialogs{{QStringLiteral("固定资产结帐成功！")},
+                       {QStringLiteral("反结帐后将可以重新录入"), vbYes},
+                       {QStringLiteral("固定资产反结帐成功！")}}
     {
-        if (box.text.contains(QStringLiteral("错误")) || box.text.contains(QStringLiteral("尚未")))
-            std::fprintf(stderr, "unexpected box: %s\n", qPrintable(box.text));
-        return box.buttons == vbYesNo ? vbYes : vbOK;
     }
 };
 
@@ -143,14 +146,15 @@ void Fill(int count)
 // The plain version: statements straight on the SQLite handle, values bound natively.
 class Plain {
 public:
-    Plain() : db_(DataConn->handle()) {}
+    // On the data connection open now: the closing bench opens the file anew between runs.
+    static sqlite3* db() { return DataConn->handle(); }
 
-    void exec(const char* sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+    void exec(const char* sql) { sqlite3_exec(db(), sql, nullptr, nullptr, nullptr); }
 
     sqlite3_stmt* prepare(const char* sql)
     {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
+        sqlite3_prepare_v2(db(), sql, -1, &st, nullptr);
         return st;
     }
 
@@ -283,46 +287,54 @@ public:
                     "b.copy_month = '12' and b.add_flag = 'g'");
     }
 
-    // Sums the grouped movements once and writes each balance row with prepared statements.
+    // Sums the grouped movements once, exactly in whole ten-thousandths as the books keep
+    // amounts, and writes each balance row with prepared statements.
     void closing()
     {
         exec("begin immediate");
         sqlite3_stmt* add = prepare("insert or ignore into fix_month (CopyYear, copy_month, dept_id, fix_code) "
                                     "values ('2007', '12', ?1, ?2)");
         sqlite3_stmt* raise = prepare(
-            "update fix_month set fix_add = fix_add + ?3, dec_add = dec_add + ?4, fix_dec = fix_dec + ?5, "
-            "dec_dec = dec_dec + ?6, fix_value_add = fix_value_add + ?7, fix_value_dec = fix_value_dec + ?8, "
-            "dec_plan = dec_plan + ?9 where CopyYear = '2007' and copy_month = '12' and dept_id = ?1 and fix_code = ?2");
+            "update fix_month set fix_add = round(fix_add + ?3, 4), dec_add = round(dec_add + ?4, 4), "
+            "fix_dec = round(fix_dec + ?5, 4), dec_dec = round(dec_dec + ?6, 4), "
+            "fix_value_add = round(fix_value_add + ?7, 4), fix_value_dec = round(fix_value_dec + ?8, 4), "
+            "dec_plan = round(dec_plan + ?9, 4) "
+            "where CopyYear = '2007' and copy_month = '12' and dept_id = ?1 and fix_code = ?2");
+#define UNITS_WHEN(flag, amount) "ifnull(sum(" PLAIN_UNITS("case when " flag " then " amount " end") "), 0), "
         sqlite3_stmt* st = prepare(
             "select trim(a.a_e_place), trim(b.code), "
-            " total(case when a.add_flag = 'a' then cast(a.a_chan_info as real) end), "
-            " total(case when a.add_flag = 'a' then b.dec0 end), "
-            " total(case when a.add_flag = 'd' then cast(a.a_chan_info as real) end), "
-            " total(case when a.add_flag = 'd' then b.dec + b.dec0 end), "
-            " total(case when a.add_flag = 'e' and a.chan_type = '原值调增' then cast(a.a_chan_info as real) end), "
-            " total(case when a.add_flag = 'e' and a.chan_type <> '原值调增' then cast(a.a_chan_info as real) end), "
-            " total(case when a.add_flag = 'g' then cast(a.a_chan_info as real) end) "
-            "from fix_change a join fix_card b on a.card = b.card where a.add_flag in ('a','d','e','g') and "
+            UNITS_WHEN("a.add_flag = 'a'", "cast(a.a_chan_info as real)")
+            UNITS_WHEN("a.add_flag = 'a'", "b.dec0")
+            UNITS_WHEN("a.add_flag = 'd'", "cast(a.a_chan_info as real)")
+            UNITS_WHEN("a.add_flag = 'd'", "b.dec + b.dec0")
+            UNITS_WHEN("a.add_flag = 'e' and a.chan_type = '原值调增'", "cast(a.a_chan_info as real)")
+            UNITS_WHEN("a.add_flag = 'e' and a.chan_type <> '原值调增'", "cast(a.a_chan_info as real)")
+            UNITS_WHEN("a.add_flag = 'g'", "cast(a.a_chan_info as real)")
+            "0 from fix_change a join fix_card b on a.card = b.card where a.add_flag in ('a','d','e','g') and "
             "a.chan_date >= '2007-12-01' and a.chan_date <= '2007-12-31' group by 1, 2");
+#undef UNITS_WHEN
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (sqlite3_stmt* w : {add, raise}) {
                 sqlite3_bind_value(w, 1, sqlite3_column_value(st, 0));
                 sqlite3_bind_value(w, 2, sqlite3_column_value(st, 1));
             }
             for (int c = 2; c < 9; ++c)
-                sqlite3_bind_double(raise, c + 1, sqlite3_column_double(st, c));
+                sqlite3_bind_double(raise, c + 1, double(sqlite3_column_int64(st, c)) / 1e4);
             sqlite3_step(add);
             sqlite3_reset(add);
             sqlite3_step(raise);
             sqlite3_reset(raise);
         }
         sqlite3_finalize(st);
-        sqlite3_stmt* in = prepare("update fix_month set fix_dept_in = fix_dept_in + ?3, dec_dept_in = dec_dept_in + ?4 "
-                                   "where CopyYear = '2007' and copy_month = '12' and dept_id = ?1 and fix_code = ?2");
-        sqlite3_stmt* out = prepare(
-            "update fix_month set fix_dept_out = fix_dept_out + ?3, dec_dept_out = dec_dept_out + ?4 "
+        sqlite3_stmt* in = prepare(
+            "update fix_month set fix_dept_in = round(fix_dept_in + ?3, 4), dec_dept_in = round(dec_dept_in + ?4, 4) "
             "where CopyYear = '2007' and copy_month = '12' and dept_id = ?1 and fix_code = ?2");
-        st = prepare("select trim(a.a_chan_info), trim(a.b_chan_info), trim(b.code), total(a.value_m), total(a.dec_m) "
+        sqlite3_stmt* out = prepare(
+            "update fix_month set fix_dept_out = round(fix_dept_out + ?3, 4), "
+            "dec_dept_out = round(dec_dept_out + ?4, 4) "
+            "where CopyYear = '2007' and copy_month = '12' and dept_id = ?1 and fix_code = ?2");
+        st = prepare("select trim(a.a_chan_info), trim(a.b_chan_info), trim(b.code), "
+                     "ifnull(sum(" PLAIN_UNITS("a.value_m") "), 0), ifnull(sum(" PLAIN_UNITS("a.dec_m") "), 0) "
                      "from fix_change a join fix_card b on a.card = b.card where a.chan_type = '部门转移' and "
                      "a.add_flag = 'b' and a.chan_date >= '2007-12-01' and a.chan_date <= '2007-12-31' group by 1, 2, 3");
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -333,8 +345,8 @@ public:
                 sqlite3_reset(add);
                 sqlite3_bind_value(w, 1, sqlite3_column_value(st, side));
                 sqlite3_bind_value(w, 2, sqlite3_column_value(st, 2));
-                sqlite3_bind_double(w, 3, sqlite3_column_double(st, 3));
-                sqlite3_bind_double(w, 4, sqlite3_column_double(st, 4));
+                sqlite3_bind_double(w, 3, double(sqlite3_column_int64(st, 3)) / 1e4);
+                sqlite3_bind_double(w, 4, double(sqlite3_column_int64(st, 4)) / 1e4);
                 sqlite3_step(w);
                 sqlite3_reset(w);
             }
@@ -343,9 +355,9 @@ public:
             sqlite3_finalize(s);
         exec("delete from fix_month where CopyYear = '2008' and copy_month = '01'");
         exec("insert into fix_month (CopyYear, copy_month, dept_id, fix_code, fix_value, dec_total) select '2008', "
-             "'01', dept_id, fix_code, fix_value+fix_add-fix_dec+fix_value_add-fix_value_dec+fix_dept_in-fix_dept_out, "
-             "dec_total + dec_plan + dec_add-dec_dec+dec_dept_in-dec_dept_out from fix_month where CopyYear = '2007' "
-             "and copy_month = '12'");
+             "'01', dept_id, fix_code, round(fix_value+fix_add-fix_dec+fix_value_add-fix_value_dec+fix_dept_in-"
+             "fix_dept_out, 4), round(dec_total + dec_plan + dec_add-dec_dec+dec_dept_in-dec_dept_out, 4) from "
+             "fix_month where CopyYear = '2007' and copy_month = '12'");
         exec("update acc_periods set fix_flag = 1 where copyyear = '2007' and copy_month <= '12'");
         exec("delete from acc_periods where copyyear = '2008'");
         sqlite3_stmt* period = prepare("insert into acc_periods (copyyear, copy_month, start_date, end_date) "
@@ -373,9 +385,6 @@ public:
         CurYear = QStringLiteral("2008");
         CurMonth = QStringLiteral("01");
     }
-
-private:
-    sqlite3* db_;
 };
 
 struct Line {
@@ -392,8 +401,26 @@ void RunOn(int cards, std::vector<Line>& lines)
     Fill(cards);
     Plain plain;
 
-    const double oursRun = MedianWallMs(Runs, [](int) { RunDepreciation(); });
+    // December's depreciation rows, one a card depreciated in its department. (The plain side
+    // works the declining-balance and sum-of-years amounts out as straight-line ones, so only
+    // the rows are compared, not their amounts.)
+    const QString run = QStringLiteral(
+        "select card, a_e_place from fix_change where add_flag = 'g' and copyyear = '2007' and copy_month = '12'");
+    const auto depreciated = [&](const char* side) {
+        const int rows = DataConn->Scalar(QStringLiteral("select count(*) from (%1)").arg(run)).toInt();
+        Require(rows > cards / 2, "depreciation_run", QStringLiteral("%1: %2 cards depreciated").arg(QLatin1String(side)).arg(rows));
+    };
+    const double oursRun = MedianWallMs(Runs, [](int) {
+        Require(RunDepreciation() == DeprRunOutcome::Done, "depreciation_run", QStringLiteral("not run"));
+    });
+    depreciated("ours");
+    DataExecute(QStringLiteral("drop table if exists temp.depreciated"));
+    DataExecute(QStringLiteral("create temp table depreciated as ") + run);
     const double plainRun = MedianWallMs(Runs, [&](int) { plain.withCache([&] { plain.depreciation(); }); });
+    depreciated("plain");
+    const int differ = DataConn->Scalar(QStringLiteral("select count(*) from (select * from temp.depreciated "
+                                                       "except %1)").arg(run)).toInt();
+    Require(differ == 0, "depreciation_run", QStringLiteral("%1 rows differ from the plain side's").arg(differ));
 
     // The windows as the main window opens them: built, filled and shown.
     int listed = 0;
@@ -402,22 +429,60 @@ void RunOn(int cards, std::vector<Line>& lines)
         listed = window.dt1->Rows();
     });
     const double oursWork = MedianMs(Runs, [](int) { frmGzl window; });
-    if (listed != plain.deprRows() + 1)
-        std::fprintf(stderr, "depreciation list: %d rows\n", listed);
+    Require(listed > 1 && listed == plain.deprRows() + 1, "depreciation_list", QStringLiteral("%1 rows").arg(listed));
     lines.push_back({"depreciation_list", cards, oursList, 0});
     lines.push_back({"workload_window", cards, oursWork, 0});
 
-    auto reopen = [] {
-        ReopenMonth(QStringLiteral("qm01"));
+    // Each closing starts from the same file: December open, depreciated. Reopening cannot
+    // bring it back, as January holds transfers already (a reopening refuses then).
+    const QString file = DataConn->path(), kept = file + QStringLiteral(".open");
+    DataConn.reset();
+    QFile::remove(kept);
+    Require(QFile::copy(file, kept), "closing", QStringLiteral("the open month not kept"));
+    OpenDataConnection(file);
+    auto reopen = [&] {
+        DataConn.reset();
+        Require(QFile::remove(file) && QFile::copy(kept, file), "closing", QStringLiteral("the open month not put back"));
+        OpenDataConnection(file);
         BenchFolder::setCurrent();
+    };
+    // December closed: its movements booked, January's balances carried forward, the next
+    // year's periods built and the period moved on; the balances set beside the plain side's.
+    const QString balances = QStringLiteral(
+        "select * from fix_month where (CopyYear = '2007' and copy_month = '12') or "
+        "(CopyYear = '2008' and copy_month = '01') order by CopyYear, copy_month, dept_id, fix_code");
+    QVariantList columns;
+    for (int c = 0; c < 17; ++c)
+        columns << c;
+    auto closed = [&](const char* side) {
+        const auto count = [](const char* sql) { return DataConn->Scalar(QString::fromUtf8(sql)).toInt(); };
+        Require(CurYear == QLatin1String("2008") && CurMonth == QLatin1String("01") &&
+                    count("select count(*) from copys where cur_year = '2008' and cur_month = '01'") == 1 &&
+                    count("select count(*) from acc_periods where copyyear = '2008'") == 12 &&
+                    count("select fix_flag from acc_periods where copyyear = '2007' and copy_month = '12'") == 1,
+                "closing", QStringLiteral("%1: December not closed").arg(QLatin1String(side)));
+        const int december = count("select count(*) from fix_month where CopyYear = '2007' and copy_month = '12'");
+        Require(december > 0 &&
+                    count("select count(*) from fix_month where CopyYear = '2008' and copy_month = '01'") == december &&
+                    count("select count(*) from fix_month where CopyYear = '2007' and copy_month = '12' and "
+                          "dec_plan > 0 and fix_add > 0") > 0,
+                "closing", QStringLiteral("%1: the balances were not written").arg(QLatin1String(side)));
     };
     std::vector<double> ours, bare;
     for (int run = 0; run < Runs; ++run) {
-        ours.push_back(WallMs([] { CloseMonth(QStringLiteral("qm01")); }));
+        MonthEndOutcome outcome = MonthEndOutcome::Failed;
+        ours.push_back(WallMs([&] { outcome = CloseMonth(QStringLiteral("qm01")); }));
+        Require(outcome == MonthEndOutcome::Done, "closing", QStringLiteral("refused"));
+        closed("ours");
+        const std::vector<QStringList> booked = DataConn->ColumnTexts(balances, columns);
         reopen();
         bare.push_back(WallMs([&] { plain.withCache([&] { plain.closing(); }); }));
+        closed("plain");
+        Require(DataConn->ColumnTexts(balances, columns) == booked, "closing",
+                QStringLiteral("the balances differ from the plain side's"));
         reopen();
     }
+    QFile::remove(kept);
     lines.push_back({"depreciation_run", cards, oursRun, plainRun});
     lines.push_back({"closing", cards, Median(ours), Median(bare)});
 }
@@ -426,9 +491,7 @@ void RunOn(int cards, std::vector<Line>& lines)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BenchApp app(argc, argv, 2400);
     std::vector<Line> lines;
     for (const int cards : {10000, 100000})
         RunOn(cards, lines);

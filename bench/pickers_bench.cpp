@@ -56,8 +56,8 @@ void RunOn(int cards)
     frmCard1& picker = frmCard1::Instance();
     picker.show();
     const double ours = MedianMs(7, [&](int) { picker.Form_Load(); });
-    if (picker.List->Rows() != cards)
-        std::fprintf(stderr, "listed %d of %d cards\n", picker.List->Rows(), cards);
+    Require(picker.List->Rows() == cards, "card_picker_load",
+            QStringLiteral("listed %1 of %2 cards").arg(picker.List->Rows()).arg(cards));
     Report("card_picker_load", cards, ours, plain);
     delete &picker;
 }
@@ -66,9 +66,7 @@ void RunOn(int cards)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BenchApp app(argc, argv, 600);
     for (const int cards : {10000, 100000})
         RunOn(cards);
     return 0;

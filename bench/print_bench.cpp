@@ -92,6 +92,7 @@ void RunOn(int rows, const QString& folder)
     RecordingSurface preview;
     const double previewed = Seconds([&] { PrnPreviewReport(&grid, preview); });
 
+    bench::Require(PrnPageCount > 0 && QFileInfo(file).size() > 0, "print", QStringLiteral("nothing printed"));
     std::printf("  %6d rows, %4d pages: PDF %6.2f s (%5.3f s per 1000 rows, %6.1f MB)   preview %6.2f s (%5.3f s per 1000 rows)\n",
                 rows, PrnPageCount, printed, printed * 1000 / rows, QFileInfo(file).size() / 1e6, previewed,
                 previewed * 1000 / rows);
@@ -101,8 +102,7 @@ void RunOn(int rows, const QString& folder)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::BenchApp app(argc, argv, 600);
     SystemPrinter().DeviceName = QStringLiteral("PDF");
     QTemporaryDir dir;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.path();

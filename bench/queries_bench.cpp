@@ -71,9 +71,7 @@ const QString PlainBillLines = QStringLiteral(
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BenchApp app(argc, argv, 600);
     constexpr int cards = 50000;
     BenchAccountSet accountSet;
     // The window logs its use in the system database.
@@ -84,8 +82,8 @@ int main(int argc, char** argv)
     const double plain = MedianMs(5, [](int) { PlainTexts(PlainCards); });
     frmGdQr1 window;
     const double ours = MedianMs(5, [&](int) { window.LoadCardQuery(QString()); });
-    if (window.CardCount() != cards || window.dt1->Rows() != cards + 1)
-        std::fprintf(stderr, "listed %d of %d cards\n", window.CardCount(), cards);
+    Require(window.CardCount() == cards && window.dt1->Rows() == cards + 1, "card_query_results",
+            QStringLiteral("listed %1 of %2 cards").arg(window.CardCount()).arg(cards));
     Report("card_query_results", cards, ours, plain);
 
     constexpr int lines = 50000;
@@ -93,8 +91,7 @@ int main(int argc, char** argv)
     const double plainList = MedianMs(5, [&](int) { PlainTexts(PlainBillLines); });
     frmQAdd list;
     const double oursList = MedianMs(5, [&](int) { list.LoadList(QString()); });
-    if (list.dt1->Rows() != lines)
-        std::fprintf(stderr, "listed %d of %d bill lines\n", list.dt1->Rows(), lines);
+    Require(list.dt1->Rows() == lines, "bill_list", QStringLiteral("listed %1 of %2 bill lines").arg(list.dt1->Rows()).arg(lines));
     Report("bill_list", lines, oursList, plainList);
     SysConn.reset();
     return 0;

@@ -39,14 +39,6 @@ namespace {
 
 const QString Year = QStringLiteral("2007");
 
-class Answers : public BenchDialogs {
-public:
-    QString file;
-    int messageBox(const MsgRecord& box) override { return box.buttons == vbYesNo ? vbYes : vbOK; }
-    std::optional<QString> openFile(const FileDialogRequest&) override { return file; }
-    std::optional<QString> saveFile(const FileDialogRequest&) override { return file; }
-};
-
 // Own figures of every unit and its affiliated unit, both kinds and every class.
 void Fill(const QStringList& units)
 {
@@ -108,8 +100,7 @@ void PlainSumAll()
     DataConn->CommitTrans();
 }
 
-// Returns the number of summary rows on which the two sides differ.
-long long SumFederation(int count, int runs)
+void SumFederation(int count, int runs)
 {
     const QStringList units = FederationUnits(count);
     Fill(units);
@@ -119,11 +110,9 @@ long long SumFederation(int count, int runs)
     for (const StatTable* t : Tables)
         KeepSummaries(t->name);
     const double plain = MedianWallMs(runs, [](int) { PlainSumAll(); });
-    Report("stats_sum", int(units.size()), ours, plain);
-    long long differ = 0;
     for (const StatTable* t : Tables)
-        differ += SummaryDifferences("stats_sum", t->name);
-    return differ;
+        RequireSameSummaries("stats_sum", t->name);
+    Report("stats_sum", int(units.size()), ours, plain);
 }
 
 void Fix(const QString& code, const QString& name, bool summarising)
@@ -136,8 +125,8 @@ void Fix(const QString& code, const QString& name, bool summarising)
     OwnIsTraUnit = summarising;
 }
 
-// The receive by hand: unzip, decode, the sender looked up, each row bound to its table's
-// prepared INSERT OR REPLACE, in one transaction.
+// The receive by hand: unzip, decode, the sender looked up, each row's values bound where
+// they stand in the text to its table's prepared INSERT OR REPLACE, in one transaction.
 void PlainReceive(const QString& package, const QString& work, const QString& sender)
 {
     QDir(work).removeRecursively();
@@ -145,7 +134,8 @@ void PlainReceive(const QString& package, const QString& work, const QString& se
     ZipUnpack(package, work, QStringLiteral("karsiwe"), {}, {}, &files);
     QFile in(files.value(0));
     in.open(QIODevice::ReadOnly);
-    const QStringList lines = QString(QStringDecoder("GB18030").decode(in.readAll())).split(QStringLiteral("\r\n"));
+    // Decoded once into UTF-8; each value is bound where it stands in that text.
+    const QByteArray text = QString(QStringDecoder("GB18030").decode(in.readAll())).toUtf8();
     sqlite3* db = DataConn->handle();
     sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
     const QByteArray code = sender.toUtf8();
@@ -154,43 +144,35 @@ void PlainReceive(const QString& package, const QString& work, const QString& se
     sqlite3_bind_text(known, 1, code.constData(), int(code.size()), SQLITE_STATIC);
     const bool registered = sqlite3_step(known) == SQLITE_ROW;
     sqlite3_finalize(known);
-    const QStringList tables{QStringLiteral("TjZcQk"), QStringLiteral("TjZcFlQk"), QStringLiteral("TjFsDw")};
+    const char* const tables[] = {"TjZcQk", "TjZcFlQk", "TjFsDw"};
     int table = -1;
     sqlite3_stmt* insert = nullptr;
-    for (const QString& line : lines) {
+    PlainLines(text, [&](QByteArrayView line) {
         if (!registered)
-            break;
-        if (line.startsWith(QStringLiteral("[DatasHd"))) {
+            return;
+        if (line.startsWith("[DatasHd")) {
             ++table;
             sqlite3_finalize(insert);
             insert = nullptr;
-            continue;
+            return;
         }
-        if (!line.startsWith(QStringLiteral("RsHd")))
-            continue;
-        const QStringList v = line.mid(line.indexOf(u'=') + 1).trimmed().split(u',');
+        if (!line.startsWith("RsHd") || table < 0 || table > 2)
+            return;
+        const QByteArrayView values = line.sliced(line.indexOf('=') + 1).trimmed();
         if (!insert) {
-            const QByteArray sql = QStringLiteral("insert or replace into %1 values (%2)")
-                                       .arg(tables[table], QStringList(v.size(), QStringLiteral("?")).join(u','))
-                                       .toUtf8();
+            const QByteArray sql = QByteArray("insert or replace into ") + tables[table] + " values (?" +
+                                   QByteArray(",?").repeated(values.count(',')) + ")";
             sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &insert, nullptr);
         }
-        for (int c = 0; c < v.size(); ++c) {
-            if (v[c] == u"NULL") {
-                sqlite3_bind_null(insert, c + 1);
-                continue;
-            }
-            const QByteArray value = v[c].toUtf8();
-            sqlite3_bind_text(insert, c + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
-        }
+        PlainBindValues(insert, values, "NULL");
         sqlite3_step(insert);
         sqlite3_reset(insert);
-    }
+    });
     sqlite3_finalize(insert);
     sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
 }
 
-void Receive(Answers& answers, const QString& folder, int runs)
+void Receive(ExchangeAnswers& answers, const QString& folder, int runs)
 {
     const QString province = FederationUnits(200)[1];
     Fix(province, province, true);
@@ -210,12 +192,22 @@ void Receive(Answers& answers, const QString& folder, int runs)
         for (const char* t : {"TjZcQk", "TjZcFlQk", "TjFsDw"})
             DataExecute(QStringLiteral("delete from ") + QLatin1String(t));
     };
+    const auto received = [] {
+        int rows = 0;
+        for (const char* t : {"TjZcQk", "TjZcFlQk", "TjFsDw"})
+            rows += DataConn->Scalar(QStringLiteral("select count(*) from ") + QLatin1String(t)).toInt();
+        return rows;
+    };
     std::vector<double> ours, plain;
     for (int r = 0; r < runs; ++r) {
         empty();
         ours.push_back(WallMs([] { ReceiveStats(); }));
+        const int rows = received();
+        Require(rows >= headRows && headRows > 0, "stats_receive",
+                QStringLiteral("received %1 of %2 rows").arg(rows).arg(headRows));
         empty();
         plain.push_back(WallMs([&] { PlainReceive(answers.file, QDir(folder).filePath(QStringLiteral("in")), province); }));
+        Require(received() == rows, "stats_receive", QStringLiteral("the plain side received %1 of %2 rows").arg(received()).arg(rows));
     }
     Report("stats_receive", headRows, Median(ours), Median(plain));
 }
@@ -253,19 +245,18 @@ void CardFiguresBench(int runs)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    BenchApp app(argc, argv, 1800);
     QTemporaryDir program;
     ExchangeSettings().programFolder = program.path();
     ExchangeSettings().removableFolder.clear();
-    Answers answers;
-    long long differ = 0;
+    ExchangeAnswers answers;
     for (const int count : {200, 2000, 20000}) {
         BenchAccountSet set;
-        differ += SumFederation(count, count > 2000 ? 3 : 5);
+        SumFederation(count, count > 2000 ? 3 : 5);
         if (count == 200) {
             Receive(answers, program.path(), 5);
             CardFiguresBench(5);
         }
     }
-    return differ ? 1 : 0;
+    return 0;
 }

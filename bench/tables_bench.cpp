@@ -317,10 +317,7 @@ double PlainState()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    BenchDialogs dialogs;
+    BenchApp app(argc, argv, 1800);
     BenchSystem system;
     for (const int cards : {10000, 100000}) {
         BenchAccountSet set(setup::CopySpec{.year = 2011, .month = 1});
@@ -332,12 +329,15 @@ int main(int argc, char** argv)
         Fill(cards);
 
         const int runs = 3;
-        size_t sink = 0;
-        double sum = 0;
         auto time = [&](const char* job, const std::function<size_t()>& ours, const std::function<double()>& plain) {
             if (!JobWanted(job))
                 return;
-            Report(job, cards, MedianMs(runs, [&](int) { sink += ours(); }), MedianMs(runs, [&](int) { sum += plain(); }));
+            size_t rows = 0;
+            double sum = 0;
+            const double oursMs = MedianMs(runs, [&](int) { rows = ours(); });
+            const double plainMs = MedianMs(runs, [&](int) { sum = plain(); });
+            Require(rows > 0 && sum != 0, job, QStringLiteral("nothing was read"));
+            Report(job, cards, oursMs, plainMs);
         };
         TimeWindow(
             "summary_dept_open", cards, runs,
@@ -382,8 +382,6 @@ int main(int argc, char** argv)
                 return window->dt1;
             },
             [] { frm_state::Loaded()->LoadStateTable(); }, PlainState);
-        if (sink == 0 || sum == 0)
-            std::fprintf(stderr, "nothing was read\n");
     }
     return 0;
 }

@@ -36,12 +36,11 @@ const char* const Decs[] = {"", "", "", "报废", "报损", "有偿调出", "盘
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BenchApp app(argc, argv, 600);
     QTemporaryDir dir;
     setup::CopySpec copy;
     BenchAccountSet set(copy);
-    BenchDialogs dialogs(QStringLiteral("提示信息"));
+    BenchDialogs dialogs;
     DataFolder = dir.path();
     CurCopyId = copy.id;
     CopyName = QStringLiteral("上城");
@@ -120,6 +119,8 @@ int main(int argc, char** argv)
             files.push_back({f.filePath(), OwnUnitCode + u'/' + f.fileName()});
         ZipPack(byHand, files, PackagePassword, PackageLevel);
     });
+    Require(QFileInfo(package).size() > Pictures * 10 && QFileInfo(byHand).size() > Pictures * 10, "card_package_send",
+            QStringLiteral("no package written"));
     Report("card_package_send", Cards, send, sendPlain);
 
     // The superior receives it.
@@ -129,6 +130,8 @@ int main(int argc, char** argv)
         UnpackReport(package, work, CardPackageKind().limits);
         ReceiveCardPackage(work);
         QDir(work).removeRecursively();
+        Require(DataConn->Scalar(QStringLiteral("select count(*) from UpUnit where UnitCode = '330102001'")).toInt() == 1,
+                "card_package_receive", QStringLiteral("the sending unit not received"));
     });
     const QString placed = dir.filePath(QStringLiteral("placed/"));
     QDir().mkpath(placed);
@@ -166,8 +169,7 @@ int main(int argc, char** argv)
                                                      "from fix_card group by 1,2,3,4")
                                           .arg(SumMoneySql(QStringLiteral("value")))
                                           .toUtf8();
-        if (PlainSum(sql.constData(), {4}) < 0)
-            std::printf("?\n");
+        Require(PlainSum(sql.constData(), {4}) > 0, "change_table", QStringLiteral("the plain side read nothing"));
     });
     Report("change_table", Cards, change, changePlain);
     return 0;

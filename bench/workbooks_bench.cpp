@@ -125,9 +125,9 @@ std::map<std::tuple<int, int, int>, double> plainSum(sqlite3* db)
     return nation;
 }
 
-// Builds the federation's workbooks and times its summing; returns the number of the
-// nation's summed cells that differ from the plain side's.
-int sumFederation(const CellWorkbook& tmpl, int count, sqlite3* plain)
+// Builds the federation's workbooks and times its summing; ends the bench when a cell of the
+// nation's summary differs from the plain side's.
+void sumFederation(const CellWorkbook& tmpl, int count, sqlite3* plain)
 {
     const QStringList units = FederationUnits(count);
     QDir(ZcqkbYearFolder(Year)).removeRecursively();
@@ -157,8 +157,8 @@ int sumFederation(const CellWorkbook& tmpl, int count, sqlite3* plain)
         }
     };
     std::map<std::tuple<int, int, int>, double> nation;
-    Report("workbook_sum", int(units.size()), MedianMs(3, [&](int) { ours(); }),
-           MedianMs(3, [&](int) { nation = plainSum(plain); }));
+    const double oursMs = MedianMs(3, [&](int) { ours(); });
+    const double plainMs = MedianMs(3, [&](int) { nation = plainSum(plain); });
     CellWorkbook sum;
     sum.Open(ZcqkbBookPath(Year, QStringLiteral("000000") + FullSummaryTag));
     int differ = 0;
@@ -169,9 +169,9 @@ int sumFederation(const CellWorkbook& tmpl, int count, sqlite3* plain)
                 if (std::abs(sum.GetCellDouble(c, r, s) - (it == nation.end() ? 0 : it->second)) > 1e-6)
                     ++differ;
             }
-    if (differ)
-        std::fprintf(stderr, "workbook_sum: %d cells of the nation's summary differ from the plain side's\n", differ);
-    return differ;
+    Require(differ == 0 && !nation.empty(), "workbook_sum",
+            QStringLiteral("%1 cells of the nation's summary differ from the plain side's").arg(differ));
+    Report("workbook_sum", int(units.size()), oursMs, plainMs);
 }
 
 // A city's package sent and received at its province.
@@ -205,6 +205,8 @@ void package(QTemporaryDir& dir, sqlite3* plain)
                                                  QStringLiteral("报送日期=") + QDate::currentDate().toString(Qt::ISODate), Year});
         ZipPackFolder(byHand, cityFolder, PackagePassword, PackageLevel);
     });
+    Require(QFileInfo(packageFile).size() > 0 && QFileInfo(byHand).size() > 0, "tjbb_send",
+            QStringLiteral("no package written"));
     Report("tjbb_send", int(QDir(cityFolder).entryList(QDir::Files).size()), send, sendPlain);
 
     OwnUnitCode = province;
@@ -213,6 +215,7 @@ void package(QTemporaryDir& dir, sqlite3* plain)
         FrmReviceBb dialog(Year);
         dialog.txtFileName()->setPlainText(packageFile);
         dialog.cmdOK_Click();
+        Require(QFileInfo::exists(ZcqkbBookPath(Year, city)), "tjbb_receive", QStringLiteral("the city's book not received"));
     });
     const double receivePlain = MedianWallMs(3, [&](int run) {
         const QString work = dir.filePath(QStringLiteral("hand%1/").arg(run));
@@ -242,12 +245,11 @@ void package(QTemporaryDir& dir, sqlite3* plain)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BenchApp app(argc, argv, 900);
     QTemporaryDir dir;
     setup::CopySpec copy;
     BenchAccountSet set(copy);
-    BenchDialogs dialogs(QStringLiteral("提示信息"));
+    BenchDialogs dialogs{{QStringLiteral("接收成功！")}};   // the receive's own box
     DataFolder = dir.path();
     CurCopyId = copy.id;
     setup::InstallWorkbookTemplates(DataFolder);
@@ -260,10 +262,9 @@ int main(int argc, char** argv)
     exec(plain, "create index vals_level on vals (lvl)");
     exec(plain, "create table sums (code text, lvl int, sheet int, r int, c int, v real)");
     exec(plain, "create index sums_level on sums (lvl)");
-    int differ = 0;
     for (const int count : {2000, 200})   // the smaller last, so the package is the 200 units' city
-        differ += sumFederation(tmpl, count, plain);
+        sumFederation(tmpl, count, plain);
     package(dir, plain);
     sqlite3_close(plain);
-    return differ ? 1 : 0;
+    return 0;
 }

@@ -22,38 +22,37 @@ const BillTables& AddBillTables()
 
 std::optional<AddBill> ReadAddBill(const QString& code)
 {
-    const BillStamp stamp = ReadBillStamp(AddBillTables(), code);
-    Recordset rs;
-    DataOpenRsVar(rs, QStringLiteral("SELECT * from BAddB WHERE BillCode=?"), {code});
-    if (rs.Eof())
-        return std::nullopt;
     AddBill bill;
-    bill.stamp = stamp;
-    bill.code = FieldText(rs, "BillCode");
-    bill.date = FieldText(rs, "ADDate");
-    const double attis = FieldNum(rs, "Attis");
-    bill.attis = attis > 0 ? ValueText(attis) : QString();
-    bill.unitPer = NullText(rs["UnitPer"].value());
-    bill.assetPer = NullText(rs["AssetPer"].value());
-    bill.wareHouPer = NullText(rs["WareHouPer"].value());
-    rs.Close();
-
-    DataOpenRsVar(rs, QStringLiteral("SELECT * from BAddBInfo WHERE BillCode=? order by BillNo"), {code});
-    for (int k = 1; !rs.Eof(); rs.MoveNext(), ++k) {
-        AddBillLine line;
-        line.gridRow = k;
-        line.billNo = rs["BillNo"].toInt();
-        line.assetType = FieldText(rs, "AssetType");
-        line.assetName = FieldText(rs, "AssetName");
-        line.asseSpec = FieldText(rs, "AsseSpec");
-        line.asseUnit = NullText(rs["AsseUnit"].value());
-        line.numb = NumText(rs["Numb"].value());
-        line.price = NumText(rs["Price"].value());
-        line.money = NumText(rs["AsseMoney"].value());
-        line.source = FieldText(rs, "AsseSource");
-        line.note = NullText(rs["AsseNote"].value());
-        bill.lines << line;
-    }
+    // Read once: the rows loaded are the rows the stamp is taken of.
+    const auto head = [&](Recordset& rs) {
+        bill.code = FieldText(rs, "BillCode");
+        bill.date = FieldText(rs, "ADDate");
+        const double attis = FieldNum(rs, "Attis");
+        bill.attis = attis > 0 ? ValueText(attis) : QString();
+        bill.unitPer = NullText(rs["UnitPer"].value());
+        bill.assetPer = NullText(rs["AssetPer"].value());
+        bill.wareHouPer = NullText(rs["WareHouPer"].value());
+    };
+    const auto lines = [&](Recordset& rs) {
+        for (int k = 1; !rs.Eof(); rs.MoveNext(), ++k) {
+            AddBillLine line;
+            line.gridRow = k;
+            line.billNo = rs["BillNo"].toInt();
+            line.assetType = FieldText(rs, "AssetType");
+            line.assetName = FieldText(rs, "AssetName");
+            line.asseSpec = FieldText(rs, "AsseSpec");
+            line.asseUnit = NullText(rs["AsseUnit"].value());
+            line.numb = NumText(rs["Numb"].value());
+            line.price = NumText(rs["Price"].value());
+            line.money = NumText(rs["AsseMoney"].value());
+            line.source = FieldText(rs, "AsseSource");
+            line.note = NullText(rs["AsseNote"].value());
+            bill.lines << line;
+        }
+    };
+    bill.stamp = ReadBillRows(AddBillTables(), code, head, lines);
+    if (bill.stamp.isEmpty())
+        return std::nullopt;
     return bill;
 }
 

@@ -36,13 +36,40 @@ QString StepBill(const BillTables& t, const QString& direction, const QString& c
     return found.isNull() ? current : found.toString();
 }
 
+namespace {
+
+QString headSql(const BillTables& t) { return QStringLiteral("select * from %1 where BillCode=?").arg(t.head); }
+QString linesSql(const BillTables& t)
+{
+    return QStringLiteral("select * from %1 where BillCode=? order by BillNo, rowid").arg(t.lines);
+}
+
+}  // namespace
+
 BillStamp ReadBillStamp(const BillTables& t, const QString& billCode)
 {
-    const BillStamp head = DataDigest(QStringLiteral("select * from %1 where BillCode=?").arg(t.head), {billCode});
+    const BillStamp head = DataDigest(headSql(t), {billCode});
     if (head.isEmpty() || t.lines.isEmpty())
         return head;
-    return head + DataDigest(QStringLiteral("select * from %1 where BillCode=? order by BillNo, rowid").arg(t.lines),
-                             {billCode});
+    return head + DataDigest(linesSql(t), {billCode});
+}
+
+BillStamp ReadBillRows(const BillTables& t, const QString& billCode, const std::function<void(Recordset&)>& head,
+                       const std::function<void(Recordset&)>& lines)
+{
+    Recordset rs;
+    DataOpenRsVar(rs, headSql(t), {billCode});
+    BillStamp stamp = RowsDigest(rs);
+    if (stamp.isEmpty())
+        return stamp;
+    head(rs);
+    rs.Close();
+    if (t.lines.isEmpty())
+        return stamp;
+    DataOpenRsVar(rs, linesSql(t), {billCode});
+    stamp += RowsDigest(rs);
+    lines(rs);
+    return stamp;
 }
 
 void GuardBill(const BillTables& t, const QString& billCode, const BillStamp& read)

@@ -22,7 +22,9 @@ PickerSetup setup()
 
 }  // namespace
 
-const QString frmCard1::DefaultSql = QStringLiteral("select * from fix_card order by card");
+// The two columns the list shows, not the whole card: each row then decodes two of the
+// card's many columns instead of all of them.
+const QString frmCard1::DefaultSql = QStringLiteral("select card, e_name from fix_card order by card");
 
 frmCard1::frmCard1() : PickerFrame(setup()) {}
 
