@@ -1,5 +1,7 @@
 #include "exchange/ExchangePackage.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/Money.h"
@@ -40,29 +42,54 @@ int IndexOf(const QStringList& names, const QString& name)
     return -1;
 }
 
-// The key values folded to one text, letter case ignored; in `h`, whose room is kept.
-void KeyHash(QString& h, const std::vector<QStringView>& texts, const std::vector<int>& positions)
+// The values at `at` in one text, in `h` (whose room is kept), that two lists of values share
+// exactly when the data file finds them equal: each letter of a text as itself, ASCII letters
+// without case where `nocase` says, a number as its value, Null as Null. False when a value is
+// Null and `nullIsDistinct` (a unique index lets Null repeat).
+bool KeyText(QString& h, std::span<const ExchangeValue> row, const std::vector<int>& at, const std::vector<bool>& nocase,
+             bool nullIsDistinct = false)
 {
     h.truncate(0);
-    bool ascii = true;
-    for (int p : positions) {
-        for (const QChar c : texts[p]) {
-            ascii = ascii && c.unicode() < 0x80;
-            h += c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+    const auto number = [&h](QChar kind, quint64 bits) {
+        h += kind;
+        for (int i = 0; i < 4; ++i, bits >>= 16)
+            h += QChar(char16_t(bits));
+    };
+    for (size_t i = 0; i < at.size(); ++i) {
+        const ExchangeValue& v = row[at[i]];
+        switch (v.type()) {
+        case ExchangeValue::Type::Null:
+            if (nullIsDistinct)
+                return false;
+            h += u'N';
+            break;
+        case ExchangeValue::Type::Integer:
+        case ExchangeValue::Type::Boolean:
+            number(u'I', quint64(v.integer()));
+            break;
+        case ExchangeValue::Type::Real: {
+            // A whole number compares equal to the integer.
+            const double d = v.real();
+            if (d == std::trunc(d) && std::abs(d) < 9.2e18)
+                number(u'I', quint64(qint64(d)));
+            else
+                number(u'R', std::bit_cast<quint64>(d));
+            break;
         }
-        h += QChar(0x1f);
+        case ExchangeValue::Type::Text: {
+            const QStringView t = v.text();
+            number(u'T', quint64(t.size()));
+            if (!nocase[i]) {
+                h += t;
+                break;
+            }
+            for (const QChar c : t)
+                h += c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+            break;
+        }
+        }
     }
-    if (!ascii)
-        h = std::move(h).toLower();
-}
-
-// The relation values folded to one text, each value's letter case ignored.
-QString RelationHash(const std::vector<QStringView>& texts, const std::vector<int>& positions)
-{
-    QString h;
-    for (int p : positions)
-        h += texts[p].toString().toLower() + QChar(0x1f);
-    return h;
+    return true;
 }
 
 // The values of a row line, as many as its commas say.
@@ -80,7 +107,8 @@ void SplitRow(QStringView line, std::vector<QStringView>& out)
 
 // The columns of `list` looked up in the table, spelled as the table spells them.
 std::optional<QString> Resolve(const QStringList& list, const std::vector<ExchangeColumn>& cols,
-                               const QString& table, QStringList& names, std::vector<ExchangeColumn>& found)
+                               const QString& table, QStringList& names, std::vector<ExchangeColumn>& found,
+                               std::vector<int>* at = nullptr)
 {
     for (const QString& n : list) {
         auto it = std::find_if(cols.begin(), cols.end(), [&](const ExchangeColumn& c) {
@@ -92,6 +120,8 @@ std::optional<QString> Resolve(const QStringList& list, const std::vector<Exchan
             return QStringLiteral("文件里的数据项“%2”在%1中出现了两次").arg(table, n);
         names << it->name;
         found.push_back(*it);
+        if (at)
+            at->push_back(int(it - cols.begin()));
     }
     return std::nullopt;
 }
@@ -149,9 +179,78 @@ std::optional<std::vector<QStringView>> RowLines(const std::vector<ExchangeProfi
     return rows;
 }
 
+// Where a text holds bytes not valid in its encoding: the table, row and column when they lie
+// in a row line, else the line of the file.
+QString BadBytesFault(const ExchangeProfile& text)
+{
+    const ExchangeProfile::BadBytes& bad = *text.badBytes();
+    const QString what = QStringLiteral("不是有效的%1文字").arg(QLatin1String(text.encoding()));
+    static const struct {
+        QLatin1String section, row, table, columns;
+    } kinds[] = {{QLatin1String("datashd"), QLatin1String("rshd"), QLatin1String("HdTableName"), QLatin1String("Hdfields")},
+                 {QLatin1String("datasdtl"), QLatin1String("rsdtl"), QLatin1String("DtlTableName"), QLatin1String("Dtlfields")}};
+    for (const auto& kind : kinds) {
+        bool isTable = false, isRow = false;
+        const int k = bad.section.startsWith(kind.section) ? QStringView(bad.section).sliced(kind.section.size()).toInt(&isTable) : 0;
+        const int i = bad.key.startsWith(kind.row) ? QStringView(bad.key).sliced(kind.row.size()).toInt(&isRow) : 0;
+        if (!isTable || !isRow)
+            continue;
+        const QString ref = QStringLiteral("Reference");
+        const QString table = text.value(ref, QStringLiteral("%1%2").arg(kind.table).arg(k)).trimmed();
+        const QStringList columns = Names(text.value(ref, QStringLiteral("%1%2").arg(kind.columns).arg(k)));
+        if (!table.isEmpty() && bad.item >= 0 && bad.item < columns.size())
+            return TableRowFault(table, i, QStringLiteral("列%1的值").arg(columns[bad.item]) + what);
+    }
+    return QStringLiteral("文件第%1行").arg(bad.line) + what;
+}
+
 QString CountFault(const QString& table, qint64 lines, int count)
 {
     return QStringLiteral("表%1有%2行数据，与datacount=%3不符").arg(table).arg(lines).arg(count);
+}
+
+// Of the unique indexes of a table, by the columns of `at` (each package column's position in
+// the table), those over columns the package gives: the rows of one table must differ there.
+// One that lies within the key, comparing no more loosely, needs no check of its own.
+std::vector<ExchangeKey> UniqueOver(const ExchangeTableSchema& s, const std::vector<int>& at,
+                                    const std::vector<int>& key = {}, const std::vector<bool>& keyNocase = {})
+{
+    std::vector<ExchangeKey> out;
+    for (const ExchangeKey& u : s.unique) {
+        ExchangeKey k;
+        for (size_t i = 0; i < u.columns.size(); ++i) {
+            const auto p = std::find(at.begin(), at.end(), u.columns[i]);
+            if (p != at.end()) {
+                k.columns.push_back(int(p - at.begin()));
+                k.nocase.push_back(u.nocase[i]);
+            }
+        }
+        bool byKey = !key.empty();
+        for (size_t j = 0; j < key.size() && byKey; ++j) {
+            const auto p = std::find(k.columns.begin(), k.columns.end(), key[j]);
+            byKey = p != k.columns.end() && !(k.nocase[p - k.columns.begin()] && !keyNocase[j]);
+        }
+        if (!k.columns.empty() && !byKey)
+            out.push_back(std::move(k));
+    }
+    return out;
+}
+
+// Whether the look-up by the key finds at most one stored row: a unique index of the table
+// lies within the key columns and compares them no more strictly than the look-up does. A
+// table without a unique index (an older data file's) is taken at the package's word.
+bool FindsOne(const ExchangeTableSchema& s, const std::vector<int>& at, const std::vector<int>& key,
+              const std::vector<ExchangeColumn>& columns)
+{
+    return s.unique.empty() || std::any_of(s.unique.begin(), s.unique.end(), [&](const ExchangeKey& u) {
+        for (size_t i = 0; i < u.columns.size(); ++i) {
+            const auto p = std::find(at.begin(), at.end(), u.columns[i]);
+            if (p == at.end() || std::find(key.begin(), key.end(), int(p - at.begin())) == key.end()
+                || (columns[p - at.begin()].nocase && !u.nocase[i]))
+                return false;
+        }
+        return true;
+    });
 }
 
 struct Reader {
@@ -160,19 +259,44 @@ struct Reader {
     const ExchangeSchema& schema;
     QStringList& made;
     QString fault;
+    QStringList listed;                // the tables read so far
     std::vector<QStringView> fields;   // of the row being read
+    std::vector<bool> isKey;           // of the row being read: the columns whose values are trimmed
+    QString hash;
     QHash<QStringView, ExchangeValue> dates;   // by their texts as read
 
-    std::optional<std::vector<ExchangeColumn>> table(const QString& name)
+    std::optional<ExchangeTableSchema> table(const QString& name)
     {
         if (IndexOf(allowed, name) < 0) {
             fault = QStringLiteral("表%1不能由此类资料接收").arg(name);
             return std::nullopt;
         }
-        auto cols = schema(name);
-        if (!cols)
+        if (IndexOf(listed, name) >= 0) {
+            fault = QStringLiteral("文件里的表%1出现了两次").arg(name);
+            return std::nullopt;
+        }
+        auto s = schema(name);
+        if (!s)
             fault = QStringLiteral("表%1不存在").arg(name);
-        return cols;
+        listed << name;
+        return s;
+    }
+
+    // The columns of a table a list names, spelled as the table spells them, with their
+    // positions in the table: every column that an inserted row needs among them.
+    bool columns(const QString& list, const ExchangeTableSchema& s, const QString& table, QStringList& names,
+                 std::vector<ExchangeColumn>& found, std::vector<int>& at)
+    {
+        if (auto f = Resolve(Names(list), s.columns, table, names, found, &at)) {
+            fault = *f;
+            return false;
+        }
+        for (const ExchangeColumn& c : s.columns)
+            if (c.required && IndexOf(names, c.name) < 0) {
+                fault = QStringLiteral("文件没有列出%1的数据项“%2”，文件不完整").arg(table, c.name);
+                return false;
+            }
+        return true;
     }
 
     // An empty, blank or "null" text stores Null, in a head row as in a line, whether the row
@@ -221,10 +345,38 @@ struct Reader {
                    std::vector<ExchangeValue>& out)
     {
         for (size_t c = 0; c < fields.size(); ++c) {
-            if (IsNullText(fields[c]))
-                out.emplace_back();
-            else if (!convert(fields[c], cols[c], table, row, out))
+            const QStringView v = isKey[c] ? ExchangeTrimmed(fields[c]) : fields[c];
+            if (!IsNullText(v)) {
+                if (!convert(v, cols[c], table, row, out))
+                    return false;
+            } else if (cols[c].notNull) {
+                fault = TableRowFault(table, row, QStringLiteral("列%1的值不能为空").arg(cols[c].name));
                 return false;
+            } else {
+                out.emplace_back();
+            }
+        }
+        return true;
+    }
+
+    // Whether a row differs from the earlier rows of its table at each unique index.
+    bool distinct(std::span<const ExchangeValue> row, const std::vector<ExchangeKey>& unique,
+                  std::vector<QHash<QString, int>>& seen, const QStringList& names, const QString& table, int number)
+    {
+        seen.resize(unique.size());
+        for (size_t u = 0; u < unique.size(); ++u) {
+            if (!KeyText(hash, row, unique[u].columns, unique[u].nocase, true))
+                continue;
+            const int earlier = seen[u].value(hash);
+            if (earlier == 0) {
+                seen[u].insert(hash, number);
+                continue;
+            }
+            QStringList columns;
+            for (int c : unique[u].columns)
+                columns << names[c];
+            fault = TableRowFault(table, number, QStringLiteral("%1的值与第%2行相同").arg(columns.join(u',')).arg(earlier));
+            return false;
         }
         return true;
     }
@@ -248,15 +400,20 @@ struct Reader {
         return rows;
     }
 
-    bool heads(ExchangeTable& t, const std::vector<ExchangeColumn>& cols)
+    bool heads(ExchangeTable& t, const std::vector<ExchangeColumn>& cols, const std::vector<ExchangeKey>& unique)
     {
         const auto rows = this->rows(QStringLiteral("DatasHd%1").arg(t.index), u"rshd", t.head, true);
         if (!rows)
             return false;
         const int n = int(rows->size()) - 1;
         const size_t width = size_t(t.headColumns.size());
+        isKey.assign(width, false);
+        for (int p : t.keyHeadPos)
+            isKey[p] = true;
         t.heads.reserve(n);
         t.headValues.reserve(width * n);
+        QHash<QString, int> keys;
+        std::vector<QHash<QString, int>> seen;
         for (int i = 1; i <= n; ++i) {
             ExchangeHeadRow r;
             r.number = i;
@@ -268,28 +425,45 @@ struct Reader {
             }
             if (!rowValues(cols, t.head, i, t.headValues))
                 return false;
-            if (!t.detail.isEmpty())
-                KeyHash(r.keyHash, fields, t.keyHeadPos);
+            const auto values = t.values(r);
+            if (!t.keyHeadPos.empty()) {
+                KeyText(r.keyHash, values, t.keyHeadPos, t.keyNocase);
+                const auto earlier = keys.constFind(r.keyHash);
+                if (earlier != keys.cend()) {
+                    fault = TableRowFault(t.head, i, QStringLiteral("关键列%1的值与第%2行相同")
+                                                         .arg(t.keyColumns.join(u',')).arg(*earlier));
+                    return false;
+                }
+                keys.insert(r.keyHash, i);
+            }
+            if (!distinct(values, unique, seen, t.headColumns, t.head, i))
+                return false;
             if (!t.relationHeadPos.empty())
-                r.relationHash = RelationHash(fields, t.relationHeadPos);
+                KeyText(r.relationHash, values, t.relationHeadPos, t.relationNocase);
             t.heads.push_back(std::move(r));
         }
         return true;
     }
 
-    // The detail rows, each grouped under its key values, and each head row's group.
-    bool details(ExchangeTable& t, const std::vector<ExchangeColumn>& cols, const std::vector<int>& keyPos)
+    // The detail rows, each grouped under its head row by the key values.
+    bool details(ExchangeTable& t, const std::vector<ExchangeColumn>& cols, const std::vector<int>& keyPos,
+                 const std::vector<ExchangeKey>& unique)
     {
         const auto rows = this->rows(QStringLiteral("DatasDtl%1").arg(t.index), u"rsdtl", t.detail, false);
         if (!rows)
             return false;
         const int n = int(rows->size()) - 1;
         const size_t width = size_t(t.detailColumns.size());
+        isKey.assign(width, false);
+        for (int p : keyPos)
+            isKey[p] = true;
         t.detailValues.reserve(width * n);
         QHash<QString, int> groups;
+        for (const ExchangeHeadRow& r : t.heads)
+            groups.insert(r.keyHash, int(groups.size()));
         std::vector<int> groupOf;
         groupOf.reserve(n);
-        QString hash;
+        std::vector<QHash<QString, int>> seen;
         for (int d = 1; d <= n; ++d) {
             SplitRow((*rows)[d], fields);
             if (fields.size() != width) {
@@ -298,10 +472,16 @@ struct Reader {
             }
             if (!rowValues(cols, t.detail, d, t.detailValues))
                 return false;
-            KeyHash(hash, fields, keyPos);
-            auto g = groups.constFind(hash);
-            if (g == groups.cend())
-                g = groups.insert(hash, int(groups.size()));
+            const auto values = t.detailRow(d - 1);
+            if (!distinct(values, unique, seen, t.detailColumns, t.detail, d))
+                return false;
+            KeyText(hash, values, keyPos, t.keyNocase);
+            const auto g = groups.constFind(hash);
+            if (g == groups.cend()) {
+                fault = TableRowFault(t.detail, d, QStringLiteral("文件里的%1没有关键列%2的值与它相同的行")
+                                                       .arg(t.head, t.keyColumns.join(u',')));
+                return false;
+            }
             groupOf.push_back(*g);
         }
         t.detailStart.assign(groups.size() + 1, 0);
@@ -313,8 +493,8 @@ struct Reader {
         std::vector<int> next(t.detailStart.begin(), t.detailStart.end() - 1);
         for (int d = 0; d < int(groupOf.size()); ++d)
             t.detailOrder[next[groupOf[d]]++] = d;
-        for (ExchangeHeadRow& r : t.heads)
-            r.detailGroup = groups.value(r.keyHash, -1);
+        for (size_t i = 0; i < t.heads.size(); ++i)
+            t.heads[i].detailGroup = int(i);
         return true;
     }
 
@@ -324,31 +504,44 @@ struct Reader {
         ExchangeTable t;
         t.index = k;
         const QString head = text.value(ref, QStringLiteral("HdTableName%1").arg(k)).trimmed();
-        const auto headCols = table(head);
-        if (!headCols)
+        const auto headSchema = table(head);
+        if (!headSchema)
             return std::nullopt;
         t.head = head;
         std::vector<ExchangeColumn> headFound;
+        std::vector<int> headAt;
         const QString hd = text.value(ref, QStringLiteral("Hdfields%1").arg(k)).trimmed();
         if (hd.isEmpty()) {
             fault = QStringLiteral("文件没有列出%1的数据项，文件不完整").arg(head);
             return std::nullopt;
         }
-        if (auto f = Resolve(Names(hd), *headCols, head, t.headColumns, headFound)) {
-            fault = *f;
+        if (!columns(hd, *headSchema, head, t.headColumns, headFound, headAt))
+            return std::nullopt;
+        const QString keys = text.value(ref, QStringLiteral("RelevaField%1").arg(k)).trimmed();
+        const QString dtlFields = text.value(ref, QStringLiteral("Dtlfields%1").arg(k)).trimmed();
+        // A received row replaces the stored row of its keys, and the lines of a bill go with
+        // its keys: without keys a row could only be added, which a keyed table refuses as
+        // soon as the row is stored.
+        if (keys.isEmpty() && (!dtlFields.isEmpty() || !headSchema->unique.empty())) {
+            fault = QStringLiteral("文件没有列出%1的关键列，文件不完整").arg(head);
             return std::nullopt;
         }
-        const QString keys = text.value(ref, QStringLiteral("RelevaField%1").arg(k)).trimmed();
         if (!keys.isEmpty()) {
             for (const QString& key : Names(keys)) {
                 const int p = IndexOf(t.headColumns, key);
-                if (p < 0) {
-                    fault = QStringLiteral("关键列“%1”不是表%2的列").arg(key, head);
+                if (p < 0 || std::find(t.keyHeadPos.begin(), t.keyHeadPos.end(), p) != t.keyHeadPos.end()) {
+                    fault = p < 0 ? QStringLiteral("关键列“%1”不是表%2的列").arg(key, head)
+                                  : QStringLiteral("文件里的数据项“%2”在%1中出现了两次").arg(head, key);
                     return std::nullopt;
                 }
                 t.keyNames << key;
                 t.keyColumns << t.headColumns[p];
                 t.keyHeadPos.push_back(p);
+                t.keyNocase.push_back(headFound[p].nocase);
+            }
+            if (!FindsOne(*headSchema, headAt, t.keyHeadPos, headFound)) {
+                fault = QStringLiteral("关键列“%1”不能确定表%2的一行").arg(keys, head);
+                return std::nullopt;
             }
         }
         const QString relation = text.value(ref, QStringLiteral("RelevaTable%1").arg(k + 1)).trimmed();
@@ -361,34 +554,35 @@ struct Reader {
                 }
                 t.relationColumns << t.headColumns[p];
                 t.relationHeadPos.push_back(p);
+                t.relationNocase.push_back(headFound[p].nocase);
             }
         }
-        const QString dtlFields = text.value(ref, QStringLiteral("Dtlfields%1").arg(k)).trimmed();
-        if (!dtlFields.isEmpty()) {
-            const QString detail = text.value(ref, QStringLiteral("DtlTableName%1").arg(k)).trimmed();
-            const auto dtlCols = table(detail);
-            if (!dtlCols)
-                return std::nullopt;
-            t.detail = detail;
-            std::vector<ExchangeColumn> dtlFound;
-            if (auto f = Resolve(Names(dtlFields), *dtlCols, detail, t.detailColumns, dtlFound)) {
-                fault = *f;
-                return std::nullopt;
-            }
-            std::vector<int> keyPos;
-            for (const QString& key : t.keyColumns) {
-                const int p = IndexOf(t.detailColumns, key);
-                if (p < 0) {
-                    fault = QStringLiteral("关键列“%1”不是表%2的列").arg(key, detail);
-                    return std::nullopt;
-                }
-                keyPos.push_back(p);
-            }
-            if (!heads(t, headFound) || !details(t, dtlFound, keyPos))
+        if (dtlFields.isEmpty()) {
+            if (!heads(t, headFound, UniqueOver(*headSchema, headAt, t.keyHeadPos, t.keyNocase)))
                 return std::nullopt;
             return t;
         }
-        if (!heads(t, headFound))
+        const QString detail = text.value(ref, QStringLiteral("DtlTableName%1").arg(k)).trimmed();
+        const auto dtlSchema = table(detail);
+        if (!dtlSchema)
+            return std::nullopt;
+        t.detail = detail;
+        std::vector<ExchangeColumn> dtlFound;
+        std::vector<int> dtlAt;
+        if (!columns(dtlFields, *dtlSchema, detail, t.detailColumns, dtlFound, dtlAt))
+            return std::nullopt;
+        std::vector<int> keyPos;
+        for (size_t j = 0; j < size_t(t.keyColumns.size()); ++j) {
+            const int p = IndexOf(t.detailColumns, t.keyColumns[j]);
+            if (p < 0) {
+                fault = QStringLiteral("关键列“%1”不是表%2的列").arg(t.keyColumns[j], detail);
+                return std::nullopt;
+            }
+            keyPos.push_back(p);
+            t.keyNocase[j] = t.keyNocase[j] || dtlFound[p].nocase;
+        }
+        if (!heads(t, headFound, UniqueOver(*headSchema, headAt, t.keyHeadPos, t.keyNocase))
+            || !details(t, dtlFound, keyPos, UniqueOver(*dtlSchema, dtlAt)))
             return std::nullopt;
         return t;
     }
@@ -461,7 +655,7 @@ ExchangePackage ReadExchangePackage(const ExchangeProfile& text, const QStringLi
         return p;
     }
     p.text = text.text();
-    Reader reader{text, allowedTables, schema, p.made, {}, {}, {}};
+    Reader reader{text, allowedTables, schema, p.made, {}, {}, {}, {}, {}, {}};
     int rows = 0;
     const auto refuse = [&p](const QString& fault) {
         p.fault = fault;
@@ -469,6 +663,8 @@ ExchangePackage ReadExchangePackage(const ExchangeProfile& text, const QStringLi
         p.made.clear();
         return p;
     };
+    if (text.badBytes())
+        return refuse(BadBytesFault(text));
     for (int k = 0; k < *tableCount; ++k) {
         const bool blank = text.value(QStringLiteral("Reference"), QStringLiteral("HdTableName%1").arg(k)).trimmed().isEmpty();
         // The rows a related table's relation finds here go with it: the table and those columns must exist.
@@ -482,7 +678,7 @@ ExchangePackage ReadExchangePackage(const ExchangeProfile& text, const QStringLi
             return refuse(reader.fault);
         if (previous && !previous->relationColumns.isEmpty()) {
             std::vector<ExchangeColumn> found;
-            if (auto f = Resolve(previous->relationColumns, *schema(t->head), t->head, t->relatedBy, found))
+            if (auto f = Resolve(previous->relationColumns, schema(t->head)->columns, t->head, t->relatedBy, found))
                 return refuse(QStringLiteral("关联列不全：") + *f);
         }
         rows += int(t->heads.size());

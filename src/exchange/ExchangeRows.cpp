@@ -1,6 +1,7 @@
 #include "exchange/ExchangeRows.h"
 
 #include <QSet>
+#include <algorithm>
 
 #include "common/SqlText.h"
 
@@ -105,7 +106,6 @@ void WriteTable(Connection& conn, const ExchangeTable& t, const std::function<bo
 {
     TableStatements st(conn, t);
     ExchangeBoundRow head, detail;
-    QSet<QString> written;   // key hashes of the bills this receive wrote
     for (const ExchangeHeadRow& row : t.heads) {
         head.set(t.values(row));
         if (st.upsert) {
@@ -117,9 +117,8 @@ void WriteTable(Connection& conn, const ExchangeTable& t, const std::function<bo
         const bool stored = st.stored && st.stored->contains(head);
         if (st.deleteDetails) {
             // A bill stored by another user since the questions were asked is not replaced unasked.
-            if (stored && mayOverwrite && !mayOverwrite(row) && !written.contains(row.keyHash))
+            if (stored && mayOverwrite && !mayOverwrite(row))
                 throw RecordChangedError();
-            written.insert(row.keyHash);
             head.bind(*st.deleteDetails, &t.keyHeadPos);
             st.deleteDetails->run();
         }
@@ -193,15 +192,35 @@ void DeleteRelatedRows(Connection& conn, const ExchangePackage& package)
 
 ExchangeSchema SchemaOf(const std::shared_ptr<Connection>& conn)
 {
-    return [conn](const QString& table) -> std::optional<std::vector<ExchangeColumn>> {
-        const auto rows = conn->ColumnTexts(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"),
-                                            {0, 1}, {table});
+    return [conn](const QString& table) -> std::optional<ExchangeTableSchema> {
+        // An INTEGER PRIMARY KEY numbers an inserted row that does not name it.
+        const auto rows = conn->ColumnTexts(
+            QStringLiteral("SELECT name, type, \"notnull\", \"notnull\" AND dflt_value IS NULL AND NOT (pk = 1 AND "
+                           "upper(type) = 'INTEGER' AND (SELECT count(*) FROM pragma_table_info(?1) WHERE pk > 0) = 1) "
+                           "FROM pragma_table_info(?1)"),
+            {0, 1, 2, 3}, {table});
         if (rows.empty())
             return std::nullopt;
-        std::vector<ExchangeColumn> cols;
-        for (const QStringList& r : rows)
-            cols.push_back({r[0], ExchangeKindOf(r[1]), ColumnMaxChars(r[1])});
-        return cols;
+        ExchangeTableSchema s;
+        const auto nocase = [](const QString& collation) { return collation.compare(u"NOCASE", Qt::CaseInsensitive) == 0; };
+        for (const QStringList& r : rows) {
+            const auto declared = conn->DeclaredColumn(table, r[0]);
+            s.columns.push_back({r[0], ExchangeKindOf(r[1]), ColumnMaxChars(r[1]), r[2] == u"1", r[3] == u"1",
+                                 declared && nocase(declared->collation)});
+        }
+        // Partial indexes and those over expressions are left to the data file.
+        for (const QStringList& index : conn->ColumnTexts(
+                 QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE \"unique\" AND NOT partial"), {0}, {table})) {
+            ExchangeKey key;
+            for (const QStringList& c : conn->ColumnTexts(QStringLiteral("SELECT cid, coll FROM pragma_index_xinfo(?) WHERE key"),
+                                                          {0, 1}, {index[0]})) {
+                key.columns.push_back(c[0].toInt());
+                key.nocase.push_back(nocase(c[1]));
+            }
+            if (std::all_of(key.columns.begin(), key.columns.end(), [](int c) { return c >= 0; }))
+                s.unique.push_back(std::move(key));
+        }
+        return s;
     };
 }
 
@@ -311,7 +330,7 @@ QString ExchangeReleWhere(const ExchangeTable& table, const ExchangeHeadRow& row
     for (int c = 0; c < table.headColumns.size(); ++c) {
         const auto it = std::find(table.keyHeadPos.begin(), table.keyHeadPos.end(), c);
         if (it != table.keyHeadPos.end())
-            parts << table.keyNames[int(it - table.keyHeadPos.begin())] + QStringLiteral("= ") + SqlQuote(texts[c]);
+            parts << table.keyNames[int(it - table.keyHeadPos.begin())] + QStringLiteral("= ") + SqlQuote(texts[c].trimmed());
     }
     return parts.join(QStringLiteral(" and ")).trimmed();
 }

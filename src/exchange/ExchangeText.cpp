@@ -22,27 +22,74 @@ bool IsAscii(QStringView t)
     return true;
 }
 
+bool Valid(QByteArrayView bytes, const char* encoding)
+{
+    QStringDecoder decode(encoding, QStringConverter::Flag::Stateless);
+    const QString text = decode(bytes);
+    return !decode.hasError();
+}
+
+// Where the first bytes not valid in `encoding` lie: the line from 1 and the item of its
+// value (-1 before the "="). Line ends, "=" and "," are never part of a character of
+// GB18030 or UTF-8, so the text splits where its bytes do.
+std::pair<int, int> FirstBadBytes(const QByteArray& bytes, const char* encoding)
+{
+    int number = 1;
+    for (qsizetype start = 0; start <= bytes.size(); ++number) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        const QByteArrayView line(bytes.constData() + start, end - start);
+        start = end + 1;
+        if (Valid(line, encoding))
+            continue;
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0 || !Valid(line.first(eq), encoding))
+            return {number, -1};
+        int item = 0;
+        for (qsizetype from = eq + 1;; ++item) {
+            qsizetype comma = line.indexOf(',', from);
+            if (comma < 0)
+                comma = line.size();
+            if (!Valid(line.sliced(from, comma - from), encoding) || comma == line.size())
+                return {number, item};
+            from = comma + 1;
+        }
+    }
+    return {1, -1};
+}
+
 }  // namespace
 
-ExchangeProfile ExchangeProfile::parse(const QByteArray& bytes)
+ExchangeProfile ExchangeProfile::parse(const QByteArray& all)
 {
-    QStringDecoder gb("GB18030");
     ExchangeProfile p;
-    p.text_ = gb.decode(bytes);
+    const bool utf8 = all.startsWith("\xEF\xBB\xBF");
+    p.encoding_ = utf8 ? "UTF-8" : "GB18030";
+    const QByteArray bytes = utf8 ? QByteArray::fromRawData(all.constData() + 3, all.size() - 3) : all;
+    QStringDecoder decode(p.encoding_, QStringConverter::Flag::Stateless);
+    p.text_ = decode(bytes);
+    const auto [badLine, badItem] = decode.hasError() ? FirstBadBytes(bytes, p.encoding_) : std::pair(0, -1);
     QChar* const base = p.text_.data();
     const QStringView text(base, p.text_.size());
     std::vector<Line>* section = nullptr;
+    QString sectionName;
     qsizetype start = 0;
-    while (start <= text.size()) {
+    for (int number = 1; start <= text.size(); ++number) {
         qsizetype end = text.indexOf(u'\n', start);
         if (end < 0)
             end = text.size();
         const QStringView line = text.mid(start, end - start).trimmed();
         start = end + 1;
+        if (number == badLine)
+            p.bad_ = BadBytes{number, sectionName, {}, badItem};
         if (line.startsWith(u'[')) {
             const qsizetype close = line.indexOf(u']');
             const QStringView name = close < 0 ? line.mid(1) : line.mid(1, close - 1);
-            section = &p.sections_[name.trimmed().toString().toLower()];
+            sectionName = name.trimmed().toString().toLower();
+            section = &p.sections_[sectionName];
+            if (number == badLine)
+                p.bad_ = BadBytes{number, sectionName, {}, -1};
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
@@ -62,6 +109,8 @@ ExchangeProfile ExchangeProfile::parse(const QByteArray& bytes)
             key = p.keys_.constLast();
         }
         section->push_back({key, line.mid(eq + 1).trimmed()});
+        if (number == badLine)
+            p.bad_->key = key.toString();
     }
     return p;
 }

@@ -18,7 +18,7 @@ public:
     // tens of megabytes at the most.
     static constexpr qint64 MaxBytes = 64 * 1024 * 1024;
 
-    // GB18030 bytes; CR LF or LF line ends.
+    // GB18030 bytes, or UTF-8 after its byte order mark; CR LF or LF line ends.
     static ExchangeProfile parse(const QByteArray& bytes);
     // nullopt when the file cannot be read or is larger than MaxBytes.
     static std::optional<ExchangeProfile> load(const QString& path);
@@ -35,6 +35,18 @@ public:
     // The decoded text the lines view; a copy keeps their views valid.
     const QString& text() const { return text_; }
 
+    // The first line holding bytes that are not valid in the text's encoding (they read as
+    // replacement characters): its number in the file from 1, its section and key as
+    // lines() has them (empty where it has none), and which of its value's comma-separated
+    // items holds them (from 0; -1 when the key or a section name does).
+    struct BadBytes {
+        int line = 0;
+        QString section, key;
+        int item = -1;
+    };
+    const std::optional<BadBytes>& badBytes() const { return bad_; }
+    const char* encoding() const { return encoding_; }
+
 private:
     using Index = QHash<QStringView, QStringView>;
     // The first value of each key of a section, made when first asked for: the row lines of
@@ -42,6 +54,8 @@ private:
     const Index& index(const QString& section) const;
 
     QString text_;       // keys lowered in place where their lower case is as long
+    const char* encoding_ = "GB18030";
+    std::optional<BadBytes> bad_;
     QStringList keys_;   // the other keys, lowered
     QHash<QString, std::vector<Line>> sections_;
     mutable QHash<QString, Index> indexes_;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QStringEncoder>
 #include <functional>
 #include <utility>
 
@@ -23,9 +24,8 @@ QStringList BillPackage(const QString& kind = "报废报损报批单", const QSt
             "RelevaTable0=", "RelevaField0=BpUnit,BillCode", "Check0=",
             "Hdfields0=BpUnit,BillCode,Attis,Ledger1,Date4", "", "DtlTableName0=BBpBfBsInfo",
             "Dtlfields0=BillCode,BpUnit,BillNo,AssetName,AsseNum", "[DatasHd0]", "datacount=1",
-            "RsHd1=11,BFBp200700001,2,NULL,2007-05-01 ", "[DatasDtl0]", "datacount=3",
-            "RsDtl1=BFBp200700001,11,2,电脑,1", "RsDtl2=BFBp200700009,11,3,其他单据,1",
-            "RsDtl3=bfbp200700001,11,4,打印机,2.5"};
+            "RsHd1=11,BFBp200700001,2,NULL,2007-05-01 ", "[DatasDtl0]", "datacount=2",
+            "RsDtl1=BFBp200700001,11,2,电脑,1", "RsDtl2=bfbp200700001,11,4,打印机,2.5"};
 }
 
 QStringList StatsPackage(int a, int b, int c)
@@ -86,7 +86,7 @@ TEST_F(ReceiveTest, ABillIsWrittenWithItsOwnLinesAndReleasedByItsKeys)
     EXPECT_EQ(rowsOf("BBpBfBs"),
               QStringList{"QString:11|double:2|QString:BFBp200700001|<null>|<null>|<null>|<null>|<null>|<null>|"
                           "<null>|<null>|<null>|<null>|<null>|QString:2007-05-01"});
-    // The line of another bill stays out; a line whose keys differ only in case belongs.
+    // A line whose keys differ only in the case of ASCII letters belongs.
     EXPECT_EQ(scalar("SELECT group_concat(AssetName || '=' || AsseNum, ';') FROM "
                      "(SELECT * FROM BBpBfBsInfo ORDER BY BillNo)").toString(),
               "电脑=1.0;打印机=2.5");
@@ -209,6 +209,21 @@ TEST_F(ReceiveTest, StatisticsTablesAreInsertedOrUpdatedWithoutAQuestion)
     EXPECT_EQ(r.GetReleWhere(), "TjYear= '2007' and UnitCode= '11' and UnitType= '2' and IfSum= '0'");
 }
 
+// A statistics table keyed by the data file is received by its keys: rows without them could
+// only be added, and the first one stored already would stop the write halfway.
+TEST_F(ReceiveTest, AKeyedTableWithoutKeyColumnsIsRefused)
+{
+    exec("INSERT INTO TjZcQk (TjYear, UnitCode, UnitName, JyLx, IfSum) VALUES ('2007', '11', '旧', '1', '0')");
+    const QByteArray before = dataFileHash();
+    QStringList stats = StatsPackage(1, 0, 0);
+    stats.replaceInStrings("RelevaField0=TjYear,UnitCode,IfSum,JyLx", "RelevaField0=");
+    ClsSendGet r = receiver("统计分析表");
+    dialogs_.answer(vbOK);
+    receive(r, craft(stats));
+    EXPECT_EQ(boxTexts(), QStringList{"您选择的文件格式不正确，请重新选择文件!\n文件没有列出TjZcQk的关键列，文件不完整"});
+    EXPECT_EQ(dataFileHash(), before);
+}
+
 TEST_F(ReceiveTest, CraftedPackagesAreRefusedBeforeAnyWriteOrReceivedWhole)
 {
     auto with = [](int line, const QString& text) {
@@ -222,6 +237,10 @@ TEST_F(ReceiveTest, CraftedPackagesAreRefusedBeforeAnyWriteOrReceivedWhole)
         return l;
     };
     const QString longName = QString(255, QChar(0x4e2d));  // 510 bytes: the row line passes 511
+    QStringList tableTwice = with(9, "tablenumer =2");
+    tableTwice.append({"[Reference]", "HdTableName1=bbpbfbs", "Hdfields1=BpUnit,BillCode", "[DatasHd1]", "datacount=0"});
+    QStringList billTwice = inserted(21, "RsHd2=11,bfbp200700001,3,b, ");
+    billTwice[19] = "datacount=2";
     const struct {
         const char* name;
         QStringList lines;
@@ -244,8 +263,8 @@ TEST_F(ReceiveTest, CraftedPackagesAreRefusedBeforeAnyWriteOrReceivedWhole)
         {"255-character value", with(20, "RsHd1=11,BFBp200700001,2," + longName + ",2007-05-01 "), "p.ini", ""},
         {"256-character value", with(20, "RsHd1=11,BFBp200700001,2," + longName + "x,2007-05-01 "), "p.ini",
          "表BBpBfBs第1行：列Ledger1的值有256个字符，超过允许的255个"},
-        {"too many lines", with(22, "datacount=2"), "p.ini", "表BBpBfBsInfo有3行数据，与datacount=2不符"},
-        {"lines without a count", with(22, "count=3"), "p.ini", "表BBpBfBsInfo有3行数据，与datacount=0不符"},
+        {"too many lines", with(22, "datacount=1"), "p.ini", "表BBpBfBsInfo有2行数据，与datacount=1不符"},
+        {"lines without a count", with(22, "count=2"), "p.ini", "表BBpBfBsInfo有2行数据，与datacount=0不符"},
         {"row past the count", inserted(21, "RsHd2=11,BFBp200700002,2,a,2007-05-01 "), "p.ini",
          "表BBpBfBs有2行数据，与datacount=1不符"},
         {"row twice", inserted(21, "RsHd1=11,BFBp200700002,2,a,2007-05-01 "), "p.ini",
@@ -254,6 +273,22 @@ TEST_F(ReceiveTest, CraftedPackagesAreRefusedBeforeAnyWriteOrReceivedWhole)
          "表BBpBfBs有2行数据，与datacount=1不符"},
         {"relation not a head column", inserted(12, "RelevaTable1=BpUnit,Nope"), "p.ini",
          "关联列“Nope”不是表BBpBfBs的列"},
+        {"table listed twice", tableTwice, "p.ini", "文件里的表bbpbfbs出现了两次"},
+        {"head table as its own detail", with(16, "DtlTableName0=BBpBfBs"), "p.ini", "文件里的表BBpBfBs出现了两次"},
+        {"Null key", with(20, "RsHd1=11,null,2,a,2007-05-01 "), "p.ini", "表BBpBfBs第1行：列BillCode的值不能为空"},
+        {"blank line number", with(23, "RsDtl1=BFBp200700001,11,  ,电脑,1"), "p.ini",
+         "表BBpBfBsInfo第1行：列BillNo的值不能为空"},
+        {"line of a bill not sent", with(24, "RsDtl2=BFBp200700009,11,3,其他单据,1"), "p.ini",
+         "表BBpBfBsInfo第2行：文件里的BBpBfBs没有关键列BpUnit,BillCode的值与它相同的行"},
+        {"bill twice", billTwice, "p.ini", "表BBpBfBs第2行：关键列BpUnit,BillCode的值与第1行相同"},
+        {"line number twice", with(24, "RsDtl2=bfbp200700001,11,2,打印机,2.5"), "p.ini",
+         "表BBpBfBsInfo第2行：BpUnit,BillCode,BillNo的值与第1行相同"},
+        {"key naming many bills", with(12, "RelevaField0=BpUnit"), "p.ini", "关键列“BpUnit”不能确定表BBpBfBs的一行"},
+        {"key named twice", with(12, "RelevaField0=BpUnit,BillCode,bpunit"), "p.ini",
+         "文件里的数据项“bpunit”在BBpBfBs中出现了两次"},
+        {"lines without keys", with(12, "RelevaField0="), "p.ini", "文件没有列出BBpBfBs的关键列，文件不完整"},
+        {"a column an insert needs", with(17, "Dtlfields0=BillCode,BpUnit,AssetName,AsseNum"), "p.ini",
+         "文件没有列出BBpBfBsInfo的数据项“BillNo”，文件不完整"},
     };
     for (const auto& c : cases) {
         exec("DELETE FROM BBpBfBs");
@@ -286,6 +321,124 @@ TEST_F(ReceiveTest, CraftedPackagesAreRefusedBeforeAnyWriteOrReceivedWhole)
             << entry;
         EXPECT_FALSE(QFile::exists(folder() + "/x.ini"));
     }
+}
+
+// Bytes not valid in the package's encoding are refused where they lie, never stored as
+// replacement characters; a text led by the UTF-8 byte order mark is UTF-8.
+TEST_F(ReceiveTest, BytesNotValidInThePackagesEncodingAreRefusedWhereTheyLie)
+{
+    QStringEncoder gb18030("GB18030");
+    const QByteArray gbName = gb18030.encode(QStringLiteral("电脑")), utf8Name = QByteArray("电脑");
+    const QByteArray gb = AnsiLinesBytes(BillPackage());
+    const QByteArray utf8 = "\xEF\xBB\xBF" + BillPackage().join("\r\n").toUtf8() + "\r\n";
+    const auto replaced = [](QByteArray bytes, const QByteArray& what, const QByteArray& by) {
+        EXPECT_TRUE(bytes.contains(what)) << what.toStdString();
+        return bytes.replace(what, by);
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* fault;  // empty: received
+    } cases[] = {
+        {"a line's value", replaced(gb, gbName, "\x81 "), "表BBpBfBsInfo第1行：列AssetName的值不是有效的GB18030文字"},
+        {"a head row's value", replaced(gb, "NULL", "N\x80"), "表BBpBfBs第1行：列Ledger1的值不是有效的GB18030文字"},
+        {"the sender's name", replaced(gb, gb18030.encode(QStringLiteral("=单位\r")), "=\xff\r"), "文件第4行不是有效的GB18030文字"},
+        {"half a character at the end", gb + "\xd6", "文件第26行不是有效的GB18030文字"},
+        {"UTF-8 after its mark", utf8, ""},
+        {"GB18030 after the UTF-8 mark", replaced(utf8, utf8Name, gbName), "表BBpBfBsInfo第1行：列AssetName的值不是有效的UTF-8文字"},
+    };
+    for (const auto& c : cases) {
+        exec("DELETE FROM BBpBfBs");
+        exec("DELETE FROM BBpBfBsInfo");
+        const QByteArray before = dataFileHash();
+        dialogs_.clear();
+        const bool refused = *c.fault != 0;
+        if (refused)
+            dialogs_.answer(vbOK);
+        else
+            dialogs_.answer(vbYes).answer(vbOK);
+        ClsSendGet r = receiver();
+        receive(r, craftBytes(c.bytes));
+        if (refused) {
+            EXPECT_EQ(boxTexts(), QStringList{"您选择的文件格式不正确，请重新选择文件!\n" + QString::fromUtf8(c.fault)}) << c.name;
+            EXPECT_EQ(dataFileHash(), before) << c.name;
+        } else {
+            EXPECT_EQ(boxTexts().value(0), "您现在接收的是（单位）单位的资料!是否继续？") << c.name;
+            EXPECT_EQ(scalar("SELECT group_concat(AssetName) FROM BBpBfBsInfo").toString(), "电脑,打印机") << c.name;
+        }
+    }
+}
+
+// Bill codes that differ in full-width or accented letters are different bills, as the data
+// file's NOCASE columns have them (they fold ASCII letters only): a line goes under the bill
+// of its own code, and no received bill or line lands on a stored bill it does not name.
+TEST_F(ReceiveTest, BillCodesCompareAsTheDataFileComparesThem)
+{
+    exec("INSERT INTO BBpBfBs (BpUnit, BillCode, Ledger1) VALUES ('11', 'ｂｆ34', '旧'), ('11', 'ＢＦ33', '旧')");
+    exec("INSERT INTO BBpBfBsInfo (BillCode, BpUnit, BillNo, AssetName) VALUES ('ｂｆ34', '11', 1, '旧行'), "
+         "('ＢＦ33', '11', 1, '旧行')");
+    const auto package = [](const QStringList& heads, const QStringList& lines) {
+        QStringList l = BillPackage().mid(0, 18);
+        l << "[DatasHd0]" << QStringLiteral("datacount=%1").arg(heads.size());
+        for (int i = 0; i < heads.size(); ++i)
+            l << QStringLiteral("RsHd%1=11,%2,1,新, ").arg(i + 1).arg(heads[i]);
+        l << "[DatasDtl0]" << QStringLiteral("datacount=%1").arg(lines.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            const QStringList codeAndName = lines[i].split(u',');
+            l << QStringLiteral("RsDtl%1=%2,11,%1,%3,1").arg(i + 1).arg(codeAndName[0], codeAndName[1]);
+        }
+        return l;
+    };
+    const QStringList storedBills = rowsOf("BBpBfBs"), storedLines = rowsOf("BBpBfBsInfo");
+    dialogs_.answer(vbOK);
+    ClsSendGet hostile = receiver();
+    receive(hostile, craft(package({"ＢＦ34"}, {"ｂｆ34,外来"})));
+    EXPECT_EQ(boxTexts(), QStringList{"您选择的文件格式不正确，请重新选择文件!\n"
+                                      "表BBpBfBsInfo第1行：文件里的BBpBfBs没有关键列BpUnit,BillCode的值与它相同的行"});
+    EXPECT_EQ(rowsOf("BBpBfBs"), storedBills);
+    EXPECT_EQ(rowsOf("BBpBfBsInfo"), storedLines);
+
+    dialogs_.clear();
+    dialogs_.answer(vbYes).answer(vbOK);
+    ClsSendGet r = receiver();
+    receive(r, craft(package({"ｂｆ33", "BFä", "BFÄ", "ＢＦ34"}, {"ｂｆ33,a", "BFä,b", "BFÄ,c", "bfÄ,d", "ＢＦ34,e"})));
+    EXPECT_EQ(dialogs_.last().text, "您此次共成功接收了 4 笔资料!");
+    EXPECT_EQ(scalar("SELECT group_concat(BillCode || Ledger1, ';') FROM (SELECT * FROM BBpBfBs ORDER BY BillCode)").toString(),
+              "BFÄ新;BFä新;ＢＦ33旧;ＢＦ34新;ｂｆ33新;ｂｆ34旧");
+    EXPECT_EQ(scalar("SELECT group_concat(lines, ';') FROM (SELECT upper(BillCode) || ':' || group_concat(AssetName) AS lines "
+                     "FROM (SELECT * FROM BBpBfBsInfo ORDER BY BillCode, BillNo) GROUP BY BillCode ORDER BY BillCode)").toString(),
+              "BFÄ:c,d;BFä:b;ＢＦ33:旧行;ＢＦ34:e;ｂｆ33:a;ｂｆ34:旧行");
+    EXPECT_EQ(r.GetReleWhere(), "BpUnit= '11' and BillCode= 'ＢＦ34'");
+}
+
+// Keys are stored as the sending program stores them, without blanks at either end: such a
+// key finds the stored row of its trimmed value, for a statistics row as for a bill and its lines.
+TEST_F(ReceiveTest, KeysLoseTheirBlanksAtEitherEnd)
+{
+    exec("INSERT INTO TjZcQk (TjYear, UnitCode, UnitName, JyLx, IfSum) VALUES ('2007', '11', '旧', '1', '0')");
+    QStringList stats = StatsPackage(1, 0, 0);
+    stats.replaceInStrings("RsHd1=2007,11,单位,1,0 ", "RsHd1=2007 ,  11,单位, 1,0 ");
+    ClsSendGet s = receiver("统计分析表");
+    dialogs_.answer(vbYes).answer(vbOK);
+    receive(s, craft(stats));
+    EXPECT_EQ(dialogs_.last().text, "您此次共成功接收了 1 笔资料!");
+    EXPECT_EQ(scalar("SELECT group_concat(TjYear || '|' || UnitCode || '|' || JyLx || '|' || UnitName) FROM TjZcQk").toString(),
+              "2007|11|1|单位");
+
+    storeBill();
+    QStringList bill = BillPackage();
+    bill[20] = "RsHd1=11, BFBp200700001  ,2,NULL,2007-05-01 ";
+    bill[23] = "RsDtl1=BFBp200700001 ,11 ,2,电脑,1";
+    dialogs_.clear();
+    dialogs_.answer(vbYes).answer(vbYes).answer(vbOK);
+    ClsSendGet r = receiver();
+    receive(r, craft(bill));
+    EXPECT_EQ(boxTexts().value(1), "接收的单据已存在，是否覆盖？");
+    EXPECT_EQ(scalar("SELECT group_concat(BillCode || '|' || Attis) FROM BBpBfBs").toString(), "BFBp200700001|2.0");
+    EXPECT_EQ(scalar("SELECT group_concat(BillCode || '|' || BpUnit || '|' || AssetName, ';') FROM "
+                     "(SELECT * FROM BBpBfBsInfo ORDER BY BillNo)").toString(),
+              "BFBp200700001|11|电脑;bfbp200700001|11|打印机");
+    EXPECT_EQ(r.GetReleWhere(), "BpUnit= '11' and BillCode= 'BFBp200700001'");
 }
 
 TEST_F(ReceiveTest, AScrapBillSentByAMemberUnitArrivesIdenticallyAtTheSummarisingUnit)
@@ -458,7 +611,7 @@ TEST_F(ReceiveTest, EmptyValuesAreNullWhereverTheyStand)
     QStringList l = BillPackage();
     l[20] = "RsHd1=11,BFBp200700001,2,,2007-05-01 ";
     l[23] = "RsDtl1=BFBp200700001,11,2,,1";
-    l[25] = "RsDtl3=bfbp200700001,11,4,   ,";
+    l[24] = "RsDtl2=bfbp200700001,11,4,   ,";
     ClsSendGet r = receiver();
     dialogs_.answer(vbYes).answer(vbOK);
     receive(r, craft(l));

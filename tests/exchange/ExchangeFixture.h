@@ -66,12 +66,16 @@ protected:
     // A package made by hand from text lines.
     QString craft(const QStringList& lines, const QString& entry = QStringLiteral("p.ini"))
     {
+        return craftBytes(AnsiLinesBytes(lines), entry);
+    }
+    QString craftBytes(const QByteArray& bytes, const QString& entry = QStringLiteral("p.ini"))
+    {
         const QString dir = folder() + QStringLiteral("/craft");
         QDir().mkpath(dir);
         const QString text = dir + QStringLiteral("/text");
         QFile f(text);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(AnsiLinesBytes(lines));
+        f.write(bytes);
         f.close();
         const QString archive = dir + QStringLiteral("/p%1.Dbt").arg(++crafted_);
         EXPECT_TRUE(ZipPack(archive, {{text, entry}}, QStringLiteral("karsiwe")).ok());
