@@ -23,7 +23,7 @@ std::optional<WindowManagerRun> RunUnderWindowManager(const QString& filter)
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
     // The window manager needs a moment to take the display before the first window maps.
-    const QString script = QStringLiteral("\"$1\" >/dev/null 2>&1 & sleep 1; exec \"$2\" --gtest_filter=\"$3\"");
+    const QString script = QStringLiteral("\"$1\" >/dev/null 2>&1 & sleep 1; exec \"$2\" --gtest_also_run_disabled_tests --gtest_filter=\"$3\"");
     run.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1000x24"),
                      QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"), wm,
                      QCoreApplication::applicationFilePath(), filter});
