@@ -205,10 +205,14 @@ TEST(Dialogs, BoxesInARowBelongToTheWindowThatAsked)
                 return;
             owners.push_back(box->parentWidget());
             box->done(QDialog::Rejected);
-            QApplication::setActiveWindow(&main);
+            // At once offscreen; a window manager makes it so on its own time.
+            if (test::OnRealDisplay())
+                main.activateWindow();
+            else
+                QApplication::setActiveWindow(&main);
         });
         const auto ask = [&] {
-            QTest::qWaitForWindowActive(&asker);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&asker));
             field->setFocus();
             poll.start(10);
             MsgBox(QStringLiteral("是否反结帐？"), vbYesNo + vbQuestion);

@@ -129,8 +129,7 @@ TEST(WindowFit, EscPressesTheExitOfTheWindow)
         window->show();
         field->setFocus();
         QTest::keyClick(field, Qt::Key_Escape);
-        QTest::qWaitFor([&] { return !alive; }, 200);
-        EXPECT_EQ(!alive, c.closes);
+        EXPECT_EQ(QTest::qWaitFor([&] { return !alive; }, 200), c.closes);
         delete alive.data();
     }
     QMainWindow main;
