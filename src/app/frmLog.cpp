@@ -186,10 +186,13 @@ void frmLog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // The user types at once: the window comes to the front with the keyboard, after
-    // whatever activation the windows shown before it still have queued.
+    // whatever activation the windows shown before it still have queued, in the user box
+    // with the proposed user selected, so that a name typed replaces it.
     QTimer::singleShot(0, this, [this] {
         raise();
         activateWindow();
+        cboUserId->setFocus(Qt::ActiveWindowFocusReason);
+        cboUserId->lineEdit()->selectAll();
     });
 }
 

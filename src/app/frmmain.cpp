@@ -17,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ModalWindow.h"
 #include "platform/Twips.h"
+#include "platform/WindowFit.h"
 #include "print/frmBPrint.h"
 #include "shell/DataAccess.h"
 #include "shell/Help.h"
@@ -137,6 +138,7 @@ frmmain::frmmain(QWidget* parent)
       canvas_(new Canvas(this))
 {
     setObjectName(QStringLiteral("frmmain"));
+    SetMainWindow(this);
     setWindowTitle(QStringLiteral("澄岫财务软件--资产管理"));
     setCentralWidget(canvas_);
     canvas_->setFixedSize(Px(FormWidth), Px(CanvasHeight));

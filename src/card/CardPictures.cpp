@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <algorithm>
 #include <set>
 
@@ -23,6 +24,12 @@ bool fail(const QString& text, const QString& path)
 }
 
 }  // namespace
+
+QString PicturesFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
 
 QString PictureFolder(bool ownCards, const QString& unitCode)
 {

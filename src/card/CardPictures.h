@@ -19,6 +19,10 @@ QStringList LongerCardIds(const QString& unitCode, const QString& card);
 // Full paths of the own unit's card's pictures, those of longer numbers left out.
 QStringList OwnCardPictures(const QString& card);
 
+// Where the user's own pictures are, where a picture is chosen from: the pictures folder of
+// the desktop when there is one, else the home folder.
+QString PicturesFolder();
+
 // The file operations tell the user what failed and answer false (empty) then.
 // Copies the file as the id's picture of the lowest free number; its path.
 QString AddPicture(const QString& folder, const QString& cardId, const QString& source,

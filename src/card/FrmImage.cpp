@@ -132,6 +132,7 @@ std::optional<QString> FrmImage::choosePicture()
 {
     FileDialogRequest request;
     request.filter = QStringLiteral("文件bmp|*.bmp|文件JPG|*.JPG;*.JPEG;*.JPE");
+    request.fileName = PicturesFolder();
     const auto file = GetOpenFileName(request);
     if (!file || file->isEmpty())
         return std::nullopt;

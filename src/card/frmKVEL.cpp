@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "card/CardFigures.h"
@@ -97,7 +98,12 @@ frmKVEL::frmKVEL(QWidget* parent) : QDialog(parent)
     buildDeprTab(Pic[1]);
     buildRepairTab(Pic[2]);
     wireFields();
-    setFixedSize(Px(10200), Px(8400));
+    // Below the tabs, where a save leaves its note.
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    layout->addWidget(StatusBar1);
+    setFixedSize(Px(10200), Px(8400) + StatusBar1->sizeHint().height());
     logId_ = LogFunctionIn(CurFunId, CurCopyId, CurYear);
 }
 

@@ -16,6 +16,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QStatusBar;
 class QTabWidget;
 class QToolBar;
 
@@ -162,6 +163,7 @@ private:
     QMenuBar* menuBar_;
     QToolBar* Toolbar1;
     QTabWidget* SSTab1;
+    QStatusBar* StatusBar1;
     QWidget* Pic[3];
     QHash<QString, QAction*> actions_;   // menu entries by name, toolbar buttons by key
     QMenu *m_file, *m_edit, *m_att, *m_que, *m_In, *m_help;

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTabWidget>
 
 #include "card/CardCheck.h"
@@ -27,6 +28,7 @@ namespace {
 
 const QString Notice = QStringLiteral("提示信息");
 const QString Changed = QStringLiteral("数据已修改，是否保存？");
+constexpr int SavedNoteMs = 8000;   // how long the note of a save stays in the status bar
 
 }  // namespace
 
@@ -87,6 +89,7 @@ void frmKVEL::m_save_Click()
         if (!saveCard())
             return;   // what the user typed stays, and so do the changed-flags
         fOldCard = txtCode1->text();
+        StatusBar1->showMessage(QStringLiteral("卡片 %1 已保存").arg(fCard), SavedNoteMs);
         ClearDirtyFlags();
         if (editstate.toLower() == QLatin1String("a") && ContinuousAdd) {
             m_Add_Click();

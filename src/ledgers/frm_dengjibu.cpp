@@ -67,8 +67,12 @@ frm_dengjibu::frm_dengjibu()
     for (QComboBox* month : {cmbSMonth, cmbEMonth}) InstallEnterToTab(month);
     FillYearCombo(cmbSYear);
     FillYearCombo(cmbEYear);
-    cmbSYear->setCurrentIndex(-1);
+    // The period boxes open on the whole life of the account set, what OK takes for empty boxes.
+    cmbSYear->setCurrentIndex(cmbSYear->findText(QString::number(StartYear)));
     cmbEYear->setCurrentIndex(-1);
+    cmbSYear_Click();
+    choose(cmbEYear, CurYear);
+    choose(cmbEMonth, CurMonth);
     connect(cmbSYear, &QComboBox::activated, this, &frm_dengjibu::cmbSYear_Click);
     connect(cmbEYear, &QComboBox::activated, this, &frm_dengjibu::cmbEYear_Click);
     connect(cmbSMonth, &QComboBox::activated, this, &frm_dengjibu::cmbMonth_Click);

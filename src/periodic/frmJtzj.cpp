@@ -89,6 +89,8 @@ void frmJtzj::zhejiu_jisuan()
     cmdCancel->setEnabled(false);
     if (outcome != DeprRunOutcome::Done)
         return;
+    // The run is over: its progress window would stand empty behind the question.
+    hide();
     if (MsgBox(QStringLiteral("本月固定资产已折旧完毕 是否显示折旧清单？"), vbOKCancel + vbQuestion,
                QStringLiteral("计提折旧")) != vbOK)
         return;

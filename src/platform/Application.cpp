@@ -2,12 +2,14 @@
 
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTranslator>
 #include <locale.h>
 #include <optional>
 
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
+#include "platform/WindowFit.h"
 
 namespace zcgl {
 
@@ -95,12 +97,17 @@ Application::Application(int& argc, char** argv) : QApplication(ProgramLocale(ar
     setApplicationName(QStringLiteral("zcgl"));
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     LoadQtTranslations(*this);
+    InstallWindowFit(*this);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
     try {
-        return QApplication::notify(receiver, event);
+        if (event->type() != QEvent::KeyPress)
+            return QApplication::notify(receiver, event);
+        const QPointer<QObject> alive(receiver);   // a key may close and delete its window
+        const bool handled = QApplication::notify(receiver, event);
+        return (alive && CloseOnEscape(alive, event)) || handled;
     } catch (const DbError& e) {
         ShowFallbackError(e.number(), e.description());
         return false;

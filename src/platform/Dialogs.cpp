@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFontMetrics>
@@ -16,6 +17,7 @@
 
 #include "platform/Application.h"
 #include "platform/UserSettings.h"
+#include "platform/WindowFit.h"
 
 namespace zcgl {
 
@@ -33,13 +35,77 @@ QString qtFilter(const QString& filter)
     return out.join(QStringLiteral(";;"));
 }
 
-// A box or dialog is shown over the active window, which has the focus back when it closes:
-// window managers tend to hand it to the main window instead, where Esc then asks to quit.
+bool IsBox(const QWidget* w)
+{
+    return qobject_cast<const QMessageBox*>(w) || qobject_cast<const QInputDialog*>(w)
+           || qobject_cast<const QFileDialog*>(w) || qobject_cast<const QFontDialog*>(w)
+           || qobject_cast<const QColorDialog*>(w);
+}
+
+// Which window asks a box. A box that follows another one (a refusal after a question, with no
+// press of the user's and no new window between) belongs to the window the first belonged to:
+// right after a box closed, the window manager may have made no window active yet, or the
+// main window. Otherwise the topmost modal window asks, else the active one.
+class AskingWindows : public QObject {
+public:
+    QWidget* asking()
+    {
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window && followsBox_ && last_ && last_->isVisible())
+            window = last_;
+        if (!window)
+            window = QApplication::activeWindow();
+        if (!window && last_ && last_->isVisible())
+            window = last_;
+        if (!window)
+            window = MainWindow();
+        if (window) {
+            last_ = window;
+            if (!watching_) {
+                qApp->installEventFilter(this);
+                watching_ = true;
+            }
+        }
+        followsBox_ = false;
+        return window;
+    }
+    void boxClosed() { followsBox_ = true; }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Show) && followsBox_
+            && object->isWidgetType()) {
+            const QWidget* w = static_cast<QWidget*>(object);
+            const bool newWindow = w->isWindow() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup;
+            if (!IsBox(w->window()) && (type != QEvent::Show || newWindow))
+                followsBox_ = false;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> last_;
+    bool followsBox_ = false;
+    bool watching_ = false;
+};
+
+AskingWindows& askingWindows()
+{
+    static AskingWindows* instance = new AskingWindows;   // lives as long as the application
+    return *instance;
+}
+
+// A box or dialog is shown over the window that asked, which has the focus back when it
+// closes: window managers tend to hand it to the main window instead, where Esc then asks
+// to quit.
 class ShownOver {
 public:
-    ShownOver() : window_(QApplication::activeWindow()) {}
+    ShownOver() : window_(askingWindows().asking()) {}
     ~ShownOver()
     {
+        askingWindows().boxClosed();
         if (!window_ || !window_->isVisible())
             return;
         window_->raise();
@@ -66,6 +132,38 @@ std::optional<QString> remembered(const QString& chosen, bool isFolder)
     SaveSetting(ProgramSettingsName(), DialogSection, LastFolderKey,
                 isFolder ? QDir(chosen).absolutePath() : QFileInfo(chosen).absolutePath());
     return chosen;
+}
+
+// Qt's translations leave the kinds of entries of the file list in English ("Folder").
+class ChineseFileKinds : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return QStringLiteral("驱动器");
+        if (info.isDir())
+            return QStringLiteral("文件夹");
+        return QFileIconProvider::type(info);
+    }
+};
+
+// Qt's own file dialog, which speaks Chinese with Qt's translations, whatever dialog the
+// desktop would offer.
+QString fileDialog(QFileDialog::FileMode mode, const QString& title, const QString& start, const QString& filter)
+{
+    const ShownOver owner;
+    ChineseFileKinds kinds;
+    QFileDialog dialog(owner.window(), title, DialogStartPath(start), filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&kinds);
+    dialog.setFileMode(mode);
+    if (mode == QFileDialog::Directory)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (mode == QFileDialog::AnyFile)
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 class ScreenDialogs : public DialogHandler {
@@ -120,24 +218,17 @@ public:
 
     std::optional<QString> openFile(const FileDialogRequest& r) override
     {
-        const ShownOver owner;
-        return remembered(QFileDialog::getOpenFileName(owner.window(), r.title, DialogStartPath(r.fileName),
-                                                       qtFilter(r.filter)),
-                          false);
+        return remembered(fileDialog(QFileDialog::ExistingFile, r.title, r.fileName, qtFilter(r.filter)), false);
     }
 
     std::optional<QString> saveFile(const FileDialogRequest& r) override
     {
-        const ShownOver owner;
-        return remembered(QFileDialog::getSaveFileName(owner.window(), r.title, DialogStartPath(r.fileName),
-                                                       qtFilter(r.filter)),
-                          false);
+        return remembered(fileDialog(QFileDialog::AnyFile, r.title, r.fileName, qtFilter(r.filter)), false);
     }
 
     std::optional<QString> chooseFolder(const QString& title, const QString& initial) override
     {
-        const ShownOver owner;
-        return remembered(QFileDialog::getExistingDirectory(owner.window(), title, DialogStartPath(initial)), true);
+        return remembered(fileDialog(QFileDialog::Directory, title, initial, {}), true);
     }
 
     std::optional<QFont> chooseFont(const QFont& initial) override

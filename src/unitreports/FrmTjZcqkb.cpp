@@ -1,7 +1,6 @@
 #include "unitreports/FrmTjZcqkb.h"
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -58,7 +57,7 @@ void notice(const QString& text) { MsgBox(text, vbOKOnly, Notice); }
 FrmTjZcqkb::FrmTjZcqkb(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmTjZcqkb"));
-    setWindowTitle(QStringLiteral("资产情况表"));
+    setWindowTitle(QStringLiteral("资产情况统计表"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -557,12 +556,6 @@ void FrmTjZcqkb::STbUnit_Click(int previousTab)
             openRow(msgXjUnit_);
         Button("汇总")->setEnabled(false);
     }
-}
-
-void FrmTjZcqkb::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() != Qt::Key_Escape)   // the window has no Esc
-        QDialog::keyPressEvent(event);
 }
 
 void FrmTjZcqkb::reject()

@@ -53,7 +53,6 @@ public:
     QTabWidget* STbUnit() const { return stbUnit_; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
 
 private:

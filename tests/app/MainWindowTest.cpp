@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <QStatusBar>
 #include <QTimer>
+#include <QFontDatabase>
 #include <gtest/gtest.h>
 
 #include "common/AssetSettings.h"
@@ -20,6 +21,8 @@
 #include "app/frmabt_w.h"
 #include "app/frmmain.h"
 #include "support/TestDataFolder.h"
+#include "support/WindowManager.h"
+#include "WindowSweep.h"
 
 using namespace zcgl;
 
@@ -407,6 +410,48 @@ TEST_F(MainWindow, ABusinessDateOutsideTheOpenPeriodIsWarnedOfAndTheUserGoesOn)
         << dialogs_.last().text.toStdString();
     EXPECT_EQ(dialogs_.last().icon, vbExclamation);
     EXPECT_EQ(w->CurrentGroup(), "编码设置") << "the window loads on";
+}
+
+// Every window the main window opens, in two CJK fonts a system may have: its captions
+// whole, inside the screen and the main window, closed by Esc. Not yet run through: run by
+// hand, under a window manager as well:
+//   build/tests/app/test_app --gtest_also_run_disabled_tests --gtest_filter='*EveryWindow*'
+TEST_F(MainWindow, DISABLED_EveryWindowOpensWholeOnTheScreenAndClosesOnEsc)
+{
+    FormRegistry::RegisterAll();
+    for (const EntryRow& e : EntryRows())
+        if (!e.funId.isEmpty())
+            setRight(CurUserId, e.funId, -1, -1);
+    DeprOn = true;
+    const QFont before = QApplication::font();
+    QStringList faults, fonts;
+    for (const char* family : {"WenQuanYi Micro Hei", "WenQuanYi Zen Hei"}) {
+        if (!QFontDatabase::hasFamily(QString::fromUtf8(family)))
+            continue;
+        fonts << QString::fromUtf8(family);
+        QFont font(fonts.last());
+        font.setPointSizeF(before.pointSizeF());
+        QApplication::setFont(font);
+        auto main = load();
+        main->show();
+        QTest::qWaitForWindowExposed(main.get());
+        test::WindowSweep sweep(main.get());
+        for (const QString& fault : sweep.run())
+            faults << fonts.last() + ": " + fault;
+    }
+    QApplication::setFont(before);
+    DeprOn = false;
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    if (fonts.size() < 2)
+        GTEST_SKIP() << "needs the fonts of fonts-wqy-microhei and fonts-wqy-zenhei";
+}
+
+TEST(MainWindowUnderWindowManager, DISABLED_EveryWindowOpensWholeOnTheScreenAndClosesOnEsc)
+{
+    const auto run = test::RunUnderWindowManager(QStringLiteral("MainWindow.*EveryWindow*"));
+    if (!run)
+        GTEST_SKIP() << "needs xvfb-run and openbox or fluxbox";
+    EXPECT_EQ(run->exitCode, 0) << run->output.toStdString();
 }
 
 }  // namespace

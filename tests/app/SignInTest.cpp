@@ -211,6 +211,17 @@ TEST_F(SignIn, FirstSignInStandsInFrontOfTheSplashWithTheFocus)
     EXPECT_TRUE(shown);
 }
 
+TEST_F(SignIn, TheProposedUserIsSelectedSoThatTypingReplacesIt)
+{
+    SaveSetting(ProgramSettingsName(), "log", "user", "demo");
+    frmLog w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.cboUserId->lineEdit()->hasFocus(); }));
+    EXPECT_EQ(w.cboUserId->lineEdit()->selectedText(), "demo");
+    QTest::keyClicks(w.cboUserId->lineEdit(), "li");
+    EXPECT_EQ(w.cboUserId->currentText(), "li");
+}
+
 // Under a window manager, what the user sees: run by hand, e.g.
 //   ZCGL_SHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a sh -c 'openbox & sleep 1; build/tests/app/test_app \
 //       --gtest_also_run_disabled_tests --gtest_filter="*Screenshot*"'

@@ -46,6 +46,43 @@ protected:
     QString folder_, bmp_;
 };
 
+// Where the picture dialog was asked to open; it picks the source picture.
+class PictureDialog : public UnattendedDialogs {
+public:
+    explicit PictureDialog(QString picked) : picked_(std::move(picked)), previous_(SetDialogHandler(this)) {}
+    ~PictureDialog() override { SetDialogHandler(previous_); }
+    int messageBox(const MsgRecord& box) override
+    {
+        ADD_FAILURE() << box.text.toStdString();
+        return vbOK;
+    }
+    std::optional<QString> openFile(const FileDialogRequest& request) override
+    {
+        opened << request.fileName;
+        return picked_;
+    }
+    QStringList opened;
+
+private:
+    QString picked_;
+    DialogHandler* previous_;
+};
+
+// A picture is chosen from the user's own folders, not from inside the data folder.
+TEST_F(FrmImageTest, ThePictureDialogOpensInTheUsersPicturesElseTheHomeFolder)
+{
+    FrmImage w;
+    w.Prepare(true, OwnUnitCode, OwnUnitCode + "1");
+    const QString pictures = QDir::home().filePath("Pictures");
+    QDir(pictures).removeRecursively();
+    PictureDialog dialog(bmp_);
+    w.cmdAddImage_Click();
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    w.Command2_Click();
+    EXPECT_EQ(dialog.opened, (QStringList{QDir::homePath(), pictures}));
+    QDir(pictures).removeRecursively();
+}
+
 TEST_F(FrmImageTest, ThreeAdditionsAreNumberedFromNoughtAndADeletedNumberIsReused)
 {
     FrmImage w;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -174,9 +175,11 @@ TEST_F(frmKVELTest, NewCardTypedAndSavedInModeA)
         EXPECT_EQ(field(w, "TxtnumUnit")->text(), "190.00");
         EXPECT_TRUE(w.HasPendingChanges());
         shoot(w, "modeA_new");
+        EXPECT_EQ(w.findChild<QStatusBar*>("StatusBar1")->currentMessage(), "");
         w.m_save_Click();
         EXPECT_FALSE(w.HasPendingChanges());
         EXPECT_EQ(w.editstate, "m");
+        EXPECT_EQ(w.findChild<QStatusBar*>("StatusBar1")->currentMessage(), "卡片 0000000001 已保存") << "the user sees it was saved";
     });
     EXPECT_EQ(scalar("SELECT e_name || '/' || Value0 || '/' || fix_state || '/' || Dept_Id FROM fix_card").toString(),
               "电脑/12000.0/1/01");

@@ -153,8 +153,15 @@ TEST_F(LedgerWindows, RegisterDialogDefaultsAndPreviewWithoutAPrinter)
     month({"2006", "11", "01", "101", 80000});
     frm_dengjibu* dialog = frm_dengjibu::Instance();
     EXPECT_EQ(dialog->cmbSYear->count(), 2);
-    EXPECT_EQ(dialog->cmbSYear->currentIndex(), -1);
+    // It opens on the whole life of the account set.
+    EXPECT_EQ(dialog->cmbSYear->currentText() + dialog->cmbSMonth->currentText() + dialog->cmbEYear->currentText()
+                  + dialog->cmbEMonth->currentText(),
+              "200611200705");
+    EXPECT_EQ(dialog->cmbSMonth->count(), 2);
+    EXPECT_EQ(dialog->cmbEMonth->count(), 5);
 
+    dialog->cmbEYear->setCurrentIndex(-1);
+    dialog->cmbEMonth->clear();
     dialog->cmbSYear->setCurrentIndex(1);   // 2007 moves the empty end year along
     dialog->cmbSYear_Click();
     EXPECT_EQ(dialog->cmbEYear->currentText(), "2007");

@@ -41,6 +41,7 @@ TEST_F(frmJtzjTest, RunShowsEveryCardAndClosesBothLogRows)
         EXPECT_FALSE(w.cmdCancel->isEnabled());
         EXPECT_EQ(dialogs_.last().text, "本月固定资产已折旧完毕 是否显示折旧清单？");
         EXPECT_EQ(dialogs_.last().title, "计提折旧");
+        EXPECT_FALSE(w.isVisible()) << "no empty progress window stays behind the question";
         EXPECT_EQ(logRows(), "zj02:0 gd06:0");
     }
     EXPECT_EQ(logRows(), "zj02:1 gd06:1");

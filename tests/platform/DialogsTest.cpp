@@ -7,8 +7,10 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -22,6 +24,7 @@
 #include "platform/Dialogs.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WindowManager.h"
 
 using namespace zcgl;
 
@@ -95,7 +98,7 @@ TEST(Dialogs, FileDialogsSpeakChineseAndOpenInTheDataFolderThenInTheLastOneUsed)
     QTemporaryDir dir;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("user"));
     const QString data = dir.filePath("data"), other = dir.filePath("other");
-    QDir().mkpath(data);
+    QDir().mkpath(data + "/sub");
     QDir().mkpath(other);
     QFile chosen(QDir(other).filePath("a.txt"));
     ASSERT_TRUE(chosen.open(QIODevice::WriteOnly));
@@ -110,6 +113,12 @@ TEST(Dialogs, FileDialogsSpeakChineseAndOpenInTheDataFolderThenInTheLastOneUsed)
             EXPECT_NE(lookIn, "Look in:") << "Qt's Chinese texts are loaded";
             const auto* buttons = d->findChild<QDialogButtonBox*>("buttonBox");
             EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), "取消");
+            // The kind of a folder in the list, which Qt's translations leave in English.
+            auto* model = d->findChild<QFileSystemModel*>();
+            ASSERT_TRUE(model);
+            const QModelIndex sub = model->index(QDir(data).filePath("sub"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return model->type(sub) == QStringLiteral("文件夹"); }, 2000))
+                << model->type(sub).toStdString();
             if (qEnvironmentVariableIsSet("ZCGL_SHOT_DIR"))
                 d->grab().save(test::ShotPath("file_dialog.png"));
             d->selectFile(chosen.fileName());
@@ -170,6 +179,74 @@ TEST(Dialogs, TheWindowThatAskedIsActiveAgainWhenItsBoxCloses)
         EXPECT_EQ(QApplication::activeWindow(), &asker);
         EXPECT_EQ(QApplication::focusWidget(), field);
     }
+}
+
+// A question, then a refusal right after it: each box belongs to the window that asked,
+// though the main window became active when the first closed, as window managers make it, and
+// the window has its focus back at the end. The window is modal or, as 月末结帐, not.
+TEST(Dialogs, BoxesInARowBelongToTheWindowThatAsked)
+{
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("资产管理"));
+    main.show();
+    for (const bool modal : {true, false}) {
+        SCOPED_TRACE(modal ? "modal" : "modeless");
+        QDialog asker;
+        asker.setWindowTitle(QStringLiteral("月末结帐"));
+        new QLineEdit(&asker);
+        auto* field = new QLineEdit(&asker);
+        std::vector<QWidget*> owners;
+        QWidget* activeAfter = nullptr;
+        QWidget* focusAfter = nullptr;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            owners.push_back(box->parentWidget());
+            box->done(QDialog::Rejected);
+            // At once offscreen; a window manager makes it so on its own time.
+            if (test::OnRealDisplay())
+                main.activateWindow();
+            else
+                QApplication::setActiveWindow(&main);
+        });
+        const auto ask = [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&asker));
+            field->setFocus();
+            poll.start(10);
+            MsgBox(QStringLiteral("是否反结帐？"), vbYesNo + vbQuestion);
+            MsgBox(QStringLiteral("不能反结帐！"), vbOKOnly + vbExclamation);
+            poll.stop();
+            QTest::qWait(300);
+            activeAfter = QApplication::activeWindow();
+            focusAfter = QApplication::focusWidget();
+            asker.accept();
+        };
+        if (modal) {
+            QTimer::singleShot(0, &asker, ask);
+            asker.exec();
+        } else {
+            asker.show();
+            asker.activateWindow();
+            ask();
+        }
+        ASSERT_EQ(owners.size(), 2u);
+        EXPECT_EQ(owners[0], &asker);
+        EXPECT_EQ(owners[1], &asker) << "the box after the question";
+        EXPECT_EQ(activeAfter, &asker);
+        EXPECT_EQ(focusAfter, field);
+    }
+}
+
+// The two tests above again under a window manager, which decides activation for itself.
+TEST(DialogsUnderWindowManager, TheWindowThatAskedKeepsItsBoxesAndItsFocus)
+{
+    const auto run = test::RunUnderWindowManager(
+        QStringLiteral("Dialogs.TheWindowThatAskedIsActiveAgainWhenItsBoxCloses:Dialogs.BoxesInARow*"));
+    if (!run)
+        GTEST_SKIP() << "needs xvfb-run and openbox or fluxbox";
+    EXPECT_EQ(run->exitCode, 0) << run->output.toStdString();
 }
 
 TEST(Dialogs, AMessageBoxIsWideEnoughForItsWholeTitle)
