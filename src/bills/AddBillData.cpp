@@ -113,7 +113,7 @@ namespace {
 
 bool SameLine(const AddBillLine& a, const AddBillLine& b)
 {
-    auto num = [](const QString& t) { return Val(t); };
+    auto num = [](const QString& t) { return ReadEntry(t, LineLimit).value_or(Money()); };
     return a.assetType == b.assetType && a.assetName == b.assetName && a.asseSpec == b.asseSpec
            && a.asseUnit.trimmed() == b.asseUnit.trimmed() && num(a.numb) == num(b.numb)
            && num(a.price) == num(b.price) && num(a.money) == num(b.money) && a.source == b.source

@@ -175,12 +175,14 @@ void WriteSelfBill(const SelfBill& bill)
 
 QString SelfCostTotal(const QString& material, const QString& labour, const QString& other)
 {
-    const double sum = Val(material) + Val(labour) + Val(other);
+    // Full-width forms as their ASCII ones, as the save keeps them.
+    const double sum = Val(AsciiAmountText(material)) + Val(AsciiAmountText(labour)) + Val(AsciiAmountText(other));
     return sum != 0 ? SelfAmountText(sum) : QString();
 }
 
-QString SelfProduct(const QString& price, const QString& quantity)
+QString SelfProduct(const QString& typedPrice, const QString& typedQuantity)
 {
+    const QString price = AsciiAmountText(typedPrice), quantity = AsciiAmountText(typedQuantity);
     if (Val(price) == 0 || Val(quantity) == 0)
         return QString();
     const double p = Val(FormatNumText(price, QStringLiteral("#.0000")));
