@@ -290,7 +290,8 @@ TEST_F(MonthEndTest, ThirteenPlaceBalancesAreStoredToTheCentOrNotAtAll)
     exec("DELETE FROM fix_change");
     addCards(0, 49, "2007-05-10", 7);
     close();
-    EXPECT_EQ(dump("fix_month", "dept_id", "DISTINCT fix_value", "copy_month = '06'"), "69999999999999.93");
+    EXPECT_EQ(dump("fix_month", "dept_id", "fix_value", "copy_month = '06'"),
+              QStringList(7, QStringLiteral("69999999999999.93")).join('\n'));
     EXPECT_EQ(balanceSum("06"), 49 * card);
     addCards(49, 1, "2007-06-10", 7);
     depreciated(6);
