@@ -82,8 +82,6 @@ private:
 
 // The notice for an amount too large for its field, naming the field: "原值超出允许的范围。"
 QString AmountTooLargeText(const QString& field);
-// The notice for a text that is no amount, naming the field: "单价必须为数字。"
-QString AmountWrongText(const QString& field);
 
 }  // namespace zcgl
 
