@@ -108,11 +108,11 @@ TEST(FlexGrid, NumberColumnsKeepFullWidthNumbersInAscii)
 {
     FlexGrid grid;
     grid.setRows(2);
-    grid.setCols(2);
+    grid.setCols(3);
     grid.setEditable(true);
-    grid.setColDataType(1, FlexGrid::flexDTDouble);
+    grid.setColDataType(2, FlexGrid::flexDTDouble);
     grid.show();
-    for (int col : {0, 1}) {
+    for (int col : {1, 2}) {
         grid.setFocus();
         grid.setCurrentCell(1, col);
         QTest::keyClick(grid.viewport(), Qt::Key_F2);
@@ -122,8 +122,8 @@ TEST(FlexGrid, NumberColumnsKeepFullWidthNumbersInAscii)
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(grid.TextMatrix(1, 0), QStringLiteral("－１，０００．５"));
-    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("-1,000.5"));
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("－１，０００．５"));
+    EXPECT_EQ(grid.TextMatrix(1, 2), QStringLiteral("-1,000.5"));
 }
 
 TEST(FlexGrid, HeadingCellsAreOutOfReach)
