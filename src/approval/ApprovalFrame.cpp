@@ -617,7 +617,7 @@ void ApprovalFrame::cellChanged(int row, int col)
 QVariant ApprovalFrame::lineNumber(int col, const QString& text) const
 {
     if (kind_.columns.value(col).format == QLatin1String("qty"))
-        return Val(text);
+        return Val(AsciiAmountText(text));
     return ReadEntry(text, LineLimit).value_or(Money()).toVariant();
 }
 
@@ -830,10 +830,10 @@ bool ApprovalFrame::CheckBpBill()
         any = true;
         for (const ApprovalLineCheck& c : kind_.lineChecks) {
             const QString text = VfgSJ->TextMatrix(row, c.col);
-            const bool tooLarge = c.value && ReadEntry(text, LineLimit).tooLarge();
-            if (tooLarge || (c.value ? lineNumber(c.col, text).toDouble() == 0 : text.isEmpty())) {
-                MsgBox(tooLarge ? AmountTooLargeText(kind_.columns.value(c.col).title1) : c.text,
-                       vbOKOnly + vbExclamation, ErrorTitle);
+            const std::optional<QString> fault =
+                c.value ? EntryFault(text, kind_.columns.value(c.col).title1, LineLimit) : std::nullopt;
+            if (fault || (c.value ? lineNumber(c.col, text).toDouble() == 0 : text.isEmpty())) {
+                MsgBox(fault.value_or(c.text), vbOKOnly + vbExclamation, ErrorTitle);
                 VfgSJ->setCurrentCell(row, c.col);
                 VfgSJ->setFocus();
                 return false;

@@ -62,13 +62,18 @@ BillCheck CheckAddBillLines(const QList<AddBillLine>& lines)
         return BillFault{text, QStringLiteral("错误提示"), QString(), l.gridRow, col};
     };
     for (const AddBillLine& l : lines) {
-        const double numb = Val(l.numb);
+        const EnteredAmount quantity = ReadEntry(l.numb, LineLimit);
+        const double numb = quantity.value_or(Money()).toDouble();
         if (l.assetType.isEmpty())
             return fault(l, 0, QStringLiteral("请录入类别"));
         if (l.assetName.isEmpty())
             return fault(l, 1, QStringLiteral("请录入资产名称"));
         if (l.numb.isEmpty())
             return fault(l, 4, QStringLiteral("请录入数量"));
+        if (quantity.wrong())
+            return fault(l, 4, AmountWrongText(QStringLiteral("数量")));
+        if (quantity.tooLarge())
+            return fault(l, 4, QStringLiteral("数量不能大于%1！").arg(QuantityLimit));
         if (numb <= 0)
             return fault(l, 4, QStringLiteral("数量必须大于0！"));
         // Told before the database is touched: the store raises no overflow of its own.
@@ -78,13 +83,23 @@ BillCheck CheckAddBillLines(const QList<AddBillLine>& lines)
             return fault(l, 4, QStringLiteral("数量必须是整数！"));
         if (l.price.isEmpty())
             return fault(l, 5, QStringLiteral("请录入单价"));
-        if (ReadEntry(l.price, LineLimit).tooLarge())
+        const EnteredAmount price = ReadEntry(l.price, LineLimit);
+        if (price.tooLarge())
             return fault(l, 5, QStringLiteral("单价不能超过12位整数！"));
-        const ParsedMoney money = ReadEntry(l.money, LineLimit);
+        if (price.wrong())
+            return fault(l, 5, AmountWrongText(QStringLiteral("单价")));
+        // A card made from the line would carry a negative value.
+        if (price.value_or(Money()) < Money())
+            return fault(l, 5, QStringLiteral("单价不能为负数！"));
+        const EnteredAmount money = ReadEntry(l.money, LineLimit);
         if (money.tooLarge())
             return fault(l, 6, QStringLiteral("金额不能超过12位整数！"));
+        if (money.wrong())
+            return fault(l, 6, AmountWrongText(QStringLiteral("金额")));
         if (money.value_or(Money()).isZero())
             return fault(l, 6, QStringLiteral("请录入金额"));
+        if (*money < Money())
+            return fault(l, 6, QStringLiteral("金额不能为负数！"));
         if (l.source.isEmpty())
             return fault(l, 7, QStringLiteral("请录入来源"));
     }
@@ -97,7 +112,7 @@ namespace {
 
 bool SameLine(const AddBillLine& a, const AddBillLine& b)
 {
-    auto num = [](const QString& t) { return Val(t); };
+    auto num = [](const QString& t) { return ReadEntry(t, LineLimit).value_or(Money()); };
     return a.assetType == b.assetType && a.assetName == b.assetName && a.asseSpec == b.asseSpec
            && a.asseUnit.trimmed() == b.asseUnit.trimmed() && num(a.numb) == num(b.numb)
            && num(a.price) == num(b.price) && num(a.money) == num(b.money) && a.source == b.source
@@ -160,7 +175,7 @@ QList<int> WriteAddBill(const AddBill& bill, bool isNew)
     QList<int> numbers;
     for (const AddBillLine& l : bill.lines) {
         const int no = isNew ? l.gridRow : (l.billNo > 0 ? l.billNo : nextNo++);
-        insert.execute({no, code, l.assetType, l.assetName, l.asseSpec, l.asseUnit, Val(l.numb),
+        insert.execute({no, code, l.assetType, l.assetName, l.asseSpec, l.asseUnit, EntryValue(l.numb, LineLimit).toVariant(),
                         EntryValue(l.price, LineLimit).toVariant(),
                         EntryValue(l.money, LineLimit).toVariant(), l.source, l.note});
         numbers << no;

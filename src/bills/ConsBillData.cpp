@@ -1,5 +1,7 @@
 #include "bills/ConsBillData.h"
 
+#include <algorithm>
+
 #include "common/BillNumbers.h"
 #include "common/Fillers.h"
 #include "common/Formatting.h"
@@ -87,12 +89,20 @@ QList<BillFault> CheckConsBillLines(const QList<ConsBillLine>& lines)
         if (l.assetName.isEmpty())
             return faults << fault("请录入工程项目名称！", l.gridRow, 2);
         const QString funds[] = {l.govtM, l.unionM, l.selfM, l.othM};
-        if (Val(funds[0]) == 0 && Val(funds[1]) == 0 && Val(funds[2]) == 0 && Val(funds[3]) == 0)
+        const char* names[] = {"政府补助", "工会补助", "自筹经费", "其他经费"};
+        QList<EnteredAmount> kept;
+        for (int i = 0; i < 4; ++i) {
+            kept << ReadEntry(funds[i], LineLimit);
+            if (kept[i].wrong())
+                return faults << BillFault{AmountWrongText(QString::fromUtf8(names[i])), QStringLiteral("错误提示"),
+                                           QString(), l.gridRow, 5 + i};
+        }
+        if (std::all_of(kept.begin(), kept.end(), [](const EnteredAmount& m) { return !m.tooLarge() && m.value_or(Money()).isZero(); }))
             return faults << fault("请录入至少一个资金来源", l.gridRow, 5);
         const char* negative[] = {"政府补助金额不能小于0", "工会补助金额不能小于0", "自筹经费金额不能小于0",
                                   "其他经费金额不能小于0"};
         for (int i = 0; i < 4; ++i)
-            if (!funds[i].isEmpty() && Val(funds[i]) < 0)
+            if (!funds[i].isEmpty() && kept[i].value_or(Money()) < Money())
                 faults << fault(negative[i], l.gridRow, 5 + i);
     }
     return faults;

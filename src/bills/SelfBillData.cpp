@@ -99,11 +99,16 @@ BillCheck CheckSelfBill(const SelfBill& b)
         return fault(QStringLiteral("请选择资产类别！"), "Combo1");
     if (b.value("FactNum").isEmpty())
         return fault(QStringLiteral("实际数量不能为空！"), "Text9");
-    if (Val(b.value("FactNum")) <= 0)
+    const auto kept = [&b](const char* column) { return ReadEntry(b.value(column), LineLimit); };
+    if (kept("FactNum").wrong())
+        return fault(AmountWrongText(QStringLiteral("实际数量")), "Text9");
+    if (!kept("FactNum").tooLarge() && kept("FactNum").value_or(Money()) <= Money())
         return fault(QStringLiteral("实际数量必须大于0！"), "Text9");
     if (b.value("FactPrice").isEmpty())
         return fault(QStringLiteral("实际单价不能为空！"), "Text10");
-    if (Val(b.value("FactPrice")) <= 0)
+    if (kept("FactPrice").wrong())
+        return fault(AmountWrongText(QStringLiteral("实际单价")), "Text10");
+    if (!kept("FactPrice").tooLarge() && kept("FactPrice").value_or(Money()) <= Money())
         return fault(QStringLiteral("实际单价必须大于0！"), "Text10");
     const struct {
         const char* column;
@@ -126,9 +131,15 @@ BillCheck CheckSelfBill(const SelfBill& b)
     if (!IsDateText(jj))
         return fault(QStringLiteral("基建部门日期格式错误！"), "TxtDate3");
     // Told before the database is touched: the store would take any size silently.
-    for (const SelfColumn& c : SelfBillColumns())
-        if (c.kind == SelfKind::Number && ReadEntry(b.value(c.column), LineLimit).tooLarge())
+    for (const SelfColumn& c : SelfBillColumns()) {
+        if (c.kind != SelfKind::Number)
+            continue;
+        const EnteredAmount m = ReadEntry(b.value(c.column), LineLimit);
+        if (m.tooLarge())
             return fault(c.caption + QStringLiteral("不能超过12位整数！"), c.control);
+        if (m.wrong())
+            return fault(AmountWrongText(c.caption), c.control);
+    }
     if (IsFixClosedAt(jj))
         return fault(QStringLiteral("基建部门日期必须控制在未结帐的会计期内！"), "TxtDate3", QStringLiteral("提示信息"));
     return std::nullopt;
@@ -164,12 +175,14 @@ void WriteSelfBill(const SelfBill& bill)
 
 QString SelfCostTotal(const QString& material, const QString& labour, const QString& other)
 {
-    const double sum = Val(material) + Val(labour) + Val(other);
+    // Full-width forms as their ASCII ones, as the save keeps them.
+    const double sum = Val(AsciiAmountText(material)) + Val(AsciiAmountText(labour)) + Val(AsciiAmountText(other));
     return sum != 0 ? SelfAmountText(sum) : QString();
 }
 
-QString SelfProduct(const QString& price, const QString& quantity)
+QString SelfProduct(const QString& typedPrice, const QString& typedQuantity)
 {
+    const QString price = AsciiAmountText(typedPrice), quantity = AsciiAmountText(typedQuantity);
     if (Val(price) == 0 || Val(quantity) == 0)
         return QString();
     const double p = Val(FormatNumText(price, QStringLiteral("#.0000")));

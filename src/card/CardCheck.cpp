@@ -113,9 +113,9 @@ std::optional<AmountFault> CardAmountFault(const CardForm& f)
         {"累计工作量", f.lnum, "Txtlnum", 1, workload},
     };
     for (const Field& field : fields)
-        if (field.shown && ReadEntry(field.text).tooLarge())
-            return AmountFault{AmountTooLargeText(QString::fromUtf8(field.label)),
-                               {QString::fromLatin1(field.focus), field.tab}};
+        if (field.shown)
+            if (auto message = EntryFault(field.text, QString::fromUtf8(field.label)))
+                return AmountFault{*message, {QString::fromLatin1(field.focus), field.tab}};
     return std::nullopt;
 }
 
@@ -151,16 +151,30 @@ std::optional<CheckFailure> CheckCardInput(CardForm& f, const CheckContext& ctx)
         return refuse(QStringLiteral("请选择使用部门！"), QStringLiteral("cboDept"));
     if (f.used.isEmpty())
         return refuse(QStringLiteral("请选择使用情况！"), QStringLiteral("cboUsed"));
-    if (Val(f.num) == 0)
+    // Every amount as its box keeps it: text that is no amount, or too large, is named as
+    // such rather than read as 0.
+    const auto kept = [](const QString& text) { return ReadEntry(text).value_or(Money()); };
+    if (auto message = EntryFault(f.num, QStringLiteral("数量")))
+        return refuse(*message, QStringLiteral("txt_num"));
+    if (kept(f.num).isZero())
         return refuse(QStringLiteral("数量不得为零！"), QStringLiteral("txt_num"));
-    if (f.djVisible && (f.dj.isEmpty() || Val(f.dj) == 0))
-        return refuse(QStringLiteral("单价不能为0或空"), QStringLiteral("TxtDj"));
+    if (f.djVisible) {
+        if (auto message = EntryFault(f.dj, QStringLiteral("单价")))
+            return refuse(*message, QStringLiteral("TxtDj"));
+        if (f.dj.isEmpty() || kept(f.dj).isZero())
+            return refuse(QStringLiteral("单价不能为0或空"), QStringLiteral("TxtDj"));
+        // A negative price makes a card of negative value, which the books cannot hold.
+        if (kept(f.dj) < Money())
+            return refuse(QStringLiteral("单价不能为负数！"), QStringLiteral("TxtDj"));
+    }
     if (ctx.leaveStep)
         ctx.leaveStep(f);
     if (const auto fault = CardAmountFault(f))
         return refuse(fault->message, fault->where.focus, fault->where.tab);
-    if (Val(f.value0) == 0)
+    if (kept(f.value0).isZero())
         return refuse(QStringLiteral("原值不得为零！"), QStringLiteral("Txt_value"), 1);
+    if (kept(f.value0) < Money())
+        return refuse(QStringLiteral("原值不能为负数！"), QStringLiteral("Txt_value"), 1);
     if (f.method == Workload && f.numUnit.isEmpty())
         return refuse(QStringLiteral("折旧单位不能为空"), QStringLiteral("TxtnumUnit"), 1);
     if (auto fail = CheckDecFields(f))

@@ -137,10 +137,12 @@ std::optional<CheckFailure> CheckDecFields(const CardForm& f)
             return refuse(QStringLiteral("总工作量不能小于累计工作量!"), QStringLiteral("TxtZnum"));
         return std::nullopt;
     }
-    const Money current = Money::fromDouble(Val(f.monthValue));
-    if (Money::fromDouble(Val(f.ljDec)) + Money::fromDouble(Val(f.dec0)) > current)
+    // The amounts as their boxes keep them, full-width digits included.
+    const auto kept = [](const QString& text) { return ReadEntry(text).value_or(Money()); };
+    const Money current = kept(f.monthValue);
+    if (kept(f.ljDec) + kept(f.dec0) > current)
         return refuse(QStringLiteral("现值应大于累计折旧值！"), QStringLiteral("txtdec"));
-    if (Money::fromDouble(Val(f.zjValue)) < Money::fromDouble(Val(f.cz)))
+    if (kept(f.zjValue) < kept(f.cz))
         return refuse(QStringLiteral("净残值不应大于净值！"), QStringLiteral("txtdec"));
     const double life = Val(f.year) * 12 + Val(f.month);
     if (life < Val(f.lnum) && f.method != NoDepr)
@@ -150,8 +152,8 @@ std::optional<CheckFailure> CheckDecFields(const CardForm& f)
 
 std::optional<Money> BoxAmount(const QString& text)
 {
-    const ParsedMoney m = ReadEntry(text);
-    if (m.tooLarge())
+    const EnteredAmount m = ReadEntry(text);
+    if (m.tooLarge() || m.wrong())
         return std::nullopt;
     return m.value_or(Money());
 }
@@ -164,13 +166,13 @@ QString KeptText(const QString& text)
 
 QString AmountOf(const QString& qty, const QString& price)
 {
-    const double q = Val(qty), p = Val(price);
-    if (q == 0 || p == 0)
-        return QString();
-    const auto a = BoxAmount(qty), b = BoxAmount(price);   // four decimals each
-    if (!a || !b)
-        return Fixed2(q * p);   // beyond the boxes: the save names the field
-    return Fixed2(a->toDouble() * b->toDouble());
+    const EnteredAmount q = ReadEntry(qty), p = ReadEntry(price);
+    if (q.wrong() || p.wrong() || (q && q->isZero()) || (p && p->isZero()) || (!q && !q.tooLarge())
+        || (!p && !p.tooLarge()))
+        return QString();   // no amount to show; the check names a box that holds no number
+    if (q.tooLarge() || p.tooLarge())   // beyond the boxes: the save names the field
+        return Fixed2(Val(AsciiAmountText(qty)) * Val(AsciiAmountText(price)));
+    return Fixed2(q->toDouble() * p->toDouble());
 }
 
 QString CurrentValueOf(const QString& value0, double valueChange)

@@ -142,7 +142,7 @@ void writeCardRow(const CardForm& f, const SaveContext& ctx)
     set("dec0", money(f.dec0));
     set("dec_flag", f.method == NoDepr ? 0 : 1);
     set("dec_method", DeprMethods.value(f.method).trimmed());
-    set("numb", Val(f.num));
+    set("numb", money(f.num));
     set("fix_dj", money(f.dj));
     set("value", money(f.monthValue));
     set("fix_state", ctx.stateText);

@@ -6,6 +6,7 @@
 
 #include "common/AssetSettings.h"
 #include "common/InputFilters.h"
+#include "platform/AmountEntry.h"
 #include "platform/DateW.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
@@ -30,7 +31,7 @@ RowEditorWindow::Traits DxlTraits()
 
 QString Cost(const QString& text)
 {
-    return text.trimmed().isEmpty() ? QString() : QString::number(Val(text), 'f', 2);
+    return text.trimmed().isEmpty() ? QString() : ReadEntry(text, LineLimit).value_or(Money()).toText(2);
 }
 
 }  // namespace
@@ -82,6 +83,11 @@ bool frmDXL::checkFields()
         return refuse(QStringLiteral("日期错误！"));
     if (date->toString(QStringLiteral("yyyy-MM-dd")) >= FixStartDate)
         return refuse(QStringLiteral("变动日期应在起始日期之前!"));
+    if (const auto fault = EntryFault(txtXLFY->text(), QStringLiteral("修理费用"), LineLimit)) {
+        MsgBox(*fault, vbExclamation, QStringLiteral("提示信息"));
+        focusIfEnabled(txtXLFY);
+        return false;
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "common/InputFilters.h"
+#include "platform/AmountEntry.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 #include "platform/VbConvert.h"
@@ -27,21 +28,26 @@ RowEditorWindow::Traits FssbTraits()
     return t;
 }
 
-QString Money(const QString& text)
+QString AmountField(const QString& text)
 {
-    return text.trimmed().isEmpty() ? QString() : QString::number(Val(text), 'f', 2);
+    return text.trimmed().isEmpty() ? QString() : ReadEntry(text, LineLimit).value_or(Money()).toText(2);
 }
 
 }  // namespace
 
 QString frmFSSB::AmountText(const QString& quantity, const QString& price)
 {
-    QString text = QString::number(Val(quantity) * Val(price), 'f', 8);
+    // Exact: two kept amounts of 2 decimals multiply to at most 4.
+    const __int128 product = __int128(ReadEntry(quantity, LineLimit).value_or(Money()).units())
+                             * ReadEntry(price, LineLimit).value_or(Money()).units() / Money::Scale;
+    if (product >= __int128(LineLimit) * Money::Scale || product <= -__int128(LineLimit) * Money::Scale)
+        return QString();   // beyond the box: Save names it
+    QString text = Money::fromUnits(qint64(product)).toText(4);
     while (text.endsWith(u'0'))
         text.chop(1);
     if (text.endsWith(u'.'))
         text.chop(1);
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    return text;
 }
 
 frmFSSB::frmFSSB(QWidget* parent) : RowEditorWindow(FssbTraits(), parent)
@@ -79,8 +85,8 @@ void frmFSSB::loadRow(const QStringList& cells)
     txtGG->setText(cells.value(1));
     txtDW->setText(cells.value(2));
     txtSL->setText(cells.value(3));
-    TxtDJ->setText(Money(cells.value(4)));
-    txtJE->setText(Money(cells.value(5)));   // after quantity and price: the stored amount shows
+    TxtDJ->setText(AmountField(cells.value(4)));
+    txtJE->setText(AmountField(cells.value(5)));   // after quantity and price: the stored amount shows
     TxtLY->setText(cells.value(6));
 }
 
@@ -101,14 +107,20 @@ bool frmFSSB::checkFields()
         return refuse(QStringLiteral("附属设备名称不能为空！"), txtMC);
     if (txtSL->text().isEmpty())
         return refuse(QStringLiteral("附属设备数量不能为空！"), txtSL);
+    for (const auto& [box, field] : {std::pair{txtSL, QStringLiteral("数量")}, {TxtDJ, QStringLiteral("单价")}})
+        if (const auto fault = EntryFault(box->text(), field, LineLimit))
+            return refuse(*fault, box);
+    if (txtJE->text().isEmpty() && !TxtDJ->text().trimmed().isEmpty())
+        return refuse(AmountTooLargeText(QStringLiteral("金额")), TxtDJ);
     return true;
 }
 
 QStringList frmFSSB::rowValues() const
 {
+    // Number fields keep what was typed, full-width forms in ASCII.
     QStringList values;
     for (const QLineEdit* box : {txtMC, txtGG, txtDW, txtSL, TxtDJ, txtJE, TxtLY})
-        values << box->text().trimmed();
+        values << (box == txtSL || box == TxtDJ ? AsciiAmountText(box->text()) : box->text()).trimmed();
     return values;
 }
 

@@ -158,6 +158,9 @@ private:
     void gridCurrentCell(FlexGrid* grid, int row, int col);
     void gridDeleteKey(FlexGrid* grid);
     void attAfterEdit(int row, int col);
+    // A number cell as kept: text that is no amount, or too large, is refused with a notice
+    // and emptied. False when refused.
+    bool gridAmountKept(FlexGrid* grid, int row, int col);
     QString deptCode() const;
 
     QMenuBar* menuBar_;

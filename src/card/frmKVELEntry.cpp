@@ -94,9 +94,9 @@ void frmKVEL::value0Leave()
     CalcDecFields();
     if (!Txt_value->text().isEmpty())
         setText(Txt_value, KeptText(Txt_value->text()));
-    const auto value = BoxAmount(Txt_value->text());
-    if (value && !txt_num->text().isEmpty() && Val(txt_num->text()) != 0)
-        setText(TxtDj, (*value / Val(txt_num->text())).round2().toText(2));
+    const auto value = BoxAmount(Txt_value->text()), quantity = BoxAmount(txt_num->text());
+    if (value && quantity && !quantity->isZero())
+        setText(TxtDj, (*value / quantity->toDouble()).round2().toText(2));
 }
 
 void frmKVEL::monthValueChange()
@@ -217,10 +217,12 @@ void frmKVEL::gridCellChanged(FlexGrid* grid, int row, int col)
 {
     if (filling_)
         return;
-    if (grid == VSFlexGrid1)
+    if (grid == VSFlexGrid1) {
         attAfterEdit(row, col);
-    else
+    } else {
         repair_modified = true;
+        gridAmountKept(grid, row, col);
+    }
     if (row == grid->Rows() - 1 && !grid->TextMatrix(row, col).isEmpty()) {
         filling_ = true;
         grid->setRows(grid->Rows() + 1);
@@ -228,11 +230,33 @@ void frmKVEL::gridCellChanged(FlexGrid* grid, int row, int col)
     }
 }
 
+bool frmKVEL::gridAmountKept(FlexGrid* grid, int row, int col)
+{
+    if (grid->ColDataType(col) != FlexGrid::flexDTDouble)
+        return true;
+    const QString text = grid->TextMatrix(row, col);
+    const EnteredAmount m = ReadEntry(text, LineLimit);
+    QString refusal;
+    if (m.tooLarge())
+        refusal = QStringLiteral("您的输入数据超出范围。");
+    else if (m.wrong())
+        refusal = AmountWrongText(grid->TextMatrix(0, col));
+    if (refusal.isEmpty())
+        return true;
+    MsgBox(refusal, vbOKOnly + vbExclamation, Notice);
+    filling_ = true;
+    grid->setTextMatrix(row, col, QString());
+    filling_ = false;
+    return false;
+}
+
 void frmKVEL::attAfterEdit(int row, int col)
 {
     att_modified = true;
     const QString key = AttKeys.value(col);
     if (key != QLatin1String("att_amt") && key != QLatin1String("att_price"))
+        return;
+    if (!gridAmountKept(VSFlexGrid1, row, col))
         return;
     const int amt = int(AttKeys.indexOf(QStringLiteral("att_amt")));
     const int price = int(AttKeys.indexOf(QStringLiteral("att_price")));

@@ -59,6 +59,27 @@ QString Format(Money amount, const QString& pattern)
     return pattern.isEmpty() ? MoneyText(amount) : VbFormat(amount.toDouble(), pattern);
 }
 
+QString PlainNumberText(double value)
+{
+    const QString text = CStr(value);
+    const qsizetype e = text.indexOf(u'E');
+    if (e < 0)
+        return text;
+    const bool negative = text.startsWith(u'-');
+    const QString mantissa = text.mid(negative ? 1 : 0, e - (negative ? 1 : 0));
+    const qsizetype point = mantissa.indexOf(u'.');
+    const QString digits = QString(mantissa).remove(u'.');
+    const qsizetype whole = (point < 0 ? mantissa.size() : point) + text.mid(e + 1).toInt();
+    QString plain;
+    if (whole <= 0)
+        plain = QStringLiteral("0.") + QString(-whole, u'0') + digits;
+    else if (whole >= digits.size())
+        plain = digits + QString(whole - digits.size(), u'0');
+    else
+        plain = digits.left(whole) + u'.' + digits.mid(whole);
+    return negative ? u'-' + plain : plain;
+}
+
 QString MoneyText(Money amount)
 {
     QString text = amount.toText(4);

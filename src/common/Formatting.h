@@ -18,6 +18,10 @@ QString Format(Money amount, const QString& pattern = QString());
 // digits, amounts without trailing zeros, dates "yyyy-mm-dd".
 QString ValueText(const QVariant& value);
 
+// A number with CStr's 15 significant digits, written out without an exponent:
+// 1.425E-05 is "0.00001425", 1E+15 "1000000000000000".
+QString PlainNumberText(double value);
+
 // An amount exactly, as CStr shows a Currency: "12.5", "-3", "0", never an exponent.
 QString MoneyText(Money amount);
 // An amount exactly at two decimals with thousands separators: "1,234,567.50".

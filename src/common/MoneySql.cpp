@@ -1,5 +1,6 @@
 #include "common/MoneySql.h"
 
+#include <cmath>
 #include <limits>
 
 #include "platform/Database.h"
@@ -32,6 +33,16 @@ Money MoneyAt(const RowReader& r, int column)
     if (units == std::numeric_limits<qint64>::max() || units == std::numeric_limits<qint64>::min())
         throw DbError(6, QStringLiteral("溢出。"));
     return Money::fromUnits(units);
+}
+
+double StoredBalance(Money amount)
+{
+    // Below 2^46 a double's step is under a cent, so the nearest double reads back as the
+    // amount's cents (MoneyUnitsSql); above, a sum of cents may come back a cent off.
+    constexpr qint64 cents = qint64(1) << 46;
+    if (amount.units() >= cents * Money::Scale || amount.units() <= -cents * Money::Scale)
+        throw DbError(6, QStringLiteral("溢出。"));
+    return amount.toDouble();
 }
 
 }  // namespace zcgl

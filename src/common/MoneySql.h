@@ -23,5 +23,8 @@ QString SumMoneySql(const QStringList& amounts);
 // A column of ten-thousandths (MoneyUnitsSql, SumMoneySql) as Money; Null reads as 0.
 // Error 6 at the integer range's ends, where SQLite clamps a figure that does not fit.
 Money MoneyAt(const RowReader& r, int column);
+// What a REAL balance column stores for an amount: error 6 ("溢出。") when the stored double
+// could not give it back to the cent (from 2^46 yuan, about 7×10^13, on).
+double StoredBalance(Money amount);
 
 }  // namespace zcgl

@@ -54,7 +54,7 @@ struct Workload {
     double sum = 0;
 };
 
-QString num(double v) { return CStr(v); }
+QString num(double v) { return PlainNumberText(v); }
 
 // Card numbers compare without regard to ASCII case, as the card columns' NOCASE does.
 QString cardKey(const QString& card)
@@ -125,7 +125,8 @@ std::vector<QStringList> DeprListRows(const QString& year, const QString& month)
             const Money amount = Money::fromVariant(r.text(9));
             const std::array<Money, 6> a{Money(), Money(), value, amount,
                                          Money::fromDouble(r.real(7)) + amount + earlier.value(key),
-                                         Money::fromDouble(ratio * value.toDouble() / 100)};
+                                         // an amount: no half-cent, rounded as the money type rounds
+                                         Money::fromDouble(ratio * value.toDouble() / 100).round2()};
             std::array<double, 10> v{};
             v[6] = MonthlyDeprRate(method, ratio, life, r.text(5), y, m);
             if (method == QStringLiteral("工作量法")) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QHash>
+#include <array>
 
 #include "common/BooksWrite.h"
 #include "common/ChangeKinds.h"
@@ -80,73 +81,97 @@ QString transfersSql()
              ChangeKindSql("a.add_flag", ChangeKind::Transfer));
 }
 
-// A summed column of ten-thousandths, as the amount a balance column is raised by.
-QVariant sumAt(const Recordset& rs, const char* column)
-{
-    return Money::fromUnits(rs.value(column).toLongLong()).toVariant();
-}
+// The movement columns of a balance row, in the order the month's sums fill them.
+const QStringList MovementColumns{"fix_add",     "dec_add",     "fix_dec",      "dec_dec",
+                                  "fix_value_add", "fix_value_dec", "dec_plan", "fix_dept_in",
+                                  "dec_dept_in", "fix_dept_out", "dec_dept_out"};
 
-// Raises columns of one balance row of the period, made first when it is missing.
-class BalanceRaise {
+// Raises the movement columns of the month's balance rows, made first when missing: each
+// row's sums are added up as ten-thousandths and stored once.
+class MovementBook {
 public:
-    BalanceRaise(const QString& year, const QString& month, const QStringList& columns)
-        : year_(year), month_(month),
-          add_(DataConn->Prepare(QStringLiteral("insert into fix_month (CopyYear, copy_month, dept_id, fix_code) "
-                                                "values (?, ?, ?, ?) on conflict do nothing"))),
-          raise_(DataConn->Prepare(sql(columns)))
+    void add(const QString& dept, const QString& code, int first, std::initializer_list<Money> amounts)
     {
+        const QString key = dept.toLower() + u'\x1f' + code.toLower();   // the keys compare without case
+        auto it = rows_.find(key);
+        if (it == rows_.end()) {
+            it = rows_.insert(key, {dept, code, {}});
+            order_ << key;
+        }
+        for (Money m : amounts)
+            it->sums[size_t(first++)] += m;
     }
-    void operator()(const QString& dept, const QString& code, Params amounts)
+    void store(const QString& year, const QString& month)
     {
-        add_.execute({year_, month_, dept, code});
-        amounts << year_ << month_ << dept << code;
-        raise_.execute(amounts);
+        QStringList reads, sets;
+        for (const QString& c : MovementColumns) {
+            reads << MoneyUnitsSql(c);
+            sets << c + QStringLiteral(" = ?");
+        }
+        const QString where = QStringLiteral(" where CopyYear = ? and copy_month = ? and dept_id = ? and fix_code = ?");
+        PreparedStatement update = DataConn->Prepare(QStringLiteral("update fix_month set ") + sets.join(u',') + where);
+        for (const QString& key : order_) {
+            const Row& row = rows_[key];
+            AddMonthRecord(year, month, row.dept, row.code);
+            const Params keys{year, month, row.dept, row.code};
+            std::array<Money, 11> stored{};
+            DataConn->ForEachRow(QStringLiteral("select ") + reads.join(u',') + QStringLiteral(" from fix_month") + where,
+                                 keys, [&](const RowReader& r) {
+                                     for (int i = 0; i < int(stored.size()); ++i)
+                                         stored[size_t(i)] = MoneyAt(r, i);
+                                 });
+            Params values;
+            for (size_t i = 0; i < stored.size(); ++i)
+                values << StoredBalance(stored[i] + row.sums[i]);
+            update.execute(values << keys);
+        }
     }
 
 private:
-    static QString sql(const QStringList& columns)
-    {
-        QStringList sets;
-        for (const QString& c : columns)
-            sets << QStringLiteral("%1 = round(%1 + ?, 4)").arg(c);
-        return QStringLiteral("update fix_month set ") + sets.join(", ") +
-               QStringLiteral(" where CopyYear = ? and copy_month = ? and dept_id = ? and fix_code = ?");
-    }
-    QString year_, month_;
-    PreparedStatement add_;
-    PreparedStatement raise_;
+    struct Row {
+        QString dept, code;
+        std::array<Money, 11> sums;
+    };
+    QHash<QString, Row> rows_;
+    QStringList order_;
 };
 
 void bookMovements(const QString& first, const QString& last, const QString& year, const QString& month)
 {
-    Recordset rs;
-    DataOpenRsVar(rs, movementsSql(), {first, last});
-    BalanceRaise movement(year, month,
-                          {"fix_add", "dec_add", "fix_dec", "dec_dec", "fix_value_add", "fix_value_dec", "dec_plan"});
-    for (; !rs.Eof(); rs.MoveNext())
-        movement(rs.value("dept").toString(), rs.value("code").toString(),
-                 {sumAt(rs, "fa"), sumAt(rs, "da"), sumAt(rs, "fd"), sumAt(rs, "dd"), sumAt(rs, "va"),
-                  sumAt(rs, "vd"), sumAt(rs, "dp")});
-    DataOpenRsVar(rs, transfersSql(), {first, last});
-    BalanceRaise in(year, month, {"fix_dept_in", "dec_dept_in"});
-    BalanceRaise out(year, month, {"fix_dept_out", "dec_dept_out"});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const Params amounts{sumAt(rs, "val_m"), sumAt(rs, "sum_dec_m")};
-        in(rs.value("a_chan").toString(), rs.value("code").toString(), amounts);
-        out(rs.value("b_chan").toString(), rs.value("code").toString(), amounts);
-    }
+    MovementBook book;
+    DataConn->ForEachRow(movementsSql(), {first, last}, [&](const RowReader& r) {
+        book.add(r.text(0), r.text(1), 0,
+                 {MoneyAt(r, 2), MoneyAt(r, 3), MoneyAt(r, 4), MoneyAt(r, 5), MoneyAt(r, 6), MoneyAt(r, 7), MoneyAt(r, 8)});
+    });
+    DataConn->ForEachRow(transfersSql(), {first, last}, [&](const RowReader& r) {
+        book.add(r.text(0), r.text(2), 7, {MoneyAt(r, 3), MoneyAt(r, 4)});
+        book.add(r.text(1), r.text(2), 9, {MoneyAt(r, 3), MoneyAt(r, 4)});
+    });
+    book.store(year, month);
 }
 
+// The next month's opening balances: each row's end balances, added up exactly.
 void rollForward(const QString& year, const QString& month, const QString& nextYear, const QString& nextMonth)
 {
     DataExecute(QStringLiteral("delete from fix_month where CopyYear = ? and copy_month = ?"), {nextYear, nextMonth});
-    DataExecute(QStringLiteral(
-                    "insert into fix_month (CopyYear, copy_month, dept_id, fix_code, fix_value, dec_total) "
-                    "select ?, ?, dept_id, fix_code, "
-                    " round(fix_value+fix_add-fix_dec+fix_value_add-fix_value_dec+fix_dept_in-fix_dept_out, 4), "
-                    " round(dec_total + dec_plan + dec_add-dec_dec+dec_dept_in-dec_dept_out, 4) "
-                    "from fix_month where CopyYear = ? and copy_month = ?"),
-                {nextYear, nextMonth, year, month});
+    QStringList reads;
+    for (const char* c : {"fix_value", "fix_add", "fix_dec", "fix_value_add", "fix_value_dec", "fix_dept_in",
+                          "fix_dept_out", "dec_total", "dec_plan", "dec_add", "dec_dec", "dec_dept_in", "dec_dept_out"})
+        reads << MoneyUnitsSql(QString::fromLatin1(c));
+    std::vector<Params> rows;
+    DataConn->ForEachRow(QStringLiteral("select dept_id, fix_code, ") + reads.join(u',')
+                             + QStringLiteral(" from fix_month where CopyYear = ? and copy_month = ?"),
+                         {year, month}, [&](const RowReader& r) {
+                             const auto at = [&r](int i) { return MoneyAt(r, 2 + i); };
+                             const Money value = at(0) + at(1) - at(2) + at(3) - at(4) + at(5) - at(6);
+                             const Money depreciation = at(7) + at(8) + at(9) - at(10) + at(11) - at(12);
+                             rows.push_back({nextYear, nextMonth, r.text(0), r.text(1), StoredBalance(value),
+                                             StoredBalance(depreciation)});
+                         });
+    PreparedStatement insert = DataConn->Prepare(QStringLiteral(
+        "insert into fix_month (CopyYear, copy_month, dept_id, fix_code, fix_value, dec_total) values (?, ?, ?, ?, ?, ?)"));
+    for (const Params& row : rows)
+        insert.execute(row);
 }
 
 // The account set's closing day: 0 for the calendar month's end, else the day number.
@@ -500,7 +525,7 @@ void ResetFix()
                 "where CopyYear = ? and copy_month = ? and dept_id = ? and fix_code = ?"));
             for (const auto& key : order) {
                 AddMonthRecord(SY, SM, key.first, key.second);
-                raise.execute({rows[key].value.toDouble(), rows[key].dec.toDouble(), SY, SM, key.first, key.second});
+                raise.execute({StoredBalance(rows[key].value), StoredBalance(rows[key].dec), SY, SM, key.first, key.second});
             }
             DataExecute(QStringLiteral("Update fix_DeprList set IfDec=1 where iYear = ? and iPeriod = ?"),
                         {StartYear, monthValue(SM)});

@@ -49,6 +49,9 @@ std::optional<QString> CheckWorkloadEntry(const QString& typed)
     if (value.tooLarge() || *value > Money::fromUnits(MonthLimit * Money::Scale)
         || *value < Money::fromUnits(-MonthLimit * Money::Scale))
         return QStringLiteral("数据太大,输入的数据无效！");
+    // A month's work is never negative: it would depreciate the card backwards.
+    if (*value < Money())
+        return QStringLiteral("本月工作量不能为负数！");
     return std::nullopt;
 }
 

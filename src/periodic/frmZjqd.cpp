@@ -72,8 +72,11 @@ void frmZjqd::BuildDeprList(const QString& month)
 {
     const QString box = cbomonth->currentText().trimmed();
     dt1->SetAllRows({});
-    for (int c = 2; c < 10; ++c)
+    // Right-aligned, numbers print in the column's format too: two places, no exponent.
+    for (int c = 2; c < 10; ++c) {
         dt1->setColFormat(c, QStringLiteral("##,##b.00"));
+        dt1->setColAlignment(c, 2);
+    }
     if (box.isEmpty())
         return;
     try {

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include "platform/AmountEntry.h"
 #include "platform/KeyPressFilter.h"
 #include "platform/Twips.h"
 #include "platform/VbFormat.h"
@@ -92,6 +93,10 @@ public:
                 return;
         } else {
             text = static_cast<QLineEdit*>(editor)->text();
+            // A number typed or pasted in full-width forms is kept as the same number in ASCII.
+            const int type = grid_->ColDataType(index.column());
+            if (type == FlexGrid::flexDTLong || type == FlexGrid::flexDTDouble || type == FlexGrid::flexDTCurrency)
+                text = AsciiAmountText(text);
         }
         grid_->setTextMatrix(index.row(), index.column(), text);
         if (grid_->afterEdit_)

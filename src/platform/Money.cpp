@@ -226,14 +226,45 @@ QString Money::toText(int decimals, bool grouped) const
     return text;
 }
 
+QString AsciiAmountText(const QString& text)
+{
+    QString ascii = text;
+    for (QChar& c : ascii) {
+        const char16_t u = c.unicode();
+        if (u >= u'\uFF10' && u <= u'\uFF19')   // full-width digits
+            c = QChar(char16_t(u'0' + (u - u'\uFF10')));
+        else if (u == u'\uFF0E' || u == u'\u3002')
+            c = u'.';
+        else if (u == u'\uFF0C')
+            c = u',';
+        else if (u == u'\uFF0D' || u == u'\u2212')
+            c = u'-';
+        else if (u == u'\uFF0B')
+            c = u'+';
+        else if (u == u'\u3000')
+            c = u' ';
+    }
+    return ascii;
+}
+
 EnteredAmount ReadEntry(const QString& text, qint64 limit)
 {
-    const QString trimmed = text.trimmed();
+    const QString trimmed = AsciiAmountText(text).trimmed();
     const auto scan = scanNumber(trimmed, 0, true);
     ParsedMoney m = parsed(scan, 2);
     if (m.beyond(limit))
         m = ParsedMoney::tooLargeNumber();
     return EnteredAmount(m, !trimmed.isEmpty() && (!scan || scan->end != trimmed.size()));
+}
+
+std::optional<QString> EntryFault(const QString& text, const QString& field, qint64 limit)
+{
+    const EnteredAmount m = ReadEntry(text, limit);
+    if (m.tooLarge())
+        return AmountTooLargeText(field);
+    if (m.wrong())
+        return AmountWrongText(field);
+    return std::nullopt;
 }
 
 Money EntryValue(const QString& text, qint64 limit)
@@ -276,5 +307,7 @@ std::optional<Money> EntryProduct(const QString& quantity, const QString& price,
 }
 
 QString AmountTooLargeText(const QString& field) { return field + QStringLiteral("超出允许的范围。"); }
+
+QString AmountWrongText(const QString& field) { return field + QStringLiteral("必须为数字。"); }
 
 }  // namespace zcgl

@@ -30,10 +30,10 @@ double Round2Even(double v)
     return std::nearbyint(hundredths) / 100;
 }
 
-// A number's plain text, at most 15 significant digits.
+// A number's plain text, at most 15 significant digits and never an exponent.
 QString Plain(double v)
 {
-    return QString::number(v == 0 ? 0.0 : v, 'g', 15);
+    return PlainNumberText(v);
 }
 
 // A figure as the analysis grids show it: exact, blank for 0.

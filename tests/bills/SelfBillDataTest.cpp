@@ -108,6 +108,8 @@ TEST(SelfBillFigures, ProductsAndCostTotal)
     EXPECT_EQ(SelfProduct("", "3"), "");
     EXPECT_EQ(SelfProduct("12.5", "0"), "");
     EXPECT_EQ(SelfCostTotal("100", "20.5", ""), "120.50");
+    EXPECT_EQ(SelfProduct("１２．５", "３"), "37.50") << "full-width forms read as the save keeps them";
+    EXPECT_EQ(SelfCostTotal("１００", "20.5", ""), "120.50");
     EXPECT_EQ(SelfCostTotal("", "0", "0.00"), "");
     EXPECT_EQ(SelfAmountText(1234567.891), "1234567.89");
 }

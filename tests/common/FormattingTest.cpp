@@ -66,6 +66,24 @@ TEST(Formatting, ValueText)
         EXPECT_EQ(ValueText(value), text) << qPrintable(text);
 }
 
+// CStr's digits, written out: what a list or print shows of a rate or workload.
+TEST(Formatting, PlainNumberTextHasNoExponent)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0.1, "0.1"},
+        {-2.5, "-2.5"},
+        {1.425e-5, "0.00001425"},
+        {1e-5, "0.00001"},
+        {-1.5e-7, "-0.00000015"},
+        {1e15, "1000000000000000"},
+        {1234567890123456.0, "1234567890123460"},
+        {-2.5e20, "-250000000000000000000"},
+        {123456789012345.0, "123456789012345"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(PlainNumberText(value), QString::fromLatin1(text)) << value;
+}
+
 TEST(Formatting, DateTexts)
 {
     EXPECT_EQ(MakeDateText(2007, 3, 5), QStringLiteral("2007-03-05"));

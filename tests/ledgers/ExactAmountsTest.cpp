@@ -7,6 +7,8 @@
 #include "ledgers/RegisterRows.h"
 #include "ledgers/StateTable.h"
 #include "periodic/DeprList.h"
+#include "periodic/MonthEnd.h"
+#include "shell/Rights.h"
 #include "platform/DbError.h"
 
 namespace zcgl {
@@ -137,6 +139,63 @@ TEST_F(ExactAmounts, ASumBeyondTheMoneyTypeIsOverflowInEveryReport)
             EXPECT_EQ(e.description(), "溢出。") << r.name;
         }
     }
+}
+
+// 49, then 50 cards of 9 999 999 999 999.99, seven to a department, closed by month-end
+// closing: the closed balances the general ledger, summary and change statement read are
+// the exact sums, as the detail ledger, register and situation table add up the cards.
+TEST_F(ExactAmounts, ClosedThirteenPlaceBalancesAreTheExactSums)
+{
+    signIn();
+    CurFunId = QStringLiteral("qm01");
+    exec("INSERT INTO fix_copys (ifdec, cur_month, Start_Flag) VALUES (-1, '03', 0)");
+    exec("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('01', '购入', 'a')");
+    for (int d = 0; d < 8; ++d)
+        exec("INSERT INTO dept_info (dept_id, dept_name) VALUES (?, ?)",
+             {QStringLiteral("D%1").arg(d), QStringLiteral("部门%1").arg(d)});
+    const auto addCards = [this](int first, int count, const QString& date) {
+        for (int i = first; i < first + count; ++i) {
+            const QString card = QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0')), dept = QStringLiteral("D%1").arg(i / 7);
+            exec("INSERT INTO fix_card (card, code, Dept_Id, add_date, e_name, Value0, value, dec0, year_total)"
+                 " VALUES (?, '101', ?, ?, '资产', 9999999999999.99, 9999999999999.99, 0, 120)",
+                 {card, dept, date});
+            exec("INSERT INTO fix_change (card, chan_date, add_flag, chan_type, a_chan_info, a_e_place, fix_state,"
+                 " copyyear, copy_month) VALUES (?, ?, 'a', '购入', '9999999999999.99', ?, 1, '2007', ?)",
+                 {card, date, dept, date.mid(5, 2)});
+        }
+    };
+    const auto close = [this](int month) {
+        exec("INSERT INTO fix_deprlist (iyear, iperiod, ifdec) VALUES (2007, ?, 0)", {month});
+        dialogs_.answer(vbOK);
+        EXPECT_EQ(CloseMonth("qm01"), MonthEndOutcome::Done);
+    };
+    const auto figures = [](const QString& m) {
+        const QString last = QDate(2007, m.toInt(), 1).addMonths(1).addDays(-1).toString(Qt::ISODate);
+        return std::map<std::string, QString>{
+            {"register", LastCell(ComputeRegister({"2007", "01", "2007", m, "", ""}), 10)},
+            {"general ledger", LastCell(LoadGeneralLedger({}), 4)},
+            {"detail ledger", LastCell(LoadDetailLedger({"", "", 2007, 2007, "01", m}).value(), 7)},
+            {"summary", LastCell(LoadSummaryTable({0, "2007", m}), 4)},
+            {"change statement", LoadChangeStatement("2007", m).at(7).value(1)},
+            {"situation", LoadStateTable({"", "", "2007-" + m + "-01", last, "", 1}).front().value(14)},
+        };
+    };
+
+    addCards(0, 49, "2007-03-10");
+    close(3);
+    ASSERT_EQ(CurMonth, "04");
+    for (const auto& [name, shown] : figures("04"))
+        EXPECT_EQ(shown, "489999999999999.51") << name;
+
+    addCards(49, 1, "2007-04-10");
+    close(4);
+    ASSERT_EQ(CurMonth, "05");
+    const std::map<std::string, QString> fifty{{"register", "499999999999999.5"}, {"general ledger", "499999999999999.50"},
+                                               {"detail ledger", "499999999999999.5"}, {"summary", "499999999999999.50"},
+                                               {"change statement", "499999999999999.5"},
+                                               {"situation", "499999999999999.5"}};
+    for (const auto& [name, shown] : figures("05"))
+        EXPECT_EQ(shown, fifty.at(name)) << name;
 }
 
 }  // namespace

@@ -188,4 +188,37 @@ TEST_F(DeprListTest, AMonthWithoutRowsIsEmptyAndRowsOfDeletedCardsLeaveOnlyTheTo
     EXPECT_EQ(rows[0], QStringList({"合计 ", "", "0", "0", "0", "0", "0", "0", "0", "0"}));
 }
 
+// Tiny and huge figures in every column, as the list holds them and as its format shows
+// them: plain decimals, never an exponent; net salvage is an amount, its half-cents rounded
+// as the money type rounds them (0.005 to 0.01, 0.015 to 0.02).
+TEST_F(DeprListTest, NoColumnShowsAnExponentOrAHalfCent)
+{
+    addCard({.card = "W1", .method = "工作量法", .value0 = 0.57, .ratio = 0});
+    addCard({.card = "W2", .method = "工作量法", .value0 = 9999999999999.99, .ratio = 0});
+    addCard({.card = "S1", .value0 = 0.1, .ratio = 5, .life = 1});
+    addCard({.card = "S2", .value0 = 0.3, .ratio = 5, .life = 7});
+    exec("UPDATE fix_card SET work_total = 40000 WHERE card = 'W1'");
+    exec("UPDATE fix_card SET work_total = 0.001 WHERE card = 'W2'");
+    addChange("W1", "g", "计提折旧", "2007-05-31", "0.01", "0.57");
+    addChange("W2", "g", "计提折旧", "2007-05-31", "9999999999999.99", "9999999999999.99");
+    addChange("S1", "g", "计提折旧", "2007-05-31", "0.01", "0.1");
+    addChange("S2", "g", "计提折旧", "2007-05-31", "0.01", "0.3");
+    exec("INSERT INTO fix_work (copyyear, copy_month, card, work_month, work_sum) VALUES "
+         "('2007', '05', 'W1', 0.00001, 0.00001), ('2007', '05', 'W2', 9999999999, 99999999999999)");
+
+    const auto rows = DeprListRows("2007", "05");
+    ASSERT_EQ(rows.size(), 5u);
+    for (const QStringList& row : rows)
+        for (int c = 2; c < 10; ++c) {
+            EXPECT_FALSE(row[c].contains(u'E') || row[c].contains(u'e')) << row[0].toStdString() << c;
+            EXPECT_FALSE(shown(row[c]).contains(u'E')) << row[0].toStdString() << c;
+        }
+    EXPECT_EQ(rows[2][7], "0.00001425");   // W1: 0.57 over 40000 units
+    EXPECT_EQ(rows[3][7], "9999999999999990");
+    EXPECT_EQ(rows[0][5], "0.01");   // S1: 5% of 0.1
+    EXPECT_EQ(rows[1][5], "0.02");   // S2: 5% of 0.3
+    EXPECT_EQ(rows[4][5], "0.03") << "the total adds what the rows show";
+    EXPECT_EQ(shown(rows[4][5]), "0.03");
+}
+
 }  // namespace zcgl::test

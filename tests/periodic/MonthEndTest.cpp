@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PeriodicFixture.h"
+#include "common/MoneySql.h"
 #include "periodic/DeprRun.h"
 #include "shell/Rights.h"
 
@@ -272,6 +273,48 @@ TEST_F(MonthEndTest, ResetFixSumsTheInitialCardsWhereTheyStoodAtTheStart)
     ResetFix();
     EXPECT_EQ(balances(), "2007|05|01|01001|1800|0|0|0|0|0|0|180|0|0|0|0|0") << "outside the start period";
     EXPECT_TRUE(dialogs_.boxes().empty());
+}
+
+// Cards of 9 999 999 999 999.99 added in the month. Up to 7 in a department and class the
+// stored balance holds them to the cent; 49 in one row would be stored 489 999 999 999 999.5,
+// so the closing refuses it (error 6) and stores nothing.
+TEST_F(MonthEndTest, ThirteenPlaceBalancesAreStoredToTheCentOrNotAtAll)
+{
+    const auto addCards = [](int first, int count, const QString& date, int perDept) {
+        for (int i = first; i < first + count; ++i) {
+            const QString card = QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0'));
+            const QString dept = QStringLiteral("D%1").arg(i / perDept);
+            addCard({.card = card, .value0 = 9999999999999.99, .added = date, .dept = dept});
+            addChange(card, "a", "购入", date, "9999999999999.99", {}, dept);
+        }
+    };
+    const auto balanceSum = [](const char* month) {
+        return scalar(QStringLiteral("SELECT %1 FROM fix_month WHERE copy_month = ?").arg(SumMoneySql("fix_value")),
+                      {QString::fromLatin1(month)})
+            .toLongLong();
+    };
+    constexpr qint64 card = 99999999999999900;   // in ten-thousandths
+    depreciated(5);
+    addCards(0, 49, "2007-05-10", 49);
+    const QString before = periodTables();
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(CloseMonth("qm01"), MonthEndOutcome::Failed);
+    EXPECT_EQ(dialogs_.last().text, "结帐时出现错误！");
+    EXPECT_EQ(periodTables(), before);
+    EXPECT_EQ(CurMonth, "05");
+
+    exec("DELETE FROM fix_card");
+    exec("DELETE FROM fix_change");
+    addCards(0, 49, "2007-05-10", 7);
+    close();
+    EXPECT_EQ(dump("fix_month", "dept_id", "fix_value", "copy_month = '06'"),
+              QStringList(7, QStringLiteral("69999999999999.93")).join('\n'));
+    EXPECT_EQ(balanceSum("06"), 49 * card);
+    addCards(49, 1, "2007-06-10", 7);
+    depreciated(6);
+    close();
+    EXPECT_EQ(balanceSum("07"), 50 * card);
+    EXPECT_EQ(dump("fix_month", "dept_id", "fix_value", "copy_month = '07' AND dept_id = 'D7'"), "9999999999999.99");
 }
 
 }  // namespace zcgl::test

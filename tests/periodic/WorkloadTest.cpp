@@ -73,7 +73,11 @@ TEST_F(WorkloadTest, EntriesAreCheckedBeforeTheyAreStored)
     };
     const Case cases[] = {
         {"10000000000", std::nullopt},
-        {"-10000000000", std::nullopt},
+        {"-10000000000", QStringLiteral("本月工作量不能为负数！")},
+        {"-0.01", QStringLiteral("本月工作量不能为负数！")},
+        {"-0", std::nullopt},
+        {"１２．５", std::nullopt},
+        {"4 2", QStringLiteral("请输入数字")},
         {"20000000000", QStringLiteral("数据太大,输入的数据无效！")},
         {"abc", QStringLiteral("请输入数字")},
         {"", QStringLiteral("请输入数字")},

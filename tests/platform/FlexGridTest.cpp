@@ -102,6 +102,30 @@ TEST(FlexGrid, EditingReportsTextCaretAndKeys)
     EXPECT_EQ(grid.EditText(), QString());
 }
 
+// A number pasted into a number column in full-width forms is kept as the same number in
+// ASCII; a text column keeps what was pasted.
+TEST(FlexGrid, NumberColumnsKeepFullWidthNumbersInAscii)
+{
+    FlexGrid grid;
+    grid.setRows(2);
+    grid.setCols(3);
+    grid.setEditable(true);
+    grid.setColDataType(2, FlexGrid::flexDTDouble);
+    grid.show();
+    for (int col : {1, 2}) {
+        grid.setFocus();
+        grid.setCurrentCell(1, col);
+        QTest::keyClick(grid.viewport(), Qt::Key_F2);
+        auto* editor = grid.findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QStringLiteral("－１，０００．５"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("－１，０００．５"));
+    EXPECT_EQ(grid.TextMatrix(1, 2), QStringLiteral("-1,000.5"));
+}
+
 TEST(FlexGrid, HeadingCellsAreOutOfReach)
 {
     FlexGrid grid;

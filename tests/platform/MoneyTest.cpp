@@ -115,6 +115,17 @@ TEST(Money, AnEntryIsKeptToTwoPlacesOnceAndItsLimitCheckedOnWhatIsKept)
         {"", entry, std::nullopt, false, false},
         {"1e15", entry, std::nullopt, true, false},
         {"1e308", entry, std::nullopt, true, false},
+        // What an input method types in full-width mode reads as its ASCII form.
+        {"１２３", entry, 1230000, false, false},
+        {"１，０００．５", entry, 10005000, false, false},
+        {"－１２．５", entry, -125000, false, false},
+        {"\u2212" "0.005", entry, -100, false, false},
+        {"\u3000１２\u3000", entry, 120000, false, false},
+        {"１２。５", entry, 125000, false, false},
+        {"１２元", entry, 120000, false, true},
+        {"4 2", entry, 40000, false, true},
+        {"-0", entry, 0, false, false},
+        {"1e5", entry, 1000000000, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
