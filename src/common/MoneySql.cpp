@@ -1,6 +1,7 @@
 #include "common/MoneySql.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/Database.h"
@@ -10,10 +11,10 @@ namespace zcgl {
 
 QString MoneyUnitsSql(const QString& amount)
 {
-    // Below 10^11 the scaled double rounds to the right unit; above, its decimal digits
-    // are read instead, as the double has too few bits left for the fourth decimal.
+    // Below 10^11 the scaled double rounds to the right unit; above, the double has too few
+    // bits left for the fourth decimal, so its cents are read (amounts kept there have two).
     return QStringLiteral("CASE WHEN abs(%1) < 1e11 THEN CAST(round((%1) * 10000) AS INTEGER)"
-                          " WHEN (%1) IS NOT NULL THEN CAST(replace(printf('%.4f', %1), '.', '') AS INTEGER) END")
+                          " WHEN (%1) IS NOT NULL THEN CAST(replace(printf('%.2f', %1), '.', '') AS INTEGER) * 100 END")
         .arg(amount);
 }
 
@@ -42,7 +43,12 @@ double StoredBalance(Money amount)
     constexpr qint64 cents = qint64(1) << 46;
     if (amount.units() >= cents * Money::Scale || amount.units() <= -cents * Money::Scale)
         throw DbError(6, QStringLiteral("溢出。"));
-    return amount.toDouble();
+    // The nearest double to the decimal amount: units / Scale in doubles can miss it by more
+    // than a cent's worth once the units pass 2^53.
+    const qint64 units = amount.units() < 0 ? -amount.units() : amount.units();
+    const QByteArray text = (amount.units() < 0 ? QByteArray("-") : QByteArray()) + QByteArray::number(units / Money::Scale)
+                            + '.' + QByteArray::number(units % Money::Scale).rightJustified(4, '0');
+    return std::strtod(text.constData(), nullptr);
 }
 
 }  // namespace zcgl

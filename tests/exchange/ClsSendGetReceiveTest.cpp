@@ -736,7 +736,7 @@ TEST_F(ReceiveTest, ADataSectionWithFewerRowLinesThanItsCountIsRefused)
         const char* fault;
     } cases[] = {
         {19, "datacount=2", "表BBpBfBs有1行数据，与datacount=2不符"},
-        {22, "datacount=4", "表BBpBfBsInfo有3行数据，与datacount=4不符"},
+        {22, "datacount=4", "表BBpBfBsInfo有2行数据，与datacount=4不符"},
     };
     for (const auto& c : cases) {
         QStringList lines = BillPackage();

@@ -144,11 +144,22 @@ TEST_F(ExactAmounts, ASumBeyondTheMoneyTypeIsOverflowInEveryReport)
 // 49, then 50 cards of 9 999 999 999 999.99, seven to a department, closed by month-end
 // closing: the closed balances the general ledger, summary and change statement read are
 // the exact sums, as the detail ledger, register and situation table add up the cards.
+QString closingOfChangeStatement(const std::vector<QStringList>& rows)
+{
+    for (const QStringList& row : rows)
+        if (row.value(0) == QStringLiteral("四. 固定资产期末原值"))
+            return row.value(1);
+    return {};
+}
+
 TEST_F(ExactAmounts, ClosedThirteenPlaceBalancesAreTheExactSums)
 {
     signIn();
     CurFunId = QStringLiteral("qm01");
     exec("INSERT INTO fix_copys (ifdec, cur_month, Start_Flag) VALUES (-1, '03', 0)");
+    exec("UPDATE copys SET cur_year = '2007', cur_month = '03'");   // the file's open month, as the session's
+    CurYear = QStringLiteral("2007");
+    CurMonth = QStringLiteral("03");
     exec("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('01', '购入', 'a')");
     for (int d = 0; d < 8; ++d)
         exec("INSERT INTO dept_info (dept_id, dept_name) VALUES (?, ?)",
@@ -167,7 +178,7 @@ TEST_F(ExactAmounts, ClosedThirteenPlaceBalancesAreTheExactSums)
     const auto close = [this](int month) {
         exec("INSERT INTO fix_deprlist (iyear, iperiod, ifdec) VALUES (2007, ?, 0)", {month});
         dialogs_.answer(vbOK);
-        EXPECT_EQ(CloseMonth("qm01"), MonthEndOutcome::Done);
+        EXPECT_EQ(CloseMonth("qm01"), MonthEndOutcome::Done) << dialogs_.last().text.toStdString();
     };
     const auto figures = [](const QString& m) {
         const QString last = QDate(2007, m.toInt(), 1).addMonths(1).addDays(-1).toString(Qt::ISODate);
@@ -176,7 +187,7 @@ TEST_F(ExactAmounts, ClosedThirteenPlaceBalancesAreTheExactSums)
             {"general ledger", LastCell(LoadGeneralLedger({}), 4)},
             {"detail ledger", LastCell(LoadDetailLedger({"", "", 2007, 2007, "01", m}).value(), 7)},
             {"summary", LastCell(LoadSummaryTable({0, "2007", m}), 4)},
-            {"change statement", LoadChangeStatement("2007", m).at(7).value(1)},
+            {"change statement", closingOfChangeStatement(LoadChangeStatement("2007", m))},
             {"situation", LoadStateTable({"", "", "2007-" + m + "-01", last, "", 1}).front().value(14)},
         };
     };

@@ -87,12 +87,6 @@ bool leftOutOfFixedRun(Op op)
                    || op == Op::CodeDelete));
 }
 
-// Two faults are known and being mended: a change of a decreased card can be deleted (its
-// decrease row then no longer matches the card), and a reopening after a reopening takes the
-// months counted back twice. Until then the fixed-seed runs leave out exactly those two
-// steps; the soak run (scripts/books-soak) draws them. Set true once both are mended.
-constexpr bool DecreasedCardChangesAndRepeatedReopeningsMended = false;
-
 // Today's operations alone still break three of the invariants added with the writers'
 // reach: a card's transfers do not always lead to its department, a decrease row's
 // depreciation is not always the card's, and months counted differ from the months run.
@@ -492,20 +486,14 @@ protected:
         case Op::Run:
             return [] { RunDepreciation(); };
         case Op::Close:
-            return [this] {
-                if (CloseMonth("qm01") == MonthEndOutcome::Done)
-                    lastMonthEndWasReopen_ = false;
-            };
+            return [] { CloseMonth("qm01"); };
         case Op::Reopen:
-            return [this] {
+            return [] {
                 // Reopening stops after the system's first month: reopening that one takes the
                 // books back to before their start, where a day's work is initial cards only.
                 if (CurYear.toInt() * 12 + CurMonth.toInt() <= 2007 * 12 + 6)
                     return;
-                if (leaveOutKnownFaults() && lastMonthEndWasReopen_)
-                    return;
-                if (ReopenMonth("qm01") == MonthEndOutcome::Done)
-                    lastMonthEndWasReopen_ = true;
+                ReopenMonth("qm01");
             };
         case Op::ChangeEdit: {
             // The change list's row opened in the entry window, a new amount or place, Save.
@@ -534,8 +522,6 @@ protected:
             if (row.isEmpty())
                 return {};
             return [=, this] {
-                if (leaveOutKnownFaults() && cardDecreased(row[0]))
-                    return;
                 DeleteLastChange(kind, row[0], row[5].toLongLong(), row[6]);
             };
         }
@@ -778,11 +764,6 @@ protected:
         QString saved;
     };
 
-    bool leaveOutKnownFaults() const { return fixedRun_ && !DecreasedCardChangesAndRepeatedReopeningsMended; }
-    static bool cardDecreased(const QString& card)
-    {
-        return !scalar("SELECT ifnull(dec_date, '') FROM fix_card WHERE card = ?", {card}).toString().isEmpty();
-    }
     static bool inStartMonth() { return CurYear.toInt() == StartYear && CurMonth == StartMonth; }
 
     Op drawOp(bool fixedRun)
@@ -1021,7 +1002,6 @@ protected:
     int census_ = 0;
     bool fixedRun_ = false;
     bool tourFirst_ = false;
-    bool lastMonthEndWasReopen_ = false;
     QTemporaryDir templates_;
     std::tuple<CodeLens<6>, bool, QString, QString, int> saved_;   // the globals the windows read
 };

@@ -121,6 +121,7 @@ TEST(FlexGrid, NumberColumnsKeepFullWidthNumbersInAscii)
         editor->setText(QStringLiteral("－１，０００．５"));
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // the next edit finds its own editor
     }
     EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("－１，０００．５"));
     EXPECT_EQ(grid.TextMatrix(1, 2), QStringLiteral("-1,000.5"));
