@@ -110,16 +110,16 @@ public:
         }
         const QString where = QStringLiteral(" where CopyYear = ? and copy_month = ? and dept_id = ? and fix_code = ?");
         PreparedStatement update = DataConn->Prepare(QStringLiteral("update fix_month set ") + sets.join(u',') + where);
+        const QString read = QStringLiteral("select ") + reads.join(u',') + QStringLiteral(" from fix_month") + where;
         for (const QString& key : order_) {
             const Row& row = rows_[key];
             AddMonthRecord(year, month, row.dept, row.code);
             const Params keys{year, month, row.dept, row.code};
             std::array<Money, 11> stored{};
-            DataConn->ForEachRow(QStringLiteral("select ") + reads.join(u',') + QStringLiteral(" from fix_month") + where,
-                                 keys, [&](const RowReader& r) {
-                                     for (int i = 0; i < int(stored.size()); ++i)
-                                         stored[size_t(i)] = MoneyAt(r, i);
-                                 });
+            DataConn->ForEachRow(read, keys, [&](const RowReader& r) {
+                for (int i = 0; i < int(stored.size()); ++i)
+                    stored[size_t(i)] = MoneyAt(r, i);
+            });
             Params values;
             for (size_t i = 0; i < stored.size(); ++i)
                 values << StoredBalance(stored[i] + row.sums[i]);
