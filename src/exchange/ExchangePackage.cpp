@@ -236,13 +236,16 @@ std::vector<ExchangeKey> UniqueOver(const ExchangeTableSchema& s, const std::vec
     return out;
 }
 
-// Whether the look-up by the key finds at most one stored row: a unique index of the table
-// lies within the key columns and compares them no more strictly than the look-up does. A
-// table without a unique index (an older data file's) is taken at the package's word.
+// Whether the look-up by the key finds the one stored row that a row written by it replaces:
+// at most one, as a unique index of the table lies within the key columns and compares them
+// no more strictly than the look-up does; and the only one a new row could clash with, as
+// every unique index holds every key column and compares it no more loosely (else a row
+// the look-up misses would stop the write halfway). A table without a unique index (an
+// older data file's) is taken at the package's word.
 bool FindsOne(const ExchangeTableSchema& s, const std::vector<int>& at, const std::vector<int>& key,
               const std::vector<ExchangeColumn>& columns)
 {
-    return s.unique.empty() || std::any_of(s.unique.begin(), s.unique.end(), [&](const ExchangeKey& u) {
+    const auto within = [&](const ExchangeKey& u) {
         for (size_t i = 0; i < u.columns.size(); ++i) {
             const auto p = std::find(at.begin(), at.end(), u.columns[i]);
             if (p == at.end() || std::find(key.begin(), key.end(), int(p - at.begin())) == key.end()
@@ -250,7 +253,15 @@ bool FindsOne(const ExchangeTableSchema& s, const std::vector<int>& at, const st
                 return false;
         }
         return true;
-    });
+    };
+    const auto holdsKey = [&](const ExchangeKey& u) {
+        return std::all_of(key.begin(), key.end(), [&](int k) {
+            const auto i = std::find(u.columns.begin(), u.columns.end(), at[k]);
+            return i != u.columns.end() && !(u.nocase[i - u.columns.begin()] && !columns[k].nocase);
+        });
+    };
+    return s.unique.empty()
+           || (std::any_of(s.unique.begin(), s.unique.end(), within) && std::all_of(s.unique.begin(), s.unique.end(), holdsKey));
 }
 
 struct Reader {

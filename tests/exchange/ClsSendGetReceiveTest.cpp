@@ -210,18 +210,31 @@ TEST_F(ReceiveTest, StatisticsTablesAreInsertedOrUpdatedWithoutAQuestion)
 }
 
 // A statistics table keyed by the data file is received by its keys: rows without them could
-// only be added, and the first one stored already would stop the write halfway.
+// only be added, and the first one stored already would stop the write halfway. So could a
+// row whose keys are the data file's and one more column, which finds no stored row where
+// that column differs.
 TEST_F(ReceiveTest, AKeyedTableWithoutKeyColumnsIsRefused)
 {
     exec("INSERT INTO TjZcQk (TjYear, UnitCode, UnitName, JyLx, IfSum) VALUES ('2007', '11', '旧', '1', '0')");
     const QByteArray before = dataFileHash();
-    QStringList stats = StatsPackage(1, 0, 0);
-    stats.replaceInStrings("RelevaField0=TjYear,UnitCode,IfSum,JyLx", "RelevaField0=");
-    ClsSendGet r = receiver("统计分析表");
-    dialogs_.answer(vbOK);
-    receive(r, craft(stats));
-    EXPECT_EQ(boxTexts(), QStringList{"您选择的文件格式不正确，请重新选择文件!\n文件没有列出TjZcQk的关键列，文件不完整"});
-    EXPECT_EQ(dataFileHash(), before);
+    const struct {
+        const char* keys;
+        const char* fault;
+    } cases[] = {
+        {"RelevaField0=", "文件没有列出TjZcQk的关键列，文件不完整"},
+        {"RelevaField0=TjYear,UnitCode,IfSum,JyLx,UnitName",
+         "关键列“TjYear,UnitCode,IfSum,JyLx,UnitName”不能确定表TjZcQk的一行"},
+    };
+    for (const auto& c : cases) {
+        QStringList stats = StatsPackage(1, 0, 0);
+        stats.replaceInStrings("RelevaField0=TjYear,UnitCode,IfSum,JyLx", c.keys);
+        dialogs_.clear();
+        ClsSendGet r = receiver("统计分析表");
+        dialogs_.answer(vbOK);
+        receive(r, craft(stats));
+        EXPECT_EQ(boxTexts(), QStringList{"您选择的文件格式不正确，请重新选择文件!\n" + QString::fromUtf8(c.fault)}) << c.keys;
+        EXPECT_EQ(dataFileHash(), before) << c.keys;
+    }
 }
 
 TEST_F(ReceiveTest, CraftedPackagesAreRefusedBeforeAnyWriteOrReceivedWhole)
