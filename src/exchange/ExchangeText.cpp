@@ -22,8 +22,12 @@ bool IsAscii(QStringView t)
     return true;
 }
 
+// A NUL byte is no character of a text file, though both encodings decode it: the data file
+// compares a text without case only up to it, so two keys that differ after it would be one.
 bool Valid(QByteArrayView bytes, const char* encoding)
 {
+    if (bytes.contains('\0'))
+        return false;
     QStringDecoder decode(encoding, QStringConverter::Flag::Stateless);
     const QString text = decode(bytes);
     return !decode.hasError();
@@ -69,7 +73,8 @@ ExchangeProfile ExchangeProfile::parse(const QByteArray& all)
     const QByteArray bytes = utf8 ? QByteArray::fromRawData(all.constData() + 3, all.size() - 3) : all;
     QStringDecoder decode(p.encoding_, QStringConverter::Flag::Stateless);
     p.text_ = decode(bytes);
-    const auto [badLine, badItem] = decode.hasError() ? FirstBadBytes(bytes, p.encoding_) : std::pair(0, -1);
+    const bool bad = decode.hasError() || bytes.contains('\0');
+    const auto [badLine, badItem] = bad ? FirstBadBytes(bytes, p.encoding_) : std::pair(0, -1);
     QChar* const base = p.text_.data();
     const QStringView text(base, p.text_.size());
     std::vector<Line>* section = nullptr;

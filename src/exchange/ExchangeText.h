@@ -36,7 +36,7 @@ public:
     const QString& text() const { return text_; }
 
     // The first line holding bytes that are not valid in the text's encoding (they read as
-    // replacement characters): its number in the file from 1, its section and key as
+    // replacement characters) or a NUL byte: its number in the file from 1, its section and key as
     // lines() has them (empty where it has none), and which of its value's comma-separated
     // items holds them (from 0; -1 when the key or a section name does).
     struct BadBytes {

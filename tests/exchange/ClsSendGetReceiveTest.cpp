@@ -357,6 +357,9 @@ TEST_F(ReceiveTest, BytesNotValidInThePackagesEncodingAreRefusedWhereTheyLie)
         {"a head row's value", replaced(gb, "NULL", "N\x80"), "表BBpBfBs第1行：列Ledger1的值不是有效的GB18030文字"},
         {"the sender's name", replaced(gb, gb18030.encode(QStringLiteral("=单位\r")), "=\xff\r"), "文件第4行不是有效的GB18030文字"},
         {"half a character at the end", gb + "\xd6", "文件第26行不是有效的GB18030文字"},
+        // The data file would compare a key without case only up to it.
+        {"a NUL in a bill code", replaced(gb, "11,BFBp200700001,2", QByteArray("11,BF\0A,2", 9)),
+         "表BBpBfBs第1行：列BillCode的值不是有效的GB18030文字"},
         {"UTF-8 after its mark", utf8, ""},
         {"GB18030 after the UTF-8 mark", replaced(utf8, utf8Name, gbName), "表BBpBfBsInfo第1行：列AssetName的值不是有效的UTF-8文字"},
     };
