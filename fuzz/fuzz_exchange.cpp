@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <set>
 #include <span>
+#include <sqlite3.h>
 
 #include "FuzzSupport.h"
 #include "common/SqlText.h"
@@ -117,9 +118,10 @@ std::vector<int> DetailKeys(const ExchangeTable& t)
     return at;
 }
 
+// Neither the connection's own count nor the file: a look-up may begin a read of its own.
 void NoTransactionLeft(const char* after)
 {
-    if (DataFile().TransLevel() != 0 || Connection::AnyWriteOpen())
+    if (DataFile().TransLevel() != 0 || Connection::AnyWriteOpen() || !sqlite3_get_autocommit(DataFile().handle()))
         fuzz::fail("a transaction stays open after", after);
 }
 
