@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <set>
 #include <span>
 #include <sqlite3.h>
@@ -30,7 +32,8 @@ const QStringList& Writable()
 }
 
 // A data file of the real tables. One of them has a trigger, so that its rows are looked up
-// and then inserted or updated rather than written by one upsert.
+// and then inserted or updated rather than written by one upsert. Rows named "refuse" of it
+// and of a bill's lines are refused by the file, which stops a write halfway.
 Connection& DataFile()
 {
     static QTemporaryDir dir;
@@ -42,7 +45,11 @@ Connection& DataFile()
         c->ExecuteScript(QString::fromUtf8(schema.readAll()));
         c->ExecuteScript(QStringLiteral("PRAGMA synchronous = OFF; CREATE TABLE FuzzLog (UnitCode TEXT); "
                                         "CREATE TRIGGER TjFsDw_log AFTER INSERT ON TjFsDw BEGIN "
-                                        "INSERT INTO FuzzLog VALUES (NEW.UnitCode); END;"));
+                                        "INSERT INTO FuzzLog VALUES (NEW.UnitCode); END;"
+                                        "CREATE TRIGGER TjFsDw_refuse BEFORE INSERT ON TjFsDw WHEN NEW.Unitname = 'refuse' "
+                                        "BEGIN SELECT RAISE(ABORT, 'fuzz: refused'); END;"
+                                        "CREATE TRIGGER BBpBfBsInfo_refuse BEFORE INSERT ON BBpBfBsInfo WHEN NEW.AssetName = "
+                                        "'refuse' BEGIN SELECT RAISE(ABORT, 'fuzz: refused'); END;"));
         return c;
     }();
     return *conn;
@@ -125,6 +132,49 @@ void NoTransactionLeft(const char* after)
         fuzz::fail("a transaction stays open after", after);
 }
 
+bool StoppedByTheFile(const DbError& e)
+{
+    return e.description().contains(u"fuzz: refused");
+}
+
+// Writes the package. A write that fails leaves no transaction open and the data file as it
+// was (`before`); its error, then.
+std::optional<DbError> Write(const ExchangePackage& p, const std::function<bool(const ExchangeHeadRow&)>& mayOverwrite,
+                             const QByteArray& before)
+{
+    try {
+        WriteExchangePackage(DataFile(), p, mayOverwrite);
+    } catch (const DbError& e) {
+        NoTransactionLeft("a failed write");
+        if (Digest() != before)
+            fuzz::fail("a failed write changed the data file:", e.description().toUtf8());
+        return e;
+    }
+    NoTransactionLeft("a write");
+    return std::nullopt;
+}
+
+// Each head row of a package written into an empty data file is the one row its keys find,
+// each detail row finds its own head row by its keys, as the data file compares them, and
+// nothing else is written.
+void WrittenWhole(const ExchangePackage& p)
+{
+    for (const ExchangeTable& t : p.tables) {
+        const std::vector<int> detailKeys = t.detail.isEmpty() ? std::vector<int>() : DetailKeys(t);
+        for (const ExchangeHeadRow& r : t.heads) {
+            if (!t.keyColumns.isEmpty() && Found(t.head, t.keyColumns, t.values(r), t.keyHeadPos) != 1)
+                fuzz::fail("a head row is not the one row its keys find", r.line.toString().toUtf8());
+            for (int d : t.detailsOf(r))
+                if (Found(t.head, t.keyColumns, t.detailRow(d), detailKeys) != 1)
+                    fuzz::fail("a detail row does not find its head row by its keys", t.detail.toUtf8());
+        }
+        if (Count(t.head) != qint64(t.heads.size()) || (!t.detail.isEmpty() && Count(t.detail) != t.detailCount()))
+            fuzz::fail("the rows written are not the package's", t.head.toUtf8());
+    }
+    if (Count(QStringLiteral("TjFsDw")) != Count(QStringLiteral("FuzzLog")))
+        fuzz::fail("the trigger did not see every row inserted");
+}
+
 // The stored bills of a package, looked up as the receive looks them up before it asks
 // whether to overwrite them: each is one whose keys find a stored row.
 std::set<const ExchangeHeadRow*> StoredBills(const ExchangePackage& p)
@@ -153,7 +203,7 @@ std::set<const ExchangeHeadRow*> StoredBills(const ExchangePackage& p)
 // its own head row by its keys, as the data file compares them; into a data file holding
 // rows it may name, left as it was when a stored bill may not be overwritten, else written
 // whole with the stored rows it does not name kept. No look-up or write leaves a
-// transaction open.
+// transaction open, and a write the data file stops halfway leaves it as it was.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -190,29 +240,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (p.text.contains(QChar(0xfffd)) && !bytes.contains("\x84\x31\xa4\x37") && !bytes.contains("\xef\xbf\xbd"))
         fuzz::fail("bytes that are not text are taken as replacement characters");
 
-    // An empty data file takes the package whole.
+    // An empty data file takes the package whole, unless the file stops the write.
+    const auto never = [](const ExchangeHeadRow&) { return false; };
     Reset(true);
-    try {
-        WriteExchangePackage(DataFile(), p, [](const ExchangeHeadRow&) { return false; });
-    } catch (const DbError& e) {
-        NoTransactionLeft("a failed write");
-        fuzz::fail("an empty data file refuses a package that passed its check:", e.description().toUtf8());
+    if (const auto e = Write(p, never, Digest())) {
+        if (!StoppedByTheFile(*e))
+            fuzz::fail("an empty data file refuses a package that passed its check:", e->description().toUtf8());
+    } else {
+        WrittenWhole(p);
     }
-    NoTransactionLeft("a write");
-    for (const ExchangeTable& t : p.tables) {
-        const std::vector<int> detailKeys = t.detail.isEmpty() ? std::vector<int>() : DetailKeys(t);
-        for (const ExchangeHeadRow& r : t.heads) {
-            if (!t.keyColumns.isEmpty() && Found(t.head, t.keyColumns, t.values(r), t.keyHeadPos) != 1)
-                fuzz::fail("a head row is not the one row its keys find", r.line.toString().toUtf8());
-            for (int d : t.detailsOf(r))
-                if (Found(t.head, t.keyColumns, t.detailRow(d), detailKeys) != 1)
-                    fuzz::fail("a detail row does not find its head row by its keys", t.detail.toUtf8());
-        }
-        if (Count(t.head) != qint64(t.heads.size()) || (!t.detail.isEmpty() && Count(t.detail) != t.detailCount()))
-            fuzz::fail("the rows written are not the package's", t.head.toUtf8());
-    }
-    if (Count(QStringLiteral("TjFsDw")) != Count(QStringLiteral("FuzzLog")))
-        fuzz::fail("the trigger did not see every row inserted");
 
     // Rows removed as related rows of another table are no row's own: with them a stored bill
     // may be gone before it is written.
@@ -223,18 +259,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Reset(false);
     const QByteArray before = Digest();
     const std::set<const ExchangeHeadRow*> stored = StoredBills(p);
-    try {
-        WriteExchangePackage(DataFile(), p, [](const ExchangeHeadRow&) { return false; });
-        if (!stored.empty() && !related)
-            fuzz::fail("a stored bill is overwritten unasked");
-    } catch (const DbError& e) {
-        NoTransactionLeft("a refused write");
-        if (e.number() != DbErr::RecordChanged || stored.empty())
-            fuzz::fail("a write failed over stored rows:", e.description().toUtf8());
-        if (Digest() != before)
-            fuzz::fail("a refused write changed the data file:", e.description().toUtf8());
+    if (const auto e = Write(p, never, before)) {
+        if (!StoppedByTheFile(*e) && (e->number() != DbErr::RecordChanged || stored.empty()))
+            fuzz::fail("a write failed over stored rows:", e->description().toUtf8());
+    } else if (!stored.empty() && !related) {
+        fuzz::fail("a stored bill is overwritten unasked");
     }
-    NoTransactionLeft("a write");
 
     // Overwriting the bills the look-up found, the stored rows it does not name stay: a head
     // row adds a row unless its keys find one, a bill's stored lines give way to its lines.
@@ -254,13 +284,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             expected.push_back({t.detail, lines});
     }
     const std::set<const ExchangeHeadRow*> asked = StoredBills(p);
-    try {
-        WriteExchangePackage(DataFile(), p, [&asked](const ExchangeHeadRow& r) { return asked.contains(&r); });
-    } catch (const DbError& e) {
-        NoTransactionLeft("a failed write");
-        fuzz::fail("a data file refuses a package that may overwrite its bills:", e.description().toUtf8());
+    if (const auto e = Write(p, [&asked](const ExchangeHeadRow& r) { return asked.contains(&r); }, before)) {
+        if (!StoppedByTheFile(*e))
+            fuzz::fail("a data file refuses a package that may overwrite its bills:", e->description().toUtf8());
+        return 0;
     }
-    NoTransactionLeft("a write");
     for (const auto& [table, n] : expected)
         if (Count(table) != n)
             fuzz::fail("a stored row the package does not name has gone or another has come:", table.toUtf8());
