@@ -239,6 +239,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A replacement character in a package taken is one its bytes spell (in GB18030 or UTF-8).
     if (p.text.contains(QChar(0xfffd)) && !bytes.contains("\x84\x31\xa4\x37") && !bytes.contains("\xef\xbf\xbd"))
         fuzz::fail("bytes that are not text are taken as replacement characters");
+    if (p.text.contains(QChar(0)))
+        fuzz::fail("a NUL is taken as text");
 
     // An empty data file takes the package whole, unless the file stops the write.
     const auto never = [](const ExchangeHeadRow&) { return false; };
