@@ -105,6 +105,14 @@ struct CardFault {
 const QString PeriodCondition =
     QStringLiteral(" from fix_change where add_flag = 'g' and copyyear = ?1 and copy_month = ?2 ");
 
+// Counts the period into (or out of) the depreciated months of the cards it has rows of.
+void countMonth(int step)
+{
+    DataExecute(QStringLiteral("update fix_card set b_reg_month = max(b_reg_month + ?3, 0) where card in (select card")
+                    + PeriodCondition + QStringLiteral(")"),
+                {CurYear, CurMonth, step});
+}
+
 // Adds each card's amounts of the period to its accumulated depreciation, with the sign given.
 void applyPeriodAmounts(const char* sign)
 {
@@ -165,10 +173,17 @@ private:
                                          + QStringLiteral(" limit 1"),
                                      {first_})
                         .isValid();
+        // A month run again counts once in each card that has its rows now: the earlier run's
+        // count comes off the cards it booked, and the new rows count afresh.
+        const bool counted = DataConn->Scalar(QStringLiteral("select 1 from fix_deprlist where iyear = ? and iperiod = ?"),
+                                              {int(Val(CurYear)), int(Val(CurMonth))})
+                                 .isValid();
         if (noCards_) {
-            recordRun(false);
+            recordRun(!counted);
             return;
         }
+        if (counted)
+            countMonth(-1);
         applyPeriodAmounts("-");
         DataExecute(QStringLiteral("delete") + PeriodCondition, {CurYear, CurMonth});
 
@@ -228,21 +243,17 @@ private:
         recordRun(true);
     }
 
-    // Records the month as run; its first run that booked rows counts the month into the
-    // cards' depreciated months.
-    void recordRun(bool countMonth)
+    // Records the month as run, counting it into the months of the cards its rows book.
+    void recordRun(bool countRows)
     {
+        if (countRows)
+            countMonth(1);
         const int year = int(Val(CurYear));
         const int month = int(Val(CurMonth));
         Recordset rs;
         DataOpenRsVar(rs, QStringLiteral("select * from fix_deprlist where iyear = ? and iperiod = ?"), {year, month});
-        if (rs.Eof()) {
-            if (countMonth)
-                DataExecute(QStringLiteral("update fix_card set b_reg_month = b_reg_month + 1 where card in "
-                                           "(select card") + PeriodCondition + ")",
-                            {CurYear, CurMonth});
+        if (rs.Eof())
             rs.AddNew();
-        }
         rs["iyear"] = year;
         rs["iperiod"] = month;
         rs["ddate"] = last_;

@@ -485,13 +485,14 @@ void ResetFix()
             const QString transferred =
                 QStringLiteral(" (select distinct a.card from fix_change a, fix_card b where a.card = b.card and ")
                 + ChangeKindSql("a.add_flag", ChangeKind::Transfer) + QStringLiteral(" and b.fix_state = '0') ");
-            // Where each transferred initial card stood at the start: the giver of its first transfer.
+            // Where each transferred initial card stood at the start: the giver of its first
+            // transfer as entered (a later one may be dated earlier in its month).
             QHash<QString, QString> firstGiver;
             Recordset rs;
             DataOpenRsVar(rs, QStringLiteral("select b.card, a.b_chan_info from fix_change a, fix_card b "
                                              "where a.card = b.card and b.fix_state = '0' and a.chan_type = '部门转移' and ")
                                              + ChangeKindSql("a.add_flag", ChangeKind::Transfer)
-                                             + QStringLiteral(" order by b.card, a.chan_date, a.sno"));
+                                             + QStringLiteral(" order by b.card, a.sno"));
             for (; !rs.Eof(); rs.MoveNext())
                 if (!firstGiver.contains(rs.value("card").toString()))
                     firstGiver.insert(rs.value("card").toString(), rs.value("b_chan_info").toString());

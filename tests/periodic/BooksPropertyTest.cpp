@@ -804,9 +804,22 @@ protected:
             }
             if (save)
                 at(me, save);
+            if (checkEachStep_ && !testing::Test::HasFailure())
+                expectInvariantsInTheFilesMonth();
             if (testing::Test::HasFailure())
                 return;
         }
+    }
+
+    // To find the step that breaks the books in a failing seed (BOOKS_EACH_STEP=1): the
+    // invariants hold after every step, not only after the closing at the end.
+    void expectInvariantsInTheFilesMonth()
+    {
+        const QString year = CurYear, month = CurMonth;
+        takeFilesMonth();
+        expectInvariants(false);
+        CurYear = year;
+        CurMonth = month;
     }
 
     // Every operation once in a row, then the month run and closed, twice; so that each
@@ -851,8 +864,9 @@ protected:
         CurMonth = QStringLiteral("%1").arg(DataConn->Scalar("SELECT cur_month FROM copys").toInt(), 2, 10, QChar('0'));
     }
 
-    // What must hold whatever the sequence was.
-    void expectInvariants()
+    // What must hold whatever the sequence was. The opening balances equal the cards only
+    // when the open month has no work in it yet, as after the closings at the end.
+    void expectInvariants(bool withOpening = true)
     {
         const QString first = QStringLiteral("'%1-%2-01'").arg(CurYear, CurMonth);
         const QString opening = QStringLiteral(
@@ -872,7 +886,8 @@ protected:
                       {"department", "dept_id", "Dept_Id"},
                       {"class", "fix_code", "code"}};
         for (const auto& g : groups)
-            EXPECT_EQ(rows(opening.arg(CurYear, g.month, CurMonth)), rows(cards.arg(first, g.card)))
+            if (withOpening)
+                EXPECT_EQ(rows(opening.arg(CurYear, g.month, CurMonth)), rows(cards.arg(first, g.card)))
                 << "opening balances of " << CurYear.toStdString() << "-" << CurMonth.toStdString() << " by " << g.by
                 << " (value, depreciation in ten-thousandths)";
         EXPECT_EQ(rows("SELECT * FROM audit_closed", 6), QString()) << "change rows written in a closed month";
@@ -911,14 +926,18 @@ protected:
             << "decrease rows whose department, value or depreciation (row/card, ten-thousandths) are not the card's";
         EXPECT_EQ(brokenTransferChains(), QString())
             << "cards whose transfers do not lead from their addition's department to their own";
+        // A reopened month's rows stay until it runs again, but count only while it stands as run.
         EXPECT_EQ(rows("SELECT c.card, c.b_reg_month, b.months, (SELECT count(DISTINCT g.copyyear || g.copy_month) "
-                       "FROM fix_change g WHERE g.card = c.card AND lower(g.add_flag) = 'g') AS runs FROM fix_card c "
+                       "FROM fix_change g JOIN fix_deprlist l ON l.iyear = CAST(g.copyyear AS INTEGER) "
+                       "AND l.iperiod = CAST(g.copy_month AS INTEGER) WHERE g.card = c.card "
+                       "AND lower(g.add_flag) = 'g') AS runs FROM fix_card c "
                        "JOIN audit_brought b ON b.card = c.card WHERE c.b_reg_month <> b.months + runs", 4),
                   QString())
             << "months counted (card, counted, brought in, months run) other than brought in plus months run";
     }
 
-    // Each card's transfers in order, from the department of its addition row (an initial
+    // Each card's transfers in the order they were entered (a transfer may be dated before an
+    // earlier one of its month), from the department of its addition row (an initial
     // card's from the first giver), each given by the department the card stood in, ending in
     // the card's department. One line per card that breaks the chain.
     static QString brokenTransferChains()
@@ -928,7 +947,7 @@ protected:
         DataOpenRsVar(rs, QStringLiteral(
             "SELECT c.card, c.Dept_Id, lower(f.add_flag) AS f, f.a_e_place, f.b_chan_info, f.a_chan_info FROM fix_card c "
             "LEFT JOIN fix_change f ON f.card = c.card AND lower(f.add_flag) IN ('a', 'b') "
-            "ORDER BY c.card, lower(f.add_flag) = 'b', f.chan_date, f.sno"));
+            "ORDER BY c.card, lower(f.add_flag) = 'b', f.sno"));
         QString card, dept, at, path;
         bool known = false, ok = true;
         const auto finish = [&] {
@@ -1002,6 +1021,7 @@ protected:
     int census_ = 0;
     bool fixedRun_ = false;
     bool tourFirst_ = false;
+    bool checkEachStep_ = false;
     QTemporaryDir templates_;
     std::tuple<CodeLens<6>, bool, QString, QString, int> saved_;   // the globals the windows read
 };
@@ -1062,6 +1082,7 @@ TEST_F(BooksProperty, SeedFromTheEnvironment)
         GTEST_SKIP() << "BOOKS_SEED not set";
     const unsigned seed = env.value("BOOKS_SEED").toUInt();
     const int steps = env.value("BOOKS_STEPS", "300").toInt();
+    checkEachStep_ = env.value("BOOKS_EACH_STEP") == "1";
     playAndCheck(seed, steps, env.value("BOOKS_STATIONS", "2") == "2", false);
 }
 
