@@ -453,7 +453,12 @@ protected:
                 MsgBox(QStringLiteral("该固定资产已入帐，不能删除！"));
                 return {};
             }
-            return [=] { DeleteCardData(card, stamp); };
+            const bool initial = scalar("SELECT fix_state FROM fix_card WHERE card = ?", {card}).toString() == "0";
+            return [=] {
+                DeleteCardData(card, stamp);
+                if (initial)
+                    ResetFix();   // as the initial cards' window does when it closes
+            };
         }
         case Op::CodeDelete:
         case Op::CodeAdd:
@@ -747,6 +752,8 @@ protected:
         ctx.classCode = f.classCode;
         ctx.stamp = st.stamp;
         SaveCardData(f, ctx);
+        if (mode == "I")
+            ResetFix();   // as the initial cards' window does when it closes
     }
 
     // A row of the change list of a kind, as the list shows it; none when the list is empty.
@@ -794,8 +801,10 @@ protected:
             SCOPED_TRACE(testing::Message() << "step " << i << " at " << me << ": " << OpNames[int(op)]);
             std::function<void()> save;
             at(me, [&] { save = prepare(op); });
+            const char* meanwhile = "";
             if (twoStations && save && chance(40)) {
                 const Op theirs = drawOp(fixedRun);
+                meanwhile = OpNames[int(theirs)];
                 SCOPED_TRACE(testing::Message() << "meanwhile: " << OpNames[int(theirs)]);
                 at(1 - me, [&] {
                     if (auto other = prepare(theirs))
@@ -804,8 +813,11 @@ protected:
             }
             if (save)
                 at(me, save);
-            if (checkEachStep_ && !testing::Test::HasFailure())
+            if (checkEachStep_ && !testing::Test::HasFailure()) {
+                std::printf("step %d at %d: %s (meanwhile: %s): %s\n", i, me, OpNames[int(op)], meanwhile,
+                            qPrintable(answers_->last));
                 expectInvariantsInTheFilesMonth();
+            }
             if (testing::Test::HasFailure())
                 return;
         }
@@ -817,7 +829,17 @@ protected:
     {
         const QString year = CurYear, month = CurMonth;
         takeFilesMonth();
-        expectInvariants(false);
+        // The cards stand as at the month's start while no change but an addition is dated in it.
+        const bool untouched = !scalar(QStringLiteral("SELECT 1 FROM fix_change WHERE chan_date >= '%1-%2-01' "
+                                                      "AND lower(add_flag) <> 'a'").arg(CurYear, CurMonth)).isValid();
+        expectInvariants(untouched);
+        if (testing::Test::HasFailure())
+            std::printf("cards:\n%s\nchanges:\n%s\nperiods:\n%s\n",
+                        qPrintable(rows("SELECT card, fix_state, add_date, ifnull(dec_date, ''), Dept_Id, code, value, "
+                                        "dec, dec0, b_reg_month FROM fix_card ORDER BY card", 10)),
+                        qPrintable(rows("SELECT sno, card, add_flag, chan_date, copyyear || copy_month, a_e_place, "
+                                        "b_chan_info, a_chan_info, dec_total FROM fix_change ORDER BY sno", 9)),
+                        qPrintable(rows("SELECT copyyear || copy_month, fix_flag FROM acc_periods WHERE fix_flag <> 0", 2)));
         CurYear = year;
         CurMonth = month;
     }
