@@ -73,26 +73,12 @@ static_assert(OpCount == int(Op::Approval) + 1);
 // The fixed-seed run can leave out operations (and only count boxes shown inside a write)
 // while a fault they show is being mended; none is now.
 constexpr bool EveryOperationInTheFixedRun = true;
-// The writers drawn since the change list's edit: the sequences drawing them still break the
-// months counted (a month's re-run does not count cards it did not count at its first run)
-// and leave cards on departments and classes deleted meanwhile at another workstation. Until
-// those are mended the fixed-seed runs draw today's operations only; the soak run and the
-// writers' reach draw every one.
-constexpr bool EveryWriterInTheFixedRun = false;
 bool leftOutOfFixedRun(Op op)
 {
-    return (!EveryWriterInTheFixedRun && op >= Op::ChangeEdit)
-           || (!EveryOperationInTheFixedRun
-               && (op == Op::Transfer || op == Op::Reopen || op == Op::Workload || op == Op::CardDelete
-                   || op == Op::CodeDelete));
+    return !EveryOperationInTheFixedRun
+           && (op == Op::Transfer || op == Op::Reopen || op == Op::Workload || op == Op::CardDelete
+               || op == Op::CodeDelete);
 }
-
-// Today's operations alone still break three of the invariants added with the writers'
-// reach: a card's transfers do not always lead to its department, a decrease row's
-// depreciation is not always the card's, and months counted differ from the months run.
-// Until those are found and mended the fixed-seed runs leave those three checks to the soak
-// run (which checks every invariant); set true then.
-constexpr bool TransfersDecreaseRowsAndMonthsCountedHold = false;
 
 // Yes to every question and OK to every refusal, as a bookkeeper who goes on. A box shown
 // inside a write transaction fails the test, or is only counted while that is allowed.
@@ -654,8 +640,10 @@ protected:
                 frmBm_Type w;
                 const int rows = w.dt1->Rows();
                 if (op == Op::ClassDelete) {
-                    if (rows > 0) {
-                        w.dt1->setCurrentRow(pick(rows));
+                    // The draw's first class stays: with every class gone a sequence writes nothing.
+                    const int row = rows > 0 ? pick(rows) : -1;
+                    if (row >= 0 && w.dt1->CellText(row, 0) != Classes.front()) {
+                        w.dt1->setCurrentRow(row);
                         w.m_delete_Click();
                     }
                 } else if (variant == 0 || rows == 0) {
@@ -862,6 +850,10 @@ protected:
             step(Op::Run);
             step(Op::Close);
         }
+        // Right after a closing nothing stands in the way of reopening it.
+        step(Op::Reopen);
+        step(Op::Run);
+        step(Op::Close);
     }
 
     // Runs and closings at the first workstation until its open month lies past every date.
@@ -929,8 +921,6 @@ protected:
                        "FROM fix_change d WHERE d.card = c.card AND lower(d.add_flag) = 'd')", 2),
                   QString())
             << "decreased cards without their decrease row, or decrease rows of cards in service";
-        if (fixedRun_ && !TransfersDecreaseRowsAndMonthsCountedHold)
-            return;
         // The depreciation at the decrease is the card's, less the decrease month's run when
         // that ran after the decrease.
         EXPECT_EQ(rows("SELECT card, place || '/' || dept, value_d || '/' || value_c, dec_d || '/' || dec_c || '-' || month "
@@ -1019,7 +1009,6 @@ protected:
         SCOPED_TRACE(testing::Message() << "seed " << seed << (twoStations ? ", two workstations" : ", one workstation"));
         AnswerEverything answers(!fixedRun || EveryOperationInTheFixedRun);
         answers_ = &answers;
-        fixedRun_ = fixedRun;
         play(seed, steps, twoStations, fixedRun);
         if (HasFailure())
             return;
@@ -1041,7 +1030,6 @@ protected:
     int cards_ = 0;
     int bills_ = 0;
     int census_ = 0;
-    bool fixedRun_ = false;
     bool tourFirst_ = false;
     bool checkEachStep_ = false;
     QTemporaryDir templates_;
