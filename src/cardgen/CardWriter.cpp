@@ -32,11 +32,16 @@ CardInsert::CardInsert()
           "E_Unit, used_type, Dept_Id, Value0, b_reg_month, year_total, sal_ratio, dec0, dec_flag, dec_method, numb, "
           "fix_dj, value, fix_state) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,0,60,?,?,-1,?,1,?,?,?)")))
 {
+    // Read inside the write: another workstation may have deleted a department or given a
+    // class sub-classes since the rows were listed and checked.
     Recordset rs;
-    DataOpenRsVar(rs, QStringLiteral("SELECT code, salvage_ratio, dec_method FROM fix_code"));
+    DataOpenRsVar(rs, QStringLiteral("SELECT code, salvage_ratio, dec_method, ifnull(sub_id_flag, 0) AS parent FROM fix_code"));
     for (; !rs.Eof(); rs.MoveNext())
         classes_.insert(rs["code"].toString().toUpper(),
-                        ClassInfo{rs["salvage_ratio"].toDouble(), rs["dec_method"].toString()});
+                        ClassInfo{rs["salvage_ratio"].toDouble(), rs["dec_method"].toString(), rs["parent"].toLongLong() != 0});
+    DataOpenRsVar(rs, QStringLiteral("SELECT dept_id FROM dept_info"));
+    for (; !rs.Eof(); rs.MoveNext())
+        depts_.insert(rs["dept_id"].toString().toUpper());
 }
 
 void CardInsert::Add(const QString& card, const QString& cardCode, const CardFields& f)
@@ -44,6 +49,10 @@ void CardInsert::Add(const QString& card, const QString& cardCode, const CardFie
     const auto cls = classes_.constFind(f.classCode.toUpper());
     if (cls == classes_.constEnd())
         throw DbError(DbErr::NoCurrentRecord, MissingClassText(f.classCode));
+    if (cls->parent)
+        throw DbError(DbErr::NoCurrentRecord, QStringLiteral("资产类别") + f.classCode + QStringLiteral("：资产分类代码应为明细代码！"));
+    if (!depts_.contains(f.deptCode.toUpper()))
+        throw DbError(DbErr::NoCurrentRecord, QStringLiteral("使用部门") + f.deptCode + QStringLiteral("已不存在，请重新选择！"));
     auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
     const QVariant value = f.value.toVariant();
     insert_.execute({card, f.classCode, cardCode, orNull(f.accDate), orNull(f.startDate), orNull(f.addDate), f.source,

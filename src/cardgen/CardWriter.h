@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <map>
 #include <optional>
@@ -37,16 +38,19 @@ struct CardFields {
 class CardInsert {
 public:
     CardInsert();
-    // DbError 3021 naming the class when it is not in fix_code.
+    // DbError 3021 naming the class when it is not in fix_code or has sub-classes, or the
+    // department when it is not in dept_info.
     void Add(const QString& card, const QString& cardCode, const CardFields& f);
 
 private:
     struct ClassInfo {
         double salvageRatio = 0;
         QString deprMethod;
+        bool parent = false;
     };
     PreparedStatement insert_;
     QHash<QString, ClassInfo> classes_;
+    QSet<QString> depts_;
 };
 
 // Whether fix_code holds the class, and the text that names one it does not.

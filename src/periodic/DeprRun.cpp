@@ -3,6 +3,8 @@
 #include <QHash>
 
 #include "common/BooksWrite.h"
+#include "common/ChangeKinds.h"
+#include "common/MoneySql.h"
 #include "common/Periods.h"
 #include "periodic/BatchCache.h"
 #include "periodic/DeprAmount.h"
@@ -105,6 +107,35 @@ struct CardFault {
 const QString PeriodCondition =
     QStringLiteral(" from fix_change where add_flag = 'g' and copyyear = ?1 and copy_month = ?2 ");
 
+// A decrease row d held the amount of a run row g at its decrease when the run was written
+// first (an earlier number) or is of an earlier month (the decrease's month reopened since).
+const QString DecreaseInALaterMonth =
+    QStringLiteral("cast(d.copyyear as integer) * 100 + cast(d.copy_month as integer) > "
+                   "cast(g.copyyear as integer) * 100 + cast(g.copy_month as integer)");
+
+// Moves run rows' amounts into (+) or out of (-) the depreciation at the decrease of
+// decrease rows paired with them by `pairing`, a condition on d and g.
+void shiftDecreases(const char* sign, const QString& pairing, const QString& runRows, const Params& params)
+{
+    DataExecute(QStringLiteral("update fix_change set dec_total = round(ifnull(dec_total, 0) %1 r.units / 10000.0, 4) "
+                               "from (select d.sno, %2 as units from fix_change d join fix_change g on g.card = d.card "
+                               "and %3 where %4 and %5 group by d.sno) r where fix_change.sno = r.sno")
+                    .arg(QLatin1String(sign), SumMoneySql(QStringLiteral("val(g.a_chan_info)")), pairing,
+                         ChangeKindSql("d.add_flag", ChangeKind::Decrease), runRows),
+                params);
+}
+
+// The period's run rows aliased g, with the period's year and month as ?1 and ?2.
+const QString PeriodRows = QStringLiteral("g.add_flag = 'g' and g.copyyear = ?1 and g.copy_month = ?2");
+
+// Counts the period into (or out of) the depreciated months of the cards it has rows of.
+void countMonth(int step)
+{
+    DataExecute(QStringLiteral("update fix_card set b_reg_month = max(b_reg_month + ?3, 0) where card in (select card")
+                    + PeriodCondition + QStringLiteral(")"),
+                {CurYear, CurMonth, step});
+}
+
 // Adds each card's amounts of the period to its accumulated depreciation, with the sign given.
 void applyPeriodAmounts(const char* sign)
 {
@@ -165,10 +196,18 @@ private:
                                          + QStringLiteral(" limit 1"),
                                      {first_})
                         .isValid();
+        // A month run again counts once in each card that has its rows now: the earlier run's
+        // count comes off the cards it booked, and the new rows count afresh.
+        const bool counted = DataConn->Scalar(QStringLiteral("select 1 from fix_deprlist where iyear = ? and iperiod = ?"),
+                                              {int(Val(CurYear)), int(Val(CurMonth))})
+                                 .isValid();
         if (noCards_) {
-            recordRun(false);
+            recordRun(!counted);
             return;
         }
+        if (counted)
+            countMonth(-1);
+        TakeRunsOutOfDecreases(PeriodRows, {CurYear, CurMonth});
         applyPeriodAmounts("-");
         DataExecute(QStringLiteral("delete") + PeriodCondition, {CurYear, CurMonth});
 
@@ -225,24 +264,23 @@ private:
         }
 
         applyPeriodAmounts("+");
+        // A decrease dated after the month (the month reopened since) held the month's
+        // depreciation: the new amounts go in where the old ones came out.
+        shiftDecreases("+", DecreaseInALaterMonth, PeriodRows, {CurYear, CurMonth});
         recordRun(true);
     }
 
-    // Records the month as run; its first run that booked rows counts the month into the
-    // cards' depreciated months.
-    void recordRun(bool countMonth)
+    // Records the month as run, counting it into the months of the cards its rows book.
+    void recordRun(bool countRows)
     {
+        if (countRows)
+            countMonth(1);
         const int year = int(Val(CurYear));
         const int month = int(Val(CurMonth));
         Recordset rs;
         DataOpenRsVar(rs, QStringLiteral("select * from fix_deprlist where iyear = ? and iperiod = ?"), {year, month});
-        if (rs.Eof()) {
-            if (countMonth)
-                DataExecute(QStringLiteral("update fix_card set b_reg_month = b_reg_month + 1 where card in "
-                                           "(select card") + PeriodCondition + ")",
-                            {CurYear, CurMonth});
+        if (rs.Eof())
             rs.AddNew();
-        }
         rs["iyear"] = year;
         rs["iperiod"] = month;
         rs["ddate"] = last_;
@@ -258,6 +296,11 @@ private:
 };
 
 }  // namespace
+
+void TakeRunsOutOfDecreases(const QString& runRows, const Params& params)
+{
+    shiftDecreases("-", QStringLiteral("(g.sno < d.sno or ") + DecreaseInALaterMonth + u')', runRows, params);
+}
 
 DeprRunOutcome RunDepreciation(const DeprRunView& view)
 {

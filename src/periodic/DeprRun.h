@@ -2,6 +2,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/Database.h"
+
 namespace zcgl {
 
 // What the depreciation run tells its window: the number of cards once, then each card
@@ -24,5 +26,11 @@ extern const QString DeprCardCondition;
 // marked as depreciated. Shows its own "no data" and error messages; a cancel, a
 // failure or a period another workstation closed meanwhile leaves the data file as it was.
 DeprRunOutcome RunDepreciation(const DeprRunView& view = {});
+
+// Before run rows are taken back (a month run again, a reopening): a decrease written
+// after a run row of its card, or dated in a later month, holds that row's amount in its
+// depreciation at the decrease, so the amount comes out of the decrease row too. `runRows`
+// is a condition on the run rows aliased g.
+void TakeRunsOutOfDecreases(const QString& runRows, const Params& params);
 
 }  // namespace zcgl

@@ -11,6 +11,7 @@
 #include "common/MoneySql.h"
 #include "common/Periods.h"
 #include "periodic/BatchCache.h"
+#include "periodic/DeprRun.h"
 #include "platform/Dialogs.h"
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
@@ -399,6 +400,8 @@ void takeBackLaterRuns(const ReopenPlan& plan)
     if (plan.lastDay.isEmpty())
         return;
     const QString runRows = ChangeKindSql("add_flag", ChangeKind::Depreciation);
+    TakeRunsOutOfDecreases(ChangeKindSql("g.add_flag", ChangeKind::Depreciation) + QStringLiteral(" and g.chan_date > ?"),
+                           {plan.lastDay});
     DataExecute(QStringLiteral("update fix_card set dec = round(dec - g.units / 10000.0, 4), "
                                "b_reg_month = max(b_reg_month - g.months, 0) from "
                                "(select a.card, %1 as units, count(distinct d.iyear * 100 + d.iperiod) as months "
@@ -485,13 +488,14 @@ void ResetFix()
             const QString transferred =
                 QStringLiteral(" (select distinct a.card from fix_change a, fix_card b where a.card = b.card and ")
                 + ChangeKindSql("a.add_flag", ChangeKind::Transfer) + QStringLiteral(" and b.fix_state = '0') ");
-            // Where each transferred initial card stood at the start: the giver of its first transfer.
+            // Where each transferred initial card stood at the start: the giver of its first
+            // transfer as entered (a later one may be dated earlier in its month).
             QHash<QString, QString> firstGiver;
             Recordset rs;
             DataOpenRsVar(rs, QStringLiteral("select b.card, a.b_chan_info from fix_change a, fix_card b "
                                              "where a.card = b.card and b.fix_state = '0' and a.chan_type = '部门转移' and ")
                                              + ChangeKindSql("a.add_flag", ChangeKind::Transfer)
-                                             + QStringLiteral(" order by b.card, a.chan_date, a.sno"));
+                                             + QStringLiteral(" order by b.card, a.sno"));
             for (; !rs.Eof(); rs.MoveNext())
                 if (!firstGiver.contains(rs.value("card").toString()))
                     firstGiver.insert(rs.value("card").toString(), rs.value("b_chan_info").toString());

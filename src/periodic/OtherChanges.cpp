@@ -193,6 +193,14 @@ SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
             out.refusal = entry.sno > 0 ? DecreasedEditText : QStringLiteral("该卡片已经减少，不能再变动。");
             return;
         }
+        // A card added after the change's day (in a later month, reopened since) was not in
+        // the books that day.
+        if (entry.date < DataConn->Scalar(QStringLiteral("select ifnull(add_date, '') from fix_card where card=?"), {card})
+                             .toString()
+                             .left(10)) {
+            out.refusal = QStringLiteral("变动日期不能早于该卡片的增加日期。");
+            return;
+        }
         out.card = read;
         const Money value = Money::fromText(read->value).value_or(Money());
         QString giver = read->deptId;

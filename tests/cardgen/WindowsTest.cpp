@@ -144,7 +144,7 @@ TEST_F(CardGenWindows, CardGenerationWindowListsTicksByBillAndSpreadsCommonValue
     EXPECT_EQ(g->TextMatrix(4, BillCol::Dept), "") << "a group row";
     EXPECT_EQ(g->TextMatrix(5, BillCol::Dept), "02 财务科");
     // A department chosen after the list was filled shows whole.
-    w.applyToSelection(BillCol::Dept, "04 职工食堂");
+    w.applyToSelection(BillCol::Dept, "02 财务科");
     EXPECT_EQ(CutCells(g), QStringList());
     shot(w, "frmCreatCard.png");
 
@@ -193,7 +193,7 @@ TEST_F(CardGenWindows, DISABLED_ScreenshotCardGenerationGrid)
     w.grid()->setCurrentCell(2, BillCol::Tick);
     w.VSFlexGrid1_Click();
     w.grid()->selectAll();
-    w.applyToSelection(BillCol::Dept, "04 职工食堂");
+    w.applyToSelection(BillCol::Dept, "02 财务科");
     QTest::qWait(200);
     w.grab().save(ShotPath(QStringLiteral("card_generation.png")));
 }

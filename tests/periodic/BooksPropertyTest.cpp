@@ -73,26 +73,12 @@ static_assert(OpCount == int(Op::Approval) + 1);
 // The fixed-seed run can leave out operations (and only count boxes shown inside a write)
 // while a fault they show is being mended; none is now.
 constexpr bool EveryOperationInTheFixedRun = true;
-// The writers drawn since the change list's edit: the sequences drawing them still break the
-// months counted (a month's re-run does not count cards it did not count at its first run)
-// and leave cards on departments and classes deleted meanwhile at another workstation. Until
-// those are mended the fixed-seed runs draw today's operations only; the soak run and the
-// writers' reach draw every one.
-constexpr bool EveryWriterInTheFixedRun = false;
 bool leftOutOfFixedRun(Op op)
 {
-    return (!EveryWriterInTheFixedRun && op >= Op::ChangeEdit)
-           || (!EveryOperationInTheFixedRun
-               && (op == Op::Transfer || op == Op::Reopen || op == Op::Workload || op == Op::CardDelete
-                   || op == Op::CodeDelete));
+    return !EveryOperationInTheFixedRun
+           && (op == Op::Transfer || op == Op::Reopen || op == Op::Workload || op == Op::CardDelete
+               || op == Op::CodeDelete);
 }
-
-// Today's operations alone still break three of the invariants added with the writers'
-// reach: a card's transfers do not always lead to its department, a decrease row's
-// depreciation is not always the card's, and months counted differ from the months run.
-// Until those are found and mended the fixed-seed runs leave those three checks to the soak
-// run (which checks every invariant); set true then.
-constexpr bool TransfersDecreaseRowsAndMonthsCountedHold = false;
 
 // Yes to every question and OK to every refusal, as a bookkeeper who goes on. A box shown
 // inside a write transaction fails the test, or is only counted while that is allowed.
@@ -453,7 +439,12 @@ protected:
                 MsgBox(QStringLiteral("该固定资产已入帐，不能删除！"));
                 return {};
             }
-            return [=] { DeleteCardData(card, stamp); };
+            const bool initial = scalar("SELECT fix_state FROM fix_card WHERE card = ?", {card}).toString() == "0";
+            return [=] {
+                DeleteCardData(card, stamp);
+                if (initial)
+                    ResetFix();   // as the initial cards' window does when it closes
+            };
         }
         case Op::CodeDelete:
         case Op::CodeAdd:
@@ -649,8 +640,10 @@ protected:
                 frmBm_Type w;
                 const int rows = w.dt1->Rows();
                 if (op == Op::ClassDelete) {
-                    if (rows > 0) {
-                        w.dt1->setCurrentRow(pick(rows));
+                    // The draw's first class stays: with every class gone a sequence writes nothing.
+                    const int row = rows > 0 ? pick(rows) : -1;
+                    if (row >= 0 && w.dt1->CellText(row, 0) != Classes.front()) {
+                        w.dt1->setCurrentRow(row);
                         w.m_delete_Click();
                     }
                 } else if (variant == 0 || rows == 0) {
@@ -747,6 +740,8 @@ protected:
         ctx.classCode = f.classCode;
         ctx.stamp = st.stamp;
         SaveCardData(f, ctx);
+        if (mode == "I")
+            ResetFix();   // as the initial cards' window does when it closes
     }
 
     // A row of the change list of a kind, as the list shows it; none when the list is empty.
@@ -794,8 +789,10 @@ protected:
             SCOPED_TRACE(testing::Message() << "step " << i << " at " << me << ": " << OpNames[int(op)]);
             std::function<void()> save;
             at(me, [&] { save = prepare(op); });
+            const char* meanwhile = "";
             if (twoStations && save && chance(40)) {
                 const Op theirs = drawOp(fixedRun);
+                meanwhile = OpNames[int(theirs)];
                 SCOPED_TRACE(testing::Message() << "meanwhile: " << OpNames[int(theirs)]);
                 at(1 - me, [&] {
                     if (auto other = prepare(theirs))
@@ -804,9 +801,35 @@ protected:
             }
             if (save)
                 at(me, save);
+            if (checkEachStep_ && !testing::Test::HasFailure()) {
+                std::printf("step %d at %d: %s (meanwhile: %s): %s\n", i, me, OpNames[int(op)], meanwhile,
+                            qPrintable(answers_->last));
+                expectInvariantsInTheFilesMonth();
+            }
             if (testing::Test::HasFailure())
                 return;
         }
+    }
+
+    // To find the step that breaks the books in a failing seed (BOOKS_EACH_STEP=1): the
+    // invariants hold after every step, not only after the closing at the end.
+    void expectInvariantsInTheFilesMonth()
+    {
+        const QString year = CurYear, month = CurMonth;
+        takeFilesMonth();
+        // The cards stand as at the month's start while no change but an addition is dated in it.
+        const bool untouched = !scalar(QStringLiteral("SELECT 1 FROM fix_change WHERE chan_date >= '%1-%2-01' "
+                                                      "AND lower(add_flag) <> 'a'").arg(CurYear, CurMonth)).isValid();
+        expectInvariants(untouched);
+        if (testing::Test::HasFailure())
+            std::printf("cards:\n%s\nchanges:\n%s\nperiods:\n%s\n",
+                        qPrintable(rows("SELECT card, fix_state, add_date, ifnull(dec_date, ''), Dept_Id, code, value, "
+                                        "dec, dec0, b_reg_month FROM fix_card ORDER BY card", 10)),
+                        qPrintable(rows("SELECT sno, card, add_flag, chan_date, copyyear || copy_month, a_e_place, "
+                                        "b_chan_info, a_chan_info, dec_total FROM fix_change ORDER BY sno", 9)),
+                        qPrintable(rows("SELECT copyyear || copy_month, fix_flag FROM acc_periods WHERE fix_flag <> 0", 2)));
+        CurYear = year;
+        CurMonth = month;
     }
 
     // Every operation once in a row, then the month run and closed, twice; so that each
@@ -827,6 +850,10 @@ protected:
             step(Op::Run);
             step(Op::Close);
         }
+        // Right after a closing nothing stands in the way of reopening it.
+        step(Op::Reopen);
+        step(Op::Run);
+        step(Op::Close);
     }
 
     // Runs and closings at the first workstation until its open month lies past every date.
@@ -851,8 +878,9 @@ protected:
         CurMonth = QStringLiteral("%1").arg(DataConn->Scalar("SELECT cur_month FROM copys").toInt(), 2, 10, QChar('0'));
     }
 
-    // What must hold whatever the sequence was.
-    void expectInvariants()
+    // What must hold whatever the sequence was. The opening balances equal the cards only
+    // when the open month has no work in it yet, as after the closings at the end.
+    void expectInvariants(bool withOpening = true)
     {
         const QString first = QStringLiteral("'%1-%2-01'").arg(CurYear, CurMonth);
         const QString opening = QStringLiteral(
@@ -872,7 +900,8 @@ protected:
                       {"department", "dept_id", "Dept_Id"},
                       {"class", "fix_code", "code"}};
         for (const auto& g : groups)
-            EXPECT_EQ(rows(opening.arg(CurYear, g.month, CurMonth)), rows(cards.arg(first, g.card)))
+            if (withOpening)
+                EXPECT_EQ(rows(opening.arg(CurYear, g.month, CurMonth)), rows(cards.arg(first, g.card)))
                 << "opening balances of " << CurYear.toStdString() << "-" << CurMonth.toStdString() << " by " << g.by
                 << " (value, depreciation in ten-thousandths)";
         EXPECT_EQ(rows("SELECT * FROM audit_closed", 6), QString()) << "change rows written in a closed month";
@@ -892,8 +921,6 @@ protected:
                        "FROM fix_change d WHERE d.card = c.card AND lower(d.add_flag) = 'd')", 2),
                   QString())
             << "decreased cards without their decrease row, or decrease rows of cards in service";
-        if (fixedRun_ && !TransfersDecreaseRowsAndMonthsCountedHold)
-            return;
         // The depreciation at the decrease is the card's, less the decrease month's run when
         // that ran after the decrease.
         EXPECT_EQ(rows("SELECT card, place || '/' || dept, value_d || '/' || value_c, dec_d || '/' || dec_c || '-' || month "
@@ -911,14 +938,18 @@ protected:
             << "decrease rows whose department, value or depreciation (row/card, ten-thousandths) are not the card's";
         EXPECT_EQ(brokenTransferChains(), QString())
             << "cards whose transfers do not lead from their addition's department to their own";
+        // A reopened month's rows stay until it runs again, but count only while it stands as run.
         EXPECT_EQ(rows("SELECT c.card, c.b_reg_month, b.months, (SELECT count(DISTINCT g.copyyear || g.copy_month) "
-                       "FROM fix_change g WHERE g.card = c.card AND lower(g.add_flag) = 'g') AS runs FROM fix_card c "
+                       "FROM fix_change g JOIN fix_deprlist l ON l.iyear = CAST(g.copyyear AS INTEGER) "
+                       "AND l.iperiod = CAST(g.copy_month AS INTEGER) WHERE g.card = c.card "
+                       "AND lower(g.add_flag) = 'g') AS runs FROM fix_card c "
                        "JOIN audit_brought b ON b.card = c.card WHERE c.b_reg_month <> b.months + runs", 4),
                   QString())
             << "months counted (card, counted, brought in, months run) other than brought in plus months run";
     }
 
-    // Each card's transfers in order, from the department of its addition row (an initial
+    // Each card's transfers in the order they were entered (a transfer may be dated before an
+    // earlier one of its month), from the department of its addition row (an initial
     // card's from the first giver), each given by the department the card stood in, ending in
     // the card's department. One line per card that breaks the chain.
     static QString brokenTransferChains()
@@ -928,7 +959,7 @@ protected:
         DataOpenRsVar(rs, QStringLiteral(
             "SELECT c.card, c.Dept_Id, lower(f.add_flag) AS f, f.a_e_place, f.b_chan_info, f.a_chan_info FROM fix_card c "
             "LEFT JOIN fix_change f ON f.card = c.card AND lower(f.add_flag) IN ('a', 'b') "
-            "ORDER BY c.card, lower(f.add_flag) = 'b', f.chan_date, f.sno"));
+            "ORDER BY c.card, lower(f.add_flag) = 'b', f.sno"));
         QString card, dept, at, path;
         bool known = false, ok = true;
         const auto finish = [&] {
@@ -978,7 +1009,6 @@ protected:
         SCOPED_TRACE(testing::Message() << "seed " << seed << (twoStations ? ", two workstations" : ", one workstation"));
         AnswerEverything answers(!fixedRun || EveryOperationInTheFixedRun);
         answers_ = &answers;
-        fixedRun_ = fixedRun;
         play(seed, steps, twoStations, fixedRun);
         if (HasFailure())
             return;
@@ -1000,8 +1030,8 @@ protected:
     int cards_ = 0;
     int bills_ = 0;
     int census_ = 0;
-    bool fixedRun_ = false;
     bool tourFirst_ = false;
+    bool checkEachStep_ = false;
     QTemporaryDir templates_;
     std::tuple<CodeLens<6>, bool, QString, QString, int> saved_;   // the globals the windows read
 };
@@ -1062,6 +1092,7 @@ TEST_F(BooksProperty, SeedFromTheEnvironment)
         GTEST_SKIP() << "BOOKS_SEED not set";
     const unsigned seed = env.value("BOOKS_SEED").toUInt();
     const int steps = env.value("BOOKS_STEPS", "300").toInt();
+    checkEachStep_ = env.value("BOOKS_EACH_STEP") == "1";
     playAndCheck(seed, steps, env.value("BOOKS_STATIONS", "2") == "2", false);
 }
 

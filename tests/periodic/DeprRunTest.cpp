@@ -51,12 +51,16 @@ TEST_F(DeprRunTest, SecondRunReplacesTheFirstAndCountsTheMonthOnce)
     EXPECT_TRUE(dialogs_.boxes().empty());
 }
 
-TEST_F(DeprRunTest, FirstRunOfAPeriodWithItsRowAlreadyWrittenCountsNoMonth)
+// The row the main window writes while there are no cards: the cards entered since count the
+// month all the same, once.
+TEST_F(DeprRunTest, FirstRunOfAPeriodWithItsRowAlreadyWrittenCountsTheMonthOnce)
 {
     addCard({.card = "A1"});
     exec("INSERT INTO fix_deprlist (iyear, iperiod, ddate, ifdec) VALUES (2007, 5, '2007-05-02', 0)");
     ASSERT_EQ(RunDepreciation(), DeprRunOutcome::Done);
-    EXPECT_EQ(cardValue("A1", "b_reg_month").toInt(), 0);
+    EXPECT_EQ(cardValue("A1", "b_reg_month").toInt(), 1);
+    ASSERT_EQ(RunDepreciation(), DeprRunOutcome::Done);
+    EXPECT_EQ(cardValue("A1", "b_reg_month").toInt(), 1);
     EXPECT_EQ(cardValue("A1", "dec").toDouble(), 95.0);
     EXPECT_EQ(scalar("SELECT ddate FROM fix_deprlist").toString(), "2007-05-31");
 }
@@ -130,7 +134,8 @@ TEST_F(DeprRunTest, CancelAndFailureLeaveEveryTableAsItWas)
 }
 
 // The earlier rows stay, and the month is run: a closing must not wait for a run that can
-// book nothing (cards all added in the month made it due).
+// book nothing (cards all added in the month made it due). Rows kept uncounted (the month
+// reopened) count once the month stands as run again.
 TEST_F(DeprRunTest, NoCardOfThePeriodKeepsTheEarlierRowsAndEndsTheMonthsRun)
 {
     addCard({.card = "A1", .added = "2007-05-02", .dec = 95});
@@ -141,6 +146,8 @@ TEST_F(DeprRunTest, NoCardOfThePeriodKeepsTheEarlierRowsAndEndsTheMonthsRun)
     EXPECT_EQ(RunDepreciation(), DeprRunOutcome::NoCards);
     EXPECT_EQ(dialogs_.last().text, "本期没有数据。");
     EXPECT_EQ(dialogs_.last().title, "计提折旧");
+    EXPECT_EQ(cardValue("A1", "b_reg_month").toInt(), 1);
+    exec("UPDATE fix_card SET b_reg_month = 0");
     EXPECT_EQ(dump("fix_change", "sno") + dump("fix_card", "card") + dump("fix_month", "CopyYear"), rows);
     EXPECT_EQ(scalar("SELECT ifdec FROM fix_deprlist WHERE iyear = 2007 AND iperiod = 5").toInt(), 0);
 }

@@ -261,8 +261,9 @@ TEST_F(MonthEndTest, ResetFixSumsTheInitialCardsWhereTheyStoodAtTheStart)
     addCard({.card = "I1", .value0 = 1000, .dec0 = 100, .state = "0"});
     addCard({.card = "I2", .value0 = 500, .dec0 = 50, .state = "0"});
     addCard({.card = "I3", .value0 = 300, .dept = "03", .dec0 = 30, .state = "0"});
-    addChange("I3", "b", "部门转移", "2007-05-06", "03", "02");
-    addChange("I3", "b", "部门转移", "2007-05-03", "02", "01");
+    // Entered in this order, the second dated before the first: the first as entered tells.
+    addChange("I3", "b", "部门转移", "2007-05-06", "02", "01");
+    addChange("I3", "b", "部门转移", "2007-05-03", "03", "02");
     addCard({.card = "N1", .value0 = 9999, .state = "1"});
     ResetFix();
     EXPECT_EQ(balances(), "2007|05|01|01001|1800|0|0|0|0|0|0|180|0|0|0|0|0");
