@@ -109,6 +109,8 @@ std::optional<AmountFault> CardAmountFault(const CardForm& f)
         {"原值", f.value0, "Txt_value", 1, true},
         {"现值", f.monthValue, "txt_month_value", 1, true},
         {"期初折旧", f.dec0, "txtdec", 1, true},
+        {"净残值率", f.czl, "txtCZL", 1, true},
+        {"净残值", f.cz, "txtCZ", 1, true},
         {"总工作量", f.znum, "TxtZnum", 1, workload},
         {"累计工作量", f.lnum, "Txtlnum", 1, workload},
     };

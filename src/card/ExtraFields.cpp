@@ -2,8 +2,11 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 
+#include "common/Formatting.h"
 #include "common/SqlText.h"
+#include "platform/AmountEntry.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 
@@ -74,7 +77,7 @@ QStringList LoadExtraValues(const QString& card, const std::vector<ExtraItem>& i
     for (std::size_t i = 0; i < items.size(); ++i) {
         const QVariant v = rs.value(items[i].code);
         if (!v.isNull())
-            out[int(i)] = items[i].isText ? v.toString() : CStr(v.toDouble());
+            out[int(i)] = items[i].isText ? v.toString() : PlainNumberText(v.toDouble());
     }
     return out;
 }
@@ -89,7 +92,7 @@ void SaveExtraValues(const QString& card, const std::vector<ExtraItem>& items, c
         const QString text = values.value(int(i));
         sets << SqlName(items[i].code) + QStringLiteral("=?");
         if (!items[i].isText)
-            params << Val(text);
+            params << Val(AsciiAmountText(text));
         else if (text.trimmed().isEmpty())
             params << QVariant();
         else
@@ -98,6 +101,20 @@ void SaveExtraValues(const QString& card, const std::vector<ExtraItem>& items, c
     params << card;
     DataExecute(QStringLiteral("UPDATE fix_card SET ") + sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE card=?"),
                 params);
+}
+
+std::optional<QString> ExtraValueFault(const std::vector<ExtraItem>& items, const QStringList& values)
+{
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].isText)
+            continue;
+        const QString text = values.value(int(i));
+        if (ReadEntry(text).hasRest())
+            return AmountWrongText(items[i].name);
+        if (!std::isfinite(Val(AsciiAmountText(text))))
+            return AmountTooLargeText(items[i].name);
+    }
+    return std::nullopt;
 }
 
 int CardColumnCount()

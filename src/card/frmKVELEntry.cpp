@@ -78,7 +78,7 @@ void frmKVEL::amountStep()
 void frmKVEL::priceLeave()
 {
     amountStep();
-    setText(TxtDj, KeptText(TxtDj->text()));
+    setText(TxtDj, KeptEntryText(TxtDj->text()));
 }
 
 void frmKVEL::value0Change()
@@ -93,7 +93,7 @@ void frmKVEL::value0Leave()
     setText(txt_month_value, CurrentValueOf(Txt_value->text(), SumValueChange(fCard)));
     CalcDecFields();
     if (!Txt_value->text().isEmpty())
-        setText(Txt_value, KeptText(Txt_value->text()));
+        setText(Txt_value, KeptEntryText(Txt_value->text()));
     const auto value = BoxAmount(Txt_value->text()), quantity = BoxAmount(txt_num->text());
     if (value && quantity && !quantity->isZero())
         setText(TxtDj, (*value / quantity->toDouble()).round2().toText(2));
