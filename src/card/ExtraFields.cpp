@@ -36,6 +36,15 @@ bool isTextType(const QString& declType)
         || t.contains(QLatin1String("CLOB"));
 }
 
+// A number item's text as stored: its number with the places typed, thousands separators and
+// full-width forms read as every amount box reads them; 0 for a blank box, nullopt for text
+// that is no number.
+std::optional<double> itemNumber(const QString& text)
+{
+    const QString ascii = AsciiAmountText(text);
+    return ascii.trimmed().isEmpty() ? std::optional<double>(0) : ParseNumber(ascii);
+}
+
 }  // namespace
 
 std::vector<ExtraItem> ExtraItems()
@@ -92,7 +101,7 @@ void SaveExtraValues(const QString& card, const std::vector<ExtraItem>& items, c
         const QString text = values.value(int(i));
         sets << SqlName(items[i].code) + QStringLiteral("=?");
         if (!items[i].isText)
-            params << Val(AsciiAmountText(text));
+            params << itemNumber(text).value_or(0);
         else if (text.trimmed().isEmpty())
             params << QVariant();
         else
@@ -109,10 +118,10 @@ std::optional<QString> ExtraValueFault(const std::vector<ExtraItem>& items, cons
         if (items[i].isText)
             continue;
         const QString text = values.value(int(i));
-        if (ReadEntry(text).hasRest())
-            return AmountWrongText(items[i].name);
-        if (!std::isfinite(Val(AsciiAmountText(text))))
-            return AmountTooLargeText(items[i].name);
+        if (const auto number = itemNumber(text); number && std::isfinite(*number))
+            continue;
+        const EnteredAmount m = ReadEntry(text);
+        return m.tooLarge() && !m.hasRest() ? AmountTooLargeText(items[i].name) : AmountWrongText(items[i].name);
     }
     return std::nullopt;
 }
