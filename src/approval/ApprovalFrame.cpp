@@ -629,7 +629,7 @@ double ApprovalFrame::CellNumber(int row, int col) const
 QString ApprovalFrame::AmountCellText(double amount)
 {
     if (!(std::fabs(amount) < double(Money::EntryLimit)))
-        return NumText(CStr(amount));
+        return PlainNumberText(amount);
     const Money kept = Money::fromDouble(amount).round2();
     return kept.isZero() ? QString() : MoneyText(kept);
 }

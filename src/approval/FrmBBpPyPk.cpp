@@ -41,7 +41,7 @@ enum {
 
 QString plain(double d)
 {
-    return CStr(d);
+    return PlainNumberText(d);
 }
 
 }  // namespace

@@ -574,6 +574,11 @@ TEST_F(frmKVELTest, ExtraFieldsMapByCodeAndSaveWithTheCard)
     });
     EXPECT_EQ(scalar("SELECT P1 FROM fix_card").toDouble(), 12.345);
     EXPECT_TRUE(scalar("SELECT T1 FROM fix_card").isNull());
+    exec("UPDATE fix_card SET P1=0.00001425");
+    run("A", [&](frmKVEL& w) {
+        w.FindCard(1);
+        EXPECT_EQ(w.findChild<QLineEdit*>("txtfield(0)")->text(), "0.00001425") << "plain decimals, no exponent";
+    });
 }
 
 }  // namespace zcgl::test
