@@ -8,6 +8,7 @@
 #include "common/AssetSettings.h"
 #include "common/CodeLevels.h"
 #include "common/Fillers.h"
+#include "common/Formatting.h"
 #include "common/PickerResult.h"
 #include "platform/AmountEntry.h"
 #include "platform/Dialogs.h"
@@ -159,7 +160,7 @@ void frmKVEL::classLookup()
     DataOpenRsVar(rs, QStringLiteral("select * from fix_code where code=?"), {text});
     if (!rs.Eof()) {
         setText(TxtUnit, rs.value("unit").toString());
-        setText(txtCZL, CStr(rs.value("salvage_ratio").toDouble()));
+        setText(txtCZL, PlainNumberText(rs.value("salvage_ratio").toDouble()));
         const int method = int(DeprMethods.indexOf(rs.value("dec_method").toString().trimmed()));
         if (method >= 0)
             cboZJ->setCurrentIndex(method);
