@@ -621,6 +621,19 @@ QVariant ApprovalFrame::lineNumber(int col, const QString& text) const
     return ReadEntry(text, LineLimit).value_or(Money()).toVariant();
 }
 
+double ApprovalFrame::CellNumber(int row, int col) const
+{
+    return lineNumber(col, VfgSJ->TextMatrix(row, col)).toDouble();
+}
+
+QString ApprovalFrame::AmountCellText(double amount)
+{
+    if (!(std::fabs(amount) < double(Money::EntryLimit)))
+        return PlainNumberText(amount);
+    const Money kept = Money::fromDouble(amount).round2();
+    return kept.isZero() ? QString() : MoneyText(kept);
+}
+
 QString ApprovalFrame::totalText(Money total) const
 {
     const QString words = MoneyToChinese(total);
@@ -835,6 +848,18 @@ bool ApprovalFrame::CheckBpBill()
             if (fault || (c.value ? lineNumber(c.col, text).toDouble() == 0 : text.isEmpty())) {
                 MsgBox(fault.value_or(c.text), vbOKOnly + vbExclamation, ErrorTitle);
                 VfgSJ->setCurrentCell(row, c.col);
+                VfgSJ->setFocus();
+                return false;
+            }
+        }
+        // A number cell past the kind's own checks: text that is no number is named, never
+        // stored as 0 (a number too large is the save's to refuse).
+        for (int c = 0; c < kind_.columns.size(); ++c) {
+            if (!kind_.columns[c].number)
+                continue;
+            if (ReadEntry(VfgSJ->TextMatrix(row, c), LineLimit).wrong()) {
+                MsgBox(AmountWrongText(kind_.columns[c].title1), vbOKOnly + vbExclamation, ErrorTitle);
+                VfgSJ->setCurrentCell(row, c);
                 VfgSJ->setFocus();
                 return false;
             }
@@ -1195,7 +1220,7 @@ void ApprovalFrame::FillBpCellRows()
         QVariantList cells;
         for (int c = 0; c < VfgSJ->Cols(); ++c) {
             if (kind_.columns[c].number)
-                cells << Val(VfgSJ->TextMatrix(row, c));
+                cells << CellNumber(row, c);
             else
                 cells << (c == 0 ? VfgSJ->TextDisplay(row, c) : VfgSJ->TextMatrix(row, c));
         }

@@ -126,6 +126,12 @@ protected:
     static void LoadBillUnits(QComboBox* combo);
     static void ShowBillUnit(QComboBox* combo, const QString& code);
     static bool BillUnitChosen(QComboBox* combo);
+    // A line cell's number as the bill stores it: an amount as kept, a quantity as typed,
+    // full-width forms read as ASCII.
+    double CellNumber(int row, int col) const;
+    // A computed amount cell: kept to the cent as the bill stores it, "" for 0; a figure past
+    // what an amount holds shows as it is, for the check to refuse.
+    static QString AmountCellText(double amount);
     static bool Tagged(const QWidget* w);
     static void SetTag(QWidget* w, bool loading);
 

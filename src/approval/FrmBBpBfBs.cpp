@@ -124,7 +124,7 @@ bool FrmBBpBfBs::CheckAfterNumber()
 void FrmBBpBfBs::AmountsAfterEdit(int row, int col)
 {
     if (col == 4 || col == 5)
-        VfgSJ->setTextMatrix(row, 6, NumText(CStr(Val(VfgSJ->TextMatrix(row, 4)) * Val(VfgSJ->TextMatrix(row, 5)))));
+        VfgSJ->setTextMatrix(row, 6, AmountCellText(CellNumber(row, 4) * CellNumber(row, 5)));
 }
 
 void FrmBBpBfBs::ReadOnlyView()

@@ -265,12 +265,12 @@ bool FrmBBpDbBm::CheckUnits()
 
 void FrmBBpDbBm::AmountsAfterEdit(int row, int col)
 {
-    const double qty = Val(VfgSJ->TextMatrix(row, 4));
+    const double qty = CellNumber(row, 4);
     // An amount typed without a unit price stays.
     auto amount = [&](int priceCol, int moneyCol) {
-        const double v = qty * Val(VfgSJ->TextMatrix(row, priceCol));
+        const double v = qty * CellNumber(row, priceCol);
         if (v != 0)
-            VfgSJ->setTextMatrix(row, moneyCol, NumText(CStr(v)));
+            VfgSJ->setTextMatrix(row, moneyCol, AmountCellText(v));
     };
     if (col == 4 || col == 6)
         amount(6, 8);

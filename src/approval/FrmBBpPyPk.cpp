@@ -41,7 +41,7 @@ enum {
 
 QString plain(double d)
 {
-    return CStr(d);
+    return PlainNumberText(d);
 }
 
 }  // namespace
@@ -186,7 +186,7 @@ bool FrmBBpPyPk::RefuseEdit(int, int col)
 void FrmBBpPyPk::AmountsAfterEdit(int row, int col)
 {
     FlexGrid* g = VfgSJ;
-    auto v = [&](int c) { return Val(g->TextMatrix(row, c)); };
+    auto v = [&](int c) { return CellNumber(row, c); };
     auto put = [&](int c, const QString& text) { g->setTextMatrix(row, c, text); };
     auto clear = [&](std::initializer_list<int> cols) {
         for (int c : cols)
@@ -206,7 +206,7 @@ void FrmBBpPyPk::AmountsAfterEdit(int row, int col)
     if (col != Price && col != BookQty && col != ActualQty && col != SurplusQty && col != DeficitQty)
         return;
     if (col != ActualQty)
-        put(BookValue, NumText(CStr(v(BookQty) * v(Price))));
+        put(BookValue, AmountCellText(v(BookQty) * v(Price)));
     const bool quantity = col == BookQty || col == ActualQty;
     const bool both = !g->TextMatrix(row, BookQty).isEmpty() && !g->TextMatrix(row, ActualQty).isEmpty();
     if (quantity && both) {
@@ -231,9 +231,9 @@ void FrmBBpPyPk::AmountsAfterEdit(int row, int col)
             return;
         }
     }
-    put(ActualValue, NumText(CStr(v(ActualQty) * v(Price))));
-    put(SurplusValue, NumText(CStr(v(SurplusQty) * v(Price))));
-    put(DeficitValue, NumText(CStr(v(DeficitQty) * v(Price))));
+    put(ActualValue, AmountCellText(v(ActualQty) * v(Price)));
+    put(SurplusValue, AmountCellText(v(SurplusQty) * v(Price)));
+    put(DeficitValue, AmountCellText(v(DeficitQty) * v(Price)));
     if (!quantity)
         return;
     const double d = both ? v(ActualQty) - v(BookQty) : 0;
@@ -252,7 +252,7 @@ void FrmBBpPyPk::AmountsAfterEdit(int row, int col)
 
 bool FrmBBpPyPk::CheckLine(int row)
 {
-    auto v = [&](int c) { return Val(VfgSJ->TextMatrix(row, c)); };
+    auto v = [&](int c) { return CellNumber(row, c); };
     auto fail = [&](const QString& text, int col, bool focus) {
         MsgBox(text, vbOKOnly + vbExclamation, QStringLiteral("错误提示"));
         VfgSJ->setCurrentCell(row, col);

@@ -88,6 +88,9 @@ QList<BillFault> CheckConsBillLines(const QList<ConsBillLine>& lines)
             return faults << fault("资产类别必须录入最明细！", l.gridRow, 1);
         if (l.assetName.isEmpty())
             return faults << fault("请录入工程项目名称！", l.gridRow, 2);
+        if (ReadEntry(l.struArea, LineLimit).wrong())
+            return faults << BillFault{AmountWrongText(QStringLiteral("建筑面积")), QStringLiteral("错误提示"), QString(),
+                                       l.gridRow, 4};
         const QString funds[] = {l.govtM, l.unionM, l.selfM, l.othM};
         const char* names[] = {"政府补助", "工会补助", "自筹经费", "其他经费"};
         QList<EnteredAmount> kept;
@@ -141,7 +144,7 @@ QList<int> WriteConsBill(const ConsBill& b)
                 throw DbError(3421, QStringLiteral("数据类型转换错误。"));
             return m.value_or(Money()).toVariant();
         };
-        Params values{CodeOfItem(l.assetType), l.assetName, l.asseUnit, Val(l.struArea), amount(l.govtM),
+        Params values{CodeOfItem(l.assetType), l.assetName, l.asseUnit, amount(l.struArea), amount(l.govtM),
                       amount(l.unionM),        amount(l.selfM), amount(l.othM), l.soilNo, l.houseNo, l.used, l.notes};
         int no = l.billNo;
         if (no > 0) {

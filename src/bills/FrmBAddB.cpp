@@ -9,6 +9,7 @@
 #include "common/AssetSettings.h"
 #include "common/BillNumbers.h"
 #include "common/BooksWrite.h"
+#include "common/Formatting.h"
 #include "common/GridRoutines.h"
 #include "common/InputFilters.h"
 #include "common/Periods.h"
@@ -216,7 +217,8 @@ void FrmBAddB::afterEdit(int row, int col)
     } else if (col == 4 || col == 5) {
         const auto amount = EntryProduct(g->TextMatrix(row, 4), g->TextMatrix(row, 5), LineLimit);
         if (!amount)   // shown as it is, for the line check to name
-            g->setTextMatrix(row, ColMoney, CStr(Val(g->TextMatrix(row, 4)) * Val(g->TextMatrix(row, 5))));
+            g->setTextMatrix(row, ColMoney, PlainNumberText(Val(AsciiAmountText(g->TextMatrix(row, 4)))
+                                                                    * Val(AsciiAmountText(g->TextMatrix(row, 5)))));
         else if (!amount->isZero())
             g->setTextMatrix(row, ColMoney, CStr(amount->toDouble()));
     } else if (col == 7) {

@@ -13,6 +13,7 @@
 #include "common/Fillers.h"
 #include "common/Formatting.h"
 #include "common/InputFilters.h"
+#include "platform/AmountEntry.h"
 #include "platform/DateW.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
@@ -263,7 +264,7 @@ void FrmBSelfB::classChosen()
 
 void FrmBSelfB::FieldLeft(const QString& name)
 {
-    auto fnt = [](const QString& t) { return SelfAmountText(Val(FormatNumText(t, QStringLiteral("#.0000")))); };
+    auto fnt = [](const QString& t) { return KeptEntryText(t, LineLimit); };
     auto field = [this](const char* n) { return box(QString::fromLatin1(n)); };
     if (name == QLatin1String("Text2") || name == QLatin1String("Text4")) {
         field("Text5")->setText(SelfProduct(field("Text2")->text(), field("Text4")->text()));

@@ -175,9 +175,16 @@ void WriteSelfBill(const SelfBill& bill)
 
 QString SelfCostTotal(const QString& material, const QString& labour, const QString& other)
 {
-    // Full-width forms as their ASCII ones, as the save keeps them.
-    const double sum = Val(AsciiAmountText(material)) + Val(AsciiAmountText(labour)) + Val(AsciiAmountText(other));
-    return sum != 0 ? SelfAmountText(sum) : QString();
+    // The sum of the parts as the save keeps them; a part past the boxes is named by the
+    // check before the total is.
+    Money sum;
+    for (const QString& text : {material, labour, other}) {
+        const EnteredAmount m = ReadEntry(text);
+        if (m.tooLarge())
+            return QString();
+        sum += m.value_or(Money());
+    }
+    return sum.isZero() ? QString() : sum.toText(2);
 }
 
 QString SelfProduct(const QString& typedPrice, const QString& typedQuantity)
@@ -185,9 +192,10 @@ QString SelfProduct(const QString& typedPrice, const QString& typedQuantity)
     const QString price = AsciiAmountText(typedPrice), quantity = AsciiAmountText(typedQuantity);
     if (Val(price) == 0 || Val(quantity) == 0)
         return QString();
-    const double p = Val(FormatNumText(price, QStringLiteral("#.0000")));
-    const double q = Val(FormatNumText(quantity, QStringLiteral("#.0000")));
-    return SelfAmountText(p * q);
+    // The product of the factors as the save keeps them, so the amount is their product.
+    if (const auto amount = EntryProduct(quantity, price, Money::EntryLimit))
+        return amount->toText(2);
+    return SelfAmountText(Val(price) * Val(quantity));   // past the boxes: the check names it
 }
 
 }  // namespace zcgl

@@ -109,6 +109,8 @@ std::optional<AmountFault> CardAmountFault(const CardForm& f)
         {"原值", f.value0, "Txt_value", 1, true},
         {"现值", f.monthValue, "txt_month_value", 1, true},
         {"期初折旧", f.dec0, "txtdec", 1, true},
+        {"净残值率", f.czl, "txtCZL", 1, true},
+        {"净残值", f.cz, "txtCZ", 1, true},
         {"总工作量", f.znum, "TxtZnum", 1, workload},
         {"累计工作量", f.lnum, "Txtlnum", 1, workload},
     };
@@ -175,6 +177,9 @@ std::optional<CheckFailure> CheckCardInput(CardForm& f, const CheckContext& ctx)
         return refuse(QStringLiteral("原值不得为零！"), QStringLiteral("Txt_value"), 1);
     if (kept(f.value0) < Money())
         return refuse(QStringLiteral("原值不能为负数！"), QStringLiteral("Txt_value"), 1);
+    // A negative salvage would depreciate a card past its value.
+    if (kept(f.czl) < Money())
+        return refuse(QStringLiteral("净残值率不能为负数！"), QStringLiteral("txtCZL"), 1);
     if (f.method == Workload && f.numUnit.isEmpty())
         return refuse(QStringLiteral("折旧单位不能为空"), QStringLiteral("TxtnumUnit"), 1);
     if (auto fail = CheckDecFields(f))

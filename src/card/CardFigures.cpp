@@ -82,9 +82,9 @@ void doubleDeclining(CardForm& f, double V, double L)
             B -= a * B;
         const qint64 m = n % 12 != 0 ? n % 12 : 12;
         B -= double(m) * (a * B / 12);
-        amount = (B - Val(f.cz)) / 24;
+        amount = (B - KeptNumber(f.cz)) / 24;
     } else {
-        amount = (Val(f.zjValue) - Val(f.cz)) / double(n);
+        amount = (Val(f.zjValue) - KeptNumber(f.cz)) / double(n);
     }
     f.numUnit = Fixed2(amount);
     f.zjUnit = B == 0 ? QStringLiteral("0.00") : Fixed2(Val(f.numUnit) / B * 100);
@@ -103,7 +103,7 @@ QString Fixed2(double value)
 void CalcDecFields(CardForm& f, const QString& curYear, const QString& curMonth)
 {
     const double V = Val(f.monthValue);
-    const double p = Val(f.czl);
+    const double p = KeptNumber(f.czl);
     const double L = Val(f.year) * 12 + Val(f.month);
     switch (f.method) {
     case StraightLine:
@@ -158,12 +158,6 @@ std::optional<Money> BoxAmount(const QString& text)
     return m.value_or(Money());
 }
 
-QString KeptText(const QString& text)
-{
-    const auto m = BoxAmount(text);
-    return m ? m->toText(2) : text;
-}
-
 QString AmountOf(const QString& qty, const QString& price)
 {
     const EnteredAmount q = ReadEntry(qty), p = ReadEntry(price);
@@ -194,17 +188,23 @@ QString NetValueOf(const QString& current, const QString& dec0, const QString& l
     return (*value - *opening - *accumulated).round2().toText(2);
 }
 
+double KeptNumber(const QString& text)
+{
+    return ReadEntry(text).value_or(Money()).toDouble();
+}
+
 QString SalvageOf(const QString& ratio, const QString& current)
 {
-    return Fixed2(Val(ratio) * Val(current) / 100);
+    return Fixed2(KeptNumber(ratio) * Val(current) / 100);
 }
 
 std::optional<QString> RatioOf(const QString& salvage, const QString& current)
 {
     const double v = Val(current);
-    if (v == 0)
-        return std::nullopt;
-    return Fixed2(Val(salvage) / v * 100);
+    const auto typed = BoxAmount(salvage);
+    if (v == 0 || !typed)
+        return std::nullopt;   // a salvage that is no amount leaves the ratio; the save names it
+    return Fixed2(typed->toDouble() / v * 100);
 }
 
 double SumValueChange(const QString& card)

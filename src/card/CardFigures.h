@@ -18,9 +18,6 @@ std::optional<CheckFailure> CheckDecFields(const CardForm& f);
 
 // A box's amount as kept (ReadEntry); nullopt when it is beyond the boxes' 13 places.
 std::optional<Money> BoxAmount(const QString& text);
-// The box's text rewritten as its kept amount, "0.00"; left as typed when beyond the boxes,
-// so the save names the field.
-QString KeptText(const QString& text);
 
 // The recalculation chain between the value fields.
 // Amount of quantity × unit price, each first rounded to four decimals; "" when either is 0.
@@ -29,6 +26,9 @@ QString AmountOf(const QString& qty, const QString& price);
 QString CurrentValueOf(const QString& value0, double valueChange);
 // Net value: current value less opening and accumulated depreciation.
 QString NetValueOf(const QString& current, const QString& dec0, const QString& ljDec);
+// A box's number as kept, read as the amount boxes read (0 for no number); the salvage
+// ratio keeps the same 2 places as its box.
+double KeptNumber(const QString& text);
 QString SalvageOf(const QString& ratio, const QString& current);
 // The ratio a typed salvage gives; nullopt while the current value is 0.
 std::optional<QString> RatioOf(const QString& salvage, const QString& current);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <functional>
 
+#include "card/CardFigures.h"
 #include "platform/CellView.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
@@ -28,9 +29,6 @@ const QString CardNoLabel = QStringLiteral("卡片编号：");
 const QString NameLabel = QStringLiteral("资产名称：");
 const QString ManagerLabel = QStringLiteral("资产负责人：");
 const QString OperatorLabel = QStringLiteral("填卡人：");
-
-// A grid cell's value: its text without the thousands separators it is shown with.
-double GridValue(const QString& text) { return Val(QString(text).remove(u',')); }
 
 QString DateText(const QString& date) { return date.isEmpty() ? BlankDate : date; }
 
@@ -60,7 +58,7 @@ void FormatDetailRows(CellWorkbook& b, int first, int last, const std::function<
 // Numbers of the detail rows are left blank when they are 0.
 void SetNonZero(CellWorkbook& b, int col, int row, const QString& text)
 {
-    const double v = GridValue(text);
+    const double v = KeptNumber(text);   // as typed or shown with separators
     if (v != 0)
         b.SetCellDouble(col, row, Sheet, v);
 }
@@ -169,9 +167,9 @@ void CardPrintTemplates::FillCardTemplate(const CardForm& f)
     text(3, 6, DateText(f.jkDate));
     text(4, 6, DateText(f.bfDate));
     text(5, 6, f.unit);
-    b.SetCellDouble(6, 6, Sheet, Val(f.num));
-    b.SetCellDouble(7, 6, Sheet, Val(f.dj));
-    b.SetCellDouble(8, 6, Sheet, Val(f.je));
+    b.SetCellDouble(6, 6, Sheet, KeptNumber(f.num));
+    b.SetCellDouble(7, 6, Sheet, KeptNumber(f.dj));
+    b.SetCellDouble(8, 6, Sheet, KeptNumber(f.je));
     text(1, 8, f.dept);
     text(3, 8, f.place);
     text(8, 8, f.user);

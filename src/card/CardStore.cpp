@@ -138,7 +138,7 @@ void writeCardRow(const CardForm& f, const SaveContext& ctx)
         set("b_reg_month", qint64(Val(f.lnum)));
         set("year_total", qint64(Val(f.year)) * 12 + qint64(Val(f.month)));
     }
-    set("sal_ratio", Val(f.czl));
+    set("sal_ratio", money(f.czl));
     set("dec0", money(f.dec0));
     set("dec_flag", f.method == NoDepr ? 0 : 1);
     set("dec_method", DeprMethods.value(f.method).trimmed());

@@ -2,8 +2,11 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 
+#include "common/Formatting.h"
 #include "common/SqlText.h"
+#include "platform/AmountEntry.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 
@@ -31,6 +34,15 @@ bool isTextType(const QString& declType)
     const QString t = declType.toUpper();
     return t.isEmpty() || t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT"))
         || t.contains(QLatin1String("CLOB"));
+}
+
+// A number item's text as stored: its number with the places typed, thousands separators and
+// full-width forms read as every amount box reads them; 0 for a blank box, nullopt for text
+// that is no number.
+std::optional<double> itemNumber(const QString& text)
+{
+    const QString ascii = AsciiAmountText(text);
+    return ascii.trimmed().isEmpty() ? std::optional<double>(0) : ParseNumber(ascii);
 }
 
 }  // namespace
@@ -74,7 +86,7 @@ QStringList LoadExtraValues(const QString& card, const std::vector<ExtraItem>& i
     for (std::size_t i = 0; i < items.size(); ++i) {
         const QVariant v = rs.value(items[i].code);
         if (!v.isNull())
-            out[int(i)] = items[i].isText ? v.toString() : CStr(v.toDouble());
+            out[int(i)] = items[i].isText ? v.toString() : PlainNumberText(v.toDouble());
     }
     return out;
 }
@@ -89,7 +101,7 @@ void SaveExtraValues(const QString& card, const std::vector<ExtraItem>& items, c
         const QString text = values.value(int(i));
         sets << SqlName(items[i].code) + QStringLiteral("=?");
         if (!items[i].isText)
-            params << Val(text);
+            params << itemNumber(text).value_or(0);
         else if (text.trimmed().isEmpty())
             params << QVariant();
         else
@@ -98,6 +110,20 @@ void SaveExtraValues(const QString& card, const std::vector<ExtraItem>& items, c
     params << card;
     DataExecute(QStringLiteral("UPDATE fix_card SET ") + sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE card=?"),
                 params);
+}
+
+std::optional<QString> ExtraValueFault(const std::vector<ExtraItem>& items, const QStringList& values)
+{
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].isText)
+            continue;
+        const QString text = values.value(int(i));
+        if (const auto number = itemNumber(text); number && std::isfinite(*number))
+            continue;
+        const EnteredAmount m = ReadEntry(text);
+        return m.tooLarge() && !m.hasRest() ? AmountTooLargeText(items[i].name) : AmountWrongText(items[i].name);
+    }
+    return std::nullopt;
 }
 
 int CardColumnCount()

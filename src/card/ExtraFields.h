@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace zcgl {
@@ -18,8 +19,12 @@ struct ExtraItem {
 std::vector<ExtraItem> ExtraItems();
 // The card's values of the items, as texts ("" for Null or a missing card).
 QStringList LoadExtraValues(const QString& card, const std::vector<ExtraItem>& items);
-// Writes the values into the card's row: a number item takes the text's leading number,
-// a text item the text as typed (an emptied box clears it). Joins the caller's transaction.
+// Why a number item's text cannot be stored, naming the item: text that is no number, or a
+// number no column holds; nullopt when every value can be saved.
+std::optional<QString> ExtraValueFault(const std::vector<ExtraItem>& items, const QStringList& values);
+// Writes the values into the card's row: a number item takes the text's number with the
+// places typed, a text item the text as typed (an emptied
+// box clears it). Joins the caller's transaction.
 void SaveExtraValues(const QString& card, const std::vector<ExtraItem>& items, const QStringList& values);
 // The count of columns of fix_card.
 int CardColumnCount();

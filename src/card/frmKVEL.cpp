@@ -19,6 +19,7 @@
 #include "card/CardKeyRules.h"
 #include "common/InputFilters.h"
 #include "common/PickerResult.h"
+#include "platform/AmountEntry.h"
 #include "platform/DateW.h"
 #include "platform/FlexGrid.h"
 #include "platform/KeyPressFilter.h"
@@ -413,7 +414,7 @@ void frmKVEL::wireFields()
     connect(txt_month_value, &QLineEdit::textChanged, this, &frmKVEL::monthValueChange);
     for (QLineEdit* b : {txtdec, TxtLjDec}) {
         connect(b, &QLineEdit::textChanged, this, [this] { markModified(); netValueStep(); });
-        leave(b, [this, b] { setText(b, KeptText(b->text())); });
+        leave(b, [this, b] { setText(b, KeptEntryText(b->text())); });
     }
     new KeyPressFilter(txtCZ, [](int key) {
         TextKeyFilter(key);
@@ -425,7 +426,7 @@ void frmKVEL::wireFields()
     leave(txtCZ, [this] { CalcDecFields(); });
     InstallRatioKeys(txtCZL);
     connect(txtCZL, &QLineEdit::textChanged, this, &frmKVEL::ratioChange);
-    leave(txtCZL, [this] { setText(txtCZL, Fixed2(Val(txtCZL->text()))); });
+    leave(txtCZL, [this] { setText(txtCZL, KeptEntryText(txtCZL->text())); });
     InstallYearKeys(txtyear);
     InstallMonthKeys(Txtmonth);
     for (QLineEdit* b : {txtyear, Txtmonth}) {

@@ -142,6 +142,10 @@ bool frmKVEL::saveCard()
     save.attChanged = att_modified;
     save.repairChanged = repair_modified;
     if (FJXX && FJXX->Modified) {
+        if (const auto fault = ExtraValueFault(FJXX->Items(), FJXX->Values())) {
+            MsgBox(*fault, vbOKOnly + vbExclamation, QStringLiteral("提示信息"));
+            return false;
+        }
         save.extraModified = true;
         save.extraItems = FJXX->Items();
         save.extraValues = FJXX->Values();

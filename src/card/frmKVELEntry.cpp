@@ -8,6 +8,7 @@
 #include "common/AssetSettings.h"
 #include "common/CodeLevels.h"
 #include "common/Fillers.h"
+#include "common/Formatting.h"
 #include "common/PickerResult.h"
 #include "platform/AmountEntry.h"
 #include "platform/Dialogs.h"
@@ -78,7 +79,7 @@ void frmKVEL::amountStep()
 void frmKVEL::priceLeave()
 {
     amountStep();
-    setText(TxtDj, KeptText(TxtDj->text()));
+    setText(TxtDj, KeptEntryText(TxtDj->text()));
 }
 
 void frmKVEL::value0Change()
@@ -93,7 +94,7 @@ void frmKVEL::value0Leave()
     setText(txt_month_value, CurrentValueOf(Txt_value->text(), SumValueChange(fCard)));
     CalcDecFields();
     if (!Txt_value->text().isEmpty())
-        setText(Txt_value, KeptText(Txt_value->text()));
+        setText(Txt_value, KeptEntryText(Txt_value->text()));
     const auto value = BoxAmount(Txt_value->text()), quantity = BoxAmount(txt_num->text());
     if (value && quantity && !quantity->isZero())
         setText(TxtDj, (*value / quantity->toDouble()).round2().toText(2));
@@ -159,7 +160,7 @@ void frmKVEL::classLookup()
     DataOpenRsVar(rs, QStringLiteral("select * from fix_code where code=?"), {text});
     if (!rs.Eof()) {
         setText(TxtUnit, rs.value("unit").toString());
-        setText(txtCZL, CStr(rs.value("salvage_ratio").toDouble()));
+        setText(txtCZL, PlainNumberText(rs.value("salvage_ratio").toDouble()));
         const int method = int(DeprMethods.indexOf(rs.value("dec_method").toString().trimmed()));
         if (method >= 0)
             cboZJ->setCurrentIndex(method);

@@ -12,10 +12,10 @@
 #include "common/CodeLevels.h"
 #include "common/Formatting.h"
 #include "common/InputFilters.h"
+#include "platform/AmountEntry.h"
 #include "platform/DataTable.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
-#include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 #include "shell/FormRegistry.h"
 #include "shell/Rights.h"
@@ -112,7 +112,7 @@ QStringList frmBm_Type::RowValues(Recordset& rs) const
 {
     return {TrimBlanks(rs["code"].toString()),        TrimBlanks(rs["name"].toString()),
             TrimBlanks(rs["unit"].toString()),        TrimBlanks(rs["dec_method"].toString()),
-            QString::number(rs["salvage_ratio"].toDouble()), TrimBlanks(rs["gb_code"].toString())};
+            PlainNumberText(rs["salvage_ratio"].toDouble()), TrimBlanks(rs["gb_code"].toString())};
 }
 
 void frmBm_Type::FillPanel(Recordset& rs)
@@ -122,7 +122,7 @@ void frmBm_Type::FillPanel(Recordset& rs)
     txtName->setText(rs["name"].toString());
     Txtunit->setText(rs["unit"].toString());
     cboMethod->setCurrentIndex(Methods.indexOf(rs["dec_method"].toString()));
-    txtRatio->setText(QString::number(rs["salvage_ratio"].toDouble()));
+    txtRatio->setText(PlainNumberText(rs["salvage_ratio"].toDouble()));
 }
 
 void frmBm_Type::ClearDetailPanel()
@@ -140,7 +140,8 @@ void frmBm_Type::ClearDetailPanel()
     txtGB->clear();
 }
 
-double frmBm_Type::Ratio() const { return Val(txtRatio->text()); }
+// Read as every amount box reads (full-width digits too), to the box's two places.
+double frmBm_Type::Ratio() const { return ReadEntry(txtRatio->text()).value_or(Money()).toDouble(); }
 
 QVariant frmBm_Type::GbValue() const
 {
@@ -162,7 +163,12 @@ bool frmBm_Type::CheckFields(const QString& code)
         Refuse(QStringLiteral("名称不得为空！"), QString(), txtName);
         return false;
     }
-    if (Ratio() < 0 || Ratio() >= 100) {
+    const EnteredAmount ratio = ReadEntry(txtRatio->text());
+    if (ratio.wrong()) {
+        Refuse(AmountWrongText(QStringLiteral("预计净残值率")), QString(), txtRatio);
+        return false;
+    }
+    if (ratio.tooLarge() || Ratio() < 0 || Ratio() >= 100) {
         Refuse(QStringLiteral("预计净残值率应在0到100%之间！"), QString(), txtRatio);
         return false;
     }
@@ -245,7 +251,7 @@ QStringList frmBm_Type::PanelValues(const QString& code) const
             TrimBlanks(txtName->text()),
             TrimBlanks(Txtunit->text()),
             TrimBlanks(cboMethod->currentText()),
-            QString::number(Ratio()),
+            PlainNumberText(Ratio()),
             TrimBlanks(txtGB->text())};
 }
 

@@ -1,5 +1,6 @@
 #include "common/GridRoutines.h"
 
+#include "platform/AmountEntry.h"
 #include "platform/DataTable.h"
 #include "platform/FlexGrid.h"
 #include "platform/VbConvert.h"
@@ -19,7 +20,11 @@ bool GridRowEmpty(const FlexGrid* grid, int row)
         if (grid->ColHidden(col))
             continue;
         const QString text = grid->TextMatrix(row, col);
-        const bool filled = grid->ColDataType(col) == FlexGrid::flexDTDouble ? Val(text) != 0 : !text.isEmpty();
+        // A number cell is filled unless it reads as zero: full-width digits, or text that is
+        // no number, keep their row for the checks.
+        const bool filled = grid->ColDataType(col) == FlexGrid::flexDTDouble
+                                ? Val(AsciiAmountText(text)) != 0 || ReadEntry(text).hasRest()
+                                : !text.isEmpty();
         if (filled)
             return false;
     }

@@ -257,6 +257,12 @@ EnteredAmount ReadEntry(const QString& text, qint64 limit)
     return EnteredAmount(m, !trimmed.isEmpty() && (!scan || scan->end != trimmed.size()));
 }
 
+QString KeptEntryText(const QString& text, qint64 limit)
+{
+    const EnteredAmount m = ReadEntry(text, limit);
+    return m.tooLarge() || m.wrong() ? text : m.value_or(Money()).toText(2);
+}
+
 std::optional<QString> EntryFault(const QString& text, const QString& field, qint64 limit)
 {
     const EnteredAmount m = ReadEntry(text, limit);

@@ -3,16 +3,23 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "approval/FrmBBpBfBs.h"
 #include "bills/AddBillData.h"
+#include "bills/BillData.h"
+#include "bills/ConsBillData.h"
+#include "bills/SelfBillData.h"
 #include "card/CardCheck.h"
 #include "card/CardFigures.h"
 #include "card/CardFixture.h"
 #include "card/CardStore.h"
+#include "card/ExtraFields.h"
 #include "card/frmFSSB.h"
 #include "card/frmKVEL.h"
 #include "periodic/OtherChanges.h"
 #include "periodic/Workload.h"
 #include "platform/DataTable.h"
+#include "platform/DateW.h"
+#include "platform/DbError.h"
 #include "platform/FlexGrid.h"
 #include "shell/Rights.h"
 #include "platform/AmountEntry.h"
@@ -217,10 +224,15 @@ protected:
     void SetUp() override
     {
         AmountEntry::SetUp();
-        for (const char* fun : {"cs01", "bd05", "bd06"})
+        for (const char* fun : {"cs01", "bd05", "bd06", "bp03"})
             setRight("wang", fun, -1, -1);
         CurFunId = "bd05";
         ReadOnlyForm = false;
+        // A number item of the card, a unit and a class for the approval bill.
+        exec("ALTER TABLE fix_card ADD COLUMN P1 REAL");
+        exec("INSERT INTO fix_card_items (card_code, card_name, card_type, card_datatype) VALUES ('P1','估值','1','数字')");
+        exec("INSERT INTO UnitInfo (UnitCode, Unitname, UnitLevel, IfTraUnit, IfOther) VALUES ('110100', '一分厂', 0, 0, 0)");
+        exec("INSERT INTO fix_code (code, name, unit, sub_id_flag) VALUES ('02', '设备', '台', 0)");
     }
 
     QString shownOr(const std::function<QString()>& kept) const
@@ -228,34 +240,47 @@ protected:
         return dialogs_.boxes().empty() ? kept() : dialogs_.last().text;
     }
 
-    // The card's unit price, with the original value it gives when the box is left.
-    QString cardPrice(const QString& text)
+    // A new card filled by `fill`, checked and saved as the editor's save does: the column as
+    // stored, or the check's refusal.
+    QString checkedCard(const std::function<void(CardForm&)>& fill, const char* column,
+                        std::function<void(CardForm&)> leaveStep = {})
     {
         exec("DELETE FROM fix_card");
         exec("DELETE FROM fix_change");
         CardForm f = newCard();
-        f.djVisible = true;
-        f.dj = text;
-        CheckContext ctx{QStringLiteral("m"), QStringLiteral("A"), QStringLiteral("01001"),
-                         [](CardForm& c) { c.value0 = c.je = c.monthValue = AmountOf(c.num, c.dj); }};
+        fill(f);
+        CheckContext ctx{QStringLiteral("m"), QStringLiteral("A"), QStringLiteral("01001"), std::move(leaveStep)};
         if (CheckCardInput(f, ctx))
             return dialogs_.last().text;
         EXPECT_EQ(SaveCardData(f, context("A")), SaveResult::Saved);
-        return keptText(stored("SELECT fix_dj FROM fix_card"));
+        return keptText(stored(QStringLiteral("SELECT %1 FROM fix_card").arg(column)));
+    }
+
+    // The card's unit price, with the original value it gives when the box is left.
+    QString cardPrice(const QString& text)
+    {
+        return checkedCard(
+            [&](CardForm& f) {
+                f.djVisible = true;
+                f.dj = text;
+            },
+            "fix_dj", [](CardForm& c) { c.value0 = c.je = c.monthValue = AmountOf(c.num, c.dj); });
     }
 
     QString cardValue0(const QString& text)
     {
-        exec("DELETE FROM fix_card");
-        exec("DELETE FROM fix_change");
-        CardForm f = newCard();
-        f.djVisible = false;
-        f.value0 = f.je = f.monthValue = text;
-        CheckContext ctx{QStringLiteral("m"), QStringLiteral("A"), QStringLiteral("01001"), {}};
-        if (CheckCardInput(f, ctx))
-            return dialogs_.last().text;
-        EXPECT_EQ(SaveCardData(f, context("A")), SaveResult::Saved);
-        return keptText(stored("SELECT Value0 FROM fix_card"));
+        return checkedCard(
+            [&](CardForm& f) {
+                f.djVisible = false;
+                f.value0 = f.je = f.monthValue = text;
+            },
+            "Value0");
+    }
+
+    // The salvage ratio, saved with the card; the salvage box as it stood.
+    QString cardRatio(const QString& text)
+    {
+        return checkedCard([&](CardForm& f) { f.czl = text; }, "sal_ratio");
     }
 
     // The unit price cell of the card editor's attachment grid, typed into a new card.
@@ -302,6 +327,88 @@ protected:
         if (const auto notice = CheckWorkloadEntry(text))
             return *notice;
         return keptText(ReadEntry(text).value_or(Money()));
+    }
+
+    // A number item of the card's extra fields, checked and saved as the editor's save does.
+    QString cardNumberItem(const QString& text)
+    {
+        exec("DELETE FROM fix_card");
+        exec("DELETE FROM fix_change");
+        SaveContext ctx = context("A");
+        ctx.extraModified = true;
+        ctx.extraItems = ExtraItems();
+        ctx.extraValues = {text};
+        if (const auto fault = ExtraValueFault(ctx.extraItems, ctx.extraValues)) {
+            MsgBox(*fault, vbOKOnly + vbExclamation, QStringLiteral("提示信息"));
+            return dialogs_.last().text;
+        }
+        const CardForm f = newCard();
+        EXPECT_EQ(SaveCardData(f, ctx), SaveResult::Saved);
+        return keptText(stored("SELECT P1 FROM fix_card"));
+    }
+
+    // The actual unit price of a self-made asset bill.
+    static QString selfMadePrice(const QString& text)
+    {
+        exec("DELETE FROM BSelfAssetIn");
+        SelfBill b;
+        b["BillCode"] = "ZZRk200700001";
+        b["dept_id"] = "01";
+        b["AssetName"] = "锅炉";
+        b["AssetType"] = "01001";
+        b["FactNum"] = "1";
+        b["FactPrice"] = text;
+        b["JjDate"] = "2007-05-20";
+        if (const BillCheck fault = CheckSelfBill(b))
+            return fault->message;
+        InDataTransaction([&] { WriteSelfBill(b); });
+        return keptText(stored("SELECT FactPrice FROM BSelfAssetIn"));
+    }
+
+    // A construction bill line's government funding; what the check passes the save stores or
+    // refuses with its own notice.
+    QString constructionFunds(const QString& text)
+    {
+        exec("DELETE FROM BConStru");
+        exec("DELETE FROM BConStruInfo");
+        ConsBillLine l;
+        l.gridRow = 2;
+        l.assetType = "01001 办公楼";
+        l.assetName = "办公楼工程";
+        l.govtM = text;
+        if (const QList<BillFault> faults = CheckConsBillLines({l}); !faults.isEmpty())
+            return faults.first().message;
+        ConsBill b;
+        b.code = "JJRk200700001";
+        b.deptId = "01";
+        b.lines = {l};
+        try {
+            InDataTransaction([&] { WriteConsBill(b); });
+        } catch (const DbError& e) {
+            dialogs_.answer(vbOK);
+            ShowSaveError(e);
+            return dialogs_.last().text;
+        }
+        return keptText(stored("SELECT GovtM FROM BConStruInfo"));
+    }
+
+    // The unit price of a scrap approval bill's line of one unit for 1, saved by the window.
+    QString scrapLine(const QString& text)
+    {
+        exec("DELETE FROM BBpBfBs");
+        exec("DELETE FROM BBpBfBsInfo");
+        FrmBBpBfBs w;
+        w.Prepare(false, QString(), {});
+        w.CboDw->setCurrentIndex(w.CboDw->findText("一分厂"));
+        w.findChild<DateW*>("TxtDate4")->setDateText("2007-05-20");
+        const QString cells[] = {"02", "车床", "", "台", "1", text, "1"};
+        for (int col = 0; col < 7; ++col)
+            w.VfgSJ->setTextMatrix(2, col, cells[col]);
+        const bool saved = w.SaveBpBill();
+        w.Unload();
+        if (!saved)
+            return dialogs_.last().text;
+        return keptText(stored("SELECT price FROM BBpBfBsInfo"));
     }
 
     static QString increaseAmount(const QString& text)
@@ -353,6 +460,17 @@ TEST_F(AmountEntryBoxes, TypedAndPastedTextsReadAlikeInEveryBoxAndGrid)
          "本月工作量不能为负数！"},
         {"原值调增", increaseAmount, false, "变动金额必须为数字。", "变动金额超出允许的范围。", "必须输入变动金额!",
          "变动金额必须大于零。", "变动金额必须大于零。"},
+        {"卡片净残值率", [this](const QString& t) { return cardRatio(t); }, true, "净残值率必须为数字。",
+         "净残值率超出允许的范围。", {}, {}, "净残值率不能为负数！"},
+        {"卡片自定义数字项", [this](const QString& t) { return cardNumberItem(t); }, true, "估值必须为数字。",
+         "估值超出允许的范围。", {}, {}, {}},
+        {"自制单实际单价", selfMadePrice, false, "实际单价必须为数字。", "实际单价不能超过12位整数！",
+         "实际单价不能为空！", "实际单价必须大于0！", "实际单价必须大于0！"},
+        {"建设单政府补助", [this](const QString& t) { return constructionFunds(t); }, false, "政府补助必须为数字。",
+         "数据转换错误！请仔细检查是否有过大的数据。", "请录入至少一个资金来源", "请录入至少一个资金来源",
+         "政府补助金额不能小于0"},
+        {"报废报批单单价", [this](const QString& t) { return scrapLine(t); }, true, "单价必须为数字。",
+         "数据转换错误！请仔细检查是否有过大的数据。", {}, {}, {}},
     };
     for (const EntryBox& box : boxes) {
         SCOPED_TRACE(box.name);

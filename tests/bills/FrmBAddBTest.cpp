@@ -158,6 +158,13 @@ TEST_F(FrmBAddBTest, AmountCellsRefuseDigitsPastTheirLimitAsTypedAndCanBeTypedOv
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(g->TextMatrix(1, 6), "4500");
+
+    // A product past the cell is shown in plain digits, never an exponent, for the check to name.
+    typeCell(g, 1, 4, "9999");
+    dialogs_.answer(vbOK);
+    typeCell(g, 1, 5, "999999999999");
+    EXPECT_EQ(dialogs_.last().text, "您的输入错误。") << "the total refuses it";
+    EXPECT_EQ(g->TextMatrix(1, 6), "9998999999990000");
     w.Unload();
 }
 

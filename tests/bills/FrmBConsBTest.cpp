@@ -119,6 +119,9 @@ TEST_F(FrmBConsBTest, TheSaveChecksTheHeaderThenEachLine)
         {[&] { w.VfgSJ->setTextMatrix(2, 1, "99 无"); }, "资产类别录入错误！"},
         {[&] { w.VfgSJ->setTextMatrix(2, 1, "01 房屋"); }, "资产类别必须录入最明细！"},
         {[&] { w.VfgSJ->setTextMatrix(2, 1, "0101 办公楼"); }, "请录入至少一个资金来源"},
+        // The area is read as every amount is: pasted text that is no number is named.
+        {[&] { w.VfgSJ->setTextMatrix(2, 4, "１２０平方"); }, "建筑面积必须为数字。"},
+        {[&] { w.VfgSJ->setTextMatrix(2, 4, "１，２００．５"); }, "请录入至少一个资金来源"},
     };
     for (const Step& s : steps) {
         s.change();
@@ -128,6 +131,9 @@ TEST_F(FrmBConsBTest, TheSaveChecksTheHeaderThenEachLine)
         EXPECT_EQ(dialogs_.last().text, s.message);
     }
     EXPECT_EQ(scalar("SELECT count(*) FROM BConStru").toInt(), 0);
+    w.VfgSJ->setTextMatrix(2, 5, "100");
+    EXPECT_TRUE(w.SaveBill());
+    EXPECT_EQ(scalar("SELECT StruArea FROM BConStruInfo").toDouble(), 1200.5);
     w.Unload();
 }
 

@@ -112,6 +112,12 @@ TEST(SelfBillFigures, ProductsAndCostTotal)
     EXPECT_EQ(SelfCostTotal("１００", "20.5", ""), "120.50");
     EXPECT_EQ(SelfCostTotal("", "0", "0.00"), "");
     EXPECT_EQ(SelfAmountText(1234567.891), "1234567.89");
+    // Amount and total are what the kept figures give, so the stored bill adds up: each
+    // part and each factor is kept to the cent before it is summed or multiplied.
+    EXPECT_EQ(SelfCostTotal("0.005", "0.005", "0.005"), "0.03");
+    EXPECT_EQ(SelfProduct("12.345", "3"), "37.05");
+    EXPECT_EQ(SelfCostTotal("999999999999.99", "999999999999.99", "0.02"), "2000000000000.00")
+        << "past the boxes the total shows so the check can refuse it";
 }
 
 }  // namespace

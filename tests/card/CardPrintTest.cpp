@@ -68,6 +68,20 @@ protected:
     QString printer_;
 };
 
+// What an input method typed prints as the card keeps it, not as 0.
+TEST_F(CardPrintTest, FullWidthFiguresPrintAsKept)
+{
+    CardPrintTemplates t;
+    ASSERT_TRUE(t.Loaded(0) && t.Loaded(1) && t.Loaded(2));
+    CellWorkbook& b = t.Book(CardPrintTemplates::CardTab);
+    CardForm f = card();
+    f.je = QStringLiteral("１２３４．５");
+    f.att[0][5] = QStringLiteral("１，２００．００");
+    t.FillCardTemplate(f);
+    EXPECT_DOUBLE_EQ(b.GetCellDouble(8, 6, 0), 1234.5);
+    EXPECT_DOUBLE_EQ(b.GetCellDouble(7, 10, 0), 1200);
+}
+
 TEST_F(CardPrintTest, TheCardFaceTakesTheFieldsAndOneDetailRowPerGridRowAboveTheSignatures)
 {
     CardPrintTemplates t;

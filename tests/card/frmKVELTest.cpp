@@ -559,14 +559,26 @@ TEST_F(frmKVELTest, ExtraFieldsMapByCodeAndSaveWithTheCard)
         ASSERT_TRUE(p1 && t1);
         EXPECT_EQ(p1->text(), "5");
         EXPECT_EQ(t1->text(), "北京");
+        // A number item refuses text that is no number rather than keeping its leading part;
+        // full-width digits are read as typed and keep their places.
         p1->setText("12abc");
         t1->setText("");
+        dialogs_.answer(vbOK);
+        w.m_save_Click();
+        EXPECT_EQ(dialogs_.last().text, "估值必须为数字。");
         EXPECT_TRUE(w.HasPendingChanges());
+        EXPECT_EQ(scalar("SELECT P1 FROM fix_card").toDouble(), 5.0);
+        p1->setText("１２．３４５");
         w.m_save_Click();
         EXPECT_FALSE(w.HasPendingChanges());
     });
-    EXPECT_EQ(scalar("SELECT P1 FROM fix_card").toDouble(), 12.0);
+    EXPECT_EQ(scalar("SELECT P1 FROM fix_card").toDouble(), 12.345);
     EXPECT_TRUE(scalar("SELECT T1 FROM fix_card").isNull());
+    exec("UPDATE fix_card SET P1=0.00001425");
+    run("A", [&](frmKVEL& w) {
+        w.FindCard(1);
+        EXPECT_EQ(w.findChild<QLineEdit*>("txtfield(0)")->text(), "0.00001425") << "plain decimals, no exponent";
+    });
 }
 
 }  // namespace zcgl::test

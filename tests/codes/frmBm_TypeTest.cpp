@@ -70,6 +70,9 @@ TEST_F(ClassEditor, FieldChecksInTheirOrder)
         {"1011", "房屋", "5", "", "代码长度错误！", ""},
         {"101", " ", "5", "", "名称不得为空！", ""},
         {"101", "房屋", "100", "", "预计净残值率应在0到100%之间！", ""},
+        {"101", "房屋", "１００", "", "预计净残值率应在0到100%之间！", ""},
+        {"101", "房屋", "1e400", "", "预计净残值率应在0到100%之间！", ""},
+        {"101", "房屋", "5%", "", "预计净残值率必须为数字。", ""},
         {"101", "房屋", "5", "02", "国标代码不存在！", "提示信息"},
         {"101", "房屋", "5", "01", "国标应为明细代码！", "提示信息"},
         {"10101", "房屋", "5", "011", "无上级代码！", "提示信息"},
@@ -95,7 +98,7 @@ TEST_F(ClassEditor, RatioBelowOneHundredIsSavedAsANumber)
         const char* code;
         const char* ratio;
         double stored;
-    } accepted[] = {{"101", "99.99", 99.99}, {"102", "0", 0}, {"103", "", 0}};
+    } accepted[] = {{"101", "99.99", 99.99}, {"102", "0", 0}, {"103", "", 0}, {"104", "５．５", 5.5}};
     for (const auto& a : accepted) {
         SCOPED_TRACE(a.ratio);
         typeClass(w, a.code, QString("类") + a.code, a.ratio);
@@ -105,7 +108,7 @@ TEST_F(ClassEditor, RatioBelowOneHundredIsSavedAsANumber)
     }
     EXPECT_TRUE(dialogs_.boxes().empty());
     EXPECT_EQ(values("SELECT ifnull(gb_code, 'null') || ':' || dec_method AS v FROM fix_code ORDER BY code"),
-              "011:平均年限法|null:平均年限法|null:平均年限法");
+              "011:平均年限法|null:平均年限法|null:平均年限法|null:平均年限法");
     EXPECT_EQ(w.dt1->CellText(0, 4), "99.99");
 
     // Changing a class writes a national-standard code that was cleared as Null.

@@ -27,6 +27,11 @@ TEST(GridRoutines, RowEmptySkipsHiddenAndZeroNumbers)
         {{"", "0.5", "", ""}, false},
         {{"", "", " ", ""}, false},
         {{"附件", "0", "", ""}, false},
+        // Full-width digits or pasted text that is no number keep the row for the checks.
+        {{"", "１２３", "", ""}, false},
+        {{"", "－０．５", "", ""}, false},
+        {{"", "abc", "", ""}, false},
+        {{"", "０．００", "", ""}, true},
     };
     for (const auto& c : cases) {
         for (int col = 0; col < 4; ++col)
