@@ -157,13 +157,20 @@ void Widen(QWidget* w, int lack)
         w->setGeometry(g.adjusted(-left, 0, right, 0));
 }
 
+bool Framed(const QWidget* w) { return w->frameGeometry() != w->geometry(); }
+
+// The frame a window has or, not framed yet, will get: as the main window's, from the same
+// window manager; before that, about a title bar high above and a few pixels on the other
+// sides.
 QRect FrameOf(const QWidget* w)
 {
-    const QRect frame = w->frameGeometry();
-    if (frame != w->geometry())
-        return frame;
-    // Not framed yet: a window manager's frame is about a title bar high above and a few
-    // pixels on the other sides.
+    if (Framed(w))
+        return w->frameGeometry();
+    if (mainWindow && mainWindow != w && Framed(mainWindow)) {
+        const QRect main = mainWindow->frameGeometry(), inner = mainWindow->geometry();
+        return w->geometry().adjusted(main.left() - inner.left(), main.top() - inner.top(),
+                                      main.right() - inner.right(), main.bottom() - inner.bottom());
+    }
     const int title = w->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8, side = 4;
     return w->geometry().adjusted(-side, -title, side, side);
 }
@@ -201,21 +208,37 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (event->type() != QEvent::Show || !object->isWidgetType())
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Move && type != QEvent::Paint) || !object->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(object);
         if (!w->isWindow())
             return false;
+        if (type != QEvent::Show) {
+            // Its frame, once a window manager has put it round, may be larger than the one
+            // it was placed by: placed again, once, by the frame it got.
+            if (w->property("zcglPlaced").toBool() && !w->property("zcglFramed").toBool() && Framed(w)) {
+                w->setProperty("zcglFramed", true);
+                FitOnScreen(w);
+            }
+            return false;
+        }
         const Qt::WindowType kind = w->windowType();
         if (kind == Qt::Popup || kind == Qt::ToolTip || kind == Qt::SplashScreen || kind == Qt::Desktop)
             return false;
         FitCaptions(w);
-        // Once more after the window's own show handling, which may set texts.
-        QTimer::singleShot(0, w, [w] { FitCaptions(w); });
-        if (!w->property("zcglPlaced").toBool()) {
+        const bool place = !w->property("zcglPlaced").toBool();
+        if (place) {
             w->setProperty("zcglPlaced", true);
             FitOnScreen(w);
         }
+        // Once more after the window's own show handling, which may set texts, and its
+        // layout's, which may make it larger than it was placed.
+        QTimer::singleShot(0, w, [w, place] {
+            FitCaptions(w);
+            if (place)
+                FitOnScreen(w);
+        });
         return false;
     }
 };
@@ -285,8 +308,12 @@ void FitOnScreen(QWidget* window)
     const QRect frame = FrameOf(window);
     const bool given = window->testAttribute(Qt::WA_Moved);
     const QPoint at = FittedPlace(frame.size(), available, area, over, given, frame.topLeft());
-    if (at != frame.topLeft() || !given)
-        window->move(at);
+    if (at == frame.topLeft() && given)
+        return;
+    // Not framed yet, a window is moved by its inside, and the frame comes round it; framed as
+    // the main window is where the window manager is known.
+    const bool known = Framed(window) || !main || !Framed(main);
+    window->move(known ? at : at + (window->geometry().topLeft() - frame.topLeft()));
 }
 
 }  // namespace zcgl
