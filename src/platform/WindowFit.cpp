@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <algorithm>
@@ -108,10 +110,38 @@ std::pair<int, QString> ButtonRoom(const QAbstractButton* b)
     return {room, WithoutMnemonics(b->text())};
 }
 
+// A frame's caption has the room from where the style sets it to the frame's other side, less
+// as much as it keeps on its own side and the style's padding round the text.
+std::pair<int, QString> FrameCaptionRoom(const QGroupBox* box)
+{
+    if (box->title().isEmpty())
+        return {-1, {}};
+    const QString shown = WithoutMnemonics(box->title());
+    const int text = box->fontMetrics().horizontalAdvance(shown);
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.lineWidth = 1;
+    option.textAlignment = Qt::AlignLeft;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (box->isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    if (box->isFlat())
+        option.features |= QStyleOptionFrame::Flat;
+    // Wide enough that the style sets the caption as it would in a frame where it fits.
+    option.rect = QRect(0, 0, box->width() + text + 100, box->height());
+    const QStyle* style = box->style();
+    const QRect label = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    const int start = box->isCheckable()
+                          ? style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box).left()
+                          : label.left();
+    return {box->width() - label.left() - std::max(0, start) - std::max(0, label.width() - text), shown};
+}
+
 bool Fittable(const QWidget* w)
 {
     return qobject_cast<const QLabel*>(w) || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)
-           || qobject_cast<const QPushButton*>(w);
+           || qobject_cast<const QPushButton*>(w) || qobject_cast<const QGroupBox*>(w);
 }
 
 // Grows a control by `lack` pixels into the room beside it.
@@ -268,6 +298,8 @@ int TextShortfall(const QWidget* control)
         room = LabelRoom(label);
     else if (const auto* button = qobject_cast<const QAbstractButton*>(control); button && Fittable(button))
         room = ButtonRoom(button);
+    else if (const auto* frame = qobject_cast<const QGroupBox*>(control))
+        room = FrameCaptionRoom(frame);
     if (room.first < 0)
         return 0;
     return std::max(0, WidestLine(control->fontMetrics(), room.second) - room.first);

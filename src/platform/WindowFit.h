@@ -22,8 +22,8 @@ void InstallWindowFit(QApplication& app);
 // own Esc. The application object calls it after each key event; true when it pressed one.
 bool CloseOnEscape(QObject* receiver, const QEvent* event);
 
-// How many pixels the text of a label, check box, option button or push button lacks to show
-// whole in its control with the control's font; 0 when it shows whole.
+// How many pixels the text of a label, check box, option button, push button or frame caption
+// lacks to show whole in its control with the control's font; 0 when it shows whole.
 int TextShortfall(const QWidget* control);
 // Widens every control of the window whose text does not show whole, into the free room
 // beside it: towards the side its text is aligned away from first, never over a neighbour

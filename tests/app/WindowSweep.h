@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -134,6 +135,8 @@ private:
             return label->text();
         if (const auto* button = qobject_cast<const QAbstractButton*>(w))
             return button->text();
+        if (const auto* frame = qobject_cast<const QGroupBox*>(w))
+            return frame->title();
         return {};
     }
 

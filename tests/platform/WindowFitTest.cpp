@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -73,6 +74,26 @@ TEST(WindowFit, CheckBoxesAndButtonsCountTheirIndicatorAndFrame)
     EXPECT_EQ(TextShortfall(check), 0);
     EXPECT_EQ(TextShortfall(button), 0);
     EXPECT_GE(buttonShort, 0);
+}
+
+// A frame's caption needs the room where the style sets it and as much again on the far side;
+// a frame wide enough for it is left as it is.
+TEST(WindowFit, AFrameCaptionIsMeasuredWhereTheStyleSetsIt)
+{
+    QWidget form;
+    form.resize(400, 200);
+    const QString title = QStringLiteral("固定资产使用情况");
+    auto* cut = new QGroupBox(title, &form);
+    const int text = cut->fontMetrics().horizontalAdvance(title);
+    cut->setGeometry(10, 10, text, 60);
+    auto* whole = new QGroupBox(title, &form);
+    whole->setGeometry(10, 100, text + 60, 60);
+    EXPECT_GT(TextShortfall(cut), 0) << "the caption starts in from the edge";
+    EXPECT_EQ(TextShortfall(whole), 0);
+    FitCaptions(&form);
+    EXPECT_EQ(TextShortfall(cut), 0);
+    EXPECT_LE(cut->width(), text + 60);
+    EXPECT_EQ(whole->width(), text + 60);
 }
 
 TEST(WindowFit, PlaceOfAWindow)
