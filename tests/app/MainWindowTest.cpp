@@ -25,6 +25,7 @@
 #include "periodic/frmMJZ.h"
 #include "print/frmCell.h"
 #include "unitreports/ZcqkbBook.h"
+#include "support/Screenshots.h"
 #include "support/TestDataFolder.h"
 #include "support/WindowManager.h"
 #include "WindowSweep.h"
@@ -419,7 +420,10 @@ TEST_F(MainWindow, ABusinessDateOutsideTheOpenPeriodIsWarnedOfAndTheUserGoesOn)
 
 // Every window the main window opens, in two CJK fonts a system may have: titled as its own,
 // its captions whole, inside the screen and the main window, closed by Esc where it has a 退出
-// or 关闭, the main window never. Offscreen here, and under a window manager below.
+// or 关闭, the main window never. Offscreen here, and under a window manager below. To look
+// at every window in both fonts, with the frames a window manager draws:
+//   ZCGL_SHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1000x24" \
+//       sh -c 'openbox & sleep 1; build/tests/app/test_app --gtest_filter=MainWindow.EveryWindow*'
 TEST_F(MainWindow, EveryWindowOpensWholeOnTheScreenAndClosesOnEsc)
 {
     FormRegistry::RegisterAll();
@@ -451,7 +455,10 @@ TEST_F(MainWindow, EveryWindowOpensWholeOnTheScreenAndClosesOnEsc)
         if (test::OnRealDisplay())
             EXPECT_TRUE(QTest::qWaitFor([&] { return main->frameGeometry() != main->geometry(); }))
                 << "the window manager frames the main window";
-        test::WindowSweep sweep(*main);
+        // ZCGL_SHOT_DIR set: pictures of the windows to look at.
+        test::WindowSweep sweep(*main, qEnvironmentVariable("ZCGL_SHOT_DIR").isEmpty()
+                                           ? QString()
+                                           : test::ShotPath(fonts.last() + u' '));
         for (const QString& fault : sweep.run())
             faults << fonts.last() + ": " + fault;
         // Without cards the depreciation run only says it marked the month.

@@ -29,7 +29,11 @@ namespace zcgl::test {
 // sweep only opens and closes windows.
 class WindowSweep : public UnattendedDialogs {
 public:
-    explicit WindowSweep(frmmain& main) : main_(main), previous_(SetDialogHandler(this)) {}
+    // With `shots`, a picture of every window looked at is saved as shots + item + ".png".
+    explicit WindowSweep(frmmain& main, QString shots = {})
+        : main_(main), previous_(SetDialogHandler(this)), shots_(std::move(shots))
+    {
+    }
     ~WindowSweep() override { SetDialogHandler(previous_); }
     WindowSweep(const WindowSweep&) = delete;
     WindowSweep& operator=(const WindowSweep&) = delete;
@@ -152,6 +156,13 @@ private:
             return;
         const QString name = item + " " + w->objectName() + " \"" + w->windowTitle() + "\"";
         looked_ << item + ": " + w->windowTitle();
+        if (!shots_.isEmpty()) {
+            // On a display, with the frame the window manager drew and the main window round it.
+            const QRect around = w->frameGeometry().united(main_.frameGeometry()).adjusted(-10, -10, 10, 10);
+            (OnRealDisplay() ? w->screen()->grabWindow(0, around.x(), around.y(), around.width(), around.height())
+                             : w->grab())
+                .save(shots_ + item + QStringLiteral(".png"));
+        }
         if (w->windowTitle().trimmed().isEmpty())
             faults_ << QStringLiteral("%1: has no title").arg(name);
         else if (otherCaptions_.contains(w->windowTitle().trimmed()))
@@ -205,6 +216,7 @@ private:
 
     frmmain& main_;
     DialogHandler* previous_;
+    QString shots_;
     QString item_;
     QSet<QString> otherCaptions_;
     QStringList faults_, looked_, windowless_;
