@@ -257,17 +257,15 @@ protected:
         if (kind == Qt::Popup || kind == Qt::ToolTip || kind == Qt::SplashScreen || kind == Qt::Desktop)
             return false;
         FitCaptions(w);
-        const bool place = !w->property("zcglPlaced").toBool();
-        if (place) {
-            w->setProperty("zcglPlaced", true);
-            FitOnScreen(w);
-        }
+        // Shown again, a window keeps its place while that is still inside the screen and the
+        // main window, which may have moved meanwhile.
+        w->setProperty("zcglPlaced", true);
+        FitOnScreen(w);
         // Once more after the window's own show handling, which may set texts, and its
         // layout's, which may make it larger than it was placed.
-        QTimer::singleShot(0, w, [w, place] {
+        QTimer::singleShot(0, w, [w] {
             FitCaptions(w);
-            if (place)
-                FitOnScreen(w);
+            FitOnScreen(w);
         });
         return false;
     }

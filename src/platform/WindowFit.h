@@ -14,7 +14,8 @@ void SetMainWindow(QWidget* main);
 QWidget* MainWindow();
 
 // Every top-level window, as it is shown, gets its captions whole in the font in use
-// (FitCaptions) and its place on the screen (FitOnScreen, the first time only). The
+// (FitCaptions) and its place on the screen (FitOnScreen: its own or over its owner the first
+// time, kept inside the screen and the main window every time). The
 // application object installs it.
 void InstallWindowFit(QApplication& app);
 // Esc that nothing in a window took presses the window's 退出 or 关闭 button (or toolbar

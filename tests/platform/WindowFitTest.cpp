@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,6 +117,36 @@ TEST(WindowFit, PlaceOfAWindow)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(FittedPlace(c.size, screen, main, over, c.given, c.placed), c.expected);
     }
+}
+
+// A window shown again keeps the place it was moved to inside the main window, and comes back
+// inside the main window when that moved meanwhile.
+TEST(WindowFit, AWindowShownAgainIsKeptInsideTheMainWindow)
+{
+    QWidget main;
+    main.setGeometry(40, 60, 400, 300);
+    SetMainWindow(&main);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QDialog dialog(&main);
+    dialog.resize(200, 100);
+    const auto showAgain = [&] {
+        dialog.hide();
+        dialog.show();
+        QTest::qWait(20);
+    };
+    showAgain();
+    // The frames, offscreen as under a window manager: about a title bar high above.
+    const auto inside = [&] { return main.geometry().adjusted(-10, -40, 10, 10).contains(dialog.geometry()); };
+    EXPECT_TRUE(inside());
+    dialog.move(main.geometry().topLeft() + QPoint(150, 150));
+    const QPoint moved = dialog.pos();
+    showAgain();
+    EXPECT_EQ(dialog.pos(), moved);
+    main.move(main.pos() + QPoint(300, 200));
+    showAgain();
+    EXPECT_TRUE(inside()) << dialog.geometry().x() << "," << dialog.geometry().y();
+    SetMainWindow(nullptr);
 }
 
 // Esc in a window that nothing in it took closes the window through its own 退出 or 关闭;

@@ -73,7 +73,7 @@ std::optional<WindowManagerRun> RunUnderWindowManager(const QString& filter)
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
-    if (!run.waitForFinished(150000)) {
+    if (!run.waitForFinished(240000)) {
         run.kill();
         run.waitForFinished();
         result.output = QStringLiteral("timed out\n");
