@@ -246,10 +246,14 @@ protected:
             return false;
         if (type != QEvent::Show) {
             // Its frame, once a window manager has put it round, may be larger than the one
-            // it was placed by: placed again, once, by the frame it got.
+            // it was placed by: placed again, once, by the frame it got, when the window
+            // manager has done with it.
             if (w->property("zcglPlaced").toBool() && !w->property("zcglFramed").toBool() && Framed(w)) {
                 w->setProperty("zcglFramed", true);
-                FitOnScreen(w);
+                QTimer::singleShot(100, w, [w] {
+                    if (w->isVisible())
+                        FitOnScreen(w);
+                });
             }
             return false;
         }

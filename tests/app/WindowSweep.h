@@ -149,8 +149,16 @@ private:
         // The window's own show handling, and its frame from a window manager.
         QPointer<QWidget> window(w);
         (void)QTest::qWaitForWindowExposed(w);
-        if (OnRealDisplay())
+        if (OnRealDisplay()) {
+            // Where it settles once framed: a window manager may still be moving it.
             (void)QTest::qWaitFor([&] { return !window || window->frameGeometry() != window->geometry(); }, 1000);
+            QRect last;
+            for (int still = 0, waited = 0; window && still < 4 && waited < 60; ++waited) {
+                still = window->frameGeometry() == last ? still + 1 : 0;
+                last = window->frameGeometry();
+                QTest::qWait(50);
+            }
+        }
         QTest::qWait(50);
         if (!window)
             return;
