@@ -599,8 +599,12 @@ void frmUnitInfo::Toolbar1_ButtonClick(const QString& key)
 
 void frmUnitInfo::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape)
+    // Not the dialog's own Esc, which would only hide it: left to the application, which
+    // presses 退出 as in every window that has one.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
         return;
+    }
     QDialog::keyPressEvent(event);
 }
 

@@ -80,7 +80,7 @@ public:
     QPushButton* cmdSave;
 
 protected:
-    // Esc is bound to no button.
+    // Esc closes the window through its 退出.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

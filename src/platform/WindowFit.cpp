@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <algorithm>
@@ -108,10 +110,38 @@ std::pair<int, QString> ButtonRoom(const QAbstractButton* b)
     return {room, WithoutMnemonics(b->text())};
 }
 
+// A frame's caption has the room from where the style sets it to the frame's other side, less
+// as much as it keeps on its own side and the style's padding round the text.
+std::pair<int, QString> FrameCaptionRoom(const QGroupBox* box)
+{
+    if (box->title().isEmpty())
+        return {-1, {}};
+    const QString shown = WithoutMnemonics(box->title());
+    const int text = box->fontMetrics().horizontalAdvance(shown);
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.lineWidth = 1;
+    option.textAlignment = Qt::AlignLeft;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (box->isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    if (box->isFlat())
+        option.features |= QStyleOptionFrame::Flat;
+    // Wide enough that the style sets the caption as it would in a frame where it fits.
+    option.rect = QRect(0, 0, box->width() + text + 100, box->height());
+    const QStyle* style = box->style();
+    const QRect label = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    const int start = box->isCheckable()
+                          ? style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box).left()
+                          : label.left();
+    return {box->width() - label.left() - std::max(0, start) - std::max(0, label.width() - text), shown};
+}
+
 bool Fittable(const QWidget* w)
 {
     return qobject_cast<const QLabel*>(w) || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)
-           || qobject_cast<const QPushButton*>(w);
+           || qobject_cast<const QPushButton*>(w) || qobject_cast<const QGroupBox*>(w);
 }
 
 // Grows a control by `lack` pixels into the room beside it.
@@ -157,13 +187,20 @@ void Widen(QWidget* w, int lack)
         w->setGeometry(g.adjusted(-left, 0, right, 0));
 }
 
+bool Framed(const QWidget* w) { return w->frameGeometry() != w->geometry(); }
+
+// The frame a window has or, not framed yet, will get: as the main window's, from the same
+// window manager; before that, about a title bar high above and a few pixels on the other
+// sides.
 QRect FrameOf(const QWidget* w)
 {
-    const QRect frame = w->frameGeometry();
-    if (frame != w->geometry())
-        return frame;
-    // Not framed yet: a window manager's frame is about a title bar high above and a few
-    // pixels on the other sides.
+    if (Framed(w))
+        return w->frameGeometry();
+    if (mainWindow && mainWindow != w && Framed(mainWindow)) {
+        const QRect main = mainWindow->frameGeometry(), inner = mainWindow->geometry();
+        return w->geometry().adjusted(main.left() - inner.left(), main.top() - inner.top(),
+                                      main.right() - inner.right(), main.bottom() - inner.bottom());
+    }
     const int title = w->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8, side = 4;
     return w->geometry().adjusted(-side, -title, side, side);
 }
@@ -201,21 +238,39 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (event->type() != QEvent::Show || !object->isWidgetType())
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Move && type != QEvent::Paint) || !object->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(object);
         if (!w->isWindow())
             return false;
+        if (type != QEvent::Show) {
+            // Its frame, once a window manager has put it round, may be larger than the one
+            // it was placed by: placed again, once, by the frame it got, when the window
+            // manager has done with it.
+            if (w->property("zcglPlaced").toBool() && !w->property("zcglFramed").toBool() && Framed(w)) {
+                w->setProperty("zcglFramed", true);
+                QTimer::singleShot(100, w, [w] {
+                    if (w->isVisible())
+                        FitOnScreen(w);
+                });
+            }
+            return false;
+        }
         const Qt::WindowType kind = w->windowType();
         if (kind == Qt::Popup || kind == Qt::ToolTip || kind == Qt::SplashScreen || kind == Qt::Desktop)
             return false;
         FitCaptions(w);
-        // Once more after the window's own show handling, which may set texts.
-        QTimer::singleShot(0, w, [w] { FitCaptions(w); });
-        if (!w->property("zcglPlaced").toBool()) {
-            w->setProperty("zcglPlaced", true);
+        // Shown again, a window keeps its place while that is still inside the screen and the
+        // main window, which may have moved meanwhile.
+        w->setProperty("zcglPlaced", true);
+        FitOnScreen(w);
+        // Once more after the window's own show handling, which may set texts, and its
+        // layout's, which may make it larger than it was placed.
+        QTimer::singleShot(0, w, [w] {
+            FitCaptions(w);
             FitOnScreen(w);
-        }
+        });
         return false;
     }
 };
@@ -245,6 +300,8 @@ int TextShortfall(const QWidget* control)
         room = LabelRoom(label);
     else if (const auto* button = qobject_cast<const QAbstractButton*>(control); button && Fittable(button))
         room = ButtonRoom(button);
+    else if (const auto* frame = qobject_cast<const QGroupBox*>(control))
+        room = FrameCaptionRoom(frame);
     if (room.first < 0)
         return 0;
     return std::max(0, WidestLine(control->fontMetrics(), room.second) - room.first);
@@ -285,8 +342,12 @@ void FitOnScreen(QWidget* window)
     const QRect frame = FrameOf(window);
     const bool given = window->testAttribute(Qt::WA_Moved);
     const QPoint at = FittedPlace(frame.size(), available, area, over, given, frame.topLeft());
-    if (at != frame.topLeft() || !given)
-        window->move(at);
+    if (at == frame.topLeft() && given)
+        return;
+    // Not framed yet, a window is moved by its inside, and the frame comes round it; framed as
+    // the main window is where the window manager is known.
+    const bool known = Framed(window) || !main || !Framed(main);
+    window->move(known ? at : at + (window->geometry().topLeft() - frame.topLeft()));
 }
 
 }  // namespace zcgl

@@ -14,7 +14,8 @@ void SetMainWindow(QWidget* main);
 QWidget* MainWindow();
 
 // Every top-level window, as it is shown, gets its captions whole in the font in use
-// (FitCaptions) and its place on the screen (FitOnScreen, the first time only). The
+// (FitCaptions) and its place on the screen (FitOnScreen: its own or over its owner the first
+// time, kept inside the screen and the main window every time). The
 // application object installs it.
 void InstallWindowFit(QApplication& app);
 // Esc that nothing in a window took presses the window's 退出 or 关闭 button (or toolbar
@@ -22,8 +23,8 @@ void InstallWindowFit(QApplication& app);
 // own Esc. The application object calls it after each key event; true when it pressed one.
 bool CloseOnEscape(QObject* receiver, const QEvent* event);
 
-// How many pixels the text of a label, check box, option button or push button lacks to show
-// whole in its control with the control's font; 0 when it shows whole.
+// How many pixels the text of a label, check box, option button, push button or frame caption
+// lacks to show whole in its control with the control's font; 0 when it shows whole.
 int TextShortfall(const QWidget* control);
 // Widens every control of the window whose text does not show whole, into the free room
 // beside it: towards the side its text is aligned away from first, never over a neighbour

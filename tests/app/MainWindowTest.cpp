@@ -3,10 +3,12 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QToolBar>
 #include <sqlite3.h>
 #include <QStatusBar>
 #include <QTimer>
+#include <QDir>
 #include <QFontDatabase>
 #include <gtest/gtest.h>
 
@@ -20,6 +22,10 @@
 #include "app/frmLog.h"
 #include "app/frmabt_w.h"
 #include "app/frmmain.h"
+#include "periodic/frmMJZ.h"
+#include "print/frmCell.h"
+#include "unitreports/ZcqkbBook.h"
+#include "support/Screenshots.h"
 #include "support/TestDataFolder.h"
 #include "support/WindowManager.h"
 #include "WindowSweep.h"
@@ -412,17 +418,27 @@ TEST_F(MainWindow, ABusinessDateOutsideTheOpenPeriodIsWarnedOfAndTheUserGoesOn)
     EXPECT_EQ(w->CurrentGroup(), "编码设置") << "the window loads on";
 }
 
-// Every window the main window opens, in two CJK fonts a system may have: its captions
-// whole, inside the screen and the main window, closed by Esc. Not yet run through: run by
-// hand, under a window manager as well:
-//   build/tests/app/test_app --gtest_also_run_disabled_tests --gtest_filter='*EveryWindow*'
-TEST_F(MainWindow, DISABLED_EveryWindowOpensWholeOnTheScreenAndClosesOnEsc)
+// Every window the main window opens, in two CJK fonts a system may have: titled as its own,
+// its captions whole, inside the screen and the main window, closed by Esc where it has a 退出
+// or 关闭, the main window never. Offscreen here, and under a window manager below. To look
+// at every window in both fonts, with the frames a window manager draws:
+//   ZCGL_SHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1000x24" \
+//       sh -c 'openbox & sleep 1; build/tests/app/test_app --gtest_filter=MainWindow.EveryWindow*'
+TEST_F(MainWindow, EveryWindowOpensWholeOnTheScreenAndClosesOnEsc)
 {
     FormRegistry::RegisterAll();
     for (const EntryRow& e : EntryRows())
         if (!e.funId.isEmpty())
             setRight(CurUserId, e.funId, -1, -1);
-    DeprOn = true;
+    // The report-cell templates the statistics windows open.
+    const QString templates = QDir(folder()).filePath(QStringLiteral("模板"));
+    QDir().mkpath(templates);
+    for (const QFileInfo& f : QDir(qEnvironmentVariable("ZCGL_SOURCE_DIR") + QStringLiteral("/resources/templates/模板"))
+                                  .entryInfoList({QStringLiteral("*.cll")}))
+        QFile::copy(f.filePath(), QDir(templates).filePath(f.fileName()));
+    SetCellTemplateFolder(templates);
+    QDir().mkpath(QFileInfo(ZcqkbTemplatePath()).path());
+    QFile::copy(QStringLiteral(":/templates/zcqk.cll"), ZcqkbTemplatePath());
     const QFont before = QApplication::font();
     QStringList faults, fonts;
     for (const char* family : {"WenQuanYi Micro Hei", "WenQuanYi Zen Hei"}) {
@@ -433,24 +449,91 @@ TEST_F(MainWindow, DISABLED_EveryWindowOpensWholeOnTheScreenAndClosesOnEsc)
         font.setPointSizeF(before.pointSizeF());
         QApplication::setFont(font);
         auto main = load();
+        DeprOn = true;
         main->show();
-        QTest::qWaitForWindowExposed(main.get());
-        test::WindowSweep sweep(main.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        if (test::OnRealDisplay())
+            EXPECT_TRUE(QTest::qWaitFor([&] { return main->frameGeometry() != main->geometry(); }))
+                << "the window manager frames the main window";
+        // ZCGL_SHOT_DIR set: pictures of the windows to look at.
+        test::WindowSweep sweep(*main, qEnvironmentVariable("ZCGL_SHOT_DIR").isEmpty()
+                                           ? QString()
+                                           : test::ShotPath(fonts.last() + u' '));
         for (const QString& fault : sweep.run())
             faults << fonts.last() + ": " + fault;
+        // Without cards the depreciation run only says it marked the month.
+        EXPECT_EQ(sweep.windowless(), QStringList{QStringLiteral("计提折旧")}) << fonts.last().toStdString();
     }
     QApplication::setFont(before);
+    SetCellTemplateFolder(QString());
     DeprOn = false;
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     if (fonts.size() < 2)
         GTEST_SKIP() << "needs the fonts of fonts-wqy-microhei and fonts-wqy-zenhei";
 }
 
-TEST(MainWindowUnderWindowManager, DISABLED_EveryWindowOpensWholeOnTheScreenAndClosesOnEsc)
+// 反结帐 asks, the answer is yes, and then refuses, as when another workstation reopened the
+// month meanwhile: both boxes belong to 月末结帐, it has the keys again after the second, and
+// Esc closes it, not the program. The boxes are the program's own, answered by keys.
+TEST_F(MainWindow, AfterAQuestionAndARefusalTheMonthEndWindowHasTheKeysAndEscClosesIt)
 {
-    const auto run = test::RunUnderWindowManager(QStringLiteral("MainWindow.*EveryWindow*"));
+    FormRegistry::RegisterAll();
+    setRight(CurUserId, "qm01", -1, -1);
+    auto main = load();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    DataExecute("UPDATE fix_copys SET start_flag = -1");
+    DataExecute("UPDATE acc_periods SET fix_flag = -1 WHERE copyyear = ? AND copy_month = ?", {CurYear, CurMonth});
+    RunEntry("Tar_General", main->OpenWindows());
+    QPointer<QWidget> monthEnd = main->OpenWindows().value("frmMJZ");
+    ASSERT_TRUE(monthEnd);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(monthEnd));
+
+    DialogHandler* const scripted = SetDialogHandler(nullptr);
+    QStringList boxes;
+    std::vector<QWidget*> owners;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || (!boxes.isEmpty() && boxes.last() == box->text()))
+            return;
+        boxes << box->text();
+        owners.push_back(box->parentWidget());
+        if (box->text().startsWith(QStringLiteral("本期固定资产已结帐"))) {
+            DataExecute("UPDATE fix_copys SET start_flag = 0");   // another workstation's reopening
+            QTest::keyClick(box, Qt::Key_Y);
+        } else {
+            QTest::keyClick(box, box->text() == QStringLiteral("您是否真的要退出？") ? Qt::Key_N : Qt::Key_Return);
+        }
+    });
+    poll.start(20);
+    static_cast<frmMJZ*>(monthEnd.data())->cmdUndo->click();
+    QTest::qWait(300);
+    EXPECT_EQ(boxes, QStringList({QStringLiteral("本期固定资产已结帐。反结帐后将可以重新录入本期固定资产数据，是否继续？"),
+                                  QStringLiteral("固定资产还未结帐，无须反结帐！")}));
+    EXPECT_EQ(owners, std::vector<QWidget*>(2, monthEnd.data()));
+    EXPECT_EQ(QApplication::activeWindow(), monthEnd.data());
+    QWidget* keys = QApplication::focusWidget();
+    EXPECT_TRUE(keys && keys->window() == monthEnd.data());
+    // Where the keyboard is: with no focus anywhere, a window manager gives the keys to the
+    // active window.
+    QWidget* active = QApplication::activeWindow();
+    QTest::keyClick(keys ? keys : active ? active : main.get(), Qt::Key_Escape);
+    QTest::qWait(300);
+    poll.stop();
+    SetDialogHandler(scripted);
+    EXPECT_TRUE(!monthEnd || !monthEnd->isVisible());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(boxes.size(), 2) << "no question of quitting";
+}
+
+TEST(MainWindowUnderWindowManager, EveryWindowAndTheBoxesInARow)
+{
+    const auto run = test::RunUnderWindowManager(
+        QStringLiteral("MainWindow.EveryWindow*:MainWindow.AfterAQuestionAndARefusal*"));
     if (!run)
-        GTEST_SKIP() << "needs xvfb-run and openbox or fluxbox";
+        GTEST_SKIP() << "needs Xvfb and openbox or fluxbox";
     EXPECT_EQ(run->exitCode, 0) << run->output.toStdString();
 }
 

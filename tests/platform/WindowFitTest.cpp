@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -75,6 +77,26 @@ TEST(WindowFit, CheckBoxesAndButtonsCountTheirIndicatorAndFrame)
     EXPECT_GE(buttonShort, 0);
 }
 
+// A frame's caption needs the room where the style sets it and as much again on the far side;
+// a frame wide enough for it is left as it is.
+TEST(WindowFit, AFrameCaptionIsMeasuredWhereTheStyleSetsIt)
+{
+    QWidget form;
+    form.resize(400, 200);
+    const QString title = QStringLiteral("固定资产使用情况");
+    auto* cut = new QGroupBox(title, &form);
+    const int text = cut->fontMetrics().horizontalAdvance(title);
+    cut->setGeometry(10, 10, text, 60);
+    auto* whole = new QGroupBox(title, &form);
+    whole->setGeometry(10, 100, text + 60, 60);
+    EXPECT_GT(TextShortfall(cut), 0) << "the caption starts in from the edge";
+    EXPECT_EQ(TextShortfall(whole), 0);
+    FitCaptions(&form);
+    EXPECT_EQ(TextShortfall(cut), 0);
+    EXPECT_LE(cut->width(), text + 60);
+    EXPECT_EQ(whole->width(), text + 60);
+}
+
 TEST(WindowFit, PlaceOfAWindow)
 {
     const QRect screen(0, 0, 1280, 1000), main(200, 100, 800, 600), over(300, 200, 400, 300);
@@ -95,6 +117,36 @@ TEST(WindowFit, PlaceOfAWindow)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(FittedPlace(c.size, screen, main, over, c.given, c.placed), c.expected);
     }
+}
+
+// A window shown again keeps the place it was moved to inside the main window, and comes back
+// inside the main window when that moved meanwhile.
+TEST(WindowFit, AWindowShownAgainIsKeptInsideTheMainWindow)
+{
+    QWidget main;
+    main.setGeometry(40, 60, 400, 300);
+    SetMainWindow(&main);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QDialog dialog(&main);
+    dialog.resize(200, 100);
+    const auto showAgain = [&] {
+        dialog.hide();
+        dialog.show();
+        QTest::qWait(20);
+    };
+    showAgain();
+    // The frames, offscreen as under a window manager: about a title bar high above.
+    const auto inside = [&] { return main.geometry().adjusted(-10, -40, 10, 10).contains(dialog.geometry()); };
+    EXPECT_TRUE(inside());
+    dialog.move(main.geometry().topLeft() + QPoint(150, 150));
+    const QPoint moved = dialog.pos();
+    showAgain();
+    EXPECT_EQ(dialog.pos(), moved);
+    main.move(main.pos() + QPoint(300, 200));
+    showAgain();
+    EXPECT_TRUE(inside()) << dialog.geometry().x() << "," << dialog.geometry().y();
+    SetMainWindow(nullptr);
 }
 
 // Esc in a window that nothing in it took closes the window through its own 退出 or 关闭;

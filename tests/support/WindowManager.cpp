@@ -1,34 +1,79 @@
 #include "support/WindowManager.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 namespace zcgl::test {
+
+namespace {
+
+// Ends a helper process started for the run, whatever way the run ends.
+struct Ended {
+    QProcess& process;
+    ~Ended()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(3000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+};
+
+}  // namespace
 
 bool OnRealDisplay() { return qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb"); }
 
 std::optional<WindowManagerRun> RunUnderWindowManager(const QString& filter)
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     QString wm;
     for (const char* name : {"openbox", "fluxbox"})
         if (wm.isEmpty())
             wm = QStandardPaths::findExecutable(QString::fromLatin1(name));
     if (xvfb.isEmpty() || wm.isEmpty() || OnRealDisplay())
         return std::nullopt;
-    QProcess run;
+    WindowManagerRun result;
+
+    // A display of its own: the server takes a free number and says which, so that runs side
+    // by side never meet on one.
+    QProcess server;
+    const Ended serverEnded{server};
+    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("1280x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QByteArray number;
+    const QDeadlineTimer started(20000);
+    while (!number.endsWith('\n') && server.state() != QProcess::NotRunning && !started.hasExpired()) {
+        server.waitForReadyRead(200);
+        number += server.readAllStandardOutput();
+    }
+    if (!number.endsWith('\n')) {
+        result.output = QStringLiteral("the X server did not start: ") + QString::fromLocal8Bit(server.readAllStandardError());
+        return result;
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(number.trimmed()));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+    QProcess manager;
+    const Ended managerEnded{manager};
+    manager.setProcessEnvironment(env);
+    manager.setStandardOutputFile(QProcess::nullDevice());
+    manager.setStandardErrorFile(QProcess::nullDevice());
+    manager.start(wm, {});
+    // The window manager needs a moment to take the display before the first window maps.
+    QThread::msleep(1000);
+
+    QProcess run;
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
-    // The window manager needs a moment to take the display before the first window maps.
-    const QString script = QStringLiteral("\"$1\" >/dev/null 2>&1 & sleep 1; exec \"$2\" --gtest_also_run_disabled_tests --gtest_filter=\"$3\"");
-    run.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1000x24"),
-                     QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"), wm,
-                     QCoreApplication::applicationFilePath(), filter});
-    WindowManagerRun result;
-    if (!run.waitForFinished(120000)) {
+    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    if (!run.waitForFinished(240000)) {
         run.kill();
         run.waitForFinished();
         result.output = QStringLiteral("timed out\n");

@@ -14,9 +14,9 @@ struct WindowManagerRun {
 };
 
 // Runs the tests of this binary that `filter` names (gtest's filter) again, in a child on a
-// virtual X display of 1280×1000 pixels with a light window manager, where window activation
-// and placement are the window manager's as on a user's screen. nullopt when the X server or
-// a window manager is not installed.
+// virtual X display of its own, 1280×1000 pixels, with a light window manager, where window
+// activation and placement are the window manager's as on a user's screen. The child has 240
+// seconds. nullopt when the X server (Xvfb) or a window manager is not installed.
 std::optional<WindowManagerRun> RunUnderWindowManager(const QString& filter);
 
 }  // namespace zcgl::test
