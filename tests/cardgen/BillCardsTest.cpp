@@ -165,6 +165,36 @@ TEST_F(BillCardsTest, ADuplicateAtTheFifthOfTenCardsLeavesNoneOfThem)
     EXPECT_EQ(count("SELECT count(*) FROM fix_deprlist WHERE ifdec=1"), 0);
 }
 
+// Checked when the lines were listed, gone when the cards are made: another workstation
+// deleted the department, or gave the class sub-classes, meanwhile.
+TEST_F(BillCardsTest, ADepartmentOrClassGoneSinceTheListingMakesNoCard)
+{
+    const struct {
+        const char* meanwhile;
+        const char* undo;
+        const char* text;
+    } cases[] = {
+        {"DELETE FROM dept_info WHERE dept_id = '01'", "INSERT INTO dept_info (dept_id, dept_name) VALUES ('01', '办公室')",
+         "使用部门01已不存在，请重新选择！"},
+        {"UPDATE fix_code SET sub_id_flag = 1 WHERE code = '01001'", "UPDATE fix_code SET sub_id_flag = 0",
+         "资产类别01001：资产分类代码应为明细代码！"},
+    };
+    addBill("ZJ001", {{2, 50}});
+    const BillRows rows = completed(ListBillLines(BillKind::Add, true, Today).rows);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        exec(c.meanwhile);
+        dialogs_.answer(vbOK);
+        EXPECT_FALSE(CreateCardsFromBills(BillKind::Add, rows));
+        EXPECT_TRUE(dialogs_.last().text.contains(c.text)) << dialogs_.last().text.toStdString();
+        EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM BAddBCard"), 0);
+        exec(c.undo);
+    }
+    ASSERT_TRUE(CreateCardsFromBills(BillKind::Add, rows));
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 2);
+}
+
 TEST_F(BillCardsTest, TheSerialRunningOutStopsTheRunWithOnlyTheNumberingMessage)
 {
     CardNoLen = 2;

@@ -90,6 +90,17 @@ protected:
                     "JOIN fix_deprlist d ON d.iyear = cast(g.copyyear AS integer) "
                     "AND d.iperiod = cast(g.copy_month AS integer) WHERE g.card = c.card AND g.add_flag = 'g')");
     }
+    // Decrease rows whose depreciation at the decrease is neither the card's nor the card's
+    // less the decrease month's run (a run after the decrease), in ten-thousandths.
+    static QString decreasesOffTheirCards()
+    {
+        return dump("fix_change d JOIN fix_card c ON c.card = d.card", "d.card",
+                    "d.card, cast(round(d.dec_total * 10000) as integer), cast(round((c.dec + c.dec0) * 10000) as integer)",
+                    "d.add_flag = 'd' AND cast(round(d.dec_total * 10000) as integer) NOT IN "
+                    "(cast(round((c.dec + c.dec0) * 10000) as integer), cast(round((c.dec + c.dec0) * 10000) as integer) - "
+                    "(SELECT ifnull(sum(cast(round(val(g.a_chan_info) * 10000) as integer)), 0) FROM fix_change g "
+                    "WHERE g.card = d.card AND g.add_flag = 'g' AND g.copyyear = d.copyyear AND g.copy_month = d.copy_month))");
+    }
     static double decOf(const QString& card)
     {
         return scalar("SELECT dec FROM fix_card WHERE card = ?", {card}).toDouble();
@@ -193,6 +204,34 @@ TEST_F(BooksInAnyOrder, EveryOrderOfWorkLeavesTheBalancesEqualToTheCardsInServic
              EXPECT_EQ(dialogs_.last().text, "该卡片已经减少，不能删除变动。请先恢复该卡片的减少，再删除变动。");
          },
          "A1", 95},
+        {"a decrease on the month's first day after its run, the run repeated",
+         [] {
+             run();
+             ASSERT_TRUE(SaveDecData("A1", day("01"), "报废"));
+             run();
+         },
+         "A1", 0},
+        {"a decrease on June's first day after its run, May reopened and run twice",
+         [this] {
+             close();
+             run();
+             ASSERT_TRUE(SaveDecData("A1", day("01"), "报废"));
+             reopen();
+             run();
+             run();
+         },
+         "A1", 95},
+        {"a value change dated before its card was added, the card's month reopened since",
+         [this] {
+             close();
+             addCard({.card = "N1", .added = day("10")});
+             reopen();
+             ChangeEntry e = entryFor("N1", day("20"));
+             e.amount = "100";
+             EXPECT_EQ(SaveValueIncrease(e).refusal, "变动日期不能早于该卡片的增加日期。");
+             exec("DELETE FROM fix_card WHERE card = 'N1'");   // entered without its addition row
+         },
+         "A1", 190},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,6 +244,7 @@ TEST_F(BooksInAnyOrder, EveryOrderOfWorkLeavesTheBalancesEqualToTheCardsInServic
         EXPECT_EQ(balances(), cardsInService());
         EXPECT_DOUBLE_EQ(decOf(c.card), c.dec);
         EXPECT_EQ(monthsBroughtIn(), broughtIn);
+        EXPECT_EQ(decreasesOffTheirCards(), "");
     }
 }
 

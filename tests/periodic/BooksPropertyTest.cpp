@@ -257,6 +257,13 @@ protected:
 
     // A day of the workstation's month.
     QString dayOfMonth() { return QStringLiteral("%1-%2-%3").arg(CurYear, CurMonth).arg(1 + pick(28), 2, 10, QChar('0')); }
+    // One value of the rows a query lists, drawn by the sequence's own generator so that a seed
+    // replays the same steps; empty when there is none.
+    QString anyOf(const QString& sql)
+    {
+        const QStringList values = rows(sql + QStringLiteral(" ORDER BY 1"), 1).split('\n', Qt::SkipEmptyParts);
+        return values.isEmpty() ? QString() : any(values);
+    }
     QString anyCard()
     {
         const QStringList cards = DataConn->Scalar("SELECT group_concat(card) FROM fix_card").toString().split(',', Qt::SkipEmptyParts);
@@ -301,8 +308,10 @@ protected:
                 f.year = "5";
                 f.month = "0";
                 f.method = classCode.startsWith("02") ? Workload : StraightLine;
-                if (f.method == Workload)
+                if (f.method == Workload) {
                     f.znum = "10000";
+                    f.numUnit = "小时";
+                }
                 f.operatorName = "张三";
                 if (CheckCardInput(f, {"a", "A", classCode, {}}))
                     return;
@@ -342,8 +351,7 @@ protected:
             };
         }
         case Op::Restore: {
-            const QString card = DataConn->Scalar("SELECT card FROM fix_card WHERE ifnull(dec_date, '') <> '' "
-                                                  "ORDER BY random() LIMIT 1").toString();
+            const QString card = anyOf("SELECT card FROM fix_card WHERE ifnull(dec_date, '') <> ''");
             if (card.isEmpty())
                 return {};
             // The stamp of the decrease as the form shows it when the card is opened.
@@ -517,8 +525,7 @@ protected:
             };
         }
         case Op::DecBillRestore: {
-            const QString code = scalar("SELECT BillCode FROM BDelB WHERE ifnull(IsDec, 0) <> 0 ORDER BY random() LIMIT 1")
-                                     .toString();
+            const QString code = anyOf("SELECT BillCode FROM BDelB WHERE ifnull(IsDec, 0) <> 0");
             const auto head = code.isEmpty() ? std::nullopt : ReadDecBillHead(code);
             if (!head)
                 return {};
@@ -640,9 +647,13 @@ protected:
                 frmBm_Type w;
                 const int rows = w.dt1->Rows();
                 if (op == Op::ClassDelete) {
-                    // The draw's first class stays: with every class gone a sequence writes nothing.
-                    const int row = rows > 0 ? pick(rows) : -1;
-                    if (row >= 0 && w.dt1->CellText(row, 0) != Classes.front()) {
+                    // A class no card names, as a user deletes, when there is one; not one the
+                    // draw makes cards in: with those gone a sequence writes little or nothing.
+                    int row = rows > 0 ? pick(rows) : -1;
+                    for (int r = 0; r < rows; ++r)
+                        if (!Classes.contains(w.dt1->CellText(r, 0)) && !CodeInUse(CodeKind::Class, w.dt1->CellText(r, 0)))
+                            row = r;
+                    if (row >= 0 && !Classes.contains(w.dt1->CellText(row, 0))) {
                         w.dt1->setCurrentRow(row);
                         w.m_delete_Click();
                     }
@@ -695,7 +706,7 @@ protected:
                 }
             };
         case Op::UnitReplace: {
-            const QString from = scalar("SELECT UnitCode FROM UnitInfo WHERE IfTraUnit <> 0 ORDER BY random() LIMIT 1").toString();
+            const QString from = anyOf("SELECT UnitCode FROM UnitInfo WHERE IfTraUnit <> 0");
             if (from.isEmpty())
                 return {};
             const QString to = QStringLiteral("1101%1").arg(1 + pick(4), 2, 10, QChar('0'));
@@ -843,6 +854,22 @@ protected:
                     save();
             });
         };
+        // A class made and deleted again before any card names it: the class editor's delete.
+        at(0, [this] {
+            const FunctionScope window("co03");
+            frmBm_Type w;
+            w.m_add_Click();
+            w.txtCode->setText("03");
+            w.txtName->setText(QStringLiteral("临时类"));
+            w.txtRatio->setText("5");
+            w.cboMethod->setCurrentText("平均年限法");
+            w.cmdSave_Click();
+            for (int row = 0; row < w.dt1->Rows(); ++row)
+                if (w.dt1->CellText(row, 0) == "03")
+                    w.dt1->setCurrentRow(row);
+            w.m_delete_Click();
+        });
+        EXPECT_FALSE(scalar("SELECT 1 FROM fix_code WHERE code = '03'").isValid()) << "the class made for the tour stays";
         for (int round = 0; round < 2 && !testing::Test::HasFailure(); ++round) {
             for (int i = 0; i < OpCount; ++i)
                 if (Op(i) != Op::Run && Op(i) != Op::Close && Op(i) != Op::Reopen)
@@ -1056,10 +1083,11 @@ TEST_F(BooksProperty, EveryWriterOfTheBooksIsReached)
     tourFirst_ = true;
     AnswerEverything answers(true);
     answers_ = &answers;
-    play(7, 300, true, false);
+    for (const unsigned seed : {7u, 8u})   // two sequences: one alone leaves a writer or two out
+        play(seed, 300, true, false);
     // Writers the draw does not reach yet, by file and a text of their call's line; one that is
     // reached fails too, so that the list only ever shrinks.
-    const QStringList notYetReached = {"src/codes/frmUnitInfo.cpp SaveUnitRecord", "src/periodic/Workload.cpp return"};
+    const QStringList notYetReached = {"src/codes/frmUnitInfo.cpp SaveUnitRecord"};
     const auto excused = [&](const QString& place, const QString& text) {
         for (const QString& gap : notYetReached)
             if (place.startsWith(gap.section(' ', 0, 0) + ':') && text.contains(gap.section(' ', 1)))
