@@ -116,6 +116,7 @@ TEST(Money, AnEntryIsKeptToTwoPlacesOnceAndItsLimitCheckedOnWhatIsKept)
         {"", entry, std::nullopt, false, false},
         {"1e15", entry, std::nullopt, true, false},
         {"1e308", entry, std::nullopt, true, false},
+        {"12386278155922160070066835710516362897", entry, std::nullopt, true, false},   // 0.0016 once past 128 bits
         // What an input method types in full-width mode reads as its ASCII form.
         {"１２３", entry, 1230000, false, false},
         {"１，０００．５", entry, 10005000, false, false},
