@@ -539,6 +539,7 @@ TEST_F(CardStoreTest, AnAdditionFollowedByAChangeStaysAsBooked)
         {"b", [](CardForm& f) { f.dept = "01 办公室"; }, "该固定资产已有变动记录，使用部门只能通过资产变动修改！"},
         {"e", [](CardForm& f) { f.value0 = "1200.00"; }, "该固定资产已有变动记录，原值只能通过资产变动修改！"},
         {"e", [](CardForm& f) { f.monthValue = "1200.00"; }, "该固定资产已有变动记录，现值只能通过资产变动修改！"},
+        {"e", [](CardForm& f) { f.monthValue = "999.99"; }, "该固定资产已有变动记录，现值只能通过资产变动修改！"},
         {"g", [](CardForm& f) { f.dec0 = "10.00"; }, "该固定资产已有变动记录，期初折旧只能通过资产变动修改！"},
     };
     int n = 0;
