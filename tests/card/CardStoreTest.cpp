@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CardFixture.h"
+#include "codes/WritesWhileAsked.h"
 #include "common/Periods.h"
 #include "shell/StartUp.h"
 
@@ -408,6 +409,14 @@ TEST_F(CardStoreTest, DeleteRemovesEveryRowAndRespectsDecreaseBills)
     dialogs_.answer(vbOK);
     EXPECT_EQ(DeleteCardData("A3", CardStamp("A3")), DeleteResult::Refused);
     EXPECT_EQ(count("SELECT count(*) FROM fix_card WHERE card='A3'"), 1);
+
+    // Put on a bill by another workstation while the question waited.
+    WritesWhileAsked asked("INSERT INTO BDelBInfo (BillCode, BillNo, Card) VALUES ('CK200700002', 1, 'A1')");
+    asked.answer(vbOK).answer(vbOK);
+    EXPECT_EQ(DeleteCardData("A1", CardStamp("A1")), DeleteResult::Refused);
+    EXPECT_TRUE(asked.wrote);
+    EXPECT_EQ(asked.last().text, "该固定资产已填入减少单，不能删除！");
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card WHERE card='A1'"), 1);
 }
 
 TEST_F(CardStoreTest, DecreaseAndRestore)
