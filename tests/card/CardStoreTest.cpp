@@ -395,8 +395,10 @@ TEST_F(CardStoreTest, DeleteRemovesEveryRowAndRespectsDecreaseBills)
     EXPECT_EQ(dialogs_.last().text, "删除A2将失去此固定资产的所有信息，确认是否删除？");
     EXPECT_EQ(count("SELECT count(*) FROM fix_change WHERE card='A2'"), 3);
 
+    exec("INSERT INTO fix_deprlist (iyear, iperiod, ifdec) VALUES (2007, 5, 0)");
     dialogs_.answer(vbOK);
     EXPECT_EQ(DeleteCardData("A2", CardStamp("A2")), DeleteResult::Deleted);
+    EXPECT_EQ(count("SELECT ifdec FROM fix_deprlist"), 1) << "the month's run is due again";
     for (const char* table : {"fix_card", "fix_change", "fix_att", "fix_repair", "BAddBCard", "BConsCard",
                               "BSelfCard", "fix_work"})
         EXPECT_EQ(count(QString("SELECT count(*) FROM %1 WHERE card='A2'").arg(table)), 0) << table;
