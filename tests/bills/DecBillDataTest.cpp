@@ -83,6 +83,8 @@ TEST_F(DecBillDataTest, APostingThatCannotWriteEveryCardWritesNothing)
          "请选择资产D02的减少方式！"},
         {"before a card's addition", "UPDATE fix_card SET add_date='2007-05-21 08:00:00' WHERE card='D03'",
          "UPDATE fix_card SET add_date=NULL", "2007-05-20", ways("出售"), "该固定资产减少日期不应早于增加日期！"},
+        {"bill deleted by another user", "UPDATE BDelB SET BillCode='CK200700009'",
+         "UPDATE BDelB SET BillCode='CK200700001'", "2007-05-20", ways("出售"), "该单据不存在，不能减少！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

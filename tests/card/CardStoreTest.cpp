@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CardFixture.h"
+#include "codes/WritesWhileAsked.h"
 #include "common/Periods.h"
 #include "shell/StartUp.h"
 
@@ -394,8 +395,10 @@ TEST_F(CardStoreTest, DeleteRemovesEveryRowAndRespectsDecreaseBills)
     EXPECT_EQ(dialogs_.last().text, "删除A2将失去此固定资产的所有信息，确认是否删除？");
     EXPECT_EQ(count("SELECT count(*) FROM fix_change WHERE card='A2'"), 3);
 
+    exec("INSERT INTO fix_deprlist (iyear, iperiod, ifdec) VALUES (2007, 5, 0)");
     dialogs_.answer(vbOK);
     EXPECT_EQ(DeleteCardData("A2", CardStamp("A2")), DeleteResult::Deleted);
+    EXPECT_EQ(count("SELECT ifdec FROM fix_deprlist"), 1) << "the month's run is due again";
     for (const char* table : {"fix_card", "fix_change", "fix_att", "fix_repair", "BAddBCard", "BConsCard",
                               "BSelfCard", "fix_work"})
         EXPECT_EQ(count(QString("SELECT count(*) FROM %1 WHERE card='A2'").arg(table)), 0) << table;
@@ -408,6 +411,14 @@ TEST_F(CardStoreTest, DeleteRemovesEveryRowAndRespectsDecreaseBills)
     dialogs_.answer(vbOK);
     EXPECT_EQ(DeleteCardData("A3", CardStamp("A3")), DeleteResult::Refused);
     EXPECT_EQ(count("SELECT count(*) FROM fix_card WHERE card='A3'"), 1);
+
+    // Put on a bill by another workstation while the question waited.
+    WritesWhileAsked asked("INSERT INTO BDelBInfo (BillCode, BillNo, Card) VALUES ('CK200700002', 1, 'A1')");
+    asked.answer(vbOK).answer(vbOK);
+    EXPECT_EQ(DeleteCardData("A1", CardStamp("A1")), DeleteResult::Refused);
+    EXPECT_TRUE(asked.wrote);
+    EXPECT_EQ(asked.last().text, "该固定资产已填入减少单，不能删除！");
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card WHERE card='A1'"), 1);
 }
 
 TEST_F(CardStoreTest, DecreaseAndRestore)
@@ -539,6 +550,7 @@ TEST_F(CardStoreTest, AnAdditionFollowedByAChangeStaysAsBooked)
         {"b", [](CardForm& f) { f.dept = "01 办公室"; }, "该固定资产已有变动记录，使用部门只能通过资产变动修改！"},
         {"e", [](CardForm& f) { f.value0 = "1200.00"; }, "该固定资产已有变动记录，原值只能通过资产变动修改！"},
         {"e", [](CardForm& f) { f.monthValue = "1200.00"; }, "该固定资产已有变动记录，现值只能通过资产变动修改！"},
+        {"e", [](CardForm& f) { f.monthValue = "999.99"; }, "该固定资产已有变动记录，现值只能通过资产变动修改！"},
         {"g", [](CardForm& f) { f.dec0 = "10.00"; }, "该固定资产已有变动记录，期初折旧只能通过资产变动修改！"},
     };
     int n = 0;

@@ -92,6 +92,16 @@ TEST_F(BooksWrite, ANestedWriteJoinsTheOuterOne)
     EXPECT_EQ(dialogs_.boxes().size(), 1u);
 }
 
+// Inside a transaction opened without the guard, the write still checks the file's month.
+TEST_F(BooksWrite, AWriteInsideAPlainTransactionChecksTheMonth)
+{
+    DataExecute(QStringLiteral("UPDATE copys SET cur_month = 6"));
+    DataConn->BeginTrans();
+    EXPECT_THROW(WriteBooks([] { addDept(QStringLiteral("93")); }), PeriodMoved);
+    DataConn->RollbackTrans();
+    EXPECT_EQ(deptRows(QStringLiteral("93")), 0);
+}
+
 TEST_F(BooksWrite, WithoutAHandlerADatabaseErrorPassesOnAfterTheRollBack)
 {
     EXPECT_THROW(WriteBooks([] {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "AccountSetFixture.h"
 #include "common/MoneySql.h"
+#include "common/MoneySum.h"
 #include "platform/DbError.h"
 
 using namespace zcgl;
@@ -42,6 +46,44 @@ TEST_F(MoneySqlTest, SumsThatOverflowOnlyWhenAddedAreOverflow)
             EXPECT_EQ(c.sum, nullptr) << c.a;
             EXPECT_EQ(e.number(), 6);
             EXPECT_EQ(e.description(), "溢出。");
+        }
+    }
+}
+
+// A column with nothing to add counts as zero in the figure, not as making it empty.
+TEST_F(MoneySqlTest, AnEmptyColumnAddsNothingToTheOthers)
+{
+    exec("CREATE TEMP TABLE amounts (a REAL, b REAL)");
+    exec("INSERT INTO amounts VALUES (1.5, NULL)");
+    DataConn->ForEachRow(QStringLiteral("SELECT %1 FROM amounts").arg(SumMoneySql(QStringList{"a", "b"})), {},
+                         [](const RowReader& r) { EXPECT_EQ(MoneyAt(r, 0).toText(2), "1.50"); });
+}
+
+// A stored REAL reads to the ten-thousandth below 10^11, to the cent above, and as error 6
+// where the money type could not hold it.
+TEST(StoredMoney, ReadsWhatTheColumnCanHoldAndRefusesTheRest)
+{
+    const struct {
+        double stored;
+        const char* read;   // nullptr: error 6
+    } cases[] = {
+        {1234.5678, "1234.5678"},
+        {123456789012.34, "123456789012.3400"},
+        {899999999999999.0, "899999999999999.0000"},
+        {9.3e14, nullptr},   // past the money type's 922337203685477.58
+        {-1e15, nullptr},
+        {1e300, nullptr},
+        {std::numeric_limits<double>::infinity(), nullptr},
+        {std::nan(""), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        try {
+            const Money m = StoredMoney(c.stored);
+            EXPECT_EQ(m.toText(4), c.read ? QString::fromUtf8(c.read) : QString("error 6"));
+        } catch (const DbError& e) {
+            EXPECT_EQ(c.read, nullptr);
+            EXPECT_EQ(e.number(), 6);
         }
     }
 }

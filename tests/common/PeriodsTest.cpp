@@ -84,6 +84,8 @@ TEST_F(Periods, AnyFixClosedCountsMonthsFromTheFirstMonthInAnyYear)
     exec("INSERT INTO acc_periods (copyyear, copy_month, start_date, end_date, fix_flag) "
          "VALUES ('2006', '07', '2006-07-01', '2006-07-31', 1)");
     EXPECT_TRUE(AnyFixClosed()) << "a closed 07 of an earlier year counts";
+    exec("UPDATE acc_periods SET fix_flag = (copyyear || copy_month = '200705')");
+    EXPECT_TRUE(AnyFixClosed()) << "the first month itself counts";
 }
 
 TEST_F(Periods, DatesAgainstTheCurrentAndClosedMonths)

@@ -1,6 +1,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "common/ChangeKinds.h"
 #include "common/SqlText.h"
 #include "platform/Database.h"
 
@@ -32,6 +33,21 @@ TEST(SqlText, ConditionsRunOnTheDatabase)
     EXPECT_EQ(count("name = " + SqlQuote("x' OR '1'='1")), 0);
     EXPECT_EQ(conn->Scalar("SELECT " + SqlCcur("'3.33335'")).toDouble(), 3.3334);
     EXPECT_EQ(conn->Scalar("SELECT " + SqlCstr("n") + " || 'x' FROM t WHERE name = '甲'").toString(), QStringLiteral("3x"));
+}
+
+// Rows from older files carry their change flag in upper case; they count the same.
+TEST(SqlText, AChangeKindTakesItsFlagInEitherCase)
+{
+    QTemporaryDir dir;
+    auto conn = Connection::open(dir.filePath("k.db"), Connection::Mode::CreateIfMissing);
+    conn->ExecuteScript("CREATE TABLE c (f TEXT); INSERT INTO c VALUES ('a'), ('A'), ('g'), ('G'), ('e'), ('b'), ('D');");
+    const auto flags = [&](std::initializer_list<ChangeKind> kinds) {
+        return conn->Scalar("SELECT group_concat(f, '') FROM (SELECT f FROM c WHERE " + ChangeKindSql("f", kinds) +
+                            " ORDER BY rowid)")
+            .toString();
+    };
+    EXPECT_EQ(flags({ChangeKind::Addition, ChangeKind::Depreciation}), "aAgG");
+    EXPECT_EQ(flags({ChangeKind::Decrease}), "D");
 }
 
 TEST(SqlText, NumbersAreCheckedBeforeTheyGoInBare)

@@ -123,7 +123,7 @@ TEST_F(OtherChangesTest, ADecreasedCardTakesNoChangeAndAStaleEditIsRefused)
 
 TEST_F(OtherChangesTest, AChangeFromAStaleReadTakesTheCardAsStored)
 {
-    exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('03', '后勤科')");
+    exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('03', '后勤科'), ('K1', '仓库')");
     // Both users read A1 (1000 in 01); the other user saves first, then this user.
     const struct {
         const char* name;
@@ -137,6 +137,8 @@ TEST_F(OtherChangesTest, AChangeFromAStaleReadTakesTheCardAsStored)
     } cases[] = {
         {"the same transfer twice", ChangeKind::DeptTransfer, "02", ChangeKind::DeptTransfer, "02",
          "变动后部门不得与原部门相同，也不能为空。", "b|01|02|1000", "1000|02"},
+        {"the same transfer twice, typed in another case", ChangeKind::DeptTransfer, "K1", ChangeKind::DeptTransfer,
+         "k1", "变动后部门不得与原部门相同，也不能为空。", "b|01|K1|1000", "1000|K1"},
         {"two transfers", ChangeKind::DeptTransfer, "02", ChangeKind::DeptTransfer, "03", nullptr,
          "b|01|02|1000\nb|02|03|1000", "1000|03"},
         {"two increases", ChangeKind::ValueIncrease, "500", ChangeKind::ValueIncrease, "200", nullptr,
@@ -163,6 +165,32 @@ TEST_F(OtherChangesTest, AChangeFromAStaleReadTakesTheCardAsStored)
         EXPECT_EQ(dump("fix_change", "sno", "add_flag, b_chan_info, a_chan_info, value_m"),
                   c.rows);
         EXPECT_EQ(dump("fix_card", "card", "value, Dept_Id"), c.card);
+    }
+}
+
+TEST_F(OtherChangesTest, AChangeOutsideAnOpenMonthIsNotEdited)
+{
+    ChangeEntry e = entryFor("A1");
+    e.amount = "100";
+    e.sno = SaveValueIncrease(e).sno;
+    ASSERT_GT(e.sno, 0);
+    e.amount = "200";
+    const struct {
+        const char* name;
+        const char* closedPeriods;
+        const char* changeDate;
+    } cases[] = {
+        {"its month closed", "05", "2007-05-20"},
+        {"dated in no period", "", "2008-01-10"},
+        {"dated before every period", "", "2006-12-31"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("UPDATE acc_periods SET fix_flag = (copy_month = ?)", {c.closedPeriods});
+        exec("UPDATE fix_change SET chan_date = ? WHERE sno = ?", {c.changeDate, e.sno});
+        const QString before = periodTables();
+        EXPECT_EQ(SaveValueIncrease(e).refusal, "该变动已不是本卡片最后一次变动或所在会计期已结账，不能修改。");
+        EXPECT_EQ(periodTables(), before);
     }
 }
 

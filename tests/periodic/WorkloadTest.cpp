@@ -13,7 +13,7 @@ protected:
     {
         PeriodicFixture::SetUp();
         addCard({.card = "W1", .method = "工作量法", .added = "2007-01-10"});
-        addCard({.card = "W2", .method = "工作量法", .added = "2007-05-02"});               // added this month
+        addCard({.card = "W2", .method = "工作量法", .added = "2007-05-01"});               // added on the month's first day
         addCard({.card = "W3", .method = "工作量法", .decDate = QString("2007-03-01")});   // decreased earlier
         addCard({.card = "S1"});
         exec("UPDATE fix_card SET work_total = 1000, b_reg_work = 100, work_sum = 12 WHERE card = 'W1'");

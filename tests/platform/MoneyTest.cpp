@@ -112,9 +112,11 @@ TEST(Money, AnEntryIsKeptToTwoPlacesOnceAndItsLimitCheckedOnWhatIsKept)
         {"12.5元", entry, 125000, false, true},
         {"1,000.5abc", entry, 10005000, false, true},
         {"abc", entry, std::nullopt, false, true},
+        {",5", entry, std::nullopt, false, true},   // a separator stands between digits only
         {"", entry, std::nullopt, false, false},
         {"1e15", entry, std::nullopt, true, false},
         {"1e308", entry, std::nullopt, true, false},
+        {"12386278155922160070066835710516362897", entry, std::nullopt, true, false},   // 0.0016 once past 128 bits
         // What an input method types in full-width mode reads as its ASCII form.
         {"１２３", entry, 1230000, false, false},
         {"１，０００．５", entry, 10005000, false, false},
@@ -137,6 +139,29 @@ TEST(Money, AnEntryIsKeptToTwoPlacesOnceAndItsLimitCheckedOnWhatIsKept)
         EXPECT_EQ(m.hasRest(), c.rest);
         if (m)   // what was kept reads back as itself
             EXPECT_EQ(ReadEntry(m->toText(), c.limit).value_or(Money()), *m);
+    }
+}
+
+// A bill's lines may each fit their box while their total does not: the total is refused.
+TEST(Money, ATotalOfEntriesIsRefusedOnceItReachesTheLimit)
+{
+    const struct {
+        QStringList texts;
+        std::optional<qint64> units;   // nullopt: refused
+    } cases[] = {
+        {{"600000000000", "399999999999.99"}, 9999999999999900},
+        {{"600000000000", "400000000000"}, std::nullopt},
+        {{"-600000000000", "-400000000000"}, std::nullopt},
+        {{"999999999999.99", "-999999999999.99", "5"}, 50000},
+        {{"1000000000000"}, std::nullopt},
+        {{"abc", "2.5"}, 25000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.texts.join(u' ').toStdString());
+        const std::optional<Money> total = EntryTotal(c.texts, LineLimit);
+        ASSERT_EQ(total.has_value(), c.units.has_value());
+        if (total)
+            EXPECT_EQ(total->units(), *c.units);
     }
 }
 

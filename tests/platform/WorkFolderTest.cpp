@@ -91,6 +91,21 @@ const test::ChildTask madeAndLeft("work-folder", [](const QString& root) {
 // Killed at any moment of making its folder, even with its lock file made and nothing taken
 // or written yet, a process leaves nothing that the next start does not clear; the folder of
 // one still at work stays.
+// A lock taken from under it at each try (by a clearer of another program) leaves no
+// folder made: one made without its lock would be cleared mid-work.
+TEST_F(WorkFolderTest, NoFolderIsMadeWithoutItsLock)
+{
+    SetFileStepHook([] {
+        const QDir root(WorkRoot());
+        for (const QString& name : root.entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden))
+            QFile::remove(root.filePath(name));
+    });
+    const WorkFolder w;
+    SetFileStepHook({});
+    EXPECT_TRUE(w.path().isEmpty());
+    EXPECT_EQ(left(), QStringList());
+}
+
 TEST_F(WorkFolderTest, AFolderLeftByAKillAtAnyMomentIsClearedAtTheNextStart)
 {
     const WorkFolder alive;

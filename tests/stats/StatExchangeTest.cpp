@@ -124,6 +124,8 @@ TEST_F(CardFiguresTest, ClassValuesInTenThousandsAndCounts)
     EXPECT_EQ(WanYuan(1250 * 10000), 0.12);
     EXPECT_EQ(WanYuan(3750 * 10000), 0.38);
     EXPECT_EQ(WanYuan(1234567800), 12.35);
+    EXPECT_EQ(WanYuan(-3750 * 10000), -0.38);   // a negative total rounds as its mirror
+    EXPECT_EQ(WanYuan(-1234567800), -12.35);
 }
 
 TEST_F(CardFiguresTest, OneClassFillsFixedAssetsAlone)
