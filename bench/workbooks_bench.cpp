@@ -13,17 +13,24 @@
 // files written (the unit list read through the bare C API) and the folder packed by the
 // same zip library. N counts the files.
 // tjbb_receive: the package received at the province. Plain side: unpacked by the same zip
-// library, the books moved into the year folder and the unit list merged with a prepared
-// INSERT OR IGNORE in one transaction through the bare C API.
+// library, the books staged beside the year folder and the recovery record the program
+// keeps (the unit list, the staged names, the sender) synced to the disk as it syncs its
+// own, then the unit list merged with a prepared INSERT OR IGNORE through the bare C API
+// and the books put in place (any old one set aside) in one transaction.
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <map>
 #include <tuple>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "BenchSupport.h"
+#include "PlainSql.h"
 #include "StatsHierarchy.h"
 #include "common/CodeLevels.h"
 #include "platform/AnsiText.h"
@@ -79,6 +86,31 @@ private:
 };
 
 void exec(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// A file's bytes on the disk before going on, as a save that must outlive a crash needs.
+void syncFile(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY);
+    ::fdatasync(fd);
+    ::close(fd);
+}
+
+// Written whole under a temporary name, synced, then renamed into place.
+void writeDurably(const QByteArray& path, const QByteArray& bytes)
+{
+    const QByteArray temporary = path + ".new";
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    (void)!::write(fd, bytes.constData(), size_t(bytes.size()));
+    ::fdatasync(fd);
+    ::close(fd);
+    ::rename(temporary.constData(), path.constData());
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
 
 // A unit's workbook under its key, and its figures as rows of the plain side's store.
 void saveUnitBook(const CellWorkbook& tmpl, const QString& code, const QString& key, int unit, Plain& insert)
@@ -221,22 +253,48 @@ void package(QTemporaryDir& dir, sqlite3* plain)
         const QString work = dir.filePath(QStringLiteral("hand%1/").arg(run));
         ZipUnpack(byHand, work, PackagePassword, {});
         const QString folder = ZcqkbYearFolder(Year);
-        for (const QFileInfo& f : QDir(work).entryInfoList(QDir::Files)) {
+        const QString staging = folder + QStringLiteral(".plain-receive/");
+        const auto path = [](const QString& p) { return p.toLocal8Bit(); };
+        QDir(staging).removeRecursively();
+        QDir().mkpath(staging + QStringLiteral("new"));
+        QDir().mkpath(staging + QStringLiteral("old"));
+        // Staged beside the folder, recorded durably, then placed once the merge commits.
+        QByteArray names;
+        for (const QFileInfo& f : QDir(work).entryInfoList(QDir::Files, QDir::Name)) {
             if (f.fileName() == BbInfoFile || f.fileName() == BbUnitListFile)
                 continue;
-            QFile::remove(folder + f.fileName());
-            QFile::rename(f.filePath(), folder + f.fileName());
+            ::rename(path(f.filePath()), path(staging + QStringLiteral("new/") + f.fileName()));
+            names += f.fileName().toLocal8Bit() + "\r\n";
         }
+        ::rename(path(work + BbUnitListFile), path(staging + BbUnitListFile));
+        syncFile(path(staging + BbUnitListFile));
+        writeDurably(path(staging + QStringLiteral("files.txt")), names);
+        QByteArray sender;
+        PlainLines(readFile(work + BbInfoFile), [&](QByteArrayView line) {
+            if (line.startsWith("\xb5\xa5\xce\xbb\xb1\xe0\xc2\xeb="))   // 单位编码= in GB18030
+                sender = line.sliced(9).trimmed().toByteArray();
+        });
+        writeDurably(path(staging + QStringLiteral("sender.txt")), sender + "\r\n");
         sqlite3* db = DataConn->handle();
         exec(db, "begin immediate");
         Plain merge(db, "insert or ignore into UpUnitZcqkb (UnitYear, UnitCode, UnitName, UnitLevel) values (?, ?, ?, ?)");
-        for (const QString& line : ReadAnsiLines(work + BbUnitListFile)) {
+        for (const QString& line : ReadAnsiLines(staging + BbUnitListFile)) {
             const QStringList f = line.split(u',');
             if (f.size() >= 4)
                 merge.text(1, f[0]).text(2, f[1]).text(3, f.mid(2, f.size() - 3).join(u',')).text(4, f.last()).run();
         }
+        PlainLines(names, [&](QByteArrayView name) {
+            if (name.isEmpty())
+                return;
+            const QByteArray target = path(folder) + name.toByteArray();
+            ::rename(target.constData(), (path(staging + QStringLiteral("old/")) + name.toByteArray()).constData());
+            ::rename((path(staging + QStringLiteral("new/")) + name.toByteArray()).constData(), target.constData());
+        });
         exec(db, "commit");
+        QDir(staging).removeRecursively();
         QDir(work).removeRecursively();
+        Require(!sender.isEmpty() && QFileInfo::exists(ZcqkbBookPath(Year, city)), "tjbb_receive",
+                QStringLiteral("the plain side placed no book of %1").arg(QString::fromLatin1(sender)));
     });
     Report("tjbb_receive", int(QDir(cityFolder).entryList(QDir::Files).size()), receive, receivePlain);
 }
