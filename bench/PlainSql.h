@@ -1,9 +1,13 @@
 #pragma once
 // The plain side of the ledger benches: SQLite stepped directly, nothing of the program.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -133,6 +137,25 @@ inline size_t PlainTexts(const QString& sql)
     const QByteArray utf8 = sql.toUtf8();
     PlainRows(utf8.constData(), [](sqlite3_stmt* stmt) { rows.push_back(PlainRowTexts(stmt)); });
     return rows.size();
+}
+
+// A file's bytes on the disk before going on, as a save that must outlive a crash needs.
+inline void SyncFile(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY);
+    ::fdatasync(fd);
+    ::close(fd);
+}
+
+// Written whole under a temporary name, synced, then renamed into place.
+inline void WriteDurably(const QByteArray& path, const QByteArray& bytes)
+{
+    const QByteArray temporary = path + ".new";
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    (void)!::write(fd, bytes.constData(), size_t(bytes.size()));
+    ::fdatasync(fd);
+    ::close(fd);
+    ::rename(temporary.constData(), path.constData());
 }
 
 }  // namespace zcgl::bench

@@ -25,9 +25,7 @@
 #include <map>
 #include <tuple>
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -88,25 +86,6 @@ private:
 };
 
 void exec(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-
-// A file's bytes on the disk before going on, as a save that must outlive a crash needs.
-void syncFile(const QByteArray& path)
-{
-    const int fd = ::open(path.constData(), O_RDONLY);
-    ::fdatasync(fd);
-    ::close(fd);
-}
-
-// Written whole under a temporary name, synced, then renamed into place.
-void writeDurably(const QByteArray& path, const QByteArray& bytes)
-{
-    const QByteArray temporary = path + ".new";
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    (void)!::write(fd, bytes.constData(), size_t(bytes.size()));
-    ::fdatasync(fd);
-    ::close(fd);
-    ::rename(temporary.constData(), path.constData());
-}
 
 QByteArray readFile(const QString& path)
 {
@@ -279,14 +258,14 @@ void package(QTemporaryDir& dir, sqlite3* plain)
             names += f.fileName().toLocal8Bit() + "\r\n";
         }
         ::rename(path(work + BbUnitListFile), path(staging + BbUnitListFile));
-        syncFile(path(staging + BbUnitListFile));
-        writeDurably(path(staging + QStringLiteral("files.txt")), names);
+        SyncFile(path(staging + BbUnitListFile));
+        WriteDurably(path(staging + QStringLiteral("files.txt")), names);
         QByteArray sender;
         PlainLines(readFile(work + BbInfoFile), [&](QByteArrayView line) {
             if (line.startsWith("\xb5\xa5\xce\xbb\xb1\xe0\xc2\xeb="))   // 单位编码= in GB18030
                 sender = line.sliced(9).trimmed().toByteArray();
         });
-        writeDurably(path(staging + QStringLiteral("sender.txt")), sender + "\r\n");
+        WriteDurably(path(staging + QStringLiteral("sender.txt")), sender + "\r\n");
         sqlite3* db = DataConn->handle();
         exec(db, "begin immediate");
         Plain merge(db, "insert or ignore into UpUnitZcqkb (UnitYear, UnitCode, UnitName, UnitLevel) values (?, ?, ?, ?)");
