@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -117,14 +118,21 @@ inline double PlainSum(const char* sql, std::initializer_list<int> columns)
     return sum;
 }
 
-// A row's values, each as SQLite gives its text.
+// A row's values, each as text: numbers converted from their stored values by the fast
+// shortest form, as SQLite's own text of a real goes through its slow printf.
 inline QStringList PlainRowTexts(sqlite3_stmt* stmt)
 {
     const int columns = sqlite3_column_count(stmt);
     QStringList row;
     row.reserve(columns);
     for (int i = 0; i < columns; ++i)
-        row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
+        switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_NULL: row << QString(); break;
+        case SQLITE_INTEGER: row << QString::number(sqlite3_column_int64(stmt, i)); break;
+        case SQLITE_FLOAT: row << QString::number(sqlite3_column_double(stmt, i), 'g', QLocale::FloatingPointShortest); break;
+        default:
+            row << QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+        }
     return row;
 }
 
@@ -133,9 +141,10 @@ inline QStringList PlainRowTexts(sqlite3_stmt* stmt)
 inline size_t PlainTexts(const QString& sql)
 {
     static std::vector<QStringList> rows;
-    rows = {};
+    std::vector<QStringList> fresh;
     const QByteArray utf8 = sql.toUtf8();
-    PlainRows(utf8.constData(), [](sqlite3_stmt* stmt) { rows.push_back(PlainRowTexts(stmt)); });
+    PlainRows(utf8.constData(), [&fresh](sqlite3_stmt* stmt) { fresh.push_back(PlainRowTexts(stmt)); });
+    rows.swap(fresh);   // the rows of the run before let go
     return rows.size();
 }
 
