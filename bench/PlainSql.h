@@ -1,9 +1,14 @@
 #pragma once
 // The plain side of the ledger benches: SQLite stepped directly, nothing of the program.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -113,14 +118,21 @@ inline double PlainSum(const char* sql, std::initializer_list<int> columns)
     return sum;
 }
 
-// A row's values, each as SQLite gives its text.
+// A row's values, each as text: numbers converted from their stored values by the fast
+// shortest form, as SQLite's own text of a real goes through its slow printf.
 inline QStringList PlainRowTexts(sqlite3_stmt* stmt)
 {
     const int columns = sqlite3_column_count(stmt);
     QStringList row;
     row.reserve(columns);
     for (int i = 0; i < columns; ++i)
-        row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
+        switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_NULL: row << QString(); break;
+        case SQLITE_INTEGER: row << QString::number(sqlite3_column_int64(stmt, i)); break;
+        case SQLITE_FLOAT: row << QString::number(sqlite3_column_double(stmt, i), 'g', QLocale::FloatingPointShortest); break;
+        default:
+            row << QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+        }
     return row;
 }
 
@@ -129,10 +141,30 @@ inline QStringList PlainRowTexts(sqlite3_stmt* stmt)
 inline size_t PlainTexts(const QString& sql)
 {
     static std::vector<QStringList> rows;
-    rows = {};
+    std::vector<QStringList> fresh;
     const QByteArray utf8 = sql.toUtf8();
-    PlainRows(utf8.constData(), [](sqlite3_stmt* stmt) { rows.push_back(PlainRowTexts(stmt)); });
+    PlainRows(utf8.constData(), [&fresh](sqlite3_stmt* stmt) { fresh.push_back(PlainRowTexts(stmt)); });
+    rows.swap(fresh);   // the rows of the run before let go
     return rows.size();
+}
+
+// A file's bytes on the disk before going on, as a save that must outlive a crash needs.
+inline void SyncFile(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY);
+    ::fdatasync(fd);
+    ::close(fd);
+}
+
+// Written whole under a temporary name, synced, then renamed into place.
+inline void WriteDurably(const QByteArray& path, const QByteArray& bytes)
+{
+    const QByteArray temporary = path + ".new";
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    (void)!::write(fd, bytes.constData(), size_t(bytes.size()));
+    ::fdatasync(fd);
+    ::close(fd);
+    ::rename(temporary.constData(), path.constData());
 }
 
 }  // namespace zcgl::bench

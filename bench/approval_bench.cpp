@@ -2,9 +2,13 @@
 // bill window does, reading the list of each number and each bill reached, beside bare
 // SQLite running the same neighbour query and reads, every value kept as text as the window
 // keeps the bill it shows; then saves 1 000 of them again as the window's save does, beside
-// the bare deletes and inserts.
+// the bare save: the bill read, then in one transaction read again and checked unchanged,
+// its rows deleted and inserted again with every value bound as read.
 #include <QApplication>
 #include <sqlite3.h>
+
+#include <cstring>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "PlainSql.h"
@@ -130,38 +134,81 @@ void RunOn(int bills, int saves)
     const double savePlain = MedianWallMs(3, [&](int) {
         Plain p;
         sqlite3* db = DataConn->handle();
-        sqlite3_stmt* copyHead = nullptr;
-        sqlite3_stmt* copyLines = nullptr;
-        sqlite3_stmt* dropHead = nullptr;
-        sqlite3_stmt* dropLines = nullptr;
-        sqlite3_exec(db, "create temp table if not exists h as select * from BBpBfBs where 0", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "create temp table if not exists l as select * from BBpBfBsInfo where 0", nullptr, nullptr,
-                     nullptr);
-        sqlite3_prepare_v2(db, "delete from BBpBfBs where BillCode=? and BpUnit=?", -1, &dropHead, nullptr);
-        sqlite3_prepare_v2(db, "delete from BBpBfBsInfo where BillCode=? and BpUnit=?", -1, &dropLines, nullptr);
-        sqlite3_prepare_v2(db, "insert into BBpBfBs select * from temp.h", -1, &copyHead, nullptr);
-        sqlite3_prepare_v2(db, "insert into BBpBfBsInfo select * from temp.l", -1, &copyLines, nullptr);
+        const auto prepare = [db](const char* sql) {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+            return s;
+        };
+        sqlite3_stmt* const dropHead = prepare("delete from BBpBfBs where BillCode=? and BpUnit=?");
+        sqlite3_stmt* const dropLines = prepare("delete from BBpBfBsInfo where BillCode=? and BpUnit=?");
+        // Each row written back as read, every column bound in the table's order.
+        const auto insertOf = [&](const char* table, sqlite3_stmt* read) {
+            QByteArray sql = QByteArray("insert into ") + table + " values (?";
+            sql += QByteArray(",?").repeated(sqlite3_column_count(read) - 1) + ")";
+            return prepare(sql.constData());
+        };
+        sqlite3_stmt* const insertHead = insertOf("BBpBfBs", p.head);
+        sqlite3_stmt* const insertLines = insertOf("BBpBfBsInfo", p.lines);
+        using Row = std::vector<sqlite3_value*>;
+        const auto readRows = [](sqlite3_stmt* s, std::vector<Row>& rows) {
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                Row row;
+                for (int c = 0; c < sqlite3_column_count(s); ++c)
+                    row.push_back(sqlite3_value_dup(sqlite3_column_value(s, c)));
+                rows.push_back(std::move(row));
+            }
+            sqlite3_reset(s);
+        };
+        // The rows as read before, value by value: the check that nobody changed the bill.
+        const auto unchanged = [](sqlite3_stmt* s, const std::vector<Row>& rows) {
+            size_t at = 0;
+            bool same = true;
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                same = same && at < rows.size();
+                for (int c = 0; same && c < sqlite3_column_count(s); ++c) {
+                    sqlite3_value* was = rows[at][size_t(c)];
+                    same = sqlite3_column_type(s, c) == sqlite3_value_type(was) &&
+                           sqlite3_column_bytes(s, c) == sqlite3_value_bytes(was) &&
+                           std::memcmp(sqlite3_column_text(s, c), sqlite3_value_text(was), size_t(sqlite3_value_bytes(was))) == 0;
+                }
+                ++at;
+            }
+            sqlite3_reset(s);
+            return same && at == rows.size();
+        };
+        const auto write = [](sqlite3_stmt* insert, const std::vector<Row>& rows) {
+            for (const Row& row : rows) {
+                for (size_t c = 0; c < row.size(); ++c)
+                    sqlite3_bind_value(insert, int(c + 1), row[c]);
+                sqlite3_step(insert);
+                sqlite3_reset(insert);
+            }
+        };
         for (int i = 1; i <= saves; ++i) {
             const QByteArray code = QStringLiteral("BFBp2007%1").arg(i, 5, 10, QLatin1Char('0')).toUtf8();
             for (sqlite3_stmt* s : {p.head, p.lines, dropHead, dropLines}) {
                 sqlite3_bind_text(s, 1, code.constData(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_text(s, 2, "110100", -1, SQLITE_STATIC);
             }
-            p.kept.clear();
-            p.readAll(p.head);
-            p.readAll(p.lines);
+            std::vector<Row> head, lines;
+            readRows(p.head, head);
+            readRows(p.lines, lines);
             sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
-            sqlite3_exec(db, "delete from temp.h; delete from temp.l", nullptr, nullptr, nullptr);
-            const QByteArray keep = "insert into temp.h select * from BBpBfBs where BillCode='" + code +
-                                    "'; insert into temp.l select * from BBpBfBsInfo where BillCode='" + code + "'";
-            sqlite3_exec(db, keep.constData(), nullptr, nullptr, nullptr);
-            for (sqlite3_stmt* s : {dropHead, dropLines, copyHead, copyLines}) {
+            Require(unchanged(p.head, head) && unchanged(p.lines, lines), "approval_save",
+                    QStringLiteral("the plain side found bill %1 changed").arg(QString::fromUtf8(code)));
+            for (sqlite3_stmt* s : {dropHead, dropLines}) {
                 sqlite3_step(s);
                 sqlite3_reset(s);
             }
+            write(insertHead, head);
+            write(insertLines, lines);
             sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+            for (std::vector<Row>* rows : {&head, &lines})
+                for (const Row& row : *rows)
+                    for (sqlite3_value* v : row)
+                        sqlite3_value_free(v);
         }
-        for (sqlite3_stmt* s : {copyHead, copyLines, dropHead, dropLines})
+        for (sqlite3_stmt* s : {insertHead, insertLines, dropHead, dropLines})
             sqlite3_finalize(s);
     });
     Require(DataConn->Scalar(QStringLiteral("select count(*) from BBpBfBsInfo")).toInt() == bills * Lines,

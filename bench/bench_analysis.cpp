@@ -1,6 +1,7 @@
 // The situation analysis (every kind) and the rate analysis over a province of 200 units (1
 // province, 19 cities, 180 counties; own and summary rows of two years), loaded for the
-// province and for each city, beside plain SQLite running the same grouped statements.
+// province and for each city, beside plain SQLite running the same grouped statements (each
+// kind's two years in one pass, as the program reads them).
 #include <QCoreApplication>
 
 #include "BenchSupport.h"
@@ -87,10 +88,11 @@ int Plain(const QStringList& regions, bool check = false)
         const QString d = QString::number(level == 0 ? 2 : level == 1 ? 3 : 4);
         for (const QString& stem : {"ZcZe", "KvEl", "ZyTd", "FwJz", "ZcLs"}) {
             const QString e = stem + d + (level == 2 ? QStringLiteral("+") + stem + QStringLiteral("5") : QString());
-            count(QStringLiteral("select UnitCode,IfSum,total(%1) from TjZcQk where %2 and TjYear='2006' group by UnitCode,IfSum")
-                      .arg(e, where));
-            count(QStringLiteral("select UnitCode,IfSum,max(UnitName),sum(case when JyLx='0' then %1 end),sum(case when "
-                                 "JyLx='1' then %1 end) from TjZcQk where %2 and TjYear='2007' group by UnitCode,IfSum "
+            // This year's kinds and last year's total in one grouped pass over both years.
+            count(QStringLiteral("select UnitCode,IfSum,max(case when TjYear='2007' then UnitName end),sum(case when "
+                                 "TjYear='2007' and JyLx='0' then %1 end),sum(case when TjYear='2007' and JyLx='1' then "
+                                 "%1 end),sum(case when TjYear='2006' then %1 end),count(case when TjYear='2007' then 1 "
+                                 "end) from TjZcQk where TjYear in ('2007','2006') and %2 group by UnitCode,IfSum "
                                  "order by UnitCode,IfSum")
                       .arg(e, where));
         }

@@ -4,8 +4,9 @@
 //
 // Plain side: bare sqlite3 stepping statements written here, every value taken as text into
 // rows kept in memory: the cards joined to their departments in card order with the
-// list's nineteen columns; the bill heads joined to their lines and classes with the list's
-// ten columns.
+// list's columns, its amounts written with two decimals and totalled, its life as years and
+// months, as the list shows them; the bill heads joined to their lines and classes with the
+// list's ten columns.
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -63,9 +64,47 @@ const QString PlainCards = QStringLiteral(
     " k.add_type, k.dec_date, k.dec_type, k.dec_method, k.year_total, k.sal_ratio, k.dec, k.dec0, k.CardCode"
     " FROM fix_card k JOIN dept_info d ON d.dept_id = k.Dept_Id ORDER BY k.card");
 
+// The cards' rows as the list shows them: texts, dates cut to the day, the amounts (the
+// original and present values, the salvage ratio, the depreciation with its opening part)
+// written with two decimals, the life as years and months, and the amounts' totals.
+size_t PlainCardRows()
+{
+    static std::vector<QStringList> rows;
+    std::vector<QStringList> fresh;
+    double totals[3] = {};
+    const QByteArray sql = PlainCards.toUtf8();
+    const auto text = [](sqlite3_stmt* s, int c) {
+        return QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(s, c)), sqlite3_column_bytes(s, c));
+    };
+    const auto amount = [](double v) { return v == 0 ? QString() : QString::number(v, 'f', 2); };
+    PlainRows(sql.constData(), [&](sqlite3_stmt* s) {
+        QStringList row;
+        row.reserve(18);
+        const double value0 = sqlite3_column_double(s, 4), value = sqlite3_column_double(s, 9),
+                     dec = sqlite3_column_double(s, 16) + sqlite3_column_double(s, 17);
+        const int life = sqlite3_column_int(s, 14);
+        totals[0] += value0;
+        totals[1] += value;
+        totals[2] += dec;
+        row << text(s, 0) << text(s, 1) << text(s, 2) << text(s, 3).left(10) << amount(value0) << text(s, 5)
+            << text(s, 6) << text(s, 7) << text(s, 8) << amount(value) << text(s, 10) << text(s, 11).left(10)
+            << text(s, 12) << text(s, 13) << QString::number(life / 12) + u'年' + QString::number(life % 12) + u'月'
+            << amount(sqlite3_column_double(s, 15)) << amount(dec) << text(s, 18);
+        fresh.push_back(std::move(row));
+    });
+    QStringList last(18);
+    last[0] = QStringLiteral("合计");
+    last[4] = QString::number(totals[0], 'f', 2);
+    last[9] = QString::number(totals[1], 'f', 2);
+    last[16] = QString::number(totals[2], 'f', 2);
+    fresh.push_back(std::move(last));
+    rows.swap(fresh);
+    return rows.size();
+}
+
 const QString PlainBillLines = QStringLiteral(
     "SELECT i.BillCode, c.name, i.AssetName, i.AsseSpec, i.AsseUnit, i.Numb, i.Price, i.AsseMoney, i.AsseSource,"
-    " i.AsseNote FROM BAddB h JOIN BAddBInfo i ON i.BillCode = h.BillCode JOIN fix_code c ON c.code = i.AssetType");
+    " i.AsseNote FROM BAddBInfo i JOIN BAddB h ON h.BillCode = i.BillCode JOIN fix_code c ON c.code = i.AssetType");
 
 }  // namespace
 
@@ -79,7 +118,7 @@ int main(int argc, char** argv)
     setup::CreateSystemDatabase(sysDir.filePath(setup::SystemDbName));
     OpenSysConnection(sysDir.filePath(setup::SystemDbName));
     FillCards(cards);
-    const double plain = MedianMs(5, [](int) { PlainTexts(PlainCards); });
+    const double plain = MedianMs(5, [](int) { PlainCardRows(); });
     frmGdQr1 window;
     const double ours = MedianMs(5, [&](int) { window.LoadCardQuery(QString()); });
     Require(window.CardCount() == cards && window.dt1->Rows() == cards + 1, "card_query_results",

@@ -4,7 +4,8 @@
 //
 // Plain side: bare sqlite3 through prepared statements and the same zip library. Sending:
 // the list's columns (the card joined to its department and class names) stepped into a
-// flat file, packed with the pictures. Receiving: the same package unpacked, its unit list
+// flat file, the package's info and unit list written, the three synced to the disk as the
+// program saves its list and info files, packed with the pictures. Receiving: the same package unpacked, its unit list
 // read and every unit inserted (insert or ignore) in one transaction, and every file moved
 // into place over what was there. The change table: one grouped SELECT of the same sums,
 // SQLite's integer sums over whole ten-thousandths as the program adds them.
@@ -90,7 +91,7 @@ int main(int argc, char** argv)
         std::printf("collect %.1f\n", ElapsedMs([&] { CollectUnitCards(); }));
         std::printf("pack %.1f\n", ElapsedMs([&] { PackReport(package, CardFolder(), {}, true); }));
     }
-    const double send = MedianMs(3, [&](int) {
+    const double send = MedianWallMs(3, [&](int) {
         BuildOwnCardList();
         CollectUnitCards();
         WriteCardInfo(CardFolder(), QDate::currentDate());
@@ -98,7 +99,9 @@ int main(int argc, char** argv)
     });
     const QString flat = dir.filePath(QStringLiteral("flat.txt"));
     const QString byHand = dir.filePath(QStringLiteral("hand.zip"));
-    const double sendPlain = MedianMs(3, [&](int) {
+    const QString infoFolder = dir.filePath(QStringLiteral("handinfo/"));
+    QDir().mkpath(infoFolder);
+    const double sendPlain = MedianWallMs(3, [&](int) {
         QFile out(flat);
         out.open(QIODevice::WriteOnly);
         QTextStream text(&out);
@@ -114,7 +117,23 @@ int main(int argc, char** argv)
                   });
         text.flush();
         out.close();
-        std::vector<ZipSource> files{{flat, QStringLiteral("flat.txt")}};
+        // The list kept and the two info files, synced as the program saves them.
+        SyncFile(flat.toLocal8Bit());
+        QStringEncoder gb("GB18030");
+        QByteArray units;
+        PlainRows("select UnitCode, UnitName, UnitLevel from UpUnit", [&](sqlite3_stmt* row) {
+            for (int i = 0; i < 3; ++i)
+                units.append(reinterpret_cast<const char*>(sqlite3_column_text(row, i)), sqlite3_column_bytes(row, i))
+                    .append(i < 2 ? "," : "\r\n");
+        });
+        WriteDurably(infoFolder.toLocal8Bit() + CardUnitListFile.toLocal8Bit(), gb.encode(QString::fromUtf8(units)));
+        WriteDurably(infoFolder.toLocal8Bit() + CardInfoFile.toLocal8Bit(),
+                     gb.encode(QStringLiteral("[报表信息]\r\n报表类型=") + CardKindName + QStringLiteral("\r\n单位编码=") +
+                               OwnUnitCode + QStringLiteral("\r\n单位名称=") + CopyName + QStringLiteral("\r\n报送日期=") +
+                               QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("\r\n")));
+        std::vector<ZipSource> files{{flat, QStringLiteral("flat.txt")},
+                                     {infoFolder + CardUnitListFile, CardUnitListFile},
+                                     {infoFolder + CardInfoFile, CardInfoFile}};
         for (const QFileInfo& f : QDir(pictures).entryInfoList(QDir::Files))
             files.push_back({f.filePath(), OwnUnitCode + u'/' + f.fileName()});
         ZipPack(byHand, files, PackagePassword, PackageLevel);

@@ -5,16 +5,20 @@
 // workbook_sum: every unit above the counties makes its full summary in turn, bottom-up: it
 // lists its units as the summing dialog does and adds their workbooks. Plain side: the same
 // additions over the same figures (every figure cell the units' table sheets hold), kept as
-// rows (unit, sheet, row, column, value) instead of files, by one grouped insert per region
-// level through the bare sqlite3 C API; the nation's summary is checked against it. N
+// rows (unit, sheet, row, column, value) instead of files through the bare sqlite3 C API:
+// each unit's summary by one grouped insert over its code range, committed on its own (WAL,
+// synced at each commit) as each unit's summary workbook is saved and synced on its own;
+// the nation's summary is checked against it. Both sides by the wall clock. N
 // counts the region units. 20 000 units would take 3.4 GB of workbooks and are left out;
 // the summing reads each unit's file once, so it grows with the units.
 // tjbb_send: the city's folder packed with its info files. Plain side: the same two info
 // files written (the unit list read through the bare C API) and the folder packed by the
 // same zip library. N counts the files.
 // tjbb_receive: the package received at the province. Plain side: unpacked by the same zip
-// library, the books moved into the year folder and the unit list merged with a prepared
-// INSERT OR IGNORE in one transaction through the bare C API.
+// library, the books staged beside the year folder and the recovery record the program
+// keeps (the unit list, the staged names, the sender) synced to the disk as it syncs its
+// own, then the unit list merged with a prepared INSERT OR IGNORE through the bare C API
+// and the books put in place (any old one set aside) in one transaction.
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
@@ -23,7 +27,10 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+
 #include "BenchSupport.h"
+#include "PlainSql.h"
 #include "StatsHierarchy.h"
 #include "common/CodeLevels.h"
 #include "platform/AnsiText.h"
@@ -80,6 +87,12 @@ private:
 
 void exec(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
+QByteArray readFile(const QString& path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
 // A unit's workbook under its key, and its figures as rows of the plain side's store.
 void saveUnitBook(const CellWorkbook& tmpl, const QString& code, const QString& key, int unit, Plain& insert)
 {
@@ -96,33 +109,42 @@ void saveUnitBook(const CellWorkbook& tmpl, const QString& code, const QString& 
     book.Save(ZcqkbBookPath(Year, key));
 }
 
-// The summaries level by level: a city adds its counties' books to its own, a municipality
-// its cities' own books and its counties', any other province its cities' summaries, the
-// nation the provinces' summaries; the nation's summary's figures are returned by cell.
-std::map<std::tuple<int, int, int>, double> plainSum(sqlite3* db)
+// Every unit above the counties makes its summary in turn, bottom-up, each one committed on
+// its own as each summary workbook is saved on its own: a city adds its counties' figures to
+// its own, a municipality its cities' and counties' own figures, any other province its
+// cities' summaries, the nation the provinces' summaries. The nation's summary's figures
+// are returned by cell.
+std::map<std::tuple<int, int, int>, double> plainSum(sqlite3* db, const QStringList& order)
 {
-    exec(db, "begin immediate");
-    exec(db, "delete from sums");
-    const char* const levels[] = {
-        "insert into sums select substr(code,1,4)||'00', 2, sheet, r, c, total(v) from vals "
-        "where lvl=3 or lvl=2 group by 1, sheet, r, c",
-        "insert into sums select substr(code,1,2)||'0000', 1, sheet, r, c, total(v) from ("
-        "select code, sheet, r, c, v from vals where lvl=1 or (substr(code,1,2) in ('11','12','31','50') and lvl in (2,3)) "
-        "union all select code, sheet, r, c, v from sums where lvl=2 and substr(code,1,2) not in ('11','12','31','50')) "
-        "group by 1, sheet, r, c",
-        "insert into sums select '000000', 0, sheet, r, c, total(v) from ("
-        "select sheet, r, c, v from vals where lvl=0 union all select sheet, r, c, v from sums where lvl=1) "
-        "group by sheet, r, c",
-    };
-    for (const char* sql : levels)
-        exec(db, sql);
-    exec(db, "commit");
-    std::map<std::tuple<int, int, int>, double> nation;
+    Plain drop(db, "delete from sums where code=?");
+    // The unit's code, level and code range.
+    Plain city(db, "insert into sums select ?1, 2, sheet, r, c, total(v) from vals "
+                   "where code between ?2 and ?3 and lvl in (2, 3) group by sheet, r, c");
+    Plain municipality(db, "insert into sums select ?1, 1, sheet, r, c, total(v) from vals "
+                           "where code between ?2 and ?3 group by sheet, r, c");
+    Plain province(db, "insert into sums select ?1, 1, sheet, r, c, total(v) from ("
+                       "select sheet, r, c, v from vals where code=?1 union all "
+                       "select sheet, r, c, v from sums where lvl=2 and code between ?2 and ?3) group by sheet, r, c");
+    Plain nation(db, "insert into sums select ?1, 0, sheet, r, c, total(v) from ("
+                     "select sheet, r, c, v from vals where code=?1 union all "
+                     "select sheet, r, c, v from sums where lvl=1) group by sheet, r, c");
+    for (const QString& code : order) {
+        const int level = RegionLevel(code);
+        if (level == 3)
+            continue;
+        const QString prefix = code.left(2 * level);
+        Plain& sum = level == 2 ? city : level == 0 ? nation : IsMunicipality(code) ? municipality : province;
+        exec(db, "begin immediate");
+        drop.text(1, code).run();
+        sum.text(1, code).text(2, prefix + QString(6 - prefix.size(), u'0')).text(3, prefix + QString(6 - prefix.size(), u'9')).run();
+        exec(db, "commit");
+    }
+    std::map<std::tuple<int, int, int>, double> figures;
     Plain(db, "select sheet, r, c, v from sums where code='000000'").run([&](sqlite3_stmt* st) {
-        nation[{sqlite3_column_int(st, 0), sqlite3_column_int(st, 1), sqlite3_column_int(st, 2)}] =
+        figures[{sqlite3_column_int(st, 0), sqlite3_column_int(st, 1), sqlite3_column_int(st, 2)}] =
             sqlite3_column_double(st, 3);
     });
-    return nation;
+    return figures;
 }
 
 // Builds the federation's workbooks and times its summing; ends the bench when a cell of the
@@ -135,6 +157,7 @@ void sumFederation(const CellWorkbook& tmpl, int count, sqlite3* plain)
     DataConn->Execute(QStringLiteral("delete from UpUnitZcqkb"));
     exec(plain, "begin immediate");
     exec(plain, "delete from vals");
+    exec(plain, "delete from sums");
     {
         Plain insert(plain, "insert into vals values (?, ?, ?, ?, ?, ?)");
         int n = 0;
@@ -157,8 +180,8 @@ void sumFederation(const CellWorkbook& tmpl, int count, sqlite3* plain)
         }
     };
     std::map<std::tuple<int, int, int>, double> nation;
-    const double oursMs = MedianMs(3, [&](int) { ours(); });
-    const double plainMs = MedianMs(3, [&](int) { nation = plainSum(plain); });
+    const double oursMs = MedianWallMs(3, [&](int) { ours(); });
+    const double plainMs = MedianWallMs(3, [&](int) { nation = plainSum(plain, order); });
     CellWorkbook sum;
     sum.Open(ZcqkbBookPath(Year, QStringLiteral("000000") + FullSummaryTag));
     int differ = 0;
@@ -221,22 +244,48 @@ void package(QTemporaryDir& dir, sqlite3* plain)
         const QString work = dir.filePath(QStringLiteral("hand%1/").arg(run));
         ZipUnpack(byHand, work, PackagePassword, {});
         const QString folder = ZcqkbYearFolder(Year);
-        for (const QFileInfo& f : QDir(work).entryInfoList(QDir::Files)) {
+        const QString staging = folder + QStringLiteral(".plain-receive/");
+        const auto path = [](const QString& p) { return p.toLocal8Bit(); };
+        QDir(staging).removeRecursively();
+        QDir().mkpath(staging + QStringLiteral("new"));
+        QDir().mkpath(staging + QStringLiteral("old"));
+        // Staged beside the folder, recorded durably, then placed once the merge commits.
+        QByteArray names;
+        for (const QFileInfo& f : QDir(work).entryInfoList(QDir::Files, QDir::Name)) {
             if (f.fileName() == BbInfoFile || f.fileName() == BbUnitListFile)
                 continue;
-            QFile::remove(folder + f.fileName());
-            QFile::rename(f.filePath(), folder + f.fileName());
+            ::rename(path(f.filePath()), path(staging + QStringLiteral("new/") + f.fileName()));
+            names += f.fileName().toLocal8Bit() + "\r\n";
         }
+        ::rename(path(work + BbUnitListFile), path(staging + BbUnitListFile));
+        SyncFile(path(staging + BbUnitListFile));
+        WriteDurably(path(staging + QStringLiteral("files.txt")), names);
+        QByteArray sender;
+        PlainLines(readFile(work + BbInfoFile), [&](QByteArrayView line) {
+            if (line.startsWith("\xb5\xa5\xce\xbb\xb1\xe0\xc2\xeb="))   // 单位编码= in GB18030
+                sender = line.sliced(9).trimmed().toByteArray();
+        });
+        WriteDurably(path(staging + QStringLiteral("sender.txt")), sender + "\r\n");
         sqlite3* db = DataConn->handle();
         exec(db, "begin immediate");
         Plain merge(db, "insert or ignore into UpUnitZcqkb (UnitYear, UnitCode, UnitName, UnitLevel) values (?, ?, ?, ?)");
-        for (const QString& line : ReadAnsiLines(work + BbUnitListFile)) {
+        for (const QString& line : ReadAnsiLines(staging + BbUnitListFile)) {
             const QStringList f = line.split(u',');
             if (f.size() >= 4)
                 merge.text(1, f[0]).text(2, f[1]).text(3, f.mid(2, f.size() - 3).join(u',')).text(4, f.last()).run();
         }
+        PlainLines(names, [&](QByteArrayView name) {
+            if (name.isEmpty())
+                return;
+            const QByteArray target = path(folder) + name.toByteArray();
+            ::rename(target.constData(), (path(staging + QStringLiteral("old/")) + name.toByteArray()).constData());
+            ::rename((path(staging + QStringLiteral("new/")) + name.toByteArray()).constData(), target.constData());
+        });
         exec(db, "commit");
+        QDir(staging).removeRecursively();
         QDir(work).removeRecursively();
+        Require(!sender.isEmpty() && QFileInfo::exists(ZcqkbBookPath(Year, city)), "tjbb_receive",
+                QStringLiteral("the plain side placed no book of %1").arg(QString::fromLatin1(sender)));
     });
     Report("tjbb_receive", int(QDir(cityFolder).entryList(QDir::Files).size()), receive, receivePlain);
 }
@@ -259,8 +308,12 @@ int main(int argc, char** argv)
     sqlite3* plain = nullptr;
     sqlite3_open(dir.filePath(QStringLiteral("plain.db")).toUtf8().constData(), &plain);
     exec(plain, "create table vals (code text, lvl int, sheet int, r int, c int, v real)");
-    exec(plain, "create index vals_level on vals (lvl)");
+    // Each summary's commit synced to the disk as a saved workbook is, and no more.
+    exec(plain, "pragma journal_mode=wal");
+    exec(plain, "pragma synchronous=full");
+    exec(plain, "create index vals_code on vals (code)");
     exec(plain, "create table sums (code text, lvl int, sheet int, r int, c int, v real)");
+    exec(plain, "create index sums_code on sums (code)");
     exec(plain, "create index sums_level on sums (lvl)");
     for (const int count : {2000, 200})   // the smaller last, so the package is the 200 units' city
         sumFederation(tmpl, count, plain);

@@ -99,7 +99,10 @@ bool StagedFiles::stage(const QString& from, const QString& name)
 
 bool StagedFiles::record() const
 {
-    const bool written = WriteAnsiLines(staging_ + StagedList, staged_) && WriteAnsiLines(staging_ + DroppedList, dropped_);
+    // No dropped list when nothing goes: read back, a missing one is empty, and each list
+    // written costs a sync to the disk.
+    const bool written = WriteAnsiLines(staging_ + StagedList, staged_) &&
+                         (dropped_.isEmpty() || WriteAnsiLines(staging_ + DroppedList, dropped_));
     FileStepDone();
     return written;
 }
