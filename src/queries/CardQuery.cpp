@@ -1,11 +1,15 @@
 #include "queries/CardQuery.h"
 
+#include "platform/AmountEntry.h"
+#include "platform/Money.h"
+
 #include <QDate>
 #include <cmath>
 #include <utility>
 
 #include "common/Fillers.h"
 #include "common/SqlText.h"
+#include "platform/Money.h"
 #include "shell/DataAccess.h"
 
 namespace zcgl {
@@ -46,8 +50,12 @@ std::optional<CardQueryFault> CheckCardQuery(const CardQueryFields& f)
             return CardQueryFault{QString::fromLatin1(control), dateError};
     const std::pair<const QString*, const char*> values[] = {{&f.value1, "txtYZ1"}, {&f.value2, "txtYZ2"}};
     for (const auto& [text, control] : values)
-        if (!text->trimmed().isEmpty() && !SqlNumber(*text))
-            return CardQueryFault{QString::fromLatin1(control), QStringLiteral("原值必须是数字！")};
+        if (!text->trimmed().isEmpty()) {
+            // Read as every amount box reads, full-width digits included.
+            const EnteredAmount typed = ReadEntry(*text);
+            if (!typed || typed.hasRest())
+                return CardQueryFault{QString::fromLatin1(control), QStringLiteral("原值必须是数字！")};
+        }
     return std::nullopt;
 }
 
@@ -60,7 +68,11 @@ QString BuildCardWhere(const CardQueryFields& f)
     };
     const auto text = [&add](const QString& t, const char* head) { add(t, head, SqlQuote(t)); };
     const auto date = [&add](const QString& t, const char* head) { add(t.trimmed(), head, SqlDate(t.trimmed())); };
-    const auto number = [&add](const QString& t, const char* head) { add(t.trimmed(), head, SqlNumberOrText(t)); };
+    // A plain number stays as typed; one typed in full width or with separators as it is kept.
+    const auto amount = [&add](const QString& t, const char* head) {
+        const EnteredAmount typed = ReadEntry(t);
+        add(t.trimmed(), head, !SqlNumber(t) && typed && !typed.hasRest() ? typed->toText(2) : SqlNumberOrText(t));
+    };
 
     text(f.cardCode1, " and fix_card.cardcode >=");
     text(f.cardCode2, " and fix_card.cardcode <=");
@@ -83,8 +95,8 @@ QString BuildCardWhere(const CardQueryFields& f)
     text(f.used, " and fix_card.used_type = ");
     const QString dept = codeOf(f.dept);
     add(dept, " and fix_card.dept_id = ", SqlQuote(dept));
-    number(f.value1, " and fix_card.value0 >=");
-    number(f.value2, " and fix_card.value0 <=");
+    amount(f.value1, " and fix_card.value0 >=");
+    amount(f.value2, " and fix_card.value0 <=");
 
     switch (f.change) {
     case CardQueryFields::Add:
@@ -192,14 +204,15 @@ CardQueryResult LoadCardQuery(const QString& where)
         columns << c;
     CardQueryResult result;
     result.rows = DataConn->ColumnTexts(CardResultSql(where), columns);
-    // Null amounts count as 0.
-    double total0 = 0, total = 0, totalDec = 0;
+    // Null amounts count as 0; the totals add the stored amounts exactly, as the books do.
+    Money total0, total, totalDec;
     for (QStringList& r : result.rows) {
         const double value0 = r[Value0].toDouble(), value = r[Value].toDouble();
-        const double dec = r[Dec].toDouble() + r[Dec0].toDouble();
-        total0 += value0;
-        total += value;
-        totalDec += dec;
+        const Money decs = Money::fromDouble(r[Dec].toDouble()) + Money::fromDouble(r[Dec0].toDouble());
+        const double dec = decs.toDouble();
+        total0 += Money::fromDouble(value0);
+        total += Money::fromDouble(value);
+        totalDec += decs;
         r[3].truncate(10);
         r[DecDate].truncate(10);
         r[Value0] = amount(value0);
@@ -213,9 +226,9 @@ CardQueryResult LoadCardQuery(const QString& where)
     result.count = int(result.rows.size());
     QStringList totals(CardResultColumns);
     totals[0] = QStringLiteral("合计");
-    totals[Value0] = AmountText(total0);
-    totals[Value] = AmountText(total);
-    totals[Dec] = AmountText(totalDec);
+    totals[Value0] = total0.toText(2, true);
+    totals[Value] = total.toText(2, true);
+    totals[Dec] = totalDec.toText(2, true);
     result.rows.push_back(std::move(totals));
     return result;
 }

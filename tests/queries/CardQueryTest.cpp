@@ -101,6 +101,8 @@ TEST(CardQueryText, FaultsAreFoundInTheirOrder)
         {with([](auto& f) { f.value1 = "."; }), "txtYZ1"},
         {with([](auto& f) { f.value2 = "1'"; }), "txtYZ2"},
         {with([](auto& f) { f.value1 = "12.50"; f.accDate2 = "2008-02-29"; }), nullptr},
+        {with([](auto& f) { f.value1 = "１，２００．５"; }), nullptr},
+        {with([](auto& f) { f.value2 = "4 2"; }), "txtYZ2"},
     };
     for (const auto& c : cases) {
         const auto fault = CheckCardQuery(c.fields);
@@ -113,6 +115,13 @@ TEST(CardQueryText, FaultsAreFoundInTheirOrder)
                 EXPECT_EQ(fault->message, QStringLiteral("日期错误！"));
         }
     }
+}
+
+TEST(CardQueryText, AValueBoundTypedInFullWidthBoundsAsTyped)
+{
+    CardQueryFields f;
+    f.value1 = QStringLiteral("１，２００．５");
+    EXPECT_TRUE(BuildCardWhere(f).contains(QStringLiteral("fix_card.value0 >=1200.50"))) << BuildCardWhere(f).toStdString();
 }
 
 TEST(CardQueryText, AmountsAsThePatternWritesThem)
@@ -189,6 +198,22 @@ TEST_F(CardQueryData, NoMatchStillGivesTheTotalsRow)
     EXPECT_EQ(r.rows[0][4], "0.00");
     EXPECT_EQ(r.rows[0][9], "0.00");
     EXPECT_EQ(r.rows[0][16], "0.00");
+}
+
+// 49 cards of thirteen places: a sum in doubles shows .50 where the books hold .51.
+TEST_F(CardQueryData, TheTotalsAreTheExactSumsOfTheStoredAmounts)
+{
+    exec("CREATE TEMP TABLE big AS SELECT * FROM fix_card WHERE card = 'K1'");
+    exec("UPDATE big SET value0 = 9999999999999.99, value = 9999999999999.99, dec = 0.01, dec0 = 0");
+    for (int i = 1; i <= 49; ++i) {
+        exec("UPDATE big SET card = ?", {QStringLiteral("H%1").arg(i)});
+        exec("INSERT INTO fix_card SELECT * FROM big");
+    }
+    const CardQueryResult r = LoadCardQuery(QStringLiteral(" and fix_card.card like 'H%'"));
+    ASSERT_EQ(r.count, 49);
+    EXPECT_EQ(r.rows.back()[4], "489,999,999,999,999.51");
+    EXPECT_EQ(r.rows.back()[9], "489,999,999,999,999.51");
+    EXPECT_EQ(r.rows.back()[16], "0.49");
 }
 
 TEST_F(CardQueryData, ValueChangeListsACardOnceAndOnlyByItsValueChanges)
