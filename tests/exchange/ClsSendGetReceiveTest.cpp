@@ -766,6 +766,11 @@ TEST_F(ReceiveTest, AStatisticsRowReceivedAgainTakesEveryValueAndABlankKeyFindsA
         {"primary key", "", "11"},
         {"no primary key", "CREATE TABLE TjZcQk (TjYear TEXT, UnitCode TEXT, UnitName TEXT, JyLx TEXT, IfSum TEXT)", "11"},
         {"key stored Null", "CREATE TABLE TjZcQk (TjYear TEXT, UnitCode TEXT, UnitName TEXT, JyLx TEXT, IfSum TEXT)", ""},
+        // A primary key lets Null keys repeat: the stored row is found by its keys, not by a conflict.
+        {"key stored Null in a primary key",
+         "CREATE TABLE TjZcQk (TjYear TEXT, UnitCode TEXT, UnitName TEXT, JyLx TEXT, IfSum TEXT,"
+         " PRIMARY KEY (TjYear, UnitCode, IfSum, JyLx))",
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
