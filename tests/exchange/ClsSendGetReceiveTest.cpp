@@ -284,6 +284,8 @@ TEST_F(ReceiveTest, CraftedPackagesAreRefusedBeforeAnyWriteOrReceivedWhole)
          "表BBpBfBs有2行数据，与datacount=1不符"},
         {"row of another spelling", inserted(21, "RsHd01=11,BFBp200700002,2,a,2007-05-01 "), "p.ini",
          "表BBpBfBs有2行数据，与datacount=1不符"},
+        {"only row of another spelling", with(20, "RsHd01=11,BFBp200700001,2,a,2007-05-01 "), "p.ini",
+         "表BBpBfBs有1行数据，与datacount=1不符"},
         {"relation not a head column", inserted(12, "RelevaTable1=BpUnit,Nope"), "p.ini",
          "关联列“Nope”不是表BBpBfBs的列"},
         {"table listed twice", tableTwice, "p.ini", "文件里的表bbpbfbs出现了两次"},
@@ -780,6 +782,11 @@ TEST_F(ReceiveTest, AStatisticsRowReceivedAgainTakesEveryValueAndABlankKeyFindsA
         {"primary key", "", "11"},
         {"no primary key", "CREATE TABLE TjZcQk (TjYear TEXT, UnitCode TEXT, UnitName TEXT, JyLx TEXT, IfSum TEXT)", "11"},
         {"key stored Null", "CREATE TABLE TjZcQk (TjYear TEXT, UnitCode TEXT, UnitName TEXT, JyLx TEXT, IfSum TEXT)", ""},
+        // A primary key lets Null keys repeat: the stored row is found by its keys, not by a conflict.
+        {"key stored Null in a primary key",
+         "CREATE TABLE TjZcQk (TjYear TEXT, UnitCode TEXT, UnitName TEXT, JyLx TEXT, IfSum TEXT,"
+         " PRIMARY KEY (TjYear, UnitCode, IfSum, JyLx))",
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

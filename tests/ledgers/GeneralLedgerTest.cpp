@@ -93,6 +93,22 @@ TEST_F(Ledger, GeneralLedgerTransfersWithAndWithoutADepartment)
     }
 }
 
+// Additions and depreciation of 0.004 a month show as "0" and leave the balances where
+// the rows put them: four months of them do not carry the balance a cent beyond their sum.
+TEST_F(Ledger, GeneralLedgerMovementsUnderACentDoNotDrift)
+{
+    setPeriods(2007, "01", "2007", "05");
+    for (const char* m : {"01", "02", "03", "04"})
+        month({.year = "2007", .month = m, .dept = "01", .code = "101", .value = 100, .add = 0.004, .decTotal = 10, .decPlan = 0.004});
+    const auto rows = LoadGeneralLedger({});
+    ASSERT_EQ(rows.size(), 7u);
+    for (size_t r = 1; r < rows.size(); ++r) {
+        EXPECT_EQ(rows[r][4], "100.00") << r;
+        EXPECT_EQ(rows[r][7], "10.00") << r;
+        EXPECT_EQ(rows[r][8], "90.00") << r;
+    }
+}
+
 // The open month counts the card's present category; the closed months the category of
 // the balances. A quote in a chosen value is a value, not SQL.
 TEST_F(Ledger, GeneralLedgerCategoryAndQuotes)

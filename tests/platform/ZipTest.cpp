@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include "platform/Zip.h"
 #include "support/ZipCraft.h"
@@ -140,6 +141,16 @@ TEST_F(ZipTest, WrongOrMissingPasswordIsRefusedAndLeavesNothing)
         EXPECT_EQ(r.status, ZipStatus::WrongPassword) << wrong;
         EXPECT_FALSE(QFile::exists(path("out/a.txt"))) << wrong;
     }
+    // An entry another tool encrypted under an empty password is still encrypted: without
+    // a password it is refused as such, not opened.
+    zip_t* z = zip_open(path("e.zip").toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    ASSERT_NE(z, nullptr);
+    const zip_int64_t i = zip_file_add(z, "a.txt", zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0), 0);
+    ASSERT_EQ(zip_file_set_encryption(z, zip_uint64_t(i), ZIP_EM_TRAD_PKWARE, ""), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    const ZipResult r = ZipUnpack(path("e.zip"), path("out"), "", {});
+    EXPECT_EQ(r.status, ZipStatus::WrongPassword);
+    EXPECT_FALSE(QFile::exists(path("out/a.txt")));
 }
 
 TEST_F(ZipTest, EntriesOutsideTheDestinationAreRefusedBeforeAnyWrite)
