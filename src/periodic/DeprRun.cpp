@@ -107,8 +107,8 @@ struct CardFault {
 const QString PeriodCondition =
     QStringLiteral(" from fix_change where add_flag = 'g' and copyyear = ?1 and copy_month = ?2 ");
 
-// A decrease row d held the amount of a run row g at its decrease when the run was written
-// first (an earlier number) or is of an earlier month (the decrease's month reopened since).
+// A decrease row d of a later month than the run row g: it held g's amount at its decrease
+// (its month reopened since). A decrease of g's own month held it only when written after g.
 const QString DecreaseInALaterMonth =
     QStringLiteral("cast(d.copyyear as integer) * 100 + cast(d.copy_month as integer) > "
                    "cast(g.copyyear as integer) * 100 + cast(g.copy_month as integer)");
