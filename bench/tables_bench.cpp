@@ -23,10 +23,13 @@
 // depreciation booked since from the depreciation rows' index, and the movements grouped by
 // use state, kind and posting); the age tables take the cards in the books in card order
 // joined to their department and to their depreciation up to the month, summed by card on
-// the depreciation rows' covering index, each card's texts kept as a row.
+// the depreciation rows' covering index, each card over (or within) its life kept as the
+// table's row: its texts, its life as years and months, its amounts written with two
+// decimals, and the totals.
 #include <QApplication>
 #include <QHash>
 #include <array>
+#include <cstdlib>
 #include <string>
 
 #include "BenchSupport.h"
@@ -238,29 +241,54 @@ double PlainAnalysisClass()
 // and their depreciation up to the month, summed by card from the depreciation rows'
 // covering index (year, then month, as the index can take them) and joined in one
 // statement, as the program found fastest; each card's texts kept as a row.
-double PlainAge()
+double PlainAge(bool over)
 {
     static std::vector<QStringList> rows;
-    rows = {};
+    std::vector<QStringList> fresh;
     PlainStatement statement(
         "SELECT c.card, c.e_name, c.E_Type, d.dept_name, c.add_date, c.year_total, " PLAIN_UNITS("ifnull(c.value, c.Value0)")
-        ", " PLAIN_UNITS("c.dec0") " + ifnull(g.sumdec, 0), c.work_total, ifnull(c.b_reg_work, 0) + ifnull(c.work_sum, 0)"
+        ", " PLAIN_UNITS("c.dec0") " + ifnull(g.sumdec, 0), c.work_total, ifnull(c.b_reg_work, 0) + ifnull(c.work_sum, 0),"
+        " ifnull(c.dec_method, '') = '工作量法'"
         " FROM fix_card c JOIN dept_info d ON d.dept_id = c.dept_id"
         " LEFT JOIN (SELECT card, sum(" PLAIN_UNITS("CAST(a_chan_info AS REAL)") ") AS sumdec FROM fix_change"
         "  WHERE add_flag IN ('g','G') AND (copyyear < ?2 OR copyyear = ?2 AND copy_month <= ?3)"
         "  GROUP BY card) g ON g.card = c.card"
         " WHERE (ifnull(c.dec_date, '') = '' OR c.dec_date >= ?1) AND c.add_date < ?1 ORDER BY c.card");
-    qint64 units = 0;
-    double work = 0;
+    const auto text = [](sqlite3_stmt* s, int c) {
+        return QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(s, c)), sqlite3_column_bytes(s, c));
+    };
+    const auto amount = [](double v) { return v == 0 ? QStringLiteral("0") : QString::number(v, 'f', 2); };
+    qint64 totals[3] = {};
+    double workTotals[3] = {};
     statement.bind("2011-12-31", "2011", "12").run([&](sqlite3_stmt* st) {
-        QStringList row;
-        for (int c = 0; c < 5; ++c)
-            row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-        rows.push_back(row);
-        units += sqlite3_column_int64(st, 6) - sqlite3_column_int64(st, 7);
-        work += sqlite3_column_double(st, 5) + sqlite3_column_double(st, 8) - sqlite3_column_double(st, 9);
+        const bool workload = sqlite3_column_int(st, 10) != 0;
+        const int life = sqlite3_column_int(st, 5);
+        const double total = sqlite3_column_double(st, 8), used = sqlite3_column_double(st, 9);
+        const char* added = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
+        const int months = (2011 - std::atoi(added)) * 12 + 12 - std::atoi(added + 5);
+        if ((workload ? used >= total : months > life) != over)
+            return;
+        const qint64 f[3] = {sqlite3_column_int64(st, 6), sqlite3_column_int64(st, 7),
+                             sqlite3_column_int64(st, 6) - sqlite3_column_int64(st, 7)};
+        const double w[3] = {workload ? total : 0, workload ? used : 0, workload ? total - used : 0};
+        QStringList row{text(st, 0), text(st, 1), text(st, 2), text(st, 3), text(st, 4).left(10),
+                        workload ? QString() : QString::number(life / 12) + u'年' + QString::number(life % 12) + u'月'};
+        for (int i = 0; i < 3; ++i) {
+            row << amount(double(f[i]) / 10000);
+            totals[i] += f[i];
+        }
+        for (int i = 0; i < 3; ++i) {
+            row << amount(w[i]);
+            workTotals[i] += w[i];
+        }
+        fresh.push_back(std::move(row));
     });
-    return double(units) / 10000 + work + double(rows.size());
+    QStringList last{QStringLiteral("合计"), QString(), QString(), QString(), QString(), QString()};
+    for (const qint64 t : totals) last << amount(double(t) / 10000);
+    for (const double t : workTotals) last << amount(t);
+    fresh.push_back(std::move(last));
+    rows.swap(fresh);
+    return double(totals[0]) / 10000 + workTotals[0] + double(rows.size());
 }
 
 // The situation table of 2011 for all departments: the classes, the initial cards by class
@@ -371,8 +399,8 @@ int main(int argc, char** argv)
              [&] { return PlainCardOpenings("2011-12-01"); });
         time("total_movement", [&] { return LoadChangeStatement("2011", "12").size(); },
              [&] { return PlainChangeStatement(); });
-        time("over_age", [&] { return LoadAgeRows(true, "2011.12").size(); }, [&] { return PlainAge(); });
-        time("in_service_age", [&] { return LoadAgeRows(false, "2011.12").size(); }, [&] { return PlainAge(); });
+        time("over_age", [&] { return LoadAgeRows(true, "2011.12").size(); }, [&] { return PlainAge(true); });
+        time("in_service_age", [&] { return LoadAgeRows(false, "2011.12").size(); }, [&] { return PlainAge(false); });
         TimeWindow(
             "situation", cards, runs,
             [] {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/Fillers.h"
+#include "common/MoneySql.h"
 #include "common/SqlText.h"
 #include "platform/Money.h"
 #include "shell/DataAccess.h"
@@ -179,8 +180,10 @@ QString CardResultSql(const QString& where)
         "select fix_card.card, fix_card.e_name, fix_card.code, fix_card.add_date, fix_card.Value0, dept_name,"
         " fix_card.used_type, fix_card.E_Type, fix_card.e_place, fix_card.value, fix_card.add_type,"
         " fix_card.dec_date, fix_card.dec_type, fix_card.dec_method, fix_card.year_total, fix_card.sal_ratio,"
-        " fix_card.dec, fix_card.dec0, fix_card.CardCode from fix_card,dept_info"
-        " where fix_card.dept_id = dept_info.dept_id ");
+        " fix_card.dec, fix_card.dec0, fix_card.CardCode, %1, %2, %3, %4 from fix_card,dept_info"
+        " where fix_card.dept_id = dept_info.dept_id ")
+                      .arg(MoneyUnitsSql(QStringLiteral("fix_card.Value0")), MoneyUnitsSql(QStringLiteral("fix_card.value")),
+                           MoneyUnitsSql(QStringLiteral("fix_card.dec")), MoneyUnitsSql(QStringLiteral("fix_card.dec0")));
     return sql + where + QStringLiteral(" order by fix_card.card");
 }
 
@@ -196,33 +199,45 @@ QString CardModeOfRow(const QStringList& row)
 
 CardQueryResult LoadCardQuery(const QString& where)
 {
-    // The columns come in the list's order; the cells are rewritten in place, since a long
-    // list spends its time allocating.
-    enum { Value0 = 4, Value = 9, DecDate = 11, Life = 14, Ratio = 15, Dec = 16, Dec0 = 17, CardCode = 18 };
-    QVariantList columns;
-    for (int c = 0; c <= CardCode; ++c)
-        columns << c;
+    // The cells are made straight from the stored values: a long list spends its time
+    // converting and allocating.
+    enum { Value0 = 4, Value = 9, DecDate = 11, Life = 14, Ratio = 15, Dec = 16, CardCode = 18, Units0 = 19 };
     CardQueryResult result;
-    result.rows = DataConn->ColumnTexts(CardResultSql(where), columns);
     // Null amounts count as 0; the totals add the stored amounts exactly, as the books do.
     Money total0, total, totalDec;
-    for (QStringList& r : result.rows) {
-        const double value0 = r[Value0].toDouble(), value = r[Value].toDouble();
-        const Money decs = Money::fromDouble(r[Dec].toDouble()) + Money::fromDouble(r[Dec0].toDouble());
-        const double dec = decs.toDouble();
-        total0 += Money::fromDouble(value0);
-        total += Money::fromDouble(value);
+    DataConn->ForEachRow(CardResultSql(where), {}, [&](const RowReader& r) {
+        const Money value0 = MoneyAt(r, Units0), value = MoneyAt(r, Units0 + 1);
+        const Money decs = MoneyAt(r, Units0 + 2) + MoneyAt(r, Units0 + 3);
+        total0 += value0;
+        total += value;
         totalDec += decs;
-        r[3].truncate(10);
-        r[DecDate].truncate(10);
-        r[Value0] = amount(value0);
-        r[Value] = amount(value);
-        r[Life] = LifeText(r[Life].toInt());
-        r[Ratio] = amount(r[Ratio].toDouble());
-        r[Dec] = amount(dec);
-        r[Dec0] = std::move(r[CardCode]);
-        r.removeLast();
-    }
+        QStringList row;
+        row.reserve(CardResultColumns);
+        for (int c = 0; c < CardResultColumns; ++c)
+            switch (c) {
+            case 3:
+            case DecDate:
+                row << r.text(c).left(10);
+                break;
+            case Value0:
+            case Value:
+            case Ratio:
+                row << amount(r.real(c));
+                break;
+            case Life:
+                row << LifeText(r.text(c).toInt());
+                break;
+            case Dec:
+                row << amount(decs.toDouble());
+                break;
+            case Dec + 1:
+                row << r.text(CardCode);
+                break;
+            default:
+                row << r.text(c);
+            }
+        result.rows.push_back(std::move(row));
+    });
     result.count = int(result.rows.size());
     QStringList totals(CardResultColumns);
     totals[0] = QStringLiteral("合计");
