@@ -169,13 +169,16 @@ void sumFederation(const CellWorkbook& tmpl, int count, sqlite3* plain)
     }
     exec(plain, "commit");
     const QStringList order = BottomUp(units);
+    // Each unit's own figures, which its summary starts from, are there before the summing,
+    // as the plain side's are.
+    for (const QString& code : order)
+        if (RegionLevel(code) != 3)
+            QFile::copy(ZcqkbBookPath(Year, code), ZcqkbBookPath(Year, code + OwnSummaryTag));
     const auto ours = [&] {
         for (const QString& code : order) {
             if (RegionLevel(code) == 3)
                 continue;
             OwnUnitCode = code;
-            QFile::remove(ZcqkbBookPath(Year, code + OwnSummaryTag));
-            QFile::copy(ZcqkbBookPath(Year, code), ZcqkbBookPath(Year, code + OwnSummaryTag));
             SumZcqkbBooks(Year, ZcqkbSumCandidates(Year, true), true);
         }
     };

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -359,6 +361,10 @@ void CodeTreeEditor::RenameSubCodes(const QString& oldCode, const QString& newCo
     std::vector<QTreeWidgetItem*> pending;
     for (int i = 0; i < top->childCount(); ++i)
         pending.push_back(top->child(i));
+    // Thousands of descendants are renamed in one stroke: the tree is told once, by the
+    // repaint, not once for each text.
+    const QSignalBlocker quiet(Treview->model());
+    const auto repaint = qScopeGuard([this] { Treview->viewport()->update(); });
     while (!pending.empty()) {
         QTreeWidgetItem* node = pending.back();
         pending.pop_back();

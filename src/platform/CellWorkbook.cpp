@@ -1368,6 +1368,18 @@ void CellWorkbook::CopyFrom(const CellWorkbook& other)
 
 namespace {
 
+// How many bytes two texts share from their start, up to `n`.
+qsizetype sharedBytes(const char* a, const char* b, qsizetype n)
+{
+    constexpr qsizetype Block = 64;
+    qsizetype i = 0;
+    while (i + Block <= n && std::memcmp(a + i, b + i, Block) == 0)
+        i += Block;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
 // "B4" without allocating; anything else as parseAt reads it.
 bool parseAtRaw(QByteArrayView raw, int* col, int* row)
 {
@@ -1432,32 +1444,70 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
                 memo->reading.emplace_back();
             reading = &memo->reading[used];
         }
-        // A line at `from` as the previous file had it at the same place.
-        const auto repeated = [&](const char* from) {
-            const size_t i = reading->size();
-            if (!last || i >= last->size())
+        // The line at `from` as the previous file had it at the same place but for its number,
+        // whose first `same` bytes repeat.
+        const auto newNumber = [&](const CellLineMemo::Line& line, const char* from, qsizetype same) {
+            if (line.numberAt == 0 || same < line.numberAt)
                 return false;
-            const CellLineMemo::Line& line = (*last)[i];
-            if (line.size > in.left() || std::memcmp(from, memo->data.constData() + line.from, size_t(line.size)) != 0)
+            json::Scanner number(QByteArrayView(from + line.numberAt, in.left() - line.numberAt));
+            double value = 0;
+            if (!number.number(&value))
+                return false;
+            const qsizetype numberEnd = number.position() - from, rest = line.size - line.numberEnd;
+            if (rest > in.left() - numberEnd ||
+                std::memcmp(from + numberEnd, memo->data.constData() + line.from + line.numberEnd, size_t(rest)) != 0)
                 return false;
             CellLineMemo::Line now = line;
             now.from = from - data.constData();
-            if (!now.value.text.isNull())
-                now.value.text = QByteArrayView(from + (line.value.text.data() - (memo->data.constData() + line.from)),
-                                                line.value.text.size());
+            now.size = numberEnd + rest;
+            now.numberEnd = numberEnd;
+            now.value.number = value;
+            in.pass(now.size);
             if (now.kept)
                 s.cells.push_back(now.value);
             reading->push_back(std::move(now));
-            in.pass(line.size);
+            return true;
+        };
+        // The lines at `from` as the previous file had them at the same place, with what
+        // lies between them: files made from one template differ in a few figures, so a
+        // read takes long runs of lines at once.
+        const auto repeated = [&](const char* from) {
+            const size_t first = reading->size();
+            if (!last || first >= last->size())
+                return false;
+            const char* const before = memo->data.constData();
+            const qsizetype base = (*last)[first].from;
+            const qsizetype same =
+                sharedBytes(from, before + base, std::min(in.left(), last->back().from + last->back().size - base));
+            size_t end = first;
+            while (end < last->size() && (*last)[end].from + (*last)[end].size - base <= same)
+                ++end;
+            if (end == first)
+                return newNumber((*last)[first], from, same);
+            const qsizetype shift = (from - data.constData()) - base;
+            reading->insert(reading->end(), last->begin() + qsizetype(first), last->begin() + qsizetype(end));
+            for (auto line = reading->begin() + qsizetype(first); line != reading->end(); ++line) {
+                line->from += shift;
+                if (!line->value.text.isNull())
+                    line->value.text = QByteArrayView(line->value.text.data() - before + shift + data.constData(),
+                                                      line->value.text.size());
+                if (line->kept)
+                    s.cells.push_back(line->value);
+            }
+            in.pass((*last)[end - 1].from + (*last)[end - 1].size - base);
             return true;
         };
         const auto cell = [&]() {
             const char* const from = (in.peek(), in.position());
             if (reading && repeated(from))
                 return true;
+            qsizetype numberAt = 0, numberEnd = 0;
             const auto remember = [&](const CellValue& v, bool kept) {
-                if (reading)
-                    reading->push_back({from - data.constData(), in.position() - from, kept, v});
+                if (!reading)
+                    return;
+                const bool plain = kept && !shown && v.type == CellWorkbook::NumberCell;
+                reading->push_back({from - data.constData(), in.position() - from, kept, v, plain ? numberAt : 0,
+                                    plain ? numberEnd : 0});
             };
             CellValue v;
             QByteArrayView at, text, cellFormat;
@@ -1467,8 +1517,12 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
                     return !std::exchange(hasAt, true) && in.string(&at);
                 if (json::KeyIs(key, "formula"))
                     return !std::exchange(v.formula, true) && in.skip();
-                if (json::KeyIs(key, "number"))
-                    return !std::exchange(hasNumber, true) && in.number(&v.number);
+                if (json::KeyIs(key, "number")) {
+                    numberAt = in.position() - from;
+                    const bool number = !std::exchange(hasNumber, true) && in.number(&v.number);
+                    numberEnd = in.position() - from;
+                    return number;
+                }
                 if (json::KeyIs(key, "text"))
                     return !std::exchange(hasText, true) && in.string(&text);
                 if (json::KeyIs(key, "format"))

@@ -268,6 +268,9 @@ struct CellLineMemo {
         qsizetype from = 0, size = 0;   // in `data`
         bool kept = false;              // read into the sheet's cells
         CellValue value;
+        // Where a plain number cell's number stands in the line (0 for other lines): a
+        // line that differs from the one before only there reads its new number alone.
+        qsizetype numberAt = 0, numberEnd = 0;
     };
     QByteArray data;
     int shownSheet = -1;

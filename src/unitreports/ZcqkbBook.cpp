@@ -243,29 +243,64 @@ QString ZcqkbSumSourceFile(const QString& year, const SumUnit& unit, bool withSu
 
 namespace {
 
-// The template as last read: every summing run starts from it, so it is parsed again only
-// when the file changed.
-bool openTemplate(CellWorkbook& book)
+// Totals are kept in arrays by (sheet, row, column) and written into the summary once.
+struct Grid {
+    int rows = 0, cols = 0;
+    std::vector<double> total;
+    std::vector<char> summed, formula;
+    size_t at(int r, int c) const { return size_t(r) * size_t(cols) + size_t(c); }
+    bool inside(int r, int c) const { return r >= 1 && c >= 1 && r < rows && c < cols; }
+};
+
+// The template as last read, with the grids its own cells give: every summing run starts
+// from them, so they are worked out again only when the file changed.
+struct SumTemplate {
+    CellWorkbook book;
+    std::vector<Grid> grids;
+};
+
+const SumTemplate* openTemplate()
 {
     static struct {
         QString path;
         qint64 size = -1;
         QDateTime modified;
-        CellWorkbook book;
+        SumTemplate sum;
     } cache;
     const QFileInfo info(ZcqkbTemplatePath());
     if (!info.exists())
-        return false;
+        return nullptr;
     if (cache.path != info.filePath() || cache.size != info.size() || cache.modified != info.lastModified()) {
         cache.size = -1;
-        if (cache.book.Open(info.filePath()) != 1)
-            return false;
+        CellWorkbook& book = cache.sum.book;
+        if (book.Open(info.filePath()) != 1)
+            return nullptr;
+        const int sheets = book.GetTotalSheets();
+        std::vector<Grid>& grids = cache.sum.grids;
+        grids.assign(size_t(std::max(sheets, 1)), Grid());
+        for (int k = 1; k < sheets; ++k) {
+            Grid& g = grids[size_t(k)];
+            g.rows = book.GetRows(k);
+            g.cols = book.GetCols(k);
+            const size_t n = size_t(g.rows) * size_t(g.cols);
+            g.total.assign(n, 0);
+            g.summed.assign(n, 0);
+            g.formula.assign(n, 0);
+            for (int r = 1; r < g.rows; ++r)
+                for (int c = 1; c < g.cols; ++c) {
+                    const size_t i = g.at(r, c);
+                    g.formula[i] = book.IsFormulaCell(c, r, k) || (r == 1 && c == 3);
+                    if (g.formula[i])
+                        continue;
+                    g.summed[i] = book.GetCellType(c, r, k) == CellWorkbook::NumberCell;
+                    g.total[i] = book.GetCellDouble(c, r, k);
+                }
+        }
         cache.path = info.filePath();
         cache.size = info.size();
         cache.modified = info.lastModified();
     }
-    book.CopyFrom(cache.book);
-    return true;
+    return &cache.sum;
 }
 
 // A file read and scanned into buffers kept between runs: a summing job reads many files of
@@ -289,7 +324,15 @@ struct ScanSlot {
     }
 };
 
+// One for the units' figures and one for the covers, so that each compares a file with one
+// of its kind.
 ScanSlot& scanSlot()
+{
+    static ScanSlot kept;
+    return kept;
+}
+
+ScanSlot& coverSlot()
 {
     static ScanSlot kept;
     return kept;
@@ -302,7 +345,7 @@ void copyCover(CellWorkbook& sum, const QString& ownPath)
     const int rows = sum.GetRows(0), cols = std::max(sum.GetCols(0), 0);
     std::vector<QString> shown(size_t(rows) * size_t(cols));
     const auto at = [cols](int r, int c) { return size_t(r) * size_t(cols) + size_t(c); };
-    ScanSlot& slot = scanSlot();
+    ScanSlot& slot = coverSlot();
     std::vector<CellValueSheet>& own = slot.values;
     const bool lean = slot.scan(ownPath, 0) &&
                       std::none_of(own[0].cells.begin(), own[0].cells.end(), [](const CellValue& v) { return v.formula; });
@@ -333,40 +376,15 @@ SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool w
         result.error = QStringLiteral("请选择要汇总的单位！");
         return result;
     }
-    CellWorkbook sum;
-    if (!openTemplate(sum)) {
+    const SumTemplate* start = openTemplate();
+    if (!start) {
         result.error = QStringLiteral("打开文件失败") + ZcqkbTemplatePath();
         return result;
     }
-    // Totals are kept in arrays by (sheet, row, column) and written into the summary once:
-    // the summary's own cells are read once, not once per unit.
-    struct Grid {
-        int rows = 0, cols = 0;
-        std::vector<double> total;
-        std::vector<char> summed, formula;
-        size_t at(int r, int c) const { return size_t(r) * size_t(cols) + size_t(c); }
-        bool inside(int r, int c) const { return r >= 1 && c >= 1 && r < rows && c < cols; }
-    };
+    CellWorkbook sum;
+    sum.CopyFrom(start->book);
     const int sheets = sum.GetTotalSheets();
-    std::vector<Grid> grids(size_t(std::max(sheets, 1)));
-    for (int k = 1; k < sheets; ++k) {
-        Grid& g = grids[size_t(k)];
-        g.rows = sum.GetRows(k);
-        g.cols = sum.GetCols(k);
-        const size_t n = size_t(g.rows) * size_t(g.cols);
-        g.total.assign(n, 0);
-        g.summed.assign(n, 0);
-        g.formula.assign(n, 0);
-        for (int r = 1; r < g.rows; ++r)
-            for (int c = 1; c < g.cols; ++c) {
-                const size_t i = g.at(r, c);
-                g.formula[i] = sum.IsFormulaCell(c, r, k) || (r == 1 && c == 3);
-                if (g.formula[i])
-                    continue;
-                g.summed[i] = sum.GetCellType(c, r, k) == CellWorkbook::NumberCell;
-                g.total[i] = sum.GetCellDouble(c, r, k);
-            }
-    }
+    std::vector<Grid> grids = start->grids;
     // A unit's figures: its stored values, or, where one of its formulas stands at a summed
     // place, the values of its whole workbook.
     const auto add = [&](int k, int r, int c, CellWorkbook::CellType type, const auto& value) {

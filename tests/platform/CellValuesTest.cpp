@@ -224,7 +224,22 @@ TEST(CellValues, RepeatedLinesReadTheSame)
     const QByteArray shifted = book.ToCll();
     const QByteArray damaged = QByteArray(first).replace("\"text\":\"合计\"", "\"text\":\"合计\x01");
     const QByteArray broken = QByteArray(first).replace("\"at\":\"C3\"", "\"at\":\"C3\"}");
-    const QByteArray files[] = {first, changed, shifted, damaged, broken, first};
+    // A number that changes alone, in length, or into what is not one number.
+    const auto number = [&](const char* to) {
+        EXPECT_EQ(first.count("\"number\":0.1}"), 1);
+        return QByteArray(first).replace("\"number\":0.1", to);
+    };
+    const QByteArray files[] = {first,
+                                changed,
+                                shifted,
+                                damaged,
+                                broken,
+                                number("\"number\":123456.25"),
+                                number("\"number\":0.1,\"number\":2"),
+                                number("\"number\":1e999"),
+                                number("\"number\":01"),
+                                number("\"number\":0.1 "),
+                                first};
     for (int shown : {-1, 0, 1}) {
         CellLineMemo memo;
         for (const QByteArray& before : files)
