@@ -227,6 +227,7 @@ TEST(CellValues, RepeatedLinesReadTheSame)
     // A number that changes alone, in length, or into what is not one number.
     const auto number = [&](const char* to) {
         EXPECT_EQ(first.count("\"number\":0.1}"), 1);
+        EXPECT_EQ(first.count("\"at\":\"B3\""), 1);
         return QByteArray(first).replace("\"number\":0.1", to);
     };
     const QByteArray files[] = {first,
@@ -239,6 +240,7 @@ TEST(CellValues, RepeatedLinesReadTheSame)
                                 number("\"number\":1e999"),
                                 number("\"number\":01"),
                                 number("\"number\":0.1 "),
+                                QByteArray(first).replace("\"at\":\"B3\"", "\"at\":\"B5\""),   // same number elsewhere
                                 first};
     for (int shown : {-1, 0, 1}) {
         CellLineMemo memo;
