@@ -2,8 +2,8 @@
 
 #include "platform/Database.h"
 
-#include <QCryptographicHash>
 #include <algorithm>
+#include <cstring>
 #include <QHash>
 #include <functional>
 #include <map>
@@ -67,20 +67,27 @@ QStringList tableColumns(const QString& table)
 }
 
 // The stored rows of the table under the key, every column, stepped through once: each
-// row is handed to `take`; returns their digest (each value's kind and bytes, a number's
-// as stored), empty without rows.
+// row is handed to `take`; returns the rows as stored (each value's kind and bytes, a
+// number's as stored), empty without rows. A bill's rows are few: they are kept whole,
+// which compares exactly and costs less than a digest.
 QByteArray stepRows(const QString& table, const QString& where, const QString& order, const Params& params,
                     const std::function<void(const RowReader&)>& take)
 {
     const QStringList columns = tableColumns(table);
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    bool any = false;
     const QString sql = QStringLiteral("select %1 from %2%3%4").arg(columns.join(u','), table, where, order);
-    QByteArray digested, blob;
+    QByteArray rows, blob;
+    // A value is its kind, then a number's stored bits or a text's length and bytes.
+    const auto put = [&rows](char kind, const void* first, qsizetype firstSize, const void* second,
+                             qsizetype secondSize) {
+        const qsizetype at = rows.size();
+        rows.resize(at + 1 + firstSize + secondSize);
+        char* p = rows.data() + at;
+        *p = kind;
+        std::memcpy(p + 1, first, size_t(firstSize));
+        if (secondSize > 0)
+            std::memcpy(p + 1 + firstSize, second, size_t(secondSize));
+    };
     DataConn->ForEachRow(sql, params, [&](const RowReader& row) {
-        any = true;
-        // A row's values go to the digest at once; numbers as their stored bits, not as text.
-        digested.clear();
         for (int c = 0; c < columns.size(); ++c) {
             QByteArrayView bytes;
             qint64 integer = 0;
@@ -89,9 +96,7 @@ QByteArray stepRows(const QString& table, const QString& where, const QString& o
             if (row.isNull(c)) {
                 kind = 0;
             } else if (row.number(c, &integer, &real)) {
-                kind = 2;
-                digested.append(kind).append(reinterpret_cast<const char*>(&integer), sizeof integer);
-                digested.append(reinterpret_cast<const char*>(&real), sizeof real);
+                put(2, &integer, sizeof integer, &real, sizeof real);
                 continue;
             } else if (!row.utf8(c, &bytes)) {
                 kind = 3;
@@ -99,12 +104,21 @@ QByteArray stepRows(const QString& table, const QString& where, const QString& o
                 bytes = blob;
             }
             const qint64 size = bytes.size();
-            digested.append(kind).append(reinterpret_cast<const char*>(&size), sizeof size).append(bytes);
+            put(kind, &size, sizeof size, bytes.data(), bytes.size());
         }
-        hash.addData(digested);
         take(row);
     });
-    return any ? hash.result() : QByteArray();
+    return rows;
+}
+
+// A bill's stamp: its head's rows, then its lines', the head's told apart by their length;
+// empty without a head.
+QByteArray billStamp(const QByteArray& head, const QByteArray& lines)
+{
+    if (head.isEmpty())
+        return head;
+    const qint64 size = head.size();
+    return QByteArray(reinterpret_cast<const char*>(&size), sizeof size) + head + lines;
 }
 
 // Named columns of a table's rows read by stepRows, as text values (Null as a null
@@ -271,14 +285,13 @@ ApprovalBill ReadApprovalBill(const ApprovalTables& t, const ApprovalKey& key)
     lineColumns << QStringLiteral("BillCode") << QStringLiteral("BillNo") << t.lineColumns;
     const ColumnPicker& head = pickerOf(t.head, t.headColumns);
     const ColumnPicker& line = pickerOf(t.lines, lineColumns);
-    bill.stamp = stepRows(t.head, where, QString(), params, [&](const RowReader& row) {
+    const QByteArray headRows = stepRows(t.head, where, QString(), params, [&](const RowReader& row) {
         if (!bill.head)
             bill.head = head.values(row);
     });
-    const QByteArray lines = stepRows(t.lines, where, QStringLiteral(" order by BillNo"), params,
-                                      [&](const RowReader& row) { bill.lines << line.values(row); });
-    if (!bill.stamp.isEmpty())
-        bill.stamp += lines;
+    const QByteArray lineRows = stepRows(t.lines, where, QStringLiteral(" order by BillNo"), params,
+                                         [&](const RowReader& row) { bill.lines << line.values(row); });
+    bill.stamp = billStamp(headRows, lineRows);
     return bill;
 }
 
@@ -290,7 +303,7 @@ QByteArray ReadApprovalStamp(const ApprovalTables& t, const ApprovalKey& key)
     const QByteArray head = stepRows(t.head, where, QString(), params, skip);
     if (head.isEmpty())
         return head;
-    return head + stepRows(t.lines, where, QStringLiteral(" order by BillNo"), params, skip);
+    return billStamp(head, stepRows(t.lines, where, QStringLiteral(" order by BillNo"), params, skip));
 }
 
 void WriteApprovalBill(const ApprovalTables& t, const QVariantMap& head, const QList<QVariantMap>& lines,
