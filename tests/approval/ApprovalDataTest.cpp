@@ -113,8 +113,10 @@ TEST_F(ApprovalDataTest, ASaveOfABillAnotherUserChangedSinceItWasReadWritesNothi
         return test::errorOf([&] { InDataTransaction([&] { WriteApprovalBill(t, *b.head, b.lines, key, b.stamp); }); });
     };
     EXPECT_EQ(save(ReadApprovalBill(t, key)), 0) << "unchanged since read";
-    for (const char* change : {"UPDATE BBpBfBs SET Principal4='赵六'", "UPDATE BBpBfBsInfo SET AsseM=120 WHERE BillNo=2",
+    // The change under a millionth comes while the amount still is 100: its whole part stays.
+    for (const char* change : {"UPDATE BBpBfBs SET Principal4='赵六'",
                                "UPDATE BBpBfBsInfo SET AsseM=100.000001 WHERE BillNo=2",
+                               "UPDATE BBpBfBsInfo SET AsseM=120 WHERE BillNo=2",
                                "DELETE FROM BBpBfBsInfo WHERE BillNo=3", "DELETE FROM BBpBfBs"}) {
         SCOPED_TRACE(change);
         const ApprovalBill read = ReadApprovalBill(t, key);
