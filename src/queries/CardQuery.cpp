@@ -201,7 +201,9 @@ CardQueryResult LoadCardQuery(const QString& where)
 {
     // The cells are made straight from the stored values: a long list spends its time
     // converting and allocating.
-    enum { Value0 = 4, Value = 9, DecDate = 11, Life = 14, Ratio = 15, Dec = 16, CardCode = 18, Units0 = 19 };
+    // The list shows the card code where the statement has the opening depreciation; the
+    // statement's last four columns are the amounts in ten-thousandths.
+    enum { Value0 = 4, Value = 9, DecDate = 11, Life = 14, Ratio = 15, Dec = 16, ShownCode = 17, CardCode = 18, Units0 = 19 };
     CardQueryResult result;
     // Null amounts count as 0; the totals add the stored amounts exactly, as the books do.
     Money total0, total, totalDec;
@@ -230,7 +232,7 @@ CardQueryResult LoadCardQuery(const QString& where)
             case Dec:
                 row << amount(decs.toDouble());
                 break;
-            case Dec + 1:
+            case ShownCode:
                 row << r.text(CardCode);
                 break;
             default:
