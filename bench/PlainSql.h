@@ -118,6 +118,18 @@ inline double PlainSum(const char* sql, std::initializer_list<int> columns)
     return sum;
 }
 
+// A column's stored text (or blob) as it is.
+inline QString PlainText(sqlite3_stmt* stmt, int column)
+{
+    return QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(stmt, column)), sqlite3_column_bytes(stmt, column));
+}
+
+// A life in months as the lists show it: "5年0月".
+inline QString PlainLifeText(int months)
+{
+    return QString::number(months / 12) + u'年' + QString::number(months % 12) + u'月';
+}
+
 // A row's values, each as text: numbers converted from their stored values by the fast
 // shortest form, as SQLite's own text of a real goes through its slow printf.
 inline QStringList PlainRowTexts(sqlite3_stmt* stmt)
@@ -130,8 +142,7 @@ inline QStringList PlainRowTexts(sqlite3_stmt* stmt)
         case SQLITE_NULL: row << QString(); break;
         case SQLITE_INTEGER: row << QString::number(sqlite3_column_int64(stmt, i)); break;
         case SQLITE_FLOAT: row << QString::number(sqlite3_column_double(stmt, i), 'g', QLocale::FloatingPointShortest); break;
-        default:
-            row << QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+        default: row << PlainText(stmt, i);
         }
     return row;
 }

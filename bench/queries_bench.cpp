@@ -73,9 +73,6 @@ size_t PlainCardRows()
     std::vector<QStringList> fresh;
     double totals[3] = {};
     const QByteArray sql = PlainCards.toUtf8();
-    const auto text = [](sqlite3_stmt* s, int c) {
-        return QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(s, c)), sqlite3_column_bytes(s, c));
-    };
     const auto amount = [](double v) { return v == 0 ? QString() : QString::number(v, 'f', 2); };
     PlainRows(sql.constData(), [&](sqlite3_stmt* s) {
         QStringList row;
@@ -86,10 +83,10 @@ size_t PlainCardRows()
         totals[0] += value0;
         totals[1] += value;
         totals[2] += dec;
-        row << text(s, 0) << text(s, 1) << text(s, 2) << text(s, 3).left(10) << amount(value0) << text(s, 5)
-            << text(s, 6) << text(s, 7) << text(s, 8) << amount(value) << text(s, 10) << text(s, 11).left(10)
-            << text(s, 12) << text(s, 13) << QString::number(life / 12) + u'年' + QString::number(life % 12) + u'月'
-            << amount(sqlite3_column_double(s, 15)) << amount(dec) << text(s, 18);
+        row << PlainText(s, 0) << PlainText(s, 1) << PlainText(s, 2) << PlainText(s, 3).left(10) << amount(value0)
+            << PlainText(s, 5) << PlainText(s, 6) << PlainText(s, 7) << PlainText(s, 8) << amount(value)
+            << PlainText(s, 10) << PlainText(s, 11).left(10) << PlainText(s, 12) << PlainText(s, 13)
+            << PlainLifeText(life) << amount(sqlite3_column_double(s, 15)) << amount(dec) << PlainText(s, 18);
         fresh.push_back(std::move(row));
     });
     QStringList last(18);

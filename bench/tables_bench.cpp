@@ -254,9 +254,6 @@ double PlainAge(bool over)
         "  WHERE add_flag IN ('g','G') AND (copyyear < ?2 OR copyyear = ?2 AND copy_month <= ?3)"
         "  GROUP BY card) g ON g.card = c.card"
         " WHERE (ifnull(c.dec_date, '') = '' OR c.dec_date >= ?1) AND c.add_date < ?1 ORDER BY c.card");
-    const auto text = [](sqlite3_stmt* s, int c) {
-        return QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(s, c)), sqlite3_column_bytes(s, c));
-    };
     const auto amount = [](double v) { return v == 0 ? QStringLiteral("0") : QString::number(v, 'f', 2); };
     qint64 totals[3] = {};
     double workTotals[3] = {};
@@ -271,8 +268,8 @@ double PlainAge(bool over)
         const qint64 f[3] = {sqlite3_column_int64(st, 6), sqlite3_column_int64(st, 7),
                              sqlite3_column_int64(st, 6) - sqlite3_column_int64(st, 7)};
         const double w[3] = {workload ? total : 0, workload ? used : 0, workload ? total - used : 0};
-        QStringList row{text(st, 0), text(st, 1), text(st, 2), text(st, 3), text(st, 4).left(10),
-                        workload ? QString() : QString::number(life / 12) + u'年' + QString::number(life % 12) + u'月'};
+        QStringList row{PlainText(st, 0), PlainText(st, 1), PlainText(st, 2), PlainText(st, 3),
+                        PlainText(st, 4).left(10), workload ? QString() : PlainLifeText(life)};
         for (int i = 0; i < 3; ++i) {
             row << amount(double(f[i]) / 10000);
             totals[i] += f[i];

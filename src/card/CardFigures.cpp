@@ -82,9 +82,9 @@ void doubleDeclining(CardForm& f, double V, double L)
             B -= a * B;
         const qint64 m = n % 12 != 0 ? n % 12 : 12;
         B -= double(m) * (a * B / 12);
-        amount = (B - KeptNumber(f.cz)) / 24;
+        amount = (B - KeptEntryNumber(f.cz)) / 24;
     } else {
-        amount = (Val(f.zjValue) - KeptNumber(f.cz)) / double(n);
+        amount = (Val(f.zjValue) - KeptEntryNumber(f.cz)) / double(n);
     }
     f.numUnit = Fixed2(amount);
     f.zjUnit = B == 0 ? QStringLiteral("0.00") : Fixed2(Val(f.numUnit) / B * 100);
@@ -103,7 +103,7 @@ QString Fixed2(double value)
 void CalcDecFields(CardForm& f, const QString& curYear, const QString& curMonth)
 {
     const double V = Val(f.monthValue);
-    const double p = KeptNumber(f.czl);
+    const double p = KeptEntryNumber(f.czl);
     const double L = Val(f.year) * 12 + Val(f.month);
     switch (f.method) {
     case StraightLine:
@@ -188,14 +188,9 @@ QString NetValueOf(const QString& current, const QString& dec0, const QString& l
     return (*value - *opening - *accumulated).round2().toText(2);
 }
 
-double KeptNumber(const QString& text)
-{
-    return ReadEntry(text).value_or(Money()).toDouble();
-}
-
 QString SalvageOf(const QString& ratio, const QString& current)
 {
-    return Fixed2(KeptNumber(ratio) * Val(current) / 100);
+    return Fixed2(KeptEntryNumber(ratio) * Val(current) / 100);
 }
 
 std::optional<QString> RatioOf(const QString& salvage, const QString& current)

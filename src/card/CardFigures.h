@@ -26,9 +26,6 @@ QString AmountOf(const QString& qty, const QString& price);
 QString CurrentValueOf(const QString& value0, double valueChange);
 // Net value: current value less opening and accumulated depreciation.
 QString NetValueOf(const QString& current, const QString& dec0, const QString& ljDec);
-// A box's number as kept, read as the amount boxes read (0 for no number); the salvage
-// ratio keeps the same 2 places as its box.
-double KeptNumber(const QString& text);
 QString SalvageOf(const QString& ratio, const QString& current);
 // The ratio a typed salvage gives; nullopt while the current value is 0.
 std::optional<QString> RatioOf(const QString& salvage, const QString& current);

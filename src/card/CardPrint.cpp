@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <functional>
 
-#include "card/CardFigures.h"
+#include "platform/AmountEntry.h"
 #include "platform/CellView.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
@@ -58,7 +58,7 @@ void FormatDetailRows(CellWorkbook& b, int first, int last, const std::function<
 // Numbers of the detail rows are left blank when they are 0.
 void SetNonZero(CellWorkbook& b, int col, int row, const QString& text)
 {
-    const double v = KeptNumber(text);   // as typed or shown with separators
+    const double v = KeptEntryNumber(text);   // as typed or shown with separators
     if (v != 0)
         b.SetCellDouble(col, row, Sheet, v);
 }
@@ -167,9 +167,9 @@ void CardPrintTemplates::FillCardTemplate(const CardForm& f)
     text(3, 6, DateText(f.jkDate));
     text(4, 6, DateText(f.bfDate));
     text(5, 6, f.unit);
-    b.SetCellDouble(6, 6, Sheet, KeptNumber(f.num));
-    b.SetCellDouble(7, 6, Sheet, KeptNumber(f.dj));
-    b.SetCellDouble(8, 6, Sheet, KeptNumber(f.je));
+    b.SetCellDouble(6, 6, Sheet, KeptEntryNumber(f.num));
+    b.SetCellDouble(7, 6, Sheet, KeptEntryNumber(f.dj));
+    b.SetCellDouble(8, 6, Sheet, KeptEntryNumber(f.je));
     text(1, 8, f.dept);
     text(3, 8, f.place);
     text(8, 8, f.user);

@@ -23,8 +23,8 @@ QStringList LoadExtraValues(const QString& card, const std::vector<ExtraItem>& i
 // number no column holds; nullopt when every value can be saved.
 std::optional<QString> ExtraValueFault(const std::vector<ExtraItem>& items, const QStringList& values);
 // Writes the values into the card's row: a number item takes the text's number with the
-// places typed, a text item the text as typed (an emptied
-// box clears it). Joins the caller's transaction.
+// places typed, a text item the text as typed (an emptied box clears it). Joins the
+// caller's transaction.
 void SaveExtraValues(const QString& card, const std::vector<ExtraItem>& items, const QStringList& values);
 // The count of columns of fix_card.
 int CardColumnCount();

@@ -141,7 +141,7 @@ void frmBm_Type::ClearDetailPanel()
 }
 
 // Read as every amount box reads (full-width digits too), to the box's two places.
-double frmBm_Type::Ratio() const { return ReadEntry(txtRatio->text()).value_or(Money()).toDouble(); }
+double frmBm_Type::Ratio() const { return KeptEntryNumber(txtRatio->text()); }
 
 QVariant frmBm_Type::GbValue() const
 {

@@ -34,6 +34,8 @@ EnteredAmount ReadEntry(const QString& text, qint64 limit = Money::EntryLimit);
 // The box's text rewritten as its kept amount, "0.00" (empty reads 0); left as typed when it
 // is no amount or reaches `limit`, so the check before a save names the field.
 QString KeptEntryText(const QString& text, qint64 limit = Money::EntryLimit);
+// The box's number as kept, 0 for no number.
+double KeptEntryNumber(const QString& text, qint64 limit = Money::EntryLimit);
 // The notice for a text that is no amount, naming the field: "单价必须为数字。"
 QString AmountWrongText(const QString& field);
 // Why a box refuses its text, naming its field (AmountWrongText, AmountTooLargeText), or

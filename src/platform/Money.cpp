@@ -263,6 +263,11 @@ QString KeptEntryText(const QString& text, qint64 limit)
     return m.tooLarge() || m.wrong() ? text : m.value_or(Money()).toText(2);
 }
 
+double KeptEntryNumber(const QString& text, qint64 limit)
+{
+    return ReadEntry(text, limit).value_or(Money()).toDouble();
+}
+
 std::optional<QString> EntryFault(const QString& text, const QString& field, qint64 limit)
 {
     const EnteredAmount m = ReadEntry(text, limit);

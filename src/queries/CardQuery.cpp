@@ -1,8 +1,5 @@
 #include "queries/CardQuery.h"
 
-#include "platform/AmountEntry.h"
-#include "platform/Money.h"
-
 #include <QDate>
 #include <cmath>
 #include <utility>
@@ -10,6 +7,7 @@
 #include "common/Fillers.h"
 #include "common/MoneySql.h"
 #include "common/SqlText.h"
+#include "platform/AmountEntry.h"
 #include "platform/Money.h"
 #include "shell/DataAccess.h"
 
