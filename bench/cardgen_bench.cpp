@@ -1,9 +1,11 @@
-// Times generating cards from increase-bill lines (one transaction) and initial cards from
-// staged census rows (a savepoint a row in one transaction), 5 000 and 10 000 cards each.
+// Times generating cards from increase-bill lines and initial cards from staged census rows
+// (one transaction each), 5 000 and 10 000 cards each.
 //
-// Plain side: bare sqlite3 writing the same rows in the same transactions (and savepoints)
-// through prepared inserts: the cards, and for bills each card's addition row and its link
-// to the bill line. What is left is the program's reading of the lines and its checks.
+// Plain side: bare sqlite3 writing the same rows in the same transactions through prepared
+// inserts: the cards, and for bills each card's addition row and its link to the bill line;
+// for the census each staged row's mark and the start month's balances summed from the
+// initial cards in one statement. What is left is the program's reading of the lines and its
+// checks.
 #include <QCoreApplication>
 #include <cstdio>
 
@@ -24,13 +26,13 @@ constexpr int CardsPerLine = 5;
 
 void clearCards()
 {
-    for (const char* table : {"fix_card", "fix_change", "BAddBCard"})
+    for (const char* table : {"fix_card", "fix_change", "BAddBCard", "fix_month"})
         DataExecute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     DataExecute(QStringLiteral("UPDATE ZcPcIn SET IfIn=0"));
 }
 
 // The bare writes of a run: cards (and for bills their change and link rows; for the census
-// each staged row marked carded in its savepoint).
+// each staged row marked carded, and the start balances).
 void plainCards(int cards, bool bills)
 {
     PlainStatement card(
@@ -47,7 +49,6 @@ void plainCards(int cards, bool bills)
     for (int i = 1; i <= cards; ++i) {
         char no[16], code[24], bill[16], staged[16];
         if (!bills && i % CardsPerLine == 1) {
-            PlainExec("SAVEPOINT line");
             std::snprintf(staged, sizeof staged, "A%06d", (i - 1) / CardsPerLine);
             mark.bind(staged).run();
         }
@@ -58,9 +59,15 @@ void plainCards(int cards, bool bills)
             std::snprintf(bill, sizeof bill, "B%d", (i - 1) / CardsPerLine / 10);
             change.bind(no).run();
             link.bind(bill, (i - 1) / CardsPerLine % 10 + 1, no).run();
-        } else if (i % CardsPerLine == 0) {
-            PlainExec("RELEASE line");
         }
+    }
+    if (!bills) {
+        PlainExec("DELETE FROM fix_month WHERE CopyYear = '2007' AND copy_month = '05'");
+        PlainExec("INSERT INTO fix_month (CopyYear, copy_month, dept_id, fix_code, fix_value, dec_total) "
+                  "SELECT '2007', '05', Dept_Id, code, sum(CAST(round(Value0 * 10000) AS INTEGER)) / 10000.0, "
+                  "ifnull(sum(CAST(round(dec0 * 10000) AS INTEGER)), 0) / 10000.0 FROM fix_card WHERE fix_state = '0' "
+                  "GROUP BY Dept_Id, code");
+        PlainExec("UPDATE fix_deprlist SET IfDec = 1 WHERE iYear = 2007 AND iPeriod = 5");
     }
     PlainExec("COMMIT");
 }
@@ -73,6 +80,8 @@ void RunOn(int cards)
     BenchAccountSet set(copy);
     CurYear = QStringLiteral("2007");
     CurMonth = QStringLiteral("05");
+    StartYear = 2007;
+    StartMonth = QStringLiteral("05");
     FixStartDate = QStringLiteral("2007-05-01");
     CardNoType = 0;
     CardManualNo = false;
@@ -123,8 +132,9 @@ void RunOn(int cards)
         CreateCensusCards(QStringLiteral("U1"), rows);
     });
     const int censusMade = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card")).toInt();
-    Require(censusMade == cards && DataConn->Scalar(QStringLiteral("SELECT count(*) FROM ZcPcIn WHERE IfIn=1")).toInt() == lines,
-            "censuscards", QStringLiteral("made %1 of %2 cards").arg(censusMade).arg(cards));
+    Require(censusMade == cards && DataConn->Scalar(QStringLiteral("SELECT count(*) FROM ZcPcIn WHERE IfIn=1")).toInt() == lines
+                && DataConn->Scalar(QStringLiteral("SELECT fix_value FROM fix_month")).toDouble() == 100.0 * cards,
+            "censuscards", QStringLiteral("made %1 of %2 cards, or not in the start balances").arg(censusMade).arg(cards));
     const double plainCensus = MedianWallMs(runs, [&](int) {
         clearCards();
         plainCards(cards, false);

@@ -1,12 +1,12 @@
 #include "app/EntryTable.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QEvent>
 #include <QWidget>
 #include <functional>
 
 #include "common/AssetSettings.h"
+#include "periodic/DeprRun.h"
 #include "platform/Dialogs.h"
 #include "platform/ModalWindow.h"
 #include "shell/DataAccess.h"
@@ -219,20 +219,6 @@ const EntryRow* FindEntry(const QString& tag)
     return nullptr;
 }
 
-void MarkPeriodDepreciatedWithoutCards()
-{
-    Recordset& rs = DataOpenRs2(QStringLiteral("SELECT * FROM fix_deprlist WHERE iperiod = ? AND iyear = ?"),
-                                {CurMonth.toInt(), CurYear.toInt()});
-    if (rs.Eof())
-        rs.AddNew();
-    rs["iperiod"] = CurMonth.toInt();
-    rs["iyear"] = CurYear.toInt();
-    rs["ddate"] = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    rs["ifdec"] = 0;
-    rs.Update();
-    rs.Close();
-}
-
 void RunEntry(const QString& tag, QHash<QString, QPointer<QWidget>>& open)
 {
     const EntryRow* e = FindEntry(tag);
@@ -279,8 +265,8 @@ void RunEntry(const QString& tag, QHash<QString, QPointer<QWidget>>& open)
         const bool none = cards.Eof();
         cards.Close();
         if (none) {
-            MarkPeriodDepreciatedWithoutCards();
-            MsgBox(QStringLiteral("没有固定资产,已更新计提折旧标志!"), vbOKOnly + vbExclamation, Notice);
+            if (Written(MarkRunWithoutCards()))
+                MsgBox(QStringLiteral("没有固定资产,已更新计提折旧标志!"), vbOKOnly + vbExclamation, Notice);
             return;
         }
         if (depreciationRunConfirmed())

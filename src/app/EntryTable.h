@@ -30,7 +30,4 @@ const EntryRow* FindEntry(const QString& tag);
 // `open`, so a second click brings the same window back.
 void RunEntry(const QString& tag, QHash<QString, QPointer<QWidget>>& open);
 
-// The depreciation run of an account set without cards: marks the current period as done.
-void MarkPeriodDepreciatedWithoutCards();
-
 }  // namespace zcgl

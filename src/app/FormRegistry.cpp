@@ -141,7 +141,6 @@ void RegisterAll()
     AddForm("kmselfrm", [] { return &kmselfrm::Instance(); });
     AddStarter("frmJtzj.zhejiu_jisuan", [](const QVariantList&) { frmJtzj::Start(); });
     AddForm("frmMJZ", [] { return new frmMJZ; });
-    AddStarter("frmMJZ.ResetFix", [](const QVariantList&) { ResetFix(); });
     AddStarter("frmBdlb.Start_Window", [](const QVariantList& a) { frmBdlb::Start_Window(a.value(0).toString()); });
     AddForm("frmGzl", [] { return new frmGzl; });
     AddForm("frmZjqd", [] { return new frmZjqd; });

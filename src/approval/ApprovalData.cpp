@@ -10,8 +10,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+#include "common/BooksWrite.h"
 #include "shell/DataAccess.h"
-#include "shell/DataTransaction.h"
 
 namespace zcgl {
 
@@ -333,14 +333,13 @@ void WriteApprovalBill(const ApprovalTables& t, const QVariantMap& head, const Q
 
 void DeleteApprovalBill(const ApprovalTables& t, const ApprovalKey& key, const QByteArray& read)
 {
-    InDataTransaction([&] {
-        if (ReadApprovalStamp(t, key) != read)
-            throw RecordChangedError();
-        Params params;
-        const QString where = keyWhere(t, key, params);
-        DataExecute(QStringLiteral("delete from %1%2").arg(t.head, where), params);
-        DataExecute(QStringLiteral("delete from %1%2").arg(t.lines, where), params);
-    });
+    InBooksWrite();
+    if (ReadApprovalStamp(t, key) != read)
+        throw RecordChangedError();
+    Params params;
+    const QString where = keyWhere(t, key, params);
+    DataExecute(QStringLiteral("delete from %1%2").arg(t.head, where), params);
+    DataExecute(QStringLiteral("delete from %1%2").arg(t.lines, where), params);
 }
 
 const ApprovalTables& ScrapBillTables()

@@ -72,8 +72,7 @@ QByteArray ReadApprovalStamp(const ApprovalTables& t, const ApprovalKey& key);
 void WriteApprovalBill(const ApprovalTables& t, const QVariantMap& head, const QList<QVariantMap>& lines,
                        const std::optional<ApprovalKey>& oldKey, const QByteArray& read);
 
-// Deletes the bill's head and lines in one transaction; an error rolls back and passes on.
-// A bill whose rows changed or went since `read` (its stamp) was taken is error 3197,
+// Deletes the bill's head and lines within the caller's write of the books. A bill whose rows changed or went since `read` (its stamp) was taken is error 3197,
 // nothing deleted.
 void DeleteApprovalBill(const ApprovalTables& t, const ApprovalKey& key, const QByteArray& read);
 

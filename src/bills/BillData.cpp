@@ -4,7 +4,6 @@
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "shell/DataAccess.h"
-#include "shell/DataTransaction.h"
 
 namespace zcgl {
 
@@ -105,16 +104,15 @@ QList<int> CardedLineNos(const BillTables& t, const QString& billCode)
 
 void DeleteBill(const BillTables& t, const QString& billCode, const BillStamp& read)
 {
-    InDataTransaction([&] {
-        if (ReadBillStamp(t, billCode) != read)
-            throw RecordChangedError();
-        // Asked inside the transaction, so a card generated meanwhile still stops the delete.
-        if (BillHasCards(t, billCode))
-            throw WriteRefusal{CardedBillText, QStringLiteral("提示信息")};
-        if (!t.lines.isEmpty())
-            DataExecute(QStringLiteral("delete from %1 where BillCode=?").arg(t.lines), {billCode});
-        DataExecute(QStringLiteral("delete from %1 where BillCode=?").arg(t.head), {billCode});
-    });
+    InBooksWrite();
+    if (ReadBillStamp(t, billCode) != read)
+        throw RecordChangedError();
+    // Asked inside the transaction, so a card generated meanwhile still stops the delete.
+    if (BillHasCards(t, billCode))
+        throw WriteRefusal{CardedBillText, QStringLiteral("提示信息")};
+    if (!t.lines.isEmpty())
+        DataExecute(QStringLiteral("delete from %1 where BillCode=?").arg(t.lines), {billCode});
+    DataExecute(QStringLiteral("delete from %1 where BillCode=?").arg(t.head), {billCode});
 }
 
 void ShowSaveError(const DbError& e)

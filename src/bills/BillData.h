@@ -51,10 +51,9 @@ bool BillHasCards(const BillTables& tables, const QString& billCode);
 // The line numbers of the bill that carry cards.
 QList<int> CardedLineNos(const BillTables& tables, const QString& billCode);
 
-// Deletes the bill's head and lines in one transaction (the caller's write when there is
-// one). Refuses a bill with cards: WriteRefusal "该单据已生成卡片，不能删除！". A bill whose
+// Deletes the bill's head and lines within the caller's write of the books. Refuses a bill
+// with cards: WriteRefusal "该单据已生成卡片，不能删除！". A bill whose
 // rows changed or went since `read` (its stamp) was taken is error 3197, nothing deleted.
-// A database error rolls back and is passed on.
 void DeleteBill(const BillTables& tables, const QString& billCode, const BillStamp& read);
 
 // The texts every bill uses for a refused change.

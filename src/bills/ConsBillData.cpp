@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/BillNumbers.h"
+#include "common/BooksWrite.h"
 #include "common/Fillers.h"
 #include "common/Formatting.h"
 #include "platform/AmountEntry.h"
@@ -10,7 +11,6 @@
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
-#include "shell/DataTransaction.h"
 
 namespace zcgl {
 
@@ -161,13 +161,10 @@ QList<int> WriteConsBill(const ConsBill& b)
 
 BillStamp DeleteConsBillLine(const QString& code, int billNo, const BillStamp& read)
 {
-    BillStamp after;
-    InDataTransaction([&] {
-        GuardBill(ConsBillTables(), code, read);
-        DataExecute(QStringLiteral("DELETE FROM BConStruInfo WHERE BillCode=? AND BillNo=?"), {code, billNo});
-        after = ReadBillStamp(ConsBillTables(), code);
-    });
-    return after;
+    InBooksWrite();
+    GuardBill(ConsBillTables(), code, read);
+    DataExecute(QStringLiteral("DELETE FROM BConStruInfo WHERE BillCode=? AND BillNo=?"), {code, billNo});
+    return ReadBillStamp(ConsBillTables(), code);
 }
 
 }  // namespace zcgl

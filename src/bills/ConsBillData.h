@@ -40,8 +40,8 @@ QList<BillFault> CheckConsBillLines(const QList<ConsBillLine>& lines);
 // Answers the numbers, line by line.
 QList<int> WriteConsBill(const ConsBill& bill);
 
-// Removes one stored line at once, in a transaction of its own guarded as a save is;
-// answers the bill's stamp after it.
+// Removes one stored line at once, guarded as a save is, within the caller's write of the
+// books; answers the bill's stamp after it.
 BillStamp DeleteConsBillLine(const QString& code, int billNo, const BillStamp& read);
 
 }  // namespace zcgl

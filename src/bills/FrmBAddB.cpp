@@ -382,6 +382,7 @@ bool FrmBAddB::CheckBill(bool isNew)
 
 QString FrmBAddB::WriteBill(bool isNew)
 {
+    InBooksWrite();
     RequireOpenDate(txtdate->dateText(), QStringLiteral("日期必须控制在未结帐的会计期内！"));
     stored_ = ShownBill();
     // Cards made from its lines meanwhile still stop the change.

@@ -356,6 +356,7 @@ bool FrmBConsB::CheckBill(bool isNew)
 
 QString FrmBConsB::WriteBill(bool)
 {
+    InBooksWrite();
     RequireOpenDate(TxtDate[2]->dateText(), QStringLiteral("基建部门日期必须控制在未结帐的会计期内！"));
     stored_ = ShownBill();
     storedNumbers_ = WriteConsBill(stored_);

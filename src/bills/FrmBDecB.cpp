@@ -373,6 +373,7 @@ bool FrmBDecB::CheckBill(bool isNew)
 
 QString FrmBDecB::WriteBill(bool)
 {
+    InBooksWrite();
     const DecBillHead head = ShownHead();
     RequireOpenDate(head.date, QStringLiteral("日期必须控制在未结帐的会计期内！"));
     QList<DecBillLine> lines;

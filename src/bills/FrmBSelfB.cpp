@@ -373,6 +373,7 @@ bool FrmBSelfB::CheckBill(bool isNew)
 
 QString FrmBSelfB::WriteBill(bool isNew)
 {
+    InBooksWrite();
     const SelfBill bill = ShownBill();
     // Asked inside the transaction: cards made meanwhile still stop the change.
     if (!isNew && BillHasCards(SelfBillTables(), bill.value("BillCode").trimmed()))

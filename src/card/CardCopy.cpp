@@ -7,6 +7,7 @@
 #include "common/BooksWrite.h"
 #include "common/CardNumbers.h"
 #include "common/Periods.h"
+#include "common/StartBalances.h"
 #include "platform/Database.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
@@ -180,6 +181,8 @@ CardCopyOutcome CopyCards(const CardCopyRequest& request, const CardCopyProgress
                         progress(i, total);
                 }
                 MarkDeprDue();
+                if (!addRows)
+                    InitialCardsWritten();
             },
             [&](const DbError& e) { reportCopyError(e, out.last); });
     } catch (const NoNumberLeft&) {

@@ -11,6 +11,7 @@
 #include "common/Fillers.h"
 #include "common/Formatting.h"
 #include "common/Periods.h"
+#include "common/StartBalances.h"
 #include "platform/AmountEntry.h"
 #include "platform/Dialogs.h"
 #include "platform/Money.h"
@@ -407,6 +408,9 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
             // depreciation run since then would otherwise be written over.
             if (!isNew && CardStamp(ctx.savedCardNo) != ctx.stamp)
                 throw RecordChangedError();
+            const bool initial = ctx.stateText == QLatin1String("0")
+                                 || (!isNew && found(QStringLiteral("SELECT 1 FROM fix_card WHERE card=? AND fix_state='0'"),
+                                                     {ctx.savedCardNo}));
             requireCodes(f, ctx, isNew);
             const bool booked = !isNew && changedSinceAddition(ctx.savedCardNo);
             if (booked)
@@ -426,6 +430,8 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
                 saveRows(QStringLiteral("fix_att"), f.card, AttKeys, AttNumbers, f.att);
             if (ctx.repairChanged)
                 saveRows(QStringLiteral("fix_repair"), f.card, RepairKeys, RepairNumbers, f.repair);
+            if (initial)
+                InitialCardsWritten();
             if (saved)
                 stamp = CardStamp(f.card);
         },
@@ -485,6 +491,8 @@ DeleteResult DeleteCardData(const QString& card, const QByteArray& stamp)
             for (const QString& table : tables)
                 DataExecute(QStringLiteral("Delete From %1 Where card=?").arg(table), {card});
             MarkDeprDue();
+            if (stored.value("fix_state").toString() == QLatin1String("0"))
+                InitialCardsWritten();
         },
         [](const DbError&) { MsgBox(QStringLiteral("该卡片已经使用，不能删除！"), vbOKOnly + vbExclamation, Notice); });
     switch (result) {

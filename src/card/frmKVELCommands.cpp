@@ -518,9 +518,6 @@ void frmKVEL::closeEvent(QCloseEvent* event)
     }
     CloseExtraInfo();
     delete queryDialog_;   // the next query starts from empty conditions
-    if (fFix_Edit_State == QLatin1String("I"))
-        if (const auto reset = FormRegistry::StarterOf(QStringLiteral("frmMJZ.ResetFix")))
-            reset({});
     LogFunctionOut(logId_);
     logId_ = -1;
     if (readOnlyView_)

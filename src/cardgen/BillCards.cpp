@@ -217,8 +217,6 @@ std::optional<CellRef> CheckBillCardInput(const BillRows& rows)
             return RefuseCell(where, i, CardDate, QStringLiteral("建卡日期必须控制在未结帐的会计期内！"));
         if (auto failed = CheckCardCells(where, i, {r[Source], Source}, {r[Class], Class}, {r[Dept], Dept}, {r[Used], Used}))
             return failed;
-        if (const QString code = CodeOfItem(r[Class]); !ClassExists(code))
-            return RefuseCell(where, i, Class, MissingClassText(code));
     }
     return std::nullopt;
 }

@@ -105,14 +105,20 @@ std::optional<CellRef> CheckCardCells(const QString& where, int row, const CardC
         return refuse(source.col, QStringLiteral("资产来源不能为空！"));
     if (blank(cls))
         return refuse(cls.col, QStringLiteral("资产类别不能为空！"));
+    const QString classCode = CodeOfItem(cls.text);
+    if (!ClassExists(classCode))
+        return refuse(cls.col, MissingClassText(classCode));
     bool hasSub = false;
     QString method;
     double salvage = 0;
-    GetClassInfo(CodeOfItem(cls.text), hasSub, method, salvage);
+    GetClassInfo(classCode, hasSub, method, salvage);
     if (hasSub)
         return refuse(cls.col, QStringLiteral("资产分类代码应为明细代码！"));
     if (blank(dept))
         return refuse(dept.col, QStringLiteral("请选择使用部门！"));
+    const QString deptCode = CodeOfItem(dept.text);
+    if (!DataConn->Scalar(QStringLiteral("SELECT 1 FROM dept_info WHERE dept_id = ?"), {deptCode}).isValid())
+        return refuse(dept.col, QStringLiteral("使用部门") + deptCode + QStringLiteral("不存在！"));
     if (blank(used))
         return refuse(used.col, QStringLiteral("请选择使用情况！"));
     return std::nullopt;

@@ -69,7 +69,8 @@ std::optional<CellRef> RefuseCell(const QString& where, int row, int col, const 
 // given and a date. The first failure is shown and returned.
 std::optional<CellRef> CheckCardDates(const QString& where, int row, const CardCell& accDate,
                                       const CardCell& startDate, const CardCell& cardDate);
-// Then the source, the class (given, a leaf), the department and the usage state.
+// Then the source, the class (given, held, a leaf), the department (given, held) and the
+// usage state.
 std::optional<CellRef> CheckCardCells(const QString& where, int row, const CardCell& source, const CardCell& cls,
                                       const CardCell& dept, const CardCell& used);
 

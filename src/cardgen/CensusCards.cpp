@@ -1,11 +1,15 @@
 #include "cardgen/CensusCards.h"
 
+#include <cmath>
+
 #include "cardgen/CardWriter.h"
 #include "cardgen/CensusStaging.h"
 #include "common/AssetSettings.h"
+#include "common/BooksWrite.h"
 #include "common/CodeLevels.h"
 #include "common/Fillers.h"
 #include "common/Periods.h"
+#include "common/StartBalances.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "shell/DataAccess.h"
@@ -28,6 +32,20 @@ void showCount(const QString& head, int cards)
     MsgBox(head + QString::number(cards) + QStringLiteral("张卡片！"), vbOKOnly, Notice);
 }
 
+// A figure of the row: a number below the amount boxes' limit; the refusal's text otherwise.
+std::optional<QString> badFigure(const QString& cell, const QString& name)
+{
+    double d = 0;
+    try {
+        d = CellNumber(cell);
+    } catch (const DbError&) {
+        return name + QStringLiteral("错误！");
+    }
+    if (!(std::fabs(d) < double(Money::EntryLimit)))
+        return name + QStringLiteral("过大！");
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<CellRef> CheckCensusInput(const CensusRows& rows)
@@ -45,6 +63,15 @@ std::optional<CellRef> CheckCensusInput(const CensusRows& rows)
                               QStringLiteral("建卡日期应在起始日期") + FixStartDate + QStringLiteral("之前！"));
         if (auto failed = CheckCardCells(where, i, {r[Source], Source}, {r[Class], Class}, {r[Dept], Dept}, {r[Used], Used}))
             return failed;
+        // The figures too, so that a run never stops at a row the checks let through.
+        try {
+            CellQuantity(r[Quantity]);
+        } catch (const DbError&) {
+            return RefuseCell(where, i, Quantity, QStringLiteral("数量错误！"));
+        }
+        for (const auto& [col, name] : {std::pair{Price, "单价"}, {Amount, "金额"}, {Depr, "折旧"}})
+            if (const auto bad = badFigure(r[col], QString::fromUtf8(name)))
+                return RefuseCell(where, i, col, *bad);
     }
     return std::nullopt;
 }
@@ -52,121 +79,102 @@ std::optional<CellRef> CheckCensusInput(const CensusRows& rows)
 CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, const CensusRunObserver& observer)
 {
     using namespace CensusCol;
-    // Ends the row in progress without an error box: cancelled, or no asset number left.
+    // Ends the run without an error box: cancelled, or no asset number left.
     struct Stopped {
         bool cancelled;
     };
     CensusRunResult out;
-    std::optional<DbError> error;
+    std::vector<QStringList*> marked;   // the rows this run gave cards or found carded meanwhile
+    QStringList cardedMeanwhile;
+    int made = 0;
     bool cancelled = false;
     bool exhausted = false;
-    bool periodMoved = false;
-    std::vector<QStringList*> carded;
-    QStringList cardedMeanwhile;
-    CardNumberCache numbers;
-    // Each row is a savepoint of one transaction for the run: a failed or cancelled row is
-    // undone alone, the rows before it stay, and the run pays for one commit, not one a row.
-    DataConn->BeginTrans();
+    WriteResult written = WriteResult::Failed;
     try {
-        RequireFilePeriod();
-        CardInsert cards;
-        // Marked before its cards are made, and only when unmarked: a row that another user
-        // carded since the listing is found inside the transaction.
-        const QString row = QStringLiteral("UnitCode=? AND TypeCode=? AND AssetCode=?");
-        PreparedStatement mark =
-            DataConn->Prepare(QStringLiteral("UPDATE ZcPcIn SET IfIn=1 WHERE %1 AND ifnull(IfIn, 0)=0").arg(row));
-        const QString staged = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ZcPcIn WHERE %1)").arg(row);
-        const int total = int(rows.size());
-        int started = 0;
-        for (QStringList& r : rows) {
-            if (!CellTicked(r[Tick]) || CellTicked(r[Carded]))
-                continue;
-            if (observer.rowStarted)
-                observer.rowStarted(++started, total);
-            const int quantity = CellQuantity(r[Quantity]);
-            CardFields f;
-            f.classCode = CodeOfItem(r[Class]);
-            f.deptCode = CodeOfItem(r[Dept]);
-            f.accDate = dateText(r[AccDate]);
-            f.startDate = dateText(r[StartDate]);
-            f.addDate = dateText(r[AddDate]);
-            f.source = r[Source];
-            f.name = r[Name];
-            f.spec = r[Spec];
-            f.unit = r[Unit];
-            f.used = r[Used];
-            f.state = QStringLiteral("0");
-            const double price = CellNumber(r[Price]), amount = CellNumber(r[Amount]), depr = CellNumber(r[Depr]);
-            if (quantity > 0) {
-                f.dec0 = Money::fromDouble(depr / quantity);
-                f.value = price > 0 ? Money::fromDouble(price) : amount > 0 ? Money::fromDouble(amount / quantity) : Money();
-            }
-            // 取消 is honoured before a row and between its cards: a row whose cards are all
-            // stored is finished and kept.
-            const auto cancelPressed = [&] { return observer.cancelled && observer.cancelled(); };
-            if (cancelPressed())
-                throw Stopped{true};
-            const Params key{unitCode, r[TypeCode], r[AssetCode]};
-            bool markedMeanwhile = false;
-            InDataTransaction([&] {
-                if (mark.execute(key) == 0 && DataConn->Scalar(staged, key).toInt() != 0) {
-                    markedMeanwhile = true;
-                    return;
-                }
-                for (int n = 1; n <= quantity; ++n) {
-                    if (n > 1 && cancelPressed())
+        // One write for the whole run: its cards, their marks and the start month's
+        // balances are in the books together, or nothing is.
+        written = WriteBooks(
+            [&] {
+                marked.clear();
+                cardedMeanwhile.clear();
+                made = 0;
+                CardInsert cards;
+                CardNumberCache numbers;
+                // Marked before its cards are made, and only when unmarked: a row that another
+                // user carded since the listing is found inside the transaction.
+                const QString row = QStringLiteral("UnitCode=? AND TypeCode=? AND AssetCode=?");
+                PreparedStatement mark =
+                    DataConn->Prepare(QStringLiteral("UPDATE ZcPcIn SET IfIn=1 WHERE %1 AND ifnull(IfIn, 0)=0").arg(row));
+                const QString staged = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ZcPcIn WHERE %1)").arg(row);
+                const auto cancelPressed = [&] { return observer.cancelled && observer.cancelled(); };
+                const int total = int(rows.size());
+                int started = 0;
+                for (QStringList& r : rows) {
+                    if (!CellTicked(r[Tick]) || CellTicked(r[Carded]))
+                        continue;
+                    if (observer.rowStarted)
+                        observer.rowStarted(++started, total);
+                    if (cancelPressed())
                         throw Stopped{true};
-                    const QString no = numbers.NextCardNo(f.classCode, f.deptCode);
-                    if (no.isEmpty())
-                        throw Stopped{false};
-                    cards.Add(no, numbers.NextCardCode(), f);
-                    if (observer.cardStored)
-                        observer.cardStored(n, quantity);
+                    const int quantity = CellQuantity(r[Quantity]);
+                    CardFields f;
+                    f.classCode = CodeOfItem(r[Class]);
+                    f.deptCode = CodeOfItem(r[Dept]);
+                    f.accDate = dateText(r[AccDate]);
+                    f.startDate = dateText(r[StartDate]);
+                    f.addDate = dateText(r[AddDate]);
+                    f.source = r[Source];
+                    f.name = r[Name];
+                    f.spec = r[Spec];
+                    f.unit = r[Unit];
+                    f.used = r[Used];
+                    f.state = QStringLiteral("0");
+                    const double price = CellNumber(r[Price]), amount = CellNumber(r[Amount]), depr = CellNumber(r[Depr]);
+                    if (quantity > 0) {
+                        f.dec0 = Money::fromDouble(depr / quantity);
+                        f.value = price > 0    ? Money::fromDouble(price)
+                                  : amount > 0 ? Money::fromDouble(amount / quantity)
+                                               : Money();
+                    }
+                    const Params key{unitCode, r[TypeCode], r[AssetCode]};
+                    marked.push_back(&r);
+                    if (mark.execute(key) == 0 && DataConn->Scalar(staged, key).toInt() != 0) {
+                        cardedMeanwhile << r[AssetCode];
+                        continue;
+                    }
+                    for (int n = 1; n <= quantity; ++n) {
+                        if (n > 1 && cancelPressed())
+                            throw Stopped{true};
+                        const QString no = numbers.NextCardNo(f.classCode, f.deptCode);
+                        if (no.isEmpty())
+                            throw Stopped{false};
+                        cards.Add(no, numbers.NextCardCode(), f);
+                        if (observer.cardStored)
+                            observer.cardStored(n, quantity);
+                    }
+                    made += std::max(quantity, 0);
                 }
-            });
-            r[Carded] = QStringLiteral("1");
-            if (markedMeanwhile) {
-                cardedMeanwhile << r[AssetCode];
-                continue;
-            }
-            carded.push_back(&r);
-            out.cards += std::max(quantity, 0);
-        }
-        out.ok = true;
+                InitialCardsWritten();
+            },
+            [](const DbError& e) { ShowCardRunError(e.number(), e.description(), QStringLiteral("在生成卡片时出现错误！")); });
     } catch (const Stopped& stop) {
         cancelled = stop.cancelled;
         exhausted = !stop.cancelled;
-        out.ok = stop.cancelled;
-    } catch (const PeriodMoved&) {
-        periodMoved = true;
-    } catch (const DbError& e) {
-        error = e;
     }
-    try {
-        DataConn->CommitTrans();
-    } catch (const DbError& e) {
-        try {
-            DataConn->RollbackTrans();
-        } catch (const DbError&) {
-            // the database ended the transaction itself
-        }
-        for (QStringList* r : carded)
-            (*r)[Carded] = QStringLiteral("0");
-        out = CensusRunResult{};
-        if (!error)
-            error = e;
-    }
-    if (periodMoved) {
-        ReportPeriodMoved();
+    if (written == WriteResult::PeriodMoved)
+        return out;
+    if (Written(written)) {
+        for (QStringList* r : marked)
+            (*r)[Carded] = QStringLiteral("1");
+        out = {true, made};
+        showCount(QStringLiteral("共生成"), made);
+        TellCardedByOthers(cardedMeanwhile);
         return out;
     }
     if (exhausted)
         TellCardSerialExhausted();
-    if (error)
-        ShowCardRunError(error->number(), error->description(), QStringLiteral("在生成卡片时出现错误！"));
-    showCount(out.ok && !cancelled ? QStringLiteral("共生成") : QStringLiteral("已生成"), out.cards);
-    if (!error)
-        TellCardedByOthers(cardedMeanwhile);
+    out.ok = cancelled;
+    showCount(QStringLiteral("已生成"), 0);
     return out;
 }
 

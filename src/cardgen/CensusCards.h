@@ -15,7 +15,8 @@ struct CellRef {
     int col = -1;
 };
 
-// The checks of the ticked rows, top to bottom; the first failure is shown and returned.
+// The checks of the ticked rows, top to bottom: dates, class (held, a leaf), department
+// (held), usage, source and figures. The first failure is shown and returned.
 std::optional<CellRef> CheckCensusInput(const CensusRows& rows);
 
 // What a run tells its progress window and asks of it.
@@ -30,10 +31,11 @@ struct CensusRunResult {
     int cards = 0;     // cards kept
 };
 
-// Makes the initial cards of the ticked, uncarded rows, each row's cards and IfIn mark kept
-// or undone together; marks column 1 of each finished row. A row whose mark another user
-// set since the listing gets no cards and is named. Tells the user how many cards were
-// made, and of any error.
+// Makes the initial cards of the ticked, uncarded rows in one write of the books, with
+// their rows' IfIn marks and the start month's balances: all of them, or nothing when the
+// run is cancelled or fails. Marks column 1 of the rows it carded once they are stored. A
+// row whose mark another user set since the listing gets no cards and is named. Tells the
+// user how many cards were made, and of any error.
 CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, const CensusRunObserver& observer = {});
 
 // The values of the batch edit; an empty one leaves its column alone.

@@ -21,7 +21,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "shell/DataAccess.h"
-#include "shell/FormRegistry.h"
 #include "shell/LoginState.h"
 #include "shell/Rights.h"
 
@@ -123,7 +122,6 @@ void frmZcpcIn::showEvent(QShowEvent* event)
 void frmZcpcIn::Form_Load()
 {
     loaded_ = true;
-    CardsGenerated = false;
     QString classes, depts;
     for (const QStringList& r : DataConn->ColumnTexts(
              QStringLiteral("SELECT code, name FROM fix_code WHERE sub_id_flag = 0 ORDER BY code"), {0, 1}))
@@ -302,26 +300,31 @@ void frmZcpcIn::Command1_Click()
     busy_ = true;
     auto* proc = new frmZcpcInProc(this);
     proc->ProgressBar1->setRange(0, int(rows.size()));
+    // The run holds the data file's write lock: no other window may start work meanwhile,
+    // and once 取消 hid the progress none is taken in.
+    proc->setWindowModality(Qt::ApplicationModal);
     proc->show();
     QApplication::processEvents();
+    const auto paint = [proc] {
+        if (!proc->IfCance)
+            QApplication::processEvents();
+    };
     CensusRunObserver observer;
-    observer.rowStarted = [proc](int done, int) {
+    observer.rowStarted = [proc, paint](int done, int) {
         proc->ProgressBar1->setValue(done);
         proc->ProgressBar2->setValue(0);
-        QApplication::processEvents();
+        paint();
     };
-    observer.cardStored = [proc](int done, int ofRow) {
+    observer.cardStored = [proc, paint](int done, int ofRow) {
         proc->ProgressBar2->setRange(0, std::max(ofRow, 1));
         proc->ProgressBar2->setValue(done);
-        QApplication::processEvents();
+        paint();
     };
     observer.cancelled = [proc] { return proc->IfCance; };
-    const CensusRunResult result = CreateCensusCards(UnitCode(), rows, observer);
+    CreateCensusCards(UnitCode(), rows, observer);
     for (int i = 0; i < int(rows.size()); ++i)
         VfgSj->setTextMatrix(i + 1, CensusCol::Carded, rows[i][CensusCol::Carded]);
     delete proc;
-    if (result.ok || result.cards > 0)
-        CardsGenerated = true;
     busy_ = false;
 }
 
@@ -330,11 +333,6 @@ void frmZcpcIn::closeEvent(QCloseEvent* event)
     if (busy_) {
         event->ignore();
         return;
-    }
-    if (CardsGenerated) {
-        if (const auto reset = FormRegistry::StarterOf(QStringLiteral("frmMJZ.ResetFix")))
-            reset({});
-        CardsGenerated = false;
     }
     QWidget::closeEvent(event);
 }

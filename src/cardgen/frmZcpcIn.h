@@ -39,7 +39,6 @@ public:
     void ListCensusRows();
     QString UnitCode() const;
     CensusRows Rows() const;
-    bool CardsGenerated = false;
 
     FlexGrid* VfgSj;
     QComboBox* CboUnit;

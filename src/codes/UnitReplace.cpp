@@ -3,10 +3,10 @@
 #include <QDir>
 
 #include "codes/UnitInfoData.h"
+#include "common/BooksWrite.h"
 #include "platform/Dialogs.h"
 #include "platform/FileMoves.h"
 #include "shell/DataAccess.h"
-#include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
 #include "shell/StartUp.h"
 
@@ -109,26 +109,25 @@ ReplaceResult ReplaceUnits(const std::vector<UnitReplacement>& rows)
         return result;
     }
     try {
-        InDataTransaction([&] {
-            const QString ownBefore = ownCode();
-            for (const UnitReplacement& row : rows) {
-                if (row.newCode.trimmed().isEmpty())
-                    continue;
-                if (row.newCode.size() != 6)
-                    throw Refusal{QStringLiteral("单位编码长度必须为6位。")};
-                if (const QString clash = firstClash(row); !clash.isEmpty())
-                    throw Refusal{refusedText(clash)};
-                replaceRow(row);
-            }
-            if (const QString ownAfter = ownCode(); ownAfter != ownBefore)
-                if (const QString refusal = recordPictureMove(ownBefore, ownAfter); !refusal.isEmpty())
-                    throw Refusal{refusal};
-        });
-        result.ok = true;
+        result.ok = Written(WriteBooks(
+            [&] {
+                const QString ownBefore = ownCode();
+                for (const UnitReplacement& row : rows) {
+                    if (row.newCode.trimmed().isEmpty())
+                        continue;
+                    if (row.newCode.size() != 6)
+                        throw Refusal{QStringLiteral("单位编码长度必须为6位。")};
+                    if (const QString clash = firstClash(row); !clash.isEmpty())
+                        throw Refusal{refusedText(clash)};
+                    replaceRow(row);
+                }
+                if (const QString ownAfter = ownCode(); ownAfter != ownBefore)
+                    if (const QString refusal = recordPictureMove(ownBefore, ownAfter); !refusal.isEmpty())
+                        throw Refusal{refusal};
+            },
+            [&](const DbError& e) { result.message = FallbackErrorText(e.number(), e.description()); }));
     } catch (const Refusal& r) {
         result.message = r.message;
-    } catch (const DbError& e) {
-        result.message = FallbackErrorText(e.number(), e.description());
     }
     // The data decides: the pictures follow a committed code, a move not committed is forgotten.
     if (!FinishUnitReplace() && result.ok)

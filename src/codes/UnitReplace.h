@@ -20,9 +20,9 @@ std::vector<UnitReplacement> LoadReplaceUnits();
 
 struct ReplaceResult {
     bool ok = false;
-    QString message;   // why the run was refused or failed; empty on success
+    QString message;   // why the run was refused or failed; empty on success or when told already
 };
-// All or nothing, in one transaction, row by row in the given order: a unit freed by an
+// All or nothing, in one write of the books, row by row in the given order: a unit freed by an
 // earlier row can be taken by a later one. A new code that any unit then bears, or that a
 // re-prefixed unit under it would clash with, refuses the whole run. The units' rows of
 // the statistics tables follow their codes; the own unit's card pictures move to its new

@@ -164,7 +164,8 @@ void frmUReplace::cmdReplace_Click()
                         dt1->CellText(r, NewNameCol)});
     const ReplaceResult result = ReplaceUnits(rows);
     if (!result.ok) {
-        MsgBox(result.message, vbOKOnly, Prompt);
+        if (!result.message.isEmpty())
+            MsgBox(result.message, vbOKOnly, Prompt);
         return;
     }
     MsgBox(QStringLiteral("替换单位信息成功！"), vbOKOnly, Prompt);

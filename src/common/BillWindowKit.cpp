@@ -58,7 +58,7 @@ bool AskReloadChangedBill(const DbError& e)
 }
 
 bool WriteShownBill(const std::function<void()>& work, const std::function<void(const DbError&)>& onError,
-                    const std::function<void()>& reload)
+                    const std::function<void()>& reload, std::source_location caller)
 {
     struct ChangedMeanwhile {
         DbError error;
@@ -74,7 +74,7 @@ bool WriteShownBill(const std::function<void()>& work, const std::function<void(
                     throw;
                 }
             },
-            onError));
+            onError, caller));
     } catch (const ChangedMeanwhile& changed) {
         if (AskReloadChangedBill(changed.error))
             reload();

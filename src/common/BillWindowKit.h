@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <source_location>
 
 class QAction;
 class QKeyEvent;
@@ -24,11 +25,12 @@ void RunBillCommand(const std::function<void()>& work);
 // the data layer's words and asks whether to show the stored bill again (true: yes).
 bool AskReloadChangedBill(const DbError& e);
 
-// Writes the bill on show in a write of the books (WriteBooks); true once committed. A bill
-// another user changed since it was shown is offered, after the roll back, to be shown
-// again as stored: `reload` on yes.
+// Writes the bill on show in a write of the books (WriteBooks, as called from `caller`); true
+// once committed. A bill another user changed since it was shown is offered, after the roll
+// back, to be shown again as stored: `reload` on yes.
 bool WriteShownBill(const std::function<void()>& work, const std::function<void(const DbError&)>& onError,
-                    const std::function<void()>& reload);
+                    const std::function<void()>& reload,
+                    std::source_location caller = std::source_location::current());
 
 // One toolbar button: caption, key and tool tip; a null caption is a separator.
 struct BillToolButton {

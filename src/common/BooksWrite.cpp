@@ -2,6 +2,7 @@
 
 #include "common/Periods.h"
 #include "platform/Dialogs.h"
+#include "platform/FaultTexts.h"
 #include "shell/DataAccess.h"
 
 namespace zcgl {
@@ -14,6 +15,7 @@ WriteResult WriteBooks(const std::function<void()>& work, const std::function<vo
     if (OnBooksWriter)
         OnBooksWriter(caller);
     if (DataConn->TransLevel() > 0) {
+        const Connection::GuardedWrite guarded(*DataConn);
         DataConn->BeginTrans();
         try {
             RequireFilePeriod();
@@ -30,6 +32,7 @@ WriteResult WriteBooks(const std::function<void()>& work, const std::function<vo
             DataConn->RollbackTrans();
     };
     try {
+        const Connection::GuardedWrite guarded(*DataConn);
         DataConn->BeginTrans();
         RequireFilePeriod();
         work();
@@ -57,6 +60,16 @@ WriteResult WriteBooks(const std::function<void()>& work, const std::function<vo
         rollBack();
         throw;
     }
+}
+
+void InBooksWrite(std::source_location caller)
+{
+    if (OnBooksWriter)
+        OnBooksWriter(caller);
+    if (!DataConn || !DataConn->InGuardedWrite())
+        throw DbError(5, ProgramFaultText(QStringLiteral("写入帐簿的操作不在写帐事务中（%1:%2）。")
+                                              .arg(QString::fromUtf8(caller.function_name()))
+                                              .arg(caller.line())));
 }
 
 }  // namespace zcgl

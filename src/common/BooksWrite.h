@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <array>
 #include <functional>
 #include <source_location>
 
@@ -34,8 +35,21 @@ WriteResult WriteBooks(const std::function<void()>& work,
                        const std::function<void(const DbError&)>& onError = {},
                        std::source_location caller = std::source_location::current());
 
-// Told the place of each WriteBooks call as it begins, so that a test learns which writers
-// of the books it reached. Never set in the program.
+// The tables of the books: the cards and the rows that name them, the changes, the monthly
+// balances, the depreciation list and the bills. Only a WriteBooks work writes them.
+inline constexpr std::array<const char*, 23> BooksTables = {
+    "fix_card",  "fix_att",     "fix_repair",   "fix_work",    "fix_change",  "fix_month", "fix_deprlist",
+    "BAddB",     "BAddBInfo",   "BAddBCard",    "BSelfAssetIn", "BSelfCard",  "BConStru",  "BConStruInfo",
+    "BConsCard", "BDelB",       "BDelBInfo",    "BBpBfBs",     "BBpBfBsInfo", "BBpDbBm",   "BBpDbBmInfo",
+    "BBpPyPk",   "BBpPyPkInfo"};
+
+// Begins a routine that writes the books within its caller's WriteBooks (a window's part of
+// a write its frame begins, a routine that joins the caller's transaction): error 5, a
+// fault of the program, when no write of the books is open. Counts as a writer of its own.
+void InBooksWrite(std::source_location caller = std::source_location::current());
+
+// Told the place of each WriteBooks (and InBooksWrite) call as it begins, so that a test
+// learns which writers of the books it reached. Never set in the program.
 using BooksWriterSeen = void (*)(const std::source_location& caller);
 extern BooksWriterSeen OnBooksWriter;
 

@@ -8,6 +8,7 @@
 #include <new>
 #include <QStorageInfo>
 
+#include "common/BooksWrite.h"
 #include "common/CodeLevels.h"
 #include "common/Fillers.h"
 #include "common/Formatting.h"
@@ -383,20 +384,22 @@ void ClsSendGet::inputtbl()
     rfilename_ = GetFileName();
     if (rfilename_.trimmed().isEmpty())
         return;
-    const auto failed = [this] {
-        releWhere_.clear();
-        receivedKeys_.clear();
-        receivedCount_ = 0;
-    };
     try {
         receive();
     } catch (const DbError& e) {
-        failed();
+        forgetReceived();
         ShowFallbackError(e.number(), e.description());
     } catch (const std::bad_alloc&) {
-        failed();
+        forgetReceived();
         Warn(ReceiveOutOfMemoryText, kNote);
     }
+}
+
+void ClsSendGet::forgetReceived()
+{
+    releWhere_.clear();
+    receivedKeys_.clear();
+    receivedCount_ = 0;
 }
 
 void ClsSendGet::receive()
@@ -462,7 +465,11 @@ void ClsSendGet::receive()
         }
     }
     tranType_ = 1;
-    WriteExchangePackage(*DataConn, package, [&](const ExchangeHeadRow& row) { return overwrite.contains(&row); });
+    if (!Written(WriteBooks(
+            [&] { WriteExchangePackage(*DataConn, package, [&](const ExchangeHeadRow& r) { return overwrite.contains(&r); }); }))) {
+        forgetReceived();
+        return;
+    }
 
     for (auto t = package.tables.crbegin(); t != package.tables.crend(); ++t) {
         if (t->heads.empty())

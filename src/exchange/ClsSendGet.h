@@ -91,6 +91,8 @@ private:
     // holds no file, or empty (with `refusal` set when the archive holds too much or two files).
     QString UnpackGetFile(const QString& archive, const QString& folder, QString* refusal);
     void receive();
+    // Nothing received: what the last receive told its caller is forgotten.
+    void forgetReceived();
 
     QString releWhere_;
     QList<QPair<QString, QVariant>> receivedKeys_;

@@ -1,5 +1,6 @@
 #include "periodic/DeprRun.h"
 
+#include <QDate>
 #include <QHash>
 
 #include "common/BooksWrite.h"
@@ -296,6 +297,22 @@ private:
 };
 
 }  // namespace
+
+WriteResult MarkRunWithoutCards()
+{
+    return WriteBooks([] {
+        Recordset rs;
+        DataOpenRsVar(rs, QStringLiteral("SELECT * FROM fix_deprlist WHERE iperiod = ? AND iyear = ?"),
+                      {CurMonth.toInt(), CurYear.toInt()});
+        if (rs.Eof())
+            rs.AddNew();
+        rs["iperiod"] = CurMonth.toInt();
+        rs["iyear"] = CurYear.toInt();
+        rs["ddate"] = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        rs["ifdec"] = 0;
+        rs.Update();
+    });
+}
 
 void TakeRunsOutOfDecreases(const QString& runRows, const Params& params)
 {

@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 
+#include "common/BooksWrite.h"
 #include "platform/Database.h"
 
 namespace zcgl {
@@ -26,6 +27,10 @@ extern const QString DeprCardCondition;
 // marked as depreciated. Shows its own "no data" and error messages; a cancel, a
 // failure or a period another workstation closed meanwhile leaves the data file as it was.
 DeprRunOutcome RunDepreciation(const DeprRunView& view = {});
+
+// The run's menu entry with no card in the account set: the current period only marked as
+// depreciated, in a write of the books.
+WriteResult MarkRunWithoutCards();
 
 // Before run rows are taken back (a month run again, a reopening): a decrease written
 // after a run row of its card, or dated in a later month, holds that row's amount in its

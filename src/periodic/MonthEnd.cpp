@@ -269,6 +269,7 @@ void setCurrentPeriodInFile(const QString& year, const QString& month)
 
 void AddMonthRecord(const QString& year, const QString& month, const QString& deptId, const QString& classCode)
 {
+    InBooksWrite();
     DataExecute(QStringLiteral("insert into fix_month (CopyYear, copy_month, dept_id, fix_code) values (?, ?, ?, ?) "
                                "on conflict do nothing"),
                 {year, month, deptId, classCode});
@@ -475,69 +476,6 @@ MonthEndOutcome ReopenMonth(const QString& funId)
     CurMonth = PM;
     MsgBox(QStringLiteral("固定资产反结帐成功！"), vbOKOnly + vbInformation, Notice);
     return outcome;
-}
-
-void ResetFix()
-{
-    if (int(Val(CurYear)) != StartYear || CurMonth != StartMonth)
-        return;
-    const QString SY = QString::number(StartYear), SM = StartMonth;
-    WriteBooks(
-        [&] {
-            DataExecute(QStringLiteral("delete from fix_month where CopyYear = ? and copy_month = ?"), {SY, SM});
-            const QString transferred =
-                QStringLiteral(" (select distinct a.card from fix_change a, fix_card b where a.card = b.card and ")
-                + ChangeKindSql("a.add_flag", ChangeKind::Transfer) + QStringLiteral(" and b.fix_state = '0') ");
-            // Where each transferred initial card stood at the start: the giver of its first
-            // transfer as entered (a later one may be dated earlier in its month).
-            QHash<QString, QString> firstGiver;
-            Recordset rs;
-            DataOpenRsVar(rs, QStringLiteral("select b.card, a.b_chan_info from fix_change a, fix_card b "
-                                             "where a.card = b.card and b.fix_state = '0' and a.chan_type = '部门转移' and ")
-                                             + ChangeKindSql("a.add_flag", ChangeKind::Transfer)
-                                             + QStringLiteral(" order by b.card, a.sno"));
-            for (; !rs.Eof(); rs.MoveNext())
-                if (!firstGiver.contains(rs.value("card").toString()))
-                    firstGiver.insert(rs.value("card").toString(), rs.value("b_chan_info").toString());
-
-            struct Sums {
-                Money value, dec;
-            };
-            QHash<QPair<QString, QString>, Sums> rows;
-            QList<QPair<QString, QString>> order;
-            auto add = [&](const QString& dept, const QString& code, const QVariant& value, const QVariant& dec) {
-                const QPair key{dept, code};
-                if (!rows.contains(key))
-                    order << key;
-                rows[key].value += Money::fromVariant(value);
-                rows[key].dec += Money::fromVariant(dec);
-            };
-            DataOpenRsVar(rs, QStringLiteral("select code, dept_id, sum(value0) as sumvalue, sum(dec0) as sumdec "
-                                             "from fix_card where fix_state = '0' and card not in") + transferred +
-                                  QStringLiteral("group by code, dept_id"));
-            for (; !rs.Eof(); rs.MoveNext())
-                add(rs.value("dept_id").toString(), rs.value("code").toString(), rs.value("sumvalue"),
-                    rs.value("sumdec"));
-            DataOpenRsVar(rs, QStringLiteral("select card, code, dept_id, value0, dec0 from fix_card "
-                                             "where fix_state = '0' and card in") + transferred);
-            for (; !rs.Eof(); rs.MoveNext())
-                add(firstGiver.value(rs.value("card").toString(), rs.value("dept_id").toString()),
-                    rs.value("code").toString(), rs.value("value0"), rs.value("dec0"));
-
-            auto raise = DataConn->Prepare(QStringLiteral(
-                "update fix_month set fix_value = round(fix_value + ?, 4), dec_total = round(dec_total + ?, 4) "
-                "where CopyYear = ? and copy_month = ? and dept_id = ? and fix_code = ?"));
-            for (const auto& key : order) {
-                AddMonthRecord(SY, SM, key.first, key.second);
-                raise.execute({StoredBalance(rows[key].value), StoredBalance(rows[key].dec), SY, SM, key.first, key.second});
-            }
-            DataExecute(QStringLiteral("Update fix_DeprList set IfDec=1 where iYear = ? and iPeriod = ?"),
-                        {StartYear, monthValue(SM)});
-        },
-        [](const DbError& e) {
-            MsgBox(QStringLiteral("错误号：%1\n错误描述：%2").arg(e.number()).arg(e.description()), vbOKOnly,
-                   QStringLiteral("运行错误"));
-        });
 }
 
 }  // namespace zcgl

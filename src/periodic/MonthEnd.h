@@ -19,11 +19,7 @@ MonthEndOutcome CloseMonth(const QString& funId);
 MonthEndOutcome ReopenMonth(const QString& funId);
 
 // Adds the balance row of the department and class with every amount 0, unless it exists;
-// joins the caller's transaction and lets errors pass.
+// joins the caller's write of the books (InBooksWrite) and lets errors pass.
 void AddMonthRecord(const QString& year, const QString& month, const QString& deptId, const QString& classCode);
-
-// Rebuilds the start period's balances from the initial cards; does nothing outside the
-// start period. Reports its own errors and never passes one on.
-void ResetFix();
 
 }  // namespace zcgl

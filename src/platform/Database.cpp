@@ -230,13 +230,36 @@ void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
     }
 }
 
+// ---- Where statements run from ----
+
+namespace {
+
+const CodePlace* runningPlace = nullptr;
+
+// Marks the statement's place while it runs; a statement run inside another's (none today)
+// gives the outer one back.
+class RunningFrom {
+public:
+    explicit RunningFrom(const CodePlace& at) : outer_(std::exchange(runningPlace, &at)) {}
+    ~RunningFrom() { runningPlace = outer_; }
+    RunningFrom(const RunningFrom&) = delete;
+    RunningFrom& operator=(const RunningFrom&) = delete;
+
+private:
+    const CodePlace* outer_;
+};
+
+}  // namespace
+
+const CodePlace* RunningStatementPlace() { return runningPlace; }
+
 // ---- PreparedStatement ----
 
-PreparedStatement::PreparedStatement(sqlite3* db, sqlite3_stmt* stmt, QString sql)
-    : db_(db), stmt_(stmt), sql_(std::move(sql)) {}
+PreparedStatement::PreparedStatement(sqlite3* db, sqlite3_stmt* stmt, QString sql, const CodePlace& preparedAt)
+    : db_(db), stmt_(stmt), sql_(std::move(sql)), preparedAt_(preparedAt) {}
 
 PreparedStatement::PreparedStatement(PreparedStatement&& o) noexcept
-    : db_(o.db_), stmt_(std::exchange(o.stmt_, nullptr)), sql_(std::move(o.sql_)) {}
+    : db_(o.db_), stmt_(std::exchange(o.stmt_, nullptr)), sql_(std::move(o.sql_)), preparedAt_(o.preparedAt_) {}
 
 PreparedStatement& PreparedStatement::operator=(PreparedStatement&& o) noexcept
 {
@@ -245,6 +268,7 @@ PreparedStatement& PreparedStatement::operator=(PreparedStatement&& o) noexcept
         db_ = o.db_;
         stmt_ = std::exchange(o.stmt_, nullptr);
         sql_ = std::move(o.sql_);
+        preparedAt_ = o.preparedAt_;
     }
     return *this;
 }
@@ -253,6 +277,7 @@ PreparedStatement::~PreparedStatement() { sqlite3_finalize(stmt_); }
 
 int PreparedStatement::execute(const Params& params)
 {
+    const RunningFrom running(preparedAt_);
     bindAll(db_, stmt_, params, sql_);
     const int n = runToEnd(db_, stmt_, sql_);
     sqlite3_reset(stmt_);
@@ -281,12 +306,14 @@ void PreparedStatement::bindText(int place, QByteArrayView utf8)
 
 int PreparedStatement::run()
 {
+    const RunningFrom running(preparedAt_);
     const StmtReset reset{stmt_};
     return runToEnd(db_, stmt_, sql_);
 }
 
 bool PreparedStatement::hasRow()
 {
+    const RunningFrom running(preparedAt_);
     const StmtReset reset{stmt_};
     const int rc = sqlite3_step(stmt_);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
@@ -317,6 +344,8 @@ std::shared_ptr<Connection> Connection::open(const QString& path, Mode mode)
     }
     conn->db_ = db;
     sqlite3_extended_result_codes(db, 1);
+    if (OnOpened)
+        OnOpened(*conn);
     if (sqlite3_db_readonly(db, "main") == 1) {
         conn->Close();
         throw DbError(DbErr::NoRight, QStringLiteral("文件 '%1' 只读, 不能写入。").arg(path));
@@ -330,6 +359,8 @@ std::shared_ptr<Connection> Connection::open(const QString& path, Mode mode)
 }
 
 Connection::~Connection() { Close(); }
+
+void (*Connection::OnOpened)(Connection& conn) = nullptr;
 
 namespace {
 
@@ -440,15 +471,17 @@ sqlite3_stmt* Connection::prepareOne(const QString& sql) const
     return stmt;
 }
 
-int Connection::Execute(const QString& sql, const Params& params)
+int Connection::Execute(const QString& sql, const Params& params, const CodePlace& at)
 {
+    const RunningFrom running(at);
     StmtGuard g{prepareOne(sql)};
     bindAll(db_, g.stmt, params, sql);
     return runToEnd(db_, g.stmt, sql);
 }
 
-void Connection::ExecuteScript(const QString& sql)
+void Connection::ExecuteScript(const QString& sql, const CodePlace& at)
 {
+    const RunningFrom running(at);
     if (!db_)
         throw DbError(DbErr::CannotOpen, QStringLiteral("连接已关闭。"));
     const int rc = sqlite3_exec(db_, renameReservedFunctions(sql).toUtf8().constData(), nullptr, nullptr, nullptr);
@@ -456,8 +489,9 @@ void Connection::ExecuteScript(const QString& sql)
         fail(rc, sql.left(200));
 }
 
-QVariant Connection::Scalar(const QString& sql, const Params& params)
+QVariant Connection::Scalar(const QString& sql, const Params& params, const CodePlace& at)
 {
+    const RunningFrom running(at);
     CachedStmt g{db_, sql, [&] { return prepareOne(sql); }};
     bindAll(db_, g.stmt, params, sql);
     const int rc = sqlite3_step(g.stmt);
@@ -468,9 +502,9 @@ QVariant Connection::Scalar(const QString& sql, const Params& params)
     return {};
 }
 
-PreparedStatement Connection::Prepare(const QString& sql)
+PreparedStatement Connection::Prepare(const QString& sql, const CodePlace& at)
 {
-    return PreparedStatement(db_, prepareOne(sql), sql);
+    return PreparedStatement(db_, prepareOne(sql), sql, at);
 }
 
 namespace {
@@ -954,7 +988,7 @@ QString Recordset::matchCondition(const QString& table, Params& params) const
     return terms.isEmpty() ? QStringLiteral("1") : terms.join(QStringLiteral(" AND "));
 }
 
-void Recordset::Update()
+void Recordset::Update(const CodePlace& at)
 {
     requireOpen();
     if (mode_ == EditMode::None)
@@ -976,7 +1010,7 @@ void Recordset::Update()
             ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(table)
             : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
                   .arg(table, names.join(','), marks.join(','));
-        conn_->Execute(sql, values);
+        conn_->Execute(sql, values, at);
         reloadInsertedRow(table, conn_->LastInsertId());
     } else {
         if (!names.isEmpty()) {
@@ -986,7 +1020,7 @@ void Recordset::Update()
                 sets << n + QStringLiteral("=?");
             const QString sql = QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3")
                                     .arg(table, sets.join(','), guardClause(table, params));
-            if (conn_->Execute(sql, params) == 0)
+            if (conn_->Execute(sql, params, at) == 0)
                 throw RecordChangedError();
             for (size_t i = 0; i < columns_.size(); ++i)
                 if (dirty_[i])
@@ -1020,7 +1054,7 @@ void Recordset::reloadInsertedRow(const QString& table, qint64 rowid)
     pos_ = int(rows_.size()) - 1;
 }
 
-void Recordset::Delete()
+void Recordset::Delete(const CodePlace& at)
 {
     requireOpen();
     if (mode_ == EditMode::Add) {
@@ -1032,7 +1066,7 @@ void Recordset::Delete()
     const QString table = writeTable();
     Params params;
     const QString sql = QStringLiteral("DELETE FROM \"%1\" WHERE %2").arg(table, guardClause(table, params));
-    if (conn_->Execute(sql, params) == 0)
+    if (conn_->Execute(sql, params, at) == 0)
         throw RecordChangedError();
     deleted_[pos_] = true;
     --liveRows_;

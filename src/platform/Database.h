@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <vector>
 
 #include "platform/DbError.h"
@@ -19,6 +20,12 @@ struct sqlite3_value;
 namespace zcgl {
 
 using Params = QVariantList;
+using CodePlace = std::source_location;
+
+// The place in the code whose statement runs now (Execute, ExecuteScript, Scalar, a
+// prepared statement's run, a recordset's write), for a watch on a connection's writes;
+// null between those statements.
+const CodePlace* RunningStatementPlace();
 
 class Recordset;
 
@@ -50,7 +57,7 @@ public:
     PreparedStatement(const PreparedStatement&) = delete;
     ~PreparedStatement();
 
-    int execute(const Params& params = {});   // rows affected
+    int execute(const Params& params = {});   // rows affected, as run from where it was prepared
 
     // For batch loops that bind values as they hold them (places from 1), without a
     // QVariant a value: a text's bytes must stay in place until the statement has run.
@@ -63,10 +70,11 @@ public:
 
 private:
     friend class Connection;
-    PreparedStatement(sqlite3* db, sqlite3_stmt* stmt, QString sql);
+    PreparedStatement(sqlite3* db, sqlite3_stmt* stmt, QString sql, const CodePlace& preparedAt);
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     QString sql_;
+    CodePlace preparedAt_;
 };
 
 // One open database file. Connections are always made anew (Connection::open); code that
@@ -84,10 +92,13 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     void Close();
 
-    int Execute(const QString& sql, const Params& params = {});   // rows affected
-    void ExecuteScript(const QString& sql);                        // several statements
-    QVariant Scalar(const QString& sql, const Params& params = {});  // first column of first row
-    PreparedStatement Prepare(const QString& sql);
+    // Rows affected.
+    int Execute(const QString& sql, const Params& params = {}, const CodePlace& at = CodePlace::current());
+    // Several statements.
+    void ExecuteScript(const QString& sql, const CodePlace& at = CodePlace::current());
+    // The first column of the first row.
+    QVariant Scalar(const QString& sql, const Params& params = {}, const CodePlace& at = CodePlace::current());
+    PreparedStatement Prepare(const QString& sql, const CodePlace& at = CodePlace::current());
     // The texts of a few columns of every row, for long lists that only show them: each
     // column is given by its name (any case) or by its place (an int from 0); Null reads
     // as an empty text. A column the result lacks is error 3265.
@@ -119,6 +130,23 @@ public:
     void setBusyTimeout(int milliseconds);
     sqlite3* handle() const { return db_; }
 
+    // Held while a guarded write (the books' one write guard) runs on this connection, so
+    // that a watch on the connection can tell its writes from any other.
+    class GuardedWrite {
+    public:
+        explicit GuardedWrite(Connection& conn) : conn_(conn) { ++conn_.guardedWrites_; }
+        ~GuardedWrite() { --conn_.guardedWrites_; }
+        GuardedWrite(const GuardedWrite&) = delete;
+        GuardedWrite& operator=(const GuardedWrite&) = delete;
+
+    private:
+        Connection& conn_;
+    };
+    bool InGuardedWrite() const { return guardedWrites_ > 0; }
+    // Told of every connection as it opens, before its first statement; the test build
+    // watches the writes there. Never set in the program.
+    static void (*OnOpened)(Connection& conn);
+
 private:
     friend class Recordset;
     friend class PreparedStatement;
@@ -130,6 +158,7 @@ private:
     QString path_;
     sqlite3* db_ = nullptr;
     int transLevel_ = 0;
+    int guardedWrites_ = 0;
 };
 
 // A static snapshot of a query: the whole result is read at open, so RecordCount is exact
@@ -193,9 +222,9 @@ public:
     QByteArray RowDigest() const;
 
     void AddNew();
-    void Update();
+    void Update(const CodePlace& at = CodePlace::current());
     void CancelUpdate();
-    void Delete();
+    void Delete(const CodePlace& at = CodePlace::current());
     bool EditPending() const { return mode_ != EditMode::None; }
 
 private:

@@ -22,11 +22,11 @@ Recordset& openShared(std::shared_ptr<Recordset>& slot, const std::shared_ptr<Co
     return *slot;
 }
 
-int executeOn(const std::shared_ptr<Connection>& conn, const QString& sql, const Params& params)
+int executeOn(const std::shared_ptr<Connection>& conn, const QString& sql, const Params& params, const CodePlace& at)
 {
     if (!conn)
         throw DbError(DbErr::CannotOpen, QStringLiteral("连接未打开。"));
-    return conn->Execute(sql, params);
+    return conn->Execute(sql, params, at);
 }
 
 }  // namespace
@@ -45,8 +45,14 @@ void OpenDataConnection(const QString& path)
     KeepDataFileRules(*DataConn);
 }
 
-int SysExecute(const QString& sql, const Params& params) { return executeOn(SysConn, sql, params); }
-int DataExecute(const QString& sql, const Params& params) { return executeOn(DataConn, sql, params); }
+int SysExecute(const QString& sql, const Params& params, const CodePlace& at)
+{
+    return executeOn(SysConn, sql, params, at);
+}
+int DataExecute(const QString& sql, const Params& params, const CodePlace& at)
+{
+    return executeOn(DataConn, sql, params, at);
+}
 
 Recordset& SysOpenRs(const QString& sql, const Params& params) { return openShared(SharedRs, SysConn, sql, params); }
 Recordset& DataOpenRs(const QString& sql, const Params& params) { return openShared(SharedRs, DataConn, sql, params); }

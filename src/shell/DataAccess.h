@@ -20,8 +20,8 @@ void OpenDataConnection(const QString& path);
 void OpenDbConnection(std::shared_ptr<Connection>& conn, const QString& path);
 
 // Rows affected.
-int SysExecute(const QString& sql, const Params& params = {});
-int DataExecute(const QString& sql, const Params& params = {});
+int SysExecute(const QString& sql, const Params& params = {}, const CodePlace& at = CodePlace::current());
+int DataExecute(const QString& sql, const Params& params = {}, const CodePlace& at = CodePlace::current());
 
 Recordset& SysOpenRs(const QString& sql, const Params& params = {});
 Recordset& DataOpenRs(const QString& sql, const Params& params = {});

@@ -35,6 +35,9 @@ void KeepDataFileRules(Connection& conn)
     }
     if (missing.isEmpty())
         return;
+    // The file's own rules, brought up to date as it opens: no month is open to check yet, so
+    // this one write of the change rows is guarded here rather than by a write of the books.
+    const Connection::GuardedWrite guarded(conn);
     conn.BeginTrans();
     try {
         for (const QString& table : missing) {

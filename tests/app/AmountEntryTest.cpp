@@ -25,7 +25,7 @@
 #include "platform/AmountEntry.h"
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
-#include "shell/DataTransaction.h"
+#include "common/BooksWrite.h"
 
 namespace zcgl::test {
 
@@ -178,7 +178,7 @@ protected:
         b.code = "RK200700001";
         b.date = "2007-05-10";
         b.lines = {l};
-        InDataTransaction([&] { WriteAddBill(b, true); });
+        WriteBooks([&] { WriteAddBill(b, true); });
         const Money kept = stored("SELECT AsseMoney FROM BAddBInfo");
         EXPECT_EQ(stored("SELECT Price FROM BAddBInfo"), kept);
         return kept;
@@ -361,7 +361,7 @@ protected:
         b["JjDate"] = "2007-05-20";
         if (const BillCheck fault = CheckSelfBill(b))
             return fault->message;
-        InDataTransaction([&] { WriteSelfBill(b); });
+        WriteBooks([&] { WriteSelfBill(b); });
         return keptText(stored("SELECT FactPrice FROM BSelfAssetIn"));
     }
 
@@ -383,7 +383,7 @@ protected:
         b.deptId = "01";
         b.lines = {l};
         try {
-            InDataTransaction([&] { WriteConsBill(b); });
+            WriteBooks([&] { WriteConsBill(b); });
         } catch (const DbError& e) {
             dialogs_.answer(vbOK);
             ShowSaveError(e);

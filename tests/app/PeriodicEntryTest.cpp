@@ -47,7 +47,7 @@ TEST_F(PeriodicEntry, TheDepreciationItemRunsTheDepreciationAfterItsQuestions)
     EXPECT_TRUE(FormRegistry::Has("frmJtzj.zhejiu_jisuan"));
 }
 
-TEST_F(PeriodicEntry, TheMonthEndItemOpensTheMonthEndWindowAndTheCardEditorFindsTheRebuild)
+TEST_F(PeriodicEntry, TheMonthEndItemOpensTheMonthEndWindow)
 {
     RunEntry("Tar_General", open);
     ASSERT_TRUE(open.value("frmMJZ"));
@@ -55,7 +55,6 @@ TEST_F(PeriodicEntry, TheMonthEndItemOpensTheMonthEndWindowAndTheCardEditorFinds
     EXPECT_EQ(open.value("frmMJZ")->windowTitle(), "月末结帐");
     delete open.value("frmMJZ");
     EXPECT_TRUE(FormRegistry::Has("frmMJZ"));
-    EXPECT_TRUE(FormRegistry::StarterOf("frmMJZ.ResetFix"));
 }
 
 // The month-end window takes the keyboard from the main window, so its Alt keys and Esc

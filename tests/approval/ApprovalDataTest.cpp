@@ -2,7 +2,7 @@
 
 #include "approval/ApprovalData.h"
 #include "approval/ApprovalFixture.h"
-#include "shell/DataTransaction.h"
+#include "common/BooksWrite.h"
 #include "support/ErrorOf.h"
 
 using namespace zcgl;
@@ -82,7 +82,7 @@ TEST_F(ApprovalDataTest, ASaveRewritesTheBillUnderItsNewKeyAndADeleteTakesItsLin
         {{"BillCode", "DbBp200700001"}, {"OldUnit", "110100"}, {"ReciUnit", "买主"}, {"BillNo", 2}, {"AssetName", "甲"}},
         {{"BillCode", "DbBp200700001"}, {"OldUnit", "110100"}, {"ReciUnit", "买主"}, {"BillNo", 4}, {"AssetName", "乙"}}};
     const ApprovalKey stored{{"110100", "110200"}, "DbBp200700001"};
-    InDataTransaction([&] { WriteApprovalBill(t, head, lines, stored, ReadApprovalBill(t, stored).stamp); });
+    WriteBooks([&] { WriteApprovalBill(t, head, lines, stored, ReadApprovalBill(t, stored).stamp); });
     EXPECT_EQ(scalar("SELECT group_concat(ReciUnit || ',' || ifnull(RelaCode, '-')) FROM BBpDbBm").toString(), "买主,R-9")
         << "the related code of a received bill stays";
     EXPECT_EQ(scalar("SELECT group_concat(BillNo || AssetName) FROM BBpDbBmInfo").toString(), "2甲,4乙");
@@ -90,7 +90,7 @@ TEST_F(ApprovalDataTest, ASaveRewritesTheBillUnderItsNewKeyAndADeleteTakesItsLin
     // A failing write leaves the stored rows as they were.
     QVariantMap twice = head;
     const ApprovalKey moved{{"110100", "买主"}, "DbBp200700001"};
-    EXPECT_THROW(InDataTransaction([&] {
+    EXPECT_THROW(WriteBooks([&] {
                      WriteApprovalBill(t, twice, lines + lines, moved, ReadApprovalBill(t, moved).stamp);
                  }),
                  DbError);
@@ -98,7 +98,7 @@ TEST_F(ApprovalDataTest, ASaveRewritesTheBillUnderItsNewKeyAndADeleteTakesItsLin
     EXPECT_EQ(scalar("SELECT count(*) FROM BBpDbBm").toInt(), 1);
 
     const ApprovalKey now{{"110100", "买主"}, "DbBp200700001"};
-    DeleteApprovalBill(t, now, ReadApprovalStamp(t, now));
+    ASSERT_TRUE(Written(WriteBooks([&] { DeleteApprovalBill(t, now, ReadApprovalStamp(t, now)); })));
     EXPECT_EQ(scalar("SELECT count(*) FROM BBpDbBm").toInt() + scalar("SELECT count(*) FROM BBpDbBmInfo").toInt(), 0);
 }
 
@@ -110,9 +110,9 @@ TEST_F(ApprovalDataTest, ASaveOfABillAnotherUserChangedSinceItWasReadWritesNothi
     exec("INSERT INTO BBpBfBsInfo (BillCode, BpUnit, BillNo, AssetName, AsseM) VALUES "
          "('BFBp200700001', '110100', 2, '车床', 100), ('BFBp200700001', '110100', 3, '铣床', 50)");
     const auto save = [&](const ApprovalBill& b) {
-        return test::errorOf([&] { InDataTransaction([&] { WriteApprovalBill(t, *b.head, b.lines, key, b.stamp); }); });
+        return WriteBooks([&] { WriteApprovalBill(t, *b.head, b.lines, key, b.stamp); });
     };
-    EXPECT_EQ(save(ReadApprovalBill(t, key)), 0) << "unchanged since read";
+    EXPECT_EQ(save(ReadApprovalBill(t, key)), WriteResult::Written) << "unchanged since read";
     // The change under a millionth comes while the amount still is 100: its whole part stays.
     for (const char* change : {"UPDATE BBpBfBs SET Principal4='赵六'",
                                "UPDATE BBpBfBsInfo SET AsseM=100.000001 WHERE BillNo=2",
@@ -122,7 +122,8 @@ TEST_F(ApprovalDataTest, ASaveOfABillAnotherUserChangedSinceItWasReadWritesNothi
         const ApprovalBill read = ReadApprovalBill(t, key);
         asOtherUser([&] { exec(change); });
         const QByteArray theirs = DataDigest("SELECT * FROM BBpBfBs") + DataDigest("SELECT * FROM BBpBfBsInfo");
-        EXPECT_EQ(save(read), DbErr::RecordChanged);
+        dialogs_.answer(vbOK);
+        EXPECT_EQ(save(read), WriteResult::Changed);
         EXPECT_EQ(DataDigest("SELECT * FROM BBpBfBs") + DataDigest("SELECT * FROM BBpBfBsInfo"), theirs);
     }
 }
@@ -145,9 +146,10 @@ TEST_F(ApprovalDataTest, ADeleteOfABillAnotherUserChangedSinceItWasReadDeletesNo
         const QByteArray read = ReadApprovalStamp(t, key);
         asOtherUser([&] { exec(change); });
         const int theirs = rows();
-        EXPECT_EQ(test::errorOf([&] { DeleteApprovalBill(t, key, read); }), DbErr::RecordChanged);
+        dialogs_.answer(vbOK);
+        EXPECT_EQ(WriteBooks([&] { DeleteApprovalBill(t, key, read); }), WriteResult::Changed);
         EXPECT_EQ(rows(), theirs) << "nothing deleted";
-        DeleteApprovalBill(t, key, ReadApprovalStamp(t, key));
+        ASSERT_TRUE(Written(WriteBooks([&] { DeleteApprovalBill(t, key, ReadApprovalStamp(t, key)); })));
         EXPECT_EQ(rows(), 0) << "read again, it goes";
     }
 }

@@ -3,7 +3,7 @@
 #include "bills/BillFixture.h"
 #include "bills/AddBillData.h"
 #include "common/ChineseMoney.h"
-#include "shell/DataTransaction.h"
+#include "common/BooksWrite.h"
 
 using namespace zcgl;
 
@@ -49,7 +49,7 @@ protected:
 TEST_F(AddBillStore, LineNumbersFollowTheGridAndStayForGood)
 {
     // A new bill with lines in grid rows 1 and 3.
-    InDataTransaction([&] { WriteAddBill(bill("RK200700001", {line(1, "电脑"), line(3, "打印机")}), true); });
+    WriteBooks([&] { WriteAddBill(bill("RK200700001", {line(1, "电脑"), line(3, "打印机")}), true); });
     EXPECT_EQ(storedNumbers("RK200700001"), (QList<int>{1, 3}));
 
     std::optional<AddBill> read = ReadAddBill("RK200700001");
@@ -69,7 +69,7 @@ TEST_F(AddBillStore, LineNumbersFollowTheGridAndStayForGood)
     changed.lines.prepend(added);
     changed.lines[1].gridRow = 2;
     QList<int> given;
-    InDataTransaction([&] { given = WriteAddBill(changed, false); });
+    WriteBooks([&] { given = WriteAddBill(changed, false); });
     EXPECT_EQ(given, (QList<int>{4, 3}));
     EXPECT_EQ(storedNumbers("RK200700001"), (QList<int>{3, 4}));
     EXPECT_EQ(scalar("SELECT AssetName FROM BAddBInfo WHERE BillCode='RK200700001' AND BillNo=3").toString(), "打印机");
@@ -77,8 +77,8 @@ TEST_F(AddBillStore, LineNumbersFollowTheGridAndStayForGood)
 
 TEST_F(AddBillStore, ADuplicateNumberRollsTheWholeSaveBack)
 {
-    InDataTransaction([&] { WriteAddBill(bill("RK200700001", {line(1, "电脑")}), true); });
-    EXPECT_THROW(InDataTransaction([&] { WriteAddBill(bill("RK200700001", {line(1, "别的"), line(2, "再一个")}), true); }),
+    WriteBooks([&] { WriteAddBill(bill("RK200700001", {line(1, "电脑")}), true); });
+    EXPECT_THROW(WriteBooks([&] { WriteAddBill(bill("RK200700001", {line(1, "别的"), line(2, "再一个")}), true); }),
                  DbError);
     EXPECT_EQ(storedNumbers("RK200700001"), QList<int>{1});
     EXPECT_EQ(scalar("SELECT AssetName FROM BAddBInfo WHERE BillCode='RK200700001'").toString(), "电脑");
@@ -128,7 +128,7 @@ TEST_F(AddBillStore, LineChecks)
 
 TEST_F(AddBillStore, CardedLinesStayAsStored)
 {
-    InDataTransaction([&] { WriteAddBill(bill("RK200700001", {line(1, "电脑"), line(2, "打印机")}), true); });
+    WriteBooks([&] { WriteAddBill(bill("RK200700001", {line(1, "电脑"), line(2, "打印机")}), true); });
     exec("INSERT INTO BAddBCard (BillCode, BillNo, card) VALUES ('RK200700001', 2, '00001')");
     AddBill shown = *ReadAddBill("RK200700001");
     EXPECT_FALSE(CheckCardedLines(shown));

@@ -8,7 +8,6 @@
 #include "bills/SelfBillData.h"
 #include "common/BooksWrite.h"
 #include "common/SqlText.h"
-#include "shell/DataTransaction.h"
 #include "support/ErrorOf.h"
 
 using namespace zcgl;
@@ -74,7 +73,7 @@ TEST_F(BillData, DeleteTakesTheLinesAlongAndRefusesCardedBills)
 {
     addBills();
     const BillTables& t = AddBillTables();
-    DeleteBill(t, "RK200700002", ReadBillStamp(t, "RK200700002"));
+    ASSERT_TRUE(Written(WriteBooks([&] { DeleteBill(t, "RK200700002", ReadBillStamp(t, "RK200700002")); })));
     EXPECT_EQ(scalar("SELECT count(*) FROM BAddB WHERE BillCode='RK200700002'").toInt(), 0);
     EXPECT_EQ(scalar("SELECT count(*) FROM BAddBInfo WHERE BillCode='RK200700002'").toInt(), 0);
 
@@ -140,11 +139,12 @@ TEST_F(BillData, ADeleteOfABillAnotherUserChangedSinceItWasReadDeletesNothing)
         const BillStamp read = ReadBillStamp(t, c.code);
         asOtherUser([&] { exec(c.change); });
         const int theirs = rows();
-        EXPECT_EQ(test::errorOf([&] { DeleteBill(t, c.code, read); }), DbErr::RecordChanged);
+        dialogs_.answer(vbOK);
+        EXPECT_EQ(WriteBooks([&] { DeleteBill(t, c.code, read); }), WriteResult::Changed);
         EXPECT_EQ(rows(), theirs) << "nothing deleted, the other user's line neither";
 
         // Read again, the bill goes with every line.
-        DeleteBill(t, c.code, ReadBillStamp(t, c.code));
+        ASSERT_TRUE(Written(WriteBooks([&] { DeleteBill(t, c.code, ReadBillStamp(t, c.code)); })));
         EXPECT_EQ(rows(), 0);
     }
 }
@@ -175,7 +175,7 @@ TEST_F(BillData, AConstructionAmountIsKeptToTwoPlacesAndOnePastTwelvePlacesIsNot
     const auto save = [](const QString& typed) {
         ConsBill b = *ReadConsBill("JJRk200700001");
         b.lines[0].govtM = typed;
-        InDataTransaction([&] { WriteConsBill(b); });
+        WriteBooks([&] { WriteConsBill(b); });
     };
     save("1,000.005");
     EXPECT_EQ(scalar("SELECT GovtM FROM BConStruInfo").toDouble(), 1000.01);
@@ -242,11 +242,12 @@ TEST_F(BillData, ASaveOfABillAnotherUserChangedSinceItWasReadWritesNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         const std::function<void()> save = c.read();
-        InDataTransaction(save);   // unchanged since read: the save goes through
+        WriteBooks(save);   // unchanged since read: the save goes through
         const std::function<void()> stale = c.read();
         asOtherUser([&] { exec(c.change); });
         const QByteArray theirs = stored();
-        EXPECT_EQ(test::errorOf([&] { InDataTransaction(stale); }), DbErr::RecordChanged);
+        dialogs_.answer(vbOK);
+        EXPECT_EQ(WriteBooks(stale), WriteResult::Changed);
         EXPECT_EQ(stored(), theirs);
     }
 
@@ -255,7 +256,7 @@ TEST_F(BillData, ASaveOfABillAnotherUserChangedSinceItWasReadWritesNothing)
     fresh["BillCode"] = "ZZRk200700002";
     fresh["AssetName"] = "我的";
     asOtherUser([] { exec("INSERT INTO BSelfAssetIn (BillCode, AssetName) VALUES ('ZZRk200700002', '他的')"); });
-    EXPECT_EQ(test::errorOf([&] { InDataTransaction([&] { WriteSelfBill(fresh); }); }), DbErr::DuplicateKey);
+    EXPECT_EQ(test::errorOf([&] { WriteBooks([&] { WriteSelfBill(fresh); }); }), DbErr::DuplicateKey);
     EXPECT_EQ(scalar("SELECT AssetName FROM BSelfAssetIn WHERE BillCode='ZZRk200700002'").toString(), "他的");
 }
 

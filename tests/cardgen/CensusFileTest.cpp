@@ -110,7 +110,7 @@ TEST_F(CensusWindowTest, TheWindowTellsWhyItHasNoUnitsAndStaysUsable)
         EXPECT_EQ(window.VfgSj->Rows(), 1);
         window.CboUnit_Click();   // nothing to fetch from
         window.Command5_Click();
-        EXPECT_FALSE(window.CardsGenerated);
+        EXPECT_EQ(scalar("SELECT count(*) FROM fix_card").toInt(), 0);
     }
 }
 

@@ -153,8 +153,8 @@ TEST_F(CensusTest, TenThousandsOfYuanAreMultipliedExactly)
     }
 }
 
-// The closing count is the cards kept: a negative quantity stores none, and a row whose
-// cards are all stored when 取消 comes is kept.
+// The closing count is the cards kept: a negative quantity stores none, and 取消 keeps
+// nothing of the run, wherever it comes.
 TEST_F(CensusTest, TheClosingCountIsTheCardsKept)
 {
     const struct {
@@ -165,8 +165,8 @@ TEST_F(CensusTest, TheClosingCountIsTheCardsKept)
         const char* marked;
     } cases[] = {
         {"a negative quantity", {"2", "-3", "1"}, 0, "共生成3张卡片！", "A1,A2,A3"},
-        {"cancel at a row's last card", {"2", "2"}, 2, "已生成2张卡片！", "A1"},
-        {"cancel within a row", {"2", "3"}, 3, "已生成2张卡片！", "A1"},
+        {"cancel at a row's last card", {"2", "2"}, 2, "已生成0张卡片！", ""},
+        {"cancel within a row", {"2", "3"}, 3, "已生成0张卡片！", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,55 +259,71 @@ TEST_F(CensusTest, RowsAnotherUserCardedSinceTheListingGetNoSecondCards)
     EXPECT_EQ(mine[1][CensusCol::Carded], "1");
 }
 
-TEST_F(CensusTest, CancelKeepsTheFinishedRowsAndRollsBackTheRowInProgress)
-{
-    stage("A1");
-    stage("A2");
-    CensusRows rows{ready("A1", "2", "10", "", ""), ready("A2", "3", "10", "", "")};
-    CensusRunObserver observer;
-    int stored = 0;
-    observer.cardStored = [&](int, int) { ++stored; };
-    observer.cancelled = [&] { return stored >= 4; };   // pressed during the second row
-    dialogs_.answer(vbOK);
-    const CensusRunResult result = CreateCensusCards("U1", rows, observer);
-    EXPECT_TRUE(result.ok);
-    EXPECT_EQ(result.cards, 2);
-    EXPECT_EQ(dialogs_.last().text, "已生成2张卡片！");
-    EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 2);
-    EXPECT_EQ(scalar("SELECT group_concat(AssetCode) FROM ZcPcIn WHERE IfIn=1").toString(), "A1");
-    EXPECT_EQ(rows[1][CensusCol::Carded], "0");
-}
-
-TEST_F(CensusTest, AnErrorStopsAtItsRowWithItsMessageAndTheTrueCount)
+TEST_F(CensusTest, ARunCancelledOrFailingKeepsNothingAndSaysWhy)
 {
     stage("A1");
     stage("A2");
     const struct {
-        int col;
+        const char* name;
+        int col;   // the second row's cell made bad, or -1
         const char* value;
-        const char* message;
+        const char* error;   // the box before the count, or none
     } cases[] = {
-        {CensusCol::Class, "09", "3021资产类别09不存在！在生成卡片时出现错误！"},
-        {CensusCol::Quantity, "40000", "6溢出在生成卡片时出现错误！"},
-        {CensusCol::Price, "12元", "13类型不匹配在生成卡片时出现错误！"},
+        {"取消 during the second row", -1, "", nullptr},
+        {"a class fix_code lacks", CensusCol::Class, "09", "3021资产类别09不存在！在生成卡片时出现错误！"},
+        {"a quantity past 16 bits", CensusCol::Quantity, "40000", "6溢出在生成卡片时出现错误！"},
+        {"a price that is no number", CensusCol::Price, "12元", "13类型不匹配在生成卡片时出现错误！"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
-        exec("DELETE FROM fix_card");
-        exec("UPDATE ZcPcIn SET IfIn=0");
-        CensusRows rows{ready("A1", "1", "10", "", ""), ready("A2", "2", "10", "", "")};
-        rows[1][c.col] = QString::fromUtf8(c.value);
-        dialogs_.answer(vbOK).answer(vbOK);
-        const CensusRunResult result = CreateCensusCards("U1", rows);
-        EXPECT_FALSE(result.ok);
-        ASSERT_GE(dialogs_.boxes().size(), 2u);
-        const MsgRecord& error = dialogs_.boxes()[dialogs_.boxes().size() - 2];
-        EXPECT_EQ(error.text, QString::fromUtf8(c.message));
-        EXPECT_EQ(error.title, "");
-        EXPECT_EQ(dialogs_.last().text, "已生成1张卡片！");
-        EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 1);
-        EXPECT_EQ(scalar("SELECT group_concat(AssetCode) FROM ZcPcIn WHERE IfIn=1").toString(), "A1");
+        SCOPED_TRACE(c.name);
+        CensusRows rows{ready("A1", "2", "10", "", ""), ready("A2", "3", "10", "", "")};
+        if (c.col >= 0)
+            rows[1][c.col] = QString::fromUtf8(c.value);
+        CensusRunObserver observer;
+        int stored = 0;
+        observer.cardStored = [&](int, int) { ++stored; };
+        observer.cancelled = [&] { return !c.error && stored >= 4; };
+        dialogs_.clear();
+        dialogs_.answer(vbOK);
+        if (c.error)
+            dialogs_.answer(vbOK);
+        const CensusRunResult result = CreateCensusCards("U1", rows, observer);
+        EXPECT_EQ(result.ok, !c.error);
+        EXPECT_EQ(result.cards, 0);
+        ASSERT_EQ(dialogs_.boxes().size(), c.error ? 2u : 1u);
+        if (c.error) {
+            EXPECT_EQ(dialogs_.boxes()[0].text, QString::fromUtf8(c.error));
+            EXPECT_EQ(dialogs_.boxes()[0].title, "");
+        }
+        EXPECT_EQ(dialogs_.last().text, "已生成0张卡片！");
+        EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM fix_month"), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM ZcPcIn WHERE IfIn=1"), 0);
+        EXPECT_EQ(rows[0][CensusCol::Carded], "0");
     }
+}
+
+// The start month's balances hold the cards as soon as the run commits: nothing waits for
+// the window to close.
+TEST_F(CensusTest, TheCardsAreInTheStartBalancesOnceTheRunCommits)
+{
+    stage("A1");
+    stage("A2");
+    CensusRows rows{ready("A1", "3", "1000", "", "300"), ready("A2", "2", "0", "500", "100")};
+    rows[1][CensusCol::Dept] = "02 财务科";
+    dialogs_.answer(vbOK);
+    ASSERT_EQ(CreateCensusCards("U1", rows).cards, 5);
+    EXPECT_EQ(DataConn->ColumnTexts("SELECT CopyYear, copy_month, dept_id, fix_code, fix_value, dec_total FROM fix_month "
+                                    "ORDER BY dept_id",
+                                    {0, 1, 2, 3, 4, 5})
+                  .size(),
+              2u);
+    EXPECT_EQ(scalar("SELECT group_concat(dept_id || ':' || fix_value || '/' || dec_total) FROM (SELECT * FROM fix_month "
+                     "WHERE CopyYear = '2007' AND copy_month = '05' ORDER BY dept_id)")
+                  .toString(),
+              "01:3000.0/300.0,02:500.0/100.0");
+    EXPECT_EQ(scalar("SELECT ifdec FROM fix_deprlist WHERE iyear = 2007 AND iperiod = 5").toInt(), 1)
+        << "the start month is depreciated anew";
 }
 
 TEST_F(CensusTest, ChecksOfTheTickedRowsInTheirOrder)
@@ -325,9 +341,16 @@ TEST_F(CensusTest, ChecksOfTheTickedRowsInTheirOrder)
         {CensusCol::AddDate, "2007-05-01", "建卡日期应在起始日期2007-05-01之前！"},
         {CensusCol::Source, "", "资产来源不能为空！"},
         {CensusCol::Class, "", "资产类别不能为空！"},
+        {CensusCol::Class, "09", "资产类别09不存在！"},
         {CensusCol::Class, "01", "资产分类代码应为明细代码！"},
         {CensusCol::Dept, "", "请选择使用部门！"},
+        {CensusCol::Dept, "88", "使用部门88不存在！"},
         {CensusCol::Used, "", "请选择使用情况！"},
+        {CensusCol::Quantity, "40000", "数量错误！"},
+        {CensusCol::Quantity, "三", "数量错误！"},
+        {CensusCol::Price, "12元", "单价错误！"},
+        {CensusCol::Amount, "1e400", "金额错误！"},
+        {CensusCol::Depr, "10000000000000", "折旧过大！"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -344,9 +367,7 @@ TEST_F(CensusTest, ChecksOfTheTickedRowsInTheirOrder)
     }
     QStringList earlier = good;
     earlier[CensusCol::AddDate] = "2007-04-30";
-    QStringList unknownClass = good;
-    unknownClass[CensusCol::Class] = "09";
-    EXPECT_FALSE(CheckCensusInput({earlier, unknownClass})) << "a class fix_code lacks fails only in the run";
+    EXPECT_FALSE(CheckCensusInput({earlier, good}));
 }
 
 TEST_F(CensusTest, TheBatchEditChangesOnlyUncardedRowsAndTakesQuotesAsText)

@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(CardGenWindows, CensusWindowStagesTicksGeneratesAndRebuildsOnClose)
+TEST_F(CardGenWindows, CensusWindowStagesTicksAndGenerates)
 {
     auto census = std::make_unique<TableCensus>();
     census->tables["UnitInfo"] = {{{"unitcode", "U2"}, {"unitname", "二中"}, {"ifreive", 1.0}},
@@ -65,8 +65,6 @@ TEST_F(CardGenWindows, CensusWindowStagesTicksGeneratesAndRebuildsOnClose)
     census->tables["Pc_SbQc"] = {{{"unitcode", "U1"}, {"assetcode", "E1"}, {"typecode", "02"}, {"assetname", "电脑"},
                                   {"price", 4000.0}, {"assetnum", 3.0}, {"nowm", 0.9}}};
     census->tables["Pc_Td"] = {};
-    int resets = 0;
-    FormRegistry::AddStarter("frmMJZ.ResetFix", [&](const QVariantList&) { ++resets; });
 
     frmZcpcIn w;
     w.LoadUnits(std::move(census));
@@ -97,7 +95,6 @@ TEST_F(CardGenWindows, CensusWindowStagesTicksGeneratesAndRebuildsOnClose)
     dialogs_.answer(vbOK);
     w.Command1_Click();
     EXPECT_EQ(dialogs_.last().text, "共生成4张卡片！");
-    EXPECT_TRUE(w.CardsGenerated);
     EXPECT_EQ(w.VfgSj->TextMatrix(1, CensusCol::Carded), "1");
     EXPECT_EQ(count("SELECT count(*) FROM fix_card WHERE code='02' AND value=4000 AND dec0=1000"), 3);
 
@@ -111,8 +108,6 @@ TEST_F(CardGenWindows, CensusWindowStagesTicksGeneratesAndRebuildsOnClose)
     EXPECT_EQ(w.VfgSj->TextMatrix(1, CensusCol::Tick), "False") << "全 选 passes over carded rows";
 
     w.close();
-    EXPECT_EQ(resets, 1);
-    FormRegistry::AddStarter("frmMJZ.ResetFix", {});
 }
 
 TEST_F(CardGenWindows, CardGenerationWindowListsTicksByBillAndSpreadsCommonValues)

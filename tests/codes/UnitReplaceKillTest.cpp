@@ -16,12 +16,14 @@ using namespace zcgl;
 namespace {
 
 // Gives the own unit 110000 the code 120000 in the account set of the lines: the data
-// folder, the data file, the account set.
+// folder, the data file, the account set; signed in to May 2007, the file's open month.
 const test::ChildTask ownUnitReplace("own-unit-replace", [](const QString& argument) {
     const QStringList a = argument.split(u'\n');
     DataFolder = a[0];
     OpenDataConnection(a[1]);
     CurCopyId = a[2];
+    CurYear = QStringLiteral("2007");
+    CurMonth = QStringLiteral("05");
     return ReplaceUnits({{"110000", "", "120000", "天津市"}}).ok ? 0 : 1;
 });
 

@@ -4,8 +4,10 @@
 #include "AccountSetFixture.h"
 #include "common/BooksWrite.h"
 #include "common/Periods.h"
-#include "support/ScriptedDialogs.h"
 #include "platform/FaultTexts.h"
+#include "support/BooksWriteWatch.h"
+#include "support/ErrorOf.h"
+#include "support/ScriptedDialogs.h"
 
 using namespace zcgl;
 
@@ -151,3 +153,22 @@ TEST_F(BooksWrite, ASaveBlockedByAnotherWorkstationSaysSoInChineseAndWritesNothi
 }
 
 }  // namespace
+
+// The test build watches every connection: the program's writes of the books outside
+// WriteBooks fail the test that made them, named by their place; a whole table's delete is
+// seen row by row; a routine that joins a write refuses to run without one.
+TEST_F(BooksWrite, AWriteOfTheBooksOutsideTheGuardFailsTheTestAndNamesItsPlace)
+{
+    exec("INSERT INTO fix_deprlist (iyear, iperiod, ifdec) VALUES (2007, 6, 0), (2007, 7, 0)");
+    EXPECT_NONFATAL_FAILURE(MarkDeprDue(), "update fix_deprlist from src/common/Periods.cpp:");
+    ASSERT_TRUE(Written(WriteBooks(MarkDeprDue)));
+    {
+        const test::WatchingTheTestsToo watched;
+        EXPECT_NONFATAL_FAILURE(exec("DELETE FROM fix_deprlist"), "delete from fix_deprlist from tests/");
+        EXPECT_NONFATAL_FAILURE(exec("INSERT INTO fix_card (card) VALUES ('X1')"), "insert into fix_card from tests/");
+        addDept("09");   // a list, not the books
+        ASSERT_TRUE(Written(WriteBooks([] { exec("UPDATE fix_card SET e_name = 'x'"); })));
+    }
+    EXPECT_EQ(test::errorOf([] { InBooksWrite(); }), 5);
+    EXPECT_TRUE(Written(WriteBooks([] { InBooksWrite(); })));
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AccountSetFixture.h"
+#include "common/BooksWrite.h"
 #include "common/Periods.h"
 
 using namespace zcgl;
@@ -157,12 +158,14 @@ TEST_F(Periods, MarkDeprDueFromTheCurrentPeriodOn)
         st.execute({2006, m});
         st.execute({2008, m});
     }
-    DataConn->BeginTrans();
-    MarkDeprDue();
-    DataConn->RollbackTrans();
-    EXPECT_EQ(scalar("SELECT count(*) FROM fix_deprlist WHERE ifdec <> 0").toInt(), 0) << "joins the caller's transaction";
+    EXPECT_THROW(WriteBooks([] {
+                     MarkDeprDue();
+                     throw std::runtime_error("undone");
+                 }),
+                 std::runtime_error);
+    EXPECT_EQ(scalar("SELECT count(*) FROM fix_deprlist WHERE ifdec <> 0").toInt(), 0) << "joins the caller's write";
 
-    MarkDeprDue();
+    ASSERT_TRUE(Written(WriteBooks(MarkDeprDue)));
     EXPECT_EQ(scalar("SELECT group_concat(iyear || '.' || iperiod, ' ') FROM "
                      "(SELECT * FROM fix_deprlist WHERE ifdec = 1 AND iyear = 2007 ORDER BY iperiod)")
                   .toString(),

@@ -188,7 +188,7 @@ TEST_F(ReceiveTest, ABillStoredByAnotherUserAfterTheQuestionsIsNotOverwrittenUna
     ClsSendGet r = receiver();
     r.inputtbl();
     ASSERT_EQ(dialogs.boxes().size(), 3u);
-    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("3197"))) << qPrintable(dialogs.last().text);
+    EXPECT_EQ(dialogs.last().text, RecordChangedError().description());
     EXPECT_EQ(scalar("SELECT group_concat(BillCode || Ledger1) FROM BBpBfBs ORDER BY BillCode").toString(),
               "BFBp200700001旧,BFBp200700002他人");
     EXPECT_EQ(scalar("SELECT group_concat(AssetName) FROM BBpBfBsInfo").toString(), "旧行");

@@ -1,8 +1,14 @@
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "PeriodicFixture.h"
+#include "card/CardCheck.h"
+#include "card/CardCopy.h"
 #include "card/CardStore.h"
+#include "cardgen/CensusCards.h"
+#include "cardgen/CensusStaging.h"
+#include "common/AssetSettings.h"
 #include "common/Periods.h"
 #include "periodic/DeprRun.h"
 #include "periodic/MonthEnd.h"
@@ -12,9 +18,9 @@
 namespace zcgl::test {
 
 // Month-end work in the order bookkeepers do it: a change after the month's run, a
-// reopening after the next month was depreciated. A1 (01, class 01001) depreciates 95.00 a
-// month, A2 (02, class 02001) 47.50, and W1 (01, class 01001) 10.00 a unit of work; each
-// has 50 months depreciated.
+// reopening after the next month was depreciated. May is the books' first month; its initial
+// cards A1 (01, class 01001) depreciate 95.00 a month, A2 (02, class 02001) 47.50, and W1
+// (01, class 01001) 10.00 a unit of work; each has 50 months depreciated.
 class BooksInAnyOrder : public PeriodicFixture {
 protected:
     void SetUp() override
@@ -22,9 +28,10 @@ protected:
         PeriodicFixture::SetUp();
         exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('01', '财务科'), ('02', '设备科'), ('03', '车队')");
         exec("INSERT INTO fix_code (code, name) VALUES ('01001', '房屋'), ('02001', '车辆')");
-        addCard({.card = "A1"});
-        addCard({.card = "A2", .value0 = 6000, .dept = "02", .code = "02001"});
-        addCard({.card = "W1", .method = "工作量法", .ratio = 0});
+        FixStartDate = QStringLiteral("2007-05-01");
+        addCard({.card = "A1", .state = "0"});
+        addCard({.card = "A2", .value0 = 6000, .dept = "02", .code = "02001", .state = "0"});
+        addCard({.card = "W1", .method = "工作量法", .ratio = 0, .state = "0"});
         exec("UPDATE fix_card SET work_total = 1200 WHERE card = 'W1'");
         exec("UPDATE fix_card SET b_reg_month = 50");   // a count taken back twice shows
         exec("INSERT INTO fix_month (CopyYear, copy_month, dept_id, fix_code, fix_value) VALUES "
@@ -90,16 +97,68 @@ protected:
                     "JOIN fix_deprlist d ON d.iyear = cast(g.copyyear AS integer) "
                     "AND d.iperiod = cast(g.copy_month AS integer) WHERE g.card = c.card AND g.add_flag = 'g')");
     }
-    // Decrease rows whose depreciation at the decrease is neither the card's nor the card's
-    // less the decrease month's run (a run after the decrease), in ten-thousandths.
+    // Decrease rows whose depreciation at the decrease is not the card's as it stood then: all
+    // the card holds but what its month's runs booked after the decrease was written.
     static QString decreasesOffTheirCards()
     {
         return dump("fix_change d JOIN fix_card c ON c.card = d.card", "d.card",
                     "d.card, cast(round(d.dec_total * 10000) as integer), cast(round((c.dec + c.dec0) * 10000) as integer)",
-                    "d.add_flag = 'd' AND cast(round(d.dec_total * 10000) as integer) NOT IN "
-                    "(cast(round((c.dec + c.dec0) * 10000) as integer), cast(round((c.dec + c.dec0) * 10000) as integer) - "
+                    "d.add_flag = 'd' AND cast(round(d.dec_total * 10000) as integer) <> "
+                    "cast(round((c.dec + c.dec0) * 10000) as integer) - "
                     "(SELECT ifnull(sum(cast(round(val(g.a_chan_info) * 10000) as integer)), 0) FROM fix_change g "
-                    "WHERE g.card = d.card AND g.add_flag = 'g' AND g.copyyear = d.copyyear AND g.copy_month = d.copy_month))");
+                    "WHERE g.card = d.card AND g.add_flag = 'g' AND g.copyyear = d.copyyear AND g.copy_month = d.copy_month "
+                    "AND g.sno > d.sno)");
+    }
+    // An initial card typed and saved in the card window, dated before the books' start.
+    static SaveResult saveInitialCard(const QString& card, const QString& deptItem, const QString& code, const char* value,
+                                      const char* brought)
+    {
+        CardForm f;
+        f.card = card;
+        f.cardCode = QStringLiteral("NO.KPZ07-00091");
+        f.classCode = f.className = code;
+        f.name = QStringLiteral("资产") + card;
+        f.num = "1";
+        f.dj = f.je = f.value0 = f.monthValue = f.zjValue = value;
+        f.dec0 = f.ljDec = brought;
+        f.addType = "购入";
+        f.dept = deptItem;
+        f.used = "在用";
+        f.jkDate = f.rzDate = f.qyDate = "2007-04-10";
+        f.lnum = "0";
+        f.czl = "5.00";
+        f.cz = "0.00";
+        f.year = "10";
+        f.month = "0";
+        f.method = StraightLine;
+        f.operatorName = "张三";
+        if (CheckCardInput(f, {"a", "I", code, {}}))
+            return SaveResult::Failed;
+        SaveContext ctx;
+        ctx.kind = "A";
+        ctx.mode = "I";
+        ctx.stateText = "0";
+        ctx.classCode = code;
+        return SaveCardData(f, ctx);
+    }
+    // A ticked census row yielding `quantity` cards.
+    static QStringList censusRow(const QString& asset, const QString& classItem, const QString& deptItem, int quantity,
+                                 const char* price, const char* depreciation)
+    {
+        QStringList r(CensusCol::Count, QString());
+        r[CensusCol::Tick] = "True";
+        r[CensusCol::Carded] = "0";
+        r[CensusCol::Class] = classItem;
+        r[CensusCol::Name] = QStringLiteral("普查资产");
+        r[CensusCol::AddDate] = "2007-04-10";
+        r[CensusCol::Dept] = deptItem;
+        r[CensusCol::Used] = "在用";
+        r[CensusCol::Source] = "购入";
+        r[CensusCol::Quantity] = QString::number(quantity);
+        r[CensusCol::Price] = price;
+        r[CensusCol::Depr] = depreciation;
+        r[CensusCol::AssetCode] = asset;
+        return r;
     }
     static double decOf(const QString& card)
     {
@@ -232,6 +291,34 @@ TEST_F(BooksInAnyOrder, EveryOrderOfWorkLeavesTheBalancesEqualToTheCardsInServic
              exec("DELETE FROM fix_card WHERE card = 'N1'");   // entered without its addition row
          },
          "A1", 190},
+        {"a decrease entered before its month's run",
+         [] {
+             ASSERT_TRUE(SaveDecData("A1", day("10"), "报废"));
+             run();
+         },
+         "A1", 95},
+        {"census cards made, their window left open while May is closed",
+         [this] {
+             CensusRows rows = {censusRow("P1", "01001 房屋", "02 设备科", 3, "3000.00", "300.00")};
+             dialogs_.answer(vbOK);
+             ASSERT_EQ(CreateCensusCards(OwnUnitCode, rows).cards, 3);
+         },
+         "A1", 190},
+        {"an initial card saved at one workstation while another closes May",
+         [] {
+             exec("INSERT INTO fix_used (code, used_type) VALUES ('1', '在用')");
+             exec("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('1', '购入', 'a')");
+             asOtherUser([] { ASSERT_EQ(saveInitialCard("I1", "03 车队", "01001", "3000.00", "100.00"), SaveResult::Saved); });
+         },
+         "A1", 190},
+        {"an initial card deleted and another copied twice",
+         [this] {
+             dialogs_.answer(vbOK);
+             ASSERT_EQ(DeleteCardData("A2", CardStamp("A2")), DeleteResult::Deleted);
+             dialogs_.answer(vbOK);
+             ASSERT_TRUE(CopyCards({"I", "A1", "2", "2007-04-20"}).copied);
+         },
+         "A1", 190},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,7 +330,11 @@ TEST_F(BooksInAnyOrder, EveryOrderOfWorkLeavesTheBalancesEqualToTheCardsInServic
         EXPECT_EQ(CurMonth, "07");
         EXPECT_EQ(balances(), cardsInService());
         EXPECT_DOUBLE_EQ(decOf(c.card), c.dec);
-        EXPECT_EQ(monthsBroughtIn(), broughtIn);
+        // The months each of the first cards brought in, as long as it stays.
+        const QStringList now = monthsBroughtIn().split('\n');
+        for (const QString& line : broughtIn.split('\n'))
+            if (!now.filter(QRegularExpression('^' + line.section('|', 0, 0) + "\\|")).isEmpty())
+                EXPECT_TRUE(now.contains(line)) << line.toStdString();
         EXPECT_EQ(decreasesOffTheirCards(), "");
     }
 }

@@ -17,6 +17,9 @@
 #include "bills/BillData.h"
 #include "bills/DecBillData.h"
 #include "bills/FrmBAddB.h"
+#include "bills/FrmBConsB.h"
+#include "bills/FrmBDecB.h"
+#include "bills/FrmBSelfB.h"
 #include "card/CardCheck.h"
 #include "card/CardCopy.h"
 #include "card/CardStore.h"
@@ -26,6 +29,7 @@
 #include "cardgen/CensusStaging.h"
 #include "codes/CardItems.h"
 #include "codes/UnitReplace.h"
+#include "common/CardNumbers.h"
 #include "codes/frmBm_Type.h"
 #include "codes/frmBm_dept.h"
 #include "codes/frmGdSet.h"
@@ -36,18 +40,22 @@
 #include "common/CodeLevels.h"
 #include "common/CodeUsage.h"
 #include "common/Periods.h"
+#include "exchange/ClsSendGet.h"
 #include "periodic/DeprRun.h"
 #include "periodic/MonthEnd.h"
 #include "periodic/OtherChanges.h"
 #include "periodic/Workload.h"
 #include "periodic/frmBdlb.h"
 #include "periodic/frmQtbd.h"
+#include "platform/AnsiText.h"
 #include "platform/DataTable.h"
 #include "platform/DateW.h"
 #include "platform/FlexGrid.h"
+#include "platform/Zip.h"
 #include "print/frmCell.h"
 #include "shell/Rights.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SourceTree.h"
 
 namespace zcgl::test {
 
@@ -58,17 +66,17 @@ namespace {
 enum class Op {
     NewCard, Edit, Decrease, Restore, ValueUp, ValueDown, Transfer, Workload, DecBill, CardDelete, CodeDelete,
     CodeAdd, Run, Close, Reopen, ChangeEdit, ChangeDelete, DecBillRestore, CardCopy, Renumber, AddBill, BillDelete,
-    CardsFromBills, Census, StartBalances, DeptRecode, ClassEdit, ClassDelete, CardItem, UnitInfo, UnitReplace,
-    Vouchers, Approval,
+    CardsFromBills, Census, InitialCard, DeptRecode, ClassEdit, ClassDelete, CardItem, UnitInfo, UnitReplace,
+    Vouchers, Approval, ConsLineDelete, Receive,
 };
 constexpr const char* OpNames[] = {
     "new card", "edit", "decrease", "restore", "value up", "value down", "transfer", "workload", "decrease bill",
     "card delete", "code delete", "code add", "run", "close", "reopen", "change edit", "change delete",
     "decrease bill restore", "card copy", "renumber", "increase bill", "bill delete", "cards from bills",
-    "census cards", "start balances", "department re-code", "class edit", "class delete", "card item", "unit info",
-    "unit replace", "vouchers", "approval bill"};
+    "census cards", "initial card", "department re-code", "class edit", "class delete", "card item", "unit info",
+    "unit replace", "vouchers", "approval bill", "construction bill line delete", "approval bill received"};
 constexpr int OpCount = int(std::size(OpNames));
-static_assert(OpCount == int(Op::Approval) + 1);
+static_assert(OpCount == int(Op::Receive) + 1);
 
 // The fixed-seed run can leave out operations (and only count boxes shown inside a write)
 // while a fault they show is being mended; none is now.
@@ -95,8 +103,10 @@ public:
         last = box.text;
         return box.buttons == vbYesNo || box.buttons == vbYesNoCancel ? vbYes : vbOK;
     }
+    std::optional<QString> openFile(const FileDialogRequest&) override { return std::exchange(file, {}); }
     int insideWrite = 0;
     QString last;   // the last box, to tell why a sequence wrote nothing
+    std::optional<QString> file;   // the next file chosen
 
 private:
     bool failInsideWrite_;
@@ -111,8 +121,8 @@ QString moneyText(qint64 units) { return Money::fromUnits(units).toText(); }
 // The function ids of the change lists, by ChangeKind.
 const QString ChangeFunIds[] = {"qt01", "qt02", "qt03"};
 
-// The writers of the books the running test reached: the places of their WriteBooks calls,
-// "src/<path>:<line>" as in the source tree.
+// The writers of the books the running test reached: the places of their WriteBooks,
+// WriteShownBill and InBooksWrite calls, "src/<path>:<line>" as in the source tree.
 std::set<QString>& reachedWriters()
 {
     static std::set<QString> places;
@@ -120,22 +130,25 @@ std::set<QString>& reachedWriters()
 }
 void noteWriter(const std::source_location& caller)
 {
-    const QString file = QString::fromUtf8(caller.file_name());
-    const qsizetype src = file.lastIndexOf(QStringLiteral("src/"));
-    if (src >= 0)
-        reachedWriters().insert(file.mid(src) + ':' + QString::number(caller.line()));
+    const QString place = PlaceInTree(caller.file_name());
+    if (place.startsWith(QLatin1String("src/")))   // not a test's own stand-in for a window
+        reachedWriters().insert(place + ':' + QString::number(caller.line()));
 }
 
-// Every WriteBooks call in the source tree's src/, by place, with the text of its line.
+// Every call in the source tree's src/ that begins a write of the books, or a window's part
+// of one, by place, with the text of its line. The routines that hand their caller's place
+// on are not writers of their own.
 std::map<QString, QString> writersInTheSource()
 {
+    static const QStringList handOn = {"src/common/BooksWrite.", "src/common/BillWindowKit."};
+    static const QStringList calls = {"WriteBooks(", "WriteShownBill(", "InBooksWrite("};
     std::map<QString, QString> out;
-    const QDir root(QStringLiteral(ZCGL_SOURCE_TREE "/src"));
-    QDirIterator it(root.path(), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    const QDir top(SourceTree());
+    QDirIterator it(top.filePath(QStringLiteral("src")), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        const QString place = "src/" + root.relativeFilePath(path);
-        if (place.startsWith(QStringLiteral("src/common/BooksWrite.")))
+        const QString place = top.relativeFilePath(path);
+        if (std::any_of(handOn.begin(), handOn.end(), [&](const QString& h) { return place.startsWith(h); }))
             continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
@@ -144,7 +157,8 @@ std::map<QString, QString> writersInTheSource()
         for (const QByteArray& line : file.readAll().split('\n')) {
             ++number;
             const QString text = QString::fromUtf8(line).trimmed();
-            if (text.contains(QStringLiteral("WriteBooks(")) && !text.startsWith(QStringLiteral("//")))
+            if (!text.startsWith(QStringLiteral("//"))
+                && std::any_of(calls.begin(), calls.end(), [&](const QString& c) { return text.contains(c); }))
                 out[place + ':' + QString::number(number)] = text;
         }
     }
@@ -182,7 +196,8 @@ protected:
         DeprOn = true;
         // What the windows beyond the periodic ones need: their rights, the units of the unit
         // windows and approval bills, the vouchers' accounts, the bills' print templates.
-        for (const char* funId : {"qm01", "qt01", "qt02", "qt03", "co01", "co02", "co03", "co06", "bd01", "bp01", "bp03"})
+        for (const char* funId : {"qm01", "qt01", "qt02", "qt03", "co01", "co02", "co03", "co06", "bd01", "bd02", "bd03",
+                                  "bd04", "bp01", "bp03"})
             setRight(CurUserId, funId, -1, -1);
         CopyType = QStringLiteral("总工会单位");
         OwnUnitName = copy_.unitName;
@@ -196,7 +211,7 @@ protected:
         exec("INSERT INTO sys_vouch_seted (item, acc_id) VALUES ('累计折旧缺省入帐科目','1502'), "
              "('固定资产缺省入帐科目','1501')");
         exec("UPDATE fix_copys SET v_type = '转'");
-        const QString templates = QStringLiteral(ZCGL_SOURCE_TREE "/resources/templates/模板");
+        const QString templates = SourceTree() + QStringLiteral("/resources/templates/模板");
         for (const QString& name : QDir(templates).entryList({QStringLiteral("*.cll")}))
             QFile::copy(templates + u'/' + name, templates_.filePath(name));
         SetCellTemplateFolder(templates_.path());
@@ -280,18 +295,26 @@ protected:
     std::function<void()> prepare(Op op)
     {
         switch (op) {
-        case Op::NewCard: {
+        case Op::NewCard:
+        case Op::InitialCard: {
+            // An initial card is typed in the start month, dated before the books' start, with
+            // the depreciation it brought.
+            const bool initial = op == Op::InitialCard;
+            if (initial && !inStartMonth())
+                return {};
             const QString classCode = any(Classes);
-            const QString dept = any(Depts);
-            const QString value = amount();
+            const QString dept = anyOf("SELECT dept_id FROM dept_info");
+            const QString cardCode = NextCardCode();   // as the window proposes it
+            const qint64 units = qint64(1 + pick(500000)) * 100;
+            const QString value = moneyText(units);
+            const QString brought = initial ? moneyText(units / (2 + pick(8)) / 100 * 100) : QStringLiteral("0.00");
             const QString card = QStringLiteral("K%1").arg(++cards_, 6, 10, QChar('0'));
-            const int serial = cards_;
             const int lnum = chance(30) ? 1 + pick(12) : 0;
+            const QString before = QStringLiteral("2007-0%1-%2").arg(1 + pick(4)).arg(1 + pick(28), 2, 10, QChar('0'));
             return [=, this] {
                 CardForm f;
                 f.card = card;
-                // The card code carries the year the card is saved in.
-                f.cardCode = QStringLiteral("NO.KPZ%1-%2").arg(CurYear.mid(2, 2)).arg(serial, 5, 10, QChar('0'));
+                f.cardCode = cardCode;
                 f.classCode = classCode;
                 f.className = classCode;
                 f.name = "资产" + card;
@@ -300,8 +323,8 @@ protected:
                 f.addType = "购入";
                 f.dept = deptItem(dept);
                 f.used = "在用";
-                f.jkDate = f.rzDate = f.qyDate = dayOfMonth();
-                f.dec0 = f.ljDec = "0.00";
+                f.jkDate = f.rzDate = f.qyDate = initial ? before : dayOfMonth();
+                f.dec0 = f.ljDec = brought;
                 f.lnum = QString::number(lnum);   // months depreciated before it came
                 f.czl = "5.00";
                 f.cz = "0.00";
@@ -313,11 +336,13 @@ protected:
                     f.numUnit = "小时";
                 }
                 f.operatorName = "张三";
-                if (CheckCardInput(f, {"a", "A", classCode, {}}))
+                const QString mode = initial ? QStringLiteral("I") : QStringLiteral("A");
+                if (CheckCardInput(f, {"a", mode, classCode, {}}))
                     return;
                 SaveContext ctx;
-                ctx.kind = ctx.mode = "A";
-                ctx.stateText = "1";
+                ctx.kind = "A";
+                ctx.mode = mode;
+                ctx.stateText = initial ? QStringLiteral("0") : QStringLiteral("1");
                 ctx.classCode = classCode;
                 SaveCardData(f, ctx);
             };
@@ -395,7 +420,7 @@ protected:
                         ReportPeriodMoved();
                     }
                 }
-                MarkCurrentPeriodDue();
+                WriteBooks(MarkCurrentPeriodDue);
             };
         }
         case Op::Workload: {
@@ -418,18 +443,25 @@ protected:
             const auto read = ReadCardForChange(anyCard());
             if (!read || !read->decDate.isEmpty())
                 return {};
-            const QString code = QStringLiteral("CK%1").arg(++bills_, 6, 10, QChar('0'));
-            return [=] {
-                // The bill made in the department the card was read in, then posted.
-                DecBillHead head;
-                head.code = code;
-                head.date = QStringLiteral("%1-%2-15").arg(CurYear, CurMonth);
-                head.deptId = read->deptId;
-                head.deptItem = read->deptId + ' ' + read->deptName;
-                head.type = DecreaseType;
-                if (!Written(WriteBooks([&] { WriteDecBill(head, {{1, read->card, {}, {}}}); })))
-                    return;
-                PostDecBill(code, head.date, {{read->card, "报废"}});
+            return [=, this] {
+                // The bill typed into its window in the department the card was read in, saved
+                // and posted there; the posting dialog's write as it makes it.
+                const FunctionScope window("bd02");
+                const QString date = QStringLiteral("%1-%2-15").arg(CurYear, CurMonth);
+                const auto savedPost = FrmBDecB::ShowPostDialog;
+                FrmBDecB::ShowPostDialog = [&](const QString& code, const QString&) {
+                    return Written(PostDecBill(code, date, {{read->card, "报废"}}));
+                };
+                FrmBDecB w;
+                w.Prepare(false, QString());
+                w.txtdate->setDateText(date);
+                w.CmbDept->setCurrentIndex(w.CmbDept->findText(read->deptId + ' ' + read->deptName));
+                w.CboType->setCurrentText(DecreaseType);
+                w.AddCards({read->card}, QString());
+                if (w.SaveBill())
+                    w.m_dec_Click();
+                w.Unload();
+                FrmBDecB::ShowPostDialog = savedPost;
             };
         }
         case Op::CardDelete: {
@@ -447,12 +479,7 @@ protected:
                 MsgBox(QStringLiteral("该固定资产已入帐，不能删除！"));
                 return {};
             }
-            const bool initial = scalar("SELECT fix_state FROM fix_card WHERE card = ?", {card}).toString() == "0";
-            return [=] {
-                DeleteCardData(card, stamp);
-                if (initial)
-                    ResetFix();   // as the initial cards' window does when it closes
-            };
+            return [=] { DeleteCardData(card, stamp); };
         }
         case Op::CodeDelete:
         case Op::CodeAdd:
@@ -483,7 +510,13 @@ protected:
             };
         }
         case Op::Run:
-            return [] { RunDepreciation(); };
+            // As its menu entry starts it: without a card the month is only marked as run.
+            return [] {
+                if (DataConn->Scalar("SELECT 1 FROM fix_card LIMIT 1").isValid())
+                    RunDepreciation();
+                else
+                    MarkRunWithoutCards();
+            };
         case Op::Close:
             return [] { CloseMonth("qm01"); };
         case Op::Reopen:
@@ -540,16 +573,18 @@ protected:
             return [=, this] { CopyCards({"A", card, count, dayOfMonth()}); };
         }
         case Op::AddBill: {
-            // An increase bill typed into its window and saved; a self-made report or a
-            // construction bill stored as their windows store them.
+            // An increase bill, a self-made report or a construction bill typed into its
+            // window and saved.
             const int kind = pick(3);
             const QString classCode = any(QStringList{"01001", "01002"});
             const int quantity = 1 + pick(2);
             const qint64 price = qint64(1 + pick(50000)) * 100;
-            const QString code = QStringLiteral("%1%2").arg(kind == 1 ? "ZZ" : "JJ").arg(++bills_, 6, 10, QChar('0'));
             const QString dept = any(Depts);
             return [=, this] {
                 const QString day = dayOfMonth();
+                const auto pickText = [](QComboBox* box, const QString& start) {
+                    box->setCurrentIndex(box->findText(start, Qt::MatchStartsWith));
+                };
                 if (kind == 0) {
                     const FunctionScope window("bd01");
                     FrmBAddB w;
@@ -562,19 +597,82 @@ protected:
                     w.SaveBill();
                     w.Unload();
                 } else if (kind == 1) {
-                    DataExecute("INSERT INTO BSelfAssetIn (BillCode, dept_id, AssetName, AssetType, FactNum, FactPrice, "
-                                "FactM, JjDate, CwDate, ZcDate) VALUES (?, ?, '锅炉', ?, 1, ?, ?, ?, ?, ?)",
-                                {code, dept, classCode, Money::fromUnits(price).toDouble(),
-                                 Money::fromUnits(price).toDouble(), day, day, day});
+                    const FunctionScope window("bd04");
+                    FrmBSelfB w;
+                    w.Prepare(false, QString());
+                    pickText(w.CboDept, dept + ' ');
+                    pickText(w.Combo1, classCode + ' ');
+                    const auto box = [&w](const char* name) { return w.findChild<QLineEdit*>(name); };
+                    box("Text1")->setText(QStringLiteral("锅炉"));
+                    box("Text9")->setText(QString::number(quantity));
+                    box("Text10")->setText(moneyText(price));
+                    w.FieldLeft("Text10");
+                    for (const char* date : {"TxtDate1", "TxtDate2", "TxtDate3"})
+                        w.findChild<DateW*>(date)->setDateText(day);
+                    w.SaveBill();
+                    w.Unload();
                 } else {
-                    DataExecute("INSERT INTO BConStru (BillCode, dept_id, JjDate, CwDate, ZcDate) VALUES (?, ?, ?, ?, ?)",
-                                {code, dept, day, day, day});
-                    DataExecute("INSERT INTO BConStruInfo (BillCode, BillNo, AssetType, AssetName, GovtM) "
-                                "VALUES (?, 1, ?, '礼堂', ?)",
-                                {code, classCode, Money::fromUnits(price).toDouble()});
+                    const FunctionScope window("bd03");
+                    FrmBConsB w;
+                    w.Prepare(false, QString());
+                    pickText(w.CboDept, dept + ' ');
+                    for (DateW* date : w.TxtDate)
+                        date->setDateText(day);
+                    for (int line = 0; line < quantity; ++line) {
+                        const int row = 2 + line;
+                        w.VfgSJ->setTextMatrix(row, 1, classCode + ' ' + classCode);
+                        w.VfgSJ->setTextMatrix(row, 2, QStringLiteral("礼堂"));
+                        w.VfgSJ->setTextMatrix(row, 5, moneyText(price));
+                    }
+                    w.SaveBill();
+                    w.Unload();
                 }
             };
         }
+        case Op::Receive: {
+            // A member unit's scrap bill received from its package, as the receiving window
+            // asks for the file and goes on; a bill received before is overwritten.
+            const QString code = QStringLiteral("BFBp20070000%1").arg(1 + pick(3));
+            const int lines = 1 + pick(2);
+            return [=, this] {
+                QStringList text{"[Version]", "Version =0", "SysVer=0", "UnitCode=110000001", "CyName=报废报损报批单",
+                                 "[FileHead]", "GetSysVer=1", "GetUnit=110000001 机关工会", "[Reference]",
+                                 "tablenumer =1", "HdTableName0=BBpBfBs", "RelevaTable0=", "RelevaField0=BpUnit,BillCode",
+                                 "Check0=", "Hdfields0=BpUnit,BillCode,Attis,Date4", "", "DtlTableName0=BBpBfBsInfo",
+                                 "Dtlfields0=BillCode,BpUnit,BillNo,AssetName,AsseNum", "[DatasHd0]", "datacount=1",
+                                 "RsHd1=110000001," + code + ",1," + dayOfMonth(), "[DatasDtl0]",
+                                 QStringLiteral("datacount=%1").arg(lines)};
+                for (int l = 1; l <= lines; ++l)
+                    text << QStringLiteral("RsDtl%1=%2,110000001,%1,旧设备,1").arg(l).arg(code);
+                const QString plain = templates_.filePath("package.txt");
+                QFile f(plain);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(AnsiLinesBytes(text));
+                f.close();
+                const QString archive = templates_.filePath("package.Dbt");
+                QFile::remove(archive);
+                ASSERT_TRUE(ZipPack(archive, {{plain, "p.ini"}}, QStringLiteral("karsiwe")).ok());
+                answers_->file = archive;
+                ClsSendGet r;
+                r.setGTranType(1);
+                r.setCyName(QStringLiteral("报废报损报批单"));
+                r.FrmShowFlag = true;
+                r.inputtbl();
+            };
+        }
+        case Op::ConsLineDelete:
+            // A stored line of the last construction bill taken off in its window.
+            return [this] {
+                const FunctionScope window("bd03");
+                FrmBConsB w;
+                w.Prepare(false, QString());
+                w.Step(StepLast);
+                if (!w.CurrentCode().isEmpty() && !w.VfgSJ->TextMatrix(2, 0).isEmpty()) {
+                    w.VfgSJ->setCurrentCell(2, 2);
+                    w.m_undo_Click();
+                }
+                w.Unload();
+            };
         case Op::BillDelete:
             return [this] {
                 const FunctionScope window("bd01");
@@ -608,8 +706,7 @@ protected:
             };
         }
         case Op::Census: {
-            // Census cards are the books' initial cards: made in the start month, whose
-            // opening balances the window's close rebuilds.
+            // Census cards are the books' initial cards, made in the start month.
             if (!inStartMonth())
                 return {};
             CensusRows rows(1, QStringList(CensusCol::Count, QString()));
@@ -621,7 +718,7 @@ protected:
             r[CensusCol::TypeCode] = r[CensusCol::Class].left(5);
             r[CensusCol::Name] = "普查资产";
             r[CensusCol::AddDate] = QStringLiteral("2007-0%1-10").arg(1 + pick(4));
-            r[CensusCol::Dept] = deptItem(any(Depts));
+            r[CensusCol::Dept] = deptItem(anyOf("SELECT dept_id FROM dept_info"));
             r[CensusCol::Used] = "在用";
             r[CensusCol::Source] = "购入";
             r[CensusCol::Quantity] = QString::number(1 + pick(2));
@@ -629,14 +726,10 @@ protected:
             r[CensusCol::Depr] = moneyText(price / (2 + pick(8)) / 100 * 100);
             r[CensusCol::AssetCode] = QStringLiteral("P%1").arg(++census_);
             return [=, this]() mutable {
-                if (CheckCensusInput(rows))
-                    return;
-                if (CreateCensusCards(OwnUnitCode, rows).cards > 0)
-                    ResetFix();
+                if (!CheckCensusInput(rows))
+                    CreateCensusCards(OwnUnitCode, rows);
             };
         }
-        case Op::StartBalances:
-            return [] { ResetFix(); };
         case Op::ClassEdit:
         case Op::ClassDelete: {
             const int variant = pick(3);
@@ -751,8 +844,6 @@ protected:
         ctx.classCode = f.classCode;
         ctx.stamp = st.stamp;
         SaveCardData(f, ctx);
-        if (mode == "I")
-            ResetFix();   // as the initial cards' window does when it closes
     }
 
     // A row of the change list of a kind, as the list shows it; none when the list is empty.
@@ -775,7 +866,7 @@ protected:
     Op drawOp(bool fixedRun)
     {
         static const int weights[] = {14, 8, 6, 4, 6, 4, 6, 4, 4, 3, 2, 2, 8, 8, 3,   // today's day
-                                      4, 4, 2, 2, 2, 3, 2, 3, 4, 1, 2, 2, 1, 1, 1, 1, 1, 1};
+                                      4, 4, 2, 2, 2, 3, 2, 3, 4, 3, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1};
         static_assert(std::size(weights) == OpCount);
         for (;;) {
             int w = pick(std::accumulate(std::begin(weights), std::end(weights), 0));
@@ -854,6 +945,7 @@ protected:
                     save();
             });
         };
+        step(Op::Run);   // no card yet: the month is only marked as run
         // A class made and deleted again before any card names it: the class editor's delete.
         at(0, [this] {
             const FunctionScope window("co03");
@@ -948,9 +1040,9 @@ protected:
                        "FROM fix_change d WHERE d.card = c.card AND lower(d.add_flag) = 'd')", 2),
                   QString())
             << "decreased cards without their decrease row, or decrease rows of cards in service";
-        // The depreciation at the decrease is the card's, less the decrease month's run when
-        // that ran after the decrease.
-        EXPECT_EQ(rows("SELECT card, place || '/' || dept, value_d || '/' || value_c, dec_d || '/' || dec_c || '-' || month "
+        // The depreciation at the decrease is the card's as it stood at its decrease: all the
+        // card holds but what its month's runs booked after the decrease was written.
+        EXPECT_EQ(rows("SELECT card, place || '/' || dept, value_d || '/' || value_c, dec_d || '/' || dec_c || '-' || later "
                        "FROM (SELECT c.card, ifnull(d.a_e_place, '') AS place, c.Dept_Id AS dept, "
                        "CAST(round(val(d.a_chan_info) * 10000) AS INTEGER) AS value_d, "
                        "CAST(round(c.value * 10000) AS INTEGER) AS value_c, "
@@ -958,11 +1050,12 @@ protected:
                        "CAST(round((ifnull(c.dec, 0) + ifnull(c.dec0, 0)) * 10000) AS INTEGER) AS dec_c, "
                        "(SELECT ifnull(sum(CAST(round(val(g.a_chan_info) * 10000) AS INTEGER)), 0) FROM fix_change g "
                        " WHERE g.card = c.card AND lower(g.add_flag) = 'g' AND g.copyyear = d.copyyear "
-                       " AND g.copy_month = d.copy_month) AS month "
+                       " AND g.copy_month = d.copy_month AND g.sno > d.sno) AS later "
                        "FROM fix_change d JOIN fix_card c ON c.card = d.card WHERE lower(d.add_flag) = 'd') "
-                       "WHERE place <> dept OR value_d <> value_c OR dec_d NOT IN (dec_c, dec_c - month)", 4),
+                       "WHERE place <> dept OR value_d <> value_c OR dec_d <> dec_c - later", 4),
                   QString())
-            << "decrease rows whose department, value or depreciation (row/card, ten-thousandths) are not the card's";
+            << "decrease rows whose department, value or depreciation (row/card-later runs, ten-thousandths) are not "
+               "the card's at its decrease";
         EXPECT_EQ(brokenTransferChains(), QString())
             << "cards whose transfers do not lead from their addition's department to their own";
         // A reopened month's rows stay until it runs again, but count only while it stands as run.
@@ -1079,12 +1172,15 @@ INSTANTIATE_TEST_SUITE_P(Seeds, BooksPropertyFixedSeeds,
 TEST_F(BooksProperty, EveryWriterOfTheBooksIsReached)
 {
     const std::map<QString, QString> writers = writersInTheSource();
-    ASSERT_GE(writers.size(), 20u) << "no WriteBooks calls found under " ZCGL_SOURCE_TREE "/src";
+    ASSERT_GE(writers.size(), 20u) << "no WriteBooks calls found under " << SourceTree().toStdString() << "/src";
     tourFirst_ = true;
     AnswerEverything answers(true);
     answers_ = &answers;
     for (const unsigned seed : {7u, 8u})   // two sequences: one alone leaves a writer or two out
         play(seed, 300, true, false);
+    // What the runs left must be books too.
+    closeEverything();
+    expectInvariants();
     // Writers the draw does not reach yet, by file and a text of their call's line; one that is
     // reached fails too, so that the list only ever shrinks.
     const QStringList notYetReached = {"src/codes/frmUnitInfo.cpp SaveUnitRecord"};

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "PeriodicFixture.h"
+#include "common/BooksWrite.h"
 #include "common/MoneySql.h"
+#include "common/StartBalances.h"
 #include "periodic/DeprRun.h"
 #include "shell/Rights.h"
+#include "support/ErrorOf.h"
 
 namespace zcgl::test {
 
@@ -248,13 +251,15 @@ TEST_F(MonthEndTest, ReopeningAClosedCurrentMonthTakesBackItsCountedMonth)
 TEST_F(MonthEndTest, AddMonthRecordAddsAZeroRowOnce)
 {
     opening("05", "01", 5000, 500);
-    AddMonthRecord("2007", "05", "01", "01001");
-    AddMonthRecord("2007", "05", "02", "01001");
+    ASSERT_TRUE(Written(WriteBooks([] {
+        AddMonthRecord("2007", "05", "01", "01001");
+        AddMonthRecord("2007", "05", "02", "01001");
+    })));
     EXPECT_EQ(balances(), "2007|05|01|01001|5000|0|0|0|0|0|0|500|0|0|0|0|0\n"
                           "2007|05|02|01001|0|0|0|0|0|0|0|0|0|0|0|0|0");
 }
 
-TEST_F(MonthEndTest, ResetFixSumsTheInitialCardsWhereTheyStoodAtTheStart)
+TEST_F(MonthEndTest, TheStartBalancesAreTheInitialCardsWhereTheyStoodAtTheStart)
 {
     opening("05", "09", 1, 1);
     exec("INSERT INTO fix_deprlist (iyear, iperiod, ifdec) VALUES (2007, 5, 0)");
@@ -265,15 +270,24 @@ TEST_F(MonthEndTest, ResetFixSumsTheInitialCardsWhereTheyStoodAtTheStart)
     addChange("I3", "b", "部门转移", "2007-05-06", "02", "01");
     addChange("I3", "b", "部门转移", "2007-05-03", "03", "02");
     addCard({.card = "N1", .value0 = 9999, .state = "1"});
-    ResetFix();
+    ASSERT_TRUE(Written(WriteBooks(InitialCardsWritten)));
     EXPECT_EQ(balances(), "2007|05|01|01001|1800|0|0|0|0|0|0|180|0|0|0|0|0");
     EXPECT_EQ(scalar("SELECT ifdec FROM fix_deprlist").toInt(), 1);
 
-    CurMonth = "06";
+    // Eight of 8 750 000 000 000.01 add up to the cent, where doubles added drift to .1016.
     exec("DELETE FROM fix_card");
-    ResetFix();
-    EXPECT_EQ(balances(), "2007|05|01|01001|1800|0|0|0|0|0|0|180|0|0|0|0|0") << "outside the start period";
+    for (int i = 0; i < 8; ++i)
+        addCard({.card = QStringLiteral("B%1").arg(i), .value0 = 8750000000000.01, .dec0 = 0.01, .state = "0"});
+    ASSERT_TRUE(Written(WriteBooks(InitialCardsWritten)));
+    EXPECT_EQ(scalar("SELECT fix_value FROM fix_month").toDouble(), 70000000000000.08);
+
+    exec("DELETE FROM fix_card");
+    openMonth("2007", "06");
+    ASSERT_TRUE(Written(WriteBooks(InitialCardsWritten)));
+    EXPECT_EQ(scalar("SELECT count(*) FROM fix_month").toInt(), 1) << "outside the start period";
     EXPECT_TRUE(dialogs_.boxes().empty());
+    // Only inside a write of the books.
+    EXPECT_EQ(errorOf([] { InitialCardsWritten(); }), 5);
 }
 
 // Cards of 9 999 999 999 999.99 added in the month. Up to 7 in a department and class the

@@ -9,7 +9,9 @@
 #include "cardgen/BillCards.h"
 #include "cardgen/CensusCards.h"
 #include "cardgen/CensusStaging.h"
+#include "common/BooksWrite.h"
 #include "common/Periods.h"
+#include "common/StartBalances.h"
 #include "periodic/DeprRun.h"
 #include "periodic/MonthEnd.h"
 #include "periodic/OtherChanges.h"
@@ -212,7 +214,7 @@ TEST_F(PeriodAuthority, EveryWriterRefusesAfterAMonthIsReopenedElsewhereAndWrite
         {"opening balances",
          [] {
              StartMonth = "12";
-             ResetFix();
+             WriteBooks(InitialCardsWritten);
              StartMonth = "05";
          }},
     };

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 #include "platform/SystemPrinter.h"
+#include "support/BooksWriteWatch.h"
 #include "support/ChildTask.h"
 #include "support/ModalWatchdog.h"
 #include "support/OwnHome.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     zcgl::Application app(argc, argv);
     // The same machine everywhere: no printer unless a test gives one.
     zcgl::MachineDefaultPrinter = [] { return zcgl::SystemPrinterInfo{}; };
+    zcgl::test::WatchBooksWrites();
     if (const int child = zcgl::test::ChildTask::RunIfAsked(); child >= 0)
         return child;
     ::testing::InitGoogleTest(&argc, argv);

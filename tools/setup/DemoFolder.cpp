@@ -14,6 +14,7 @@
 #include "codes/UnitInfoData.h"
 #include "common/AssetSettings.h"
 #include "common/BillNumbers.h"
+#include "common/BooksWrite.h"
 #include "common/CardNumbers.h"
 #include "common/CodeLevels.h"
 #include "common/Formatting.h"
@@ -24,7 +25,6 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "shell/DataAccess.h"
-#include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
 #include "shell/StartUp.h"
 
@@ -263,7 +263,6 @@ public:
         const QDate booksStart = QDate::fromString(FixStartDate, Qt::ISODate);
         for (const CardSpec& c : InitialCards)
             saveCard(c, QStringLiteral("I"), booksStart.addMonths(-c.monthsBefore).addDays(9), c.monthsBefore - 1);
-        quietly(QStringLiteral("期初余额"), [] { ResetFix(); });
     }
 
     // The increase bill as its window checks and stores it; then card generation makes its
@@ -297,7 +296,8 @@ public:
             refused(step);
         if (const BillCheck fault = CheckAddBillLines(bill.lines))
             throw DbError(0, QStringLiteral("帐套 %1，%2：%3").arg(CurCopyId, step, fault->message));
-        InDataTransaction([&] { WriteAddBill(bill, true); });
+        if (!Written(WriteBooks([&] { WriteAddBill(bill, true); })))
+            refused(step);
 
         BillListing listing = ListBillLines(BillKind::Add, FindSelfBuiltType(), today);
         for (QStringList& r : listing.rows)
