@@ -311,10 +311,14 @@ TEST_F(BooksInAnyOrder, EveryOrderOfWorkLeavesTheBalancesEqualToTheCardsInServic
              asOtherUser([] { ASSERT_EQ(saveInitialCard("I1", "03 车队", "01001", "3000.00", "100.00"), SaveResult::Saved); });
          },
          "A1", 190},
-        {"an initial card deleted and another copied twice",
+        {"an initial card deleted",
          [this] {
              dialogs_.answer(vbOK);
              ASSERT_EQ(DeleteCardData("A2", CardStamp("A2")), DeleteResult::Deleted);
+         },
+         "A1", 190},
+        {"an initial card copied twice",
+         [this] {
              dialogs_.answer(vbOK);
              ASSERT_TRUE(CopyCards({"I", "A1", "2", "2007-04-20"}).copied);
          },
