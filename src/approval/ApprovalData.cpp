@@ -1,6 +1,7 @@
 #include "approval/ApprovalData.h"
 
 #include "platform/Database.h"
+#include "platform/KeyFold.h"
 
 #include <algorithm>
 #include <cstring>
@@ -131,7 +132,7 @@ public:
         for (const QString& n : names) {
             int place = -1;
             for (int c = 0; c < columns.size() && place < 0; ++c)
-                if (columns[c].compare(n, Qt::CaseInsensitive) == 0)
+                if (SameKey(columns[c], n))
                     place = c;
             sorted_.push_back({n, place});
         }

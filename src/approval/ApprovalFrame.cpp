@@ -37,6 +37,7 @@
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/KeyFold.h"
 #include "platform/KeyPressFilter.h"
 #include "platform/Money.h"
 #include "platform/Twips.h"
@@ -1152,7 +1153,7 @@ void ApprovalFrame::receiveBill()
         return;
     auto received = [&r](const QString& col) {
         for (const auto& [name, value] : r.ReceivedKeys())
-            if (name.compare(col, Qt::CaseInsensitive) == 0)
+            if (SameKey(name, col))
                 return value.toString();
         return QString();
     };
@@ -1161,12 +1162,11 @@ void ApprovalFrame::receiveBill()
         got.units << received(col);
     got.code = received(QStringLiteral("BillCode"));
     LoadBpList();
-    auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
     for (int i = 0; i < List.rows.size(); ++i) {
         const ApprovalKey& k = List.rows[i];
-        bool match = same(k.code, got.code) && k.units.size() == got.units.size();
+        bool match = SameKey(k.code, got.code) && k.units.size() == got.units.size();
         for (int u = 0; match && u < k.units.size(); ++u)
-            match = same(k.units[u], got.units[u]);
+            match = SameKey(k.units[u], got.units[u]);
         if (match) {
             List.row = i;
             break;

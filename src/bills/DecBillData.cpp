@@ -7,6 +7,7 @@
 #include "common/Periods.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
+#include "platform/KeyFold.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 
@@ -127,10 +128,10 @@ QList<QStringList> DecCardCells(const QStringList& cards)
                   params);
     QHash<QString, QStringList> found;
     for (; !rs.Eof(); rs.MoveNext())
-        found.insert(rs["card"].toString().toLower(), cardCells(rs, NullText(rs["card"])));
+        found.insert(FoldKey(rs["card"].toString()), cardCells(rs, NullText(rs["card"])));
     for (const QString& card : cards)
-        if (found.contains(card.toLower()))
-            out << found.value(card.toLower());
+        if (const auto it = found.constFind(FoldKey(card)); it != found.cend())
+            out << *it;
     return out;
 }
 

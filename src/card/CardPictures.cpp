@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/Dialogs.h"
+#include "platform/KeyFold.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 #include "shell/StartUp.h"
@@ -41,7 +42,7 @@ qint64 PictureNumber(const QString& fileName, const QString& cardId)
 {
     static const QRegularExpression digits(QStringLiteral("^(0|[1-9]\\d{0,17})\\.jpg$"),
                                            QRegularExpression::CaseInsensitiveOption);
-    if (!fileName.startsWith(cardId, Qt::CaseInsensitive))
+    if (!KeyStartsWith(fileName, cardId))
         return -1;
     const auto m = digits.match(fileName.mid(cardId.size()));
     return m.hasMatch() ? m.captured(1).toLongLong() : -1;

@@ -14,6 +14,7 @@
 #include "common/StartBalances.h"
 #include "platform/AmountEntry.h"
 #include "platform/Dialogs.h"
+#include "platform/KeyFold.h"
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
@@ -415,7 +416,7 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
             const bool booked = !isNew && changedSinceAddition(ctx.savedCardNo);
             if (booked)
                 keepBookedFigures(f, ctx.savedCardNo);
-            if (renumbered && QString::compare(ctx.savedCardNo, f.card, Qt::CaseInsensitive) != 0) {
+            if (renumbered && !SameKey(ctx.savedCardNo, f.card)) {
                 if (cardExists(f.card))
                     throw DbError(DbErr::DuplicateKey, QStringLiteral("UNIQUE constraint failed: fix_card.card"));
                 RenumberCardRows(ctx.savedCardNo, f.card);

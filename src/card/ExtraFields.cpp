@@ -7,6 +7,7 @@
 #include "common/Formatting.h"
 #include "common/SqlText.h"
 #include "platform/AmountEntry.h"
+#include "platform/KeyFold.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 
@@ -25,15 +26,15 @@ QHash<QString, ColumnInfo> cardColumns()
     Recordset rs;
     DataOpenRsVar(rs, QStringLiteral("SELECT cid, name, type FROM pragma_table_info('fix_card')"));
     for (; !rs.Eof(); rs.MoveNext())
-        out.insert(rs.value("name").toString().toLower(), {rs.value("cid").toInt(), rs.value("type").toString()});
+        out.insert(FoldKey(rs.value("name").toString()), {rs.value("cid").toInt(), rs.value("type").toString()});
     return out;
 }
 
 bool isTextType(const QString& declType)
 {
-    const QString t = declType.toUpper();
-    return t.isEmpty() || t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT"))
-        || t.contains(QLatin1String("CLOB"));
+    const QString t = FoldKey(declType);
+    return t.isEmpty() || t.contains(QLatin1String("char")) || t.contains(QLatin1String("text"))
+        || t.contains(QLatin1String("clob"));
 }
 
 // A number item's text as stored: its number with the places typed, thousands separators and
@@ -57,7 +58,7 @@ std::vector<ExtraItem> ExtraItems()
         ExtraItem item;
         item.code = rs.value("card_code").toString().trimmed();
         item.name = rs.value("card_name").toString();
-        const auto col = columns.value(item.code.toLower());
+        const auto col = columns.value(FoldKey(item.code));
         if (col.position < 0)
             continue;   // an item whose column is gone cannot be shown
         item.isText = isTextType(col.type);

@@ -5,6 +5,7 @@
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/KeyFold.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 
@@ -12,7 +13,7 @@ namespace zcgl {
 
 QString CardNumberCache::NextCardNo(const QString& classCode, const QString& deptCode)
 {
-    const QString prefix = CardNoPrefix(classCode, deptCode).toUpper();
+    const QString prefix = FoldKey(CardNoPrefix(classCode, deptCode));
     auto it = runs_.find(prefix);
     if (it == runs_.end())
         it = runs_.emplace(prefix, CardNumberRun(classCode, deptCode)).first;
@@ -37,21 +38,21 @@ CardInsert::CardInsert()
     Recordset rs;
     DataOpenRsVar(rs, QStringLiteral("SELECT code, salvage_ratio, dec_method, ifnull(sub_id_flag, 0) AS parent FROM fix_code"));
     for (; !rs.Eof(); rs.MoveNext())
-        classes_.insert(rs["code"].toString().toUpper(),
+        classes_.insert(FoldKey(rs["code"].toString()),
                         ClassInfo{rs["salvage_ratio"].toDouble(), rs["dec_method"].toString(), rs["parent"].toLongLong() != 0});
     DataOpenRsVar(rs, QStringLiteral("SELECT dept_id FROM dept_info"));
     for (; !rs.Eof(); rs.MoveNext())
-        depts_.insert(rs["dept_id"].toString().toUpper());
+        depts_.insert(FoldKey(rs["dept_id"].toString()));
 }
 
 void CardInsert::Add(const QString& card, const QString& cardCode, const CardFields& f)
 {
-    const auto cls = classes_.constFind(f.classCode.toUpper());
+    const auto cls = classes_.constFind(FoldKey(f.classCode));
     if (cls == classes_.constEnd())
         throw DbError(DbErr::NoCurrentRecord, MissingClassText(f.classCode));
     if (cls->parent)
         throw DbError(DbErr::NoCurrentRecord, QStringLiteral("资产类别") + f.classCode + QStringLiteral("：资产分类代码应为明细代码！"));
-    if (!depts_.contains(f.deptCode.toUpper()))
+    if (!depts_.contains(FoldKey(f.deptCode)))
         throw DbError(DbErr::NoCurrentRecord, QStringLiteral("使用部门") + f.deptCode + QStringLiteral("已不存在，请重新选择！"));
     auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
     const QVariant value = f.value.toVariant();

@@ -23,6 +23,7 @@
 #include "platform/DataTable.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
+#include "platform/KeyFold.h"
 #include "platform/KeyPressFilter.h"
 #include "platform/Twips.h"
 #include "shell/FormRegistry.h"
@@ -340,7 +341,7 @@ void PickerFrame::findcode(int position)
         const bool up = position == 2 || position == 4;
         const bool fromTop = position != 2 && position != 3 && position != 4;
         int row = fromTop ? 0 : std::max(List->CurrentRow(), 0);
-        while (row >= 0 && row < List->Rows() && !List->CellText(row, col).startsWith(text, Qt::CaseInsensitive))
+        while (row >= 0 && row < List->Rows() && !KeyStartsWith(List->CellText(row, col), text))
             row += up ? -1 : 1;
         const int found = row < List->Rows() ? row : -1;
         if (found >= 0 || fromTop)

@@ -2,6 +2,7 @@
 
 #include "common/GridRoutines.h"
 #include "platform/DataTable.h"
+#include "platform/KeyFold.h"
 #include "shell/DataAccess.h"
 #include "shell/FormRegistry.h"
 
@@ -90,7 +91,7 @@ void codeselfrm::AfterFill()
 {
     // A key that begins with curitem, compared as text: a curitem holding % or _ is no pattern.
     for (int row = 0; row < keys_.size(); ++row) {
-        if (keys_[row].startsWith(curitem, Qt::CaseInsensitive)) {
+        if (KeyStartsWith(keys_[row], curitem)) {
             ShowTableRow(List, row);
             return;
         }

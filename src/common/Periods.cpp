@@ -4,6 +4,7 @@
 
 #include "common/Formatting.h"
 #include "platform/Dialogs.h"
+#include "platform/KeyFold.h"
 #include "platform/VbConvert.h"
 #include "platform/VbFormat.h"
 #include "shell/DataAccess.h"
@@ -80,12 +81,11 @@ bool PeriodFlag(const QString& year, const QString& monthOrDate, const QString& 
     }
     bool closed = true;
     if (!rs->Eof()) {
-        const QString k = kind.toUpper();
-        if (k == QLatin1String("P"))
+        if (SameKey(kind, u"P"))
             closed = rs->Fields("post_flag").toBool();
-        else if (k == QLatin1String("F"))
+        else if (SameKey(kind, u"F"))
             closed = rs->Fields("fix_flag").toBool();
-        else if (k == QLatin1String("S"))
+        else if (SameKey(kind, u"S"))
             closed = rs->Fields("wage_flag").toBool();
     }
     rs->Close();

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/KeyFold.h"
 #include "platform/Money.h"
 
 namespace zcgl {
@@ -37,7 +38,7 @@ QStringList Names(const QString& list)
 int IndexOf(const QStringList& names, const QString& name)
 {
     for (int i = 0; i < names.size(); ++i)
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+        if (SameKey(names[i], name))
             return i;
     return -1;
 }
@@ -79,12 +80,9 @@ bool KeyText(QString& h, std::span<const ExchangeValue> row, const std::vector<i
         case ExchangeValue::Type::Text: {
             const QStringView t = v.text();
             number(u'T', quint64(t.size()));
-            if (!nocase[i]) {
-                h += t;
-                break;
-            }
-            for (const QChar c : t)
-                h += c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+            h += t;
+            if (nocase[i])
+                FoldKeyInPlace(h.data() + (h.size() - t.size()), t.size());
             break;
         }
         }
@@ -112,7 +110,7 @@ std::optional<QString> Resolve(const QStringList& list, const std::vector<Exchan
 {
     for (const QString& n : list) {
         auto it = std::find_if(cols.begin(), cols.end(), [&](const ExchangeColumn& c) {
-            return c.name.compare(n, Qt::CaseInsensitive) == 0;
+            return SameKey(c.name, n);
         });
         if (it == cols.end())
             return QStringLiteral("文件里的数据项“%2”在本程序的%1中没有，文件可能是其他版本的程序生成的").arg(table, n);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/SqlText.h"
+#include "platform/KeyFold.h"
 
 namespace zcgl {
 
@@ -44,12 +45,12 @@ QString ExistsSql(const ExchangeTable& t)
 // tell the insert from an update.
 QStringList UniqueKey(Connection& conn, const ExchangeTable& t)
 {
-    QHash<QString, QString> collations;   // by key column, lower case
+    QHash<QString, QString> collations;   // by key column, folded
     for (const QString& k : t.keyColumns) {
         const auto column = conn.DeclaredColumn(t.head, k);
         if (!column || !column->notNull)
             return {};
-        collations.insert(k.toLower(), column->collation.toLower());
+        collations.insert(FoldKey(k), column->collation);
     }
     const bool triggers = conn.Scalar(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ? "
                                                      "COLLATE NOCASE UNION ALL SELECT 1 FROM sqlite_temp_schema WHERE "
@@ -63,8 +64,8 @@ QStringList UniqueKey(Connection& conn, const ExchangeTable& t)
     QStringList columns;
     for (const QStringList& c : conn.ColumnTexts(QStringLiteral("SELECT name, coll FROM pragma_index_xinfo(?) WHERE key"),
                                                  {0, 1}, {indexes[0][0]})) {
-        const auto k = collations.constFind(c[0].toLower());
-        if (c[0].isEmpty() || k == collations.cend() || *k != c[1].toLower())
+        const auto k = collations.constFind(FoldKey(c[0]));
+        if (c[0].isEmpty() || k == collations.cend() || !SameKey(*k, c[1]))
             return {};
         columns << c[0];
     }
@@ -202,7 +203,7 @@ ExchangeSchema SchemaOf(const std::shared_ptr<Connection>& conn)
         if (rows.empty())
             return std::nullopt;
         ExchangeTableSchema s;
-        const auto nocase = [](const QString& collation) { return collation.compare(u"NOCASE", Qt::CaseInsensitive) == 0; };
+        const auto nocase = [](const QString& collation) { return SameKey(collation, u"NOCASE"); };
         for (const QStringList& r : rows) {
             const auto declared = conn->DeclaredColumn(table, r[0]);
             s.columns.push_back({r[0], ExchangeKindOf(r[1]), ColumnMaxChars(r[1]), r[2] == u"1", r[3] == u"1",

@@ -8,19 +8,12 @@
 #include <charconv>
 
 #include "platform/BoundedFile.h"
+#include "platform/KeyFold.h"
 #include "platform/VbConvert.h"
 
 namespace zcgl {
 
 namespace {
-
-bool IsAscii(QStringView t)
-{
-    for (const QChar c : t)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
 
 // A NUL byte is no character of a text file, though both encodings decode it: the data file
 // compares a text without case only up to it, so two keys that differ after it would be one.
@@ -91,7 +84,7 @@ ExchangeProfile ExchangeProfile::parse(const QByteArray& all)
         if (line.startsWith(u'[')) {
             const qsizetype close = line.indexOf(u']');
             const QStringView name = close < 0 ? line.mid(1) : line.mid(1, close - 1);
-            sectionName = name.trimmed().toString().toLower();
+            sectionName = FoldKey(name.trimmed());
             section = &p.sections_[sectionName];
             if (number == badLine)
                 p.bad_ = BadBytes{number, sectionName, {}, -1};
@@ -103,16 +96,8 @@ ExchangeProfile ExchangeProfile::parse(const QByteArray& all)
         QStringView key = line.left(eq).trimmed();
         if (key.isEmpty())
             continue;
-        // Lowered where it stands: a row line costs no copy of its key.
-        if (IsAscii(key)) {
-            QChar* k = base + (key.data() - text.data());
-            for (qsizetype i = 0; i < key.size(); ++i)
-                if (k[i] >= u'A' && k[i] <= u'Z')
-                    k[i] = QChar(k[i].unicode() + (u'a' - u'A'));
-        } else {
-            p.keys_ << key.toString().toLower();
-            key = p.keys_.constLast();
-        }
+        // Folded where it stands: a row line costs no copy of its key.
+        FoldKeyInPlace(base + (key.data() - text.data()), key.size());
         section->push_back({key, line.mid(eq + 1).trimmed()});
         if (number == badLine)
             p.bad_->key = key.toString();
@@ -131,13 +116,13 @@ std::optional<ExchangeProfile> ExchangeProfile::load(const QString& path)
 const std::vector<ExchangeProfile::Line>& ExchangeProfile::lines(const QString& section) const
 {
     static const std::vector<Line> none;
-    const auto s = sections_.constFind(section.trimmed().toLower());
+    const auto s = sections_.constFind(FoldKey(section.trimmed()));
     return s == sections_.cend() ? none : *s;
 }
 
 const ExchangeProfile::Index& ExchangeProfile::index(const QString& section) const
 {
-    const QString name = section.trimmed().toLower();
+    const QString name = FoldKey(section.trimmed());
     auto i = indexes_.constFind(name);
     if (i == indexes_.cend()) {
         Index keys;
@@ -151,27 +136,25 @@ const ExchangeProfile::Index& ExchangeProfile::index(const QString& section) con
 
 QString ExchangeProfile::value(const QString& section, const QString& key) const
 {
-    const QString k = key.trimmed().toLower();
-    return index(section).value(k).toString();
+    return index(section).value(FoldKey(key.trimmed())).toString();
 }
 
 bool ExchangeProfile::contains(const QString& section, const QString& key) const
 {
-    const QString k = key.trimmed().toLower();
-    return index(section).contains(k);
+    return index(section).contains(FoldKey(key.trimmed()));
 }
 
 ExchangeKind ExchangeKindOf(const QString& declaredType)
 {
-    const QString t = declaredType.toUpper();
-    if (t.contains(u"BOOL") || t == u"BIT" || t.contains(u"YESNO"))
+    const QString t = FoldKey(declaredType);
+    if (t.contains(u"bool") || t == u"bit" || t.contains(u"yesno"))
         return ExchangeKind::Boolean;
-    if (t.contains(u"DATE") || t.contains(u"TIME"))
+    if (t.contains(u"date") || t.contains(u"time"))
         return ExchangeKind::Date;
-    if (t.contains(u"INT"))
+    if (t.contains(u"int"))
         return ExchangeKind::Integer;
-    if (t.contains(u"REAL") || t.contains(u"FLOA") || t.contains(u"DOUB") || t.contains(u"NUM")
-        || t.contains(u"DEC") || t.contains(u"MONEY") || t.contains(u"CURR"))
+    if (t.contains(u"real") || t.contains(u"floa") || t.contains(u"doub") || t.contains(u"num")
+        || t.contains(u"dec") || t.contains(u"money") || t.contains(u"curr"))
         return ExchangeKind::Real;
     return ExchangeKind::Text;
 }

@@ -9,8 +9,8 @@
 
 namespace zcgl {
 
-// The exchange text read as a profile file: sections and keys found without regard to
-// case or surrounding blanks, values trimmed and read whole, each key looked up in its own
+// The exchange text read as a profile file: sections and keys found as the data file finds
+// the tables and columns they name (ASCII letters without case), without surrounding blanks, values trimmed and read whole, each key looked up in its own
 // section (keys such as "datacount" repeat between sections). Parsed once.
 class ExchangeProfile {
 public:
@@ -26,8 +26,9 @@ public:
     // A missing key reads as an empty text. The first of repeated keys wins.
     QString value(const QString& section, const QString& key) const;
     bool contains(const QString& section, const QString& key) const;
-    // The key lines of a section in file order (a section given twice goes on), keys lower
-    // case, both viewing text(); empty when the section is missing.
+    // The key lines of a section in file order (a section given twice goes on), keys folded
+    // as the data file folds names (FoldKey), both viewing text(); empty when the section is
+    // missing.
     struct Line {
         QStringView key, value;
     };
@@ -53,10 +54,9 @@ private:
     // data sections are read in order and never looked up.
     const Index& index(const QString& section) const;
 
-    QString text_;       // keys lowered in place where their lower case is as long
+    QString text_;       // keys folded in place
     const char* encoding_ = "GB18030";
     std::optional<BadBytes> bad_;
-    QStringList keys_;   // the other keys, lowered
     QHash<QString, std::vector<Line>> sections_;
     mutable QHash<QString, Index> indexes_;
 };

@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "platform/KeyFold.h"
 #include "platform/VbConvert.h"
 
 namespace zcgl {
@@ -277,7 +278,7 @@ QStringList KeyFieldsOf(const QString& table)
         {QStringLiteral("salary_items"), {QStringLiteral("sa_item")}},
         {QStringLiteral("salary"), {QStringLiteral("emp_id")}},
     };
-    return keys.value(table.toLower());
+    return keys.value(FoldKey(table));
 }
 
 }  // namespace zcgl

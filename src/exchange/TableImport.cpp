@@ -10,6 +10,7 @@
 #include "exchange/InoutText.h"
 #include "platform/BoundedFile.h"
 #include "platform/Dialogs.h"
+#include "platform/KeyFold.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 
@@ -40,9 +41,9 @@ std::vector<TableColumn> tableColumns(const QString& table)
 // The value as its column stores it, or nullopt when it does not fit the column's kind.
 std::optional<QVariant> typedValue(const QString& value, const QString& declType)
 {
-    const QString type = declType.toUpper();
+    const QString type = FoldKey(declType);
     auto number = [&]() { return ParseNumber(value); };
-    if (type.contains(u"BOOL") || type.contains(u"BIT") || type.contains(u"YESNO")) {
+    if (type.contains(u"bool") || type.contains(u"bit") || type.contains(u"yesno")) {
         const QString v = value.trimmed().toLower();
         if (v == u"true" || v == u"false")
             return QVariant(v == u"true" ? -1 : 0);
@@ -50,19 +51,19 @@ std::optional<QVariant> typedValue(const QString& value, const QString& declType
             return QVariant(*n != 0 ? -1 : 0);
         return std::nullopt;
     }
-    if (type.contains(u"INT")) {
+    if (type.contains(u"int")) {
         const auto n = number();
         if (!n)
             return std::nullopt;
         return QVariant(qlonglong(std::floor(*n)));
     }
-    if (type.contains(u"REAL") || type.contains(u"FLOA") || type.contains(u"DOUB") || type.contains(u"NUM")
-        || type.contains(u"DEC") || type.contains(u"MONEY") || type.contains(u"CURR")) {
+    if (type.contains(u"real") || type.contains(u"floa") || type.contains(u"doub") || type.contains(u"num")
+        || type.contains(u"dec") || type.contains(u"money") || type.contains(u"curr")) {
         if (!number())
             return std::nullopt;
         return QVariant(*number());
     }
-    if (type.contains(u"DATE")) {
+    if (type.contains(u"date")) {
         const QDate d = QDate::fromString(value.left(10), QStringLiteral("yyyy-MM-dd"));
         if (!d.isValid())
             return std::nullopt;
@@ -210,33 +211,33 @@ TableImport::RowOutcome TableImport::importRow(const QString& table, const std::
     for (size_t i = 0; i < columns.size(); ++i) {
         const Column& c = columns[i];
         QString value = values[int(i)];
-        const QString lower = c.name.trimmed().toLower();
-        if (!check_type.isEmpty() && (c.name.trimmed() == indexstr1.trimmed() || c.name.trimmed() == indexstr2.trimmed())
+        const QString folded = FoldKey(c.name.trimmed());
+        if (!check_type.isEmpty() && (SameKey(folded, indexstr1.trimmed()) || SameKey(folded, indexstr2.trimmed()))
             && value.isEmpty())
             return formatProblem();
         if (table == u"acc_chart") {
             auto valueOf = [&](const char* name) -> std::optional<QString> {
                 for (size_t j = 0; j < columns.size(); ++j)
-                    if (columns[j].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                    if (SameKey(columns[j].name, QString::fromLatin1(name)))
                         return values[int(j)];
                 return std::nullopt;
             };
-            if (lower == u"fc_flag") {
+            if (folded == u"fc_flag") {
                 const auto cur = valueOf("cur_id");
-                if (value.trimmed() == u"-1" && (!cur || cur->isEmpty() || cur->compare(LocalCurrency, Qt::CaseInsensitive) == 0))
+                if (value.trimmed() == u"-1" && (!cur || cur->isEmpty() || SameKey(*cur, LocalCurrency)))
                     return formatProblem();
                 if (value.trimmed() == u"0")
                     for (size_t j = 0; j < columns.size(); ++j)
-                        if (columns[j].name.compare(QLatin1String("cur_id"), Qt::CaseInsensitive) == 0) {
+                        if (SameKey(columns[j].name, u"cur_id")) {
                             values[int(j)] = LocalCurrency;
                             break;
                         }
-            } else if (lower == u"check_type" || lower == u"check_item") {
+            } else if (folded == u"check_type" || folded == u"check_item") {
                 const auto type = valueOf("check_type");
                 const auto item = valueOf("check_item");
                 if (!type || !item || !CheckItemValid(*type, *item))
                     return formatProblem();
-            } else if (lower == u"acc_id" && !check_acc(value)) {
+            } else if (folded == u"acc_id" && !check_acc(value)) {
                 return formatProblem();
             }
             value = values[int(i)];
@@ -249,9 +250,9 @@ TableImport::RowOutcome TableImport::importRow(const QString& table, const std::
         names << SqlName(c.name);
         stored << *typed;
         if (!check_type.isEmpty()) {
-            if (lower == indexstr1.trimmed())
+            if (SameKey(folded, indexstr1.trimmed()))
                 checkItem = value;
-            else if (lower == indexstr2.trimmed())
+            else if (SameKey(folded, indexstr2.trimmed()))
                 checkItemName = value;
         }
     }
@@ -317,7 +318,7 @@ bool TableImport::getpidx(const QString& Rtablename, const QStringList& datafiel
     int found1 = 0;
     int found2 = 0;
     for (int i = 0; i < datafield.size(); ++i) {
-        const QString name = datafield[i].toLower();
+        const QString name = FoldKey(datafield[i]);
         if (name == keys[0])
             found1 = datanum[size_t(i)];
         else if (keys.size() > 1 && name == keys[1])

@@ -14,6 +14,7 @@
 #include "common/MoneySql.h"
 #include "common/Periods.h"
 #include "ledgers/GeneralLedger.h"
+#include "platform/KeyFold.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
@@ -581,7 +582,7 @@ std::vector<QStringList> LoadChangeStatement(const QString& year, const QString&
     DataConn->ForEachRow(QStringLiteral("SELECT chan_type, add_flag FROM fix_chan_type"
                                         " WHERE add_flag = 'a' OR add_flag = 'd' ORDER BY rowid"),
                          {}, [&](const RowReader& r) {
-                             (r.text(1).toLower() == QLatin1String("a") ? adds : decs).push_back({r.text(0), Money()});
+                             (SameKey(r.text(1), u"a") ? adds : decs).push_back({r.text(0), Money()});
                          });
     if (adds.empty() && decs.empty())
         return rows;

@@ -9,6 +9,7 @@
 #include "common/MoneySql.h"
 #include "common/Periods.h"
 #include "ledgers/DetailLedgerFold.h"
+#include "platform/KeyFold.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 
@@ -119,9 +120,7 @@ private:
     const std::string& folded(QByteArrayView card)
     {
         key_.assign(card.data(), size_t(card.size()));
-        for (char& c : key_)
-            if (c >= 'A' && c <= 'Z')
-                c = char(c + 32);
+        FoldKeyInPlace(key_.data(), qsizetype(key_.size()));
         return key_;
     }
 

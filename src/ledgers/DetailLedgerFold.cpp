@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/Formatting.h"
+#include "platform/KeyFold.h"
 
 namespace zcgl::detail_ledger {
 
@@ -34,8 +35,8 @@ int CompareText(QByteArrayView a, QByteArrayView b, bool noCase)
     for (qsizetype i = 0; i < n; ++i) {
         auto x = uchar(a[i]), y = uchar(b[i]);
         if (noCase) {
-            x = x >= 'A' && x <= 'Z' ? x + 32 : x;
-            y = y >= 'A' && y <= 'Z' ? y + 32 : y;
+            x = FoldKeyUnit(x);
+            y = FoldKeyUnit(y);
         }
         if (x != y)
             return x < y ? -1 : 1;

@@ -7,6 +7,7 @@
 #include "common/ChangeKinds.h"
 #include "common/Formatting.h"
 #include "common/MoneySql.h"
+#include "platform/KeyFold.h"
 #include "shell/DataAccess.h"
 
 namespace zcgl {
@@ -41,7 +42,7 @@ std::vector<QStringList> ComputeRegister(const RegisterChoice& choice)
     QHash<QString, QString> depts;
     DataConn->ForEachRow(QStringLiteral("SELECT dept_id, dept_name FROM dept_info ORDER BY dept_id"), {},
                          [&depts](const RowReader& r) {
-                             const QString id = r.text(0).toLower();
+                             const QString id = FoldKey(r.text(0));
                              if (!depts.contains(id))
                                  depts.insert(id, r.text(1));
                          });
@@ -50,7 +51,7 @@ std::vector<QStringList> ComputeRegister(const RegisterChoice& choice)
     auto deptName = [&](const QString& id) -> const QString& {
         auto it = deptNames.find(id);
         if (it == deptNames.end())
-            it = deptNames.insert(id, depts.value(id.toLower()));
+            it = deptNames.insert(id, depts.value(FoldKey(id)));
         return *it;
     };
     QHash<QString, std::array<QString, 3>> days;

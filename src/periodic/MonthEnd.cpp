@@ -13,6 +13,7 @@
 #include "periodic/BatchCache.h"
 #include "periodic/DeprRun.h"
 #include "platform/Dialogs.h"
+#include "platform/KeyFold.h"
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
@@ -93,7 +94,7 @@ class MovementBook {
 public:
     void add(const QString& dept, const QString& code, int first, std::initializer_list<Money> amounts)
     {
-        const QString key = dept.toLower() + u'\x1f' + code.toLower();   // the keys compare without case
+        const QString key = FoldKey(dept) + u'\x1f' + FoldKey(code);
         auto it = rows_.find(key);
         if (it == rows_.end()) {
             it = rows_.insert(key, {dept, code, {}});

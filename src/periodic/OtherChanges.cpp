@@ -5,6 +5,7 @@
 #include "common/Periods.h"
 #include "platform/AmountEntry.h"
 #include "platform/Dialogs.h"
+#include "platform/KeyFold.h"
 #include "platform/Money.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
@@ -155,7 +156,7 @@ std::optional<QString> CheckChangeEntry(ChangeKind kind, const ChangeEntry& entr
             return QStringLiteral("原值调减金额必须小于调减前原值。");
         return std::nullopt;
     }
-    if (entry.deptAfter.isEmpty() || entry.deptAfter.compare(entry.deptBefore, Qt::CaseInsensitive) == 0)
+    if (entry.deptAfter.isEmpty() || SameKey(entry.deptAfter, entry.deptBefore))
         return SameDeptText;
     return std::nullopt;
 }
@@ -221,7 +222,7 @@ SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
         }
         // Compared with the department stored now: another user may have moved the card since
         // the form read it, and a transfer into the department it is in is no transfer.
-        if (!IsValueKind(kind) && entry.deptAfter.compare(giver, Qt::CaseInsensitive) == 0) {
+        if (!IsValueKind(kind) && SameKey(entry.deptAfter, giver)) {
             out.refusal = SameDeptText;
             return;
         }

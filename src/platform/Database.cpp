@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
+#include "platform/KeyFold.h"
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "platform/FaultTexts.h"
@@ -114,7 +115,7 @@ QString renameReservedFunctions(const QString& sql)
             while (k < n && sql[k].isSpace())
                 ++k;
             const bool call = k < n && sql[k] == '(';
-            if (call && reserved.contains(word, Qt::CaseInsensitive))
+            if (call && std::any_of(reserved.begin(), reserved.end(), [&](const QString& w) { return SameKey(w, word); }))
                 out += QStringLiteral("vb") + word;
             else
                 out += word;
@@ -602,7 +603,7 @@ std::vector<QStringList> Connection::ColumnTexts(const QString& sql, const QVari
         int place = -1;
         if (c.typeId() == QMetaType::QString) {
             for (int i = 0; i < n && place < 0; ++i)
-                if (text(sqlite3_column_name(g.stmt, i)).compare(c.toString(), Qt::CaseInsensitive) == 0)
+                if (SameKey(text(sqlite3_column_name(g.stmt, i)), c.toString()))
                     place = i;
         } else if (c.toInt() < n) {
             place = c.toInt();
@@ -713,7 +714,7 @@ void Recordset::Open(const std::shared_ptr<Connection>& conn, const QString& sql
         columns_.push_back(std::move(c));
     }
     for (int i = n - 1; i >= 0; --i)   // of two columns with one name, the first answers
-        byName_.insert(columns_[i].name.toLower(), i);
+        byName_.insert(FoldKey(columns_[i].name), i);
     int rc;
     while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
         std::vector<QVariant> row(n);
@@ -847,7 +848,7 @@ int Recordset::AbsolutePosition() const
 
 int Recordset::columnIndex(const QString& name) const
 {
-    return byName_.value(name.toLower(), -1);
+    return byName_.value(FoldKey(name), -1);
 }
 
 Recordset::Field Recordset::Fields(const QString& name)
@@ -927,7 +928,7 @@ QString Recordset::writeTable() const
     auto consider = [&](const Column& c) {
         if (c.table.isEmpty())
             return;
-        if (!table.isEmpty() && table.compare(c.table, Qt::CaseInsensitive) != 0)
+        if (!table.isEmpty() && !SameKey(table, c.table))
             throw DbError(DbErr::FieldNotUpdatable,
                           QStringLiteral("不能同时更新 '%1' 和 '%2' 两个表。").arg(table, c.table));
         table = c.table;
@@ -978,9 +979,9 @@ QString Recordset::matchCondition(const QString& table, Params& params) const
     QSet<QString> seen;
     for (size_t i = 0; i < columns_.size(); ++i) {
         const Column& c = columns_[i];
-        if (c.table.compare(table, Qt::CaseInsensitive) != 0 || seen.contains(c.origin.toLower()))
+        if (!SameKey(c.table, table) || seen.contains(FoldKey(c.origin)))
             continue;
-        seen.insert(c.origin.toLower());
+        seen.insert(FoldKey(c.origin));
         // Binary, not the column's collation: a change of letter case is a change.
         terms << QStringLiteral("\"%1\" IS ? COLLATE BINARY").arg(c.origin);
         params << rows_[pos_][i];
@@ -997,7 +998,7 @@ void Recordset::Update(const CodePlace& at)
     QStringList names;
     Params values;
     for (size_t i = 0; i < columns_.size(); ++i) {
-        if (!dirty_[i] || columns_[i].table.compare(table, Qt::CaseInsensitive) != 0)
+        if (!dirty_[i] || !SameKey(columns_[i].table, table))
             continue;
         names << QStringLiteral("\"%1\"").arg(columns_[i].origin);
         values << pending_[i];
@@ -1036,7 +1037,7 @@ void Recordset::reloadInsertedRow(const QString& table, qint64 rowid)
     QStringList names;
     std::vector<int> targets;
     for (size_t i = 0; i < columns_.size(); ++i)
-        if (columns_[i].table.compare(table, Qt::CaseInsensitive) == 0) {
+        if (SameKey(columns_[i].table, table)) {
             names << QStringLiteral("\"%1\"").arg(columns_[i].origin);
             targets.push_back(int(i));
         }

@@ -1,6 +1,7 @@
 #include <QRegularExpression>
 
 #include "platform/Database.h"
+#include "platform/KeyFold.h"
 #include "platform/VbConvert.h"
 
 namespace zcgl {
@@ -22,7 +23,7 @@ Criterion parseCriterion(const QString& criteria)
     const auto m = re.match(criteria);
     if (!m.hasMatch())
         throw DbError(DbErr::StatementFault, QStringLiteral("查找条件格式错误: ") + criteria);
-    Criterion c{m.captured(1), m.captured(2).toLower(), m.captured(3)};
+    Criterion c{m.captured(1), FoldKey(m.captured(2)), m.captured(3)};
     const QString v = c.value;
     if (v.size() >= 2 && ((v.front() == '\'' && v.back() == '\'') || (v.front() == '#' && v.back() == '#'))) {
         c.quoted = true;
@@ -37,14 +38,14 @@ bool matches(const QVariant& cell, const Criterion& c)
 {
     if (cell.isNull())
         return false;
+    // Texts compare as the data file compares codes.
     const QString cellText = cell.toString();
     if (c.op == QLatin1String("like")) {
-        QString pattern = QRegularExpression::escape(c.value);
+        QString pattern = QRegularExpression::escape(FoldKey(c.value));
         pattern.replace(QStringLiteral("\\*"), QStringLiteral(".*")).replace(QStringLiteral("\\%"), QStringLiteral(".*"));
         pattern.replace(QStringLiteral("\\?"), QStringLiteral(".")).replace(QStringLiteral("_"), QStringLiteral("."));
-        const QRegularExpression re(QRegularExpression::anchoredPattern(pattern),
-                                    QRegularExpression::CaseInsensitiveOption);
-        return re.match(cellText).hasMatch();
+        const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
+        return re.match(FoldKey(cellText)).hasMatch();
     }
     int order;
     const auto cellNumber = ParseNumber(cellText);
@@ -52,7 +53,7 @@ bool matches(const QVariant& cell, const Criterion& c)
     if (cellNumber && wanted)
         order = *cellNumber < *wanted ? -1 : (*cellNumber > *wanted ? 1 : 0);
     else
-        order = cellText.compare(c.value, Qt::CaseInsensitive);
+        order = FoldKey(cellText).compare(FoldKey(c.value));
     if (c.op == QLatin1String("="))
         return order == 0;
     if (c.op == QLatin1String("<>"))

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/DataTable.h"
+#include "platform/KeyFold.h"
 #include "platform/PrintSurface.h"
 #include "platform/VbConvert.h"
 #include "print/PrnEngine.h"
@@ -89,7 +90,7 @@ const std::vector<DefaultColumn>& Defaults()
 QVariant DefaultOf(const QString& column)
 {
     for (const DefaultColumn& d : Defaults())
-        if (column.compare(d.name, Qt::CaseInsensitive) == 0) return d.value;
+        if (SameKey(column, d.name)) return d.value;
     return {};
 }
 
@@ -133,9 +134,9 @@ void PrnOpenFormat(QString& reportName)
     for (int i = 1; i < PrnFormatRs.FieldCount(); ++i) {
         const QString name = PrnFormatRs.FieldName(i);
         targets << name;
-        if (name.compare(QLatin1String("Title1Text"), Qt::CaseInsensitive) == 0)
+        if (SameKey(name, u"Title1Text"))
             sources << QStringLiteral("?2");
-        else if (name.compare(QLatin1String("bprnitem"), Qt::CaseInsensitive) == 0)
+        else if (SameKey(name, u"bprnitem"))
             sources << QStringLiteral("?3");
         else
             sources << name;

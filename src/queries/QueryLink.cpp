@@ -6,6 +6,7 @@
 
 #include "common/SqlText.h"
 #include "platform/DbError.h"
+#include "platform/KeyFold.h"
 #include "shell/DataAccess.h"
 
 namespace zcgl {
@@ -48,17 +49,18 @@ ValueCheck refuse(const QString& message, const QString& title)
     return c;
 }
 
-bool isTextType(const QString& coltype) { return TextTypes.contains(coltype.toLower()); }
+bool isTextType(const QString& coltype) { return TextTypes.contains(FoldKey(coltype)); }
 bool isDateType(const QString& coltype)
 {
-    return DateTypes.contains(coltype.toLower()) || coltype.toLower() == QLatin1String("time");
+    const QString t = FoldKey(coltype);
+    return DateTypes.contains(t) || t == QLatin1String("time");
 }
 
 }  // namespace
 
 FieldKind KindOfType(const QString& coltype)
 {
-    const QString t = coltype.toLower();
+    const QString t = FoldKey(coltype);
     if (TextTypes.contains(t))
         return FieldKind::Text;
     if (DateTypes.contains(t) || WholeTypes.contains(t) || RealTypes.contains(t) || OtherNumberTypes.contains(t))
@@ -148,7 +150,7 @@ std::vector<ValueItem> LoadCodeList(const QString& select)
 
 ValueCheck ValidateLineValue(const QString& coltype, const QString& typed)
 {
-    const QString type = coltype.toLower();
+    const QString type = FoldKey(coltype);
     const QString v = typed.trimmed();
     const QString numberMessage = QStringLiteral("请输入数字"), numberTitle = QStringLiteral("输入数字错误");
     ValueCheck c;

@@ -1,5 +1,6 @@
 #include "queries/QuerySchemes.h"
 
+#include "platform/KeyFold.h"
 #include "shell/DataAccess.h"
 
 namespace zcgl {
@@ -30,9 +31,9 @@ void addValueColumns()
 {
     QStringList present;
     for (const QStringList& row : DataConn->ColumnTexts(QStringLiteral("select name from pragma_table_info('Querys')"), {0}))
-        present << row.value(0).toLower();
+        present << FoldKey(row.value(0));
     for (const QString& column : valueColumns())
-        if (!present.contains(column.toLower()))
+        if (!present.contains(FoldKey(column)))
             DataExecute(QStringLiteral("alter table Querys add column %1 TEXT").arg(column));
 }
 

@@ -10,6 +10,7 @@
 #include "common/InputFilters.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
+#include "platform/KeyFold.h"
 #include "platform/Twips.h"
 #include "queries/QuerySchemes.h"
 
@@ -439,7 +440,7 @@ void frmQueryLink::cmbQueryName_Click()
         if (byValue) {
             field = -1;
             for (size_t f = 0; f < fields_.size() && field < 0; ++f)
-                if (s->fields[n].compare(fields_[f].TableName + u'.' + fields_[f].colname, Qt::CaseInsensitive) == 0)
+                if (SameKey(s->fields[n], fields_[f].TableName + u'.' + fields_[f].colname))
                     field = int(f);
             if (field < 0)
                 gone << line + QStringLiteral("的比较内容“") + s->fields[n] + QStringLiteral("”");

@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/DataTable.h"
 #include "platform/FlexGrid.h"
+#include "platform/KeyFold.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 
@@ -50,7 +51,7 @@ public:
 
 bool hasRightRow(const QString& userId, const QString& funId, const QString& right)
 {
-    const QString column = right.compare(QLatin1String("IsWrite"), Qt::CaseInsensitive) == 0
+    const QString column = SameKey(right, u"IsWrite")
                                ? QStringLiteral("IsWrite") : QStringLiteral("IsRead");
     const Recordset& rs = SysOpenRs(
         QStringLiteral("SELECT * FROM userfuns WHERE user_id = ? AND fun_id = ? AND copy_id = ? AND %1 = -1")

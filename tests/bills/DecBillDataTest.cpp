@@ -192,6 +192,16 @@ TEST_F(DecBillDataTest, ThePickerOffersOnlyCardsFreeForADecrease)
     EXPECT_EQ(cards("02", "0", {}), "D05");
 }
 
+// The picked cards come back in the picker's order, each as the data file finds its number.
+TEST_F(DecBillDataTest, PickedCardsAreFoundAsTheDataFileFindsThem)
+{
+    exec("INSERT INTO fix_card (card, code, e_name, Dept_Id) VALUES ('Ｄ09', '02', '甲', '01'), ('ｄ09', '02', '乙', '01')");
+    QStringList got;
+    for (const QStringList& cells : DecCardCells({"ｄ09", "d04", "Ｄ09", "D99"}))
+        got << cells[0] + u':' + cells[2];
+    EXPECT_EQ(got, (QStringList{"ｄ09:乙", "D04:打印机", "Ｄ09:甲"}));
+}
+
 TEST_F(DecBillDataTest, StepsReachOnlyBillsWithACardThatStillExists)
 {
     exec("INSERT INTO BDelB (BillCode) VALUES ('CK200700002'), ('CK200700003')");

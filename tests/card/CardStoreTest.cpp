@@ -228,6 +228,20 @@ TEST_F(CardStoreTest, RenumberCarriesEveryRowAndThePictures)
     EXPECT_TRUE(QFile::exists(pictures + "/" + OwnUnitCode + "A20.jpg"));
     EXPECT_FALSE(QFile::exists(pictures + "/" + OwnUnitCode + "A10.jpg"));
     EXPECT_TRUE(QFile::exists(pictures + "/" + OwnUnitCode + "A120.jpg"));
+
+    // Full-width letters in another case make another number, as in the data file.
+    for (const QString& card : QStringList{"Ａ2", "ａ2"}) {
+        SCOPED_TRACE(card.toStdString());
+        const QString before = f.card;
+        f.card = card;
+        ASSERT_EQ(SaveCardData(f, storedContext(before)), SaveResult::Saved);
+        for (const char* table : {"fix_card", "fix_change", "fix_att", "fix_repair", "BAddBCard", "fix_work"}) {
+            EXPECT_EQ(count(QString("SELECT count(*) FROM %1 WHERE card=?").arg(table), {before}), 0) << table;
+            EXPECT_GT(count(QString("SELECT count(*) FROM %1 WHERE card=?").arg(table), {card}), 0) << table;
+        }
+        EXPECT_TRUE(QFile::exists(pictures + "/" + OwnUnitCode + card + "0.jpg"));
+        EXPECT_FALSE(QFile::exists(pictures + "/" + OwnUnitCode + before + "0.jpg"));
+    }
 }
 
 TEST_F(CardStoreTest, DeleteTakesThePicturesAndANewCardOnTheNumberStartsWithoutAny)

@@ -135,6 +135,9 @@ TEST_F(FrmImageTest, ACardNeverSeesThePicturesOfALongerNumber)
     EXPECT_EQ(PictureNumber(OwnUnitCode + "17.JPG", OwnUnitCode + "1"), 7);
     EXPECT_EQ(PictureNumber(OwnUnitCode + "1007.jpg", OwnUnitCode + "1"), -1);   // no leading zeros
     EXPECT_EQ(PictureNumber(OwnUnitCode + "1a.jpg", OwnUnitCode + "1"), -1);
+    // The card's number begins the name as the data file compares numbers.
+    EXPECT_EQ(PictureNumber(OwnUnitCode + "k13.jpg", OwnUnitCode + "K1"), 3);
+    EXPECT_EQ(PictureNumber(OwnUnitCode + "ｋ13.jpg", OwnUnitCode + "Ｋ1"), -1);
 }
 
 TEST_F(FrmImageTest, AFailedReplacementKeepsTheOldPictureAndDeletingTheLastClearsTheImage)

@@ -195,6 +195,30 @@ TEST_F(BillCardsTest, ADepartmentOrClassGoneSinceTheListingMakesNoCard)
     EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 2);
 }
 
+// The run finds a line's class and department as the data file finds codes, whatever the
+// listing and its checks found.
+TEST_F(BillCardsTest, ClassesAndDepartmentsAreFoundAsTheDataFileFindsThem)
+{
+    addLetterCodes();
+    int bill = 0;
+    for (const LetterCase& c : letterCases()) {
+        SCOPED_TRACE(c.name);
+        const QString code = QStringLiteral("ZJ%1").arg(++bill);
+        BillRows rows{{"True", code, "", "", "", "", "", "", "", "", "", "", "", "", "", ""}};
+        for (const auto& [cls, dept] : c.lines)
+            rows.push_back({"True", "", QString::number(rows.size()), cls, "楼", "2007-05-08", "2007-05-08", "2007-05-18",
+                            "", "栋", "使用中", "购入", dept, "1", "100", "100"});
+        dialogs_.clear();
+        if (!c.refused.isEmpty())
+            dialogs_.answer(vbOK);
+        EXPECT_EQ(CreateCardsFromBills(BillKind::Add, rows), c.refused.isEmpty());
+        EXPECT_EQ(letterCards(c), c.cards);
+        EXPECT_EQ(dialogs_.boxes().size(), c.refused.isEmpty() ? 0u : 1u);
+        if (!c.refused.isEmpty())
+            EXPECT_TRUE(dialogs_.last().text.contains(c.refused)) << dialogs_.last().text.toStdString();
+    }
+}
+
 TEST_F(BillCardsTest, TheSerialRunningOutStopsTheRunWithOnlyTheNumberingMessage)
 {
     CardNoLen = 2;

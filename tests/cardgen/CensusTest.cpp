@@ -326,6 +326,32 @@ TEST_F(CensusTest, TheCardsAreInTheStartBalancesOnceTheRunCommits)
         << "the start month is depreciated anew";
 }
 
+TEST_F(CensusTest, ClassesAndDepartmentsAreFoundAsTheDataFileFindsThem)
+{
+    addLetterCodes();
+    int asset = 0;
+    for (const LetterCase& c : letterCases()) {
+        SCOPED_TRACE(c.name);
+        CensusRows rows;
+        for (const auto& [cls, dept] : c.lines) {
+            const QString code = QStringLiteral("A%1").arg(++asset);
+            stage(code);
+            rows.push_back(ready(code, "1", "10", "", ""));
+            rows.back()[CensusCol::Class] = cls;
+            rows.back()[CensusCol::Dept] = dept;
+        }
+        dialogs_.clear();
+        dialogs_.answer(vbOK);
+        if (!c.refused.isEmpty())
+            dialogs_.answer(vbOK);
+        EXPECT_EQ(CreateCensusCards("U1", rows).ok, c.refused.isEmpty());
+        EXPECT_EQ(letterCards(c), c.cards);
+        EXPECT_TRUE(c.refused.isEmpty() || std::any_of(dialogs_.boxes().begin(), dialogs_.boxes().end(), [&](const MsgRecord& b) {
+            return b.text.contains(c.refused);
+        }));
+    }
+}
+
 TEST_F(CensusTest, ChecksOfTheTickedRowsInTheirOrder)
 {
     const QStringList good = ready("A1", "1", "1", "1", "0");

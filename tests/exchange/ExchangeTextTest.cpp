@@ -104,7 +104,8 @@ TEST(ExchangeText, ProfileReaderFindsKeysPerSectionWithoutCaseAndReadsLongValues
                             " [ Reference ] ",  "tablenumer =2",    "HdTableName0 = H ",
                             "[DatasHd0]",       "datacount=1",      "RsHd1=" + longValue + " ",
                             "RsHd1=second",     "[DatasDtl0]",      "DATACOUNT=7",
-                            "no equals sign",   "=nokey",           "RsDtl1=a=b"};
+                            "no equals sign",   "=nokey",           "RsDtl1=a=b",
+                            "Ｋ1=upper",        "ｋ1=lower"};
     const ExchangeProfile p = ExchangeProfile::parse(AnsiLinesBytes(lines));
     EXPECT_EQ(p.value("version", "cyname"), "报废报损报批单");
     EXPECT_EQ(p.value("Reference", "TABLENUMER"), "2");
@@ -116,6 +117,9 @@ TEST(ExchangeText, ProfileReaderFindsKeysPerSectionWithoutCaseAndReadsLongValues
     EXPECT_EQ(p.value("Reference", "datacount"), "");
     EXPECT_FALSE(p.contains("Nowhere", "x"));
     EXPECT_TRUE(p.contains("DatasHd0", "RSHD1"));
+    // Only ASCII letters fold, as in the names of the data file's tables and columns.
+    EXPECT_EQ(p.value("DatasDtl0", "Ｋ1"), "upper");
+    EXPECT_EQ(p.value("DatasDtl0", "ｋ1"), "lower");
 }
 
 TEST(ExchangeText, TextIsGb18030WithCrLf)

@@ -154,6 +154,26 @@ TEST_F(DetailLedgerYearEnd, DepreciationOnlyOfCardsThereAreAndOfTheClass)
     EXPECT_EQ((*rows)[rows->size() - 2][9], "6");
 }
 
+// Rows of one date follow their card numbers as the data file orders them, letters without
+// case, whichever month they are booked in; read row by row, a depreciation row still
+// counts for its card however the change row spells the number.
+TEST_F(DetailLedgerYearEnd, RowsOfOneDateFollowTheCardNumbersWithoutCase)
+{
+    card("D1", "101", "01", "2006-12-01");
+    change({.card = "D1", .date = "2006-12-01", .flag = "e", .type = "原值调增", .a = "50", .place = "01"});
+    exec("UPDATE fix_change SET copy_month = '11' WHERE card = 'D1'");
+    exec("UPDATE fix_change SET card = 'c4' WHERE card = 'C4'");
+    change({.card = "c6", .date = "2007-02-28", .flag = "g", .type = "计提折旧", .a = "1", .place = "01"});
+    const auto rows = LoadDetailLedger(choice);
+    ASSERT_TRUE(rows);
+    QStringList cards;
+    for (const QStringList& r : *rows)
+        if (r[0] == "2006-12-01")
+            cards << r[1];
+    EXPECT_EQ(cards, (QStringList{"c4", "D1"}));
+    EXPECT_EQ(rows->back()[9], "331");
+}
+
 // A department's ledger of a span reaches its rows through the indexes: rows of other
 // years add no step through the change table.
 TEST_F(DetailLedgerYearEnd, ReadsNoChangeRowOutsideItsSpan)

@@ -42,6 +42,20 @@ TEST_F(Register, TransferAcrossAYearEndWithinTheClassRange)
     EXPECT_EQ(rows, expected);
 }
 
+// Each department shows its own name, found as the data file finds the code.
+TEST_F(Register, DepartmentsAreNamedAsTheDataFileFindsThem)
+{
+    exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('Ａ1', '甲'), ('ａ1', '乙'), ('K1', '仓库')");
+    for (const char* place : {"Ａ1", "ａ1", "k1"})
+        change({.card = "R2", .date = "2007-03-02", .flag = "a", .type = "购入", .a = "1", .place = place});
+    QStringList names;
+    for (const QStringList& r : ComputeRegister({"2007", "03", "2007", "03", "", ""}))
+        if (r[4] == "R2")
+            names << r[6];
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"乙", "仓库", "甲"}));
+}
+
 TEST_F(Register, EmptySpanAndLowerBoundOnly)
 {
     EXPECT_EQ(ComputeRegister({"2007", "04", "2007", "05", "", ""}),

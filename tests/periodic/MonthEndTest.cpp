@@ -84,6 +84,33 @@ TEST_F(MonthEndTest, ClosingBooksEveryMovementAndRollsTheBalancesForward)
     EXPECT_FALSE(log.value("out_date").isNull());
 }
 
+// Departments and classes are one where the data file finds them one: ASCII letters fold,
+// full-width letters do not.
+TEST_F(MonthEndTest, ClosingKeepsApartTheCodesTheDataFileKeepsApart)
+{
+    const struct {
+        const char* card;
+        const char* dept;
+        const char* code;
+        const char* value;
+    } cards[] = {
+        {"K1", "Ａ1", "01001", "1000"}, {"K2", "ａ1", "01001", "2000"},   // full-width departments
+        {"K3", "01", "ＡＢ", "400"},    {"K4", "01", "ａｂ", "800"},      // full-width classes
+        {"K5", "B2", "01001", "100"},   {"K6", "b2", "01001", "200"},    // one department
+    };
+    for (const auto& c : cards) {
+        addCard({.card = c.card, .added = "2007-05-10", .dept = c.dept, .code = c.code});
+        addChange(c.card, "a", "购入", "2007-05-10", c.value, {}, c.dept);
+    }
+    depreciated(5);
+    close();
+    const QString columns = "dept_id, fix_code, fix_value, fix_add";
+    EXPECT_EQ(dump("fix_month", "dept_id, fix_code", columns, "copy_month = '05'"),
+              "01|ＡＢ|0|400\n01|ａｂ|0|800\nB2|01001|0|300\nＡ1|01001|0|1000\nａ1|01001|0|2000");
+    EXPECT_EQ(dump("fix_month", "dept_id, fix_code", columns, "copy_month = '06'"),
+              "01|ＡＢ|400|0\n01|ａｂ|800|0\nB2|01001|300|0\nＡ1|01001|1000|0\nａ1|01001|2000|0");
+}
+
 TEST_F(MonthEndTest, ClosingRefusesAClosedPeriodAndADuePeriod)
 {
     opening("05", "01", 5000, 500);

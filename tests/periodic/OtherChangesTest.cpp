@@ -53,6 +53,14 @@ TEST_F(OtherChangesTest, TheChecksRefuseWithTheirTexts)
         e.deptAfter = c.dept;
         EXPECT_EQ(CheckChangeEntry(c.kind, e), c.refusal) << c.amount.toStdString() << c.dept.toStdString();
     }
+    // Full-width letters in another case are another department.
+    exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('Ｋ1', '甲库'), ('ｋ1', '乙库')");
+    exec("UPDATE fix_card SET Dept_Id = 'Ｋ1' WHERE card = 'A1'");
+    ChangeEntry moved = entryFor("A1");
+    moved.deptAfter = "ｋ1";
+    EXPECT_EQ(CheckChangeEntry(ChangeKind::DeptTransfer, moved), std::nullopt);
+    moved.deptAfter = "Ｋ1";
+    EXPECT_EQ(CheckChangeEntry(ChangeKind::DeptTransfer, moved), QStringLiteral("变动后部门不得与原部门相同，也不能为空。"));
     ChangeEntry unread;
     unread.card = "A1";
     EXPECT_EQ(CheckChangeEntry(ChangeKind::ValueIncrease, unread), QString());
@@ -123,7 +131,8 @@ TEST_F(OtherChangesTest, ADecreasedCardTakesNoChangeAndAStaleEditIsRefused)
 
 TEST_F(OtherChangesTest, AChangeFromAStaleReadTakesTheCardAsStored)
 {
-    exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('03', '后勤科'), ('K1', '仓库')");
+    exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('03', '后勤科'), ('K1', '仓库'), ('Ｋ1', '甲库'), "
+         "('ｋ1', '乙库')");
     // Both users read A1 (1000 in 01); the other user saves first, then this user.
     const struct {
         const char* name;
@@ -141,6 +150,8 @@ TEST_F(OtherChangesTest, AChangeFromAStaleReadTakesTheCardAsStored)
          "k1", "变动后部门不得与原部门相同，也不能为空。", "b|01|K1|1000", "1000|K1"},
         {"two transfers", ChangeKind::DeptTransfer, "02", ChangeKind::DeptTransfer, "03", nullptr,
          "b|01|02|1000\nb|02|03|1000", "1000|03"},
+        {"two transfers to full-width codes that differ in case", ChangeKind::DeptTransfer, "Ｋ1",
+         ChangeKind::DeptTransfer, "ｋ1", nullptr, "b|01|Ｋ1|1000\nb|Ｋ1|ｋ1|1000", "1000|ｋ1"},
         {"two increases", ChangeKind::ValueIncrease, "500", ChangeKind::ValueIncrease, "200", nullptr,
          "e|1000.00|500.00|0\ne|1500.00|200.00|0", "1700|01"},
         {"a decrease past the raised value", ChangeKind::ValueDecrease, "400", ChangeKind::ValueDecrease, "700",
