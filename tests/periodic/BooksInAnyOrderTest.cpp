@@ -323,6 +323,15 @@ TEST_F(BooksInAnyOrder, EveryOrderOfWorkLeavesTheBalancesEqualToTheCardsInServic
              ASSERT_TRUE(CopyCards({"I", "A1", "2", "2007-04-20"}).copied);
          },
          "A1", 190},
+        {"departments Ａ1 and ａ1, which the data file tells apart, one card added in each",
+         [] {
+             exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('Ａ1', '全角大写'), ('ａ1', '全角小写')");
+             addCard({.card = "F1", .value0 = 1000, .added = day("10"), .dept = "Ａ1"});
+             addCard({.card = "F2", .value0 = 2000, .added = day("10"), .dept = "ａ1"});
+             addChange("F1", "a", "购入", day("10"), "1000", {}, "Ａ1");
+             addChange("F2", "a", "购入", day("10"), "2000", {}, "ａ1");
+         },
+         "A1", 190},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,6 +12,7 @@
 
 #include "common/BooksWrite.h"
 #include "platform/Database.h"
+#include "platform/KeyFold.h"
 #include "support/SourceTree.h"
 
 namespace zcgl::test {
@@ -20,8 +21,9 @@ namespace {
 
 bool isBooksTable(const char* table)
 {
+    const QString name = QString::fromUtf8(table);
     for (const char* t : BooksTables)
-        if (sqlite3_stricmp(t, table) == 0)
+        if (SameKey(QString::fromLatin1(t), name))
             return true;
     return false;
 }
