@@ -119,6 +119,7 @@ TEST(Money, AnEntryIsKeptToTwoPlacesOnceAndItsLimitCheckedOnWhatIsKept)
         {"12386278155922160070066835710516362897", entry, std::nullopt, true, false},   // 0.0016 once past 128 bits
         // What an input method types in full-width mode reads as its ASCII form.
         {"１２３", entry, 1230000, false, false},
+        {"９８７６５４３２１０．９９", entry, 98765432109900, false, false},   // every full-width digit
         {"１，０００．５", entry, 10005000, false, false},
         {"－１２．５", entry, -125000, false, false},
         {"\u2212" "0.005", entry, -100, false, false},
