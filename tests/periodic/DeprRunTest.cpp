@@ -52,6 +52,18 @@ TEST_F(DeprRunTest, AccumulatedDepreciationMovesExactlyOrIsRefusedNamingTheCard)
     refused('-', {793687441776640100LL, 0}, "卡片B1的累计折旧-70,368,744,177,664.00" + limit);
 }
 
+// A card of thirteen places is depreciated from its stored cents: half of 9 000 000 000 000.01
+// is 4 500 000 000 000.01, where the stored double read to four places, a hair below the
+// cent, gave .00.
+TEST_F(DeprRunTest, AThirteenPlaceCardIsDepreciatedFromItsCents)
+{
+    addCard({.card = "T1", .value0 = 9000000000000.01, .ratio = 0, .life = 2});
+    ASSERT_EQ(RunDepreciation(), DeprRunOutcome::Done);
+    EXPECT_EQ(scalar("SELECT a_chan_info FROM fix_change WHERE card = 'T1' AND add_flag = 'g'").toString(),
+              "4500000000000.01");
+    EXPECT_EQ(cardValue("T1", "dec").toDouble(), 4500000000000.01);
+}
+
 TEST_F(DeprRunTest, SecondRunReplacesTheFirstAndCountsTheMonthOnce)
 {
     addCard({.card = "A1", .dec = 95});
