@@ -4,6 +4,7 @@
 
 #include "common/BooksWrite.h"
 #include "common/Formatting.h"
+#include "common/MoneySql.h"
 #include "common/Periods.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
@@ -215,6 +216,16 @@ WriteResult PostDecBill(const QString& billCode, const QString& date, const QLis
                          {day});
             if (!card.isNull())
                 refuse(QStringLiteral("该固定资产减少日期不应早于增加日期！"));
+            const QString decTotal = MoneyUnitsSql(QStringLiteral("c.dec0")) + QStringLiteral(" + ")
+                                     + MoneyUnitsSql(QStringLiteral("c.dec"));
+            const auto beyond = FirstBeyondStored(
+                QStringLiteral("SELECT p.card AS name, %1 AS units FROM temp.DecPost p JOIN fix_card c ON c.card = p.card "
+                               "ORDER BY p.seq")
+                    .arg(decTotal),
+                {});
+            if (beyond)
+                refuse(QStringLiteral("资产%1的累计折旧").arg(beyond->name) + BeyondStoredText(beyond->amount)
+                       + QStringLiteral("，不能减少！"));
             if (DataExecute(QStringLiteral("UPDATE BDelB SET IsDec=-1 WHERE BillCode=?"), {billCode}) == 0)
                 refuse(QStringLiteral("该单据不存在，不能减少！"));
             // Each card leaves the books of the department it stands in now: a transfer since the
@@ -222,8 +233,9 @@ WriteResult PostDecBill(const QString& billCode, const QString& date, const QLis
             DataExecute(QStringLiteral("INSERT INTO fix_change (card, a_e_place, chan_date, copyyear, copy_month, add_flag, "
                                        "dec_total, chan_type, chan_reason, a_chan_info) "
                                        "SELECT p.card, c.Dept_Id, ?1, substr(?1, 1, 4), substr(?1, 6, 2), 'd', "
-                                       "c.dec0 + c.dec, p.way, p.way, c.value "
-                                       "FROM temp.DecPost p JOIN fix_card c ON c.card = p.card ORDER BY p.seq"),
+                                       "%1, p.way, p.way, c.value "
+                                       "FROM temp.DecPost p JOIN fix_card c ON c.card = p.card ORDER BY p.seq")
+                            .arg(StoredUnitsSql(decTotal)),
                         {day});
             DataExecute(QStringLiteral("UPDATE fix_card SET dec_date = ?, dec_type = p.way FROM temp.DecPost p "
                                        "WHERE fix_card.card = p.card"),

@@ -10,6 +10,7 @@
 #include "common/BooksWrite.h"
 #include "common/Fillers.h"
 #include "common/Formatting.h"
+#include "common/MoneySql.h"
 #include "common/Periods.h"
 #include "common/StartBalances.h"
 #include "platform/AmountEntry.h"
@@ -565,18 +566,23 @@ bool SaveDecData(const QString& card, const QString& decDate, const QString& dec
             // may have changed its value or moved it since.
             Recordset stored;
             DataOpenRsVar(stored,
-                          QStringLiteral("SELECT Dept_Id, value, ifnull(dec,0) + ifnull(dec0,0) AS dec_total "
-                                         "FROM fix_card WHERE card=? AND dec_date IS NULL"),
+                          QStringLiteral("SELECT Dept_Id, value, %1 + %2 AS dec_units "
+                                         "FROM fix_card WHERE card=? AND dec_date IS NULL")
+                              .arg(MoneyUnitsSql(QStringLiteral("ifnull(dec,0)")), MoneyUnitsSql(QStringLiteral("ifnull(dec0,0)"))),
                           {card});
             if (stored.Eof())
                 throw RecordChangedError();   // decreased or deleted meanwhile: never two 'd' rows
+            const Money decTotal = Money::fromUnits(stored.value("dec_units").toLongLong());
+            if (!FitsStoredColumn(decTotal))
+                throw WriteRefusal{QStringLiteral("卡片%1的累计折旧").arg(card) + BeyondStoredText(decTotal)
+                                       + QStringLiteral("，不能减少。"),
+                                   QString()};
             DataExecute(QStringLiteral("UPDATE fix_card SET dec_date=?, dec_type=? WHERE card=?"),
                         {decDate, decWay, card});
             DataExecute(
                 QStringLiteral("INSERT INTO fix_change (card, a_e_place, chan_date, copyyear, copy_month, add_flag, "
                                "dec_total, chan_type, chan_reason, a_chan_info) VALUES (?,?,?,?,?,'d',?,?,?,?)"),
-                {card, stored.value("Dept_Id"), decDate, CurYear, CurMonth,
-                 Money::fromVariant(stored.value("dec_total")).toVariant(), decWay, decWay,
+                {card, stored.value("Dept_Id"), decDate, CurYear, CurMonth, StoredBalance(decTotal), decWay, decWay,
                  CStr(Money::fromVariant(stored.value("value")).toDouble())});
             MarkDeprDue();
         },

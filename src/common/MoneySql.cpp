@@ -6,6 +6,7 @@
 
 #include "platform/Database.h"
 #include "platform/DbError.h"
+#include "shell/DataAccess.h"
 
 namespace zcgl {
 
@@ -36,19 +37,43 @@ Money MoneyAt(const RowReader& r, int column)
     return Money::fromUnits(units);
 }
 
+namespace {
+
+// From 2^46 yuan on, a double's step passes a cent: a sum of cents may come back a cent off.
+constexpr qint64 StoredLimitUnits = (qint64(1) << 46) * Money::Scale;
+
+}  // namespace
+
+bool FitsStoredColumn(Money amount)
+{
+    return amount.units() < StoredLimitUnits && amount.units() > -StoredLimitUnits;
+}
+
+QString BeyondStoredText(Money amount)
+{
+    return QStringLiteral("%1超出了能准确保存到分的金额（绝对值须小于%2）")
+        .arg(amount.toText(2, true), Money::fromUnits(StoredLimitUnits).toText(2, true));
+}
+
 double StoredBalance(Money amount)
 {
-    // Below 2^46 a double's step is under a cent, so the nearest double reads back as the
-    // amount's cents (MoneyUnitsSql); above, a sum of cents may come back a cent off.
-    constexpr qint64 cents = qint64(1) << 46;
-    if (amount.units() >= cents * Money::Scale || amount.units() <= -cents * Money::Scale)
+    if (!FitsStoredColumn(amount))
         throw DbError(6, QStringLiteral("溢出。"));
-    // The nearest double to the decimal amount: units / Scale in doubles can miss it by more
-    // than a cent's worth once the units pass 2^53.
-    const qint64 units = amount.units() < 0 ? -amount.units() : amount.units();
-    const QByteArray text = (amount.units() < 0 ? QByteArray("-") : QByteArray()) + QByteArray::number(units / Money::Scale)
-                            + '.' + QByteArray::number(units % Money::Scale).rightJustified(4, '0');
-    return std::strtod(text.constData(), nullptr);
+    return amount.toDouble();
+}
+
+QString StoredUnitsSql(const QString& units)
+{
+    return QStringLiteral("((%1) / 10000 + ((%1) % 10000) / 10000.0)").arg(units);
+}
+
+std::optional<BeyondStored> FirstBeyondStored(const QString& rows, const QVariantList& params)
+{
+    std::optional<BeyondStored> beyond;
+    DataConn->ForEachRow(QStringLiteral("select name, units from (%1) where abs(units) >= %2 limit 1")
+                             .arg(rows, QString::number(StoredLimitUnits)),
+                         params, [&](const RowReader& r) { beyond = BeyondStored{r.text(0), MoneyAt(r, 1)}; });
+    return beyond;
 }
 
 }  // namespace zcgl

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <optional>
 
 #include "platform/Money.h"
 
@@ -23,8 +25,25 @@ QString SumMoneySql(const QStringList& amounts);
 // A column of ten-thousandths (MoneyUnitsSql, SumMoneySql) as Money; Null reads as 0.
 // Error 6 at the integer range's ends, where SQLite clamps a figure that does not fit.
 Money MoneyAt(const RowReader& r, int column);
-// What a REAL balance column stores for an amount: error 6 ("溢出。") when the stored double
-// could not give it back to the cent (from 2^46 yuan, about 7×10^13, on).
+// Whether a REAL amount column (or a workbook's number cell) holds the amount to the cent:
+// below 2^46 yuan, about 7×10^13, a double's step is under a cent.
+bool FitsStoredColumn(Money amount);
+// The refusal of an amount beyond FitsStoredColumn, to follow the name of what it is:
+// "1,234.00超出了能准确保存到分的金额（绝对值须小于70,368,744,177,664.00）".
+QString BeyondStoredText(Money amount);
+// What a REAL balance column stores for an amount, the nearest double: error 6 ("溢出。")
+// beyond FitsStoredColumn.
 double StoredBalance(Money amount);
+// An integer expression of ten-thousandths as a REAL column stores it: the whole part and
+// the fraction added as doubles, so the REAL is the one nearest the exact amount.
+QString StoredUnitsSql(const QString& units);
+// Before a set-based update of a REAL amount column: the first row of `rows`, a statement
+// giving each row's name as `name` and its new amount in ten-thousandths as `units`, that
+// the column could not hold to the cent; nullopt when every one fits.
+struct BeyondStored {
+    QString name;
+    Money amount;
+};
+std::optional<BeyondStored> FirstBeyondStored(const QString& rows, const QVariantList& params);
 
 }  // namespace zcgl

@@ -10,11 +10,10 @@
 
 namespace zcgl {
 
-// The same sum as a REAL amount column stores it: the whole part and the fraction added
-// as doubles, so the REAL is the one nearest the exact sum even past 2^53 ten-thousandths.
+// The same sum as a REAL amount column stores it (StoredUnitsSql), 0 when no row adds to it.
 inline QString MoneySumStoredSql(const QString& amount)
 {
-    return QStringLiteral("(ifnull(%1, 0) / 10000 + (ifnull(%1, 0) % 10000) / 10000.0)").arg(SumMoneySql(amount));
+    return StoredUnitsSql(QStringLiteral("ifnull(%1, 0)").arg(SumMoneySql(amount)));
 }
 
 // A stored amount in the money type: from 10^11 on, the whole part exactly and the fraction

@@ -6,7 +6,9 @@
 #include "common/BooksWrite.h"
 #include "common/ChangeKinds.h"
 #include "common/MoneySql.h"
+#include "common/MoneySum.h"
 #include "common/Periods.h"
+#include "periodic/AmountShift.h"
 #include "periodic/BatchCache.h"
 #include "periodic/DeprAmount.h"
 #include "platform/Dialogs.h"
@@ -23,11 +25,12 @@ namespace {
 
 const QString RunTitle = QStringLiteral("计提折旧");
 
+// A stored amount as the sums read it (MoneyUnitsSql): to the cent from 10^11 on.
 std::optional<Money> moneyOf(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
         return std::nullopt;
-    return Money::fromVariant(v);
+    return v.typeId() == QMetaType::Double ? StoredMoney(v.toDouble()) : Money::fromVariant(v);
 }
 
 std::optional<double> numberOf(const QVariant& v)
@@ -41,14 +44,11 @@ std::optional<double> numberOf(const QVariant& v)
 QHash<QString, Money> valueChanges(const QString& first, const QString& type)
 {
     QHash<QString, Money> sums;
-    Recordset rs;
-    DataOpenRsVar(rs,
-                  QStringLiteral("select b.card, sum(val(a.a_chan_info)) as a_chan from fix_change a, fix_card b "
-                                 " where a.card = b.card and a.add_flag in ('e','E') and a.chan_date < ?1 and ")
-                      + DeprCardCondition + QStringLiteral(" and a.chan_type = ?2 group by b.card"),
-                  {first, type});
-    for (; !rs.Eof(); rs.MoveNext())
-        sums.insert(rs.value("card").toString(), Money::fromVariant(rs.value("a_chan")));
+    DataConn->ForEachRow(QStringLiteral("select b.card, %1 from fix_change a, fix_card b "
+                                        " where a.card = b.card and a.add_flag in ('e','E') and a.chan_date < ?1 and ")
+                                 .arg(SumMoneySql(QStringLiteral("val(a.a_chan_info)")))
+                             + DeprCardCondition + QStringLiteral(" and a.chan_type = ?2 group by b.card"),
+                         {first, type}, [&](const RowReader& r) { sums.insert(r.text(0), MoneyAt(r, 1)); });
     return sums;
 }
 
@@ -116,14 +116,16 @@ const QString DecreaseInALaterMonth =
 
 // Moves run rows' amounts into (+) or out of (-) the depreciation at the decrease of
 // decrease rows paired with them by `pairing`, a condition on d and g.
-void shiftDecreases(const char* sign, const QString& pairing, const QString& runRows, const Params& params)
+void shiftDecreases(char sign, const QString& pairing, const QString& runRows, const Params& params)
 {
-    DataExecute(QStringLiteral("update fix_change set dec_total = round(ifnull(dec_total, 0) %1 r.units / 10000.0, 4) "
-                               "from (select d.sno, %2 as units from fix_change d join fix_change g on g.card = d.card "
-                               "and %3 where %4 and %5 group by d.sno) r where fix_change.sno = r.sno")
-                    .arg(QLatin1String(sign), SumMoneySql(QStringLiteral("val(g.a_chan_info)")), pairing,
-                         ChangeKindSql("d.add_flag", ChangeKind::Decrease), runRows),
-                params);
+    const QString amounts = QStringLiteral("(select d.sno, %1 as units from fix_change d join fix_change g on g.card = d.card "
+                                           "and %2 where %3 and %4 group by d.sno)")
+                                .arg(SumMoneySql(QStringLiteral("val(g.a_chan_info)")), pairing,
+                                     ChangeKindSql("d.add_flag", ChangeKind::Decrease), runRows);
+    ShiftAmounts({QStringLiteral("fix_change"), QStringLiteral("dec_total"), amounts,
+                  QStringLiteral("fix_change.sno = g.sno"), QStringLiteral("fix_change.card"),
+                  QStringLiteral("卡片%1减少时的累计折旧"), {}},
+                 sign, params);
 }
 
 // The period's run rows aliased g, with the period's year and month as ?1 and ?2.
@@ -138,13 +140,12 @@ void countMonth(int step)
 }
 
 // Adds each card's amounts of the period to its accumulated depreciation, with the sign given.
-void applyPeriodAmounts(const char* sign)
+void applyPeriodAmounts(char sign)
 {
-    DataExecute(QStringLiteral("update fix_card set dec = round(dec %1 g.amount, 4) from "
-                               "(select card, sum(val(a_chan_info)) as amount %2 group by card) g "
-                               "where fix_card.card = g.card")
-                    .arg(QLatin1String(sign), PeriodCondition),
-                {CurYear, CurMonth});
+    ShiftCardDepreciation(sign,
+                          QStringLiteral("(select card, %1 as units %2 group by card)")
+                              .arg(SumMoneySql(QStringLiteral("val(a_chan_info)")), PeriodCondition),
+                          {CurYear, CurMonth});
 }
 
 class Run {
@@ -209,7 +210,7 @@ private:
         if (counted)
             countMonth(-1);
         TakeRunsOutOfDecreases(PeriodRows, {CurYear, CurMonth});
-        applyPeriodAmounts("-");
+        applyPeriodAmounts('-');
         DataExecute(QStringLiteral("delete") + PeriodCondition, {CurYear, CurMonth});
 
         const auto increases = valueChanges(first_, QStringLiteral("原值调增"));
@@ -264,10 +265,10 @@ private:
                             giver != givers.end() ? *giver : cards.value("dept_id").toString(), CurYear, CurMonth});
         }
 
-        applyPeriodAmounts("+");
+        applyPeriodAmounts('+');
         // A decrease dated after the month (the month reopened since) held the month's
         // depreciation: the new amounts go in where the old ones came out.
-        shiftDecreases("+", DecreaseInALaterMonth, PeriodRows, {CurYear, CurMonth});
+        shiftDecreases('+', DecreaseInALaterMonth, PeriodRows, {CurYear, CurMonth});
         recordRun(true);
     }
 
@@ -316,7 +317,14 @@ WriteResult MarkRunWithoutCards()
 
 void TakeRunsOutOfDecreases(const QString& runRows, const Params& params)
 {
-    shiftDecreases("-", QStringLiteral("(g.sno < d.sno or ") + DecreaseInALaterMonth + u')', runRows, params);
+    shiftDecreases('-', QStringLiteral("(g.sno < d.sno or ") + DecreaseInALaterMonth + u')', runRows, params);
+}
+
+void ShiftCardDepreciation(char sign, const QString& amounts, const Params& params, const QString& alsoSet)
+{
+    ShiftAmounts({QStringLiteral("fix_card"), QStringLiteral("dec"), amounts, QStringLiteral("fix_card.card = g.card"),
+                  QStringLiteral("fix_card.card"), QStringLiteral("卡片%1的累计折旧"), alsoSet},
+                 sign, params);
 }
 
 DeprRunOutcome RunDepreciation(const DeprRunView& view)

@@ -38,4 +38,9 @@ WriteResult MarkRunWithoutCards();
 // is a condition on the run rows aliased g.
 void TakeRunsOutOfDecreases(const QString& runRows, const Params& params);
 
+// Adds (sign '+') or takes away (sign '-') the amounts of `amounts`, a sub-query giving
+// each card's `card` and `units` (ten-thousandths), in the cards' accumulated depreciation,
+// exactly (ShiftAmounts); `alsoSet` sets more of the same cards in the same update.
+void ShiftCardDepreciation(char sign, const QString& amounts, const Params& params, const QString& alsoSet = {});
+
 }  // namespace zcgl

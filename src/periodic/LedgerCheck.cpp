@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/MoneySql.h"
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
@@ -13,33 +14,37 @@ bool IsValueCheck(const QString& chkDZ) { return chkDZ == QLatin1String("kvel");
 
 std::vector<QStringList> LedgerDetailRows(const QString& chkDZ, const QString& month, double& total)
 {
-    // Rows of later years that carry the same month number are no part of this month.
-    static const QString sql = QStringLiteral(
-        "with ch as (select card,"
-        " max(lower(add_flag)='a') as added,"
-        " max(lower(add_flag)='a' and copyyear||copy_month<=?1) as came,"
-        " max(lower(add_flag)='d' and copyyear||copy_month<=?1) as went,"
-        " total(case when copyyear||copy_month<=?1 then case lower(add_flag)"
-        "  when 'a' then val(a_chan_info) when 'd' then -val(a_chan_info)"
-        "  when 'e' then iif(chan_type='原值调增',val(a_chan_info),-val(a_chan_info)) else 0 end end) as moved,"
-        " total(case when lower(add_flag)='g' and copyyear||copy_month<=?1 then val(a_chan_info) end) as depr,"
-        " total(case when lower(add_flag)='a' and copyyear||copy_month<=?1 then dec_total end) as brought"
-        " from fix_change group by card)"
-        " select c.code,c.card,c.e_name,c.value0,c.dec0,ifnull(ch.added,0),ifnull(ch.came,0),ifnull(ch.went,0),"
-        " ifnull(ch.moved,0),ifnull(ch.depr,0),ifnull(ch.brought,0)"
-        " from fix_card c left join ch on ch.card=c.card order by c.code,c.card");
+    // Rows of later years that carry the same month number are no part of this month. The
+    // amounts are added as whole ten-thousandths.
+    static const QString sql =
+        QStringLiteral(
+            "with ch as (select card,"
+            " max(lower(add_flag)='a') as added,"
+            " max(lower(add_flag)='a' and copyyear||copy_month<=?1) as came,"
+            " max(lower(add_flag)='d' and copyyear||copy_month<=?1) as went,"
+            " sum(case when copyyear||copy_month<=?1 then case lower(add_flag)"
+            "  when 'a' then %1 when 'd' then -%1"
+            "  when 'e' then iif(chan_type='原值调增',%1,-%1) else 0 end end) as moved,"
+            " sum(case when lower(add_flag)='g' and copyyear||copy_month<=?1 then %1 end) as depr,"
+            " sum(case when lower(add_flag)='a' and copyyear||copy_month<=?1 then %2 end) as brought"
+            " from fix_change group by card)"
+            " select c.code,c.card,c.e_name,%3,%4,ifnull(ch.added,0),ifnull(ch.came,0),ifnull(ch.went,0),"
+            " ch.moved,ch.depr,ch.brought"
+            " from fix_card c left join ch on ch.card=c.card order by c.code,c.card")
+            .arg(MoneyUnitsSql(QStringLiteral("val(a_chan_info)")), MoneyUnitsSql(QStringLiteral("dec_total")),
+                 MoneyUnitsSql(QStringLiteral("c.value0")), MoneyUnitsSql(QStringLiteral("c.dec0")));
     const bool values = IsValueCheck(chkDZ);
     std::vector<QStringList> rows;
     Money sum;
     DataConn->ForEachRow(sql, {CurYear + month}, [&](const RowReader& r) {
-        const bool added = r.real(5) != 0;
+        const bool added = r.integer(5) != 0;
         Money amount;
         if (values) {
-            amount = Money::fromDouble((added ? 0 : r.real(3)) + r.real(8));
+            amount = (added ? Money() : MoneyAt(r, 3)) + MoneyAt(r, 8);
         } else {
-            const bool held = (!added || r.real(6) != 0) && r.real(7) == 0;
+            const bool held = (!added || r.integer(6) != 0) && r.integer(7) == 0;
             if (held)
-                amount = Money::fromDouble((added ? r.real(10) : r.real(4)) + r.real(9));
+                amount = (added ? MoneyAt(r, 10) : MoneyAt(r, 4)) + MoneyAt(r, 9);
         }
         if (amount.isZero())
             return;
@@ -61,11 +66,13 @@ QString LedgerCheckAccount(const QString& chkDZ)
 
 double LedgerBalance(const QString& accId, const QString& month)
 {
-    double amount = DataConn
-                        ->Scalar(QStringLiteral("SELECT total(bal_os + this_od - this_oc) FROM ledger "
-                                                "WHERE substr(acc_id,1,length(?1))=?1 COLLATE NOCASE AND copy_month=?2"),
-                                 {accId, month})
-                        .toDouble();
+    Money balance;
+    DataConn->ForEachRow(QStringLiteral("SELECT %1, %2 FROM ledger "
+                                        "WHERE substr(acc_id,1,length(?1))=?1 COLLATE NOCASE AND copy_month=?2")
+                             .arg(SumMoneySql(QStringList{QStringLiteral("bal_os"), QStringLiteral("this_od")}),
+                                  SumMoneySql(QStringList{QStringLiteral("this_oc")})),
+                         {accId, month}, [&](const RowReader& r) { balance = MoneyAt(r, 0) - MoneyAt(r, 1); });
+    double amount = balance.toDouble();
     const QVariant debit =
         DataConn->Scalar(QStringLiteral("select if_debit from acc_chart where acc_id=?"), {accId});
     if (!debit.isNull() && debit.toLongLong() == 0)

@@ -49,21 +49,22 @@ QVariant fixCopysValue(const QString& column)
 // the amounts as whole ten-thousandths so they add up exactly.
 QString movementsSql()
 {
-    const auto sum = [](ChangeKind kind, const QString& also, const QString& amount, const char* as) {
-        return QStringLiteral(" ifnull(%1, 0) as %2, ")
-            .arg(SumMoneySql(QStringLiteral("case when %1%2 then %3 end").arg(ChangeKindSql("a.add_flag", kind), also, amount)),
-                 QLatin1String(as));
+    // `units`: an expression of whole ten-thousandths.
+    const auto sum = [](ChangeKind kind, const QString& also, const QString& units, const char* as) {
+        return QStringLiteral(" ifnull(sum(case when %1%2 then %3 end), 0) as %4, ")
+            .arg(ChangeKindSql("a.add_flag", kind), also, units, QLatin1String(as));
     };
+    const auto units = [](const char* amount) { return MoneyUnitsSql(QStringLiteral("ccur(%1)").arg(QLatin1String(amount))); };
     const QString raised = QStringLiteral(" and a.chan_type = '原值调增'");
     return QStringLiteral("select ifnull(trim(a.a_e_place), '') collate nocase as dept, "
                           "ifnull(trim(b.code), '') collate nocase as code, ")
-           + sum(ChangeKind::Addition, {}, "ccur(a.a_chan_info)", "fa") + sum(ChangeKind::Addition, {}, "ccur(b.dec0)", "da")
-           + sum(ChangeKind::Decrease, {}, "ccur(a.a_chan_info)", "fd")
-           + sum(ChangeKind::Decrease, {}, "ccur(b.dec) + ccur(b.dec0)", "dd")
-           + sum(ChangeKind::ValueChange, raised, "ccur(a.a_chan_info)", "va")
+           + sum(ChangeKind::Addition, {}, units("a.a_chan_info"), "fa") + sum(ChangeKind::Addition, {}, units("b.dec0"), "da")
+           + sum(ChangeKind::Decrease, {}, units("a.a_chan_info"), "fd")
+           + sum(ChangeKind::Decrease, {}, units("b.dec") + QStringLiteral(" + ") + units("b.dec0"), "dd")
+           + sum(ChangeKind::ValueChange, raised, units("a.a_chan_info"), "va")
            + sum(ChangeKind::ValueChange, QStringLiteral(" and ifnull(a.chan_type, '') <> '原值调增'"),
-                 "ccur(a.a_chan_info)", "vd")
-           + sum(ChangeKind::Depreciation, {}, "ccur(a.a_chan_info)", "dp").chopped(2)
+                 units("a.a_chan_info"), "vd")
+           + sum(ChangeKind::Depreciation, {}, units("a.a_chan_info"), "dp").chopped(2)
            + QStringLiteral(" from fix_change a join fix_card b on a.card = b.card where ")
            + ChangeKindSql("a.add_flag", {ChangeKind::Addition, ChangeKind::Decrease, ChangeKind::ValueChange,
                                           ChangeKind::Depreciation})
@@ -81,6 +82,17 @@ QString transfersSql()
                           "group by 1, 2, 3")
         .arg(SumMoneySql(QStringLiteral("ccur(a.value_m)")), SumMoneySql(QStringLiteral("ccur(a.dec_m)")),
              ChangeKindSql("a.add_flag", ChangeKind::Transfer));
+}
+
+// A closed balance as its REAL column stores it; one the column could not hold to the cent
+// refuses the closing, naming the department, class and figure.
+double closedBalance(Money amount, const QString& dept, const QString& code)
+{
+    if (!FitsStoredColumn(amount))
+        throw WriteRefusal{QStringLiteral("部门“%1”类别“%2”结帐后的金额").arg(dept, code) + BeyondStoredText(amount)
+                               + QStringLiteral("，本月没有结帐。"),
+                           Notice};
+    return StoredBalance(amount);
 }
 
 // The movement columns of a balance row, in the order the month's sums fill them.
@@ -124,7 +136,7 @@ public:
             });
             Params values;
             for (size_t i = 0; i < stored.size(); ++i)
-                values << StoredBalance(stored[i] + row.sums[i]);
+                values << closedBalance(stored[i] + row.sums[i], row.dept, row.code);
             update.execute(values << keys);
         }
     }
@@ -167,8 +179,9 @@ void rollForward(const QString& year, const QString& month, const QString& nextY
                              const auto at = [&r](int i) { return MoneyAt(r, 2 + i); };
                              const Money value = at(0) + at(1) - at(2) + at(3) - at(4) + at(5) - at(6);
                              const Money depreciation = at(7) + at(8) + at(9) - at(10) + at(11) - at(12);
-                             rows.push_back({nextYear, nextMonth, r.text(0), r.text(1), StoredBalance(value),
-                                             StoredBalance(depreciation)});
+                             rows.push_back({nextYear, nextMonth, r.text(0), r.text(1),
+                                             closedBalance(value, r.text(0), r.text(1)),
+                                             closedBalance(depreciation, r.text(0), r.text(1))});
                          });
     PreparedStatement insert = DataConn->Prepare(QStringLiteral(
         "insert into fix_month (CopyYear, copy_month, dept_id, fix_code, fix_value, dec_total) values (?, ?, ?, ?, ?, ?)"));
@@ -404,14 +417,12 @@ void takeBackLaterRuns(const ReopenPlan& plan)
     const QString runRows = ChangeKindSql("add_flag", ChangeKind::Depreciation);
     TakeRunsOutOfDecreases(ChangeKindSql("g.add_flag", ChangeKind::Depreciation) + QStringLiteral(" and g.chan_date > ?"),
                            {plan.lastDay});
-    DataExecute(QStringLiteral("update fix_card set dec = round(dec - g.units / 10000.0, 4), "
-                               "b_reg_month = max(b_reg_month - g.months, 0) from "
-                               "(select a.card, %1 as units, count(distinct d.iyear * 100 + d.iperiod) as months "
-                               "from fix_change a left%2where %3 and a.chan_date > ? group by a.card) g "
-                               "where fix_card.card = g.card")
-                    .arg(SumMoneySql(QStringLiteral("val(a.a_chan_info)")), CountedMonth,
-                         ChangeKindSql("a.add_flag", ChangeKind::Depreciation)),
-                {plan.lastDay});
+    ShiftCardDepreciation('-',
+                          QStringLiteral("(select a.card, %1 as units, count(distinct d.iyear * 100 + d.iperiod) as months "
+                                         "from fix_change a left%2where %3 and a.chan_date > ? group by a.card)")
+                              .arg(SumMoneySql(QStringLiteral("val(a.a_chan_info)")), CountedMonth,
+                                   ChangeKindSql("a.add_flag", ChangeKind::Depreciation)),
+                          {plan.lastDay}, QStringLiteral("b_reg_month = max(b_reg_month - g.months, 0)"));
     DataExecute(QStringLiteral("delete from fix_change where %1 and chan_date > ?").arg(runRows), {plan.lastDay});
     const int y = int(Val(plan.year));
     DataExecute(QStringLiteral("delete from fix_deprlist where iyear > ? or (iyear = ? and iperiod > ?)"),

@@ -2,6 +2,7 @@
 
 #include "common/BooksWrite.h"
 #include "common/Formatting.h"
+#include "common/MoneySql.h"
 #include "common/Periods.h"
 #include "platform/AmountEntry.h"
 #include "platform/Dialogs.h"
@@ -273,7 +274,7 @@ SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
             out.sno = DataConn->LastInsertId();
         }
         if (IsValueKind(kind)) {
-            DataExecute(QStringLiteral("update fix_card set value=round(value+?,4) where card=?"), {delta.toDouble(), card});
+            DataExecute(QStringLiteral("update fix_card set value=? where card=?"), {StoredBalance(value + delta), card});
         } else {
             DataExecute(QStringLiteral("update fix_card set Dept_Id=?,e_place=? where card=?"),
                         {entry.deptAfter, entry.placeAfter.trimmed(), card});

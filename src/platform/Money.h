@@ -34,7 +34,15 @@ public:
     static Money fromVariant(const QVariant& value);
 
     qint64 units() const { return units_; }
-    double toDouble() const { return double(units_) / Scale; }
+    // The double nearest the amount: past 2^53 ten-thousandths the units themselves would be
+    // rounded before the division, so the whole part and the fraction are added instead.
+    double toDouble() const
+    {
+        constexpr qint64 exact = qint64(1) << 53;
+        if (units_ > -exact && units_ < exact)
+            return double(units_) / Scale;
+        return double(units_ / Scale) + double(units_ % Scale) / Scale;
+    }
     QVariant toVariant() const { return toDouble(); }
     bool isZero() const { return units_ == 0; }
 

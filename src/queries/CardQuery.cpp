@@ -24,6 +24,7 @@ bool isDate(const QString& text)
 QString codeOf(const QString& item) { return item.trimmed().isEmpty() ? QString() : CodeOfItem(item); }
 
 QString amount(double value) { return value == 0 ? QString() : AmountText(value); }
+QString amount(Money value) { return value.isZero() ? QString() : value.toText(2, true); }
 
 }  // namespace
 
@@ -67,10 +68,10 @@ QString BuildCardWhere(const CardQueryFields& f)
     };
     const auto text = [&add](const QString& t, const char* head) { add(t, head, SqlQuote(t)); };
     const auto date = [&add](const QString& t, const char* head) { add(t.trimmed(), head, SqlDate(t.trimmed())); };
-    // A plain number stays as typed; one typed in full width or with separators as it is kept.
+    // A bound is the amount as the boxes keep it, whatever digits it was typed in.
     const auto amount = [&add](const QString& t, const char* head) {
         const EnteredAmount typed = ReadEntry(t);
-        add(t.trimmed(), head, !SqlNumber(t) && typed && !typed.hasRest() ? typed->toText(2) : SqlNumberOrText(t));
+        add(t.trimmed(), head, typed && !typed.hasRest() ? typed->toText(2) : SqlNumberOrText(t));
     };
 
     text(f.cardCode1, " and fix_card.cardcode >=");
@@ -220,7 +221,11 @@ CardQueryResult LoadCardQuery(const QString& where)
                 row << r.text(c).left(10);
                 break;
             case Value0:
+                row << amount(value0);
+                break;
             case Value:
+                row << amount(value);
+                break;
             case Ratio:
                 row << amount(r.real(c));
                 break;
@@ -228,7 +233,7 @@ CardQueryResult LoadCardQuery(const QString& where)
                 row << LifeText(r.text(c).toInt());
                 break;
             case Dec:
-                row << amount(decs.toDouble());
+                row << amount(decs);
                 break;
             case ShownCode:
                 row << r.text(CardCode);

@@ -361,19 +361,19 @@ bool FillJcTjbSheet(CellWorkbook& book, const QString& unitCode, const QString& 
     Recordset rs;
     DataOpenRsVar(rs, QStringLiteral("select * from TjZcQk where UnitCode=? and IfSum='1' and TjYear=? order by JyLx"),
                   {unitCode, year});
-    double stateOwned = 0;
+    Money stateOwned;
     const bool any = !rs.Eof();
     for (; !rs.Eof(); rs.MoveNext()) {
         const int col = rs["JyLx"].toString() == u"0" ? 4 : 5;
         for (const auto& [row, field] : cells)
             book.SetCellDouble(col, row, 0, rs[field].toDouble());
-        stateOwned += rs["GyZc5"].toDouble();
+        stateOwned += StoredMoney(rs["GyZc5"].toDouble());
     }
     if (any) {
         const double business = book.GetCellDouble(5, 8, 0);
         const QString ratio = business == 0 ? QString() : Plain(Round2Even(100 * book.GetCellDouble(4, 8, 0) / business));
         book.SetCellString(6, 5, 0, QStringLiteral("非经营性资产与经营性资产之比：") + ratio);
-        book.SetCellString(6, 11, 0, QStringLiteral("国有资产和其他资产总额：") + NumText(QVariant(stateOwned)));
+        book.SetCellString(6, 11, 0, QStringLiteral("国有资产和其他资产总额：") + NumText(QVariant::fromValue(stateOwned)));
     }
     book.SetCellString(1, 21, 0, QStringLiteral("制表人：") + CurUserName);
     book.Recalculate();

@@ -214,6 +214,11 @@ RepSum SumUnitReports(ChangeTable& table, const QList<RepEntry>& chosen)
     RepSum sum;
     ChangeTable summed = table;
     ZeroRepValues(summed);
+    // Added in yuan, exactly, and turned into the table's figures once.
+    std::vector<std::array<Money, 21>> yuan;
+    const auto cell = [](int row, int c) { return CellColumnName(c + 1) + QString::number(FirstRepRow + row); };
+    const QString beyond = QStringLiteral("超出了报表能保存到分的金额（绝对值须小于%1万元），没有汇总。")
+                               .arg(Money::fromUnits(qint64(RepWanLimit) * Money::Scale).toText(0, true));
     for (const RepEntry& entry : chosen) {
         CellWorkbook book;
         if (!QFileInfo::exists(entry.path()) || book.Open(entry.path()) != 1) {
@@ -221,16 +226,39 @@ RepSum SumUnitReports(ChangeTable& table, const QList<RepEntry>& chosen)
             continue;
         }
         FitRepRows(summed, book);
+        yuan.resize(summed.size());
         // A report's class rows run from row 5 to the row above its total row.
         const int reportClasses = RepSheetRowsOf(book).total - FirstRepRow;
         for (int i = 0; i < reportClasses; ++i)
-            for (int c = 1; c <= 20; ++c)
-                summed[i].v[c] = RepWan(RepYuan(summed[i].v[c]) + RepYuan(book.GetCellDouble(c + 1, FirstRepRow + i, 0)));
+            for (int c = 1; c <= 20; ++c) {
+                try {
+                    yuan[size_t(i)][size_t(c)] += RepYuan(book.GetCellDouble(c + 1, FirstRepRow + i, 0));
+                } catch (const DbError&) {
+                    sum.refusal = QStringLiteral("%1单位%2年%3号报表%4格的金额")
+                                      .arg(entry.unitCode, entry.year, entry.number, cell(i, c))
+                                  + beyond;
+                    return sum;
+                }
+            }
         ++sum.added;
     }
     if (sum.added == 0)
         return sum;
-    SumRepTotals(summed);
+    for (size_t i = 0; i + 1 < summed.size(); ++i)
+        for (int c = 1; c <= 20; ++c) {
+            try {
+                summed[i].v[size_t(c)] = RepWan(yuan[i][size_t(c)]);
+            } catch (const DbError&) {
+                sum.refusal = QStringLiteral("汇总后%1格的金额").arg(cell(int(i), c)) + beyond;
+                return sum;
+            }
+        }
+    try {
+        SumRepTotals(summed);
+    } catch (const DbError&) {
+        sum.refusal = QStringLiteral("汇总后的小计或合计") + beyond;
+        return sum;
+    }
     table = std::move(summed);
     return sum;
 }

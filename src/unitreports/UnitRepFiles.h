@@ -79,10 +79,12 @@ QList<RepEntry> ListUnitReports();
 // The class rows of the chosen reports added cell by cell, by position, into the zeroed
 // table, which takes as many class rows as the longest report has; its totals recomputed.
 // Reports gone since (or unreadable) are left out and named; when none could be read the
-// table stays as it was.
+// table stays as it was. A sum the table's figures cannot hold to the cent is refused,
+// naming the report and cell, and leaves the table as it was too.
 struct RepSum {
     int added = 0;
     QStringList missing;   // their paths
+    QString refusal;       // shown to the user; empty when summed
 };
 RepSum SumUnitReports(ChangeTable& table, const QList<RepEntry>& chosen);
 

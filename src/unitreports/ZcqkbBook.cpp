@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "common/CodeLevels.h"
+#include "common/MoneySql.h"
+#include "common/MoneySum.h"
 #include "common/SqlText.h"
 #include "platform/CellWorkbook.h"
 #include "platform/DbError.h"
@@ -243,14 +245,25 @@ QString ZcqkbSumSourceFile(const QString& year, const SumUnit& unit, bool withSu
 
 namespace {
 
-// Totals are kept in arrays by (sheet, row, column) and written into the summary once.
+// Totals are kept in arrays by (sheet, row, column), added exactly in the money type, and
+// written into the summary once.
 struct Grid {
     int rows = 0, cols = 0;
-    std::vector<double> total;
+    std::vector<Money> total;
     std::vector<char> summed, formula;
     size_t at(int r, int c) const { return size_t(r) * size_t(cols) + size_t(c); }
     bool inside(int r, int c) const { return r >= 1 && c >= 1 && r < rows && c < cols; }
 };
+
+// A figure of a workbook as a stored amount reads (StoredMoney); nullopt beyond the money type.
+std::optional<Money> figureOf(double value)
+{
+    try {
+        return StoredMoney(value);
+    } catch (const DbError&) {
+        return std::nullopt;
+    }
+}
 
 // The template as last read, with the grids its own cells give: every summing run starts
 // from them, so they are worked out again only when the file changed.
@@ -283,7 +296,7 @@ const SumTemplate* openTemplate()
             g.rows = book.GetRows(k);
             g.cols = book.GetCols(k);
             const size_t n = size_t(g.rows) * size_t(g.cols);
-            g.total.assign(n, 0);
+            g.total.assign(n, Money());
             g.summed.assign(n, 0);
             g.formula.assign(n, 0);
             for (int r = 1; r < g.rows; ++r)
@@ -293,7 +306,10 @@ const SumTemplate* openTemplate()
                     if (g.formula[i])
                         continue;
                     g.summed[i] = book.GetCellType(c, r, k) == CellWorkbook::NumberCell;
-                    g.total[i] = book.GetCellDouble(c, r, k);
+                    const std::optional<Money> figure = figureOf(book.GetCellDouble(c, r, k));
+                    if (!figure)
+                        return nullptr;
+                    g.total[i] = *figure;
                 }
         }
         cache.path = info.filePath();
@@ -366,6 +382,16 @@ void copyCover(CellWorkbook& sum, const QString& ownPath)
             sum.SetCellString(c, r, 0, shown[at(r, c)]);
 }
 
+// A sum the summary cannot take: it is not written.
+struct SumFault {
+    QString text;
+};
+
+QString cellName(const CellWorkbook& book, int sheet, int row, int col)
+{
+    return QStringLiteral("“%1”的%2%3格").arg(book.GetSheetLabel(sheet), CellColumnName(col), QString::number(row));
+}
+
 }  // namespace
 
 SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool withSubordinates,
@@ -387,13 +413,19 @@ SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool w
     std::vector<Grid> grids = start->grids;
     // A unit's figures: its stored values, or, where one of its formulas stands at a summed
     // place, the values of its whole workbook.
+    const SumUnit* adding = nullptr;
     const auto add = [&](int k, int r, int c, CellWorkbook::CellType type, const auto& value) {
         Grid& g = grids[size_t(k)];
         const size_t i = g.at(r, c);
         if (g.formula[i])
             return;
         if (g.summed[i] || type == CellWorkbook::NumberCell) {
-            g.total[i] += value();
+            const std::optional<Money> figure = figureOf(value());
+            qint64 units = 0;
+            if (!figure || __builtin_add_overflow(g.total[i].units(), figure->units(), &units))
+                throw SumFault{QStringLiteral("单位%1 %2的%3超出了能汇总的金额，汇总表没有生成。")
+                                   .arg(adding->code, adding->name, cellName(sum, k, r, c))};
+            g.total[i] = Money::fromUnits(units);
             g.summed[i] = 1;
         }
     };
@@ -415,37 +447,48 @@ SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool w
     };
     bool anySummed = false;
     ScanSlot& slot = scanSlot();
-    for (const SumUnit& unit : units) {
-        const QString path = ZcqkbSumSourceFile(year, unit, withSubordinates);
-        if (slot.scan(path) && leanFigures(slot.values)) {
+    try {
+        for (const SumUnit& unit : units) {
+            adding = &unit;
+            const QString path = ZcqkbSumSourceFile(year, unit, withSubordinates);
+            if (slot.scan(path) && leanFigures(slot.values)) {
+                anySummed = true;
+                continue;
+            }
+            CellWorkbook book;
+            if (!QFileInfo::exists(path) || book.Open(path) != 1) {
+                result.skipped << unit.code + u' ' + unit.name;
+                continue;
+            }
             anySummed = true;
-            continue;
+            for (int k = 1; k < sheets; ++k) {
+                const Grid& g = grids[size_t(k)];
+                for (int r = 1; r < g.rows; ++r)
+                    for (int c = 1; c < g.cols; ++c)
+                        add(k, r, c, book.GetCellType(c, r, k), [&] { return book.GetCellDouble(c, r, k); });
+                if (step)
+                    step();
+            }
         }
-        CellWorkbook book;
-        if (!QFileInfo::exists(path) || book.Open(path) != 1) {
-            result.skipped << unit.code + u' ' + unit.name;
-            continue;
-        }
-        anySummed = true;
+        // A number cell holds a total to the cent only below FitsStoredColumn's limit.
         for (int k = 1; k < sheets; ++k) {
             const Grid& g = grids[size_t(k)];
+            if (anySummed && g.rows > 1 && g.cols > 3)
+                sum.SetCellString(3, 1, k, year);
             for (int r = 1; r < g.rows; ++r)
-                for (int c = 1; c < g.cols; ++c)
-                    add(k, r, c, book.GetCellType(c, r, k), [&] { return book.GetCellDouble(c, r, k); });
-            if (step)
-                step();
+                for (int c = 1; c < g.cols; ++c) {
+                    const size_t i = g.at(r, c);
+                    if (g.formula[i] || !g.summed[i])
+                        continue;
+                    if (!FitsStoredColumn(g.total[i]))
+                        throw SumFault{cellName(sum, k, r, c) + QStringLiteral("的合计") + BeyondStoredText(g.total[i])
+                                       + QStringLiteral("，汇总表没有生成。")};
+                    sum.SetCellDouble(c, r, k, g.total[i].toDouble());
+                }
         }
-    }
-    for (int k = 1; k < sheets; ++k) {
-        const Grid& g = grids[size_t(k)];
-        if (anySummed && g.rows > 1 && g.cols > 3)
-            sum.SetCellString(3, 1, k, year);
-        for (int r = 1; r < g.rows; ++r)
-            for (int c = 1; c < g.cols; ++c) {
-                const size_t i = g.at(r, c);
-                if (!g.formula[i] && g.summed[i])
-                    sum.SetCellDouble(c, r, k, g.total[i]);
-            }
+    } catch (const SumFault& fault) {
+        result.error = fault.text;
+        return result;
     }
     copyCover(sum, ZcqkbBookPath(year, OwnUnitCode));
     try {

@@ -580,6 +580,10 @@ void frmQUnitRep::SumChosenReps(const QList<RepEntry>& chosen)
         return;
     ChangeTable summed = LoadRepClasses();
     const RepSum sum = SumUnitReports(summed, chosen);
+    if (!sum.refusal.isEmpty()) {
+        MsgBox(sum.refusal, vbOKOnly + vbExclamation, Notice);
+        return;
+    }
     if (!sum.missing.isEmpty())
         MsgBox((sum.added == 0 ? QStringLiteral("选中的报表文件都已不存在，未汇总：\n")
                                : QStringLiteral("以下报表文件已不存在，未汇总在内：\n"))

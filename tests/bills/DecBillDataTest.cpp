@@ -85,6 +85,11 @@ TEST_F(DecBillDataTest, APostingThatCannotWriteEveryCardWritesNothing)
          "UPDATE fix_card SET add_date=NULL", "2007-05-20", ways("出售"), "该固定资产减少日期不应早于增加日期！"},
         {"bill deleted by another user", "UPDATE BDelB SET BillCode='CK200700009'",
          "UPDATE BDelB SET BillCode='CK200700001'", "2007-05-20", ways("出售"), "该单据不存在，不能减少！"},
+        {"depreciation a decrease row cannot hold to the cent",
+         "UPDATE fix_card SET dec0=70000000000000, dec=368744177664 WHERE card='D02'",
+         "UPDATE fix_card SET dec0=5, dec=1 WHERE card='D02'", "2007-05-20", ways("出售"),
+         "资产D02的累计折旧70,368,744,177,664.00超出了能准确保存到分的金额（绝对值须小于70,368,744,177,664.00），"
+         "不能减少！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -481,17 +481,22 @@ TEST_F(CardStoreTest, ADecreaseTakesTheCardAsStoredWhenItIsWritten)
 {
     // What another user does between this user's checks and the decrease, and the 'd' row
     // that results: department, value and depreciation as stored then, or a refusal.
+    const char* const changed = "已有人修改此记录, 或记录已被删除。";
     const struct {
         const char* name;
         const char* change;
         const char* dRows;
+        const char* refusal = nullptr;
     } cases[] = {
         {"nothing", "", "01/1000/500.0"},
         {"value raised", "UPDATE fix_card SET value=1500 WHERE card='A1'", "01/1500/500.0"},
         {"moved", "UPDATE fix_card SET Dept_Id='02' WHERE card='A1'", "02/1000/500.0"},
         {"depreciated", "UPDATE fix_card SET dec=337.5 WHERE card='A1'", "01/1000/537.5"},
-        {"decreased", "UPDATE fix_card SET dec_date='2007-05-18', dec_type='报废' WHERE card='A1'", nullptr},
-        {"deleted", "DELETE FROM fix_card WHERE card='A1'", nullptr},
+        {"decreased", "UPDATE fix_card SET dec_date='2007-05-18', dec_type='报废' WHERE card='A1'", nullptr, changed},
+        {"deleted", "DELETE FROM fix_card WHERE card='A1'", nullptr, changed},
+        {"depreciated past what a row holds to the cent", "UPDATE fix_card SET dec=70368744177464 WHERE card='A1'",
+         nullptr,
+         "卡片A1的累计折旧70,368,744,177,664.00超出了能准确保存到分的金额（绝对值须小于70,368,744,177,664.00），不能减少。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -509,7 +514,7 @@ TEST_F(CardStoreTest, ADecreaseTakesTheCardAsStoredWhenItIsWritten)
                          "WHERE add_flag='d'").toString(),
                   c.dRows ? c.dRows : "");
         if (!c.dRows) {
-            EXPECT_EQ(dialogs_.last().text, "已有人修改此记录, 或记录已被删除。");
+            EXPECT_EQ(dialogs_.last().text, c.refusal);
             EXPECT_NE(scalar("SELECT count(*) || ifnull(max(dec_date), '') FROM fix_card").toString(), "12007-05-20");
         }
     }

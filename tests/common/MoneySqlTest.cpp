@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "AccountSetFixture.h"
@@ -57,6 +58,34 @@ TEST_F(MoneySqlTest, AnEmptyColumnAddsNothingToTheOthers)
     exec("INSERT INTO amounts VALUES (1.5, NULL)");
     DataConn->ForEachRow(QStringLiteral("SELECT %1 FROM amounts").arg(SumMoneySql(QStringList{"a", "b"})), {},
                          [](const RowReader& r) { EXPECT_EQ(MoneyAt(r, 0).toText(2), "1.50"); });
+}
+
+// What a REAL column stores for an amount is the double nearest it, past 2^53
+// ten-thousandths too, whether worked out here or in a statement; from 2^46 yuan on a
+// column no longer holds the cents and the amount is refused.
+TEST_F(MoneySqlTest, AStoredAmountIsTheNearestDoubleOrRefused)
+{
+    const struct {
+        const char* amount;
+        bool fits;
+    } cases[] = {
+        {"9000000025000.26", true},   {"-9000000025000.26", true},   {"123456789012.3457", true},
+        {"900719925474.0993", true},  {"70368744177663.99", true},   {"-70368744177663.99", true},
+        {"70368744177664.00", false}, {"-70368744177664.00", false}, {"489999999999999.51", false},
+        {"922337203685477.5807", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        const Money m = *Money::fromText(QString::fromLatin1(c.amount));
+        const double nearest = std::strtod(c.amount, nullptr);
+        EXPECT_EQ(FitsStoredColumn(m), c.fits);
+        EXPECT_EQ(m.toDouble(), nearest);
+        EXPECT_EQ(scalar("SELECT " + StoredUnitsSql(QString::number(m.units()))).toDouble(), nearest);
+        if (c.fits)
+            EXPECT_EQ(StoredBalance(m), nearest);
+        else
+            EXPECT_THROW(StoredBalance(m), DbError);
+    }
 }
 
 // A stored REAL reads to the ten-thousandth below 10^11, to the cent above, and as error 6

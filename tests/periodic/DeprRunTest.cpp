@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PeriodicFixture.h"
+#include "common/BooksWrite.h"
 #include "common/Periods.h"
 
 namespace zcgl::test {
@@ -22,6 +23,46 @@ protected:
         return scalar(QStringLiteral("SELECT %1 FROM fix_card WHERE card = ?").arg(column), {card});
     }
 };
+
+// Cards' accumulated depreciation moves by the exact amounts given; a total its column could
+// not hold to the cent, either way, refuses the whole change before anything is written,
+// naming the card.
+TEST_F(DeprRunTest, AccumulatedDepreciationMovesExactlyOrIsRefusedNamingTheCard)
+{
+    addCard({.card = "B1", .dec = 9000000000000.01});
+    addCard({.card = "B2", .dec = 70368744177663.98});
+    const QString amounts = "(select 'B1' as card, ?1 as units union all select 'B2', ?2)";
+    const auto decs = [] { return dump("fix_card", "card", "dec"); };
+    const QString limit = "超出了能准确保存到分的金额（绝对值须小于70,368,744,177,664.00）。";
+    const auto refused = [&](char sign, const Params& units, const QString& text) {
+        const QString before = decs();
+        try {
+            ShiftCardDepreciation(sign, amounts, units);
+            ADD_FAILURE() << "not refused: " << text.toStdString();
+        } catch (const WriteRefusal& refusal) {
+            EXPECT_EQ(refusal.text, text);
+        }
+        EXPECT_EQ(decs(), before);
+    };
+    ShiftCardDepreciation('+', amounts, {10000100, 100});
+    EXPECT_EQ(decs(), "9000000001000.02\n70368744177663.99");
+    refused('+', {0, 100}, "卡片B2的累计折旧70,368,744,177,664.00" + limit);
+    ShiftCardDepreciation('-', amounts, {10000100, 200});
+    EXPECT_EQ(decs(), "9000000000000.01\n70368744177663.97");
+    refused('-', {793687441776640100LL, 0}, "卡片B1的累计折旧-70,368,744,177,664.00" + limit);
+}
+
+// A card of thirteen places is depreciated from its stored cents: half of 9 000 000 000 000.01
+// is 4 500 000 000 000.01, where the stored double read to four places, a hair below the
+// cent, gave .00.
+TEST_F(DeprRunTest, AThirteenPlaceCardIsDepreciatedFromItsCents)
+{
+    addCard({.card = "T1", .value0 = 9000000000000.01, .ratio = 0, .life = 2});
+    ASSERT_EQ(RunDepreciation(), DeprRunOutcome::Done);
+    EXPECT_EQ(scalar("SELECT a_chan_info FROM fix_change WHERE card = 'T1' AND add_flag = 'g'").toString(),
+              "4500000000000.01");
+    EXPECT_EQ(cardValue("T1", "dec").toDouble(), 4500000000000.01);
+}
 
 TEST_F(DeprRunTest, SecondRunReplacesTheFirstAndCountsTheMonthOnce)
 {

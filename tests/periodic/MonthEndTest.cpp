@@ -317,9 +317,40 @@ TEST_F(MonthEndTest, TheStartBalancesAreTheInitialCardsWhereTheyStoodAtTheStart)
     EXPECT_EQ(errorOf([] { InitialCardsWritten(); }), 5);
 }
 
+// Cards of twelve and thirteen places depreciated again and again, closed, depreciated in
+// the next month and that run taken back by a reopening: every stored amount is the double
+// nearest its exact figure, so every cent stays.
+TEST_F(MonthEndTest, RunsClosingsAndReopeningsOfThirteenPlacesKeepEveryCent)
+{
+    const auto money = [](const QVariant& v) { return *Money::fromText(v.toString()); };
+    const auto dec = [](const char* card) { return scalar("SELECT dec FROM fix_card WHERE card = ?", {card}).toDouble(); };
+    const auto runAmount = [&](const char* card) {
+        return money(scalar("SELECT a_chan_info FROM fix_change WHERE add_flag = 'g' AND card = ? AND copy_month = ?",
+                            {card, CurMonth}));
+    };
+    const Money dec1 = *Money::fromText("8000000000000.01"), dec2 = *Money::fromText("98765432109.87");
+    addCard({.card = "T1", .value0 = 9000000000000.01, .life = 7, .dec = dec1.toDouble()});
+    addCard({.card = "T2", .value0 = 123456789012.34, .life = 13, .dec = dec2.toDouble()});
+    opening("05", "01", 9123456789012.35, (dec1 + dec2).toDouble());
+    for (int run = 0; run < 5; ++run)
+        ASSERT_EQ(RunDepreciation(), DeprRunOutcome::Done);
+    const Money may1 = dec1 + runAmount("T1"), may2 = dec2 + runAmount("T2");
+    EXPECT_EQ(dec("T1"), may1.toDouble()) << may1.toText().toStdString();
+    EXPECT_EQ(dec("T2"), may2.toDouble()) << may2.toText().toStdString();
+
+    close();
+    EXPECT_EQ(scalar("SELECT dec_total FROM fix_month WHERE copy_month = '06'").toDouble(), (may1 + may2).toDouble());
+    for (int run = 0; run < 3; ++run)
+        ASSERT_EQ(RunDepreciation(), DeprRunOutcome::Done);
+    EXPECT_EQ(dec("T1"), (may1 + runAmount("T1")).toDouble());
+    reopen();
+    EXPECT_EQ(dec("T1"), may1.toDouble());
+    EXPECT_EQ(dec("T2"), may2.toDouble());
+}
+
 // Cards of 9 999 999 999 999.99 added in the month. Up to 7 in a department and class the
 // stored balance holds them to the cent; 49 in one row would be stored 489 999 999 999 999.5,
-// so the closing refuses it (error 6) and stores nothing.
+// so the closing refuses it, naming the row and the figure, and stores nothing.
 TEST_F(MonthEndTest, ThirteenPlaceBalancesAreStoredToTheCentOrNotAtAll)
 {
     const auto addCards = [](int first, int count, const QString& date, int perDept) {
@@ -340,8 +371,9 @@ TEST_F(MonthEndTest, ThirteenPlaceBalancesAreStoredToTheCentOrNotAtAll)
     addCards(0, 49, "2007-05-10", 49);
     const QString before = periodTables();
     dialogs_.answer(vbOK);
-    EXPECT_EQ(CloseMonth("qm01"), MonthEndOutcome::Failed);
-    EXPECT_EQ(dialogs_.last().text, "结帐时出现错误！");
+    EXPECT_EQ(CloseMonth("qm01"), MonthEndOutcome::Refused);
+    EXPECT_EQ(dialogs_.last().text, "部门“D0”类别“01001”结帐后的金额489,999,999,999,999.51超出了能准确保存到分的金额"
+                                    "（绝对值须小于70,368,744,177,664.00），本月没有结帐。");
     EXPECT_EQ(periodTables(), before);
     EXPECT_EQ(CurMonth, "05");
 

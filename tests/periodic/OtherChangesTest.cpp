@@ -218,6 +218,26 @@ TEST_F(OtherChangesTest, AnIncreaseLiftingTheValueBeyondItsBoxesIsRefused)
     EXPECT_GT(SaveValueIncrease(e).sno, 0);
 }
 
+// Each value change moves the stored value by its exact amount: 25 raises of 1 000.01 on a
+// card of thirteen places keep every cent (added as doubles in the statement, the card read
+// 9 000 000 025 000.2539), and as many lowerings bring it back to the cent.
+TEST_F(OtherChangesTest, ValueChangesOfThirteenPlacesKeepEveryCent)
+{
+    exec("UPDATE fix_card SET value = 9000000000000.01 WHERE card = 'A1'");
+    const auto change = [](auto save) {
+        ChangeEntry e = entryFor("A1");
+        e.amount = "1000.01";
+        return save(e).saved;
+    };
+    for (int i = 0; i < 25; ++i)
+        ASSERT_TRUE(change(SaveValueIncrease));
+    EXPECT_EQ(value(), 9000000025000.26);
+    EXPECT_EQ(ReadCardForChange("A1")->value, "9000000025000.26");
+    for (int i = 0; i < 25; ++i)
+        ASSERT_TRUE(change(SaveValueDecrease));
+    EXPECT_EQ(value(), 9000000000000.01);
+}
+
 class DeleteLastChangeTest : public OtherChangesTest {};
 
 TEST_F(DeleteLastChangeTest, RestoresTheStoredBeforeValueAndDepartment)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 
@@ -31,6 +32,16 @@ TEST(Money, SumsStayExact)
     EXPECT_EQ(total, Money::fromDouble(100));
     EXPECT_EQ((Money::fromDouble(10) / 3).toText(4), "3.3333");
     EXPECT_EQ((Money::fromDouble(-1.5) * 3).toText(), "-4.50");
+}
+
+// As a double, an amount is the one nearest it, also where its ten-thousandths no longer
+// fit a double's 53 bits.
+TEST(Money, ADoubleIsTheNearestOne)
+{
+    for (const char* text : {"0.1", "-2.675", "9000000025000.26", "70368744177663.99", "-70368744177663.99",
+                             "489999999999999.51", "922337203685477.5807"}) {
+        EXPECT_EQ(Money::fromText(QString::fromLatin1(text))->toDouble(), std::strtod(text, nullptr)) << text;
+    }
 }
 
 TEST(Money, ReadsDatabaseValuesAndText)
@@ -119,6 +130,7 @@ TEST(Money, AnEntryIsKeptToTwoPlacesOnceAndItsLimitCheckedOnWhatIsKept)
         {"12386278155922160070066835710516362897", entry, std::nullopt, true, false},   // 0.0016 once past 128 bits
         // What an input method types in full-width mode reads as its ASCII form.
         {"１２３", entry, 1230000, false, false},
+        {"９８７６５４３２１０．９９", entry, 98765432109900, false, false},   // every full-width digit
         {"１，０００．５", entry, 10005000, false, false},
         {"－１２．５", entry, -125000, false, false},
         {"\u2212" "0.005", entry, -100, false, false},

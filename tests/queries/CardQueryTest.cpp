@@ -30,7 +30,7 @@ TEST(CardQueryText, ConditionsBecomeTheirClauses)
         {with([](auto& f) { f.fixType = " "; f.dept = ""; f.value1 = "   "; }), ""},
         {with([](auto& f) { f.name = "O'Brien' or '1'='1"; }), " And fix_card.E_name='O''Brien'' or ''1''=''1'"},
         {with([](auto& f) { f.value1 = "100"; f.value2 = " 2000.5 "; }),
-         " and fix_card.value0 >=100 and fix_card.value0 <=2000.5"},
+         " and fix_card.value0 >=100.00 and fix_card.value0 <=2000.50"},
         {with([](auto& f) { f.change = CardQueryFields::Decrease; }), " and not fix_card.dec_type is null"},
         {with([](auto& f) {
              f.change = CardQueryFields::Decrease;
@@ -81,7 +81,7 @@ TEST(CardQueryText, ConditionsBecomeTheirClauses)
          " And fix_card.Manager='j' And fix_card.Operator='k' And fix_card.Acc_Date>='2007-01-01'"
          " And fix_card.Acc_Date<='2007-01-02' And fix_card.Start_date>='2007-01-03'"
          " And fix_card.Start_date<='2007-01-04' and fix_card.used_type = '在用' and fix_card.dept_id = '01'"
-         " and fix_card.value0 >=1 and fix_card.value0 <=2 and fix_card.add_type = '购入'"
+         " and fix_card.value0 >=1.00 and fix_card.value0 <=2.00 and fix_card.add_type = '购入'"
          " and fix_card.add_date >= '2007-01-05' and fix_card.add_date<='2007-01-06'"},
     };
     for (const auto& c : cases)
@@ -117,11 +117,21 @@ TEST(CardQueryText, FaultsAreFoundInTheirOrder)
     }
 }
 
-TEST(CardQueryText, AValueBoundTypedInFullWidthBoundsAsTyped)
+// A bound is the amount the boxes keep, whatever digits it was typed in.
+TEST(CardQueryText, AValueBoundIsTheAmountAsKeptInAnyDigits)
 {
-    CardQueryFields f;
-    f.value1 = QStringLiteral("１，２００．５");
-    EXPECT_TRUE(BuildCardWhere(f).contains(QStringLiteral("fix_card.value0 >=1200.50"))) << BuildCardWhere(f).toStdString();
+    const struct {
+        const char* typed;
+        const char* bound;
+    } cases[] = {
+        {"１，２００．５", "1200.50"}, {"1,200.5", "1200.50"}, {"12.345", "12.35"},
+        {"１２.３４５", "12.35"},       {"-0.005", "-0.01"},  {"9999999999999.99", "9999999999999.99"},
+    };
+    for (const auto& c : cases) {
+        CardQueryFields f;
+        f.value1 = QString::fromUtf8(c.typed);
+        EXPECT_EQ(BuildCardWhere(f), QStringLiteral(" and fix_card.value0 >=") + c.bound) << c.typed;
+    }
 }
 
 TEST(CardQueryText, AmountsAsThePatternWritesThem)
@@ -214,6 +224,20 @@ TEST_F(CardQueryData, TheTotalsAreTheExactSumsOfTheStoredAmounts)
     EXPECT_EQ(r.rows.back()[4], "489,999,999,999,999.51");
     EXPECT_EQ(r.rows.back()[9], "489,999,999,999,999.51");
     EXPECT_EQ(r.rows.back()[16], "0.49");
+}
+
+// A row shows its amounts as the total reads them: 2.675, stored a little below, is 2.68 in
+// both, where the stored double written with two decimals showed 2.67.
+TEST_F(CardQueryData, TheRowsShowTheAmountsTheTotalsAdd)
+{
+    exec("UPDATE fix_card SET value0 = 2.675, value = 1234567.895, dec = 0.005, dec0 = 0 WHERE card = 'K1'");
+    const CardQueryResult r = LoadCardQuery(QStringLiteral(" and fix_card.card = 'K1'"));
+    ASSERT_EQ(r.count, 1);
+    for (const int column : {4, 9, 16})
+        EXPECT_EQ(r.rows[0][column], r.rows.back()[column]) << column;
+    EXPECT_EQ(r.rows[0][4], "2.68");
+    EXPECT_EQ(r.rows[0][9], "1,234,567.90");
+    EXPECT_EQ(r.rows[0][16], "0.01");
 }
 
 TEST_F(CardQueryData, ValueChangeListsACardOnceAndOnlyByItsValueChanges)

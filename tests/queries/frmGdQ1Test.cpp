@@ -64,7 +64,7 @@ TEST_F(frmGdQ1Test, ConfirmedConditionsStayForTheNextCall)
         d.txtYZ1->setText("100");
         d.cmdOK->click();
     }));
-    EXPECT_EQ(where, QStringLiteral(" And fix_card.E_name='办公楼' and fix_card.value0 >=100"));
+    EXPECT_EQ(where, QStringLiteral(" And fix_card.E_name='办公楼' and fix_card.value0 >=100.00"));
     EXPECT_TRUE(dialogs_.boxes().empty());
     // shown again with the last conditions; cancel keeps the caller's text
     EXPECT_FALSE(call(d, where, [&] {
@@ -72,7 +72,7 @@ TEST_F(frmGdQ1Test, ConfirmedConditionsStayForTheNextCall)
         d.cmdCancel->click();
     }));
     EXPECT_FALSE(d.Mv_ok);
-    EXPECT_EQ(where, QStringLiteral(" And fix_card.E_name='办公楼' and fix_card.value0 >=100"));
+    EXPECT_EQ(where, QStringLiteral(" And fix_card.E_name='办公楼' and fix_card.value0 >=100.00"));
     // clearing empties every field: all cards
     EXPECT_TRUE(call(d, where, [&] {
         d.cmdClear->click();

@@ -335,6 +335,56 @@ TEST_F(ChangeTableTest, ChosenReportsAreSummedRowByRow)
     EXPECT_EQ(listed[1].unitName, "上城区总工会");
 }
 
+// The reports' figures are added in yuan and written once; a figure or a sum the table
+// cannot hold to the cent (4 000 000 000 wan) is refused, naming the report's cell or the
+// summed one, and the table stays as it was.
+TEST_F(ChangeTableTest, ASumPastTheTablesFiguresIsRefusedAndNamed)
+{
+    addUnit("330102", "上城区总工会", 3);
+    const ChangeTable classes = LoadRepClasses();
+    const auto report = [&](const QString& number, std::initializer_list<std::pair<int, double>> cells) {
+        ChangeTable r = classes;
+        SumRepTotals(r);
+        const QString path = UnitRepPath("330102", "2026", number);
+        ASSERT_EQ(WriteUnitRepFile(path, r, head("u", QDate(2026, 1, 1), number)), QString());
+        CellWorkbook book;
+        ASSERT_EQ(book.Open(path), 1);
+        for (const auto& [col, wan] : cells)
+            book.SetCellDouble(col + 1, FirstRepRow, 0, wan);
+        book.Save(path);
+    };
+    const QString beyond = "超出了报表能保存到分的金额（绝对值须小于4,000,000,000万元），没有汇总。";
+    report("001", {{2, 2500000000.123456}});
+    report("002", {{2, 1499999999.876543}});
+    report("003", {{2, 4000000000}});
+    report("004", {{3, 1500000000}});
+    const struct {
+        QStringList numbers;
+        QString refusal;   // empty: summed
+    } cases[] = {
+        {{"001", "002"}, ""},
+        {{"001", "001"}, "汇总后C5格的金额" + beyond},
+        {{"003"}, "330102单位2026年003号报表C5格的金额" + beyond},
+        {{"001", "004"}, "汇总后的小计或合计" + beyond},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.numbers.join(' ').toStdString());
+        ChangeTable t = classes;
+        t[0].v[1] = 7;
+        QList<RepEntry> chosen;
+        for (const QString& number : c.numbers)
+            chosen.push_back({"330102", "", "2026", number});
+        const RepSum sum = SumUnitReports(t, chosen);
+        EXPECT_EQ(sum.refusal, c.refusal);
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(RepYuan(t[0].v[2]).toText(), "39999999999999.99");
+            EXPECT_EQ(RepYuan(t[0].v[11]).toText(), "39999999999999.99");
+        } else {
+            EXPECT_EQ(t[0].v[1], 7) << "the table stays";
+        }
+    }
+}
+
 TEST_F(ChangeTableTest, SummingCountsEveryClassOfTheReportsAndNothingWhenAllAreGone)
 {
     ChangeTable many;

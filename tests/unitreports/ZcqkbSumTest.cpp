@@ -114,6 +114,53 @@ TEST_F(ZcqkbSumTest, ManyUnitsCountOnceThroughOneSetOfBuffers)
     EXPECT_DOUBLE_EQ(sum.GetCellDouble(6, 5, 11), expected);
 }
 
+// Every unit's figure is added in the money type and the summary written once: a
+// federation's thousands of units keep every cent. A total no number cell holds to the cent,
+// or one past the money type, refuses the summary, naming the cell (and the unit it passed
+// the type at) and the exact figure.
+TEST_F(ZcqkbSumTest, FiguresAddUpToTheCentOrTheSummaryIsRefused)
+{
+    // The template's first table alone keeps twenty thousand readings of a unit's file small.
+    CellWorkbook book;
+    ASSERT_EQ(book.Open(ZcqkbTemplatePath()), 1);
+    book.DeleteSheet(2, book.GetTotalSheets() - 2);
+    book.Save(ZcqkbTemplatePath());
+    const QString summary = ZcqkbBookPath("2006", "330100(bjhz)");
+    const struct {
+        int units;
+        double figure;
+        bool written;
+        const char* shown;   // the summary's figure, or the refusal
+    } cases[] = {
+        {2000, 123456789.07, true, "246913578140.00"},   // doubles gave 246 913 578 140.0104
+        {2000, 4999999999.99, true, "9999999999980.00"},   // doubles: …980.361
+        {20000, 123456789.07, true, "2469135781400.00"},
+        {49, 9999999999999.99, false,
+         "“表1”的F5格的合计489,999,999,999,999.51超出了能准确保存到分的金额（绝对值须小于70,368,744,177,664.00），"
+         "汇总表没有生成。"},
+        {93, 9999999999999.99, false, "单位330100001 附属一的“表1”的F5格超出了能汇总的金额，汇总表没有生成。"},
+        {1, 1e300, false, "单位330100001 附属一的“表1”的F5格超出了能汇总的金额，汇总表没有生成。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.units);
+        QFile::remove(summary);
+        book.SetCellDouble(6, 5, 1, c.figure);
+        MakeZcqkbYearFolder("2006");
+        book.Save(ZcqkbBookPath("2006", "330100001"));
+        const SumResult r = SumZcqkbBooks("2006", QList<SumUnit>(c.units, {"330100001", "附属一", 3}), false);
+        EXPECT_EQ(r.written, c.written);
+        EXPECT_EQ(QFileInfo::exists(summary), c.written);
+        if (!c.written) {
+            EXPECT_EQ(r.error, QString::fromUtf8(c.shown));
+            continue;
+        }
+        CellWorkbook sum;
+        ASSERT_EQ(sum.Open(summary), 1);
+        EXPECT_EQ(sum.GetCellString(6, 5, 1), QString::fromUtf8(c.shown));
+        EXPECT_EQ(sum.GetCellDouble(6, 5, 1), QString::fromUtf8(c.shown).toDouble());   // the nearest double
+    }
+}
+
 TEST_F(ZcqkbSumTest, NothingCheckedKeepsTheOldSummary)
 {
     saveBook("2006", "330100(bjhz)", 4, 5, 9, true);
