@@ -31,9 +31,8 @@ LoginOutcome FirstSignIn(QWidget* over)
     return login->ModalResult() == 1 ? LoginOutcome::Passed : LoginOutcome::Cancelled;
 }
 
-int Main()
+int Main(const QString& programDir)
 {
-    const QString programDir = QCoreApplication::applicationDirPath();
     SingleInstance instance(SingleInstanceName());
     if (instance.anotherIsRunning(LoginWindowTitle))
         return 0;
