@@ -53,7 +53,7 @@ int Main(const QString& programDir)
             return 1;
         splash.close();
     } catch (const ConfigError& e) {
-        MsgBox(e.message, vbOKOnly + vbExclamation, QStringLiteral("错误信息"));
+        MsgBox(ConfigFileRefusal(programDir, e.message), vbOKOnly + vbExclamation, QStringLiteral("错误信息"));
         return 1;
     }
     FormRegistry::RegisterAll();
