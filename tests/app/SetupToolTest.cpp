@@ -151,7 +151,7 @@ TEST_F(SetupTool, SignedInListsTheUsersWithAWindowOpenPerTheUsageLog)
 }
 
 // Run as an administrator runs it, without a terminal: the tool names whoever the usage log shows
-// signed in and writes only when told to go on; an account set that is not there is refused first.
+// signed in and writes only when told to go on; what the folder refuses is said first.
 TEST_F(SetupTool, TheToolNamesWhoIsSignedInAndWritesOnlyWhenToldToGoOn)
 {
     signIn();
@@ -161,6 +161,9 @@ TEST_F(SetupTool, TheToolNamesWhoIsSignedInAndWritesOnlyWhenToldToGoOn)
     QString said;
     EXPECT_EQ(run({QStringLiteral("--who")}, said), 0);
     EXPECT_TRUE(said.contains(QStringLiteral("wang (王会计) in account set 001 since"))) << said.toStdString();
+
+    EXPECT_EQ(run({QStringLiteral("--add-user"), QStringLiteral("WANG")}, said), 1);
+    EXPECT_EQ(said, QStringLiteral("zcgl-setup: 已有用户 wang（用户名不分大小写）。\n"));
 
     const QStringList addLi{QStringLiteral("--add-user"), QStringLiteral("li"), QStringLiteral("--copies")};
     EXPECT_EQ(run(addLi + QStringList{QStringLiteral("001")}, said), 3);
