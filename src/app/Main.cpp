@@ -31,9 +31,8 @@ LoginOutcome FirstSignIn(QWidget* over)
     return login->ModalResult() == 1 ? LoginOutcome::Passed : LoginOutcome::Cancelled;
 }
 
-int Main()
+int Main(const QString& programDir)
 {
-    const QString programDir = QCoreApplication::applicationDirPath();
     SingleInstance instance(SingleInstanceName());
     if (instance.anotherIsRunning(LoginWindowTitle))
         return 0;
@@ -54,7 +53,7 @@ int Main()
             return 1;
         splash.close();
     } catch (const ConfigError& e) {
-        MsgBox(e.message, vbOKOnly + vbExclamation, QStringLiteral("错误信息"));
+        MsgBox(ConfigFileRefusal(programDir, e.message), vbOKOnly + vbExclamation, QStringLiteral("错误信息"));
         return 1;
     }
     FormRegistry::RegisterAll();

@@ -5,5 +5,5 @@
 int main(int argc, char** argv)
 {
     zcgl::Application app(argc, argv);
-    return zcgl::Main();
+    return zcgl::Main(QCoreApplication::applicationDirPath());
 }

@@ -124,56 +124,59 @@ std::optional<QString> Resolve(const QStringList& list, const std::vector<Exchan
     return std::nullopt;
 }
 
-// Whether a key of a data section names a row ("rshd" + digits); its number in `number`.
-bool RowKey(QStringView key, QStringView prefix, qint64* number)
+// The row number a row line's name gives after its prefix: digits without a leading zero, 1 to
+// the most rows a section holds; 0 for any other name.
+qint64 RowNumber(QStringView digits)
 {
-    if (key.size() <= prefix.size())
-        return false;
-    for (qsizetype i = 0; i < prefix.size(); ++i)
-        if (key[i] != prefix[i])
-            return false;
+    if (digits.isEmpty() || digits.front() == u'0')
+        return 0;
     qint64 n = 0;
-    for (qsizetype i = prefix.size(); i < key.size(); ++i) {
-        if (key[i] < u'0' || key[i] > u'9')
-            return false;
-        n = std::min<qint64>(n * 10 + (key[i].unicode() - u'0'), kMaxCount + 1);
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return 0;
+        n = n * 10 + (c.unicode() - u'0');
+        if (n > kMaxCount)
+            return 0;
     }
-    *number = n;
-    return true;
-}
-
-qsizetype Digits(qint64 n)
-{
-    qsizetype d = 1;
-    for (; n >= 10; n /= 10)
-        ++d;
-    return d;
+    return n;
 }
 
 // The row lines of a data section by their numbers (none at 0), when they are those its
-// count says: "RsHd1" to "RsHd" + n, each once. Else nullopt, with how many row lines it
-// holds in `lines`.
+// count says: prefix + "1" to prefix + n, each once. Else nullopt, and `fault` names the first
+// line whose name starts with the prefix and is not one of them, or says how many there are.
 std::optional<std::vector<QStringView>> RowLines(const std::vector<ExchangeProfile::Line>& section, QStringView prefix,
-                                                 int n, qint64* lines)
+                                                 int n, const QString& table, const QString& text, QString& fault)
 {
     std::vector<QStringView> rows(size_t(n) + 1);
-    std::vector<bool> given(size_t(n) + 1);
-    *lines = 0;
-    bool wrong = false;
+    std::vector<const ExchangeProfile::Line*> given(size_t(n) + 1);
+    // The file's line of a row line, from 1: its value views the text, keys may not.
+    const auto lineOf = [&text](const ExchangeProfile::Line& line) {
+        return 1 + std::count(text.constData(), line.value.data(), u'\n');
+    };
+    qint64 lines = 0;
     for (const ExchangeProfile::Line& line : section) {
-        qint64 number = 0;
-        if (!RowKey(line.key, prefix, &number))
+        if (!line.key.startsWith(prefix, Qt::CaseInsensitive))
             continue;
-        ++*lines;
-        if (number < 1 || number > n || line.key.size() != prefix.size() + Digits(number) || given[number]) {
-            wrong = true;
-            continue;
-        }
-        given[number] = true;
+        ++lines;
+        const qint64 number = RowNumber(line.key.sliced(prefix.size()));
+        const auto refuse = [&](const QString& why) {
+            fault = QStringLiteral("表%1：文件第%2行的行名“%3%4”%5")
+                        .arg(table).arg(lineOf(line)).arg(prefix, line.key.sliced(prefix.size()), why);
+            return std::nullopt;
+        };
+        if (number == 0)
+            return refuse(QStringLiteral("不是%1加行号").arg(prefix));
+        if (number > n)
+            return refuse(QStringLiteral("超出datacount=%1").arg(n));
+        if (given[number])
+            return refuse(QStringLiteral("与文件第%1行的相同").arg(lineOf(*given[number])));
+        given[number] = &line;
         rows[number] = line.value;
     }
-    if (wrong || *lines != n)
+    if (lines != n) {
+        fault = QStringLiteral("表%1有%2行数据，与datacount=%3不符").arg(table).arg(lines).arg(n);
         return std::nullopt;
+    }
     return rows;
 }
 
@@ -200,11 +203,6 @@ QString BadBytesFault(const ExchangeProfile& text)
             return TableRowFault(table, i, QStringLiteral("列%1的值").arg(columns[bad.item]) + what);
     }
     return QStringLiteral("文件第%1行").arg(bad.line) + what;
-}
-
-QString CountFault(const QString& table, qint64 lines, int count)
-{
-    return QStringLiteral("表%1有%2行数据，与datacount=%3不符").arg(table).arg(lines).arg(count);
 }
 
 // Of the unique indexes of a table, by the columns of `at` (each package column's position in
@@ -402,16 +400,12 @@ struct Reader {
             fault = QStringLiteral("表%1的行数有误").arg(table);
             return std::nullopt;
         }
-        qint64 lines = 0;
-        auto rows = RowLines(s, prefix, *n, &lines);
-        if (!rows)
-            fault = CountFault(table, lines, *n);
-        return rows;
+        return RowLines(s, prefix, *n, table, text.text(), fault);
     }
 
     bool heads(ExchangeTable& t, const std::vector<ExchangeColumn>& cols, const std::vector<ExchangeKey>& unique)
     {
-        const auto rows = this->rows(QStringLiteral("DatasHd%1").arg(t.index), u"rshd", t.head, true);
+        const auto rows = this->rows(QStringLiteral("DatasHd%1").arg(t.index), u"RsHd", t.head, true);
         if (!rows)
             return false;
         const int n = int(rows->size()) - 1;
@@ -458,7 +452,7 @@ struct Reader {
     bool details(ExchangeTable& t, const std::vector<ExchangeColumn>& cols, const std::vector<int>& keyPos,
                  const std::vector<ExchangeKey>& unique)
     {
-        const auto rows = this->rows(QStringLiteral("DatasDtl%1").arg(t.index), u"rsdtl", t.detail, false);
+        const auto rows = this->rows(QStringLiteral("DatasDtl%1").arg(t.index), u"RsDtl", t.detail, false);
         if (!rows)
             return false;
         const int n = int(rows->size()) - 1;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include "platform/Dialogs.h"
 #include "shell/ConfigIni.h"
@@ -26,6 +27,22 @@ const QString SysDbName = QStringLiteral("QQzSYS.mda");
 
 void showError(const QString& text) { MsgBox(text, vbOKOnly + vbExclamation, QStringLiteral("错误信息")); }
 
+const QString ConfigFaultText = QStringLiteral("系统配置文件有误, 请检查!");
+
+// Start-up's refusal when config.ini gave it no key path, for a system database then not found;
+// empty when it gave one.
+QString configFileFault;
+
+QString missingKeyPathText(const QString& file)
+{
+    const QFileInfo info(file);
+    if (!info.exists())
+        return QStringLiteral("找不到配置文件 config.ini。");
+    if (!info.isFile() || !info.isReadable())
+        return QStringLiteral("配置文件 config.ini 不能读取。");
+    return QStringLiteral("配置文件 config.ini 中没有本程序的注册表键。");
+}
+
 }  // namespace
 
 QString ConfigFilePath(const QString& programDir) { return QDir(programDir).filePath(QStringLiteral("config.ini")); }
@@ -37,7 +54,22 @@ QString OwnPictureFolder(const QString& unitCode)
 
 void ReadRegKeyPath(const QString& programDir)
 {
-    RegKeyPath = ReadConfigValue(ConfigFilePath(programDir), QStringLiteral("dz"), QStringLiteral("gREGKEYQZ")).mid(1);
+    const QString file = ConfigFilePath(programDir);
+    RegKeyPath = ReadConfigValue(file, QStringLiteral("dz"), QStringLiteral("gREGKEYQZ")).mid(1);
+    configFileFault = RegKeyPath.isEmpty() ? ConfigFileRefusal(programDir, missingKeyPathText(file)) : QString();
+}
+
+QString ConfigFileRefusal(const QString& programDir, const QString& why)
+{
+    const QDir dir(programDir);
+    const auto shown = [&dir](const QString& name) { return QDir::toNativeSeparators(dir.absoluteFilePath(name)); };
+    return ConfigFaultText + u'\n' + why + u'\n'
+           + QStringLiteral("程序在它自己的文件夹 %1 中找这个文件：%2。")
+                 .arg(QDir::toNativeSeparators(dir.absolutePath()), shown(QStringLiteral("config.ini")))
+           + u'\n'
+           + QStringLiteral("在这台工作站上运行 %1 数据文件夹 --workstation --registry 生成它"
+                            "（数据文件夹是存放 QQzSYS.mda 的共用文件夹）。")
+                 .arg(shown(QStringLiteral("zcgl-setup")));
 }
 
 void ReadFolders(const QString& programDir)
@@ -61,7 +93,7 @@ void ShowSysDbFailure(const DbError& e)
         showError(QStringLiteral("不能打开数据库\n") + e.description());
         break;
     case DbErr::InvalidPath:
-        showError(QStringLiteral("系统配置文件有误, 请检查!"));
+        showError(configFileFault.isEmpty() ? ConfigFaultText : configFileFault);
         break;
     case DbErr::Damaged:
         showError(QStringLiteral("系统数据库被破坏, 请与供应商联系!"));

@@ -21,7 +21,13 @@ QString ConfigFilePath(const QString& programDir);
 QString OwnPictureFolder(const QString& unitCode);
 
 // Reads RegKeyPath from config.ini (decoded, first character dropped). Throws ConfigError.
+// Without a key path (no file, an unreadable one, none in it) the defaults apply; a system
+// database then missing from its folder is refused with ConfigFileRefusal.
 void ReadRegKeyPath(const QString& programDir);
+// Start-up's refusal for a config.ini missing, unreadable or not decoding (`why`): the general
+// message first, then what was wrong, the file and the folder it was looked for in, and the
+// command that writes it.
+QString ConfigFileRefusal(const QString& programDir, const QString& why);
 // The registry values under RegKeyPath, with their defaults.
 void ReadFolders(const QString& programDir);
 

@@ -1,11 +1,16 @@
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "DataFolderSetup.h"
 #include "app/Login.h"
+#include "platform/Registry.h"
 #include "shell/DataAccess.h"
+#include "shell/StartUp.h"
 #include "shell/UsageLog.h"
+#include "support/FileDigests.h"
 #include "support/TestDataFolder.h"
 
 using namespace zcgl;
@@ -28,6 +33,19 @@ protected:
         c.name = c.unitName = QStringLiteral("新单位");
         c.unitCode = setup::FreeUnitCode(folder());
         return c;
+    }
+    // Runs the tool as an administrator runs it, without a terminal, on the folder; what it said
+    // in `said`, its status returned.
+    int run(const QStringList& arguments, QString& said, const QString& tool = QStringLiteral(ZCGL_SETUP_FILE))
+    {
+        QProcess process;
+        process.setProgram(tool);
+        process.setArguments(QStringList{folder()} + arguments);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start();
+        EXPECT_TRUE(process.waitForFinished(60000));
+        said = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+        return process.exitCode();
     }
 };
 
@@ -72,6 +90,31 @@ TEST_F(SetupTool, UnknownUsersAndAccountSetsAreRefusedAndNothingIsMade)
     }
     EXPECT_EQ(SysConn->Scalar(QStringLiteral("SELECT count(*) FROM sysusers WHERE user_id = 'li'")).toInt(), 0);
     EXPECT_EQ(SysConn->Scalar(QStringLiteral("SELECT count(*) FROM userfuns WHERE user_id = 'li'")).toInt(), 0);
+
+    // A user the folder holds, its ASCII letters in any case, as sign-in finds users; other
+    // letters keep their case, as the data file compares them.
+    addUser(QStringLiteral("ZHAO"), QStringLiteral("赵出纳"));
+    const int rights = SysConn->Scalar(QStringLiteral("SELECT count(*) FROM userfuns")).toInt();
+    for (const QString& same : {QStringLiteral("ZHAO"), QStringLiteral("zhao"), QStringLiteral("Zhao")}) {
+        try {
+            setup::AddUser(folder(), {same, QStringLiteral("赵会计"), {}}, {QStringLiteral("001")});
+            ADD_FAILURE() << "a user added twice as " << same.toStdString();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.number(), 0) << "in the tool's words";
+            EXPECT_EQ(e.description(), same == QStringLiteral("ZHAO") ? QStringLiteral("已有用户 ZHAO。")
+                                                                     : QStringLiteral("已有用户 ZHAO（用户名不分大小写）。"));
+        }
+    }
+    EXPECT_EQ(SysConn->Scalar(QStringLiteral("SELECT cname FROM sysusers WHERE user_id = 'zhao'")).toString(), "赵出纳");
+    EXPECT_EQ(SysConn->Scalar(QStringLiteral("SELECT count(*) FROM userfuns")).toInt(), rights);
+    addUser(QStringLiteral("ärger"));
+    EXPECT_NO_THROW(addUser(QStringLiteral("Ärger")));
+    try {
+        setup::AddCopy(folder(), copy(QStringLiteral("001")));
+        ADD_FAILURE() << "an account set added twice";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("已有帐套 001。"));
+    }
 }
 
 // Who the usage log shows signed in: each user with a window whose closing was not stamped, per
@@ -108,26 +151,19 @@ TEST_F(SetupTool, SignedInListsTheUsersWithAWindowOpenPerTheUsageLog)
 }
 
 // Run as an administrator runs it, without a terminal: the tool names whoever the usage log shows
-// signed in and writes only when told to go on; an account set that is not there is refused first.
+// signed in and writes only when told to go on; what the folder refuses is said first.
 TEST_F(SetupTool, TheToolNamesWhoIsSignedInAndWritesOnlyWhenToldToGoOn)
 {
     signIn();
     LogFunctionIn(QStringLiteral("bd01"), QStringLiteral("001"), QStringLiteral("2026"));
-    const auto run = [&](const QStringList& arguments, QString& said) {
-        QProcess tool;
-        tool.setProgram(QStringLiteral(ZCGL_SETUP_FILE));
-        tool.setArguments(QStringList{folder()} + arguments);
-        tool.setStandardInputFile(QProcess::nullDevice());
-        tool.start();
-        EXPECT_TRUE(tool.waitForFinished(60000));
-        said = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
-        return tool.exitCode();
-    };
     const auto users = [] { return SysConn->Scalar(QStringLiteral("SELECT count(*) FROM sysusers")).toInt(); };
     const int before = users();
     QString said;
     EXPECT_EQ(run({QStringLiteral("--who")}, said), 0);
     EXPECT_TRUE(said.contains(QStringLiteral("wang (王会计) in account set 001 since"))) << said.toStdString();
+
+    EXPECT_EQ(run({QStringLiteral("--add-user"), QStringLiteral("WANG")}, said), 1);
+    EXPECT_EQ(said, QStringLiteral("zcgl-setup: 已有用户 wang（用户名不分大小写）。\n"));
 
     const QStringList addLi{QStringLiteral("--add-user"), QStringLiteral("li"), QStringLiteral("--copies")};
     EXPECT_EQ(run(addLi + QStringList{QStringLiteral("001")}, said), 3);
@@ -142,6 +178,102 @@ TEST_F(SetupTool, TheToolNamesWhoIsSignedInAndWritesOnlyWhenToldToGoOn)
     EXPECT_EQ(run(addLi + QStringList{QStringLiteral("001"), QStringLiteral("--even-if-signed-in")}, said), 0);
     EXPECT_EQ(users(), before + 1);
     EXPECT_EQ(copiesOf(QStringLiteral("li")), QStringList{QStringLiteral("001")});
+}
+
+// Every refusal of the tool says why in its own words and ends with the status it documents,
+// having written nothing: not into the data folder, not beside the program, not into the
+// registry file. The tool runs from a program folder of its own, as on another workstation.
+TEST_F(SetupTool, EveryRefusalSaysWhyWithItsStatusAndWritesNothing)
+{
+    addUser(QStringLiteral("LI"), QStringLiteral("李会计"));
+    const QTemporaryDir machine;
+    const QString program = machine.filePath(QStringLiteral("bin"));
+    const QString tool = QDir(program).filePath(QStringLiteral("zcgl-setup"));
+    ASSERT_TRUE(QDir().mkpath(program));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZCGL_SETUP_FILE), tool));
+    QFile blocked(machine.filePath(QStringLiteral("blocked")));   // a file where a folder would be
+    ASSERT_TRUE(blocked.open(QIODevice::WriteOnly));
+    blocked.close();
+    const QString registry = machine.filePath(QStringLiteral("etc/registry.ini"));
+    const QString config = QDir(program).filePath(QStringLiteral("config.ini"));
+    // The data folder's files, the registry file, and what lies beside the tool.
+    const auto files = [&] {
+        return std::pair(test::FileDigests({folder(), QFileInfo(registry).path()}),
+                         QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
+    };
+    const QString dataFolder = QDir::toNativeSeparators(folder());
+    const struct {
+        const char* name;
+        QStringList arguments;
+        int status;
+        QString said;   // the whole of what it says
+        std::function<void()> arrange;
+    } cases[] = {
+        {"a user that is there in another case", {"--add-user", "li"}, 1, "已有用户 LI（用户名不分大小写）。"},
+        {"a user that is there", {"--add-user", "LI", "--copies", "001"}, 1, "已有用户 LI。"},
+        {"an account set that is there", {"--add-copy", "001"}, 1, "已有帐套 001。"},
+        {"a user that is not there", {"--grant", "wang"}, 1, "没有用户 wang。"},
+        {"an account set to grant that is not there", {"--add-user", "zhao", "--copies", "009"}, 1, "没有帐套 009。"},
+        {"a unit code another account set has", {"--add-copy", "003", "--unit-code", copy_.unitCode}, 1,
+         "unit code " + copy_.unitCode + " is already another account set's own unit"},
+        {"a folder that holds a system database", {}, 1,
+         dataFolder + " already holds a system database; nothing written (to prepare this program folder for it: "
+                      "zcgl-setup " + dataFolder + " --workstation)"},
+        {"a workstation for a folder the program would not open", {"--workstation"}, 1,
+         "the program in " + program + " would open " + program + "/data/QQzSYS.mda, not the system database of " +
+             dataFolder + ": add --registry to write DATAfolder=" + dataFolder + " into the registry file " + registry +
+             "; nothing written"},
+        {"a registry file that names another system database", {"--workstation", "--registry"}, 1,
+         "the registry file " + registry + " names SYSTEMFILE=/elsewhere/QQzSYS.mda, which the program opens instead; "
+                                           "take that line out and run again; nothing written",
+         [&] { WriteRegistryString(setup::RegistryKeyPath, "SYSTEMFILE", "/elsewhere/QQzSYS.mda"); }},
+        {"--registry alone", {"--registry"}, 2, "--registry goes with --workstation"},
+        {"--workstation with a change", {"--workstation", "--add-user", "zhao"}, 2,
+         "--workstation writes only this program folder's files; give it without the options that list or change "
+         "the data folder"},
+        {"a month out of range", {"--add-copy", "003", "--month", "13"}, 2, "year or month out of range"},
+        {"a config.ini it cannot write", {"--workstation", "--registry"}, 4,
+         "cannot write " + config + "; nothing written", [&] { QDir().mkpath(config); }},
+        {"a registry file it cannot write", {"--workstation", "--registry"}, 4,
+         "cannot write " + blocked.fileName() + "/registry.ini; nothing written",
+         [&] { qputenv("ZCGL_REGISTRY", QFile::encodeName(blocked.fileName() + "/registry.ini")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(registry);
+        QDir(config).removeRecursively();
+        qputenv("ZCGL_REGISTRY", QFile::encodeName(registry));
+        SetRegistryFile(registry);
+        if (c.arrange)
+            c.arrange();
+        const auto before = files();
+        QString said;
+        EXPECT_EQ(run(c.arguments, said, tool), c.status) << said.toStdString();
+        EXPECT_EQ(said, "zcgl-setup: " + c.said + "\n");
+        EXPECT_EQ(files(), before);
+    }
+    // As another user would find it: a data folder whose files the tool may not make.
+    if (geteuid() != 0) {
+        QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner);
+        QString said;
+        EXPECT_EQ(run({"--add-user", "zhao"}, said, tool), 4) << said.toStdString();
+        EXPECT_EQ(said, "zcgl-setup: cannot write " + dataFolder + "; nothing written\n");
+        QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    EXPECT_EQ(SysConn->Scalar(QStringLiteral("SELECT count(*) FROM sysusers")).toInt(), 1);
+    EXPECT_EQ(SysConn->Scalar(QStringLiteral("SELECT count(*) FROM copys")).toInt(), 1);
+
+    // When the registry file leads the program to the folder already, config.ini is all it writes.
+    QFile::remove(registry);
+    qputenv("ZCGL_REGISTRY", QFile::encodeName(registry));
+    WriteRegistryString(setup::RegistryKeyPath, "DATAfolder", folder());
+    QString said;
+    EXPECT_EQ(run({"--workstation"}, said, tool), 0) << said.toStdString();
+    EXPECT_TRUE(QFileInfo(config).isFile());
+    ReadRegKeyPath(program);
+    ReadFolders(program);
+    EXPECT_EQ(SysDbFile, sysDbPath());
+    qunsetenv("ZCGL_REGISTRY");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QStringEncoder>
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -254,6 +255,13 @@ TEST_F(ReceiveTest, CraftedPackagesAreRefusedBeforeAnyWriteOrReceivedWhole)
     tableTwice.append({"[Reference]", "HdTableName1=bbpbfbs", "Hdfields1=BpUnit,BillCode", "[DatasHd1]", "datacount=0"});
     QStringList billTwice = inserted(21, "RsHd2=11,bfbp200700001,3,b, ");
     billTwice[19] = "datacount=2";
+    // Two head rows under these names, as many as the count says.
+    auto rowsNamed = [&](const std::array<QString, 2>& names) {
+        QStringList l = inserted(21, names[1] + "=11,BFBp200700002,2,a,2007-05-01 ");
+        l[19] = "datacount=2";
+        l[20].replace("RsHd1=", names[0] + "=");
+        return l;
+    };
     const struct {
         const char* name;
         QStringList lines;
@@ -276,16 +284,24 @@ TEST_F(ReceiveTest, CraftedPackagesAreRefusedBeforeAnyWriteOrReceivedWhole)
         {"255-character value", with(20, "RsHd1=11,BFBp200700001,2," + longName + ",2007-05-01 "), "p.ini", ""},
         {"256-character value", with(20, "RsHd1=11,BFBp200700001,2," + longName + "x,2007-05-01 "), "p.ini",
          "表BBpBfBs第1行：列Ledger1的值有256个字符，超过允许的255个"},
-        {"too many lines", with(22, "datacount=1"), "p.ini", "表BBpBfBsInfo有2行数据，与datacount=1不符"},
-        {"lines without a count", with(22, "count=2"), "p.ini", "表BBpBfBsInfo有2行数据，与datacount=0不符"},
+        {"too many lines", with(22, "datacount=1"), "p.ini", "表BBpBfBsInfo：文件第25行的行名“RsDtl2”超出datacount=1"},
+        {"lines without a count", with(22, "count=2"), "p.ini", "表BBpBfBsInfo：文件第24行的行名“RsDtl1”超出datacount=0"},
         {"row past the count", inserted(21, "RsHd2=11,BFBp200700002,2,a,2007-05-01 "), "p.ini",
-         "表BBpBfBs有2行数据，与datacount=1不符"},
+         "表BBpBfBs：文件第22行的行名“RsHd2”超出datacount=1"},
         {"row twice", inserted(21, "RsHd1=11,BFBp200700002,2,a,2007-05-01 "), "p.ini",
-         "表BBpBfBs有2行数据，与datacount=1不符"},
-        {"row of another spelling", inserted(21, "RsHd01=11,BFBp200700002,2,a,2007-05-01 "), "p.ini",
-         "表BBpBfBs有2行数据，与datacount=1不符"},
+         "表BBpBfBs：文件第22行的行名“RsHd1”与文件第21行的相同"},
+        {"row of another spelling", rowsNamed({"RsHd1", "RsHd01"}), "p.ini",
+         "表BBpBfBs：文件第22行的行名“RsHd01”不是RsHd加行号"},
         {"only row of another spelling", with(20, "RsHd01=11,BFBp200700001,2,a,2007-05-01 "), "p.ini",
-         "表BBpBfBs有1行数据，与datacount=1不符"},
+         "表BBpBfBs：文件第21行的行名“RsHd01”不是RsHd加行号"},
+        {"row number past any count", rowsNamed({"RsHd1", "RsHd18446744073709551617"}), "p.ini",
+         "表BBpBfBs：文件第22行的行名“RsHd18446744073709551617”不是RsHd加行号"},
+        {"only row numbered past any count", with(20, "RsHd18446744073709551617=11,BFBp200700001,2,a,2007-05-01 "),
+         "p.ini", "表BBpBfBs：文件第21行的行名“RsHd18446744073709551617”不是RsHd加行号"},
+        {"row name without a number", rowsNamed({"rshdX", "RsHd1"}), "p.ini",
+         "表BBpBfBs：文件第21行的行名“RsHdx”不是RsHd加行号"},
+        {"line name without a number", with(24, "RsDtl=bfbp200700001,11,4,打印机,2.5"), "p.ini",
+         "表BBpBfBsInfo：文件第25行的行名“RsDtl”不是RsDtl加行号"},
         {"relation not a head column", inserted(12, "RelevaTable1=BpUnit,Nope"), "p.ini",
          "关联列“Nope”不是表BBpBfBs的列"},
         {"table listed twice", tableTwice, "p.ini", "文件里的表bbpbfbs出现了两次"},

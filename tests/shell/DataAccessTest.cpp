@@ -111,7 +111,7 @@ TEST_F(DataAccess, SetupRefusesDuplicatesAndLeavesNoHalfMadeCopy)
         addUser("U1");
         FAIL() << "duplicate user added";
     } catch (const DbError& e) {
-        EXPECT_TRUE(IsDuplicateKey(e));
+        EXPECT_EQ(e.description(), "已有用户 u1（用户名不分大小写）。");
     }
     EXPECT_EQ(SysConn->Scalar("SELECT count(*) FROM userfuns WHERE user_id = 'u1'").toInt(), AllFunctionIds().size());
 

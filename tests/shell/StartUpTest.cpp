@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "DataFolderSetup.h"
@@ -195,6 +196,51 @@ TEST_F(StartUp, OpenSysDbFailuresShowTheirMessageAndEnd)
         EXPECT_EQ(dialogs.last().buttons, vbOKOnly);
         EXPECT_FALSE(SysConn && SysConn->isOpen());
     }
+}
+
+// Without a key path from config.ini the defaults apply: the data folder beside the program.
+// Where that holds no system database, start-up refuses naming the file, the folder it looked
+// in and the command that writes it; a config.ini that gives the key path leaves the message
+// as it was.
+TEST_F(StartUp, AConfigIniThatGivesNoKeyPathIsNamedWhenTheSystemDatabaseIsNotFound)
+{
+    const QString prog = dir.filePath("prog");
+    const QString config = ConfigFilePath(prog);
+    const QString refusal = QStringLiteral("系统配置文件有误, 请检查!\n%1\n程序在它自己的文件夹 %2 中找这个文件：%3。\n"
+                                           "在这台工作站上运行 %2/zcgl-setup 数据文件夹 --workstation --registry 生成它"
+                                           "（数据文件夹是存放 QQzSYS.mda 的共用文件夹）。");
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        QString message;
+    } cases[] = {
+        {"missing", [] {}, refusal.arg(QStringLiteral("找不到配置文件 config.ini。"), prog, config)},
+        {"a folder", [&] { QDir().mkpath(config); }, refusal.arg(QStringLiteral("配置文件 config.ini 不能读取。"), prog, config)},
+        {"without the key", [&] { WriteConfigValues(config, "dz", {{"Verno", "1.0"}}); },
+         refusal.arg(QStringLiteral("配置文件 config.ini 中没有本程序的注册表键。"), prog, config)},
+        {"as the setup tool writes it", [&] { setup::WriteConfigIni(prog); }, "系统配置文件有误, 请检查!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(prog).removeRecursively();
+        QDir().mkpath(prog);
+        c.make();
+        ReadRegKeyPath(prog);
+        ReadFolders(prog);
+        EXPECT_EQ(SysDbFile, prog + "/data/QQzSYS.mda");
+        test::ScriptedDialogs dialogs;
+        dialogs.answer(vbOK);
+        EXPECT_FALSE(OpenSysDb());
+        EXPECT_EQ(dialogs.last().text, c.message);
+    }
+
+    // The data folder beside the program serves without config.ini.
+    QDir(prog).removeRecursively();
+    QDir().mkpath(prog + "/data");
+    setup::CreateSystemDatabase(prog + "/data/QQzSYS.mda");
+    ReadRegKeyPath(prog);
+    ReadFolders(prog);
+    EXPECT_TRUE(OpenSysDb());
 }
 
 TEST_F(StartUp, SplashShowsItsPictureAndClosesOnATypedKey)

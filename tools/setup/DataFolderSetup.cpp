@@ -22,7 +22,7 @@ QString systemDb(const QString& folder) { return QDir(folder).filePath(SystemDbN
 std::shared_ptr<Connection> createFile(const QString& path)
 {
     if (QFileInfo::exists(path))
-        throw DbError(DbErr::DuplicateKey, QStringLiteral("文件 '%1' 已存在。").arg(path));
+        throw Refusal(QStringLiteral("文件 '%1' 已存在。").arg(path));
     QDir().mkpath(QFileInfo(path).absolutePath());
     return Connection::open(path, Connection::Mode::CreateIfMissing);
 }
@@ -58,6 +58,8 @@ void insertCalendar(Connection& conn, int year)
 }
 
 }  // namespace
+
+DbError Refusal(const QString& why) { return DbError(0, why); }
 
 void CreateSystemDatabase(const QString& path)
 {
@@ -112,17 +114,44 @@ void AddStandardLists(Connection& conn) { conn.ExecuteScript(StandardListsSql())
 
 namespace {
 
+// The user as the folder spells it; null when it holds none of that name. The column compares
+// without ASCII case, as the key does.
+QString storedUser(Connection& sys, const QString& userId)
+{
+    return sys.Scalar(QStringLiteral("SELECT user_id FROM sysusers WHERE user_id = ?"), {userId}).toString();
+}
+
 void requireUser(Connection& sys, const QString& userId)
 {
-    if (sys.Scalar(QStringLiteral("SELECT count(*) FROM sysusers WHERE user_id = ?"), {userId}).toInt() == 0)
-        throw DbError(DbErr::NoCurrentRecord, QStringLiteral("没有用户 %1。").arg(userId));
+    if (storedUser(sys, userId).isNull())
+        throw Refusal(QStringLiteral("没有用户 %1。").arg(userId));
+}
+
+void requireNewUser(Connection& sys, const QString& userId)
+{
+    const QString stored = storedUser(sys, userId);
+    if (stored == userId)
+        throw Refusal(QStringLiteral("已有用户 %1。").arg(userId));
+    if (!stored.isNull())
+        throw Refusal(QStringLiteral("已有用户 %1（用户名不分大小写）。").arg(stored));
+}
+
+bool holdsCopy(Connection& sys, const QString& copyId)
+{
+    return sys.Scalar(QStringLiteral("SELECT count(*) FROM copys WHERE copy_id = ?"), {copyId}).toInt() > 0;
 }
 
 void requireCopies(Connection& sys, const QStringList& copyIds)
 {
     for (const QString& copyId : copyIds)
-        if (sys.Scalar(QStringLiteral("SELECT count(*) FROM copys WHERE copy_id = ?"), {copyId}).toInt() == 0)
-            throw DbError(DbErr::NoCurrentRecord, QStringLiteral("没有帐套 %1。").arg(copyId));
+        if (!holdsCopy(sys, copyId))
+            throw Refusal(QStringLiteral("没有帐套 %1。").arg(copyId));
+}
+
+void requireNewCopy(Connection& sys, const QString& copyId)
+{
+    if (holdsCopy(sys, copyId))
+        throw Refusal(QStringLiteral("已有帐套 %1。").arg(copyId));
 }
 
 void grantAll(Connection& sys, const QString& userId, const QStringList& copyIds)
@@ -156,6 +185,7 @@ void AddCopy(const QString& folder, const CopySpec& copy, const QStringList& use
 {
     const QString dataPath = QDir(folder).filePath(copy.dataFile());
     auto sys = Connection::open(systemDb(folder));
+    requireNewCopy(*sys, copy.id);
     for (const QString& user : userIds)
         requireUser(*sys, user);
     CreateAccountDataFile(dataPath, copy);
@@ -179,6 +209,7 @@ void AddUser(const QString& folder, const UserSpec& user, const QStringList& cop
     auto sys = Connection::open(systemDb(folder));
     requireCopies(*sys, copyIds);
     inTransaction(sys, [&] {
+        requireNewUser(*sys, user.id);
         sys->Execute(QStringLiteral("INSERT INTO sysusers (user_id, cname, password) VALUES (?, ?, ?)"),
                      {user.id, user.name, user.password.isEmpty() ? QVariant() : QVariant(PasswordDigest(user.password))});
         grantAll(*sys, user.id, copyIds);
@@ -188,6 +219,23 @@ void AddUser(const QString& folder, const UserSpec& user, const QStringList& cop
 void RequireCopies(const QString& folder, const QStringList& copyIds)
 {
     requireCopies(*Connection::open(systemDb(folder)), copyIds);
+}
+
+void RequireUsers(const QString& folder, const QStringList& userIds)
+{
+    auto sys = Connection::open(systemDb(folder));
+    for (const QString& user : userIds)
+        requireUser(*sys, user);
+}
+
+void RequireNewUser(const QString& folder, const QString& userId)
+{
+    requireNewUser(*Connection::open(systemDb(folder)), userId);
+}
+
+void RequireNewCopy(const QString& folder, const QString& copyId)
+{
+    requireNewCopy(*Connection::open(systemDb(folder)), copyId);
 }
 
 void GrantCopies(const QString& folder, const QString& userId, const QStringList& copyIds)
@@ -245,7 +293,7 @@ QString FreeUnitCode(const QString& folder)
          sys->ColumnTexts(QStringLiteral("SELECT XzqBm FROM xzq WHERE XzqBm >= '110000' ORDER BY XzqBm"), {0}))
         if (!taken.contains(row[0], Qt::CaseInsensitive))
             return row[0];
-    throw DbError(DbErr::NoCurrentRecord, QStringLiteral("没有空闲的单位编码，请用 --unit-code 指定。"));
+    throw Refusal(QStringLiteral("没有空闲的单位编码，请用 --unit-code 指定。"));
 }
 
 void InstallWorkbookTemplates(const QString& folder)
@@ -273,6 +321,27 @@ bool WriteConfigIni(const QString& programDir)
                              {{QStringLiteral("gREGKEYQZ"), QStringLiteral("\\") + RegistryKeyPath},
                               {QStringLiteral("VerInfo"), EditionCaption},
                               {QStringLiteral("Verno"), VersionNumber}});
+}
+
+QString ProgramSystemDb(const QString& programDir)
+{
+    RegKeyPath = RegistryKeyPath;
+    ReadFolders(programDir);
+    return SysDbFile;
+}
+
+bool CanWriteIn(const QString& folder)
+{
+    QFileInfo at(folder);
+    while (!at.exists() && !at.isRoot())
+        at.setFile(at.absolutePath());
+    return at.isDir() && at.isWritable();
+}
+
+bool CanWrite(const QString& file)
+{
+    const QFileInfo at(file);
+    return at.exists() ? at.isFile() && at.isWritable() : CanWriteIn(at.absolutePath());
 }
 
 }  // namespace zcgl::setup

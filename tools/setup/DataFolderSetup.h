@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/DbError.h"
+
 namespace zcgl {
 class Connection;
 }
@@ -29,7 +31,10 @@ struct UserSpec {
     QString password;   // empty: no password
 };
 
-// Each step is one transaction and fails with DbError; nothing is left half made.
+// Each step is one transaction and fails with DbError; nothing is left half made. A step that
+// what the folder holds refuses (a user or an account set that is there, or is not) fails with
+// number 0 and the tool's own words, before it writes anything.
+DbError Refusal(const QString& why);
 // The system database comes with the national region table.
 void CreateSystemDatabase(const QString& path);
 // Adds the program's region table (province, city and county codes) to xzq; the caller
@@ -44,10 +49,16 @@ void AddStandardLists(Connection& conn);
 // the users every right on it; refused (DbError) when a user is unknown.
 void AddCopy(const QString& folder, const CopySpec& copy, const QStringList& userIds = {});
 // Adds the user with read and write rights on every function of the given account sets;
-// refused (DbError, nothing written) when one of them is not in the folder.
+// refused (nothing written) when the folder holds the user already, user names compared as
+// the data file compares them, or when one of the account sets is not in the folder.
 void AddUser(const QString& folder, const UserSpec& user, const QStringList& copyIds);
-// Refused (DbError "没有帐套 …") when one of the account sets is not in the folder.
+// Refused ("没有帐套 …") when one of the account sets is not in the folder.
 void RequireCopies(const QString& folder, const QStringList& copyIds);
+// Refused ("没有用户 …") when one of the users is not in the folder.
+void RequireUsers(const QString& folder, const QStringList& userIds);
+// Refused ("已有用户 …", "已有帐套 …") when the folder holds the user or the account set already.
+void RequireNewUser(const QString& folder, const QString& userId);
+void RequireNewCopy(const QString& folder, const QString& copyId);
 // Gives an existing user read and write rights on every function of the given account sets.
 void GrantCopies(const QString& folder, const QString& userId, const QStringList& copyIds);
 // Removes the user and every right the user holds.
@@ -72,5 +83,13 @@ inline const QString VersionNumber = QStringLiteral("1.0");
 inline const QString EditionCaption = QStringLiteral("资产管理 单位版");
 // config.ini beside the program, encoded as the program reads it.
 bool WriteConfigIni(const QString& programDir);
+// The system database that the program in programDir opens once WriteConfigIni has written its
+// config.ini, by the registry file as it stands; found as start-up finds it, in its globals.
+QString ProgramSystemDb(const QString& programDir);
+// Whether files can be made in the folder, or where it is missing in the nearest folder above
+// it that exists.
+bool CanWriteIn(const QString& folder);
+// Whether the file can be written, or made where it is missing.
+bool CanWrite(const QString& file);
 
 }  // namespace zcgl::setup

@@ -427,7 +427,7 @@ QStringList MakeDemoFolder(const QString& folder, const QDate& today)
                                QStringLiteral("mod/zcqkbak.cll")};
     for (const QString& f : files)
         if (QFileInfo::exists(dir.filePath(f)))
-            throw DbError(DbErr::DuplicateKey, QStringLiteral("文件 '%1' 已存在。").arg(dir.filePath(f)));
+            throw Refusal(QStringLiteral("文件 '%1' 已存在。").arg(dir.filePath(f)));
     try {
         CreateSystemDatabase(dir.filePath(SystemDbName));
         AddCopy(folder, demo);

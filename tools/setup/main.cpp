@@ -1,4 +1,5 @@
-// zcgl-setup: makes a data folder for the program, or adds an account set or a user to one.
+// zcgl-setup: makes a data folder for the program, prepares the program folder of another
+// workstation for one, or adds an account set or a user to one.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -11,13 +12,60 @@
 #include "DataFolderSetup.h"
 #include "DemoFolder.h"
 #include "platform/DbError.h"
+#include "platform/Registry.h"
+#include "shell/RegValue.h"
 #include "shell/StartUp.h"
 
 using namespace zcgl;
 
 namespace {
 
+// How the tool ends. Every status but Done has written nothing.
+enum Status : int {
+    Done = 0,
+    Refused = 1,          // what the data folder holds does not allow it, or its database failed
+    WrongCommand = 2,
+    OthersSignedIn = 3,
+    CannotWrite = 4,
+};
+
+// An end before anything is written, and what it says.
+struct Stop {
+    Status status;
+    QString why;
+};
+
 void say(const QString& line) { std::printf("%s\n", line.toLocal8Bit().constData()); }
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString systemDbOf(const QString& folder) { return QDir(folder).filePath(setup::SystemDbName); }
+
+bool samePath(const QString& a, const QString& b)
+{
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+void requireWritable(const QStringList& files, const QStringList& folders = {})
+{
+    const auto refuse = [](const QString& path) {
+        return Stop{CannotWrite, QStringLiteral("cannot write %1; nothing written").arg(shown(path))};
+    };
+    for (const QString& folder : folders)
+        if (!setup::CanWriteIn(folder))
+            throw refuse(folder);
+    for (const QString& file : files)
+        if (!setup::CanWrite(file))
+            throw refuse(file);
+}
+
+void requireSystemDb(const QString& folder)
+{
+    if (!QFileInfo(systemDbOf(folder)).isFile())
+        throw Stop{Refused, QStringLiteral("%1 holds no system database (%2); nothing written")
+                                .arg(shown(folder), setup::SystemDbName)};
+}
 
 // Whoever the usage log shows signed in is named before anything is written. A window left
 // open by a program that was cut off stays in the log, so the administrator may always go on:
@@ -27,7 +75,7 @@ bool mayWrite(const QString& folder, bool evenIfSignedIn)
     const QStringList signedIn = setup::SignedIn(folder);
     if (signedIn.isEmpty())
         return true;
-    say(QStringLiteral("zcgl-setup: signed in per the usage log of %1:").arg(QDir::toNativeSeparators(folder)));
+    say(QStringLiteral("zcgl-setup: signed in per the usage log of %1:").arg(shown(folder)));
     for (const QString& line : signedIn)
         say(QStringLiteral("  ") + line);
     if (evenIfSignedIn)
@@ -48,6 +96,53 @@ bool mayWrite(const QString& folder, bool evenIfSignedIn)
 QStringList copyIds(const QString& listed)
 {
     return listed.isEmpty() ? QStringList{QStringLiteral("001")} : listed.split(',');
+}
+
+void listSignedIn(const QString& folder)
+{
+    requireSystemDb(folder);
+    const QStringList signedIn = setup::SignedIn(folder);
+    say((signedIn.isEmpty() ? QStringLiteral("zcgl-setup: nobody is signed in per the usage log of %1")
+                            : QStringLiteral("zcgl-setup: signed in per the usage log of %1:"))
+            .arg(shown(folder)));
+    for (const QString& line : signedIn)
+        say(QStringLiteral("  ") + line);
+}
+
+// The program folder of this workstation made ready for a data folder that exists: its
+// config.ini, and the registry file's DATAfolder when asked. The data folder is only looked at.
+void prepareWorkstation(const QString& folder, const QString& programDir, bool registry)
+{
+    requireSystemDb(folder);
+    const QString config = ConfigFilePath(programDir);
+    if (registry) {
+        QString systemFile;
+        if (GetRegValue(RegRoot::LocalMachine, setup::RegistryKeyPath, QStringLiteral("SYSTEMFILE"), systemFile)
+            && !samePath(systemFile, systemDbOf(folder)))
+            throw Stop{Refused, QStringLiteral("the registry file %1 names SYSTEMFILE=%2, which the program opens "
+                                               "instead; take that line out and run again; nothing written")
+                                    .arg(shown(RegistryFile()), systemFile)};
+        requireWritable({config, RegistryFile()});
+    } else {
+        const QString opened = setup::ProgramSystemDb(programDir);
+        if (!samePath(opened, systemDbOf(folder)))
+            throw Stop{Refused, QStringLiteral("the program in %1 would open %2, not the system database of %3: add "
+                                               "--registry to write DATAfolder=%3 into the registry file %4; nothing "
+                                               "written")
+                                    .arg(shown(programDir), shown(opened), shown(folder), shown(RegistryFile()))};
+        requireWritable({config});
+    }
+    if (!setup::WriteConfigIni(programDir))
+        throw Stop{CannotWrite, QStringLiteral("cannot write %1").arg(shown(config))};
+    say(QStringLiteral("zcgl-setup: wrote %1").arg(shown(config)));
+    if (registry) {
+        if (!WriteRegistryString(setup::RegistryKeyPath, QStringLiteral("DATAfolder"), folder))
+            throw Stop{CannotWrite, QStringLiteral("cannot write %1").arg(shown(RegistryFile()))};
+        say(QStringLiteral("zcgl-setup: wrote DATAfolder=%1 into [%2] of %3")
+                .arg(folder, setup::RegistryKeyPath, shown(RegistryFile())));
+    }
+    say(QStringLiteral("zcgl-setup: the program in %1 opens %2; nothing was written into %3")
+            .arg(shown(programDir), shown(systemDbOf(folder)), shown(folder)));
 }
 
 }  // namespace
@@ -72,7 +167,15 @@ int main(int argc, char** argv)
         "set), adds a user, gives a user every right on account sets (--grant) or\n"
         "removes a user. Before it writes into an existing folder it names whoever the\n"
         "usage log shows signed in, and goes on only when told to (--who lists them).\n"
-        "Writes config.ini beside the program when it is missing, and says what it made."));
+        "Writes config.ini beside the program when it is missing, and says what it made.\n"
+        "With --workstation it prepares the program folder it lies in for an existing\n"
+        "data folder and writes nothing into that folder.\n"
+        "\n"
+        "Exit status: 0 done; 1 refused by what the data folder holds (a user or an\n"
+        "account set that is there, or is not; a folder that holds a system database,\n"
+        "or none) or by its database; 2 a wrong command line; 3 someone is signed in\n"
+        "and it was not told to go on; 4 a folder or file it cannot write. It writes\n"
+        "nothing when it ends with a status other than 0, and says why."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("the data folder"));
     const QCommandLineOption addCopy(QStringLiteral("add-copy"), QStringLiteral("add account set ID"), QStringLiteral("ID"));
@@ -89,72 +192,99 @@ int main(int argc, char** argv)
     const QCommandLineOption copies(QStringLiteral("copies"), QStringLiteral("account sets the added or granted user may use, comma-separated (default 001)"), QStringLiteral("IDS"));
     const QCommandLineOption who(QStringLiteral("who"), QStringLiteral("list who the usage log shows signed in, and write nothing"));
     const QCommandLineOption evenIfSignedIn(QStringLiteral("even-if-signed-in"), QStringLiteral("write even when the usage log shows someone signed in (a workstation whose program was cut off)"));
-    parser.addOptions({addCopy, copyName, year, month, unitCode, forUsers, addUser, userName, password, grant, removeUser, copies, who, evenIfSignedIn});
+    const QCommandLineOption workstation(QStringLiteral("workstation"), QStringLiteral("write the config.ini of the program folder this tool lies in, for the existing data folder; write nothing into it"));
+    const QCommandLineOption registry(QStringLiteral("registry"), QStringLiteral("with --workstation: also write the data folder as DATAfolder into the registry file"));
+    parser.addOptions({addCopy, copyName, year, month, unitCode, forUsers, addUser, userName, password, grant, removeUser,
+                       copies, who, evenIfSignedIn, workstation, registry});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
-        parser.showHelp(2);
+        parser.showHelp(WrongCommand);
     const QString folder = QDir(parser.positionalArguments().first()).absolutePath();
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString config = ConfigFilePath(programDir);
+    const bool changes = parser.isSet(addCopy) || parser.isSet(addUser) || parser.isSet(grant) || parser.isSet(removeUser);
 
     try {
+        if (parser.isSet(registry) && !parser.isSet(workstation))
+            throw Stop{WrongCommand, QStringLiteral("--registry goes with --workstation")};
+        if (parser.isSet(workstation) && (changes || parser.isSet(who)))
+            throw Stop{WrongCommand, QStringLiteral("--workstation writes only this program folder's files; give it "
+                                                    "without the options that list or change the data folder")};
         if (parser.isSet(who)) {
-            const QStringList signedIn = setup::SignedIn(folder);
-            say(signedIn.isEmpty() ? QStringLiteral("zcgl-setup: nobody is signed in per the usage log of %1")
-                                         .arg(QDir::toNativeSeparators(folder))
-                                   : QStringLiteral("zcgl-setup: signed in per the usage log of %1:")
-                                         .arg(QDir::toNativeSeparators(folder)));
-            for (const QString& line : signedIn)
-                say(QStringLiteral("  ") + line);
-            return 0;
+            listSignedIn(folder);
+            return Done;
         }
-        if (parser.isSet(addCopy) || parser.isSet(addUser) || parser.isSet(grant) || parser.isSet(removeUser)) {
+        if (parser.isSet(workstation)) {
+            prepareWorkstation(folder, programDir, parser.isSet(registry));
+            return Done;
+        }
+        const bool configMissing = !QFileInfo::exists(config);
+        setup::CopySpec copy;
+        QStringList copyUsers;
+        if (changes) {
+            requireSystemDb(folder);
             QStringList granted;
             if (parser.isSet(addUser) || parser.isSet(grant))
                 granted = copyIds(parser.value(copies));
-            if (parser.isSet(addCopy))
-                granted.removeAll(parser.value(addCopy));
+            if (parser.isSet(addCopy)) {
+                copy.standardLists = true;
+                copy.id = parser.value(addCopy);
+                if (parser.isSet(copyName))
+                    copy.name = copy.unitName = parser.value(copyName);
+                if (parser.isSet(year))
+                    copy.year = parser.value(year).toInt();
+                if (parser.isSet(month))
+                    copy.month = parser.value(month).toInt();
+                if (copy.year < 1900 || copy.month < 1 || copy.month > 12)
+                    throw Stop{WrongCommand, QStringLiteral("year or month out of range")};
+                setup::RequireNewCopy(folder, copy.id);
+                copy.unitCode = parser.isSet(unitCode) ? parser.value(unitCode) : setup::FreeUnitCode(folder);
+                if (setup::OwnUnitCodes(folder).contains(copy.unitCode, Qt::CaseInsensitive))
+                    throw Stop{Refused, QStringLiteral("unit code %1 is already another account set's own unit")
+                                            .arg(copy.unitCode)};
+                copyUsers = parser.isSet(forUsers) ? parser.value(forUsers).split(',', Qt::SkipEmptyParts)
+                                                   : setup::FullRightsUsers(folder);
+                setup::RequireUsers(folder, copyUsers);
+                granted.removeAll(copy.id);
+            }
             setup::RequireCopies(folder, granted);
-            if (!mayWrite(folder, parser.isSet(evenIfSignedIn)))
-                return 3;
+            if (parser.isSet(addUser))
+                setup::RequireNewUser(folder, parser.value(addUser));
+            for (const QCommandLineOption& named : {grant, removeUser})
+                if (parser.isSet(named))
+                    setup::RequireUsers(folder, {parser.value(named)});
+            // The database writes a journal beside it, and an added account set its data file.
+            requireWritable({systemDbOf(folder)}, {folder});
+        } else {
+            if (QFileInfo::exists(systemDbOf(folder)))
+                throw Stop{Refused, QStringLiteral("%1 already holds a system database; nothing written (to prepare "
+                                                   "this program folder for it: zcgl-setup %1 --workstation)")
+                                        .arg(shown(folder))};
+            requireWritable({}, {folder});
         }
+        if (configMissing)
+            requireWritable({config});
+        if (changes && !mayWrite(folder, parser.isSet(evenIfSignedIn)))
+            return OthersSignedIn;
+
         if (parser.isSet(addCopy)) {
-            setup::CopySpec copy;
-            copy.standardLists = true;
-            copy.id = parser.value(addCopy);
-            if (parser.isSet(copyName))
-                copy.name = copy.unitName = parser.value(copyName);
-            if (parser.isSet(year))
-                copy.year = parser.value(year).toInt();
-            if (parser.isSet(month))
-                copy.month = parser.value(month).toInt();
-            if (copy.year < 1900 || copy.month < 1 || copy.month > 12) {
-                std::fprintf(stderr, "zcgl-setup: year or month out of range\n");
-                return 2;
-            }
-            copy.unitCode = parser.isSet(unitCode) ? parser.value(unitCode) : setup::FreeUnitCode(folder);
-            if (setup::OwnUnitCodes(folder).contains(copy.unitCode, Qt::CaseInsensitive)) {
-                std::fprintf(stderr, "zcgl-setup: unit code %s is already another account set's own unit\n",
-                             qPrintable(copy.unitCode));
-                return 2;
-            }
-            const QStringList users = parser.isSet(forUsers) ? parser.value(forUsers).split(',', Qt::SkipEmptyParts)
-                                                             : setup::FullRightsUsers(folder);
-            setup::AddCopy(folder, copy, users);
+            setup::AddCopy(folder, copy, copyUsers);
             say(QStringLiteral("zcgl-setup: added account set %1 %2 to %3, own unit code %4, with the standard change "
                                "ways and usage states; its books start in %5-%6")
-                    .arg(copy.id, copy.name, QDir::toNativeSeparators(folder), copy.unitCode)
+                    .arg(copy.id, copy.name, shown(folder), copy.unitCode)
                     .arg(copy.year)
                     .arg(copy.month, 2, 10, QLatin1Char('0')));
-            say(users.isEmpty() ? QStringLiteral("zcgl-setup: no user may open it yet; give one every right with "
-                                                 "--grant USER --copies %1").arg(copy.id)
-                                : QStringLiteral("zcgl-setup: every right on %1 for %2")
-                                      .arg(copy.id, users.join(QStringLiteral(", "))));
+            say(copyUsers.isEmpty() ? QStringLiteral("zcgl-setup: no user may open it yet; give one every right with "
+                                                     "--grant USER --copies %1").arg(copy.id)
+                                    : QStringLiteral("zcgl-setup: every right on %1 for %2")
+                                          .arg(copy.id, copyUsers.join(QStringLiteral(", "))));
         }
         if (parser.isSet(addUser)) {
             const QStringList ids = copyIds(parser.value(copies));
             setup::AddUser(folder,
                            {parser.value(addUser), parser.value(userName), parser.value(password)}, ids);
             say(QStringLiteral("zcgl-setup: added user %1 to %2, with every right on %3")
-                    .arg(parser.value(addUser), QDir::toNativeSeparators(folder), ids.join(QStringLiteral(", "))));
+                    .arg(parser.value(addUser), shown(folder), ids.join(QStringLiteral(", "))));
         }
         if (parser.isSet(grant)) {
             const QStringList ids = copyIds(parser.value(copies));
@@ -166,31 +296,28 @@ int main(int argc, char** argv)
             setup::RemoveUser(folder, parser.value(removeUser));
             say(QStringLiteral("zcgl-setup: removed user %1 and the user's rights").arg(parser.value(removeUser)));
         }
-        if (!parser.isSet(addCopy) && !parser.isSet(addUser) && !parser.isSet(grant) && !parser.isSet(removeUser)) {
-            if (QFileInfo::exists(QDir(folder).filePath(setup::SystemDbName))) {
-                std::fprintf(stderr, "zcgl-setup: %s already holds a system database\n", qPrintable(folder));
-                return 1;
-            }
-            say(QStringLiteral("zcgl-setup: made the data folder %1:").arg(QDir::toNativeSeparators(folder)));
+        if (!changes) {
+            say(QStringLiteral("zcgl-setup: made the data folder %1:").arg(shown(folder)));
             for (const QString& line : setup::MakeDemoFolder(folder))
                 say(line);
         }
-        const QString programDir = QCoreApplication::applicationDirPath();
-        if (!QFileInfo::exists(ConfigFilePath(programDir))) {
-            if (!setup::WriteConfigIni(programDir)) {
-                std::fprintf(stderr, "zcgl-setup: cannot write %s\n", qPrintable(ConfigFilePath(programDir)));
-                return 1;
-            }
-            say(QStringLiteral("zcgl-setup: wrote %1").arg(QDir::toNativeSeparators(ConfigFilePath(programDir))));
+        if (configMissing) {
+            if (!setup::WriteConfigIni(programDir))
+                throw Stop{CannotWrite, QStringLiteral("cannot write %1").arg(shown(config))};
+            say(QStringLiteral("zcgl-setup: wrote %1").arg(shown(config)));
         }
+    } catch (const Stop& stop) {
+        std::fprintf(stderr, "zcgl-setup: %s\n", stop.why.toLocal8Bit().constData());
+        return stop.status;
     } catch (const DbError& e) {
-        // Number 0: a step of the worked example that the program itself refused.
+        // Number 0: a step that what the folder holds refused, or that the program's own routines
+        // refused in the worked example, in their own words.
         const QByteArray why = e.description().toLocal8Bit();
         if (e.number() == 0)
             std::fprintf(stderr, "zcgl-setup: %s\n", why.constData());
         else
             std::fprintf(stderr, "zcgl-setup: error %d: %s\n", e.number(), why.constData());
-        return 1;
+        return Refused;
     }
-    return 0;
+    return Done;
 }
