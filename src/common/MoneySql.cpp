@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "common/BooksWrite.h"
 #include "platform/Database.h"
 #include "platform/DbError.h"
 #include "shell/DataAccess.h"
@@ -60,6 +61,16 @@ double StoredBalance(Money amount)
     if (!FitsStoredColumn(amount))
         throw DbError(6, QStringLiteral("溢出。"));
     return amount.toDouble();
+}
+
+double StoredDeptClassBalance(Money amount, const QString& dept, const QString& code, const QString& which,
+                              const QString& outcome)
+{
+    if (!FitsStoredColumn(amount))
+        throw WriteRefusal{QStringLiteral("部门“%1”类别“%2”%3的金额").arg(dept, code, which) + BeyondStoredText(amount)
+                               + QStringLiteral("，") + outcome + QStringLiteral("。"),
+                           QStringLiteral("提示信息")};
+    return StoredBalance(amount);
 }
 
 QString StoredUnitsSql(const QString& units)

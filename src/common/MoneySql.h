@@ -34,6 +34,11 @@ QString BeyondStoredText(Money amount);
 // What a REAL balance column stores for an amount, the nearest double: error 6 ("溢出。")
 // beyond FitsStoredColumn.
 double StoredBalance(Money amount);
+// A department and class's balance as its REAL column stores it. One the column could not
+// hold to the cent refuses the write (WriteRefusal), naming the department, the class, which
+// balance (`which`: "结帐后") and the figure, then `outcome` ("本月没有结帐").
+double StoredDeptClassBalance(Money amount, const QString& dept, const QString& code, const QString& which,
+                              const QString& outcome);
 // An integer expression of ten-thousandths as a REAL column stores it: the whole part and
 // the fraction added as doubles, so the REAL is the one nearest the exact amount.
 QString StoredUnitsSql(const QString& units);

@@ -29,7 +29,11 @@ void InitialCardsWritten()
                        "group by dept collate nocase, code collate nocase")
             .arg(SumMoneySql(QStringLiteral("value0")), SumMoneySql(QStringLiteral("dec0")), startDept),
         {}, [&](const RowReader& r) {
-            rows.push_back({year, month, r.text(0), r.text(1), StoredBalance(MoneyAt(r, 2)), StoredBalance(MoneyAt(r, 3))});
+            const auto stored = [&r](int column) {
+                return StoredDeptClassBalance(MoneyAt(r, column), r.text(0), r.text(1), QStringLiteral("期初"),
+                                              QStringLiteral("期初卡片没有保存"));
+            };
+            rows.push_back({year, month, r.text(0), r.text(1), stored(2), stored(3)});
         });
     PreparedStatement insert = DataConn->Prepare(QStringLiteral(
         "insert into fix_month (CopyYear, copy_month, dept_id, fix_code, fix_value, dec_total) values (?, ?, ?, ?, ?, ?)"));

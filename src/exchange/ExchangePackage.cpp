@@ -155,7 +155,7 @@ std::optional<std::vector<QStringView>> RowLines(const std::vector<ExchangeProfi
     };
     qint64 lines = 0;
     for (const ExchangeProfile::Line& line : section) {
-        if (!line.key.startsWith(prefix, Qt::CaseInsensitive))
+        if (!KeyStartsWith(line.key, prefix))
             continue;
         ++lines;
         const qint64 number = RowNumber(line.key.sliced(prefix.size()));

@@ -8,6 +8,7 @@ namespace zcgl {
 
 void ShiftAmounts(const AmountShift& shift, char sign, const Params& params)
 {
+    InBooksWrite();
     const QString stored = QStringLiteral("%1.%2").arg(shift.table, shift.column);
     const QString units =
         QStringLiteral("%1 %2 g.units").arg(MoneyUnitsSql(QStringLiteral("ifnull(%1, 0)").arg(stored)), QChar::fromLatin1(sign));

@@ -84,15 +84,9 @@ QString transfersSql()
              ChangeKindSql("a.add_flag", ChangeKind::Transfer));
 }
 
-// A closed balance as its REAL column stores it; one the column could not hold to the cent
-// refuses the closing, naming the department, class and figure.
 double closedBalance(Money amount, const QString& dept, const QString& code)
 {
-    if (!FitsStoredColumn(amount))
-        throw WriteRefusal{QStringLiteral("部门“%1”类别“%2”结帐后的金额").arg(dept, code) + BeyondStoredText(amount)
-                               + QStringLiteral("，本月没有结帐。"),
-                           Notice};
-    return StoredBalance(amount);
+    return StoredDeptClassBalance(amount, dept, code, QStringLiteral("结帐后"), QStringLiteral("本月没有结帐"));
 }
 
 // The movement columns of a balance row, in the order the month's sums fill them.

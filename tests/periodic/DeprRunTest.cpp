@@ -34,20 +34,20 @@ TEST_F(DeprRunTest, AccumulatedDepreciationMovesExactlyOrIsRefusedNamingTheCard)
     const QString amounts = "(select 'B1' as card, ?1 as units union all select 'B2', ?2)";
     const auto decs = [] { return dump("fix_card", "card", "dec"); };
     const QString limit = "超出了能准确保存到分的金额（绝对值须小于70,368,744,177,664.00）。";
+    const auto shift = [&](char sign, const Params& units) {
+        return WriteBooks([&] { ShiftCardDepreciation(sign, amounts, units); });
+    };
     const auto refused = [&](char sign, const Params& units, const QString& text) {
         const QString before = decs();
-        try {
-            ShiftCardDepreciation(sign, amounts, units);
-            ADD_FAILURE() << "not refused: " << text.toStdString();
-        } catch (const WriteRefusal& refusal) {
-            EXPECT_EQ(refusal.text, text);
-        }
+        dialogs_.answer(vbOK);
+        EXPECT_EQ(shift(sign, units), WriteResult::Refused) << text.toStdString();
+        EXPECT_EQ(dialogs_.last().text, text);
         EXPECT_EQ(decs(), before);
     };
-    ShiftCardDepreciation('+', amounts, {10000100, 100});
+    ASSERT_TRUE(Written(shift('+', {10000100, 100})));
     EXPECT_EQ(decs(), "9000000001000.02\n70368744177663.99");
     refused('+', {0, 100}, "卡片B2的累计折旧70,368,744,177,664.00" + limit);
-    ShiftCardDepreciation('-', amounts, {10000100, 200});
+    ASSERT_TRUE(Written(shift('-', {10000100, 200})));
     EXPECT_EQ(decs(), "9000000000000.01\n70368744177663.97");
     refused('-', {793687441776640100LL, 0}, "卡片B1的累计折旧-70,368,744,177,664.00" + limit);
 }

@@ -307,6 +307,14 @@ TEST_F(MonthEndTest, TheStartBalancesAreTheInitialCardsWhereTheyStoodAtTheStart)
         addCard({.card = QStringLiteral("B%1").arg(i), .value0 = 8750000000000.01, .dec0 = 0.01, .state = "0"});
     ASSERT_TRUE(Written(WriteBooks(InitialCardsWritten)));
     EXPECT_EQ(scalar("SELECT fix_value FROM fix_month").toDouble(), 70000000000000.08);
+    // A ninth takes the balance past what its column holds to the cent: refused by name.
+    addCard({.card = "B8", .value0 = 8750000000000.01, .state = "0"});
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(WriteBooks(InitialCardsWritten), WriteResult::Refused);
+    EXPECT_EQ(dialogs_.last().text, "部门“01”类别“01001”期初的金额78,750,000,000,000.09超出了能准确保存到分的金额"
+                                    "（绝对值须小于70,368,744,177,664.00），期初卡片没有保存。");
+    EXPECT_EQ(scalar("SELECT fix_value FROM fix_month").toDouble(), 70000000000000.08);
+    dialogs_.clear();
 
     exec("DELETE FROM fix_card");
     openMonth("2007", "06");

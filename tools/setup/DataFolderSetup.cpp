@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include "platform/CellWorkbook.h"
 #include "platform/Database.h"
+#include "platform/KeyFold.h"
 #include "shell/ConfigIni.h"
 #include "shell/FunctionIds.h"
 #include "shell/Passwords.h"
@@ -287,11 +289,13 @@ QStringList FullRightsUsers(const QString& folder)
 
 QString FreeUnitCode(const QString& folder)
 {
-    const QStringList taken = OwnUnitCodes(folder);
+    QSet<QString> taken;
+    for (const QString& code : OwnUnitCodes(folder))
+        taken.insert(FoldKey(code));
     auto sys = Connection::open(systemDb(folder));
     for (const QStringList& row :
          sys->ColumnTexts(QStringLiteral("SELECT XzqBm FROM xzq WHERE XzqBm >= '110000' ORDER BY XzqBm"), {0}))
-        if (!taken.contains(row[0], Qt::CaseInsensitive))
+        if (!taken.contains(FoldKey(row[0])))
             return row[0];
     throw Refusal(QStringLiteral("没有空闲的单位编码，请用 --unit-code 指定。"));
 }

@@ -6,12 +6,14 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
 #include "DataFolderSetup.h"
 #include "DemoFolder.h"
 #include "platform/DbError.h"
+#include "platform/KeyFold.h"
 #include "platform/Registry.h"
 #include "shell/RegValue.h"
 #include "shell/StartUp.h"
@@ -239,7 +241,8 @@ int main(int argc, char** argv)
                     throw Stop{WrongCommand, QStringLiteral("year or month out of range")};
                 setup::RequireNewCopy(folder, copy.id);
                 copy.unitCode = parser.isSet(unitCode) ? parser.value(unitCode) : setup::FreeUnitCode(folder);
-                if (setup::OwnUnitCodes(folder).contains(copy.unitCode, Qt::CaseInsensitive))
+                const QStringList own = setup::OwnUnitCodes(folder);
+                if (std::any_of(own.begin(), own.end(), [&](const QString& c) { return SameKey(c, copy.unitCode); }))
                     throw Stop{Refused, QStringLiteral("unit code %1 is already another account set's own unit")
                                             .arg(copy.unitCode)};
                 copyUsers = parser.isSet(forUsers) ? parser.value(forUsers).split(',', Qt::SkipEmptyParts)
