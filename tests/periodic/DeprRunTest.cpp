@@ -52,16 +52,15 @@ TEST_F(DeprRunTest, AccumulatedDepreciationMovesExactlyOrIsRefusedNamingTheCard)
     refused('-', {793687441776640100LL, 0}, "卡片B1的累计折旧-70,368,744,177,664.00" + limit);
 }
 
-// A card of thirteen places is depreciated from its stored cents: half of 9 000 000 000 000.01
-// is 4 500 000 000 000.01, where the stored double read to four places, a hair below the
-// cent, gave .00.
-TEST_F(DeprRunTest, AThirteenPlaceCardIsDepreciatedFromItsCents)
+// A card is depreciated from its stored cents however large: half of 10 000 000 000 000.02
+// is 5 000 000 000 000.01, where the stored double read to fifteen digits gave .00.
+TEST_F(DeprRunTest, ALargeCardIsDepreciatedFromItsCents)
 {
-    addCard({.card = "T1", .value0 = 9000000000000.01, .ratio = 0, .life = 2});
+    addCard({.card = "T1", .value0 = 10000000000000.02, .ratio = 0, .life = 2});
     ASSERT_EQ(RunDepreciation(), DeprRunOutcome::Done);
     EXPECT_EQ(scalar("SELECT a_chan_info FROM fix_change WHERE card = 'T1' AND add_flag = 'g'").toString(),
-              "4500000000000.01");
-    EXPECT_EQ(cardValue("T1", "dec").toDouble(), 4500000000000.01);
+              "5000000000000.01");
+    EXPECT_EQ(cardValue("T1", "dec").toDouble(), 5000000000000.01);
 }
 
 TEST_F(DeprRunTest, SecondRunReplacesTheFirstAndCountsTheMonthOnce)
@@ -89,7 +88,17 @@ TEST_F(DeprRunTest, SecondRunReplacesTheFirstAndCountsTheMonthOnce)
     EXPECT_EQ(dump("fix_card", "card", "card, dec, b_reg_month"), cards);
     EXPECT_EQ(scalar("SELECT count(*) FROM fix_change WHERE copy_month = '04'").toInt(), 1);
     EXPECT_EQ(scalar("SELECT ifdec FROM fix_deprlist").toInt(), 0);
+
+    // Every card gone by the month's first day: a run again books nothing and leaves the
+    // earlier rows and the months they count as they are.
+    exec("UPDATE fix_card SET dec_date = '2007-05-01'");
+    exec("UPDATE fix_deprlist SET ifdec = 1");
     EXPECT_TRUE(dialogs_.boxes().empty());
+    dialogs_.answer(vbOK);
+    ASSERT_EQ(RunDepreciation(), DeprRunOutcome::NoCards);
+    EXPECT_EQ(mayRows(), rows);
+    EXPECT_EQ(dump("fix_card", "card", "card, dec, b_reg_month"), cards);
+    EXPECT_EQ(scalar("SELECT ifdec FROM fix_deprlist").toInt(), 0);
 }
 
 // The row the main window writes while there are no cards: the cards entered since count the
