@@ -131,10 +131,14 @@ TEST_F(ZcqkbSumTest, FiguresAddUpToTheCentOrTheSummaryIsRefused)
         double figure;
         bool written;
         const char* shown;   // the summary's figure, or the refusal
+        double held = 0;     // the cell's number where the sheet shows fewer digits than it holds
     } cases[] = {
         {2000, 123456789.07, true, "246913578140.00"},   // doubles gave 246 913 578 140.0104
         {2000, 4999999999.99, true, "9999999999980.00"},   // doubles: …980.361
         {20000, 123456789.07, true, "2469135781400.00"},
+        // A sheet shows fifteen digits, the cell holds the cents; each figure read to fifteen
+        // digits would give …703.80.
+        {3, 12345678901234.56, true, "37037036703703.70", 37037036703703.68},
         {49, 9999999999999.99, false,
          "“表1”的F5格的合计489,999,999,999,999.51超出了能准确保存到分的金额（绝对值须小于70,368,744,177,664.00），"
          "汇总表没有生成。"},
@@ -157,7 +161,7 @@ TEST_F(ZcqkbSumTest, FiguresAddUpToTheCentOrTheSummaryIsRefused)
         CellWorkbook sum;
         ASSERT_EQ(sum.Open(summary), 1);
         EXPECT_EQ(sum.GetCellString(6, 5, 1), QString::fromUtf8(c.shown));
-        EXPECT_EQ(sum.GetCellDouble(6, 5, 1), QString::fromUtf8(c.shown).toDouble());   // the nearest double
+        EXPECT_EQ(sum.GetCellDouble(6, 5, 1), c.held ? c.held : QString::fromUtf8(c.shown).toDouble());   // the nearest double
     }
 }
 
