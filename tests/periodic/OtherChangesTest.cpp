@@ -73,6 +73,7 @@ TEST_F(OtherChangesTest, EditingAnIncreaseMovesTheValueByTheDifferenceAndKeepsTh
     const SaveOutcome first = SaveValueIncrease(e);
     ASSERT_TRUE(first.saved) << first.refusal.toStdString();
     EXPECT_DOUBLE_EQ(value(), 1500);
+    EXPECT_EQ(scalar("SELECT ifdec FROM fix_deprlist").toInt(), 1) << "the month's run is due again";
     e.sno = first.sno;
     e.amount = "600";
     ASSERT_TRUE(SaveValueIncrease(e).saved);
