@@ -11,6 +11,22 @@
 
 namespace zcgl {
 
+namespace {
+
+bool classExists(const QString& code)
+{
+    return DataConn->Scalar(QStringLiteral("SELECT 1 FROM fix_code WHERE code = ?"), {code}).isValid();
+}
+
+bool deptExists(const QString& code)
+{
+    return DataConn->Scalar(QStringLiteral("SELECT 1 FROM dept_info WHERE dept_id = ?"), {code}).isValid();
+}
+
+QString missingClassText(const QString& code) { return QStringLiteral("资产类别") + code + QStringLiteral("不存在！"); }
+
+}  // namespace
+
 QString CardNumberCache::NextCardNo(const QString& classCode, const QString& deptCode)
 {
     const QString prefix = FoldKey(CardNoPrefix(classCode, deptCode));
@@ -49,7 +65,7 @@ void CardInsert::Add(const QString& card, const QString& cardCode, const CardFie
 {
     const auto cls = classes_.constFind(FoldKey(f.classCode));
     if (cls == classes_.constEnd())
-        throw DbError(DbErr::NoCurrentRecord, MissingClassText(f.classCode));
+        throw DbError(DbErr::NoCurrentRecord, missingClassText(f.classCode));
     if (cls->parent)
         throw DbError(DbErr::NoCurrentRecord, QStringLiteral("资产类别") + f.classCode + QStringLiteral("：资产分类代码应为明细代码！"));
     if (!depts_.contains(FoldKey(f.deptCode)))
@@ -60,13 +76,6 @@ void CardInsert::Add(const QString& card, const QString& cardCode, const CardFie
                      f.name, f.spec, f.unit, f.used, f.deptCode, value, cls->salvageRatio, f.dec0.toVariant(),
                      cls->deprMethod, value, value, f.state});
 }
-
-bool ClassExists(const QString& code)
-{
-    return DataConn->Scalar(QStringLiteral("SELECT 1 FROM fix_code WHERE code = ?"), {code}).isValid();
-}
-
-QString MissingClassText(const QString& code) { return QStringLiteral("资产类别") + code + QStringLiteral("不存在！"); }
 
 std::optional<CellRef> RefuseCell(const QString& where, int row, int col, const QString& text)
 {
@@ -107,8 +116,8 @@ std::optional<CellRef> CheckCardCells(const QString& where, int row, const CardC
     if (blank(cls))
         return refuse(cls.col, QStringLiteral("资产类别不能为空！"));
     const QString classCode = CodeOfItem(cls.text);
-    if (!ClassExists(classCode))
-        return refuse(cls.col, MissingClassText(classCode));
+    if (!classExists(classCode))
+        return refuse(cls.col, missingClassText(classCode));
     bool hasSub = false;
     QString method;
     double salvage = 0;
@@ -118,7 +127,7 @@ std::optional<CellRef> CheckCardCells(const QString& where, int row, const CardC
     if (blank(dept))
         return refuse(dept.col, QStringLiteral("请选择使用部门！"));
     const QString deptCode = CodeOfItem(dept.text);
-    if (!DataConn->Scalar(QStringLiteral("SELECT 1 FROM dept_info WHERE dept_id = ?"), {deptCode}).isValid())
+    if (!deptExists(deptCode))
         return refuse(dept.col, QStringLiteral("使用部门") + deptCode + QStringLiteral("不存在！"));
     if (blank(used))
         return refuse(used.col, QStringLiteral("请选择使用情况！"));

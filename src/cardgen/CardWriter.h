@@ -53,10 +53,6 @@ private:
     QSet<QString> depts_;
 };
 
-// Whether fix_code holds the class, and the text that names one it does not.
-bool ClassExists(const QString& code);
-QString MissingClassText(const QString& code);
-
 // A grid cell's text and column, for the checks.
 struct CardCell {
     QString text;
