@@ -139,6 +139,22 @@ void countMonth(int step)
                 {CurYear, CurMonth, step});
 }
 
+// The current period's row of the run list, dated `date`, as run and no longer due.
+void writeRunRow(const QString& date)
+{
+    const int year = int(Val(CurYear));
+    const int month = int(Val(CurMonth));
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("select * from fix_deprlist where iyear = ? and iperiod = ?"), {year, month});
+    if (rs.Eof())
+        rs.AddNew();
+    rs["iyear"] = year;
+    rs["iperiod"] = month;
+    rs["ddate"] = date;
+    rs["ifdec"] = 0;
+    rs.Update();
+}
+
 // Adds each card's amounts of the period to its accumulated depreciation, with the sign given.
 void applyPeriodAmounts(char sign)
 {
@@ -277,18 +293,7 @@ private:
     {
         if (countRows)
             countMonth(1);
-        const int year = int(Val(CurYear));
-        const int month = int(Val(CurMonth));
-        Recordset rs;
-        DataOpenRsVar(rs, QStringLiteral("select * from fix_deprlist where iyear = ? and iperiod = ?"), {year, month});
-        if (rs.Eof())
-            rs.AddNew();
-        rs["iyear"] = year;
-        rs["iperiod"] = month;
-        rs["ddate"] = last_;
-        rs["ifdec"] = 0;
-        rs.Update();
-        rs.Close();
+        writeRunRow(last_);
     }
 
     const DeprRunView& view_;
@@ -301,18 +306,7 @@ private:
 
 WriteResult MarkRunWithoutCards()
 {
-    return WriteBooks([] {
-        Recordset rs;
-        DataOpenRsVar(rs, QStringLiteral("SELECT * FROM fix_deprlist WHERE iperiod = ? AND iyear = ?"),
-                      {CurMonth.toInt(), CurYear.toInt()});
-        if (rs.Eof())
-            rs.AddNew();
-        rs["iperiod"] = CurMonth.toInt();
-        rs["iyear"] = CurYear.toInt();
-        rs["ddate"] = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-        rs["ifdec"] = 0;
-        rs.Update();
-    });
+    return WriteBooks([] { writeRunRow(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))); });
 }
 
 void TakeRunsOutOfDecreases(const QString& runRows, const Params& params)
