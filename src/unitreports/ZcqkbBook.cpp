@@ -420,12 +420,13 @@ SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool w
         if (g.formula[i])
             return;
         if (g.summed[i] || type == CellWorkbook::NumberCell) {
-            const std::optional<Money> figure = figureOf(value());
-            qint64 units = 0;
-            if (!figure || __builtin_add_overflow(g.total[i].units(), figure->units(), &units))
+            const double figure = value();
+            try {
+                g.total[i] += StoredMoney(figure);
+            } catch (const DbError&) {   // past the money type, read or added
                 throw SumFault{QStringLiteral("单位%1 %2的%3超出了能汇总的金额，汇总表没有生成。")
                                    .arg(adding->code, adding->name, cellName(sum, k, r, c))};
-            g.total[i] = Money::fromUnits(units);
+            }
             g.summed[i] = 1;
         }
     };
