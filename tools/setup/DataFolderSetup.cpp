@@ -17,9 +17,9 @@
 
 namespace zcgl::setup {
 
-namespace {
+QString SystemDbPath(const QString& folder) { return QDir(folder).filePath(SystemDbName); }
 
-QString systemDb(const QString& folder) { return QDir(folder).filePath(SystemDbName); }
+namespace {
 
 std::shared_ptr<Connection> createFile(const QString& path)
 {
@@ -169,7 +169,7 @@ void grantAll(Connection& sys, const QString& userId, const QStringList& copyIds
 
 QStringList OwnUnitCodes(const QString& folder)
 {
-    auto sys = Connection::open(systemDb(folder));
+    auto sys = Connection::open(SystemDbPath(folder));
     QStringList codes;
     for (const QStringList& row : sys->ColumnTexts(QStringLiteral("SELECT datafile FROM copyinfo"), {0})) {
         const QString path = QDir(folder).filePath(row[0]);
@@ -186,7 +186,7 @@ QStringList OwnUnitCodes(const QString& folder)
 void AddCopy(const QString& folder, const CopySpec& copy, const QStringList& userIds)
 {
     const QString dataPath = QDir(folder).filePath(copy.dataFile());
-    auto sys = Connection::open(systemDb(folder));
+    auto sys = Connection::open(SystemDbPath(folder));
     requireNewCopy(*sys, copy.id);
     for (const QString& user : userIds)
         requireUser(*sys, user);
@@ -208,7 +208,7 @@ void AddCopy(const QString& folder, const CopySpec& copy, const QStringList& use
 
 void AddUser(const QString& folder, const UserSpec& user, const QStringList& copyIds)
 {
-    auto sys = Connection::open(systemDb(folder));
+    auto sys = Connection::open(SystemDbPath(folder));
     requireCopies(*sys, copyIds);
     inTransaction(sys, [&] {
         requireNewUser(*sys, user.id);
@@ -220,29 +220,29 @@ void AddUser(const QString& folder, const UserSpec& user, const QStringList& cop
 
 void RequireCopies(const QString& folder, const QStringList& copyIds)
 {
-    requireCopies(*Connection::open(systemDb(folder)), copyIds);
+    requireCopies(*Connection::open(SystemDbPath(folder)), copyIds);
 }
 
 void RequireUsers(const QString& folder, const QStringList& userIds)
 {
-    auto sys = Connection::open(systemDb(folder));
+    auto sys = Connection::open(SystemDbPath(folder));
     for (const QString& user : userIds)
         requireUser(*sys, user);
 }
 
 void RequireNewUser(const QString& folder, const QString& userId)
 {
-    requireNewUser(*Connection::open(systemDb(folder)), userId);
+    requireNewUser(*Connection::open(SystemDbPath(folder)), userId);
 }
 
 void RequireNewCopy(const QString& folder, const QString& copyId)
 {
-    requireNewCopy(*Connection::open(systemDb(folder)), copyId);
+    requireNewCopy(*Connection::open(SystemDbPath(folder)), copyId);
 }
 
 void GrantCopies(const QString& folder, const QString& userId, const QStringList& copyIds)
 {
-    auto sys = Connection::open(systemDb(folder));
+    auto sys = Connection::open(SystemDbPath(folder));
     requireUser(*sys, userId);
     requireCopies(*sys, copyIds);
     inTransaction(sys, [&] { grantAll(*sys, userId, copyIds); });
@@ -250,7 +250,7 @@ void GrantCopies(const QString& folder, const QString& userId, const QStringList
 
 void RemoveUser(const QString& folder, const QString& userId)
 {
-    auto sys = Connection::open(systemDb(folder));
+    auto sys = Connection::open(SystemDbPath(folder));
     requireUser(*sys, userId);
     inTransaction(sys, [&] {
         sys->Execute(QStringLiteral("DELETE FROM userfuns WHERE user_id = ?"), {userId});
@@ -260,7 +260,7 @@ void RemoveUser(const QString& folder, const QString& userId)
 
 QStringList SignedIn(const QString& folder)
 {
-    auto sys = Connection::open(systemDb(folder));
+    auto sys = Connection::open(SystemDbPath(folder));
     QStringList lines;
     for (const QStringList& row : sys->ColumnTexts(
              QStringLiteral("SELECT l.user_id, ifnull(u.cname, ''), ifnull(l.copy_id, ''), min(l.in_date), count(*) "
@@ -276,7 +276,7 @@ QStringList SignedIn(const QString& folder)
 
 QStringList FullRightsUsers(const QString& folder)
 {
-    auto sys = Connection::open(systemDb(folder));
+    auto sys = Connection::open(SystemDbPath(folder));
     QStringList users;
     for (const QStringList& row : sys->ColumnTexts(
              QStringLiteral("SELECT DISTINCT user_id FROM (SELECT user_id FROM userfuns WHERE IsRead = -1 AND "
@@ -292,7 +292,7 @@ QString FreeUnitCode(const QString& folder)
     QSet<QString> taken;
     for (const QString& code : OwnUnitCodes(folder))
         taken.insert(FoldKey(code));
-    auto sys = Connection::open(systemDb(folder));
+    auto sys = Connection::open(SystemDbPath(folder));
     for (const QStringList& row :
          sys->ColumnTexts(QStringLiteral("SELECT XzqBm FROM xzq WHERE XzqBm >= '110000' ORDER BY XzqBm"), {0}))
         if (!taken.contains(FoldKey(row[0])))

@@ -12,6 +12,8 @@ class Connection;
 namespace zcgl::setup {
 
 inline const QString SystemDbName = QStringLiteral("QQzSYS.mda");
+// The system database of a data folder.
+QString SystemDbPath(const QString& folder);
 
 struct CopySpec {
     QString id = QStringLiteral("001");

@@ -352,7 +352,7 @@ QStringList demoBooks(const QString& folder, const QDate& today)
 {
     const CopySpec demo = DemoCopy(today), member = MemberCopy(today);
     SetupDialogs dialogs;
-    OpenSysConnection(QDir(folder).filePath(SystemDbName));
+    OpenSysConnection(SystemDbPath(folder));
     QStringList made;
 
     QString memberLists;

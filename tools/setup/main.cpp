@@ -41,8 +41,6 @@ void say(const QString& line) { std::printf("%s\n", line.toLocal8Bit().constData
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
-QString systemDbOf(const QString& folder) { return QDir(folder).filePath(setup::SystemDbName); }
-
 bool samePath(const QString& a, const QString& b)
 {
     const QString canonical = QFileInfo(a).canonicalFilePath();
@@ -64,7 +62,7 @@ void requireWritable(const QStringList& files, const QStringList& folders = {})
 
 void requireSystemDb(const QString& folder)
 {
-    if (!QFileInfo(systemDbOf(folder)).isFile())
+    if (!QFileInfo(setup::SystemDbPath(folder)).isFile())
         throw Stop{Refused, QStringLiteral("%1 holds no system database (%2); nothing written")
                                 .arg(shown(folder), setup::SystemDbName)};
 }
@@ -120,14 +118,14 @@ void prepareWorkstation(const QString& folder, const QString& programDir, bool r
     if (registry) {
         QString systemFile;
         if (GetRegValue(RegRoot::LocalMachine, setup::RegistryKeyPath, QStringLiteral("SYSTEMFILE"), systemFile)
-            && !samePath(systemFile, systemDbOf(folder)))
+            && !samePath(systemFile, setup::SystemDbPath(folder)))
             throw Stop{Refused, QStringLiteral("the registry file %1 names SYSTEMFILE=%2, which the program opens "
                                                "instead; take that line out and run again; nothing written")
                                     .arg(shown(RegistryFile()), systemFile)};
         requireWritable({config, RegistryFile()});
     } else {
         const QString opened = setup::ProgramSystemDb(programDir);
-        if (!samePath(opened, systemDbOf(folder)))
+        if (!samePath(opened, setup::SystemDbPath(folder)))
             throw Stop{Refused, QStringLiteral("the program in %1 would open %2, not the system database of %3: add "
                                                "--registry to write DATAfolder=%3 into the registry file %4; nothing "
                                                "written")
@@ -144,7 +142,7 @@ void prepareWorkstation(const QString& folder, const QString& programDir, bool r
                 .arg(folder, setup::RegistryKeyPath, shown(RegistryFile())));
     }
     say(QStringLiteral("zcgl-setup: the program in %1 opens %2; nothing was written into %3")
-            .arg(shown(programDir), shown(systemDbOf(folder)), shown(folder)));
+            .arg(shown(programDir), shown(setup::SystemDbPath(folder)), shown(folder)));
 }
 
 }  // namespace
@@ -257,9 +255,9 @@ int main(int argc, char** argv)
                 if (parser.isSet(named))
                     setup::RequireUsers(folder, {parser.value(named)});
             // The database writes a journal beside it, and an added account set its data file.
-            requireWritable({systemDbOf(folder)}, {folder});
+            requireWritable({setup::SystemDbPath(folder)}, {folder});
         } else {
-            if (QFileInfo::exists(systemDbOf(folder)))
+            if (QFileInfo::exists(setup::SystemDbPath(folder)))
                 throw Stop{Refused, QStringLiteral("%1 already holds a system database; nothing written (to prepare "
                                                    "this program folder for it: zcgl-setup %1 --workstation)")
                                         .arg(shown(folder))};
