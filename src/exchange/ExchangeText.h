@@ -10,8 +10,9 @@
 namespace zcgl {
 
 // The exchange text read as a profile file: sections and keys found as the data file finds
-// the tables and columns they name (ASCII letters without case), without surrounding blanks, values trimmed and read whole, each key looked up in its own
-// section (keys such as "datacount" repeat between sections). Parsed once.
+// the tables and columns they name (ASCII letters without case), without surrounding
+// blanks; values trimmed and read whole, each key looked up in its own section (keys such
+// as "datacount" repeat between sections). Parsed once.
 class ExchangeProfile {
 public:
     // The most an exchange text may hold: its sections hold at most 32 767 rows each, a few

@@ -6,6 +6,7 @@
 #define SQLITE_ENABLE_PREUPDATE_HOOK
 #include <sqlite3.h>
 
+#include <QSet>
 #include <cstring>
 #include <set>
 #include <string>
@@ -21,11 +22,13 @@ namespace {
 
 bool isBooksTable(const char* table)
 {
-    const QString name = QString::fromUtf8(table);
-    for (const char* t : BooksTables)
-        if (SameKey(QString::fromLatin1(t), name))
-            return true;
-    return false;
+    static const QSet<QString> books = [] {
+        QSet<QString> folded;
+        for (const char* t : BooksTables)
+            folded.insert(FoldKey(QString::fromLatin1(t)));
+        return folded;
+    }();
+    return books.contains(FoldKey(QString::fromUtf8(table)));
 }
 
 bool watchingTests = false;
