@@ -58,7 +58,7 @@ bool AskReloadChangedBill(const DbError& e)
 }
 
 bool WriteShownBill(const std::function<void()>& work, const std::function<void(const DbError&)>& onError,
-                    const std::function<void()>& reload, std::source_location caller)
+                    const std::function<void()>& reload, CodePlace caller)
 {
     struct ChangedMeanwhile {
         DbError error;

@@ -2,7 +2,8 @@
 #include <QHash>
 #include <QString>
 #include <functional>
-#include <source_location>
+
+#include "platform/CodePlace.h"
 
 class QAction;
 class QKeyEvent;
@@ -30,7 +31,7 @@ bool AskReloadChangedBill(const DbError& e);
 // back, to be shown again as stored: `reload` on yes.
 bool WriteShownBill(const std::function<void()>& work, const std::function<void(const DbError&)>& onError,
                     const std::function<void()>& reload,
-                    std::source_location caller = std::source_location::current());
+                    CodePlace caller = CodePlace::current());
 
 // One toolbar button: caption, key and tool tip; a null caption is a separator.
 struct BillToolButton {

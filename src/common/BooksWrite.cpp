@@ -10,7 +10,7 @@ namespace zcgl {
 BooksWriterSeen OnBooksWriter = nullptr;
 
 WriteResult WriteBooks(const std::function<void()>& work, const std::function<void(const DbError&)>& onError,
-                       std::source_location caller)
+                       CodePlace caller)
 {
     if (OnBooksWriter)
         OnBooksWriter(caller);
@@ -62,7 +62,7 @@ WriteResult WriteBooks(const std::function<void()>& work, const std::function<vo
     }
 }
 
-void InBooksWrite(std::source_location caller)
+void InBooksWrite(CodePlace caller)
 {
     if (OnBooksWriter)
         OnBooksWriter(caller);

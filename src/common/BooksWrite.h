@@ -2,8 +2,8 @@
 #include <QString>
 #include <array>
 #include <functional>
-#include <source_location>
 
+#include "platform/CodePlace.h"
 #include "platform/DbError.h"
 
 namespace zcgl {
@@ -33,7 +33,7 @@ enum class WriteResult {
 // and every fault passes to the outer call.
 WriteResult WriteBooks(const std::function<void()>& work,
                        const std::function<void(const DbError&)>& onError = {},
-                       std::source_location caller = std::source_location::current());
+                       CodePlace caller = CodePlace::current());
 
 // The tables of the books: the cards and the rows that name them, the changes, the monthly
 // balances, the depreciation list and the bills. Only a WriteBooks work writes them.
@@ -46,11 +46,11 @@ inline constexpr std::array<const char*, 23> BooksTables = {
 // Begins a routine that writes the books within its caller's WriteBooks (a window's part of
 // a write its frame begins, a routine that joins the caller's transaction): error 5, a
 // fault of the program, when no write of the books is open. Counts as a writer of its own.
-void InBooksWrite(std::source_location caller = std::source_location::current());
+void InBooksWrite(CodePlace caller = CodePlace::current());
 
 // Told the place of each WriteBooks (and InBooksWrite) call as it begins, so that a test
 // learns which writers of the books it reached. Never set in the program.
-using BooksWriterSeen = void (*)(const std::source_location& caller);
+using BooksWriterSeen = void (*)(const CodePlace& caller);
 extern BooksWriterSeen OnBooksWriter;
 
 inline bool Written(WriteResult r) { return r == WriteResult::Written; }

@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <source_location>
 #include <vector>
 
+#include "platform/CodePlace.h"
 #include "platform/DbError.h"
 
 struct sqlite3;
@@ -20,7 +20,6 @@ struct sqlite3_value;
 namespace zcgl {
 
 using Params = QVariantList;
-using CodePlace = std::source_location;
 
 // The place in the code whose statement runs now (Execute, ExecuteScript, Scalar, a
 // prepared statement's run, a recordset's write), for a watch on a connection's writes;

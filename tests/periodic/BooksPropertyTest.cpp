@@ -128,7 +128,7 @@ std::set<QString>& reachedWriters()
     static std::set<QString> places;
     return places;
 }
-void noteWriter(const std::source_location& caller)
+void noteWriter(const CodePlace& caller)
 {
     const QString place = PlaceInTree(caller.file_name());
     if (place.startsWith(QLatin1String("src/")))   // not a test's own stand-in for a window
