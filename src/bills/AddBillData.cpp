@@ -7,6 +7,7 @@
 #include "common/ChineseMoney.h"
 #include "common/Formatting.h"
 #include "common/InputFilters.h"
+#include "common/ListSpelling.h"
 #include "platform/AmountEntry.h"
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
@@ -169,9 +170,11 @@ QList<int> WriteAddBill(const AddBill& bill, bool isNew)
             nextNo = std::max(nextNo, no + 1);
     }
     DataExecute(QStringLiteral("delete from BAddBInfo WHERE BillCode=?"), {code});
-    PreparedStatement insert = DataConn->Prepare(QStringLiteral(
-        "INSERT INTO BAddBInfo (BillNo, BillCode, AssetType, AssetName, AsseSpec, AsseUnit, Numb, Price, AsseMoney, "
-        "AsseSource, AsseNote) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    PreparedStatement insert = DataConn->Prepare(
+        QStringLiteral("INSERT INTO BAddBInfo (BillNo, BillCode, AssetType, AssetName, AsseSpec, AsseUnit, Numb, Price, "
+                       "AsseMoney, AsseSource, AsseNote) VALUES (?1, ?2, %1, ?4, ?5, ?6, ?7, ?8, ?9, %2, ?11)")
+            .arg(ListSpellingSql(CodeKind::Class, QStringLiteral("?3")),
+                 ListSpellingSql(CodeKind::ChanType, QStringLiteral("?10"))));
     QList<int> numbers;
     for (const AddBillLine& l : bill.lines) {
         const int no = isNew ? l.gridRow : (l.billNo > 0 ? l.billNo : nextNo++);

@@ -6,6 +6,7 @@
 #include "common/BooksWrite.h"
 #include "common/Fillers.h"
 #include "common/Formatting.h"
+#include "common/ListSpelling.h"
 #include "platform/AmountEntry.h"
 #include "platform/DbError.h"
 #include "platform/Money.h"
@@ -119,7 +120,7 @@ QList<int> WriteConsBill(const ConsBill& b)
         DataExecute(QStringLiteral("INSERT INTO BConStru (BillCode) VALUES (?)"), {b.code});
     DataExecute(QStringLiteral("UPDATE BConStru SET dept_id=?, Attis=?, Principal1=?, TransPer1=?, Principal2=?, "
                                "TransPer2=?, Principal3=?, TransPer3=? WHERE BillCode=?"),
-                {b.deptId, Val(b.attis), b.principal[0], b.transPer[0], b.principal[1], b.transPer[1], b.principal[2],
+                {ListSpellingOf(CodeKind::Dept, b.deptId), Val(b.attis), b.principal[0], b.transPer[0], b.principal[1], b.transPer[1], b.principal[2],
                  b.transPer[2], code});
     const char* dates[] = {"CwDate", "ZcDate", "JjDate"};
     for (int i = 0; i < 3; ++i)
@@ -136,6 +137,7 @@ QList<int> WriteConsBill(const ConsBill& b)
         "INSERT INTO BConStruInfo (AssetType, AssetName, AsseUnit, StruArea, GovtM, UnionM, SelfM, OthM, SoilNo, "
         "HouseNo, Used, Notes, BillCode, BillNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     QList<int> numbers;
+    const ListSpelling classes(CodeKind::Class);
     for (const ConsBillLine& l : b.lines) {
         // An amount past the columns' 12 places is one the database cannot take.
         auto amount = [](const QString& text) {
@@ -144,7 +146,7 @@ QList<int> WriteConsBill(const ConsBill& b)
                 throw DbError(3421, QStringLiteral("数据类型转换错误。"));
             return m.value_or(Money()).toVariant();
         };
-        Params values{CodeOfItem(l.assetType), l.assetName, l.asseUnit, amount(l.struArea), amount(l.govtM),
+        Params values{classes(CodeOfItem(l.assetType)), l.assetName, l.asseUnit, amount(l.struArea), amount(l.govtM),
                       amount(l.unionM),        amount(l.selfM), amount(l.othM), l.soilNo, l.houseNo, l.used, l.notes};
         int no = l.billNo;
         if (no > 0) {

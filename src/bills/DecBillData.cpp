@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "common/BooksWrite.h"
+#include "common/ListSpelling.h"
 #include "common/Formatting.h"
 #include "common/MoneySql.h"
 #include "common/Periods.h"
@@ -140,7 +141,7 @@ void WriteDecBill(const DecBillHead& h, const QList<DecBillLine>& lines)
 {
     const QString code = h.code.trimmed();
     GuardBill(DecBillTables(), code, h.stamp);
-    const Params values{h.type, h.deptId, Val(h.attis), h.date, h.code, h.unitPer, h.assetPer, h.wareHouPer, h.usePer};
+    const Params values{h.type, ListSpellingOf(CodeKind::Dept, h.deptId), Val(h.attis), h.date, h.code, h.unitPer, h.assetPer, h.wareHouPer, h.usePer};
     if (!h.stamp.isEmpty()) {
         DataExecute(QStringLiteral("UPDATE BDelB SET BillType=?, dept_id=?, Attis=?, DelDate=?, BillCode=?, UnitPer=?, "
                                    "AssetPer=?, WareHouPer=?, UsePer=? WHERE BillCode=?"),
@@ -192,7 +193,8 @@ WriteResult PostDecBill(const QString& billCode, const QString& date, const QLis
                                        "(seq INTEGER PRIMARY KEY, card TEXT COLLATE NOCASE, way TEXT)"));
             DataExecute(QStringLiteral("DELETE FROM temp.DecPost"));
             PreparedStatement put =
-                DataConn->Prepare(QStringLiteral("INSERT INTO temp.DecPost (seq, card, way) VALUES (?, ?, ?)"));
+                DataConn->Prepare(QStringLiteral("INSERT INTO temp.DecPost (seq, card, way) VALUES (?1, ?2, %1)")
+                                      .arg(ListSpellingSql(CodeKind::ChanType, QStringLiteral("?3"))));
             int seq = 0;
             for (const DecPosting& p : cards)
                 if (!p.card.isEmpty())
@@ -232,10 +234,10 @@ WriteResult PostDecBill(const QString& billCode, const QString& date, const QLis
             // bill was made moved it away from the bill's department.
             DataExecute(QStringLiteral("INSERT INTO fix_change (card, a_e_place, chan_date, copyyear, copy_month, add_flag, "
                                        "dec_total, chan_type, chan_reason, a_chan_info) "
-                                       "SELECT p.card, c.Dept_Id, ?1, substr(?1, 1, 4), substr(?1, 6, 2), 'd', "
+                                       "SELECT p.card, %2, ?1, substr(?1, 1, 4), substr(?1, 6, 2), 'd', "
                                        "%1, p.way, p.way, c.value "
                                        "FROM temp.DecPost p JOIN fix_card c ON c.card = p.card ORDER BY p.seq")
-                            .arg(StoredUnitsSql(decTotal)),
+                            .arg(StoredUnitsSql(decTotal), ListSpellingSql(CodeKind::Dept, QStringLiteral("c.Dept_Id"))),
                         {day});
             DataExecute(QStringLiteral("UPDATE fix_card SET dec_date = ?, dec_type = p.way FROM temp.DecPost p "
                                        "WHERE fix_card.card = p.card"),

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/Formatting.h"
+#include "common/ListSpelling.h"
 #include "common/Periods.h"
 #include "platform/AmountEntry.h"
 #include "platform/Money.h"
@@ -154,6 +155,10 @@ void WriteSelfBill(const SelfBill& bill)
         names << c.column;
         if (c.column == QLatin1String("BillCode"))
             values << text.trimmed();
+        else if (c.column == QLatin1String("dept_id"))
+            values << ListSpellingOf(CodeKind::Dept, text);
+        else if (c.column == QLatin1String("AssetType"))
+            values << ListSpellingOf(CodeKind::Class, text);
         else if (c.kind == SelfKind::Number)
             values << EntryValue(text, LineLimit).toVariant();
         else if (c.kind == SelfKind::Date)

@@ -10,6 +10,7 @@
 #include "common/BooksWrite.h"
 #include "common/Fillers.h"
 #include "common/Formatting.h"
+#include "common/ListSpelling.h"
 #include "common/MoneySql.h"
 #include "common/Periods.h"
 #include "common/StartBalances.h"
@@ -199,7 +200,7 @@ void keepBookedFigures(const CardForm& f, const QString& savedCardNo)
         throw WriteRefusal{QStringLiteral("该固定资产已有变动记录，%1只能通过资产变动修改！").arg(QString::fromUtf8(field)),
                            Notice};
     };
-    if (stored.value("Dept_Id").toString().trimmed() != CodeOfItem(f.dept).trimmed())
+    if (!SameKey(stored.value("Dept_Id").toString().trimmed(), CodeOfItem(f.dept).trimmed()))
         refuse("使用部门");
     const struct {
         const char* column;
@@ -234,10 +235,11 @@ void requireCodes(const CardForm& f, const SaveContext& ctx, bool isNew)
         storedWay = stored.Eof() ? QString() : stored.value("add_type").toString();
     }
     if ((isNew || f.used != storedUsed)
-        && !found(QStringLiteral("SELECT 1 FROM fix_used WHERE trim(used_type)=trim(?)"), {f.used}))
+        && !found(QStringLiteral("SELECT 1 FROM fix_used WHERE trim(used_type)=trim(?) COLLATE NOCASE"), {f.used}))
         refuse(QStringLiteral("使用情况“") + f.used + QStringLiteral("”已不存在，请重新选择！"));
     if ((isNew || f.addType != storedWay)
-        && !found(QStringLiteral("SELECT 1 FROM fix_chan_type WHERE trim(chan_type)=trim(?) AND add_flag='a'"),
+        && !found(QStringLiteral(
+                      "SELECT 1 FROM fix_chan_type WHERE trim(chan_type)=trim(?) COLLATE NOCASE AND add_flag='a'"),
                   {f.addType}))
         refuse(QStringLiteral("资产来源“") + f.addType + QStringLiteral("”已不存在，请重新选择！"));
 }
@@ -394,6 +396,22 @@ QStringList RenamePictures(const QString& oldCard, const QString& newCard)
     return failed;
 }
 
+namespace {
+
+// The form's codes as their lists spell them: the boxes take typed text.
+std::pair<CardForm, SaveContext> spelled(const CardForm& typed, const SaveContext& typedCtx)
+{
+    std::pair<CardForm, SaveContext> out{typed, typedCtx};
+    auto& [f, ctx] = out;
+    f.dept = ListSpellingOf(CodeKind::Dept, CodeOfItem(f.dept));
+    f.used = ListSpellingOf(CodeKind::UsedType, f.used);
+    f.addType = ListSpellingOf(CodeKind::ChanType, f.addType);
+    ctx.classCode = ListSpellingOf(CodeKind::Class, ctx.classCode);
+    return out;
+}
+
+}  // namespace
+
 SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* saved)
 {
     const bool isNew = ctx.kind == QLatin1String("A");
@@ -414,19 +432,20 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
                                  || (!isNew && found(QStringLiteral("SELECT 1 FROM fix_card WHERE card=? AND fix_state='0'"),
                                                      {ctx.savedCardNo}));
             requireCodes(f, ctx, isNew);
+            const auto [form, codes] = spelled(f, ctx);
             const bool booked = !isNew && changedSinceAddition(ctx.savedCardNo);
             if (booked)
-                keepBookedFigures(f, ctx.savedCardNo);
+                keepBookedFigures(form, ctx.savedCardNo);
             if (renumbered && !SameKey(ctx.savedCardNo, f.card)) {
                 if (cardExists(f.card))
                     throw DbError(DbErr::DuplicateKey, QStringLiteral("UNIQUE constraint failed: fix_card.card"));
                 RenumberCardRows(ctx.savedCardNo, f.card);
             }
-            writeCardRow(f, ctx);
+            writeCardRow(form, codes);
             if (ctx.extraModified)
                 SaveExtraValues(f.card, ctx.extraItems, ctx.extraValues);
             if (ctx.mode == QLatin1String("A") && !booked)
-                writeAdditionRow(f, ctx);
+                writeAdditionRow(form, codes);
             MarkDeprDue();
             if (ctx.attChanged)
                 saveRows(QStringLiteral("fix_att"), f.card, AttKeys, AttNumbers, f.att);

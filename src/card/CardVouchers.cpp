@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/BooksWrite.h"
+#include "common/ListSpelling.h"
 #include "common/Lookups.h"
 #include "platform/VbConvert.h"
 #include "platform/Dialogs.h"
@@ -13,6 +14,9 @@
 namespace zcgl {
 
 namespace {
+
+// The card's department as its list spells it: a voucher line names the list's code.
+QString DeptSpelt() { return ListSpellingSql(CodeKind::Dept, QStringLiteral("fix_card.Dept_Id")); }
 
 const QString Notice = QStringLiteral("提示信息");
 const QString NoAccount = QStringLiteral("变动方式没有设置缺省会计科目，请重新设置！");
@@ -98,12 +102,13 @@ void CardVouchers::increases(int& v_no)
     Recordset rs;
     DataOpenRsVar(rs,
                   QStringLiteral("select fix_change.sno, fix_change.chan_type, fix_change.a_chan_info, "
-                                 "fix_change.dec_total, fix_card.Dept_Id, fix_chan_type.acc_id "
-                                 "from fix_change join fix_chan_type on fix_change.chan_type=fix_chan_type.chan_type "
+                                 "fix_change.dec_total, %1 AS Dept_Id, fix_chan_type.acc_id "
+                                 "from fix_change join fix_chan_type on fix_chan_type.chan_type=fix_change.chan_type "
                                  "join fix_card on fix_card.card=fix_change.card "
                                  "where fix_change.add_flag='a' and fix_change.copyyear=? and fix_change.copy_month=? "
                                  "and ifnull(fix_change.v_type,'')='' and fix_card.fix_state='1' "
-                                 "order by fix_change.sno"),
+                                 "order by fix_change.sno")
+                      .arg(DeptSpelt()),
                   {CurYear, CurMonth});
     // Every change way is checked before anything is written, so a refusal names the
     // first change way lacking its account.
@@ -128,11 +133,12 @@ void CardVouchers::decreases(int& v_no)
 {
     Recordset rs;
     DataOpenRsVar(rs,
-                  QStringLiteral("select fix_change.sno, fix_change.chan_type, fix_card.Dept_Id, fix_card.dec, "
+                  QStringLiteral("select fix_change.sno, fix_change.chan_type, %1 AS Dept_Id, fix_card.dec, "
                                  "fix_card.dec0, fix_card.value from fix_change join fix_card "
                                  "on fix_card.card=fix_change.card where fix_change.add_flag='d' "
                                  "and fix_change.copyyear=? and fix_change.copy_month=? "
-                                 "and ifnull(fix_change.v_type,'')='' order by fix_change.sno"),
+                                 "and ifnull(fix_change.v_type,'')='' order by fix_change.sno")
+                      .arg(DeptSpelt()),
                   {CurYear, CurMonth});
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString chanType = rs["chan_type"].toString();
@@ -160,9 +166,10 @@ void CardVouchers::valueChanges(int& v_no)
 {
     Recordset rs;
     DataOpenRsVar(rs, QStringLiteral("select fix_change.sno, fix_change.chan_type, fix_change.a_chan_info, "
-                                     "fix_card.Dept_Id from fix_change join fix_card on fix_change.card=fix_card.card "
+                                     "%1 AS Dept_Id from fix_change join fix_card on fix_change.card=fix_card.card "
                                      "where fix_change.add_flag='e' and ifnull(fix_change.v_type,'')='' "
-                                     "order by fix_change.sno"));
+                                     "order by fix_change.sno")
+                                .arg(DeptSpelt()));
     for (; !rs.Eof(); rs.MoveNext()) {
         fVouchSno = rs["sno"].toLongLong();
         WriteVoucherHead(++v_no);

@@ -273,6 +273,7 @@ bool CreateCardsFromBills(BillKind kind, const BillRows& rows)
                 f.unit = r[Unit];
                 f.used = r[Used];
                 f.state = QStringLiteral("1");
+                cards.Spell(f);
                 const double price = CellNumber(r[Price]), amount = CellNumber(r[Amount]);
                 f.value = price > 0    ? Money::fromDouble(price)
                           : amount > 0 ? Money::fromDouble(amount / quantity)

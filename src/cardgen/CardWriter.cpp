@@ -54,11 +54,11 @@ CardInsert::CardInsert()
     Recordset rs;
     DataOpenRsVar(rs, QStringLiteral("SELECT code, salvage_ratio, dec_method, ifnull(sub_id_flag, 0) AS parent FROM fix_code"));
     for (; !rs.Eof(); rs.MoveNext())
-        classes_.insert(FoldKey(rs["code"].toString()),
-                        ClassInfo{rs["salvage_ratio"].toDouble(), rs["dec_method"].toString(), rs["parent"].toLongLong() != 0});
+        classes_.insert(FoldKey(rs["code"].toString()), ClassInfo{rs["code"].toString(), rs["salvage_ratio"].toDouble(),
+                                                                  rs["dec_method"].toString(), rs["parent"].toLongLong() != 0});
     DataOpenRsVar(rs, QStringLiteral("SELECT dept_id FROM dept_info"));
     for (; !rs.Eof(); rs.MoveNext())
-        depts_.insert(FoldKey(rs["dept_id"].toString()));
+        depts_.insert(FoldKey(rs["dept_id"].toString()), rs["dept_id"].toString());
 }
 
 void CardInsert::Add(const QString& card, const QString& cardCode, const CardFields& f)
@@ -71,10 +71,21 @@ void CardInsert::Add(const QString& card, const QString& cardCode, const CardFie
     if (!depts_.contains(FoldKey(f.deptCode)))
         throw DbError(DbErr::NoCurrentRecord, QStringLiteral("使用部门") + f.deptCode + QStringLiteral("已不存在，请重新选择！"));
     auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
-    const QVariant value = f.value.toVariant();
-    insert_.execute({card, f.classCode, cardCode, orNull(f.accDate), orNull(f.startDate), orNull(f.addDate), f.source,
-                     f.name, f.spec, f.unit, f.used, f.deptCode, value, cls->salvageRatio, f.dec0.toVariant(),
+    CardFields g = f;
+    Spell(g);
+    const QVariant value = g.value.toVariant();
+    insert_.execute({card, g.classCode, cardCode, orNull(g.accDate), orNull(g.startDate), orNull(g.addDate), g.source,
+                     g.name, g.spec, g.unit, g.used, g.deptCode, value, cls->salvageRatio, g.dec0.toVariant(),
                      cls->deprMethod, value, value, f.state});
+}
+
+void CardInsert::Spell(CardFields& f) const
+{
+    if (const auto listed = classes_.constFind(FoldKey(f.classCode)); listed != classes_.constEnd())
+        f.classCode = listed->code;
+    f.deptCode = depts_.value(FoldKey(f.deptCode), f.deptCode);
+    f.source = ways_(f.source);
+    f.used = used_(f.used);
 }
 
 std::optional<CellRef> RefuseCell(const QString& where, int row, int col, const QString& text)

@@ -8,6 +8,7 @@
 
 #include "cardgen/CensusCards.h"
 #include "common/CardNumbers.h"
+#include "common/ListSpelling.h"
 #include "platform/Database.h"
 #include "platform/Money.h"
 
@@ -34,23 +35,29 @@ struct CardFields {
     QString state;   // "0" initial, "1" added in a period
 };
 
-// One prepared insert of generated cards into fix_card, with the class's values.
+// One prepared insert of generated cards into fix_card, with the class's values and every
+// code in its list's spelling.
 class CardInsert {
 public:
     CardInsert();
     // DbError 3021 naming the class when it is not in fix_code or has sub-classes, or the
     // department when it is not in dept_info.
     void Add(const QString& card, const QString& cardCode, const CardFields& f);
+    // The class, department, source and usage as their lists spell them, before the card's
+    // number and change row are made of them; a code no list holds stays, for Add to refuse.
+    void Spell(CardFields& f) const;
 
 private:
     struct ClassInfo {
+        QString code;
         double salvageRatio = 0;
         QString deprMethod;
         bool parent = false;
     };
     PreparedStatement insert_;
     QHash<QString, ClassInfo> classes_;
-    QSet<QString> depts_;
+    QHash<QString, QString> depts_;
+    ListSpelling used_{CodeKind::UsedType}, ways_{CodeKind::ChanType};
 };
 
 // A grid cell's text and column, for the checks.

@@ -8,6 +8,7 @@
 #include "common/BooksWrite.h"
 #include "common/CodeLevels.h"
 #include "common/Fillers.h"
+#include "common/ListSpelling.h"
 #include "common/Periods.h"
 #include "common/StartBalances.h"
 #include "platform/DbError.h"
@@ -129,6 +130,7 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
                     f.unit = r[Unit];
                     f.used = r[Used];
                     f.state = QStringLiteral("0");
+                    cards.Spell(f);
                     const double price = CellNumber(r[Price]), amount = CellNumber(r[Amount]), depr = CellNumber(r[Depr]);
                     if (quantity > 0) {
                         f.dec0 = Money::fromDouble(depr / quantity);
@@ -184,9 +186,15 @@ bool CensusEdit::isEmpty() const
            && used.isEmpty() && source.isEmpty();
 }
 
-int ApplyCensusEdit(const QString& unitCode, CensusRows& rows, const std::vector<int>& selected, const CensusEdit& edit)
+int ApplyCensusEdit(const QString& unitCode, CensusRows& rows, const std::vector<int>& selected, const CensusEdit& typed)
 {
     using namespace CensusCol;
+    // The boxes take typed text: stored as the lists spell the codes.
+    CensusEdit edit = typed;
+    for (auto [text, kind] : {std::pair{&edit.classCode, CodeKind::Class}, {&edit.deptCode, CodeKind::Dept},
+                              {&edit.used, CodeKind::UsedType}, {&edit.source, CodeKind::ChanType}})
+        if (!text->isEmpty())
+            *text = ListSpellingOf(kind, *text);
     const struct {
         const QString& value;
         const char* column;

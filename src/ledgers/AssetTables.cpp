@@ -50,8 +50,8 @@ std::vector<ClassItem> ClassList(int level, bool deepest)
     return list;
 }
 
-// Sums under every prefix of their keys, so that a class takes in its sub-classes' figures
-// with one look-up.
+// Sums under every prefix of their folded keys, so that a class takes in its sub-classes'
+// figures with one look-up, whatever case a row spells its code in.
 template <size_t N>
 class PrefixSums {
 public:
@@ -60,8 +60,9 @@ public:
     // Only prefixes of these lengths (and the whole) are ever looked up: a table that asks
     // only for its classes' codes need not keep every shorter piece of every key.
     explicit PrefixSums(QList<qsizetype> lengths) : lengths_(std::move(lengths)) {}
-    void add(const QString& key, const Figures& f)
+    void add(const QString& code, const Figures& f)
     {
+        const QString key = FoldKey(code);
         const auto addTo = [&](qsizetype n) {
             Entry& e = sums_[key.left(n)];
             e.found = true;
@@ -81,7 +82,7 @@ public:
     }
     std::optional<Figures> under(const QString& prefix) const
     {
-        const auto it = sums_.constFind(prefix);
+        const auto it = sums_.constFind(FoldKey(prefix));
         if (it == sums_.cend())
             return std::nullopt;
         return it->f;
@@ -219,7 +220,7 @@ std::vector<QStringList> SummaryByDept(const QString& year, const QString& month
                  SumMoneySql({QStringLiteral("dec_dept_out"), QStringLiteral("dec_dec")}),
                  SumMoneySql({QStringLiteral("dec_plan"), QStringLiteral("dec_add"), QStringLiteral("dec_dept_in")})),
         {year, month}, [&](const RowReader& r) {
-            Six& s = byDept[r.text(0)];
+            Six& s = byDept[FoldKey(r.text(0))];
             s[0] += MoneyAt(r, 1);
             s[3] += MoneyAt(r, 4);
             if (!open) {
@@ -235,7 +236,7 @@ std::vector<QStringList> SummaryByDept(const QString& year, const QString& month
                         QStringLiteral("FROM fix_change a WHERE a.fix_state = 1 AND %1"
                                        " AND a.chan_date >= ? AND a.chan_date <= ?")
                             .arg(BookMoves),
-                        range, false, [&](const QString& dept, const Four& m) { AddMovement(byDept[dept], m); });
+                        range, false, [&](const QString& dept, const Four& m) { AddMovement(byDept[FoldKey(dept)], m); });
         // Transfers: in by the receiving department, out by the giving one, from one pass.
         DataConn->ForEachRow(QStringLiteral("SELECT a_chan_info, b_chan_info, %1, %2 FROM fix_change"
                                             " WHERE fix_state = 1 AND %3"
@@ -244,17 +245,17 @@ std::vector<QStringList> SummaryByDept(const QString& year, const QString& month
                                       ChangeKindSql(QStringLiteral("add_flag"), ChangeKind::Transfer)),
                              range, [&](const RowReader& r) {
                                  const Money value = MoneyAt(r, 2), depr = MoneyAt(r, 3);
-                                 Six& in = byDept[r.text(0)];
+                                 Six& in = byDept[FoldKey(r.text(0))];
                                  in[1] += value;
                                  in[5] += depr;
-                                 Six& out = byDept[r.text(1)];
+                                 Six& out = byDept[FoldKey(r.text(1))];
                                  out[2] += value;
                                  out[4] += depr;
                              });
     }
     DataConn->ForEachRow(QStringLiteral("SELECT dept_id, dept_name FROM dept_info ORDER BY dept_id"), {},
                          [&](const RowReader& r) {
-                             const Six s = byDept.value(r.text(0));
+                             const Six s = byDept.value(FoldKey(r.text(0)));
                              if (!AnyNonZero(s))
                                  return;
                              rows.push_back(SummaryRow(r.text(1), s));
@@ -322,7 +323,7 @@ std::vector<QStringList> SummaryByUse(const QString& year, const QString& month,
                  MoneyUnitsSql(QStringLiteral("c.dec0")), SumMoneySql(QStringLiteral("CAST(g.a_chan_info AS REAL)")),
                  ChangeKindSql(QStringLiteral("g.add_flag"), ChangeKind::Depreciation)),
         {dates.start}, [&](const RowReader& r) {
-            Six& s = byUse[r.text(0)];
+            Six& s = byUse[FoldKey(r.text(0))];
             s[0] += MoneyAt(r, 1);
             s[3] += MoneyAt(r, 2);
         });
@@ -331,9 +332,9 @@ std::vector<QStringList> SummaryByUse(const QString& year, const QString& month,
                                    " WHERE %1 AND a.chan_date >= ? AND a.chan_date <= ?")
                         .arg(BookMoves),
                     {dates.start, dates.end}, false,
-                    [&](const QString& use, const Four& m) { AddMovement(byUse[use], m); });
+                    [&](const QString& use, const Four& m) { AddMovement(byUse[FoldKey(use)], m); });
     DataConn->ForEachRow(QStringLiteral("SELECT used_type FROM fix_used ORDER BY code"), {}, [&](const RowReader& r) {
-        const Six s = byUse.value(r.text(0));
+        const Six s = byUse.value(FoldKey(r.text(0)));
         AddInto(totals, s);
         // A figure shown as more than 0.00.
         const auto figures = SummaryFigures(s);
@@ -395,7 +396,7 @@ std::vector<QStringList> AnalysisByClass(const AnalysisChoice& c, const std::vec
             // A row of fix_month falls under both codes when one begins the other.
             AddAnalysisGroup(rows, r.text(1), false, classes, S, T, [&](size_t i) -> std::optional<Money> {
                 const QString& code = classes[i].code;
-                const QString longer = code.startsWith(c1) ? code : c1.startsWith(code) ? c1 : QString();
+                const QString longer = KeyStartsWith(code, c1) ? code : KeyStartsWith(c1, code) ? c1 : QString();
                 if (longer.isEmpty())
                     return std::nullopt;
                 const auto v = sums.under(longer);
@@ -406,8 +407,9 @@ std::vector<QStringList> AnalysisByClass(const AnalysisChoice& c, const std::vec
     return rows;
 }
 
-// Amounts summed per group (a department, a use state) and per listed class. A row's class
-// code is matched once to the listed classes that begin it, however many rows carry it.
+// Amounts summed per group (a department, a use state) and per listed class, both keyed by
+// their fold. A row's class code is matched once to the listed classes that begin it,
+// however many rows carry it.
 class GroupClassSums {
 public:
     // By class index: a table has a few groups, each read for every listed class.
@@ -420,10 +422,11 @@ public:
     explicit GroupClassSums(const std::vector<ClassItem>& classes) : lengths_(CodeLengths(classes)), classes_(classes.size())
     {
         for (size_t i = 0; i < classes.size(); ++i)
-            classAt_.insert(classes[i].code, i);
+            classAt_.insert(FoldKey(classes[i].code), i);
     }
-    void add(const QString& group, const QString& code, Money amount)
+    void add(const QString& group, const QString& rowCode, Money amount)
     {
+        const QString code = FoldKey(rowCode);
         auto covering = covering_.constFind(code);
         if (covering == covering_.cend()) {
             std::vector<size_t> found;
@@ -434,7 +437,7 @@ public:
             }
             covering = covering_.insert(code, std::move(found));
         }
-        Group& g = groups_[group];
+        Group& g = groups_[FoldKey(group)];
         if (g.byClass.empty())
             g.byClass.resize(classes_);
         g.total += amount;
@@ -445,7 +448,7 @@ public:
     Money total() const { return total_; }
     const Group* group(const QString& key) const
     {
-        const auto it = groups_.constFind(key);
+        const auto it = groups_.constFind(FoldKey(key));
         return it == groups_.cend() ? nullptr : &*it;
     }
 
@@ -599,7 +602,7 @@ std::vector<QStringList> LoadChangeStatement(const QString& year, const QString&
                          });
     auto find = [](std::vector<TypeAmount>& types, const QString& name) -> TypeAmount* {
         for (TypeAmount& t : types)
-            if (t.name == name)
+            if (SameKey(t.name, name))
                 return &t;
         return nullptr;
     };

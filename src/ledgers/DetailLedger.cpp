@@ -62,7 +62,8 @@ QString MovesSql(const DetailLedgerChoice& choice, Params& params)
     if (choice.deptId.isEmpty())
         sql += QStringLiteral(" AND ?3 = '' AND ") + OwnMoves;
     else
-        sql += QStringLiteral(" AND (%1 AND c.a_e_place = ?3 OR %2 AND (c.a_chan_info = ?3 OR c.b_chan_info = ?3))")
+        sql += QStringLiteral(" AND (%1 AND c.a_e_place = ?3 COLLATE NOCASE"
+                              " OR %2 AND (c.a_chan_info = ?3 COLLATE NOCASE OR c.b_chan_info = ?3 COLLATE NOCASE))")
                    .arg(OwnMoves, Transfers);
     if (!choice.code.isEmpty()) {
         sql += QStringLiteral(" AND k.code = ?4");
@@ -75,7 +76,8 @@ QString MovesSql(const DetailLedgerChoice& choice, Params& params)
 QString DepreciationWhere(const DetailLedgerChoice& choice)
 {
     return QStringLiteral(" FROM fix_change c WHERE ") + ChangeKindSql(Flag, ChangeKind::Depreciation)
-           + (choice.deptId.isEmpty() ? QStringLiteral(" AND ?3 = ''") : QStringLiteral(" AND c.a_e_place = ?3"))
+           + (choice.deptId.isEmpty() ? QStringLiteral(" AND ?3 = ''")
+                                      : QStringLiteral(" AND c.a_e_place = ?3 COLLATE NOCASE"))
            + SpanYears;
 }
 
@@ -338,8 +340,9 @@ int OpeningQuantity(const DetailLedgerChoice& choice, const QString& firstDay)
         return count;
     Params params{choice.deptId, firstDay, firstDay};
     const QString sql =
-        QStringLiteral("SELECT total(CASE WHEN c.b_chan_info = ?1 THEN 1 WHEN c.a_chan_info = ?1 THEN -1 END)"
-                       " FROM fix_change c JOIN fix_card k ON k.card = c.card WHERE ")
+        QStringLiteral(
+            "SELECT total(CASE WHEN c.b_chan_info = ?1 COLLATE NOCASE THEN 1 WHEN c.a_chan_info = ?1 COLLATE NOCASE THEN -1 END)"
+            " FROM fix_change c JOIN fix_card k ON k.card = c.card WHERE ")
         + MovesIndexed
         + QStringLiteral(" AND ") + Transfers + QStringLiteral(" AND c.chan_date >= ?2"
                          " AND ifnull(k.add_date, '') <> '' AND k.add_date < ?3")

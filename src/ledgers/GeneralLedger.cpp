@@ -65,7 +65,7 @@ OpenMonthSums SumOpenMonthChanges(const GeneralLedgerChoice& choice)
 {
     const bool byDept = !choice.deptId.isEmpty();
     // ?1 year, ?2 month, ?3 department ('' for all), ?4 category.
-    const QString inDept = byDept ? QStringLiteral(" AND a.a_e_place = ?3") : QString();
+    const QString inDept = byDept ? QStringLiteral(" AND a.a_e_place = ?3 COLLATE NOCASE") : QString();
     const QString flag = QStringLiteral("a.add_flag");
     const QString added = ChangeKindSql(flag, ChangeKind::Addition) + inDept,
                   decreased = ChangeKindSql(flag, ChangeKind::Decrease) + inDept,
@@ -78,11 +78,11 @@ OpenMonthSums SumOpenMonthChanges(const GeneralLedgerChoice& choice)
     const QString sql =
         QStringLiteral("SELECT"
                        " sum(CASE WHEN %1 THEN %6 WHEN %3 AND a.chan_type = '原值调增' THEN %6"
-                       "  WHEN %5 AND a.a_chan_info = ?3 THEN %7 END),"
+                       "  WHEN %5 AND a.a_chan_info = ?3 COLLATE NOCASE THEN %7 END),"
                        " sum(CASE WHEN %2 THEN %6 WHEN %3 AND ifnull(a.chan_type, '') <> '原值调增' THEN %6"
-                       "  WHEN %5 AND a.b_chan_info = ?3 THEN %7 END),"
-                       " sum(CASE WHEN %1 THEN %8 WHEN %4 THEN %6 WHEN %5 AND a.a_chan_info = ?3 THEN %9 END),"
-                       " sum(CASE WHEN %2 THEN %8 WHEN %5 AND a.b_chan_info = ?3 THEN %9 END)"
+                       "  WHEN %5 AND a.b_chan_info = ?3 COLLATE NOCASE THEN %7 END),"
+                       " sum(CASE WHEN %1 THEN %8 WHEN %4 THEN %6 WHEN %5 AND a.a_chan_info = ?3 COLLATE NOCASE THEN %9 END),"
+                       " sum(CASE WHEN %2 THEN %8 WHEN %5 AND a.b_chan_info = ?3 COLLATE NOCASE THEN %9 END)"
                        " FROM fix_change a JOIN fix_card b ON a.card = b.card"
                        " WHERE a.copyyear = ?1 AND a.copy_month = ?2 AND (?4 = '' OR b.code = ?4)")
             .arg(added, decreased, changed, depreciated, moved, amount, value, decTotal, depr);

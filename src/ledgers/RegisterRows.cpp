@@ -6,6 +6,7 @@
 
 #include "common/ChangeKinds.h"
 #include "common/Formatting.h"
+#include "common/ListSpelling.h"
 #include "common/MoneySql.h"
 #include "platform/KeyFold.h"
 #include "shell/DataAccess.h"
@@ -83,9 +84,11 @@ std::vector<QStringList> ComputeRegister(const RegisterChoice& choice)
         + ClassRange(QStringLiteral("k.code"), choice, params)
         + QStringLiteral(" ORDER BY c.copyyear, c.copy_month, c.chan_date, c.card, c.sno");
     Money totalDebit, totalCredit;
+    // A class and a change way are shown as their lists spell them, whatever a row holds.
+    const ListSpelling classes(CodeKind::Class), ways(CodeKind::ChanType);
     DataConn->ForEachRow(sql, params, [&](const RowReader& r) {
         const std::array<QString, 3>& date = day(r.text(0));
-        const QString code = r.text(1), card = r.text(2), name = r.text(3);
+        const QString code = classes(r.text(1)), card = r.text(2), name = r.text(3);
         const auto row = [&](const QString& dept, const QString& type, Money debit, Money credit, Money after) {
             rows.push_back({date[0], date[1], date[2], code, card, name, dept, type, MoneyText(debit), MoneyText(credit),
                             MoneyText(after)});
@@ -98,7 +101,7 @@ std::vector<QStringList> ComputeRegister(const RegisterChoice& choice)
             row(deptName(r.text(7)), QStringLiteral("部门转移——转入"), moved, Money(), balance);
             return;
         }
-        const QString type = r.text(5);
+        const QString type = ways(r.text(5));
         Money debit, credit;
         if (flag == QLatin1Char(ChangeFlag(ChangeKind::Addition)))
             debit = amount;

@@ -8,6 +8,7 @@
 #include "common/CodeLevels.h"
 #include "common/Formatting.h"
 #include "common/MoneySql.h"
+#include "platform/KeyFold.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 
@@ -78,7 +79,7 @@ std::vector<QStringList> LoadStateTable(const StateChoice& c)
         rows.push_back({Ntoc(code) + name, code, unit});
         codes.push_back(code);
         figures.push_back({});
-        rowOf.insert(code, int(codes.size()) - 1);
+        rowOf.insert(FoldKey(code), int(codes.size()) - 1);
         lengths.insert(code.size());
     };
     addRow(QStringLiteral("合计"), QString(), QString());
@@ -92,7 +93,7 @@ std::vector<QStringList> LoadStateTable(const StateChoice& c)
         for (const qsizetype n : lengths) {
             if (code.size() < n)
                 continue;
-            const auto it = rowOf.constFind(code.left(n));
+            const auto it = rowOf.constFind(FoldKey(code.left(n)));
             if (it == rowOf.cend())
                 continue;
             Figures& to = figures[size_t(*it)];
@@ -109,7 +110,7 @@ std::vector<QStringList> LoadStateTable(const StateChoice& c)
     if (!c.deptId.isEmpty()) {
         cardSql += QStringLiteral(" AND ifnull((SELECT t.b_chan_info FROM fix_change t WHERE t.card = c.card AND ")
                    + ChangeKindSql(QStringLiteral("t.add_flag"), ChangeKind::Transfer)
-                   + QStringLiteral(" ORDER BY t.chan_date, t.sno LIMIT 1), c.dept_id) = ?");
+                   + QStringLiteral(" ORDER BY t.chan_date, t.sno LIMIT 1), c.dept_id) = ? COLLATE NOCASE");
         cardParams << c.deptId;
     }
     cardSql += QStringLiteral(" GROUP BY c.code");
@@ -123,13 +124,13 @@ std::vector<QStringList> LoadStateTable(const StateChoice& c)
     const QString moveRange = CodeRange(c, QStringLiteral("b.code"), moveParams);
     const QString moves = QStringLiteral(
         "SELECT b.code AS code, substr(a.chan_date, 1, 10) AS d,"
-        " CASE WHEN f IN ('a','d') AND (%1 a.a_e_place = ?1) THEN (CASE f WHEN 'a' THEN 1 ELSE -1 END)"
-        "  WHEN f = 'b' AND NOT %2 AND a.a_chan_info = ?1 THEN 1"
-        "  WHEN f = 'b' AND NOT %2 AND a.b_chan_info = ?1 THEN -1 ELSE 0 END AS qf,"
-        " CASE WHEN f IN ('a','d','e') AND (%1 a.a_e_place = ?1)"
+        " CASE WHEN f IN ('a','d') AND (%1 a.a_e_place = ?1 COLLATE NOCASE) THEN (CASE f WHEN 'a' THEN 1 ELSE -1 END)"
+        "  WHEN f = 'b' AND NOT %2 AND a.a_chan_info = ?1 COLLATE NOCASE THEN 1"
+        "  WHEN f = 'b' AND NOT %2 AND a.b_chan_info = ?1 COLLATE NOCASE THEN -1 ELSE 0 END AS qf,"
+        " CASE WHEN f IN ('a','d','e') AND (%1 a.a_e_place = ?1 COLLATE NOCASE)"
         "   THEN (CASE WHEN f = 'a' OR f = 'e' AND a.chan_type = '原值调增' THEN 1 ELSE -1 END)"
-        "  WHEN f = 'b' AND NOT %2 AND a.a_chan_info = ?1 THEN 1"
-        "  WHEN f = 'b' AND NOT %2 AND a.b_chan_info = ?1 THEN -1 ELSE 0 END AS af,"
+        "  WHEN f = 'b' AND NOT %2 AND a.a_chan_info = ?1 COLLATE NOCASE THEN 1"
+        "  WHEN f = 'b' AND NOT %2 AND a.b_chan_info = ?1 COLLATE NOCASE THEN -1 ELSE 0 END AS af,"
         " %4 AS m"
         " FROM (SELECT *, lower(add_flag) AS f FROM fix_change WHERE %5) a"
         " JOIN fix_card b ON a.card = b.card WHERE 1 = 1%3")

@@ -2,6 +2,7 @@
 
 #include "common/BooksWrite.h"
 #include "common/Formatting.h"
+#include "common/ListSpelling.h"
 #include "common/MoneySql.h"
 #include "common/Periods.h"
 #include "platform/AmountEntry.h"
@@ -233,6 +234,7 @@ SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
             out.refusal = QStringLiteral("变动后部门") + entry.deptAfter + QStringLiteral("已不存在，请重新选择！");
             return;
         }
+        const QString deptAfter = ListSpellingOf(CodeKind::Dept, entry.deptAfter);
         if (kind == ChangeKind::ValueDecrease)
             delta = -delta;
         if (IsValueKind(kind) && value + delta < Money()) {
@@ -252,7 +254,7 @@ SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
             } else {
                 DataExecute(QStringLiteral("update fix_change set chan_date=?,a_chan_info=?,a_e_place=?,chan_reason=? "
                                            "where card=? and sno=?"),
-                            {entry.date, entry.deptAfter, entry.placeAfter, entry.reason, card, entry.sno});
+                            {entry.date, deptAfter, entry.placeAfter, entry.reason, card, entry.sno});
             }
             out.sno = entry.sno;
         } else if (IsValueKind(kind)) {
@@ -269,7 +271,7 @@ SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
             DataExecute(QStringLiteral("insert into fix_change (card,chan_date,add_flag,b_chan_info,a_chan_info,b_e_place,"
                                        "a_e_place,value_m,dec_m,chan_type,chan_reason,copyyear,copy_month) "
                                        "values (?,?,'b',?,?,?,?,?,?,?,?,?,?)"),
-                        {card, entry.date, read->deptId, entry.deptAfter, read->place, entry.placeAfter,
+                        {card, entry.date, read->deptId, deptAfter, read->place, entry.placeAfter,
                          value.toDouble(), moved.toDouble(), ChangeTypeOf(kind), entry.reason, CurYear, CurMonth});
             out.sno = DataConn->LastInsertId();
         }
@@ -277,8 +279,8 @@ SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
             DataExecute(QStringLiteral("update fix_card set value=? where card=?"), {StoredBalance(value + delta), card});
         } else {
             DataExecute(QStringLiteral("update fix_card set Dept_Id=?,e_place=? where card=?"),
-                        {entry.deptAfter, entry.placeAfter.trimmed(), card});
-            moveMonthDepreciation(card, entry.deptAfter);
+                        {deptAfter, entry.placeAfter.trimmed(), card});
+            moveMonthDepreciation(card, deptAfter);
         }
         MarkCurrentPeriodDue();
         out.saved = true;

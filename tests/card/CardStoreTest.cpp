@@ -74,6 +74,35 @@ TEST_F(CardStoreTest, NewCardInModeAWritesCardAndOneAdditionRow)
     EXPECT_EQ(scalar("SELECT acc_date FROM fix_card").toString(), "2007-05-10");
 }
 
+// Codes typed in another case are stored as their lists spell them, in the card and in its
+// addition row; a stored card's department in another case is no change of department.
+TEST_F(CardStoreTest, TypedCodesAreStoredInTheirListsSpelling)
+{
+    exec("INSERT INTO fix_code (code, name, sub_id_flag) VALUES ('X1', '汽车', 0)");
+    exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('B1', '机房')");
+    exec("INSERT INTO fix_used (code, used_type) VALUES ('2', 'Idle')");
+    exec("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('3', 'Buy', 'a')");
+    CardForm f = newCard();
+    f.dept = "b1 机房";
+    f.used = "idle";
+    f.addType = "bUY";
+    SaveContext ctx = newContext();
+    ctx.classCode = "x1";
+    ASSERT_EQ(SaveCardData(f, ctx), SaveResult::Saved);
+    const QString stored = "SELECT code || '|' || Dept_Id || '|' || used_type || '|' || add_type FROM fix_card";
+    EXPECT_EQ(scalar(stored).toString(), "X1|B1|Idle|Buy");
+    EXPECT_EQ(scalar("SELECT a_e_place || '|' || chan_type || '|' || chan_reason FROM fix_change").toString(),
+              "B1|Buy|Buy");
+
+    // Written as another unit may have: the editor's save mends the spelling.
+    exec("UPDATE fix_card SET Dept_Id = 'b1', code = 'x1'");
+    f.name = "改名";
+    ctx = storedContext(f.card);
+    ctx.classCode = "x1";
+    ASSERT_EQ(SaveCardData(f, ctx), SaveResult::Saved);
+    EXPECT_EQ(scalar(stored).toString(), "X1|B1|Idle|Buy");
+}
+
 TEST_F(CardStoreTest, InitialCardHasNoAdditionRowAndMethodColumnsStayApart)
 {
     SaveContext ctx = newContext();

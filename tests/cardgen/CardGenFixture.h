@@ -48,19 +48,20 @@ protected:
         return {
             {"a class held only in another case beyond ASCII", {{"ä", "01"}}, "ä", {}},
             {"a department held only in full-width capitals", {{"01001", "ａ1"}}, "ａ1", {}},
-            {"ASCII letters fold", {{"ab", "d1"}}, {}, {"ab00001|ab|d1|3"}},
+            {"ASCII letters fold, to the lists' spelling", {{"ab", "d1"}}, {}, {"AB00001|AB|D1|3"}},
             {"full-width letters do not", {{"ＡＢ", "Ａ1"}, {"ａｂ", "Ａ1"}}, {},
              {"ＡＢ00001|ＡＢ|Ａ1|4", "ａｂ00001|ａｂ|Ａ1|6"}},
         };
     }
-    // The cards made of the letter case's lines, whose numbers begin with a line's class.
+    // The cards made of the letter case's lines, whose numbers begin with a line's class, found
+    // as the data file finds a class.
     static QStringList letterCards(const LetterCase& c)
     {
         QStringList out;
         for (const auto& [code, dept] : c.lines)
             for (const QStringList& r : DataConn->ColumnTexts(
                      "SELECT card || '|' || code || '|' || Dept_Id || '|' || CAST(sal_ratio AS INTEGER) FROM fix_card "
-                     "WHERE code = ? COLLATE BINARY ORDER BY card", {0}, {code}))
+                     "WHERE code = ? ORDER BY card", {0}, {code}))
                 out << r[0];
         return out;
     }

@@ -352,6 +352,25 @@ TEST_F(CensusTest, ClassesAndDepartmentsAreFoundAsTheDataFileFindsThem)
     }
 }
 
+// The batch edit's boxes take typed text; the staged row and the grid get the lists' codes.
+TEST_F(CensusTest, TheBatchEditStoresCodesInTheirListsSpelling)
+{
+    addLetterCodes();
+    exec("INSERT INTO fix_used (code, used_type) VALUES ('2', 'Idle')");
+    stage("A1");
+    CensusRows rows{ready("A1", "1", "10", "", "")};
+    CensusEdit edit;
+    edit.classCode = "ab";
+    edit.deptCode = "d1";
+    edit.used = "IDLE";
+    edit.source = "购入";
+    ASSERT_EQ(ApplyCensusEdit("U1", rows, {0}, edit), 1);
+    const QStringList row = staged("A1");
+    EXPECT_EQ(QStringList({row[1], row[3], row[5]}), QStringList({"AB", "Idle", "D1"}));
+    EXPECT_EQ(QStringList({rows[0][CensusCol::Class], rows[0][CensusCol::Used], rows[0][CensusCol::Dept]}),
+              QStringList({"AB", "Idle", "D1"}));
+}
+
 TEST_F(CensusTest, ChecksOfTheTickedRowsInTheirOrder)
 {
     const QStringList good = ready("A1", "1", "1", "1", "0");

@@ -69,6 +69,12 @@ TEST_F(KeyFoldTest, FoldsAsTheDataFileComparesCodes)
         {u"a ", u"a", false},
         {u"\u90E8\u95E8A", u"\u90E8\u95E8a", true},
         {u"\U0001D400", u"\U0001D41A", false},   // mathematical bold A and a
+        // An ASCII capital beside a letter that does not fold: only the ASCII one folds.
+        {u"A\u00C4", u"a\u00E4", false},
+        {u"A\u00C4", u"a\u00C4", true},
+        {u"B\uFF21", u"b\uFF41", false},
+        {u"\u03A3X1", u"\u03C3x1", false},
+        {u"\u03A3X1", u"\u03A3x1", true},
         {u"", u"", true},
     };
     for (const auto& c : cases) {

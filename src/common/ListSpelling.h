@@ -1,0 +1,31 @@
+#pragma once
+#include <QHash>
+#include <QString>
+
+#include "common/CodeUsage.h"
+
+namespace zcgl {
+
+// Codes are stored as their list spells them, whatever case they were typed or received
+// in: the data file finds "b1" under "B1", but a report that keys by the stored text would
+// not. For the class, department, change-way and usage lists.
+
+// One list read once, for a writer that stores many rows.
+class ListSpelling {
+public:
+    explicit ListSpelling(CodeKind kind);
+    // The list's own spelling of `code`, or `code` as given when the list does not hold it.
+    QString operator()(const QString& code) const;
+
+private:
+    QHash<QString, QString> byFold_;
+};
+
+// The same for a single code, by one look-up.
+QString ListSpellingOf(CodeKind kind, const QString& code);
+
+// An SQL expression giving the list's spelling of `expr`, or `expr` when the list lacks it,
+// for writers that copy codes set-based.
+QString ListSpellingSql(CodeKind kind, const QString& expr);
+
+}  // namespace zcgl
