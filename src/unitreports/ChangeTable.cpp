@@ -6,6 +6,7 @@
 #include "common/CodeLevels.h"
 #include "common/MoneySum.h"
 #include "platform/CellWorkbook.h"
+#include "platform/KeyFold.h"
 #include "shell/DataAccess.h"
 
 namespace zcgl {
@@ -54,11 +55,11 @@ public:
     {
         for (int i = 0; i + 1 < int(table.size()); ++i)
             if (!table[i].code.isEmpty())
-                rowOf_.insert(table[i].code.trimmed(), i);
+                rowOf_.insert(FoldKey(table[i].code.trimmed()), i);
     }
     int of(const QString& code) const
     {
-        return rowOf_.value(code.left(secondLength()), rowOf_.value(code.left(firstLength()), -1));
+        return rowOf_.value(FoldKey(code.left(secondLength())), rowOf_.value(FoldKey(code.left(firstLength())), -1));
     }
 
 private:

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "UnitRepFixture.h"
+#include "common/CodeCaseTwin.h"
 #include "platform/CellWorkbook.h"
 #include "platform/DbError.h"
 #include "shell/DataAccess.h"
@@ -74,6 +75,29 @@ TEST_F(ChangeTableTest, EveryCardLandsInItsClassRowAndColumn)
     ReadChangeData(again);   // 增加 twice gives the same table
     for (size_t i = 0; i < t.size(); ++i)
         EXPECT_EQ(again[i].v, t[i].v);
+}
+
+// Cards whose class is stored in another case than the list's land in the class's row.
+TEST_F(ChangeTableTest, ACardsClassInAnotherCaseFindsItsRow)
+{
+    exec(QStringLiteral("insert into fix_code (code, name, sub_id_flag) values ('X01', '运输', 1), ('X0101', '汽车', 0),"
+                        " ('Y02', '家具', 0)"));
+    card("C1", "X0101", "0", "购买", "", 10000);
+    card("C2", "Y02", "1", "购买", "盘亏", 20000);
+    const auto read = [] {
+        ChangeTable t = LoadRepClasses();
+        ReadChangeData(t);
+        return t;
+    };
+    const ChangeTable asListed = read();
+    test::FlipReferencedCodeCase();
+    const ChangeTable flipped = read();
+    ASSERT_EQ(flipped.size(), asListed.size());
+    for (size_t i = 0; i < asListed.size(); ++i) {
+        EXPECT_EQ(flipped[i].name, asListed[i].name);
+        EXPECT_EQ(flipped[i].v, asListed[i].v) << asListed[i].name.toStdString();
+    }
+    EXPECT_NE(asListed.back().v[1], 0.0);
 }
 
 // Rows for the second-level classes, for a first-level class without any, and for cards
