@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CardFixture.h"
+#include "common/CodeCaseTwin.h"
 #include "common/Lookups.h"
 #include "shell/LoginState.h"
 
@@ -109,6 +110,34 @@ TEST_F(CardVouchersTest, ValueChangesOfEveryMonthGiveOneLineEach)
     change("0001", "e", "原值调减", "50.5", 0);
     ASSERT_TRUE(CardVouchers("I", "2007-05-31").MakeCardVouchers());
     EXPECT_EQ(lines(), (QStringList{"8/1 固定资产原值增加 1501 200.00 0.00 -", "9/1 固定资产原值减少 1501 0.00 50.50 -"}));
+}
+
+// Change ways and departments stored in another case than their lists' make the same
+// vouchers, the department named as its list spells it.
+TEST_F(CardVouchersTest, CodesStoredInAnotherCaseMakeTheSameVouchers)
+{
+    exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('B1', '机房')");
+    exec("INSERT INTO fix_chan_type (code, chan_type, add_flag, acc_id) VALUES ('5', 'Buy', 'a', '5601'),"
+         " ('6', 'Scrap', 'd', '5701')");
+    card("0001", "1", 1000, 0, 100);
+    card("0002", "1", 600, 50, 0);
+    card("0003", "0", 400, 0, 0);
+    exec("UPDATE fix_card SET Dept_Id = 'B1'");
+    change("0001", "a", "Buy", "1000", 100);
+    change("0002", "d", "Scrap", "", 0);
+    change("0003", "e", "原值调增", "40", 0);
+    const auto vouchers = [this] {
+        QStringList all;
+        for (const char* mode : {"A", "S", "I"}) {
+            EXPECT_TRUE(CardVouchers(mode, "2007-05-31").MakeCardVouchers()) << mode;
+            all << lines();
+        }
+        return all;
+    };
+    const QStringList asListed = vouchers();
+    EXPECT_TRUE(asListed.contains("8/2 固定资产增加 5601 0.00 900.00 B1")) << asListed.join(u'\n').toStdString();
+    test::FlipReferencedCodeCase();
+    EXPECT_EQ(vouchers(), asListed);
 }
 
 TEST_F(CardVouchersTest, AMonthWithoutChangesEmptiesTheDraftsAndSucceeds)
