@@ -318,8 +318,8 @@ std::vector<QStringList> ChangeListRows(ChangeKind kind)
         DataOpenRsVar(rs,
                       "select a.card,e.name as code,a.start_date,a.e_name,a.E_Type,b.chan_date,b.sno,b.chan_reason,"
                       "c.dept_name as b_name,d.dept_name as a_name,b.b_e_place,b.a_e_place "
-                      "from fix_card a join fix_change b on a.card=b.card join dept_info c on b.b_chan_info=c.dept_id "
-                      "join dept_info d on b.a_chan_info=d.dept_id join fix_code e on a.code=e.code where " + TransferFlag +
+                      "from fix_card a join fix_change b on a.card=b.card join dept_info c on c.dept_id=b.b_chan_info "
+                      "join dept_info d on d.dept_id=b.a_chan_info join fix_code e on a.code=e.code where " + TransferFlag +
                           " and b.chan_type=? order by b.sno",
                       {ChangeTypeOf(kind)});
     }
@@ -360,8 +360,8 @@ std::optional<QStringList> StepChange(ChangeKind kind, ChangeStep step, qint64 f
                       QStringLiteral("select a.card,a.CardCode,a.start_date,a.e_name,a.E_Type,b.sno,b.chan_date,"
                                      "b.b_chan_info,b.a_chan_info,c.dept_name as b_name,d.dept_name as a_name,"
                                      "b.b_e_place,b.a_e_place,b.chan_reason from fix_card a join fix_change b "
-                                     "on a.card=b.card join dept_info c on b.b_chan_info=c.dept_id "
-                                     "join dept_info d on b.a_chan_info=d.dept_id where b.sno=?"),
+                                     "on a.card=b.card join dept_info c on c.dept_id=b.b_chan_info "
+                                     "join dept_info d on d.dept_id=b.a_chan_info where b.sno=?"),
                       {sno});
     }
     if (rs.Eof())

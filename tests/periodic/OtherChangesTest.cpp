@@ -308,6 +308,25 @@ TEST_F(DeleteLastChangeTest, RefusesWhatIsNotTheLatestOrHasNoBeforeOrLiesInAClos
     EXPECT_DOUBLE_EQ(value(), 1100);
 }
 
+// A receiving department typed in another case is stored as its list spells it; a transfer
+// stored so before is still listed, with its departments' names.
+TEST_F(OtherChangesTest, ATransferStoresTheListsSpellingAndListsAnOlderOneStoredOtherwise)
+{
+    exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('B1', '机房')");
+    ChangeEntry e = entryFor("A1");
+    e.deptAfter = "b1";
+    ASSERT_TRUE(SaveDeptTransfer(e).saved);
+    EXPECT_EQ(dump("fix_change", "sno", "b_chan_info, a_chan_info"), "01|B1");
+    EXPECT_EQ(dump("fix_card", "card", "Dept_Id"), "B1");
+    exec("UPDATE fix_change SET a_chan_info = 'b1'");
+    const auto rows = ChangeListRows(ChangeKind::DeptTransfer);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].mid(7, 2), QStringList({"财务科", "机房"}));
+    const auto step = StepChange(ChangeKind::DeptTransfer, ChangeStep::First, 0);
+    ASSERT_TRUE(step);
+    EXPECT_TRUE(step->join(u'|').contains(QStringLiteral("机房")));
+}
+
 TEST_F(OtherChangesTest, TheListsShowTheValueAfterAndSkipRowsWithoutTheirDepartmentOrClass)
 {
     ChangeEntry e = entryFor("A1");
