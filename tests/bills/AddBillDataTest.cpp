@@ -75,6 +75,22 @@ TEST_F(AddBillStore, LineNumbersFollowTheGridAndStayForGood)
     EXPECT_EQ(scalar("SELECT AssetName FROM BAddBInfo WHERE BillCode='RK200700001' AND BillNo=3").toString(), "打印机");
 }
 
+// A line's class and source typed in another case are stored as their lists spell them.
+TEST_F(AddBillStore, ALinesCodesAreStoredInTheirListsSpelling)
+{
+    exec("INSERT INTO fix_code (code, name, sub_id_flag) VALUES ('X1', '汽车', 0)");
+    exec("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('7', 'Buy', 'a')");
+    AddBillLine typed = line(1, "车");
+    typed.assetType = "x1";
+    typed.source = "bUY";
+    AddBillLine unlisted = line(2, "别的");
+    unlisted.assetType = "zz";
+    WriteBooks([&] { WriteAddBill(bill("RK200700001", {typed, unlisted}), true); });
+    EXPECT_EQ(scalar("SELECT group_concat(AssetType || ':' || AsseSource, ' ') FROM (SELECT * FROM BAddBInfo"
+                     " ORDER BY BillNo)").toString(),
+              "X1:Buy zz:购入");
+}
+
 TEST_F(AddBillStore, ADuplicateNumberRollsTheWholeSaveBack)
 {
     WriteBooks([&] { WriteAddBill(bill("RK200700001", {line(1, "电脑")}), true); });

@@ -60,6 +60,21 @@ TEST_F(DecBillDataTest, PostingWritesEveryCardItsChangeRowAndTheBillInOneGo)
     EXPECT_EQ(scalar("SELECT group_concat(ifdec) FROM fix_deprlist").toString(), "0,1,1") << "from May 2007 on";
 }
 
+// A way chosen in another case, and a card's department stored so before, are booked as
+// their lists spell them.
+TEST_F(DecBillDataTest, PostingBooksTheListsSpellingOfWayAndDepartment)
+{
+    exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('B1', '机房')");
+    exec("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('8', 'Scrap', 'd')");
+    exec("UPDATE fix_card SET Dept_Id = 'b1' WHERE card = 'D01'");
+    ASSERT_EQ(PostDecBill("CK200700001", "2007-05-20", ways("sCRAP")), WriteResult::Written);
+    EXPECT_EQ(scalar("SELECT group_concat(card || ':' || a_e_place || ':' || chan_type, ' ') FROM"
+                     " (SELECT * FROM fix_change ORDER BY sno)").toString(),
+              "D01:B1:Scrap D02:01:Scrap D03:01:Scrap");
+    EXPECT_EQ(scalar("SELECT group_concat(DISTINCT dec_type) FROM fix_card WHERE dec_date IS NOT NULL").toString(),
+              "Scrap");
+}
+
 TEST_F(DecBillDataTest, APostingThatCannotWriteEveryCardWritesNothing)
 {
     struct Case {
