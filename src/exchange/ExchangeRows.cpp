@@ -3,7 +3,6 @@
 #include <QSet>
 #include <algorithm>
 
-#include "common/ListSpelling.h"
 #include "common/SqlText.h"
 #include "platform/KeyFold.h"
 
@@ -28,23 +27,9 @@ QString Columns(const QStringList& columns)
     return names.join(u',');
 }
 
-// A received class, department, change-way or usage code is stored as the list here spells it.
-QString ValueMark(const QString& table, const QString& column, int n)
-{
-    const QString mark = QStringLiteral("?%1").arg(n);
-    for (const CodeReference& ref : CodeReferences())
-        if ((ref.kind == CodeKind::Class || ref.kind == CodeKind::Dept || ref.kind == CodeKind::ChanType
-             || ref.kind == CodeKind::UsedType)
-            && SameKey(QString::fromLatin1(ref.table), table) && SameKey(QString::fromLatin1(ref.column), column))
-            return ListSpellingSql(ref.kind, mark);
-    return mark;
-}
-
 QString InsertSql(const QString& table, const QStringList& columns)
 {
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i)
-        marks << ValueMark(table, columns[i], i + 1);
+    const QStringList marks(columns.size(), QStringLiteral("?"));
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(SqlName(table), Columns(columns), marks.join(u','));
 }
 
