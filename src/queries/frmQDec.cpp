@@ -10,7 +10,7 @@ ListSpec frmQDec::Spec()
     ListSpec s;
     s.caption = QStringLiteral("固定资产减少、领用（出库）单查询");
     s.from = QStringLiteral(" from BDelB,BDelBInfo,dept_info,fix_card,fix_code where BDelBInfo.BillCode=BDelB.BillCode "
-                            "and BDelB.dept_id=dept_info.dept_id and bdelbinfo.card=fix_card.card and "
+                            "and dept_info.dept_id=BDelB.dept_id and bdelbinfo.card=fix_card.card and "
                             "fix_code.code=fix_card.code ");
     s.columns = {
         {"单据类型", {}, "BDelB.BillType", ListColumn::Plain, {}, nullptr, 900},

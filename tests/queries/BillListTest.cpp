@@ -75,6 +75,18 @@ TEST_F(BillLists, EachListShowsOneRowPerLineWithItsPartnerRows)
     EXPECT_EQ(row(self.dt1, 0).mid(16, 4), QStringList({"150", "50", "20", "220"}));
 }
 
+// A decrease bill whose department is stored in another case than the list's is listed
+// under the department's name.
+TEST_F(BillLists, ADecreaseBillsDepartmentIsFoundByTheFold)
+{
+    exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('B1', '机房')");
+    exec("UPDATE BDelB SET dept_id = 'b1' WHERE BillCode = 'JS1'");
+    frmQDec dec;
+    dec.LoadList(QString());
+    ASSERT_EQ(dec.dt1->Rows(), 2);
+    EXPECT_EQ(column(dec.dt1, 2), QStringList({"机房", "机房"}));
+}
+
 TEST_F(BillLists, TwoLevelListsGroupTheirHeadings)
 {
     struct Group {
