@@ -577,10 +577,11 @@ std::optional<CheckFailure> CheckDecrease(const QString& card, const QString& de
     return std::nullopt;
 }
 
-bool SaveDecData(const QString& card, const QString& decDate, const QString& decWay)
+bool SaveDecData(const QString& card, const QString& decDate, const QString& typedWay)
 {
     return Written(WriteBooks(
         [&] {
+            const QString decWay = ListSpellingOf(CodeKind::ChanType, typedWay);
             // The 'd' row takes the card as stored now, not as the form loaded it: another user
             // may have changed its value or moved it since.
             Recordset stored;
@@ -601,7 +602,8 @@ bool SaveDecData(const QString& card, const QString& decDate, const QString& dec
             DataExecute(
                 QStringLiteral("INSERT INTO fix_change (card, a_e_place, chan_date, copyyear, copy_month, add_flag, "
                                "dec_total, chan_type, chan_reason, a_chan_info) VALUES (?,?,?,?,?,'d',?,?,?,?)"),
-                {card, stored.value("Dept_Id"), decDate, CurYear, CurMonth, StoredBalance(decTotal), decWay, decWay,
+                {card, ListSpellingOf(CodeKind::Dept, stored.value("Dept_Id").toString()), decDate, CurYear, CurMonth,
+                 StoredBalance(decTotal), decWay, decWay,
                  CStr(Money::fromVariant(stored.value("value")).toDouble())});
             MarkDeprDue();
         },

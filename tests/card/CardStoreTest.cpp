@@ -101,6 +101,14 @@ TEST_F(CardStoreTest, TypedCodesAreStoredInTheirListsSpelling)
     ctx.classCode = "x1";
     ASSERT_EQ(SaveCardData(f, ctx), SaveResult::Saved);
     EXPECT_EQ(scalar(stored).toString(), "X1|B1|Idle|Buy");
+
+    // Its decrease, by a way typed in another case, from a department stored so before.
+    exec("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('4', 'Scrap', 'd')");
+    exec("UPDATE fix_card SET Dept_Id = 'b1'");
+    ASSERT_TRUE(SaveDecData(f.card, "2007-05-20", "sCRAP"));
+    EXPECT_EQ(scalar("SELECT a_e_place || '|' || chan_type || '|' || (SELECT dec_type FROM fix_card)"
+                     " FROM fix_change WHERE add_flag = 'd'").toString(),
+              "B1|Scrap|Scrap");
 }
 
 TEST_F(CardStoreTest, InitialCardHasNoAdditionRowAndMethodColumnsStayApart)
