@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 
 #include "UnitRepFixture.h"
@@ -97,7 +98,9 @@ TEST_F(ChangeTableTest, ACardsClassInAnotherCaseFindsItsRow)
         EXPECT_EQ(flipped[i].name, asListed[i].name);
         EXPECT_EQ(flipped[i].v, asListed[i].v) << asListed[i].name.toStdString();
     }
-    EXPECT_NE(asListed.back().v[1], 0.0);
+    const auto car = std::find_if(flipped.begin(), flipped.end(), [](const ChangeRow& r) { return r.name == "汽车"; });
+    ASSERT_NE(car, flipped.end());
+    EXPECT_EQ(car->v[1], 1.0) << "the initial card of 10 000.00 opens the year in its class's row";
 }
 
 // Rows for the second-level classes, for a first-level class without any, and for cards
