@@ -1,5 +1,6 @@
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -330,12 +331,16 @@ TEST_F(SetupTool, AReadOnlyDataFolderEndsWithFourNamingItAndWritesNothing)
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZCGL_SETUP_FILE), tool));
     const auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
     const auto enterable = readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-    QFile::setPermissions(machine.path(), enterable);
+    QFile::setPermissions(machine.path(), enterable | QFile::WriteOwner);
     QFile::setPermissions(tool, enterable);
     const QStringList files = QDir(folder()).entryList(QDir::Files);
-    for (const QString& file : files)
-        QFile::setPermissions(QDir(folder()).filePath(file), readable);
-    QFile::setPermissions(folder(), enterable);
+    const auto writable = [&](QFile::Permissions owner) {
+        for (const QString& file : files)
+            QFile::setPermissions(QDir(folder()).filePath(file), readable | owner);
+        QFile::setPermissions(folder(), enterable | owner);
+    };
+    writable({});
+    const auto restore = qScopeGuard([&] { writable(QFile::WriteOwner); });
     const auto before = test::FileDigests({folder()});
 
     for (const QStringList& change : {QStringList{"--add-user", "zhao"}, QStringList{"--add-copy", "003"}}) {
@@ -352,9 +357,6 @@ TEST_F(SetupTool, AReadOnlyDataFolderEndsWithFourNamingItAndWritesNothing)
         EXPECT_EQ(process.exitCode(), 4) << said.toStdString();
         EXPECT_EQ(said, "zcgl-setup: cannot write " + QDir::toNativeSeparators(folder()) + "; nothing written\n");
     }
-    QFile::setPermissions(folder(), enterable | QFile::WriteOwner);
-    for (const QString& file : files)
-        QFile::setPermissions(QDir(folder()).filePath(file), readable | QFile::WriteOwner);
     EXPECT_EQ(test::FileDigests({folder()}), before);
 }
 
