@@ -161,8 +161,10 @@ void MarkDeprDue()
     DataExecute(QStringLiteral("update fix_deprlist set ifdec=1 where iyear>?"), {year});
 }
 
+// Names the month without claiming it changed: a month closed and reopened elsewhere comes back
+// to the month this window shows, and this session may have taken the other month meanwhile.
 const QString PeriodMovedText = QStringLiteral(
-    "其他工作站已结帐或反结帐，当前会计期间已变为%1年%2月，本次操作没有保存。请关闭本窗口，重新打开后再操作。");
+    "其他工作站已结帐或反结帐，本次操作没有保存。当前会计期间是%1年%2月，请关闭本窗口，重新打开后再操作。");
 
 void RequireFilePeriod()
 {

@@ -125,7 +125,7 @@ std::optional<QString> Resolve(const QStringList& list, const std::vector<Exchan
 }
 
 // The row number a row line's name gives after its prefix: digits without a leading zero, 1 to
-// the most rows a section holds; 0 for any other name.
+// the most rows a section holds, kMaxCount + 1 for any number past that; 0 for any other name.
 qint64 RowNumber(QStringView digits)
 {
     if (digits.isEmpty() || digits.front() == u'0')
@@ -134,11 +134,24 @@ qint64 RowNumber(QStringView digits)
     for (const QChar c : digits) {
         if (c < u'0' || c > u'9')
             return 0;
-        n = n * 10 + (c.unicode() - u'0');
-        if (n > kMaxCount)
-            return 0;
+        n = std::min<qint64>(n * 10 + (c.unicode() - u'0'), kMaxCount + 1);
     }
     return n;
+}
+
+// Full-width forms of ASCII characters (Ｒ, １), as a Chinese input method types them.
+bool HasFullWidth(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E; });
+}
+
+QString HalfWidth(QStringView text)
+{
+    QString out = text.toString();
+    for (QChar& c : out)
+        if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E)
+            c = QChar(char16_t(c.unicode() - 0xFEE0));
+    return out;
 }
 
 // The row lines of a data section by their numbers (none at 0), when they are those its
@@ -155,17 +168,26 @@ std::optional<std::vector<QStringView>> RowLines(const std::vector<ExchangeProfi
     };
     qint64 lines = 0;
     for (const ExchangeProfile::Line& line : section) {
-        if (!KeyStartsWith(line.key, prefix))
+        // A row line typed in full-width letters or digits is named, not passed over.
+        const bool fullWidth = HasFullWidth(line.key);
+        if (!KeyStartsWith(fullWidth ? HalfWidth(line.key) : line.key, prefix))
             continue;
         ++lines;
-        const qint64 number = RowNumber(line.key.sliced(prefix.size()));
         const auto refuse = [&](const QString& why) {
-            fault = QStringLiteral("表%1：文件第%2行的行名“%3%4”%5")
-                        .arg(table).arg(lineOf(line)).arg(prefix, line.key.sliced(prefix.size()), why);
+            // Keys come folded to lower case: the prefix is named as it is spelled.
+            const QString name = KeyStartsWith(line.key, prefix)
+                                     ? QStringLiteral("%1%2").arg(prefix, line.key.sliced(prefix.size()))
+                                     : line.key.toString();
+            fault = QStringLiteral("表%1：文件第%2行的行名“%3”%4").arg(table).arg(lineOf(line)).arg(name, why);
             return std::nullopt;
         };
+        if (fullWidth)
+            return refuse(QStringLiteral("含全角字符，不是%1加行号").arg(prefix));
+        const qint64 number = RowNumber(line.key.sliced(prefix.size()));
         if (number == 0)
             return refuse(QStringLiteral("不是%1加行号").arg(prefix));
+        if (number > kMaxCount)
+            return refuse(QStringLiteral("超出行号上限%1").arg(kMaxCount));
         if (number > n)
             return refuse(QStringLiteral("超出datacount=%1").arg(n));
         if (given[number])

@@ -1,7 +1,10 @@
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include "DataFolderSetup.h"
@@ -274,6 +277,109 @@ TEST_F(SetupTool, EveryRefusalSaysWhyWithItsStatusAndWritesNothing)
     ReadFolders(program);
     EXPECT_EQ(SysDbFile, sysDbPath());
     qunsetenv("ZCGL_REGISTRY");
+}
+
+// A wrong command line ends with status 2, says what was wrong and writes nothing.
+TEST_F(SetupTool, AWrongCommandLineEndsWithTwoAndWritesNothing)
+{
+    const struct {
+        QStringList arguments;
+        const char* named;
+    } cases[] = {
+        {{"--workstaton"}, "workstaton"},
+        {{"--add-user"}, "--add-user"},
+        {{"--add-copy", "003", "--copy-name"}, "--copy-name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        const auto before = test::FileDigests({folder()});
+        QString said;
+        EXPECT_EQ(run(c.arguments, said), 2) << said.toStdString();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("zcgl-setup: "))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.named))) << said.toStdString();
+        EXPECT_TRUE(said.endsWith(QStringLiteral("nothing written\n"))) << said.toStdString();
+        EXPECT_EQ(test::FileDigests({folder()}), before);
+    }
+}
+
+// A data folder the tool may read but not write, as a workstation's user meets a share given read
+// only: every change ends with status 4 naming the folder in the tool's words, writes nothing, and
+// carries no database error. Root may write anything, so as root the tool runs as nobody.
+TEST_F(SetupTool, AReadOnlyDataFolderEndsWithFourNamingItAndWritesNothing)
+{
+    QStringList asReader;
+    const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
+    if (geteuid() == 0) {
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (!nobody || setpriv.isEmpty())
+            GTEST_SKIP() << "running as root without setpriv or the user nobody: no reader to run the tool as";
+        asReader = {setpriv, QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
+                    QStringLiteral("--regid=%1").arg(nobody->pw_gid), QStringLiteral("--clear-groups"), QStringLiteral("--")};
+    }
+    // The tool where the reader may run it; the folder and its files readable by all, writable by none.
+    const QTemporaryDir machine;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (nobody) {
+        // The reader's own runtime folder: Qt refuses one of another user.
+        const QString runtime = machine.filePath(QStringLiteral("runtime"));
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_EQ(chown(QFile::encodeName(runtime).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    }
+    const QString tool = machine.filePath(QStringLiteral("zcgl-setup"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZCGL_SETUP_FILE), tool));
+    const auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const auto enterable = readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    QFile::setPermissions(machine.path(), enterable | QFile::WriteOwner);
+    QFile::setPermissions(tool, enterable);
+    const QStringList files = QDir(folder()).entryList(QDir::Files);
+    const auto writable = [&](QFile::Permissions owner) {
+        for (const QString& file : files)
+            QFile::setPermissions(QDir(folder()).filePath(file), readable | owner);
+        QFile::setPermissions(folder(), enterable | owner);
+    };
+    writable({});
+    const auto restore = qScopeGuard([&] { writable(QFile::WriteOwner); });
+    const auto before = test::FileDigests({folder()});
+
+    for (const QStringList& change : {QStringList{"--add-user", "zhao"}, QStringList{"--add-copy", "003"}}) {
+        SCOPED_TRACE(change.join(u' ').toStdString());
+        QProcess process;
+        const QStringList command = asReader + QStringList{tool, folder()} + change;
+        process.setProgram(command.first());
+        process.setArguments(command.mid(1));
+        process.setProcessEnvironment(environment);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start();
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QString said = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), 4) << said.toStdString();
+        EXPECT_EQ(said, "zcgl-setup: cannot write " + QDir::toNativeSeparators(folder()) + "; nothing written\n");
+    }
+    EXPECT_EQ(test::FileDigests({folder()}), before);
+}
+
+// An account set the system database refuses to register leaves no data file behind, so the
+// next try, once the database takes it, is not refused as a file that is there.
+TEST_F(SetupTool, AnAccountSetTheSystemDatabaseRefusesLeavesNoFileBehind)
+{
+    SysExecute(QStringLiteral("CREATE TRIGGER refuse_copy BEFORE INSERT ON copyinfo BEGIN SELECT RAISE(ABORT, "
+                              "'refused'); END"));
+    const auto before = test::FileDigests({folder()});
+    QString said;
+    EXPECT_EQ(run({"--add-copy", "003"}, said), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("refused"))) << said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dataFilePath(QStringLiteral("003"))));
+    EXPECT_EQ(test::FileDigests({folder()}), before);
+    EXPECT_THROW(setup::AddCopy(folder(), copy(QStringLiteral("003"))), DbError);
+    EXPECT_FALSE(QFileInfo::exists(dataFilePath(QStringLiteral("003"))));
+    EXPECT_EQ(test::FileDigests({folder()}), before);
+
+    SysExecute(QStringLiteral("DROP TRIGGER refuse_copy"));
+    EXPECT_EQ(run({"--add-copy", "003"}, said), 0) << said.toStdString();
+    EXPECT_TRUE(QFileInfo(dataFilePath(QStringLiteral("003"))).isFile());
+    EXPECT_EQ(SysConn->Scalar(QStringLiteral("SELECT count(*) FROM copyinfo WHERE copy_id = '003'")).toInt(), 1);
 }
 
 }  // namespace

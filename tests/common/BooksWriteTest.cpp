@@ -81,6 +81,25 @@ TEST_F(BooksWrite, AMonthMovedElsewhereWritesNothingAndTakesTheFilesMonth)
     EXPECT_EQ(dialogs_.last().text, PeriodMovedText.arg(QStringLiteral("2007"), QStringLiteral("06")));
 }
 
+// Closed and reopened elsewhere: the month goes away and comes back to the one the window
+// shows. Each write between is refused, naming the file's month without saying it became it,
+// and the session's month follows the file until a write finds them agreeing.
+TEST_F(BooksWrite, AMonthClosedAndReopenedElsewhereIsToldWithoutClaimingAChange)
+{
+    const QString shown = CurMonth;
+    for (const QString& fileMonth : {QStringLiteral("06"), shown}) {
+        DataExecute(QStringLiteral("UPDATE copys SET cur_month = ?"), {fileMonth.toInt()});
+        dialogs_.answer(vbOK);
+        EXPECT_EQ(WriteBooks([] { addDept(QStringLiteral("94")); }), WriteResult::PeriodMoved) << fileMonth.toStdString();
+        EXPECT_EQ(CurMonth, fileMonth);
+        EXPECT_EQ(dialogs_.last().text, PeriodMovedText.arg(CurYear, fileMonth));
+        EXPECT_FALSE(dialogs_.last().text.contains(QStringLiteral("变为")));
+    }
+    EXPECT_EQ(deptRows(QStringLiteral("94")), 0);
+    EXPECT_EQ(WriteBooks([] { addDept(QStringLiteral("94")); }), WriteResult::Written);
+    EXPECT_EQ(deptRows(QStringLiteral("94")), 1);
+}
+
 // A nested write shows nothing: the outer one rolls back the whole and says it once.
 TEST_F(BooksWrite, ANestedWriteJoinsTheOuterOne)
 {

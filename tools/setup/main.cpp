@@ -176,7 +176,7 @@ int main(int argc, char** argv)
         "or none) or by its database; 2 a wrong command line; 3 someone is signed in\n"
         "and it was not told to go on; 4 a folder or file it cannot write. It writes\n"
         "nothing when it ends with a status other than 0, and says why."));
-    parser.addHelpOption();
+    const QCommandLineOption help = parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("the data folder"));
     const QCommandLineOption addCopy(QStringLiteral("add-copy"), QStringLiteral("add account set ID"), QStringLiteral("ID"));
     const QCommandLineOption copyName(QStringLiteral("copy-name"), QStringLiteral("name of the added account set"), QStringLiteral("NAME"));
@@ -196,7 +196,17 @@ int main(int argc, char** argv)
     const QCommandLineOption registry(QStringLiteral("registry"), QStringLiteral("with --workstation: also write the data folder as DATAfolder into the registry file"));
     parser.addOptions({addCopy, copyName, year, month, unitCode, forUsers, addUser, userName, password, grant, removeUser,
                        copies, who, evenIfSignedIn, workstation, registry});
-    parser.process(app);
+    // Not process(): it ends a wrong command line with status 1, which the help gives to refusals.
+    if (!parser.parse(QCoreApplication::arguments())) {
+        QString why = parser.errorText();
+        if (why.endsWith(u'.'))
+            why.chop(1);
+        std::fprintf(stderr, "zcgl-setup: %s (zcgl-setup --help lists the options); nothing written\n",
+                     why.toLocal8Bit().constData());
+        return WrongCommand;
+    }
+    if (parser.isSet(help))
+        parser.showHelp(Done);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(WrongCommand);
     const QString folder = QDir(parser.positionalArguments().first()).absolutePath();
@@ -221,22 +231,28 @@ int main(int argc, char** argv)
         const bool configMissing = !QFileInfo::exists(config);
         setup::CopySpec copy;
         QStringList copyUsers;
+        if (parser.isSet(addCopy)) {
+            copy.standardLists = true;
+            copy.id = parser.value(addCopy);
+            if (parser.isSet(copyName))
+                copy.name = copy.unitName = parser.value(copyName);
+            if (parser.isSet(year))
+                copy.year = parser.value(year).toInt();
+            if (parser.isSet(month))
+                copy.month = parser.value(month).toInt();
+            if (copy.year < 1900 || copy.month < 1 || copy.month > 12)
+                throw Stop{WrongCommand, QStringLiteral("year or month out of range")};
+        }
         if (changes) {
             requireSystemDb(folder);
+            // The database writes a journal beside it, and an added account set its data file. Asked
+            // first: the steps below open the system database for writing, which a read-only
+            // folder refuses in the database's words.
+            requireWritable({setup::SystemDbPath(folder)}, {folder});
             QStringList granted;
             if (parser.isSet(addUser) || parser.isSet(grant))
                 granted = copyIds(parser.value(copies));
             if (parser.isSet(addCopy)) {
-                copy.standardLists = true;
-                copy.id = parser.value(addCopy);
-                if (parser.isSet(copyName))
-                    copy.name = copy.unitName = parser.value(copyName);
-                if (parser.isSet(year))
-                    copy.year = parser.value(year).toInt();
-                if (parser.isSet(month))
-                    copy.month = parser.value(month).toInt();
-                if (copy.year < 1900 || copy.month < 1 || copy.month > 12)
-                    throw Stop{WrongCommand, QStringLiteral("year or month out of range")};
                 setup::RequireNewCopy(folder, copy.id);
                 copy.unitCode = parser.isSet(unitCode) ? parser.value(unitCode) : setup::FreeUnitCode(folder);
                 const QStringList own = setup::OwnUnitCodes(folder);
@@ -254,8 +270,6 @@ int main(int argc, char** argv)
             for (const QCommandLineOption& named : {grant, removeUser})
                 if (parser.isSet(named))
                     setup::RequireUsers(folder, {parser.value(named)});
-            // The database writes a journal beside it, and an added account set its data file.
-            requireWritable({setup::SystemDbPath(folder)}, {folder});
         } else {
             if (QFileInfo::exists(setup::SystemDbPath(folder)))
                 throw Stop{Refused, QStringLiteral("%1 already holds a system database; nothing written (to prepare "
