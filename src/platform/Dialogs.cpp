@@ -42,7 +42,62 @@ bool IsBox(const QWidget* w)
            || qobject_cast<const QColorDialog*>(w);
 }
 
-// Which window asks a box. A box that follows another one (a refusal after a question, with no
+// A job's progress window and the window that started the job, for as long as the progress
+// window lives.
+class ProgressLink : public QObject {
+public:
+    ProgressLink(QWidget* progress, QWidget* starter)
+        : QObject(progress), progress_(progress), starter_(starter->window())
+    {
+        progress->installEventFilter(this);
+        links().push_back(this);
+    }
+    ~ProgressLink() override
+    {
+        std::erase(links(), this);
+        giveFocusBack();
+    }
+
+    // The window that started the job whose progress shows in `modal` (or, with no modal
+    // window up, in any live progress window, though a cancel hid it); null otherwise.
+    static QWidget* starterFor(QWidget* modal)
+    {
+        for (auto it = links().rbegin(); it != links().rend(); ++it) {
+            QWidget* starter = (*it)->starter_;
+            if (starter && starter->isVisible() && (!modal || modal == (*it)->progress_))
+                return starter;
+        }
+        return nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object == progress_ && event->type() == QEvent::Hide)
+            giveFocusBack();
+        return false;
+    }
+
+private:
+    static std::vector<ProgressLink*>& links()
+    {
+        static std::vector<ProgressLink*> all;
+        return all;
+    }
+    void giveFocusBack()
+    {
+        if (!starter_ || !starter_->isVisible())
+            return;
+        starter_->raise();
+        starter_->activateWindow();
+    }
+
+    QWidget* progress_;
+    QPointer<QWidget> starter_;
+};
+
+// Which window asks a box. The boxes of a job that shows its progress in a window of its own
+// belong to the window that started the job, which has the focus back when they close. A box that follows another one (a refusal after a question, with no
 // press of the user's and no new window between) belongs to the window the first belonged to:
 // right after a box closed, the window manager may have made no window active yet, or the
 // main window. Otherwise the topmost modal window asks, else the active one.
@@ -51,6 +106,8 @@ public:
     QWidget* asking()
     {
         QWidget* window = QApplication::activeModalWidget();
+        if (QWidget* starter = ProgressLink::starterFor(window))
+            window = starter;
         if (!window && followsBox_ && last_ && last_->isVisible())
             window = last_;
         if (!window)
@@ -268,6 +325,12 @@ int TitleBarWidth(const QString& title)
     font.setPointSizeF(font.pointSizeF() * 1.25);
     const int button = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     return QFontMetrics(font).horizontalAdvance(title) + 5 * button;
+}
+
+void SetProgressStarter(QWidget* progress, QWidget* starter)
+{
+    if (progress && starter)
+        new ProgressLink(progress, starter);
 }
 
 DialogHandler* SetDialogHandler(DialogHandler* h) { return std::exchange(current, h); }
