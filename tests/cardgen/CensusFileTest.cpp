@@ -157,6 +157,16 @@ TEST_F(CensusWindowTest, ARealCensusFileIsListedStagedAndCarded)
     }
     EXPECT_EQ(count("SELECT count(*) FROM ZcPcIn WHERE UnitCode = '1100001'"), 25);
 
+    // 批量修改 with no data row highlighted says so and opens nothing.
+    for (const bool heading : {false, true}) {
+        w.VfgSj->clearSelection();
+        if (heading)
+            w.VfgSj->selectRow(0);
+        dialogs_.answer(vbOK);
+        w.Command2_Click();
+        EXPECT_EQ(dialogs_.last().text, "请先选中要批量修改的资产行！");
+        EXPECT_EQ(w.findChild<frmZcpcInEdit*>(), nullptr);
+    }
     ASSERT_TRUE(ReadyAllRows(w));
     w.Command5_Click();
     dialogs_.answer(vbOK);
