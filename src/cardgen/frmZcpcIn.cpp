@@ -98,6 +98,7 @@ frmZcpcIn::frmZcpcIn(QWidget* parent) : QWidget(parent)
     VfgSj->setColFormat(Depr, MoneyFormat);
     VfgSj->setColHidden(TypeCode, true);
     VfgSj->setColHidden(AssetCode, true);
+    VfgSj->FitColumns();   // the headings whole before any row is listed
     resize(Px(11880), Px(7710));
 
     connect(CboUnit, &QComboBox::activated, this, &frmZcpcIn::CboUnit_Click);
@@ -284,6 +285,7 @@ void frmZcpcIn::Command2_Click()
         for (int i : indices)
             for (int c = 0; c < CensusCol::Count; ++c)
                 VfgSj->setTextMatrix(i + 1, c, rows[i][c]);
+        VfgSj->FitColumns();
     } catch (const DbError& e) {
         reportCensusError(QStringLiteral("修改导入数据时出现错误！"), e);
     }

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
+#include <QWindow>
 
 #include "platform/Application.h"
 #include "platform/UserSettings.h"
@@ -41,6 +43,61 @@ bool IsBox(const QWidget* w)
            || qobject_cast<const QFileDialog*>(w) || qobject_cast<const QFontDialog*>(w)
            || qobject_cast<const QColorDialog*>(w);
 }
+
+// Gives the keys back to a window when a job's progress window goes. A window manager may
+// hand them to another window on its own just after, stamped later than the request, which
+// then loses: until the user presses a key or a button in the program, or for a second, such
+// a move is taken back, a few times at most.
+class KeysKept : public QObject {
+public:
+    static void giveTo(QWidget* window)
+    {
+        static QPointer<KeysKept> current;
+        delete current.data();
+        current = new KeysKept(window);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress) && event->spontaneous())
+            over();
+        return false;
+    }
+
+private:
+    explicit KeysKept(QWidget* window) : QObject(window), window_(window)
+    {
+        qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeysKept::moved);
+        QTimer::singleShot(1000, this, &KeysKept::over);
+        activate();
+    }
+    void activate()
+    {
+        window_->raise();
+        window_->activateWindow();
+    }
+    void over()
+    {
+        done_ = true;
+        deleteLater();
+    }
+    void moved(QWindow* now)
+    {
+        if (done_ || !now || QApplication::activeModalWidget() || !window_->isVisible()
+            || now == window_->windowHandle())
+            return;
+        if (++takenBack_ > 3)
+            return over();
+        activate();
+    }
+
+    QWidget* window_;
+    int takenBack_ = 0;
+    bool done_ = false;
+};
 
 // A job's progress window and the window that started the job, for as long as the progress
 // window lives.
@@ -88,8 +145,7 @@ private:
     {
         if (!starter_ || !starter_->isVisible())
             return;
-        starter_->raise();
-        starter_->activateWindow();
+        KeysKept::giveTo(starter_);
     }
 
     QWidget* progress_;

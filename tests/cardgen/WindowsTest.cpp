@@ -126,6 +126,7 @@ TEST_F(CardGenWindows, AfterACensusRunTheImportWindowHasItsBoxesAndTheKeys)
     dialogs_.answer(vbOK);   // no census program on this machine: the test gives the file
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(CutCells(w.VfgSj), QStringList()) << "the headings of an empty list";
     auto census = std::make_unique<TableCensus>();
     census->tables["UnitInfo"] = {{{"unitcode", "U1"}, {"unitname", "一中"}, {"ifreive", 0.0}}};
     for (const char* t : {"Pc_FwJz", "Pc_Cl", "Pc_Td"})
@@ -137,6 +138,7 @@ TEST_F(CardGenWindows, AfterACensusRunTheImportWindowHasItsBoxesAndTheKeys)
     w.CboUnit->setCurrentIndex(0);
     w.CboUnit_Click();
     ASSERT_TRUE(ReadyAllRows(w));
+    EXPECT_EQ(CutCells(w.VfgSj), QStringList()) << "the values the batch edit wrote";
     w.Command5_Click();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
