@@ -1,5 +1,7 @@
 #include "cardgen/frmZcpcIn.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -96,6 +98,7 @@ frmZcpcIn::frmZcpcIn(QWidget* parent) : QWidget(parent)
     VfgSj->setColFormat(Depr, MoneyFormat);
     VfgSj->setColHidden(TypeCode, true);
     VfgSj->setColHidden(AssetCode, true);
+    VfgSj->FitColumns();   // the headings whole before any row is listed
     resize(Px(11880), Px(7710));
 
     connect(CboUnit, &QComboBox::activated, this, &frmZcpcIn::CboUnit_Click);
@@ -252,33 +255,37 @@ void frmZcpcIn::Command5_Click()
         setTicks(true);
 }
 
+std::vector<int> frmZcpcIn::SelectedDataRows() const
+{
+    // Ctrl+A takes the heading row in too: only the data rows count.
+    std::vector<int> indices;
+    for (const QModelIndex& i : VfgSj->selectionModel()->selectedRows())
+        if (i.row() >= VfgSj->FixedRows())
+            indices.push_back(i.row() - VfgSj->FixedRows());
+    std::sort(indices.begin(), indices.end());
+    return indices;
+}
+
 void frmZcpcIn::Command2_Click()
 {
     if (busy_ || !HasRight(CurUserId, CurFunId, QStringLiteral("IsWrite"), true))
         return;
+    const std::vector<int> indices = SelectedDataRows();
+    if (indices.empty()) {
+        MsgBox(QStringLiteral("请先选中要批量修改的资产行！"), vbOKOnly + vbExclamation, Notice);
+        return;
+    }
     if (!edit_)
         edit_ = new frmZcpcInEdit(this);
     if (!edit_->StarWin())
         return;
-    const QModelIndexList selected = VfgSj->selectionModel()->selectedRows();
-    if (selected.isEmpty())
-        return;
-    int first = VfgSj->Rows(), last = 0;
-    std::vector<int> indices;
-    for (const QModelIndex& i : selected) {
-        first = std::min(first, i.row());
-        last = std::max(last, i.row());
-        indices.push_back(i.row() - 1);
-    }
-    if (first == 0 || last == 0)
-        return;
-    std::sort(indices.begin(), indices.end());
     CensusRows rows = Rows();
     try {
         ApplyCensusEdit(UnitCode(), rows, indices, edit_->Values());
         for (int i : indices)
             for (int c = 0; c < CensusCol::Count; ++c)
                 VfgSj->setTextMatrix(i + 1, c, rows[i][c]);
+        VfgSj->FitColumns();
     } catch (const DbError& e) {
         reportCensusError(QStringLiteral("修改导入数据时出现错误！"), e);
     }

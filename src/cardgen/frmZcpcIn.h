@@ -39,6 +39,8 @@ public:
     void ListCensusRows();
     QString UnitCode() const;
     CensusRows Rows() const;
+    // The highlighted data rows, as indices into Rows(), top to bottom.
+    std::vector<int> SelectedDataRows() const;
 
     FlexGrid* VfgSj;
     QComboBox* CboUnit;

@@ -1,10 +1,10 @@
 #include "cardgen/frmZcpcInProc.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "platform/Dialogs.h"
 #include "platform/Twips.h"
 
 namespace zcgl {
@@ -32,6 +32,7 @@ frmZcpcInProc::frmZcpcInProc(QWidget* parent) : QDialog(parent)
     PlaceControl(cmdCancel, this, QStringLiteral("cmdCancel"), 2400, 1440, 1095, 360);
     connect(cmdCancel, &QPushButton::clicked, this, &frmZcpcInProc::cmdCancel_Click);
     setFixedSize(Px(5880), Px(2280));
+    SetProgressStarter(this, parent);
 }
 
 void frmZcpcInProc::ShowAsFetch()
@@ -51,13 +52,9 @@ void frmZcpcInProc::cmdCancel_Click()
     hide();
 }
 
-void frmZcpcInProc::keyPressEvent(QKeyEvent* event)
+void frmZcpcInProc::reject()
 {
-    if (event->key() == Qt::Key_Escape) {
-        cmdCancel_Click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    cmdCancel_Click();
 }
 
 }  // namespace zcgl

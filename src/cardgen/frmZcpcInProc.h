@@ -25,8 +25,9 @@ public:
     QProgressBar* ProgressBar2;
     QPushButton* cmdCancel;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    // Esc and the window manager's close button are 取消: the window never goes while a
+    // run goes on without the run being cancelled.
+    void reject() override;
 };
 
 }  // namespace zcgl

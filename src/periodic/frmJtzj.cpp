@@ -104,6 +104,7 @@ void frmJtzj::zhejiu_jisuan()
 void frmJtzj::Start()
 {
     frmJtzj window;
+    SetProgressStarter(&window, QApplication::activeWindow());
     window.show();
     QApplication::processEvents();
     window.zhejiu_jisuan();

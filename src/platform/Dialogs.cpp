@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
+#include <QWindow>
 
 #include "platform/Application.h"
 #include "platform/UserSettings.h"
@@ -42,7 +44,116 @@ bool IsBox(const QWidget* w)
            || qobject_cast<const QColorDialog*>(w);
 }
 
-// Which window asks a box. A box that follows another one (a refusal after a question, with no
+// Gives the keys back to a window when a job's progress window goes. A window manager may
+// hand them to another window on its own just after, stamped later than the request, which
+// then loses: until the user presses a key or a button in the program, or for a second, such
+// a move is taken back, a few times at most.
+class KeysKept : public QObject {
+public:
+    static void giveTo(QWidget* window)
+    {
+        static QPointer<KeysKept> current;
+        delete current.data();
+        current = new KeysKept(window);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress) && event->spontaneous())
+            over();
+        return false;
+    }
+
+private:
+    explicit KeysKept(QWidget* window) : QObject(window), window_(window)
+    {
+        qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeysKept::moved);
+        QTimer::singleShot(1000, this, &KeysKept::over);
+        activate();
+    }
+    void activate()
+    {
+        window_->raise();
+        window_->activateWindow();
+    }
+    void over()
+    {
+        done_ = true;
+        deleteLater();
+    }
+    void moved(QWindow* now)
+    {
+        if (done_ || !now || QApplication::activeModalWidget() || !window_->isVisible()
+            || now == window_->windowHandle())
+            return;
+        if (++takenBack_ > 3)
+            return over();
+        activate();
+    }
+
+    QWidget* window_;
+    int takenBack_ = 0;
+    bool done_ = false;
+};
+
+// A job's progress window and the window that started the job, for as long as the progress
+// window lives.
+class ProgressLink : public QObject {
+public:
+    ProgressLink(QWidget* progress, QWidget* starter)
+        : QObject(progress), progress_(progress), starter_(starter->window())
+    {
+        progress->installEventFilter(this);
+        links().push_back(this);
+    }
+    ~ProgressLink() override
+    {
+        std::erase(links(), this);
+        giveFocusBack();
+    }
+
+    // The window that started the job whose progress shows in `modal` (or, with no modal
+    // window up, in any live progress window, though a cancel hid it); null otherwise.
+    static QWidget* starterFor(QWidget* modal)
+    {
+        for (auto it = links().rbegin(); it != links().rend(); ++it) {
+            QWidget* starter = (*it)->starter_;
+            if (starter && starter->isVisible() && (!modal || modal == (*it)->progress_))
+                return starter;
+        }
+        return nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object == progress_ && event->type() == QEvent::Hide)
+            giveFocusBack();
+        return false;
+    }
+
+private:
+    static std::vector<ProgressLink*>& links()
+    {
+        static std::vector<ProgressLink*> all;
+        return all;
+    }
+    void giveFocusBack()
+    {
+        if (!starter_ || !starter_->isVisible())
+            return;
+        KeysKept::giveTo(starter_);
+    }
+
+    QWidget* progress_;
+    QPointer<QWidget> starter_;
+};
+
+// Which window asks a box. The boxes of a job that shows its progress in a window of its own
+// belong to the window that started the job, which has the focus back when they close. A box that follows another one (a refusal after a question, with no
 // press of the user's and no new window between) belongs to the window the first belonged to:
 // right after a box closed, the window manager may have made no window active yet, or the
 // main window. Otherwise the topmost modal window asks, else the active one.
@@ -51,6 +162,8 @@ public:
     QWidget* asking()
     {
         QWidget* window = QApplication::activeModalWidget();
+        if (QWidget* starter = ProgressLink::starterFor(window))
+            window = starter;
         if (!window && followsBox_ && last_ && last_->isVisible())
             window = last_;
         if (!window)
@@ -268,6 +381,12 @@ int TitleBarWidth(const QString& title)
     font.setPointSizeF(font.pointSizeF() * 1.25);
     const int button = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     return QFontMetrics(font).horizontalAdvance(title) + 5 * button;
+}
+
+void SetProgressStarter(QWidget* progress, QWidget* starter)
+{
+    if (progress && starter)
+        new ProgressLink(progress, starter);
 }
 
 DialogHandler* SetDialogHandler(DialogHandler* h) { return std::exchange(current, h); }

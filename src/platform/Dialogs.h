@@ -81,6 +81,12 @@ std::optional<QString> BrowseForFolder(const QString& title, const QString& init
 std::optional<QFont> ChooseFont(const QFont& initial);
 std::optional<QColor> ChooseColor(const QColor& initial);
 
+// `progress` shows the progress of a job that `starter` runs. While it lives, shown or hidden
+// by a cancel, the job's boxes belong to the starter's window, and when it is hidden or
+// gone that window has the focus back: a window manager would hand it to the main window,
+// where Esc asks to quit.
+void SetProgressStarter(QWidget* progress, QWidget* starter);
+
 // Where a file dialog opens when its caller names no folder: the folder the last dialog was
 // left in, else this one (the program sets its data folder).
 void SetDialogHomeFolder(const QString& folder);

@@ -509,7 +509,7 @@ TEST_F(MainWindow, AfterAQuestionAndARefusalTheMonthEndWindowHasTheKeysAndEscClo
     });
     poll.start(20);
     static_cast<frmMJZ*>(monthEnd.data())->cmdUndo->click();
-    QTest::qWait(300);
+    QTest::qWaitFor([&] { return QApplication::activeWindow() == monthEnd.data(); });
     EXPECT_EQ(boxes, QStringList({QStringLiteral("本期固定资产已结帐。反结帐后将可以重新录入本期固定资产数据，是否继续？"),
                                   QStringLiteral("固定资产还未结帐，无须反结帐！")}));
     EXPECT_EQ(owners, std::vector<QWidget*>(2, monthEnd.data()));
@@ -520,7 +520,7 @@ TEST_F(MainWindow, AfterAQuestionAndARefusalTheMonthEndWindowHasTheKeysAndEscClo
     // active window.
     QWidget* active = QApplication::activeWindow();
     QTest::keyClick(keys ? keys : active ? active : main.get(), Qt::Key_Escape);
-    QTest::qWait(300);
+    QTest::qWaitFor([&] { return !monthEnd || !monthEnd->isVisible(); });
     poll.stop();
     SetDialogHandler(scripted);
     EXPECT_TRUE(!monthEnd || !monthEnd->isVisible());

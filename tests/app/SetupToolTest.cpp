@@ -38,12 +38,14 @@ protected:
         return c;
     }
     // Runs the tool as an administrator runs it, without a terminal, on the folder; what it said
-    // in `said`, its status returned.
-    int run(const QStringList& arguments, QString& said, const QString& tool = QStringLiteral(ZCGL_SETUP_FILE))
+    // in `said`, its status returned. `as`: the command that runs it as another user.
+    int run(const QStringList& arguments, QString& said, const QString& tool = QStringLiteral(ZCGL_SETUP_FILE),
+            const QStringList& as = {})
     {
         QProcess process;
-        process.setProgram(tool);
-        process.setArguments(QStringList{folder()} + arguments);
+        process.setProgram(as.isEmpty() ? tool : as.first());
+        process.setArguments(as.mid(1) + (as.isEmpty() ? QStringList() : QStringList{tool}) + QStringList{folder()}
+                             + arguments);
         process.setStandardInputFile(QProcess::nullDevice());
         process.start();
         EXPECT_TRUE(process.waitForFinished(60000));
@@ -255,13 +257,29 @@ TEST_F(SetupTool, EveryRefusalSaysWhyWithItsStatusAndWritesNothing)
         EXPECT_EQ(said, "zcgl-setup: " + c.said + "\n");
         EXPECT_EQ(files(), before);
     }
-    // As another user would find it: a data folder whose files the tool may not make.
-    if (geteuid() != 0) {
-        QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner);
+    // As another user would find it: a data folder whose files the tool may not make. Root
+    // writes anywhere, so under root the tool runs as nobody, to whom the folder is as it is
+    // to its owner here: the system database writable, the folder not.
+    {
+        const bool root = geteuid() == 0;
+        const QStringList asNobody{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        QTemporaryDir runtime;   // nobody's own, or Qt complains on its output
+        const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+        if (root) {
+            ASSERT_EQ(chown(QFile::encodeName(runtime.path()).constData(), 65534, 65534), 0);
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+            QFile(sysDbPath()).setPermissions(QFile(sysDbPath()).permissions() | QFile::ReadOther | QFile::WriteOther);
+        }
+        QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner
+                                            | (root ? QFile::ReadOther | QFile::ExeOther : QFile::Permissions()));
         QString said;
-        EXPECT_EQ(run({"--add-user", "zhao"}, said, tool), 4) << said.toStdString();
+        EXPECT_EQ(run({"--add-user", "zhao"}, said, tool, root ? asNobody : QStringList()), 4) << said.toStdString();
         EXPECT_EQ(said, "zcgl-setup: cannot write " + dataFolder + "; nothing written\n");
         QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (runtimeBefore.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", runtimeBefore);
     }
     EXPECT_EQ(SysConn->Scalar(QStringLiteral("SELECT count(*) FROM sysusers")).toInt(), 1);
     EXPECT_EQ(SysConn->Scalar(QStringLiteral("SELECT count(*) FROM copys")).toInt(), 1);

@@ -1,11 +1,14 @@
 // Screenshots, by hand under a display:
 //   ZCGL_SHOT_DIR=/tmp/shots xvfb-run -a build/tests/cardgen/test_cardgen --gtest_filter='*Window*' \
 //       --gtest_also_run_disabled_tests
+#include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "CardGenFixture.h"
+#include "CensusWindowSteps.h"
 #include "cardgen/CensusStaging.h"
 #include "cardgen/frmCreatCard.h"
 #include "cardgen/frmZcpcIn.h"
@@ -16,6 +19,7 @@
 #include "shell/Rights.h"
 #include "support/Screenshots.h"
 #include "support/WholeTexts.h"
+#include "support/WindowManager.h"
 
 namespace zcgl::test {
 
@@ -108,6 +112,78 @@ TEST_F(CardGenWindows, CensusWindowStagesTicksAndGenerates)
     EXPECT_EQ(w.VfgSj->TextMatrix(1, CensusCol::Tick), "False") << "全 选 passes over carded rows";
 
     w.close();
+}
+
+// After a census run, cancelled or complete, its boxes belong to 资产导入 and the keys are
+// back there, though the window manager handed them to the main window when a box closed:
+// Esc then closes 资产导入, not the program.
+TEST_F(CardGenWindows, AfterACensusRunTheImportWindowHasItsBoxesAndTheKeys)
+{
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("资产管理"));
+    main.show();
+    frmZcpcIn w;
+    dialogs_.answer(vbOK);   // no census program on this machine: the test gives the file
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(CutCells(w.VfgSj), QStringList()) << "the headings of an empty list";
+    auto census = std::make_unique<TableCensus>();
+    census->tables["UnitInfo"] = {{{"unitcode", "U1"}, {"unitname", "一中"}, {"ifreive", 0.0}}};
+    for (const char* t : {"Pc_FwJz", "Pc_Cl", "Pc_Td"})
+        census->tables[t] = {};
+    for (const char* asset : {"E1", "E2", "E3"})
+        census->tables["Pc_SbQc"].push_back({{"unitcode", "U1"}, {"assetcode", asset}, {"typecode", "02"},
+                                             {"assetname", "电脑"}, {"price", 4000.0}, {"assetnum", 2.0}});
+    w.LoadUnits(std::move(census));
+    w.CboUnit->setCurrentIndex(0);
+    w.CboUnit_Click();
+    ASSERT_TRUE(ReadyAllRows(w));
+    EXPECT_EQ(CutCells(w.VfgSj), QStringList()) << "the values the batch edit wrote";
+    w.Command5_Click();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    DialogHandler* const scripted = SetDialogHandler(nullptr);
+    QStringList boxes;
+    std::vector<QWidget*> owners;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        boxes << box->text();
+        owners.push_back(box->parentWidget());
+        box->done(QMessageBox::Ok);
+        if (OnRealDisplay())
+            main.activateWindow();
+        else
+            QApplication::setActiveWindow(&main);
+    });
+    poll.start(10);
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "complete");
+        if (cancel)
+            AtRunRow(w, 2, [](frmZcpcInProc* proc) { proc->cmdCancel->click(); });
+        w.Command1_Click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }));
+    }
+    poll.stop();
+    SetDialogHandler(scripted);
+    EXPECT_EQ(boxes, QStringList({QStringLiteral("已生成0张卡片！"), QStringLiteral("共生成6张卡片！")}));
+    EXPECT_EQ(owners, std::vector<QWidget*>(2, &w));
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_TRUE(keys && keys->window() == &w);
+    QTest::keyClick(keys, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(main.isVisible());
+}
+
+TEST(CardGenUnderWindowManager, AfterACensusRunTheImportWindowHasItsBoxesAndTheKeys)
+{
+    const auto run = RunUnderWindowManager(QStringLiteral("CardGenWindows.AfterACensusRun*"));
+    if (!run)
+        GTEST_SKIP() << "needs Xvfb and openbox or fluxbox";
+    EXPECT_EQ(run->exitCode, 0) << run->output.toStdString();
 }
 
 TEST_F(CardGenWindows, CardGenerationWindowListsTicksByBillAndSpreadsCommonValues)

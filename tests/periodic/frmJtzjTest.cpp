@@ -1,7 +1,10 @@
 #include "periodic/frmJtzj.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -59,6 +62,34 @@ TEST_F(frmJtzjTest, CancelPressedWhileRunningLeavesTheTablesAsTheyWere)
     EXPECT_TRUE(dialogs_.boxes().empty());
     EXPECT_FALSE(w.cmdCancel->isEnabled());
     EXPECT_TRUE(w.isVisible()) << "the press only stops the run";
+}
+
+// The run's question belongs to the window the run was started from, which has the keys
+// back afterwards, though another window took them when the box closed.
+TEST_F(frmJtzjTest, TheQuestionAfterTheRunBelongsToTheWindowThatStartedIt)
+{
+    QWidget other, starter;
+    other.show();
+    starter.show();
+    starter.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&starter));
+    DialogHandler* const scripted = SetDialogHandler(nullptr);
+    std::vector<QWidget*> owners;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        owners.push_back(box->parentWidget());
+        box->done(QMessageBox::Cancel);
+        QApplication::setActiveWindow(&other);
+    });
+    poll.start(10);
+    frmJtzj::Start();
+    poll.stop();
+    SetDialogHandler(scripted);
+    EXPECT_EQ(owners, std::vector<QWidget*>{&starter});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &starter; }));
 }
 
 }  // namespace zcgl::test

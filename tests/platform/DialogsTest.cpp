@@ -175,7 +175,7 @@ TEST(Dialogs, TheWindowThatAskedIsActiveAgainWhenItsBoxCloses)
         });
         poll.start(10);
         ask();
-        QTest::qWait(300);
+        QTest::qWaitFor([&] { return QApplication::activeWindow() == &asker && QApplication::focusWidget() == field; });
         EXPECT_EQ(QApplication::activeWindow(), &asker);
         EXPECT_EQ(QApplication::focusWidget(), field);
     }
@@ -218,7 +218,8 @@ TEST(Dialogs, BoxesInARowBelongToTheWindowThatAsked)
             MsgBox(QStringLiteral("是否反结帐？"), vbYesNo + vbQuestion);
             MsgBox(QStringLiteral("不能反结帐！"), vbOKOnly + vbExclamation);
             poll.stop();
-            QTest::qWait(300);
+            QTest::qWaitFor(
+                [&] { return QApplication::activeWindow() == &asker && QApplication::focusWidget() == field; });
             activeAfter = QApplication::activeWindow();
             focusAfter = QApplication::focusWidget();
             asker.accept();

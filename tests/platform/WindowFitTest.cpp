@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include "platform/WindowFit.h"
@@ -68,13 +69,14 @@ TEST(WindowFit, CheckBoxesAndButtonsCountTheirIndicatorAndFrame)
     auto* check = new QCheckBox(QStringLiteral("原始图像大小"), &form);
     check->setGeometry(10, 10, check->fontMetrics().horizontalAdvance(check->text()), 20);
     auto* button = new QPushButton(QStringLiteral("确定(&O)"), &form);
-    button->setGeometry(10, 50, button->fontMetrics().horizontalAdvance(QStringLiteral("确定(O)")) + 2, 25);
+    // Exactly as wide as the caption it shows: its frame leaves the caption short.
+    button->setGeometry(10, 50, button->fontMetrics().horizontalAdvance(QStringLiteral("确定(O)")), 25);
     EXPECT_GT(TextShortfall(check), 0) << "the box itself takes room";
     const int buttonShort = TextShortfall(button);
     FitCaptions(&form);
     EXPECT_EQ(TextShortfall(check), 0);
     EXPECT_EQ(TextShortfall(button), 0);
-    EXPECT_GE(buttonShort, 0);
+    EXPECT_GT(buttonShort, 0) << "the frame round the caption takes room";
 }
 
 // A frame's caption needs the room where the style sets it and as much again on the far side;
@@ -133,7 +135,10 @@ TEST(WindowFit, AWindowShownAgainIsKeptInsideTheMainWindow)
     const auto showAgain = [&] {
         dialog.hide();
         dialog.show();
-        QTest::qWait(20);
+        // Queued behind the placing the window's show asked for.
+        bool placed = false;
+        QTimer::singleShot(0, &dialog, [&placed] { placed = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&placed] { return placed; }));
     };
     showAgain();
     // The frames, offscreen as under a window manager: about a title bar high above.
