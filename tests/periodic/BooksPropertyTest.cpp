@@ -42,6 +42,7 @@
 #include "common/CodeLevels.h"
 #include "common/CodeUsage.h"
 #include "common/Periods.h"
+#include "common/StartBalances.h"
 #include "exchange/ClsSendGet.h"
 #include "periodic/DeprRun.h"
 #include "periodic/MonthEnd.h"
@@ -305,7 +306,7 @@ protected:
             // An initial card is typed in the start month, dated before the books' start, with
             // the depreciation it brought.
             const bool initial = op == Op::InitialCard;
-            if (initial && !inStartMonth())
+            if (initial && !InStartMonth())
                 return {};
             initialWindow_ = initial;
             const QString classCode = any(Classes);
@@ -577,7 +578,7 @@ protected:
                 return {};
             const QString count = QString::number(1 + pick(3));
             // An initial card is copied in the initial-card editor, dated before the books' start.
-            if (inStartMonth() && scalar("SELECT 1 FROM fix_card WHERE card = ? AND fix_state = '0'", {card}).isValid()) {
+            if (InStartMonth() && scalar("SELECT 1 FROM fix_card WHERE card = ? AND fix_state = '0'", {card}).isValid()) {
                 initialWindow_ = true;
                 const QString before = QStringLiteral("2007-0%1-15").arg(1 + pick(4));
                 return [=] { CopyCards({"I", card, count, before}); };
@@ -719,7 +720,7 @@ protected:
         }
         case Op::Census: {
             // Census cards are the books' initial cards, made in the start month.
-            if (!inStartMonth())
+            if (!InStartMonth())
                 return {};
             initialWindow_ = true;
             CensusRows rows(1, QStringList(CensusCol::Count, QString()));
@@ -873,8 +874,6 @@ protected:
         ~FunctionScope() { CurFunId = saved; }
         QString saved;
     };
-
-    static bool inStartMonth() { return CurYear.toInt() == StartYear && CurMonth == StartMonth; }
 
     Op drawOp(bool fixedRun, bool closing = true)
     {
