@@ -875,7 +875,7 @@ protected:
         QString saved;
     };
 
-    Op drawOp(bool fixedRun, bool closing = true)
+    Op drawOp(bool fixedRun, bool closing)
     {
         static const int weights[] = {14, 8, 6, 4, 6, 4, 6, 4, 4, 3, 2, 2, 8, 8, 3,   // today's day
                                       4, 4, 2, 2, 2, 3, 2, 3, 4, 3, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1};
@@ -906,7 +906,8 @@ protected:
                 saveFromOpenWindow(pick(int(openWindows_.size())));
             }
             const int me = twoStations ? pick(2) : 0;
-            const Op op = drawOp(fixedRun, i >= closingFrom);
+            const bool closing = i >= closingFrom;
+            const Op op = drawOp(fixedRun, closing);
             SCOPED_TRACE(testing::Message() << "step " << i << " at " << me << ": " << OpNames[int(op)]);
             std::function<void()> save;
             initialWindow_ = false;
@@ -919,7 +920,7 @@ protected:
             }
             const char* meanwhile = "";
             if (twoStations && save && chance(40)) {
-                const Op theirs = drawOp(fixedRun);
+                const Op theirs = drawOp(fixedRun, closing);
                 meanwhile = OpNames[int(theirs)];
                 SCOPED_TRACE(testing::Message() << "meanwhile: " << OpNames[int(theirs)]);
                 at(1 - me, [&] {
