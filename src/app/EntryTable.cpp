@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "common/AssetSettings.h"
+#include "common/StartBalances.h"
 #include "periodic/DeprRun.h"
 #include "platform/Dialogs.h"
 #include "platform/ModalWindow.h"
@@ -255,7 +256,7 @@ void RunEntry(const QString& tag, QHash<QString, QPointer<QWidget>>& open)
     }
     case Open::CensusImport:
         if (booksStarted()) {
-            MsgBox(QStringLiteral("固定资产系统已经结帐，不能进行资产导入！"), vbOKOnly + vbExclamation, Notice);
+            MsgBox(CensusClosedText, vbOKOnly + vbExclamation, Notice);
             break;
         }
         showWindow(e->form, false, open);

@@ -140,6 +140,7 @@ CardCopyOutcome CopyCards(const CardCopyRequest& request, const CardCopyProgress
     WriteResult result = WriteResult::Failed;
     try {
         result = WriteBooks(
+            addRows ? ForOpenMonth() : ForStartMonth(InitialCardsClosedText),
             [&] {
                 // Read again inside the write: another user may have deleted or changed the card
                 // since it was checked, and the copies and their rows take what is stored.

@@ -182,6 +182,17 @@ bool found(const QString& sql, const Params& params)
     return DataConn->Scalar(sql, params).isValid();
 }
 
+bool initialCard(const QString& card)
+{
+    return found(QStringLiteral("SELECT 1 FROM fix_card WHERE card=? AND fix_state='0'"), {card});
+}
+
+// An initial card belongs to the start month: once that is closed, no balance would hold it.
+BooksMonth monthOfCard(bool initial)
+{
+    return initial ? ForStartMonth(InitialCardsClosedText) : ForOpenMonth();
+}
+
 // A transfer, a value change, a run or a decrease builds on the addition as it was booked.
 bool changedSinceAddition(const QString& card)
 {
@@ -422,15 +433,15 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
     }
     QByteArray stamp;
     bool duplicate = false;
+    // The stamp compared inside the write keeps the stored state as read here.
+    const bool initial = ctx.stateText == QLatin1String("0") || (!isNew && initialCard(ctx.savedCardNo));
     const WriteResult result = WriteBooks(
+        monthOfCard(initial),
         [&] {
             // Compared with what the form loaded, not with the form: another user's save or a
             // depreciation run since then would otherwise be written over.
             if (!isNew && CardStamp(ctx.savedCardNo) != ctx.stamp)
                 throw RecordChangedError();
-            const bool initial = ctx.stateText == QLatin1String("0")
-                                 || (!isNew && found(QStringLiteral("SELECT 1 FROM fix_card WHERE card=? AND fix_state='0'"),
-                                                     {ctx.savedCardNo}));
             requireCodes(f, ctx, isNew);
             const auto [form, codes] = spelled(f, ctx);
             const bool booked = !isNew && changedSinceAddition(ctx.savedCardNo);
@@ -492,6 +503,7 @@ DeleteResult DeleteCardData(const QString& card, const QByteArray& stamp)
     static const QStringList tables = {"fix_att", "fix_repair", "fix_change", "fix_card", "BAddBCard",
                                        "BConsCard", "BSelfCard", "fix_work"};
     const WriteResult result = WriteBooks(
+        monthOfCard(initialCard(card)),
         [&] {
             // What another user changed since the form loaded the card is not deleted unseen.
             if (CardStamp(card) != stamp)

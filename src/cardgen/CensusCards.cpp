@@ -95,6 +95,7 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
         // One write for the whole run: its cards, their marks and the start month's
         // balances are in the books together, or nothing is.
         written = WriteBooks(
+            ForStartMonth(CensusClosedText),
             [&] {
                 marked.clear();
                 cardedMeanwhile.clear();

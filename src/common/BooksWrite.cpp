@@ -1,6 +1,7 @@
 #include "common/BooksWrite.h"
 
 #include "common/Periods.h"
+#include "common/StartBalances.h"
 #include "platform/Dialogs.h"
 #include "platform/FaultTexts.h"
 #include "shell/DataAccess.h"
@@ -9,8 +10,18 @@ namespace zcgl {
 
 BooksWriterSeen OnBooksWriter = nullptr;
 
-WriteResult WriteBooks(const std::function<void()>& work, const std::function<void(const DbError&)>& onError,
-                       CodePlace caller)
+namespace {
+
+void requireMonth(const BooksMonth& month)
+{
+    if (month.start && !InStartMonth())
+        throw WriteRefusal{month.closedText, QStringLiteral("提示信息")};
+}
+
+}  // namespace
+
+WriteResult WriteBooks(const BooksMonth& month, const std::function<void()>& work,
+                       const std::function<void(const DbError&)>& onError, CodePlace caller)
 {
     if (OnBooksWriter)
         OnBooksWriter(caller);
@@ -19,6 +30,7 @@ WriteResult WriteBooks(const std::function<void()>& work, const std::function<vo
         DataConn->BeginTrans();
         try {
             RequireFilePeriod();
+            requireMonth(month);
             work();
             DataConn->CommitTrans();
         } catch (...) {
@@ -35,6 +47,7 @@ WriteResult WriteBooks(const std::function<void()>& work, const std::function<vo
         const Connection::GuardedWrite guarded(*DataConn);
         DataConn->BeginTrans();
         RequireFilePeriod();
+        requireMonth(month);
         work();
         DataConn->CommitTrans();
         return WriteResult::Written;

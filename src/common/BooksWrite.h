@@ -28,12 +28,28 @@ enum class WriteResult {
     Failed,        // any other database error, passed to onError after the roll back
 };
 
+// The month a write of the books is for: the open month, or the start month for a write of
+// initial cards. Such a write is refused with closedText once the data file's open month is
+// past the start month: no balance would hold its cards.
+struct BooksMonth {
+    bool start = false;
+    QString closedText;
+};
+inline BooksMonth ForOpenMonth() { return {}; }
+inline BooksMonth ForStartMonth(const QString& closedText) { return {true, closedText}; }
+
 // Without onError a database error other than 3197 is rethrown after the roll back.
 // Called inside another write (a nested call) the work joins it: nothing is shown there,
 // and every fault passes to the outer call.
-WriteResult WriteBooks(const std::function<void()>& work,
+WriteResult WriteBooks(const BooksMonth& month, const std::function<void()>& work,
                        const std::function<void(const DbError&)>& onError = {},
                        CodePlace caller = CodePlace::current());
+inline WriteResult WriteBooks(const std::function<void()>& work,
+                              const std::function<void(const DbError&)>& onError = {},
+                              CodePlace caller = CodePlace::current())
+{
+    return WriteBooks(ForOpenMonth(), work, onError, caller);
+}
 
 // The tables of the books: the cards and the rows that name them, the changes, the monthly
 // balances, the depreciation list and the bills. Only a WriteBooks work writes them.

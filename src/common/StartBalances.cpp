@@ -5,17 +5,23 @@
 #include "common/BooksWrite.h"
 #include "common/ChangeKinds.h"
 #include "common/MoneySql.h"
+#include "platform/FaultTexts.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 
 namespace zcgl {
 
+bool InStartMonth() { return int(Val(CurYear)) == StartYear && int(Val(CurMonth)) == int(Val(StartMonth)); }
+
+const QString CensusClosedText = QStringLiteral("固定资产系统已经结帐，不能进行资产导入！");
+const QString InitialCardsClosedText = QStringLiteral("固定资产系统已经结帐，不可再修改初始数据！");
+
 void InitialCardsWritten()
 {
     InBooksWrite();
-    if (int(Val(CurYear)) != StartYear || CurMonth != StartMonth)
-        return;
+    if (!InStartMonth())
+        throw DbError(5, ProgramFaultText(QStringLiteral("期初卡片的写入不在起始月份（%1年%2月）中。").arg(CurYear, CurMonth)));
     const QString year = QString::number(StartYear), month = StartMonth;
     DataExecute(QStringLiteral("delete from fix_month where CopyYear = ? and copy_month = ?"), {year, month});
     const QString startDept =

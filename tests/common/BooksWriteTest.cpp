@@ -100,6 +100,43 @@ TEST_F(BooksWrite, AMonthClosedAndReopenedElsewhereIsToldWithoutClaimingAChange)
     EXPECT_EQ(deptRows(QStringLiteral("94")), 1);
 }
 
+// A write of initial cards is for the start month: once the file's open month is past it,
+// it is refused with its own words before its work runs, alone or inside another write.
+TEST_F(BooksWrite, AWriteForTheStartMonthIsRefusedOnceTheFileIsPastIt)
+{
+    const QString closed = QStringLiteral("初始数据已结帐。");
+    const struct {
+        const char* name;
+        int fileMonth;
+        bool nested;
+        WriteResult result;
+    } cases[] = {
+        {"in the start month", 5, false, WriteResult::Written},
+        {"past it", 6, false, WriteResult::Refused},
+        {"past it, inside a write for the open month", 6, true, WriteResult::Refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openMonth(QStringLiteral("2007"), QStringLiteral("%1").arg(c.fileMonth, 2, 10, QChar('0')));
+        dialogs_.clear();
+        if (c.result != WriteResult::Written)
+            dialogs_.answer(vbOK);
+        bool ran = false;
+        const auto initialCards = [&] {
+            ran = true;
+            addDept(QStringLiteral("94"));
+        };
+        const WriteResult r = c.nested ? WriteBooks([&] { WriteBooks(ForStartMonth(closed), initialCards); })
+                                       : WriteBooks(ForStartMonth(closed), initialCards);
+        EXPECT_EQ(r, c.result);
+        EXPECT_EQ(ran, c.result == WriteResult::Written);
+        EXPECT_EQ(deptRows(QStringLiteral("94")), c.result == WriteResult::Written ? 1 : 0);
+        if (c.result != WriteResult::Written)
+            EXPECT_EQ(dialogs_.last().text, closed);
+        exec(QStringLiteral("DELETE FROM dept_info WHERE dept_id = '94'"));
+    }
+}
+
 // A nested write shows nothing: the outer one rolls back the whole and says it once.
 TEST_F(BooksWrite, ANestedWriteJoinsTheOuterOne)
 {

@@ -164,6 +164,14 @@ protected:
     {
         return scalar("SELECT dec FROM fix_card WHERE card = ?", {card}).toDouble();
     }
+    // The texts of the boxes shown since the last clear, in order.
+    QString texts() const
+    {
+        QStringList out;
+        for (const auto& box : dialogs_.boxes())
+            out << box.text;
+        return out.join('|');
+    }
     // Each case starts from the same data file in May.
     void restart(const QString& start)
     {
@@ -182,7 +190,8 @@ TEST_F(BooksInAnyOrder, EveryOrderOfWorkLeavesTheBalancesEqualToTheCardsInServic
         const char* name;
         std::function<void()> work;   // in May; then May and June are closed
         const char* card;
-        double dec;   // what that card's runs of May and June booked
+        double dec;   // what that card's runs of May and June booked (and July's, when the work closed May)
+        const char* month = "07";   // the open month after the closings
     } cases[] = {
         {"a transfer after the run, the run repeated",
          [] {
@@ -323,6 +332,60 @@ TEST_F(BooksInAnyOrder, EveryOrderOfWorkLeavesTheBalancesEqualToTheCardsInServic
              ASSERT_TRUE(CopyCards({"I", "A1", "2", "2007-04-20"}).copied);
          },
          "A1", 190},
+        {"census cards from a window left open while May is closed here: refused, nothing written",
+         [this] {
+             CensusRows rows = {censusRow("P1", "01001 房屋", "02 设备科", 1, "3000.00", "100.00")};
+             close();
+             dialogs_.clear();
+             dialogs_.answer(vbOK).answer(vbOK);
+             EXPECT_EQ(CreateCensusCards(OwnUnitCode, rows).cards, 0);
+             EXPECT_EQ(texts(), "固定资产系统已经结帐，不能进行资产导入！|已生成0张卡片！");
+             EXPECT_EQ(scalar("SELECT count(*) FROM fix_card").toInt(), 3);
+         },
+         "A1", 285, "08"},
+        {"census cards, an initial card saved and one copied, each tried twice after another workstation closed May",
+         [this] {
+             exec("INSERT INTO fix_used (code, used_type) VALUES ('1', '在用')");
+             exec("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('1', '购入', 'a')");
+             CensusRows rows = {censusRow("P1", "01001 房屋", "02 设备科", 1, "3000.00", "100.00")};
+             const std::function<void()> tries[] = {
+                 [&] { EXPECT_EQ(CreateCensusCards(OwnUnitCode, rows).cards, 0); },
+                 [] { EXPECT_EQ(saveInitialCard("I1", "03 车队", "01001", "3000.00", "100.00"), SaveResult::Failed); },
+                 [] { EXPECT_FALSE(CopyCards({"I", "A1", "2", "2007-04-20"}).copied); },
+             };
+             const QString refusals[] = {"固定资产系统已经结帐，不能进行资产导入！|已生成0张卡片！",
+                                         "固定资产系统已经结帐，不可再修改初始数据！",
+                                         "固定资产系统已经结帐，不可再修改初始数据！"};
+             asOtherUser([this] { close(); });
+             for (int i = 0; i < 3; ++i) {
+                 SCOPED_TRACE(refusals[i].toStdString());
+                 CurMonth = "05";   // this session's, as when the window opened
+                 dialogs_.clear();
+                 dialogs_.answer(vbOK);
+                 tries[i]();
+                 EXPECT_EQ(texts(), PeriodMovedText.arg("2007", "06"));
+                 dialogs_.clear();
+                 for (int n = 0; n <= refusals[i].count('|'); ++n)
+                     dialogs_.answer(vbOK);
+                 tries[i]();
+                 EXPECT_EQ(texts(), refusals[i]);
+                 EXPECT_EQ(scalar("SELECT count(*) FROM fix_card").toInt(), 3);
+             }
+         },
+         "A1", 285, "08"},
+        {"initial cards stored under d1 and D1, one department, then census cards and an initial card",
+         [this] {
+             exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('D1', '机房')");
+             exec("INSERT INTO fix_used (code, used_type) VALUES ('1', '在用')");
+             exec("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('1', '购入', 'a')");
+             addCard({.card = "L1", .value0 = 1000, .dept = "d1", .state = "0"});
+             addCard({.card = "L2", .value0 = 2000, .dept = "D1", .state = "0"});
+             CensusRows rows = {censusRow("P1", "01001 房屋", "D1 机房", 1, "3000.00", "100.00")};
+             dialogs_.answer(vbOK);
+             EXPECT_EQ(CreateCensusCards(OwnUnitCode, rows).cards, 1);
+             EXPECT_EQ(saveInitialCard("I1", "D1 机房", "01001", "3000.00", "100.00"), SaveResult::Saved);
+         },
+         "A1", 190},
         {"departments Ａ1 and ａ1, which the data file tells apart, one card added in each",
          [] {
              exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('Ａ1', '全角大写'), ('ａ1', '全角小写')");
@@ -340,7 +403,7 @@ TEST_F(BooksInAnyOrder, EveryOrderOfWorkLeavesTheBalancesEqualToTheCardsInServic
         c.work();
         close();
         close();
-        EXPECT_EQ(CurMonth, "07");
+        EXPECT_EQ(CurMonth, c.month);
         EXPECT_EQ(balances(), cardsInService());
         EXPECT_DOUBLE_EQ(decOf(c.card), c.dec);
         // The months each of the first cards brought in, as long as it stays.

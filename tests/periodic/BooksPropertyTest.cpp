@@ -7,10 +7,12 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <array>
 #include <map>
 #include <numeric>
 #include <random>
 #include <set>
+#include <vector>
 
 #include "PeriodicFixture.h"
 #include "approval/FrmBBpDbBm.h"
@@ -40,6 +42,7 @@
 #include "common/CodeLevels.h"
 #include "common/CodeUsage.h"
 #include "common/Periods.h"
+#include "common/StartBalances.h"
 #include "exchange/ClsSendGet.h"
 #include "periodic/DeprRun.h"
 #include "periodic/MonthEnd.h"
@@ -50,6 +53,7 @@
 #include "platform/AnsiText.h"
 #include "platform/DataTable.h"
 #include "platform/DateW.h"
+#include "platform/FaultTexts.h"
 #include "platform/FlexGrid.h"
 #include "platform/Zip.h"
 #include "print/frmCell.h"
@@ -100,6 +104,8 @@ public:
             FailIfInsideWrite("message box", box.text);
         else if (Connection::AnyWriteOpen())
             ++insideWrite;
+        if (box.text.contains(ProgramFaultText(QString()).trimmed()))
+            ADD_FAILURE() << "a fault of the program: " << box.text.toStdString();
         last = box.text;
         return box.buttons == vbYesNo || box.buttons == vbYesNoCancel ? vbYes : vbOK;
     }
@@ -300,8 +306,9 @@ protected:
             // An initial card is typed in the start month, dated before the books' start, with
             // the depreciation it brought.
             const bool initial = op == Op::InitialCard;
-            if (initial && !inStartMonth())
+            if (initial && !InStartMonth())
                 return {};
+            initialWindow_ = initial;
             const QString classCode = any(Classes);
             const QString dept = anyOf("SELECT dept_id FROM dept_info");
             const QString cardCode = NextCardCode();   // as the window proposes it
@@ -570,6 +577,12 @@ protected:
             if (card.isEmpty())
                 return {};
             const QString count = QString::number(1 + pick(3));
+            // An initial card is copied in the initial-card editor, dated before the books' start.
+            if (InStartMonth() && scalar("SELECT 1 FROM fix_card WHERE card = ? AND fix_state = '0'", {card}).isValid()) {
+                initialWindow_ = true;
+                const QString before = QStringLiteral("2007-0%1-15").arg(1 + pick(4));
+                return [=] { CopyCards({"I", card, count, before}); };
+            }
             return [=, this] { CopyCards({"A", card, count, dayOfMonth()}); };
         }
         case Op::AddBill: {
@@ -707,8 +720,9 @@ protected:
         }
         case Op::Census: {
             // Census cards are the books' initial cards, made in the start month.
-            if (!inStartMonth())
+            if (!InStartMonth())
                 return {};
+            initialWindow_ = true;
             CensusRows rows(1, QStringList(CensusCol::Count, QString()));
             QStringList& r = rows.front();
             const qint64 price = qint64(1 + pick(50000)) * 100;
@@ -861,9 +875,7 @@ protected:
         QString saved;
     };
 
-    static bool inStartMonth() { return CurYear.toInt() == StartYear && CurMonth == StartMonth; }
-
-    Op drawOp(bool fixedRun)
+    Op drawOp(bool fixedRun, bool closing)
     {
         static const int weights[] = {14, 8, 6, 4, 6, 4, 6, 4, 4, 3, 2, 2, 8, 8, 3,   // today's day
                                       4, 4, 2, 2, 2, 3, 2, 3, 4, 3, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1};
@@ -874,7 +886,7 @@ protected:
             while (w >= weights[i])
                 w -= weights[i++];
             const Op op = Op(i);
-            if (!fixedRun || !leftOutOfFixedRun(op))
+            if ((!fixedRun || !leftOutOfFixedRun(op)) && (closing || op != Op::Close))
                 return op;
         }
     }
@@ -885,15 +897,30 @@ protected:
         rng_.seed(seed);
         if (tourFirst_)
             tour();
+        // Some sequences stay in the start month throughout or for their first half, so that
+        // its initial cards are drawn as often as the later months' work.
+        const int closingFrom = std::array{0, steps / 2, steps}[pick(3)];
         for (int i = 0; i < steps; ++i) {
+            if (!openWindows_.empty() && chance(4)) {
+                SCOPED_TRACE(testing::Message() << "step " << i << ": a window left open saves");
+                saveFromOpenWindow(pick(int(openWindows_.size())));
+            }
             const int me = twoStations ? pick(2) : 0;
-            const Op op = drawOp(fixedRun);
+            const bool closing = i >= closingFrom;
+            const Op op = drawOp(fixedRun, closing);
             SCOPED_TRACE(testing::Message() << "step " << i << " at " << me << ": " << OpNames[int(op)]);
             std::function<void()> save;
+            initialWindow_ = false;
             at(me, [&] { save = prepare(op); });
+            // A window of initial cards may stay open while its workstation or the other one
+            // closes the start month.
+            if (save && initialWindow_ && chance(50)) {
+                openWindows_.push_back({me, std::move(save)});
+                save = {};
+            }
             const char* meanwhile = "";
             if (twoStations && save && chance(40)) {
-                const Op theirs = drawOp(fixedRun);
+                const Op theirs = drawOp(fixedRun, closing);
                 meanwhile = OpNames[int(theirs)];
                 SCOPED_TRACE(testing::Message() << "meanwhile: " << OpNames[int(theirs)]);
                 at(1 - me, [&] {
@@ -911,6 +938,20 @@ protected:
             if (testing::Test::HasFailure())
                 return;
         }
+        while (!openWindows_.empty() && !testing::Test::HasFailure()) {
+            SCOPED_TRACE("a window left open saves at the end");
+            saveFromOpenWindow(0);
+        }
+    }
+
+    // The save of a window left open, and the same save again, as a user clicks once more
+    // after a box; then the window closes.
+    void saveFromOpenWindow(int index)
+    {
+        auto [station, save] = std::move(openWindows_[index]);
+        openWindows_.erase(openWindows_.begin() + index);
+        at(station, save);
+        at(station, save);
     }
 
     // To find the step that breaks the books in a failing seed (BOOKS_EACH_STEP=1): the
@@ -1150,6 +1191,8 @@ protected:
     int cards_ = 0;
     int bills_ = 0;
     int census_ = 0;
+    bool initialWindow_ = false;   // the operation prepared writes initial cards
+    std::vector<std::pair<int, std::function<void()>>> openWindows_;   // by workstation
     bool tourFirst_ = false;
     bool checkEachStep_ = false;
     QTemporaryDir templates_;

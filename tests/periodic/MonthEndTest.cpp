@@ -318,7 +318,15 @@ TEST_F(MonthEndTest, TheStartBalancesAreTheInitialCardsWhereTheyStoodAtTheStart)
 
     exec("DELETE FROM fix_card");
     openMonth("2007", "06");
-    ASSERT_TRUE(Written(WriteBooks(InitialCardsWritten)));
+    // Outside the start month no balance would hold the cards: a fault of the program, and the
+    // write it joined is rolled back.
+    EXPECT_EQ(errorOf([] {
+                  WriteBooks([] {
+                      DataExecute("DELETE FROM fix_month");
+                      InitialCardsWritten();
+                  });
+              }),
+              5);
     EXPECT_EQ(scalar("SELECT count(*) FROM fix_month").toInt(), 1) << "outside the start period";
     EXPECT_TRUE(dialogs_.boxes().empty());
     // Only inside a write of the books.
