@@ -121,11 +121,10 @@ Binary binaryOf(double magnitude)
     return {quint64(std::ldexp(fraction, 53)), e - 53};
 }
 
-// (value >> shift), rounded to nearest; `evenTies` breaks an exact tie to even, else away from zero.
+// (value >> shift), shift > 0, rounded to nearest; `evenTies` breaks an exact tie to even,
+// else away from zero.
 unsigned __int128 shiftRounded(unsigned __int128 value, int shift, bool evenTies)
 {
-    if (shift <= 0)
-        return value << -shift;
     const unsigned __int128 kept = value >> shift;
     const unsigned __int128 rest = value - (kept << shift), half = (unsigned __int128)1 << (shift - 1);
     return kept + (rest > half || (rest == half && (!evenTies || (kept & 1))));
@@ -138,11 +137,12 @@ quint64 shownUnits(double magnitude)
 {
     if (magnitude < 4e-5)   // even rounded to fifteen digits, below half a ten-thousandth
         return 0;
-    const Binary b = binaryOf(magnitude);   // exponent < 0 here
+    const Binary b = binaryOf(magnitude);   // below 2^52: the exponent is negative
     // The decimal exponent of the leading digit, guessed and then settled exactly: the
     // fifteen digits are the scaled value in [10^14, 10^15).
+    static constexpr double Decades[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
     int point = 10;
-    while (point > -5 && magnitude < double(PowersOfTen[point + 5]) / 1e5)
+    while (point > -5 && magnitude < Decades[point + 5])
         --point;
     unsigned __int128 scaled = 0;
     for (;;) {
@@ -166,7 +166,7 @@ std::optional<quint64> centUnits(double magnitude)
 {
     if (magnitude >= 1e15)
         return std::nullopt;
-    const Binary b = binaryOf(magnitude);
+    const Binary b = binaryOf(magnitude);   // below 2^52: the exponent is negative
     const unsigned __int128 cents = shiftRounded((unsigned __int128)b.mantissa * 100, -b.exponent, false);
     if (cents > quint64(std::numeric_limits<qint64>::max()) / 100)
         return std::nullopt;
