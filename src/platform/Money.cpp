@@ -138,22 +138,14 @@ quint64 shownUnits(double magnitude)
     if (magnitude < 4e-5)   // even rounded to fifteen digits, below half a ten-thousandth
         return 0;
     const Binary b = binaryOf(magnitude);   // below 2^52: the exponent is negative
-    // The decimal exponent of the leading digit, guessed and then settled exactly: the
-    // fifteen digits are the scaled value in [10^14, 10^15).
+    // The decimal exponent of the leading digit. Each double of a negative power of ten lies
+    // a hair above the power, so it is the first double at or above it, and the comparison
+    // with the table is exact: the fifteen digits are the scaled value in [10^14, 10^15).
     static constexpr double Decades[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
     int point = 10;
     while (point > -5 && magnitude < Decades[point + 5])
         --point;
-    unsigned __int128 scaled = 0;
-    for (;;) {
-        scaled = (unsigned __int128)b.mantissa * PowersOfTen[14 - point];
-        if (point > -5 && scaled < ((unsigned __int128)PowersOfTen[14] << -b.exponent))
-            --point;
-        else if (point < 10 && scaled >= ((unsigned __int128)PowersOfTen[15] << -b.exponent))
-            ++point;
-        else
-            break;
-    }
+    const unsigned __int128 scaled = (unsigned __int128)b.mantissa * PowersOfTen[14 - point];
     const quint64 digits = quint64(shiftRounded(scaled, -b.exponent, true));
     // The digits are worth digits * 10^(point - 14); in ten-thousandths, digits / 10^(10 - point).
     const quint64 step = PowersOfTen[10 - point];
