@@ -61,10 +61,9 @@ private:
 };
 
 // An amount (a string literal) in whole ten-thousandths, so SQLite's sum() adds integers
-// exactly: the scaled value rounded below 10^11, its decimal digits above.
-#define PLAIN_UNITS(x)                                                                                              \
-    "CASE WHEN abs(" x ") < 1e11 THEN CAST(round((" x ") * 10000) AS INTEGER) WHEN (" x                            \
-    ") IS NOT NULL THEN CAST(replace(printf('%.4f', " x "), '.', '') AS INTEGER) END"
+// exactly: read by the data file's one rule for a stored amount, the SQL function every
+// connection has, as any statement on the file must read it to give the same figures.
+#define PLAIN_UNITS(x) "money_units(" x ")"
 
 // Each CR LF line of a package's text in turn, as a view into the text.
 template <typename Line>

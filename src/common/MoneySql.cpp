@@ -11,14 +11,7 @@
 
 namespace zcgl {
 
-QString MoneyUnitsSql(const QString& amount)
-{
-    // Below 10^11 the scaled double rounds to the right unit; above, the double has too few
-    // bits left for the fourth decimal, so its cents are read (amounts kept there have two).
-    return QStringLiteral("CASE WHEN abs(%1) < 1e11 THEN CAST(round((%1) * 10000) AS INTEGER)"
-                          " WHEN (%1) IS NOT NULL THEN CAST(replace(printf('%.2f', %1), '.', '') AS INTEGER) * 100 END")
-        .arg(amount);
-}
+QString MoneyUnitsSql(const QString& amount) { return QStringLiteral("money_units(%1)").arg(amount); }
 
 QString SumMoneySql(const QString& amount) { return QStringLiteral("sum(%1)").arg(MoneyUnitsSql(amount)); }
 
@@ -60,7 +53,7 @@ double StoredBalance(Money amount)
 {
     if (!FitsStoredColumn(amount))
         throw DbError(6, QStringLiteral("溢出。"));
-    return amount.toDouble();
+    return amount.toStored();
 }
 
 double StoredDeptClassBalance(Money amount, const QString& dept, const QString& code, const QString& which,
@@ -73,10 +66,7 @@ double StoredDeptClassBalance(Money amount, const QString& dept, const QString& 
     return StoredBalance(amount);
 }
 
-QString StoredUnitsSql(const QString& units)
-{
-    return QStringLiteral("((%1) / 10000 + ((%1) % 10000) / 10000.0)").arg(units);
-}
+QString StoredUnitsSql(const QString& units) { return QStringLiteral("money_stored(%1)").arg(units); }
 
 std::optional<BeyondStored> FirstBeyondStored(const QString& rows, const QVariantList& params)
 {

@@ -14,8 +14,7 @@ class RowReader;
 // sum beyond the integer range stops the statement with error 6 ("溢出。").
 
 // An amount expression (a REAL column, or a text cast to REAL) in ten-thousandths, read
-// as Money::fromDouble reads the stored value: half away from zero at the fourth decimal,
-// and from its decimal digits where the double carries fewer than four decimals exactly.
+// as Money::fromDouble reads the stored value; error 6 where that fails.
 QString MoneyUnitsSql(const QString& amount);
 // SQLite's integer sum() of MoneyUnitsSql(amount); Null when no row adds to it.
 QString SumMoneySql(const QString& amount);
@@ -31,7 +30,7 @@ bool FitsStoredColumn(Money amount);
 // The refusal of an amount beyond FitsStoredColumn, to follow the name of what it is:
 // "1,234.00超出了能准确保存到分的金额（绝对值须小于70,368,744,177,664.00）".
 QString BeyondStoredText(Money amount);
-// What a REAL balance column stores for an amount, the nearest double: error 6 ("溢出。")
+// What a REAL balance column stores for an amount (Money::toStored): error 6 ("溢出。")
 // beyond FitsStoredColumn.
 double StoredBalance(Money amount);
 // A department and class's balance as its REAL column stores it. One the column could not
@@ -39,8 +38,7 @@ double StoredBalance(Money amount);
 // balance (`which`: "结帐后") and the figure, then `outcome` ("本月没有结帐").
 double StoredDeptClassBalance(Money amount, const QString& dept, const QString& code, const QString& which,
                               const QString& outcome);
-// An integer expression of ten-thousandths as a REAL column stores it: the whole part and
-// the fraction added as doubles, so the REAL is the one nearest the exact amount.
+// An integer expression of ten-thousandths as a REAL column stores it (Money::toStored).
 QString StoredUnitsSql(const QString& units);
 // Before a set-based update of a REAL amount column: the first row of `rows`, a statement
 // giving each row's name as `name` and its new amount in ten-thousandths as `units`, that

@@ -2,7 +2,6 @@
 // Exact sums of stored amounts: each value read as whole ten-thousandths and added by
 // SQLite's integer sum(), which fails on overflow instead of rounding.
 #include <QString>
-#include <cmath>
 
 #include "common/MoneySql.h"
 #include "platform/DbError.h"
@@ -14,18 +13,6 @@ namespace zcgl {
 inline QString MoneySumStoredSql(const QString& amount)
 {
     return StoredUnitsSql(QStringLiteral("ifnull(%1, 0)").arg(SumMoneySql(amount)));
-}
-
-// A stored amount in the money type: from 10^11 on, the whole part exactly and the fraction
-// to the cent, as a REAL of 13 places keeps no more.
-inline Money StoredMoney(double amount)
-{
-    if (!std::isfinite(amount) || std::fabs(amount) >= 9e14)
-        throw DbError(6, QStringLiteral("溢出。"));
-    if (std::fabs(amount) < 1e11)
-        return Money::fromUnits(std::llround(amount * Money::Scale));
-    const double whole = std::trunc(amount);
-    return Money::fromUnits(qint64(whole) * Money::Scale + std::llround((amount - whole) * 100) * 100);
 }
 
 // Runs work whose statements sum amounts; SQLite's integer overflow is error 6 "溢出。".

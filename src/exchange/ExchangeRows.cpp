@@ -5,6 +5,7 @@
 
 #include "common/SqlText.h"
 #include "platform/KeyFold.h"
+#include "platform/Money.h"
 
 namespace zcgl {
 
@@ -260,8 +261,8 @@ void ExchangeBoundRow::bind(PreparedStatement& st, const std::vector<int>* posit
         case ExchangeValue::Type::Boolean:
             st.bindInteger(place, v.integer());
             break;
-        case ExchangeValue::Type::Real:
-            st.bindReal(place, v.real());
+        case ExchangeValue::Type::Real:   // an amount, kept as the data file keeps one
+            st.bindReal(place, Money::fromDouble(v.real()).toStored());
             break;
         case ExchangeValue::Type::Text:
             st.bindText(place, texts_[c]);

@@ -6,12 +6,12 @@
 #include "common/BooksWrite.h"
 #include "common/ChangeKinds.h"
 #include "common/MoneySql.h"
-#include "common/MoneySum.h"
 #include "common/Periods.h"
 #include "periodic/AmountShift.h"
 #include "periodic/BatchCache.h"
 #include "periodic/DeprAmount.h"
 #include "platform/Dialogs.h"
+#include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
@@ -25,12 +25,11 @@ namespace {
 
 const QString RunTitle = QStringLiteral("计提折旧");
 
-// A stored amount as the sums read it (MoneyUnitsSql): to the cent from 10^11 on.
 std::optional<Money> moneyOf(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
         return std::nullopt;
-    return v.typeId() == QMetaType::Double ? StoredMoney(v.toDouble()) : Money::fromVariant(v);
+    return Money::fromVariant(v);
 }
 
 std::optional<double> numberOf(const QVariant& v)
@@ -277,7 +276,7 @@ private:
                 continue;
             const QString amount = r.amount.toText(2);
             const auto giver = givers.find(card);
-            insert.execute({card, last_, CStr(r.base.toDouble()), amount, r.amount.toDouble(),
+            insert.execute({card, last_, CStr(r.base.toDouble()), amount, r.amount.toStored(),
                             giver != givers.end() ? *giver : cards.value("dept_id").toString(), CurYear, CurMonth});
         }
 

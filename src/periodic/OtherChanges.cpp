@@ -272,7 +272,7 @@ SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
                                        "a_e_place,value_m,dec_m,chan_type,chan_reason,copyyear,copy_month) "
                                        "values (?,?,'b',?,?,?,?,?,?,?,?,?,?)"),
                         {card, entry.date, read->deptId, deptAfter, read->place, entry.placeAfter,
-                         value.toDouble(), moved.toDouble(), ChangeTypeOf(kind), entry.reason, CurYear, CurMonth});
+                         value.toStored(), moved.toStored(), ChangeTypeOf(kind), entry.reason, CurYear, CurMonth});
             out.sno = DataConn->LastInsertId();
         }
         if (IsValueKind(kind)) {
@@ -470,7 +470,7 @@ bool DeleteLastChange(ChangeKind kind, const QString& card, qint64 sno, const QS
                 return;
             if (IsValueKind(kind)) {
                 DataExecute(QStringLiteral("update fix_card set value=? where card=?"),
-                            {Money::fromText(test.before)->toDouble(), card});
+                            {Money::fromText(test.before)->toStored(), card});
             } else {
                 DataExecute(QStringLiteral("update fix_card set Dept_Id=?,e_place=? where card=?"),
                             {test.before, test.place, card});

@@ -191,7 +191,7 @@ void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
         return;
     }
     if (value.metaType() == QMetaType::fromType<Money>()) {
-        sqlite3_bind_double(stmt, index, value.value<Money>().toDouble());
+        sqlite3_bind_double(stmt, index, value.value<Money>().toStored());
         return;
     }
     switch (value.typeId()) {

@@ -210,6 +210,23 @@ void fnNz(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         resultText(ctx, QString());
 }
 
+// A stored amount in ten-thousandths, read as Money::fromDouble reads it.
+void fnMoneyUnits(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    NULL_IN_NULL_OUT(0)
+    if (const std::optional<qint64> units = Money::unitsOfDouble(sqlite3_value_double(argv[0])))
+        sqlite3_result_int64(ctx, *units);
+    else
+        resultError(ctx, 6, QStringLiteral("溢出。"));
+}
+
+// Ten-thousandths as an amount column stores them (Money::toStored).
+void fnMoneyStored(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    NULL_IN_NULL_OUT(0)
+    sqlite3_result_double(ctx, Money::fromUnits(sqlite3_value_int64(argv[0])).toStored());
+}
+
 #undef NULL_IN_NULL_OUT
 
 using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
@@ -235,6 +252,7 @@ void RegisterDialectFunctions(sqlite3* db)
         {"year", 1, fnDatePart<0>},  {"month", 1, fnDatePart<1>},
         {"day", 1, fnDatePart<2>},   {"vbisnull", 1, fnIsNull},
         {"nz", 1, fnNz},             {"nz", 2, fnNz},
+        {"money_units", 1, fnMoneyUnits}, {"money_stored", 1, fnMoneyStored},
     };
     for (const auto& e : entries)
         sqlite3_create_function_v2(db, e.name, e.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, e.fn,

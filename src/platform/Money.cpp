@@ -1,10 +1,10 @@
 #include "platform/AmountEntry.h"
 #include "platform/Money.h"
 
+#include <cmath>
 #include <limits>
 
 #include "platform/DbError.h"
-#include "platform/VbConvert.h"
 
 namespace zcgl {
 
@@ -103,14 +103,87 @@ ParsedMoney parsed(const std::optional<NumberScan>& scan, int decimals = 4)
     return Money::fromUnits(*units);
 }
 
+constexpr quint64 PowersOfTen[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL,
+                                    100000000ULL, 1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL,
+                                    10000000000000ULL, 100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL,
+                                    100000000000000000ULL, 1000000000000000000ULL, 10000000000000000000ULL};
+
+// A positive finite double as mantissa * 2^exponent, the mantissa below 2^53.
+struct Binary {
+    quint64 mantissa;
+    int exponent;
+};
+
+Binary binaryOf(double magnitude)
+{
+    int e = 0;
+    const double fraction = std::frexp(magnitude, &e);
+    return {quint64(std::ldexp(fraction, 53)), e - 53};
+}
+
+// (value >> shift), shift > 0, rounded to nearest; `evenTies` breaks an exact tie to even,
+// else away from zero.
+unsigned __int128 shiftRounded(unsigned __int128 value, int shift, bool evenTies)
+{
+    const unsigned __int128 kept = value >> shift;
+    const unsigned __int128 rest = value - (kept << shift), half = (unsigned __int128)1 << (shift - 1);
+    return kept + (rest > half || (rest == half && (!evenTies || (kept & 1))));
+}
+
+// A magnitude below 10^11 in ten-thousandths: its fifteen significant digits, correctly
+// rounded as the program shows a number, then rounded half away from zero at the fourth
+// decimal. Exact integer work, with no text in between.
+quint64 shownUnits(double magnitude)
+{
+    if (magnitude < 4e-5)   // even rounded to fifteen digits, below half a ten-thousandth
+        return 0;
+    const Binary b = binaryOf(magnitude);   // below 2^52: the exponent is negative
+    // The decimal exponent of the leading digit. Each double of a negative power of ten lies
+    // a hair above the power, so it is the first double at or above it, and the comparison
+    // with the table is exact: the fifteen digits are the scaled value in [10^14, 10^15).
+    static constexpr double Decades[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    int point = 10;
+    while (point > -5 && magnitude < Decades[point + 5])
+        --point;
+    const unsigned __int128 scaled = (unsigned __int128)b.mantissa * PowersOfTen[14 - point];
+    const quint64 digits = quint64(shiftRounded(scaled, -b.exponent, true));
+    // The digits are worth digits * 10^(point - 14); in ten-thousandths, digits / 10^(10 - point).
+    const quint64 step = PowersOfTen[10 - point];
+    return digits / step + (2 * (digits % step) >= step);
+}
+
+// A magnitude from 10^11 on in ten-thousandths: its exact value rounded half away from zero
+// to the cent; nullopt beyond the type.
+std::optional<quint64> centUnits(double magnitude)
+{
+    if (magnitude >= 1e15)
+        return std::nullopt;
+    const Binary b = binaryOf(magnitude);   // below 2^52: the exponent is negative
+    const unsigned __int128 cents = shiftRounded((unsigned __int128)b.mantissa * 100, -b.exponent, false);
+    if (cents > quint64(std::numeric_limits<qint64>::max()) / 100)
+        return std::nullopt;
+    return quint64(cents) * 100;
+}
+
 }  // namespace
 
 Money Money::fromDouble(double value)
 {
-    const ParsedMoney m = fromText(DecimalText(value, 4));
-    if (!m)
+    const std::optional<qint64> units = unitsOfDouble(value);
+    if (!units)
         overflow();
-    return *m;
+    return fromUnits(*units);
+}
+
+std::optional<qint64> Money::unitsOfDouble(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double magnitude = std::fabs(value);
+    const std::optional<quint64> units = magnitude < 1e11 ? shownUnits(magnitude) : centUnits(magnitude);
+    if (!units)
+        return std::nullopt;
+    return value < 0 ? -qint64(*units) : qint64(*units);
 }
 
 ParsedMoney Money::fromText(const QString& text)

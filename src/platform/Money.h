@@ -21,8 +21,16 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromUnits(qint64 units) { Money m; m.units_ = units; return m; }
-    // Error 6 when the value is not finite or does not fit.
+    // Below this many ten-thousandths an amount keeps its fourth decimal where it is stored.
+    static constexpr qint64 StoredPlacesLimit = 1'000'000'000'000'000LL;
+    // The one reading of a double, stored or computed, in C++ and in SQL (money_units): below
+    // 10^11 its fifteen significant digits (the number as it is shown) rounded half away from
+    // zero at the fourth decimal; from 10^11 on, where fifteen digits no longer reach the fourth
+    // decimal, its exact value rounded half away from zero to the cent. Error 6 when the value
+    // is not finite or does not fit.
     static Money fromDouble(double value);
+    // fromDouble's units; nullopt where it gives error 6.
+    static std::optional<qint64> unitsOfDouble(double value);
     // Strict and exact: a number text (blanks, thousands separators and an exponent allowed)
     // or nothing; a number the type cannot hold is nothing too, marked tooLarge().
     static ParsedMoney fromText(const QString& text);
@@ -43,7 +51,13 @@ public:
             return double(units_) / Scale;
         return double(units_ / Scale) + double(units_ % Scale) / Scale;
     }
-    QVariant toVariant() const { return toDouble(); }
+    // What an amount column stores: the nearest double, from 10^11 on that of the amount
+    // rounded to the cent, so fromDouble reads back the amount (to the cent from 10^11 on).
+    double toStored() const
+    {
+        return units_ < StoredPlacesLimit && units_ > -StoredPlacesLimit ? toDouble() : round2().toDouble();
+    }
+    QVariant toVariant() const { return toStored(); }
     bool isZero() const { return units_ == 0; }
 
     Money round2() const;                          // half away from zero at 2 decimals

@@ -146,7 +146,7 @@ QStringList FsDwColumnTexts(const FsDwColumn& column)
     for (int b = 0; b < 2; ++b) {
         texts[b * 8] = column.head[b];
         for (int i = 0; i < kFsDwItems; ++i)
-            texts[FsDwRow(b, i)] = FigureText(StoredMoney(column.figures[b][i]));
+            texts[FsDwRow(b, i)] = FigureText(Money::fromDouble(column.figures[b][i]));
         texts[FsDwShareRow(b)] = FsDwShare(CellValue(texts[FsDwRow(b, 1)]).toDouble(), column.figures[b][0]);
     }
     return texts;

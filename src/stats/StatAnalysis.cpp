@@ -6,9 +6,10 @@
 
 #include "common/CodeLevels.h"
 #include "common/Formatting.h"
-#include "common/MoneySum.h"
+#include "common/MoneySql.h"
 #include "platform/CellWorkbook.h"
 #include "platform/FlexGrid.h"
+#include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "print/frmCell.h"
 #include "shell/DataAccess.h"
@@ -225,7 +226,7 @@ GridRows LoadTjlFxbRows(const QString& year)
             const int shift = r.text(2) == u"1" ? 10 : 0;
             Money existing, counted;
             for (int k = 2; k <= 5; ++k) {
-                const Money s = StoredMoney(r.real(2 + k)), t = StoredMoney(r.real(6 + k));
+                const Money s = Money::fromDouble(r.real(2 + k)), t = Money::fromDouble(r.real(6 + k));
                 const int c = 2 * k - 3 + shift;
                 cells[c] = Shown(s);
                 cells[c + 1] = RateText(t.toDouble(), s.toDouble());
@@ -367,7 +368,7 @@ bool FillJcTjbSheet(CellWorkbook& book, const QString& unitCode, const QString& 
         const int col = rs["JyLx"].toString() == u"0" ? 4 : 5;
         for (const auto& [row, field] : cells)
             book.SetCellDouble(col, row, 0, rs[field].toDouble());
-        stateOwned += StoredMoney(rs["GyZc5"].toDouble());
+        stateOwned += Money::fromDouble(rs["GyZc5"].toDouble());
     }
     if (any) {
         const double business = book.GetCellDouble(5, 8, 0);

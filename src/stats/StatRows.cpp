@@ -3,8 +3,8 @@
 #include "common/CodeLevels.h"
 #include "common/Fillers.h"
 #include "common/Formatting.h"
-#include "common/MoneySum.h"
 #include "common/SqlText.h"
+#include "platform/Money.h"
 #include "shell/DataAccess.h"
 #include "shell/DataTransaction.h"
 #include "shell/LoginState.h"
@@ -98,7 +98,7 @@ EntrySheet LoadEntry(const StatTable& table, const QString& year, const QString&
             if (line < 0 || sheet.present[line][0])
                 continue;
             for (int d = 1; d <= kDigits; ++d) {
-                sheet.values[line][d - 1] = StoredMoney(rs[stem + QString::number(d)].value().toDouble());
+                sheet.values[line][d - 1] = Money::fromDouble(rs[stem + QString::number(d)].value().toDouble());
                 sheet.present[line][d - 1] = true;
             }
         }

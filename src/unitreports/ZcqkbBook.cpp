@@ -10,10 +10,11 @@
 
 #include "common/CodeLevels.h"
 #include "common/MoneySql.h"
-#include "common/MoneySum.h"
 #include "common/SqlText.h"
 #include "platform/CellWorkbook.h"
 #include "platform/DbError.h"
+#include "platform/KeyFold.h"
+#include "platform/Money.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 #include "shell/StartUp.h"
@@ -255,11 +256,11 @@ struct Grid {
     bool inside(int r, int c) const { return r >= 1 && c >= 1 && r < rows && c < cols; }
 };
 
-// A figure of a workbook as a stored amount reads (StoredMoney); nullopt beyond the money type.
+// A figure of a workbook as a stored amount reads; nullopt beyond the money type.
 std::optional<Money> figureOf(double value)
 {
     try {
-        return StoredMoney(value);
+        return Money::fromDouble(value);
     } catch (const DbError&) {
         return std::nullopt;
     }
@@ -387,6 +388,13 @@ struct SumFault {
     QString text;
 };
 
+// A unit by its code and its name, the name left out where it only repeats the code.
+QString unitName(const SumUnit& unit)
+{
+    const QString name = unit.name.trimmed();
+    return name.isEmpty() || SameKey(name, unit.code) ? unit.code : unit.code + u' ' + name;
+}
+
 QString cellName(const CellWorkbook& book, int sheet, int row, int col)
 {
     return QStringLiteral("“%1”的%2%3格").arg(book.GetSheetLabel(sheet), CellColumnName(col), QString::number(row));
@@ -422,10 +430,10 @@ SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool w
         if (g.summed[i] || type == CellWorkbook::NumberCell) {
             const double figure = value();
             try {
-                g.total[i] += StoredMoney(figure);
+                g.total[i] += Money::fromDouble(figure);
             } catch (const DbError&) {   // past the money type, read or added
-                throw SumFault{QStringLiteral("单位%1 %2的%3超出了能汇总的金额，汇总表没有生成。")
-                                   .arg(adding->code, adding->name, cellName(sum, k, r, c))};
+                throw SumFault{QStringLiteral("单位%1的%2超出了能汇总的金额，汇总表没有生成。")
+                                   .arg(unitName(*adding), cellName(sum, k, r, c))};
             }
             g.summed[i] = 1;
         }
@@ -484,7 +492,7 @@ SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool w
                     if (!FitsStoredColumn(g.total[i]))
                         throw SumFault{cellName(sum, k, r, c) + QStringLiteral("的合计") + BeyondStoredText(g.total[i])
                                        + QStringLiteral("，汇总表没有生成。")};
-                    sum.SetCellDouble(c, r, k, g.total[i].toDouble());
+                    sum.SetCellDouble(c, r, k, g.total[i].toStored());
                 }
         }
     } catch (const SumFault& fault) {

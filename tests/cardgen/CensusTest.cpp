@@ -326,6 +326,18 @@ TEST_F(CensusTest, TheCardsAreInTheStartBalancesOnceTheRunCommits)
         << "the start month is depreciated anew";
 }
 
+// A depreciation shared out to the fifth decimal is kept to the fourth, half away from zero as
+// the figure shows, and the start balances add what the cards keep.
+TEST_F(CensusTest, ASharedDepreciationIsKeptToTheFourthDecimal)
+{
+    stage("A1");
+    CensusRows rows{ready("A1", "2", "1000", "", "24.6913")};
+    dialogs_.answer(vbOK);
+    ASSERT_EQ(CreateCensusCards("U1", rows).cards, 2);
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card WHERE dec0 = 12.3457"), 2);
+    EXPECT_EQ(scalar("SELECT dec_total FROM fix_month WHERE CopyYear = '2007' AND copy_month = '05'").toDouble(), 24.6914);
+}
+
 TEST_F(CensusTest, ClassesAndDepartmentsAreFoundAsTheDataFileFindsThem)
 {
     addLetterCodes();

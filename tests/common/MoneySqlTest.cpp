@@ -4,9 +4,10 @@
 #include <cstdlib>
 #include <limits>
 
+#include <sqlite3.h>
+
 #include "AccountSetFixture.h"
 #include "common/MoneySql.h"
-#include "common/MoneySum.h"
 #include "platform/DbError.h"
 
 using namespace zcgl;
@@ -61,36 +62,81 @@ TEST_F(MoneySqlTest, AnEmptyColumnAddsNothingToTheOthers)
 }
 
 // What a REAL column stores for an amount is the double nearest it, past 2^53
-// ten-thousandths too, whether worked out here or in a statement; from 2^46 yuan on a
-// column no longer holds the cents and the amount is refused.
+// ten-thousandths too, whether worked out here or in a statement; from 10^11 on, that of the
+// amount rounded to the cent; from 2^46 yuan on a column no longer holds the cents and the
+// amount is refused.
 TEST_F(MoneySqlTest, AStoredAmountIsTheNearestDoubleOrRefused)
 {
     const struct {
         const char* amount;
         bool fits;
+        const char* stored = nullptr;   // where it is not the amount itself
     } cases[] = {
-        {"9000000025000.26", true},   {"-9000000025000.26", true},   {"123456789012.3457", true},
-        {"900719925474.0993", true},  {"70368744177663.99", true},   {"-70368744177663.99", true},
+        {"9000000025000.26", true},   {"-9000000025000.26", true},   {"123456789012.3457", true, "123456789012.35"},
+        {"900719925474.0993", true, "900719925474.10"},  {"70368744177663.99", true},   {"-70368744177663.99", true},
+        {"99999999999.9999", true},   {"-100000000000.0050", true, "-100000000000.01"},
         {"70368744177664.00", false}, {"-70368744177664.00", false}, {"489999999999999.51", false},
         {"922337203685477.5807", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount);
         const Money m = *Money::fromText(QString::fromLatin1(c.amount));
-        const double nearest = std::strtod(c.amount, nullptr);
+        const double stored = std::strtod(c.stored ? c.stored : c.amount, nullptr);
         EXPECT_EQ(FitsStoredColumn(m), c.fits);
-        EXPECT_EQ(m.toDouble(), nearest);
-        EXPECT_EQ(scalar("SELECT " + StoredUnitsSql(QString::number(m.units()))).toDouble(), nearest);
-        if (c.fits)
-            EXPECT_EQ(StoredBalance(m), nearest);
-        else
+        EXPECT_EQ(m.toDouble(), std::strtod(c.amount, nullptr));
+        if (c.fits) {
+            EXPECT_EQ(scalar("SELECT " + StoredUnitsSql(QString::number(m.units()))).toDouble(), stored);
+            EXPECT_EQ(StoredBalance(m), stored);
+            EXPECT_EQ(scalar("SELECT ?", {QVariant::fromValue(m)}).toDouble(), stored);   // an amount bound
+        } else {
             EXPECT_THROW(StoredBalance(m), DbError);
+        }
     }
 }
 
-// A stored REAL reads to the ten-thousandth below 10^11, to the cent above, and as error 6
-// where the money type could not hold it.
-TEST(StoredMoney, ReadsWhatTheColumnCanHoldAndRefusesTheRest)
+namespace {
+
+// The C++ reading, called from the statement that reads the same double in SQL.
+void cppUnits(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    try {
+        sqlite3_result_int64(ctx, Money::fromDouble(sqlite3_value_double(argv[0])).units());
+    } catch (const DbError&) {
+        sqlite3_result_null(ctx);
+    }
+}
+
+}  // namespace
+
+// A stored double reads alike in a statement and in C++: ten million doubles with a tie at
+// the fifth decimal, of one to fifteen digits and either sign, and doubles about 10^11, 10^12
+// and 10^13 in steps of half a ten-thousandth.
+TEST_F(MoneySqlTest, AStatementReadsAStoredDoubleAsCppDoes)
+{
+    sqlite3_create_function_v2(DataConn->handle(), "cpp_units", 1, SQLITE_UTF8, nullptr, cppUnits, nullptr, nullptr,
+                               nullptr);
+    // Ten million doubles from a cross join of 10 000 seeds and 1 000 kinds: a kind is a
+    // number of digits and a sign, or a power of ten to stand beside.
+    exec("CREATE TEMP TABLE seeds AS WITH RECURSIVE i(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM i WHERE n < 9999) "
+         "SELECT n FROM i");
+    exec("CREATE TEMP TABLE kinds AS SELECT n AS m, 1 - 2 * (n / 500) AS sign, "
+         "CASE WHEN n % 10 < 7 THEN 0 WHEN n % 10 = 7 THEN 1e11 WHEN n % 10 = 8 THEN 1e12 ELSE 1e13 END AS base, "
+         "CAST(substr('1000000000000000', 1, 2 + n / 10 % 15) AS INTEGER) AS ten FROM seeds WHERE n < 1000");
+    const QString doubles = QStringLiteral(
+        "WITH x(v) AS (SELECT sign * CASE WHEN base = 0 THEN (h % ten * 10 + 5) / 100000.0 "
+        "ELSE base + (h % 4000001 - 2000000) / 20000.0 END "
+        "FROM (SELECT sign, base, ten, (s.n * 1000 + m) * 2654435761 % 4294967291 * 1000003 + s.n AS h "
+        "FROM seeds AS s, kinds)) ");
+    const auto differing = DataConn->ColumnTexts(
+        doubles + QStringLiteral("SELECT count(*), printf('%!.17g', min(v)) FROM x WHERE %1 IS NOT cpp_units(v)")
+                      .arg(MoneyUnitsSql(QStringLiteral("v"))),
+        {0, 1});
+    EXPECT_EQ(differing[0][0], "0") << "first: " << differing[0][1].toStdString();
+}
+
+// A double reads to the ten-thousandth below 10^11, to the cent above, and as error 6 where
+// the money type could not hold it; in a statement, Null stays Null and error 6 stops it.
+TEST_F(MoneySqlTest, ADoubleReadsWhatTheColumnCanHoldAndRefusesTheRest)
 {
     const struct {
         double stored;
@@ -108,13 +154,23 @@ TEST(StoredMoney, ReadsWhatTheColumnCanHoldAndRefusesTheRest)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         try {
-            const Money m = StoredMoney(c.stored);
+            const Money m = Money::fromDouble(c.stored);
             EXPECT_EQ(m.toText(4), c.read ? QString::fromUtf8(c.read) : QString("error 6"));
         } catch (const DbError& e) {
             EXPECT_EQ(c.read, nullptr);
             EXPECT_EQ(e.number(), 6);
         }
+        if (std::isfinite(c.stored)) {
+            try {
+                const QVariant units = scalar("SELECT " + MoneyUnitsSql("?"), {c.stored});
+                EXPECT_EQ(Money::fromUnits(units.toLongLong()).toText(4), c.read ? QString::fromUtf8(c.read) : QString("error 6"));
+            } catch (const DbError& e) {
+                EXPECT_EQ(c.read, nullptr);
+                EXPECT_EQ(e.number(), 6);
+            }
+        }
     }
+    EXPECT_TRUE(scalar("SELECT " + MoneyUnitsSql("NULL")).isNull());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "ExchangeFixture.h"
 #include "common/Fillers.h"
+#include "common/MoneySql.h"
 #include "platform/WorkFolder.h"
 #include "shell/DataAccess.h"
 #include "support/ChildTask.h"
@@ -91,6 +92,35 @@ TEST_F(ReceiveTest, ABillIsWrittenWithItsOwnLinesAndReleasedByItsKeys)
     EXPECT_EQ(scalar("SELECT group_concat(AssetName || '=' || AsseNum, ';') FROM "
                      "(SELECT * FROM BBpBfBsInfo ORDER BY BillNo)").toString(),
               "电脑=1.0;打印机=2.5");
+}
+
+// A received amount with more places than the file keeps is stored as the money type keeps
+// it: to the ten-thousandth, half away from zero, to the cent from 10^11 on; what a statement
+// and the program then read of it agree.
+TEST_F(ReceiveTest, ReceivedAmountsAreStoredAsTheMoneyTypeKeepsThem)
+{
+    QStringList package = BillPackage();
+    package.replaceInStrings("Dtlfields0=BillCode,BpUnit,BillNo,AssetName,AsseNum",
+                             "Dtlfields0=BillCode,BpUnit,BillNo,AssetName,AsseNum,AsseM");
+    package.replaceInStrings("RsDtl1=BFBp200700001,11,2,电脑,1", "RsDtl1=BFBp200700001,11,2,电脑,1,0.04495");
+    package.replaceInStrings("RsDtl2=bfbp200700001,11,4,打印机,2.5", "RsDtl2=bfbp200700001,11,4,打印机,2.5,-123456789012.3456");
+    ClsSendGet r = receiver();
+    dialogs_.answer(vbYes).answer(vbOK);
+    receive(r, craft(package));
+    ASSERT_EQ(dialogs_.last().text, "您此次共成功接收了 1 笔资料!");
+    const struct {
+        int line;
+        double stored;
+        qint64 units;
+    } cases[] = {{2, 0.045, 450}, {4, -123456789012.35, -1234567890123500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const double stored = scalar("SELECT AsseM FROM BBpBfBsInfo WHERE BillNo = ?", {c.line}).toDouble();
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(Money::fromDouble(stored).units(), c.units);
+        EXPECT_EQ(scalar("SELECT " + MoneyUnitsSql("AsseM") + " FROM BBpBfBsInfo WHERE BillNo = ?", {c.line}).toLongLong(),
+                  c.units);
+    }
 }
 
 TEST_F(ReceiveTest, RefusalsInOrderLeaveTheDataFileAsItWas)

@@ -10,6 +10,7 @@
 #include "periodic/MonthEnd.h"
 #include "shell/Rights.h"
 #include "platform/DbError.h"
+#include "platform/Money.h"
 
 namespace zcgl {
 namespace {
@@ -121,6 +122,23 @@ TEST_F(ExactAmounts, ThirteenPlaceValuesAddUpToTheCentInEveryReport)
                                                   {"analysis", "499,999,999,999,999.50"},
                                                   {"age", "499999999999999.50"},
                                                   {"depreciation list", "499999999999999.5"}};
+    for (const Report& r : Reports(2, 6))
+        EXPECT_EQ(r.figure(), expected.at(r.name)) << r.name;
+}
+
+// A stored amount with a fifth decimal, as another program may leave it (0.04495, a hair
+// below its tie), reads in every report as the card form reads it, 0.0450, not 0.0449.
+TEST_F(ExactAmounts, AFifthDecimalReadsAsTheCardFormReadsItInEveryReport)
+{
+    ASSERT_EQ(Money::fromDouble(0.04495).toText(4), "0.0450");   // the card form's reading
+    cardWith("F1", "2006-06-01", "0.04495");
+    change({.card = "F1", .date = "2007-03-10", .flag = "a", .type = "购入", .a = "0.04495", .place = "01"});
+    change({.card = "F1", .date = "2007-02-28", .flag = "g", .type = "计提折旧", .a = "0", .b = "0.04495", .place = "01"});
+    month({.year = "2007", .month = "02", .dept = "DF1", .code = "101", .value = 0.04495});
+    const std::map<std::string, QString> expected{{"register", "0.045"},       {"general ledger", "0.05"},
+                                                  {"detail ledger", "0.045"},  {"summary", "0.05"},
+                                                  {"situation", "0.045"},      {"analysis", "0.05"},
+                                                  {"age", "0.05"},             {"depreciation list", "0.045"}};
     for (const Report& r : Reports(2, 6))
         EXPECT_EQ(r.figure(), expected.at(r.name)) << r.name;
 }

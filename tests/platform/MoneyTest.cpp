@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iomanip>
 #include <limits>
+#include <random>
 
 #include "platform/AmountEntry.h"
 #include "platform/DbError.h"
@@ -15,6 +18,12 @@ TEST(Money, RoundsHalfAwayFromZero)
 {
     const std::pair<double, qint64> at4[] = {
         {3.33335, 33334}, {-3.33335, -33334}, {0.00005, 1}, {0.00004, 0}, {1.1, 11000}, {123456789.12345, 1234567891235},
+        {12.34565, 123457}, {0.04495, 450}, {-0.04495, -450}, {99999999999.9999, 999999999999999},
+        {4.9999999999999996e-05, 1},   // fifteen digits make it 0.00005
+        // From 10^11 on, the exact value to the cent.
+        {1e11, 1000000000000000}, {100000000000.125, 1000000000001300}, {-100000000000.125, -1000000000001300},
+        {123456789012.3457, 1234567890123500}, {5217022347791.9150390625, 52170223477919200},
+        {12345678901234.56, 123456789012345600}, {70368744177663.99, 703687441776639900},
     };
     for (const auto& [value, units] : at4)
         EXPECT_EQ(Money::fromDouble(value).units(), units) << value;
@@ -22,6 +31,84 @@ TEST(Money, RoundsHalfAwayFromZero)
     const std::pair<double, double> at2[] = {{2.675, 2.68}, {-2.675, -2.68}, {1.004, 1.0}, {0.005, 0.01}, {-0.0049, 0}};
     for (const auto& [value, rounded] : at2)
         EXPECT_EQ(Money::fromDouble(value).round2(), Money::fromDouble(rounded)) << value;
+}
+
+namespace {
+
+// The reading of a double as its rule says it, through text: below 10^11 the fifteen
+// significant digits, rounded half away from zero at the fourth decimal; from 10^11 on the
+// exact digits, cut after the third decimal and rounded half away from zero to the cent.
+std::optional<qint64> unitsByText(double x)
+{
+    char text[400];
+    const bool shown = std::fabs(x) < 1e11;
+    const char* end = shown ? std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 14).ptr
+                            : std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, 30).ptr;
+    QString digits = QString::fromLatin1(text, end - text);
+    if (!shown)
+        digits.truncate(digits.indexOf(u'.') + 4);
+    const ParsedMoney m = Money::fromText(digits);
+    if (!m)
+        return std::nullopt;
+    return shown ? m->units() : m->round2().units();
+}
+
+}  // namespace
+
+// Doubles of every kind read as the rule says: ties at the fifth decimal of every length,
+// any bit pattern from 10^-6 to 10^15, and amounts about 10^11, 10^12 and 10^13 with ties at
+// the cent and the fifth decimal.
+TEST(Money, ReadsEveryDoubleByOneRule)
+{
+    std::mt19937_64 random(85);
+    const auto below = [&](quint64 n) { return random() % n; };
+    for (int i = 0; i < 300000; ++i) {
+        double x = 0;
+        switch (i % 3) {
+        case 0: {
+            const quint64 digits = below(15) + 1;
+            quint64 top = 1;
+            for (quint64 d = 0; d < digits; ++d)
+                top *= 10;
+            x = double(below(top) * 10 + 5) / 1e5;
+            break;
+        }
+        case 1:
+            x = std::ldexp(double(random() >> 11), int(below(70)) - 73);
+            break;
+        default: {
+            const double powers[] = {1e11, 1e12, 1e13};
+            const double steps[] = {0.125, 0.005, 0.00005, 1.0 / 1024};
+            x = powers[below(3)] + double(qint64(below(200001)) - 100000) * steps[below(4)];
+        }
+        }
+        if (random() & 1)
+            x = -x;
+        const std::optional<qint64> expected = unitsByText(x);
+        const std::optional<qint64> read = Money::unitsOfDouble(x);
+        ASSERT_EQ(read, expected) << std::setprecision(17) << x;
+    }
+}
+
+// What an amount column stores reads back as the amount: to the ten-thousandth below 10^11,
+// to the cent from there to 2^46 yuan, the column's limit.
+TEST(Money, AStoredAmountReadsBackAsItself)
+{
+    std::mt19937_64 random(11);
+    const qint64 limit = (qint64(1) << 46) * Money::Scale;
+    const qint64 edges[] = {1, 49, 50, 99999999999999, 999999999999999, 1000000000000000, 1000000000000049,
+                            1000000000000050, 9007199254740993, limit - 1};
+    std::vector<qint64> amounts(std::begin(edges), std::end(edges));
+    for (int i = 0; i < 100000; ++i)
+        amounts.push_back(qint64(random() % quint64(limit >> (i % 40))));
+    for (const qint64 units : amounts)
+        for (const qint64 signedUnits : {units, -units}) {
+            const Money m = Money::fromUnits(signedUnits);
+            const Money kept = std::abs(signedUnits) < Money::StoredPlacesLimit ? m : m.round2();
+            ASSERT_EQ(Money::fromDouble(m.toStored()), kept) << signedUnits;
+            ASSERT_EQ(m.toStored(), kept.toDouble()) << signedUnits;
+            ASSERT_EQ(m.toVariant().toDouble(), kept.toDouble()) << signedUnits;
+        }
 }
 
 TEST(Money, SumsStayExact)

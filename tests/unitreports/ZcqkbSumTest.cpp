@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <random>
 
 #include "ZcqkbFixture.h"
+#include "platform/Money.h"
+#include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 #include "support/QtPrinters.h"
 #include "unitreports/ZcqkbUnits.h"
@@ -163,6 +166,59 @@ TEST_F(ZcqkbSumTest, FiguresAddUpToTheCentOrTheSummaryIsRefused)
         EXPECT_EQ(sum.GetCellString(6, 5, 1), QString::fromUtf8(c.shown));
         EXPECT_EQ(sum.GetCellDouble(6, 5, 1), c.held ? c.held : QString::fromUtf8(c.shown).toDouble());   // the nearest double
     }
+    // A unit whose name is its code is named once.
+    const SumResult r = SumZcqkbBooks("2006", QList<SumUnit>(93, {"330100001", "330100001", 3}), false);
+    EXPECT_EQ(r.error, "单位330100001的“表1”的F5格超出了能汇总的金额，汇总表没有生成。");
+}
+
+// Figures typed to four places, summed over two thousand units past 10^12: each cell shows the
+// exact sum rounded to the cent, and holds the double nearest that, not a double of the exact
+// sum that may lie on the other side of a half cent.
+TEST_F(ZcqkbSumTest, FourPlaceFiguresSumToTheCentInEveryCell)
+{
+    CellWorkbook book;
+    ASSERT_EQ(book.Open(ZcqkbTemplatePath()), 1);
+    book.DeleteSheet(2, book.GetTotalSheets() - 2);
+    book.Save(ZcqkbTemplatePath());
+    std::vector<std::pair<int, int>> cells;   // (row, column) of the level figures
+    for (int r = 4; r < book.GetRows(1); ++r)
+        for (int c = 4; c <= 7; ++c)
+            if (!book.IsFormulaCell(c, r, 1))
+                cells.emplace_back(r, c);
+    ASSERT_GT(cells.size(), 50u);
+    // Seven units' books, each unit listed a different number of times: 2 000 in all.
+    const int times[] = {251, 307, 199, 283, 331, 293, 336};
+    std::vector<Money> exact(cells.size());
+    QList<SumUnit> units;
+    std::mt19937_64 random(2000);
+    for (int u = 0; u < 7; ++u) {
+        const QString code = QStringLiteral("33010000%1").arg(u + 1);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const QString typed = QStringLiteral("%1.%2").arg(1000000000 + random() % 4000000000ULL).arg(random() % 10000, 4, 10, QChar(u'0'));
+            const Money figure = *Money::fromText(typed);
+            book.SetCellDouble(cells[i].second, cells[i].first, 1, figure.toDouble());
+            for (int t = 0; t < times[u]; ++t)
+                exact[i] += figure;
+        }
+        MakeZcqkbYearFolder("2006");
+        book.Save(ZcqkbBookPath("2006", code));
+        units += QList<SumUnit>(times[u], {code, QStringLiteral("附属%1").arg(u + 1), 3});
+    }
+    ASSERT_EQ(units.size(), 2000);
+    const SumResult r = SumZcqkbBooks("2006", units, false);
+    ASSERT_TRUE(r.written) << r.error.toStdString();
+    CellWorkbook sum;
+    ASSERT_EQ(sum.Open(ZcqkbBookPath("2006", "330100(bjhz)")), 1);
+    int acrossHalfCent = 0;   // cells whose exact sum, stored as it is, would show another cent
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const auto [row, col] = cells[i];
+        const Money cents = exact[i].round2();
+        SCOPED_TRACE(exact[i].toText(4).toStdString());
+        EXPECT_EQ(sum.GetCellString(col, row, 1), cents.toText(2));
+        EXPECT_EQ(sum.GetCellDouble(col, row, 1), cents.toDouble());
+        acrossHalfCent += Money::fromText(DecimalText(exact[i].toDouble(), 2)) != cents;
+    }
+    EXPECT_GT(acrossHalfCent, 0);   // the figures reach the half cents a double of the sum misses
 }
 
 TEST_F(ZcqkbSumTest, NothingCheckedKeepsTheOldSummary)
