@@ -3,6 +3,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "common/Formatting.h"
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
@@ -152,20 +153,23 @@ int FetchCensusAssets(CensusSource& source, const QString& unitCode, const std::
 
 std::vector<QStringList> ListCensusRows(const QString& unitCode)
 {
-    const auto rows = DataConn->ColumnTexts(
+    std::vector<QStringList> out;
+    DataConn->ForEachRow(
         QStringLiteral("SELECT IfIn, code, e_name, acc_date, start_date, add_date, E_Type, E_Unit, used_type, add_type, "
                        "Dept_Id, numb, fix_dj, Value0, dec0, TypeCode, AssetCode FROM ZcPcIn WHERE UnitCode=? "
                        "ORDER BY code, AssetCode"),
-        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, {unitCode});
-    std::vector<QStringList> out;
-    out.reserve(rows.size());
-    for (const QStringList& r : rows) {
-        QStringList cells;
-        cells << QStringLiteral("False");
-        for (const QString& c : r)
-            cells << c.trimmed();
-        out.push_back(cells);
-    }
+        {unitCode}, [&](const RowReader& r) {
+            QStringList cells;
+            cells.reserve(CensusCol::Count);
+            cells << QStringLiteral("False");
+            for (int c = 0; c < CensusCol::Count - 1; ++c) {
+                // Numbers in plain digits: a cell of "4e+05" reads back as no amount.
+                qint64 whole;
+                double real;
+                cells << (r.number(c, &whole, &real) ? PlainNumberText(real) : r.text(c).trimmed());
+            }
+            out.push_back(std::move(cells));
+        });
     return out;
 }
 

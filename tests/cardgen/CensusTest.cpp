@@ -153,6 +153,33 @@ TEST_F(CensusTest, TenThousandsOfYuanAreMultipliedExactly)
     }
 }
 
+// The grid holds the staged figures in plain digits, never with an exponent, so that a cell
+// reads back as the figure it shows.
+TEST_F(CensusTest, TheListShowsFiguresInPlainDigits)
+{
+    const struct {
+        const char* asset;
+        QVariant numb, price, value0, dec0;
+        QStringList cells;   // quantity, price, amount, depreciation
+    } cases[] = {
+        {"A1", 100000, 4000.0, 400000.0, 0.5, {"100000", "4000", "400000", "0.5"}},
+        {"A2", 3.0e7, 1.0e6, 3.0e13, 1.0e12, {"30000000", "1000000", "30000000000000", "1000000000000"}},
+        {"A3", 2.0, 0.0001, 0.0002, 0.00005, {"2", "0.0001", "0.0002", "0.00005"}},
+        {"A4", 1.0, 12.34565, 123456789.07, 0.0, {"1", "12.34565", "123456789.07", "0"}},
+        {"A5", Null, Null, Null, Null, {"", "", "", ""}},
+    };
+    for (const auto& c : cases)
+        exec("INSERT INTO ZcPcIn (UnitCode, TypeCode, AssetCode, numb, fix_dj, Value0, dec0) VALUES ('U1','T1',?,?,?,?,?)",
+             {c.asset, c.numb, c.price, c.value0, c.dec0});
+    const auto listed = ListCensusRows("U1");
+    ASSERT_EQ(listed.size(), std::size(cases));
+    for (size_t i = 0; i < listed.size(); ++i) {
+        SCOPED_TRACE(cases[i].asset);
+        ASSERT_EQ(listed[i].size(), CensusCol::Count);
+        EXPECT_EQ(listed[i].mid(CensusCol::Quantity, 4), cases[i].cells);
+    }
+}
+
 // The closing count is the cards kept: a negative quantity stores none, and 取消 keeps
 // nothing of the run, wherever it comes.
 TEST_F(CensusTest, TheClosingCountIsTheCardsKept)
