@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/Fillers.h"
+#include "common/ListSpelling.h"
 #include "common/MoneySql.h"
 #include "common/SqlText.h"
 #include "platform/AmountEntry.h"
@@ -67,6 +68,10 @@ QString BuildCardWhere(const CardQueryFields& f)
             w += QString::fromUtf8(head) + literal;
     };
     const auto text = [&add](const QString& t, const char* head) { add(t, head, SqlQuote(t)); };
+    // A usage or change way finds its cards whatever case they were stored in.
+    const auto key = [&add](const QString& t, const char* head) {
+        add(t, head, SqlQuote(t) + QStringLiteral(" COLLATE NOCASE"));
+    };
     const auto date = [&add](const QString& t, const char* head) { add(t.trimmed(), head, SqlDate(t.trimmed())); };
     // A bound is the amount as the boxes keep it, whatever digits it was typed in.
     const auto amount = [&add](const QString& t, const char* head) {
@@ -92,7 +97,7 @@ QString BuildCardWhere(const CardQueryFields& f)
     date(f.accDate2, " And fix_card.Acc_Date<=");
     date(f.startDate1, " And fix_card.Start_date>=");
     date(f.startDate2, " And fix_card.Start_date<=");
-    text(f.used, " and fix_card.used_type = ");
+    key(f.used, " and fix_card.used_type = ");
     const QString dept = codeOf(f.dept);
     add(dept, " and fix_card.dept_id = ", SqlQuote(dept));
     amount(f.value1, " and fix_card.value0 >=");
@@ -100,13 +105,13 @@ QString BuildCardWhere(const CardQueryFields& f)
 
     switch (f.change) {
     case CardQueryFields::Add:
-        text(f.way, " and fix_card.add_type = ");
+        key(f.way, " and fix_card.add_type = ");
         date(f.changeDate1, " and fix_card.add_date >= ");
         date(f.changeDate2, " and fix_card.add_date<=");
         break;
     case CardQueryFields::Decrease:
         w += QStringLiteral(" and not fix_card.dec_type is null");
-        text(f.way, " and fix_card.dec_type = ");
+        key(f.way, " and fix_card.dec_type = ");
         date(f.changeDate1, " and fix_card.dec_date >= ");
         date(f.changeDate2, " and fix_card.dec_date <= ");
         break;
@@ -114,7 +119,7 @@ QString BuildCardWhere(const CardQueryFields& f)
         // The change clauses travel inside their own sub-query, so that the text alone says
         // what it asks of the change rows, whatever a typed value holds.
         const QString cardClauses = std::exchange(w, QString());
-        text(f.way, " and fix_change.chan_type = ");
+        key(f.way, " and fix_change.chan_type = ");
         date(f.changeDate1, " and fix_change.chan_date >= ");
         date(f.changeDate2, " and fix_change.chan_date <=");
         const QString change = std::exchange(w, cardClauses);
@@ -176,13 +181,18 @@ const QList<int>& CardResultWidths()
 QString CardResultSql(const QString& where)
 {
     QString sql = QStringLiteral(
-        "select fix_card.card, fix_card.e_name, fix_card.code, fix_card.add_date, fix_card.Value0, dept_name,"
-        " fix_card.used_type, fix_card.E_Type, fix_card.e_place, fix_card.value, fix_card.add_type,"
-        " fix_card.dec_date, fix_card.dec_type, fix_card.dec_method, fix_card.year_total, fix_card.sal_ratio,"
+        "select fix_card.card, fix_card.e_name, %5, fix_card.add_date, fix_card.Value0, dept_name,"
+        " %6, fix_card.E_Type, fix_card.e_place, fix_card.value, %7,"
+        " fix_card.dec_date, %8, fix_card.dec_method, fix_card.year_total, fix_card.sal_ratio,"
         " fix_card.dec, fix_card.dec0, fix_card.CardCode, %1, %2, %3, %4 from fix_card,dept_info"
         " where fix_card.dept_id = dept_info.dept_id ")
                       .arg(MoneyUnitsSql(QStringLiteral("fix_card.Value0")), MoneyUnitsSql(QStringLiteral("fix_card.value")),
-                           MoneyUnitsSql(QStringLiteral("fix_card.dec")), MoneyUnitsSql(QStringLiteral("fix_card.dec0")));
+                           MoneyUnitsSql(QStringLiteral("fix_card.dec")), MoneyUnitsSql(QStringLiteral("fix_card.dec0")),
+                           // codes as their lists spell them, whatever case a card holds them in
+                           ListSpellingSql(CodeKind::Class, QStringLiteral("fix_card.code")),
+                           ListSpellingSql(CodeKind::UsedType, QStringLiteral("fix_card.used_type")),
+                           ListSpellingSql(CodeKind::ChanType, QStringLiteral("fix_card.add_type")),
+                           ListSpellingSql(CodeKind::ChanType, QStringLiteral("fix_card.dec_type")));
     return sql + where + QStringLiteral(" order by fix_card.card");
 }
 

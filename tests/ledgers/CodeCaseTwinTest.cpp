@@ -5,6 +5,8 @@
 #include "ledgers/GeneralLedger.h"
 #include "ledgers/RegisterRows.h"
 #include "ledgers/StateTable.h"
+#include "queries/CardQuery.h"
+#include "stats/CardFigures.h"
 
 namespace zcgl {
 namespace {
@@ -90,6 +92,22 @@ protected:
             add(QStringLiteral("情况表") + at,
                 LoadStateTable({c, c, QStringLiteral("2007-05-01"), QStringLiteral("2007-06-30"), d, 1}));
         }
+        // The card list under every condition that names a code, as the dialog's lists offer them.
+        const auto cards = [](const std::function<void(CardQueryFields&)>& set) {
+            CardQueryFields f;
+            set(f);
+            return LoadCardQuery(BuildCardWhere(f)).rows;
+        };
+        add(QStringLiteral("卡片 all"), cards([](CardQueryFields&) {}));
+        add(QStringLiteral("卡片 dept"), cards([](CardQueryFields& f) { f.dept = QStringLiteral("B1 机房"); }));
+        add(QStringLiteral("卡片 class"), cards([](CardQueryFields& f) { f.fixType = QStringLiteral("X01 运输"); }));
+        add(QStringLiteral("卡片 used"), cards([](CardQueryFields& f) { f.used = QStringLiteral("Idle"); }));
+        add(QStringLiteral("卡片 added"), cards([](CardQueryFields& f) { f.way = QStringLiteral("Buy购入"); }));
+        add(QStringLiteral("卡片 decreased"), cards([](CardQueryFields& f) {
+                f.change = CardQueryFields::Decrease;
+                f.way = QStringLiteral("Scrap报废");
+            }));
+        add(QStringLiteral("统计 cards"), Report{stats::CardFigures()});
         for (const auto& [from, to] : {std::pair{"", ""}, {"X01", "X0101"}})
             add(QStringLiteral("登记簿 %1-%2").arg(QString::fromLatin1(from), QString::fromLatin1(to)),
                 ComputeRegister({QStringLiteral("2007"), QStringLiteral("05"), QStringLiteral("2007"), QStringLiteral("06"),
@@ -102,7 +120,18 @@ protected:
 // ledger and table: a card stored under "b1" counts in 机房 and under "x0101" in 汽车.
 TEST_F(CodeCaseTwin, EveryLedgerAndTableReadsTheSame)
 {
+    // Cards of the national classes the statistics count: a car, and a class below 00105.
+    exec("INSERT INTO fix_code (code, name, sub_id_flag) VALUES ('001030201', '轿车', 0), ('00105A', '家具', 0)");
+    addCard("K6", "001030201", "02", "2007-04-20", 150000, 0, "Idle", "0");
+    addCard("K7", "00105A", "01", "2007-04-20", 26000, 0, "在用", "0");
     const auto asListed = everyReport();
+    for (const auto& [name, rows] : asListed)
+        if (name.startsWith(QStringLiteral("卡片 ")))
+            EXPECT_GT(rows.size(), 1u) << name.toStdString() << " lists no card to compare";
+    const auto figures = std::find_if(asListed.begin(), asListed.end(),
+                                      [](const auto& r) { return r.first.startsWith(QStringLiteral("统计 ")); });
+    ASSERT_NE(figures, asListed.end());
+    EXPECT_EQ(figures->second.front().join(u'|'), QStringLiteral("|17.6|||15||2.6||1|1|")) << "K6 and K7 counted";
     test::FlipReferencedCodeCase();
     ASSERT_EQ(scalar("SELECT count(*) FROM fix_card WHERE Dept_Id = 'b1' COLLATE BINARY").toInt(), 2);
     const auto flipped = everyReport();

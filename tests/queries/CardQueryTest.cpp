@@ -38,7 +38,7 @@ TEST(CardQueryText, ConditionsBecomeTheirClauses)
              f.changeDate1 = "2007-03-01 ";
              f.changeDate2 = "2007-03-31";
          }),
-         " and not fix_card.dec_type is null and fix_card.dec_type = '报废' and fix_card.dec_date >= '2007-03-01'"
+         " and not fix_card.dec_type is null and fix_card.dec_type = '报废' COLLATE NOCASE and fix_card.dec_date >= '2007-03-01'"
          " and fix_card.dec_date <= '2007-03-31'"},
         {with([](auto& f) { f.change = CardQueryFields::ValueChange; }), ""},
         {with([](auto& f) {
@@ -47,7 +47,7 @@ TEST(CardQueryText, ConditionsBecomeTheirClauses)
              f.changeDate2 = "2007-05-31";
          }),
          " and exists (select 1 from fix_change where fix_change.card=fix_card.card and lower(fix_change.add_flag)='e'"
-         " and fix_change.chan_type = '原值调增' and fix_change.chan_date <='2007-05-31')"},
+         " and fix_change.chan_type = '原值调增' COLLATE NOCASE and fix_change.chan_date <='2007-05-31')"},
         // every field at once, in the fixed order of the clauses
         {with([](auto& f) {
              f.fixType = "01001 办公楼";
@@ -80,8 +80,8 @@ TEST(CardQueryText, ConditionsBecomeTheirClauses)
          " And fix_card.E_type='f' And fix_card.E_unit='g' And fix_card.User_Man='h' And fix_card.E_Place='i'"
          " And fix_card.Manager='j' And fix_card.Operator='k' And fix_card.Acc_Date>='2007-01-01'"
          " And fix_card.Acc_Date<='2007-01-02' And fix_card.Start_date>='2007-01-03'"
-         " And fix_card.Start_date<='2007-01-04' and fix_card.used_type = '在用' and fix_card.dept_id = '01'"
-         " and fix_card.value0 >=1.00 and fix_card.value0 <=2.00 and fix_card.add_type = '购入'"
+         " And fix_card.Start_date<='2007-01-04' and fix_card.used_type = '在用' COLLATE NOCASE and fix_card.dept_id = '01'"
+         " and fix_card.value0 >=1.00 and fix_card.value0 <=2.00 and fix_card.add_type = '购入' COLLATE NOCASE"
          " and fix_card.add_date >= '2007-01-05' and fix_card.add_date<='2007-01-06'"},
     };
     for (const auto& c : cases)
