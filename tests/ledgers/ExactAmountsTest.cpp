@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "LedgerFixture.h"
+#include "card/CardStore.h"
 #include "ledgers/AssetTables.h"
 #include "ledgers/DetailLedger.h"
 #include "ledgers/GeneralLedger.h"
@@ -8,6 +9,7 @@
 #include "ledgers/StateTable.h"
 #include "periodic/DeprList.h"
 #include "periodic/MonthEnd.h"
+#include "queries/CardQuery.h"
 #include "shell/Rights.h"
 #include "platform/DbError.h"
 #include "platform/Money.h"
@@ -141,6 +143,30 @@ TEST_F(ExactAmounts, AFifthDecimalReadsAsTheCardFormReadsItInEveryReport)
                                                   {"age", "0.05"},             {"depreciation list", "0.045"}};
     for (const Report& r : Reports(2, 6))
         EXPECT_EQ(r.figure(), expected.at(r.name)) << r.name;
+}
+
+// The same stored doubles, as another unit's file may hold them, read alike in the card
+// editor, the card list and the ledgers: the value 0.04495 as 0.05, the opening depreciation
+// 12.34565 as 12.35.
+TEST_F(ExactAmounts, TheCardFormAndTheCardListReadAFifthDecimalAsTheLedgersDo)
+{
+    cardWith("F1", "2006-06-01", "0.04495", "12.34565");
+    exec("UPDATE fix_card SET CardCode = 'NO.F1', Value0 = value WHERE card = 'F1'");
+    ASSERT_EQ(scalar("SELECT Value0 = 0.04495 AND dec0 = 12.34565 FROM fix_card").toInt(), 1) << "raw doubles stored";
+    change({.card = "F1", .date = "2007-03-10", .flag = "a", .type = "购入", .a = "0.04495", .place = "01"});
+    month({.year = "2007", .month = "02", .dept = "01", .code = "101", .value = 0.04495});
+
+    CardForm form;
+    CardStatus status;
+    ASSERT_TRUE(LoadCardForm("NO.F1", form, status));
+    const CardQueryResult list = LoadCardQuery(QString());
+    ASSERT_EQ(list.count, 1);
+    const QStringList& row = list.rows.front();
+    const QStringList values{form.value0, form.monthValue, row[4], row[9], LastCell(LoadGeneralLedger({}), 4),
+                             LastCell(LoadSummaryTable({0, "2007", "03"}), 4)};
+    EXPECT_EQ(values, QStringList(6, "0.05")) << "card form, card list, general ledger, summary";
+    EXPECT_EQ(QStringList({form.dec0, row[16], list.rows.back()[16]}), QStringList(3, "12.35"))
+        << "card form, card list and its total";
 }
 
 // 93 such cards pass what the money type holds: every report refuses with error 6
