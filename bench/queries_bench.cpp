@@ -59,10 +59,14 @@ void FillBillLines(int lines)
     DataConn->CommitTrans();
 }
 
+// Class, usage and ways as their lists spell them.
 const QString PlainCards = QStringLiteral(
-    "SELECT k.card, k.e_name, k.code, k.add_date, k.Value0, d.dept_name, k.used_type, k.E_Type, k.e_place, k.value,"
-    " k.add_type, k.dec_date, k.dec_type, k.dec_method, k.year_total, k.sal_ratio, k.dec, k.dec0, k.CardCode"
-    " FROM fix_card k JOIN dept_info d ON d.dept_id = k.Dept_Id ORDER BY k.card");
+    "SELECT k.card, k.e_name, ifnull(c.code, k.code), k.add_date, k.Value0, d.dept_name, ifnull(u.used_type, k.used_type),"
+    " k.E_Type, k.e_place, k.value, ifnull(a.chan_type, k.add_type), k.dec_date, ifnull(r.chan_type, k.dec_type),"
+    " k.dec_method, k.year_total, k.sal_ratio, k.dec, k.dec0, k.CardCode"
+    " FROM fix_card k JOIN dept_info d ON d.dept_id = k.Dept_Id LEFT JOIN fix_code c ON c.code = k.code"
+    " LEFT JOIN fix_used u ON u.used_type = k.used_type LEFT JOIN fix_chan_type a ON a.chan_type = k.add_type"
+    " LEFT JOIN fix_chan_type r ON r.chan_type = k.dec_type ORDER BY k.card");
 
 // The cards' rows as the list shows them: texts, dates cut to the day, the amounts (the
 // original and present values, the salvage ratio, the depreciation with its opening part)
