@@ -4,6 +4,7 @@
 #include "common/BooksWrite.h"
 #include "common/CodeLevels.h"
 #include "common/Fillers.h"
+#include "common/Formatting.h"
 #include "common/Periods.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
@@ -21,12 +22,12 @@ const QString SelfBuilt = QStringLiteral("自制自建");
 
 QString numText(const QVariant& v)
 {
-    return v.isNull() ? QString() : CStr(v.toDouble());
+    return v.isNull() ? QString() : PlainNumberText(v.toDouble());
 }
 
 QString moneyText(Money m)
 {
-    return CStr(m.toDouble());
+    return PlainNumberText(m.toDouble());
 }
 
 QString dateOf(const QVariant& v)

@@ -35,6 +35,16 @@ protected:
 
 const QDate BillCardsTest::Today(2026, 1, 18);
 
+// A line's figures are listed in plain digits however large: a cell read back is what it shows.
+TEST_F(BillCardsTest, ALinesFiguresAreListedWithoutAnExponent)
+{
+    addBill("ZJ009", {{2e15, 0}}, 400000);
+    const BillListing listed = ListBillLines(BillKind::Add, true, Today);
+    ASSERT_EQ(listed.rows.size(), 2u);
+    EXPECT_EQ(listed.rows[1][13], "2000000000000000");
+    EXPECT_EQ(listed.rows[1][15], "400000");
+}
+
 TEST_F(BillCardsTest, AQuantityOfThreeAtAHundredMakesThreeLinkedCardsAndTheLineLeavesTheList)
 {
     addBill("ZJ001", {{3, 100}});
