@@ -25,6 +25,7 @@
 #include "periodic/frmMJZ.h"
 #include "print/frmCell.h"
 #include "unitreports/ZcqkbBook.h"
+#include "support/RealBoxes.h"
 #include "support/Screenshots.h"
 #include "support/TestDataFolder.h"
 #include "support/WindowManager.h"
@@ -490,16 +491,7 @@ TEST_F(MainWindow, AfterAQuestionAndARefusalTheMonthEndWindowHasTheKeysAndEscClo
     ASSERT_TRUE(monthEnd);
     ASSERT_TRUE(QTest::qWaitForWindowActive(monthEnd));
 
-    DialogHandler* const scripted = SetDialogHandler(nullptr);
-    QStringList boxes;
-    std::vector<QWidget*> owners;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || (!boxes.isEmpty() && boxes.last() == box->text()))
-            return;
-        boxes << box->text();
-        owners.push_back(box->parentWidget());
+    auto real = std::make_unique<test::RealBoxes>([](QMessageBox* box) {
         if (box->text().startsWith(QStringLiteral("本期固定资产已结帐"))) {
             DataExecute("UPDATE fix_copys SET start_flag = 0");   // another workstation's reopening
             QTest::keyClick(box, Qt::Key_Y);
@@ -507,7 +499,8 @@ TEST_F(MainWindow, AfterAQuestionAndARefusalTheMonthEndWindowHasTheKeysAndEscClo
             QTest::keyClick(box, box->text() == QStringLiteral("您是否真的要退出？") ? Qt::Key_N : Qt::Key_Return);
         }
     });
-    poll.start(20);
+    const QStringList& boxes = real->texts;
+    const std::vector<QWidget*>& owners = real->owners;
     static_cast<frmMJZ*>(monthEnd.data())->cmdUndo->click();
     QTest::qWaitFor([&] { return QApplication::activeWindow() == monthEnd.data(); });
     EXPECT_EQ(boxes, QStringList({QStringLiteral("本期固定资产已结帐。反结帐后将可以重新录入本期固定资产数据，是否继续？"),
@@ -521,11 +514,11 @@ TEST_F(MainWindow, AfterAQuestionAndARefusalTheMonthEndWindowHasTheKeysAndEscClo
     QWidget* active = QApplication::activeWindow();
     QTest::keyClick(keys ? keys : active ? active : main.get(), Qt::Key_Escape);
     QTest::qWaitFor([&] { return !monthEnd || !monthEnd->isVisible(); });
-    poll.stop();
-    SetDialogHandler(scripted);
+    const int shown = boxes.size();
+    real.reset();
     EXPECT_TRUE(!monthEnd || !monthEnd->isVisible());
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(boxes.size(), 2) << "no question of quitting";
+    EXPECT_EQ(shown, 2) << "no question of quitting";
 }
 
 TEST(MainWindowUnderWindowManager, EveryWindowAndTheBoxesInARow)

@@ -17,6 +17,7 @@
 #include "platform/FlexGrid.h"
 #include "shell/FormRegistry.h"
 #include "shell/Rights.h"
+#include "support/RealBoxes.h"
 #include "support/Screenshots.h"
 #include "support/WholeTexts.h"
 #include "support/WindowManager.h"
@@ -143,32 +144,23 @@ TEST_F(CardGenWindows, AfterACensusRunTheImportWindowHasItsBoxesAndTheKeys)
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 
-    DialogHandler* const scripted = SetDialogHandler(nullptr);
     QStringList boxes;
     std::vector<QWidget*> owners;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        boxes << box->text();
-        owners.push_back(box->parentWidget());
-        box->done(QMessageBox::Ok);
-        if (OnRealDisplay())
-            main.activateWindow();
-        else
-            QApplication::setActiveWindow(&main);
-    });
-    poll.start(10);
-    for (const bool cancel : {true, false}) {
-        SCOPED_TRACE(cancel ? "cancelled" : "complete");
-        if (cancel)
-            AtRunRow(w, 2, [](frmZcpcInProc* proc) { proc->cmdCancel->click(); });
-        w.Command1_Click();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }));
+    {
+        const RealBoxes real([&](QMessageBox* box) {
+            box->done(QMessageBox::Ok);
+            KeysMoveTo(&main);
+        });
+        for (const bool cancel : {true, false}) {
+            SCOPED_TRACE(cancel ? "cancelled" : "complete");
+            if (cancel)
+                AtRunRow(w, 2, [](frmZcpcInProc* proc) { proc->cmdCancel->click(); });
+            w.Command1_Click();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }));
+        }
+        boxes = real.texts;
+        owners = real.owners;
     }
-    poll.stop();
-    SetDialogHandler(scripted);
     EXPECT_EQ(boxes, QStringList({QStringLiteral("已生成0张卡片！"), QStringLiteral("共生成6张卡片！")}));
     EXPECT_EQ(owners, std::vector<QWidget*>(2, &w));
     QWidget* keys = QApplication::focusWidget();

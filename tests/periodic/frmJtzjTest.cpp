@@ -10,6 +10,7 @@
 
 #include "PeriodicFixture.h"
 #include "shell/DataAccess.h"
+#include "support/RealBoxes.h"
 
 namespace zcgl::test {
 
@@ -73,21 +74,15 @@ TEST_F(frmJtzjTest, TheQuestionAfterTheRunBelongsToTheWindowThatStartedIt)
     starter.show();
     starter.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&starter));
-    DialogHandler* const scripted = SetDialogHandler(nullptr);
     std::vector<QWidget*> owners;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        owners.push_back(box->parentWidget());
-        box->done(QMessageBox::Cancel);
-        QApplication::setActiveWindow(&other);
-    });
-    poll.start(10);
-    frmJtzj::Start();
-    poll.stop();
-    SetDialogHandler(scripted);
+    {
+        const RealBoxes boxes([&](QMessageBox* box) {
+            box->done(QMessageBox::Cancel);
+            KeysMoveTo(&other);
+        });
+        frmJtzj::Start();
+        owners = boxes.owners;
+    }
     EXPECT_EQ(owners, std::vector<QWidget*>{&starter});
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &starter; }));
 }

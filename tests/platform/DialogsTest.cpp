@@ -22,6 +22,7 @@
 
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
+#include "support/RealBoxes.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WindowManager.h"
@@ -198,26 +199,18 @@ TEST(Dialogs, BoxesInARowBelongToTheWindowThatAsked)
         std::vector<QWidget*> owners;
         QWidget* activeAfter = nullptr;
         QWidget* focusAfter = nullptr;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            owners.push_back(box->parentWidget());
-            box->done(QDialog::Rejected);
-            // At once offscreen; a window manager makes it so on its own time.
-            if (test::OnRealDisplay())
-                main.activateWindow();
-            else
-                QApplication::setActiveWindow(&main);
-        });
         const auto ask = [&] {
             EXPECT_TRUE(QTest::qWaitForWindowActive(&asker));
             field->setFocus();
-            poll.start(10);
-            MsgBox(QStringLiteral("是否反结帐？"), vbYesNo + vbQuestion);
-            MsgBox(QStringLiteral("不能反结帐！"), vbOKOnly + vbExclamation);
-            poll.stop();
+            {
+                const test::RealBoxes boxes([&](QMessageBox* box) {
+                    box->done(QDialog::Rejected);
+                    test::KeysMoveTo(&main);
+                });
+                MsgBox(QStringLiteral("是否反结帐？"), vbYesNo + vbQuestion);
+                MsgBox(QStringLiteral("不能反结帐！"), vbOKOnly + vbExclamation);
+                owners = boxes.owners;
+            }
             QTest::qWaitFor(
                 [&] { return QApplication::activeWindow() == &asker && QApplication::focusWidget() == field; });
             activeAfter = QApplication::activeWindow();
