@@ -1,6 +1,7 @@
 #pragma once
 #include "common/AccountSetFixture.h"
 #include "common/AssetSettings.h"
+#include "shell/Rights.h"
 
 namespace zcgl::test {
 
@@ -24,6 +25,14 @@ protected:
         exec("INSERT INTO fix_deprlist (iyear, iperiod, ifdec) VALUES (2007,4,0), (2007,5,0), (2007,6,0)");
     }
     static int count(const QString& sql, const Params& params = {}) { return scalar(sql, params).toInt(); }
+
+    // Signed in with the right to the census window, as its tests open it.
+    void signInForCensus()
+    {
+        signIn();
+        setRight(CurUserId, "cs01", -1, -1);
+        CurFunId = "cs01";
+    }
 
     // Classes and departments whose codes the data file tells apart only where they differ in
     // more than the case of ASCII letters; cards numbered after their class.

@@ -83,9 +83,7 @@ protected:
     void SetUp() override
     {
         CardGenFixture::SetUp();
-        signIn();
-        setRight(CurUserId, "cs01", -1, -1);
-        CurFunId = "cs01";
+        signInForCensus();
     }
     // The fixture file, where the census program's registry value sends the window; false
     // when the fixtures are not there.

@@ -52,9 +52,7 @@ protected:
     void SetUp() override
     {
         CardGenFixture::SetUp();
-        signIn();
-        setRight(CurUserId, "cs01", -1, -1);
-        CurFunId = "cs01";
+        signInForCensus();
     }
 };
 
