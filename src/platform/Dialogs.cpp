@@ -153,10 +153,11 @@ private:
 };
 
 // Which window asks a box. The boxes of a job that shows its progress in a window of its own
-// belong to the window that started the job, which has the focus back when they close. A box that follows another one (a refusal after a question, with no
-// press of the user's and no new window between) belongs to the window the first belonged to:
-// right after a box closed, the window manager may have made no window active yet, or the
-// main window. Otherwise the topmost modal window asks, else the active one.
+// belong to the window that started the job, which has the focus back when they close. A box
+// that follows another one (a refusal after a question, with no press of the user's and no new
+// window between) belongs to the window the first belonged to: right after a box closed, the
+// window manager may have made no window active yet, or the main window. Otherwise the topmost
+// modal window asks, else the active one.
 class AskingWindows : public QObject {
 public:
     QWidget* asking()
