@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "approval/ApprovalData.h"
@@ -24,6 +25,7 @@ constexpr int Lines = 20;
 
 void FillBills(int count)
 {
+    const BooksSetUp setUp;
     DataConn->BeginTrans();
     DataConn->Execute(QStringLiteral(
                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "

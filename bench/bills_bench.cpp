@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <sqlite3.h>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "bills/AddBillData.h"
@@ -24,6 +25,7 @@ namespace {
 // Bills RK2007 + five digits, two lines each, in one set-based statement per table.
 void FillBills(int count)
 {
+    const BooksSetUp setUp;
     DataConn->BeginTrans();
     DataConn->Execute(QStringLiteral(
                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "

@@ -10,6 +10,7 @@
 // indexed read of the card's neighbour on the (state, card code) index, LIMIT 1.
 #include <QCoreApplication>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "card/CardStore.h"
@@ -38,6 +39,7 @@ QString cardCode(int i)
 // refused.
 void FillCards(int count, int firstSaved, int saved)
 {
+    const BooksSetUp setUp;
     DataConn->BeginTrans();
     DataConn->Execute(QStringLiteral("INSERT OR IGNORE INTO dept_info (dept_id, dept_name) VALUES ('01', '办公室')"));
     DataConn->Execute(QStringLiteral("INSERT OR IGNORE INTO fix_code (code, name, sub_id_flag) VALUES ('01001', '电脑', 0)"));

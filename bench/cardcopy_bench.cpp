@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "card/CardCopy.h"
 #include "common/AssetSettings.h"
@@ -24,6 +25,7 @@ namespace {
 
 void ClearCopies()
 {
+    const BooksSetUp setUp;
     DataExecute(QStringLiteral("DELETE FROM fix_card WHERE card <> '0000000001'"));
     DataExecute(QStringLiteral("DELETE FROM fix_change WHERE card <> '0000000001'"));
 }
@@ -39,6 +41,7 @@ constexpr int CopiedCount = 25;
 
 void PlainCopy(int copies)
 {
+    const BooksSetUp setUp;
     sqlite3* db = DataConn->handle();
     Exec(db, "BEGIN");
     sqlite3_stmt* source = nullptr;

@@ -7,6 +7,7 @@
 // program's checks.
 #include <QCoreApplication>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "codes/CardItems.h"
@@ -18,6 +19,7 @@ namespace {
 
 void FillCards(int count)
 {
+    const BooksSetUp setUp;
     DataConn->BeginTrans();
     auto st = DataConn->Prepare(QStringLiteral(
         "INSERT INTO fix_card (card, code, CardCode, e_name, Dept_Id, value, dec) VALUES (?, ?, ?, ?, ?, ?, ?)"));

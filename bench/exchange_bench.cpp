@@ -18,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "exchange/ClsSendGet.h"
@@ -37,6 +38,7 @@ struct Job {
 
 void FillBills(int bills)
 {
+    const BooksSetUp setUp;
     DataExecute(QStringLiteral("DELETE FROM BBpBfBs"));
     DataExecute(QStringLiteral("DELETE FROM BBpBfBsInfo"));
     DataConn->BeginTrans();

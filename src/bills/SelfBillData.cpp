@@ -3,6 +3,7 @@
 #include <QDate>
 #include <cmath>
 
+#include "common/BooksWrite.h"
 #include "common/Formatting.h"
 #include "common/Periods.h"
 #include "platform/AmountEntry.h"
@@ -147,6 +148,7 @@ BillCheck CheckSelfBill(const SelfBill& b)
 
 void WriteSelfBill(const SelfBill& bill)
 {
+    InBooksWrite();
     QStringList names;
     Params values;
     for (const SelfColumn& c : SelfBillColumns()) {

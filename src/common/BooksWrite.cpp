@@ -9,13 +9,19 @@ namespace zcgl {
 
 BooksWriterSeen OnBooksWriter = nullptr;
 
+// The one maker in the program of the key to the books' write guard.
+class BooksWriteGate {
+public:
+    static Connection::WriteKey Key() { return Connection::WriteKey(Connection::WriteKey::Reach::Books); }
+};
+
 WriteResult WriteBooks(const std::function<void()>& work, const std::function<void(const DbError&)>& onError,
                        CodePlace caller)
 {
     if (OnBooksWriter)
         OnBooksWriter(caller);
     if (DataConn->TransLevel() > 0) {
-        const Connection::GuardedWrite guarded(*DataConn);
+        const Connection::GuardedWrite guarded(*DataConn, BooksWriteGate::Key());
         DataConn->BeginTrans();
         try {
             RequireFilePeriod();
@@ -32,7 +38,7 @@ WriteResult WriteBooks(const std::function<void()>& work, const std::function<vo
             DataConn->RollbackTrans();
     };
     try {
-        const Connection::GuardedWrite guarded(*DataConn);
+        const Connection::GuardedWrite guarded(*DataConn, BooksWriteGate::Key());
         DataConn->BeginTrans();
         RequireFilePeriod();
         work();
