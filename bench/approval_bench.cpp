@@ -195,6 +195,7 @@ void RunOn(int bills, int saves)
             std::vector<Row> head, lines;
             readRows(p.head, head);
             readRows(p.lines, lines);
+            const BooksSetUp bare;   // a bare program's writes
             sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
             Require(unchanged(p.head, head) && unchanged(p.lines, lines), "approval_save",
                     QStringLiteral("the plain side found bill %1 changed").arg(QString::fromUtf8(code)));

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "codes/frmBm_Type.h"
@@ -116,6 +117,7 @@ void BenchRecode(int descendants)
                 "recode_class_parent", QStringLiteral("%1 not re-coded to %2").arg(from, to));
         std::swap(from, to);
         plain.push_back(WallMs([&] {
+            const BooksSetUp bare;   // a bare program's writes
             PlainExec("BEGIN");
             recode.bind("902", from).run();
             PlainExec("COMMIT");

@@ -162,6 +162,7 @@ void PlainReceive(const Job& job, const QString& archive, const QString& dir)
     const QByteArray text = QString(QStringDecoder("GB18030").decode(f.readAll())).toUtf8();
     f.close();
     sqlite3* db = DataConn->handle();
+    const BooksSetUp bare;   // a bare program's writes
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     QHash<QString, sqlite3_stmt*> inserts;   // by section
     for (const auto& [section, table] : PlainSections(job)) {

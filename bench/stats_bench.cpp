@@ -18,6 +18,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "PlainStatsSum.h"
@@ -137,6 +138,7 @@ void PlainReceive(const QString& package, const QString& work, const QString& se
     // Decoded once into UTF-8; each value is bound where it stands in that text.
     const QByteArray text = QString(QStringDecoder("GB18030").decode(in.readAll())).toUtf8();
     sqlite3* db = DataConn->handle();
+    const BooksSetUp bare;   // a bare program's writes
     sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
     const QByteArray code = sender.toUtf8();
     sqlite3_stmt* known = nullptr;
