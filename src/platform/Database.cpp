@@ -446,20 +446,12 @@ void Connection::refuse(const QString& what)
         OnWriteRefused(what, at);
 }
 
-int Connection::authorize(void* connection, int action, const char* a, const char* b, const char* database, const char*)
+// Rows are judged as they are written (rowChanging); the schema as a statement is prepared.
+int Connection::authorize(void* connection, int action, const char* a, const char* b, const char*, const char*)
 {
     auto* conn = static_cast<Connection*>(connection);
     const char* table = nullptr;   // a books table the statement changes the schema of
     switch (action) {
-    case SQLITE_INSERT:
-    case SQLITE_UPDATE:
-    case SQLITE_DELETE:
-        // The main file's tables only: the same file attached under another name would write unseen.
-        if (!isMain(database) && IsBooksTable(a)) {
-            conn->refuse(writeText(action, database, a));
-            return SQLITE_DENY;
-        }
-        return SQLITE_OK;
     case SQLITE_ALTER_TABLE:   // a column of the card's own items, inside a write of the books
         if (IsBooksTable(b) && (!isMain(a) || !conn->InGuardedWrite())) {
             conn->refuse(QStringLiteral("alter table %1").arg(QString::fromUtf8(b)));
@@ -498,6 +490,7 @@ void Connection::rowChanging(void* connection, sqlite3*, int op, const char* dat
                              long long)
 {
     auto* conn = static_cast<Connection*>(connection);
+    // The main file's tables only: the same file attached under another name would write unseen.
     if ((conn->InGuardedWrite() && isMain(database)) || !IsBooksTable(table))
         return;
     conn->refusedInTransaction_ = true;
