@@ -267,6 +267,7 @@ TEST_F(BooksWrite, EveryWayToWriteTheBooksOutsideTheGuardIsRefusedAndNamed)
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM fix_card WHERE e_name = 'a'")).toInt(), 1);
         EXPECT_FALSE(DataConn->DeclaredColumn(QStringLiteral("fix_card"), QStringLiteral("x")));
     }
+    EXPECT_EQ(Connection::open(copy)->Scalar(QStringLiteral("SELECT count(*) FROM fix_card")).toInt(), 1);
     // The guarded ways still write: a row, a column of the card's own items, a statement
     // prepared outside and run inside.
     auto st = DataConn->Prepare(QStringLiteral("UPDATE fix_card SET e_name = 'z'"));
