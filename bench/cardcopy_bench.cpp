@@ -98,10 +98,13 @@ void RunOn(int copies)
     CardNoType = 0;
     CardManualNo = false;
     CardNoLen = 10;
-    DataExecute(QStringLiteral(
-        "INSERT INTO fix_card (card, code, CardCode, add_date, add_type, e_name, Dept_Id, value, Value0, fix_state) "
-        "VALUES ('0000000001', '01001', 'NO.KPZ07-00001', '2007-05-02', '购入', '电脑', '01', 1000, 1000, '1')"));
-    DataExecute(QStringLiteral("INSERT INTO fix_change (card, chan_date, add_flag) VALUES ('0000000001', '2007-05-02', 'a')"));
+    {
+        const BooksSetUp setUp;
+        DataExecute(QStringLiteral(
+            "INSERT INTO fix_card (card, code, CardCode, add_date, add_type, e_name, Dept_Id, value, Value0, fix_state) "
+            "VALUES ('0000000001', '01001', 'NO.KPZ07-00001', '2007-05-02', '购入', '电脑', '01', 1000, 1000, '1')"));
+        DataExecute(QStringLiteral("INSERT INTO fix_change (card, chan_date, add_flag) VALUES ('0000000001', '2007-05-02', 'a')"));
+    }
     const int runs = 5;
 
     const CardCopyRequest request{QStringLiteral("A"), QStringLiteral("0000000001"), QString::number(copies),

@@ -27,6 +27,7 @@ constexpr int CardsPerLine = 5;
 
 void clearCards()
 {
+    const BooksSetUp setUp;
     for (const char* table : {"fix_card", "fix_change", "BAddBCard", "fix_month"})
         DataExecute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     DataExecute(QStringLiteral("UPDATE ZcPcIn SET IfIn=0"));
@@ -91,22 +92,25 @@ void RunOn(int cards)
     DataExecute(QStringLiteral("INSERT INTO fix_code (code, name, sub_id_flag) VALUES ('01001', '办公楼', 0)"));
     DataExecute(QStringLiteral("INSERT INTO dept_info (dept_id, dept_name) VALUES ('01', '办公室')"));
     const int lines = cards / CardsPerLine;
-    DataConn->BeginTrans();
-    auto bill = DataConn->Prepare(QStringLiteral("INSERT INTO BAddB (BillCode, ADDate) VALUES (?, '2007-05-08')"));
-    auto line = DataConn->Prepare(QStringLiteral(
-        "INSERT INTO BAddBInfo (BillCode, BillNo, AssetType, AssetName, AsseUnit, Numb, Price, AsseSource) VALUES "
-        "(?, ?, '01001', '楼', '栋', ?, 100, '购入')"));
-    auto staged = DataConn->Prepare(QStringLiteral(
-        "INSERT INTO ZcPcIn (UnitCode, TypeCode, AssetCode, code, e_name, used_type, add_type, Dept_Id, add_date, Value0, "
-        "dec0, numb, fix_dj) VALUES ('U1', '101', ?, '01001', '楼', '使用中', '购入', '01', '2007-04-30', 500, 0, ?, 100)"));
-    for (int i = 0; i < lines; ++i) {
-        const QString code = QStringLiteral("B%1").arg(i / 10);
-        if (i % 10 == 0)
-            bill.execute({code});
-        line.execute({code, i % 10 + 1, CardsPerLine});
-        staged.execute({QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')), CardsPerLine});
+    {
+        const BooksSetUp setUp;
+        DataConn->BeginTrans();
+        auto bill = DataConn->Prepare(QStringLiteral("INSERT INTO BAddB (BillCode, ADDate) VALUES (?, '2007-05-08')"));
+        auto line = DataConn->Prepare(QStringLiteral(
+            "INSERT INTO BAddBInfo (BillCode, BillNo, AssetType, AssetName, AsseUnit, Numb, Price, AsseSource) VALUES "
+            "(?, ?, '01001', '楼', '栋', ?, 100, '购入')"));
+        auto staged = DataConn->Prepare(QStringLiteral(
+            "INSERT INTO ZcPcIn (UnitCode, TypeCode, AssetCode, code, e_name, used_type, add_type, Dept_Id, add_date, Value0, "
+            "dec0, numb, fix_dj) VALUES ('U1', '101', ?, '01001', '楼', '使用中', '购入', '01', '2007-04-30', 500, 0, ?, 100)"));
+        for (int i = 0; i < lines; ++i) {
+            const QString code = QStringLiteral("B%1").arg(i / 10);
+            if (i % 10 == 0)
+                bill.execute({code});
+            line.execute({code, i % 10 + 1, CardsPerLine});
+            staged.execute({QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')), CardsPerLine});
+        }
+        DataConn->CommitTrans();
     }
-    DataConn->CommitTrans();
     const int runs = 3;
 
     BillRows billRows = ListBillLines(BillKind::Add, false, QDate(2007, 5, 18)).rows;

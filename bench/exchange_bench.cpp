@@ -211,6 +211,7 @@ void Run(const char* job, const Job& j, int count, const std::function<void()>& 
 
     // Received into the emptied tables, as a summarising unit receives new data.
     auto empty = [&] {
+        const BooksSetUp setUp;
         for (const QString& t : j.heads + j.details)
             DataExecute(QStringLiteral("DELETE FROM ") + t);
     };
