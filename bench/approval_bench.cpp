@@ -14,6 +14,7 @@
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "approval/ApprovalData.h"
+#include "common/BooksWrite.h"
 #include "shell/LoginState.h"
 
 using namespace zcgl;
@@ -94,8 +95,7 @@ struct Plain {
 
 void RunOn(int bills, int saves)
 {
-    BenchAccountSet accountSet;
-    CurYear = QStringLiteral("2007");
+    BenchAccountSet accountSet(setup::CopySpec{.year = 2007, .month = 5});
     FillBills(bills);
     const ApprovalTables& t = ScrapBillTables();
 
@@ -128,9 +128,8 @@ void RunOn(int bills, int saves)
         for (int i = 1; i <= saves; ++i) {
             const ApprovalKey key{{"110100"}, QStringLiteral("BFBp2007%1").arg(i, 5, 10, QLatin1Char('0'))};
             const ApprovalBill bill = ReadApprovalBill(t, key);
-            DataConn->BeginTrans();
-            WriteApprovalBill(t, *bill.head, bill.lines, key, bill.stamp);
-            DataConn->CommitTrans();
+            Require(Written(WriteBooks([&] { WriteApprovalBill(t, *bill.head, bill.lines, key, bill.stamp); })),
+                    "approval_save", QStringLiteral("refused"));
         }
     });
     const double savePlain = MedianWallMs(3, [&](int) {

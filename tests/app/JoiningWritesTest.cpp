@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "approval/ApprovalData.h"
 #include "bills/AddBillData.h"
 #include "bills/ConsBillData.h"
 #include "bills/DecBillData.h"
@@ -41,6 +42,7 @@ TEST_F(JoiningWrites, EachRefusesToRunOutsideAWriteOfTheBooks)
         {"WriteDecBill", [] { WriteDecBill(DecBillHead{}, {}); }},
         {"WriteConsBill", [] { WriteConsBill(ConsBill{}); }},
         {"MarkCurrentPeriodDue", [] { MarkCurrentPeriodDue(); }},
+        {"WriteApprovalBill", [] { WriteApprovalBill(ScrapBillTables(), {}, {}, std::nullopt, {}); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
