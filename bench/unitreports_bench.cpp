@@ -52,6 +52,7 @@ int main(int argc, char** argv)
 
     DataConn->BeginTrans();
     {
+        const BooksSetUp setUp;
         PreparedStatement code = DataConn->Prepare(QStringLiteral("insert into fix_code (code, name) values (?, ?)"));
         for (int c = 1; c <= 9; ++c) {
             code.execute({QStringLiteral("%1").arg(c, 3, 10, QChar(u'0')), QStringLiteral("类%1").arg(c)});
