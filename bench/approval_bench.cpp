@@ -10,9 +10,11 @@
 #include <cstring>
 #include <vector>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "approval/ApprovalData.h"
+#include "common/BooksWrite.h"
 #include "shell/LoginState.h"
 
 using namespace zcgl;
@@ -24,6 +26,7 @@ constexpr int Lines = 20;
 
 void FillBills(int count)
 {
+    const BooksSetUp setUp;
     DataConn->BeginTrans();
     DataConn->Execute(QStringLiteral(
                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
@@ -92,8 +95,7 @@ struct Plain {
 
 void RunOn(int bills, int saves)
 {
-    BenchAccountSet accountSet;
-    CurYear = QStringLiteral("2007");
+    BenchAccountSet accountSet(setup::CopySpec{.year = 2007, .month = 5});
     FillBills(bills);
     const ApprovalTables& t = ScrapBillTables();
 
@@ -126,9 +128,8 @@ void RunOn(int bills, int saves)
         for (int i = 1; i <= saves; ++i) {
             const ApprovalKey key{{"110100"}, QStringLiteral("BFBp2007%1").arg(i, 5, 10, QLatin1Char('0'))};
             const ApprovalBill bill = ReadApprovalBill(t, key);
-            DataConn->BeginTrans();
-            WriteApprovalBill(t, *bill.head, bill.lines, key, bill.stamp);
-            DataConn->CommitTrans();
+            Require(Written(WriteBooks([&] { WriteApprovalBill(t, *bill.head, bill.lines, key, bill.stamp); })),
+                    "approval_save", QStringLiteral("refused"));
         }
     });
     const double savePlain = MedianWallMs(3, [&](int) {
@@ -193,6 +194,7 @@ void RunOn(int bills, int saves)
             std::vector<Row> head, lines;
             readRows(p.head, head);
             readRows(p.lines, lines);
+            const BooksSetUp bare;   // a bare program's writes
             sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
             Require(unchanged(p.head, head) && unchanged(p.lines, lines), "approval_save",
                     QStringLiteral("the plain side found bill %1 changed").arg(QString::fromUtf8(code)));

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "platform/DataTable.h"
@@ -27,6 +28,7 @@ QString billCode(const char* prefix, int line)
 
 void FillBills(int lines)
 {
+    const BooksSetUp setUp;
     DataConn->BeginTrans();
     DataConn->Execute(QStringLiteral("INSERT INTO fix_code (code, name) VALUES ('01','房屋'), ('02','设备')"));
     DataConn->Execute(

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <sqlite3.h>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "bills/AddBillData.h"
@@ -24,6 +25,7 @@ namespace {
 // Bills RK2007 + five digits, two lines each, in one set-based statement per table.
 void FillBills(int count)
 {
+    const BooksSetUp setUp;
     DataConn->BeginTrans();
     DataConn->Execute(QStringLiteral(
                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
@@ -104,25 +106,28 @@ void RunOn(int bills, int loadSteps)
 void PostDecrease(int cards, int runs)
 {
     BenchAccountSet accountSet(setup::CopySpec{.year = 2007, .month = 5});
-    DataConn->BeginTrans();
-    DataConn->Execute(QStringLiteral("INSERT OR REPLACE INTO acc_periods (copyyear, copy_month, start_date, end_date) "
-                                     "VALUES ('2007', '05', '2007-05-01', '2007-05-31')"));
-    DataConn->Execute(QStringLiteral("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('1', '出售', 'd')"));
-    DataConn->Execute(QStringLiteral(
-                          "WITH RECURSIVE r(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM r WHERE k < ?1), "
-                          "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?2) "
-                          "INSERT INTO fix_card (card, code, Dept_Id, numb, fix_dj, value, dec0, dec) "
-                          "SELECT k || '-' || substr('0000' || i, -4), '02', '01', 1, 10, 10, 1, 2 FROM r, n"),
-                      {2 * runs, cards});
-    DataConn->Execute(QStringLiteral(
-                          "WITH RECURSIVE r(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM r WHERE k < ?) "
-                          "INSERT INTO BDelB (BillCode, DelDate, dept_id, BillType) "
-                          "SELECT 'CK2007' || substr('0000' || k, -5), '2007-05-10', '01', '减少' FROM r"),
-                      {2 * runs});
-    DataConn->Execute(QStringLiteral("INSERT INTO BDelBInfo (BillCode, BillNo, Card) "
-                                     "SELECT 'CK2007' || substr('0000' || substr(card, 1, instr(card, '-') - 1), -5), "
-                                     "CAST(substr(card, instr(card, '-') + 1) AS INTEGER), card FROM fix_card"));
-    DataConn->CommitTrans();
+    {
+        const BooksSetUp setUp;
+        DataConn->BeginTrans();
+        DataConn->Execute(QStringLiteral("INSERT OR REPLACE INTO acc_periods (copyyear, copy_month, start_date, end_date) "
+                                         "VALUES ('2007', '05', '2007-05-01', '2007-05-31')"));
+        DataConn->Execute(QStringLiteral("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('1', '出售', 'd')"));
+        DataConn->Execute(QStringLiteral(
+                              "WITH RECURSIVE r(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM r WHERE k < ?1), "
+                              "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?2) "
+                              "INSERT INTO fix_card (card, code, Dept_Id, numb, fix_dj, value, dec0, dec) "
+                              "SELECT k || '-' || substr('0000' || i, -4), '02', '01', 1, 10, 10, 1, 2 FROM r, n"),
+                          {2 * runs, cards});
+        DataConn->Execute(QStringLiteral(
+                              "WITH RECURSIVE r(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM r WHERE k < ?) "
+                              "INSERT INTO BDelB (BillCode, DelDate, dept_id, BillType) "
+                              "SELECT 'CK2007' || substr('0000' || k, -5), '2007-05-10', '01', '减少' FROM r"),
+                          {2 * runs});
+        DataConn->Execute(QStringLiteral("INSERT INTO BDelBInfo (BillCode, BillNo, Card) "
+                                         "SELECT 'CK2007' || substr('0000' || substr(card, 1, instr(card, '-') - 1), -5), "
+                                         "CAST(substr(card, instr(card, '-') + 1) AS INTEGER), card FROM fix_card"));
+        DataConn->CommitTrans();
+    }
     const auto bill = [](int k) { return QStringLiteral("CK2007%1").arg(k, 5, 10, QLatin1Char('0')); };
 
     const double ours = MedianWallMs(runs, [&](int run) {
@@ -151,6 +156,7 @@ void PostDecrease(int cards, int runs)
     PlainStatement posted("UPDATE BDelB SET IsDec = -1 WHERE BillCode = ?");
     const double plain = MedianWallMs(runs, [&](int run) {
         const QString code = bill(runs + run + 1);
+        const BooksSetUp bare;   // a bare program's writes
         PlainExec("BEGIN");
         changes.bind(code).run();
         decrease.bind(code).run();

@@ -10,6 +10,7 @@
 // indexed read of the card's neighbour on the (state, card code) index, LIMIT 1.
 #include <QCoreApplication>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "card/CardStore.h"
@@ -38,6 +39,7 @@ QString cardCode(int i)
 // refused.
 void FillCards(int count, int firstSaved, int saved)
 {
+    const BooksSetUp setUp;
     DataConn->BeginTrans();
     DataConn->Execute(QStringLiteral("INSERT OR IGNORE INTO dept_info (dept_id, dept_name) VALUES ('01', '办公室')"));
     DataConn->Execute(QStringLiteral("INSERT OR IGNORE INTO fix_code (code, name, sub_id_flag) VALUES ('01001', '电脑', 0)"));
@@ -118,6 +120,7 @@ void RunOn(int cards)
     PlainStatement markDue("UPDATE fix_deprlist SET ifdec=1 WHERE iyear=2007 AND iperiod>=5 OR iyear>2007");
     const double savePlain = MedianWallMs(runs, [&](int r) {
         const QString card = cardNo(cards / 2 + r * 7 + 2);
+        const BooksSetUp bare;   // a bare program's writes
         PlainExec("BEGIN");
         size_t bytes = 0;
         readCard.bind(card).run([&](sqlite3_stmt* s) {
@@ -144,6 +147,7 @@ void RunOn(int cards)
     PlainStatement decreaseRow("INSERT INTO fix_change (card, add_flag, chan_type) VALUES (?, 'd', '报废')");
     const double decreasePlain = MedianWallMs(runs, [&](int r) {
         const QString card = cardNo(cards / 3 + r * 11 + 2);
+        const BooksSetUp bare;   // a bare program's writes
         PlainExec("BEGIN");
         decreaseCard.bind(card).run();
         decreaseRow.bind(card).run();

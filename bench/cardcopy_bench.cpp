@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "card/CardCopy.h"
 #include "common/AssetSettings.h"
@@ -24,6 +25,7 @@ namespace {
 
 void ClearCopies()
 {
+    const BooksSetUp setUp;
     DataExecute(QStringLiteral("DELETE FROM fix_card WHERE card <> '0000000001'"));
     DataExecute(QStringLiteral("DELETE FROM fix_change WHERE card <> '0000000001'"));
 }
@@ -39,6 +41,7 @@ constexpr int CopiedCount = 25;
 
 void PlainCopy(int copies)
 {
+    const BooksSetUp setUp;
     sqlite3* db = DataConn->handle();
     Exec(db, "BEGIN");
     sqlite3_stmt* source = nullptr;
@@ -95,10 +98,13 @@ void RunOn(int copies)
     CardNoType = 0;
     CardManualNo = false;
     CardNoLen = 10;
-    DataExecute(QStringLiteral(
-        "INSERT INTO fix_card (card, code, CardCode, add_date, add_type, e_name, Dept_Id, value, Value0, fix_state) "
-        "VALUES ('0000000001', '01001', 'NO.KPZ07-00001', '2007-05-02', '购入', '电脑', '01', 1000, 1000, '1')"));
-    DataExecute(QStringLiteral("INSERT INTO fix_change (card, chan_date, add_flag) VALUES ('0000000001', '2007-05-02', 'a')"));
+    {
+        const BooksSetUp setUp;
+        DataExecute(QStringLiteral(
+            "INSERT INTO fix_card (card, code, CardCode, add_date, add_type, e_name, Dept_Id, value, Value0, fix_state) "
+            "VALUES ('0000000001', '01001', 'NO.KPZ07-00001', '2007-05-02', '购入', '电脑', '01', 1000, 1000, '1')"));
+        DataExecute(QStringLiteral("INSERT INTO fix_change (card, chan_date, add_flag) VALUES ('0000000001', '2007-05-02', 'a')"));
+    }
     const int runs = 5;
 
     const CardCopyRequest request{QStringLiteral("A"), QStringLiteral("0000000001"), QString::number(copies),

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "cardgen/BillCards.h"
@@ -26,6 +27,7 @@ constexpr int CardsPerLine = 5;
 
 void clearCards()
 {
+    const BooksSetUp setUp;
     for (const char* table : {"fix_card", "fix_change", "BAddBCard", "fix_month"})
         DataExecute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     DataExecute(QStringLiteral("UPDATE ZcPcIn SET IfIn=0"));
@@ -35,6 +37,7 @@ void clearCards()
 // each staged row marked carded, and the start balances).
 void plainCards(int cards, bool bills)
 {
+    const BooksSetUp setUp;
     PlainStatement card(
         "INSERT INTO fix_card (card, code, CardCode, add_date, add_type, e_name, Dept_Id, Value0, value, fix_dj, numb, "
         "year_total, dec_flag, fix_state) VALUES (?, '01001', ?, '2007-05-18', '购入', '楼', '01', 100, 100, 100, 1, 60, "
@@ -89,22 +92,25 @@ void RunOn(int cards)
     DataExecute(QStringLiteral("INSERT INTO fix_code (code, name, sub_id_flag) VALUES ('01001', '办公楼', 0)"));
     DataExecute(QStringLiteral("INSERT INTO dept_info (dept_id, dept_name) VALUES ('01', '办公室')"));
     const int lines = cards / CardsPerLine;
-    DataConn->BeginTrans();
-    auto bill = DataConn->Prepare(QStringLiteral("INSERT INTO BAddB (BillCode, ADDate) VALUES (?, '2007-05-08')"));
-    auto line = DataConn->Prepare(QStringLiteral(
-        "INSERT INTO BAddBInfo (BillCode, BillNo, AssetType, AssetName, AsseUnit, Numb, Price, AsseSource) VALUES "
-        "(?, ?, '01001', '楼', '栋', ?, 100, '购入')"));
-    auto staged = DataConn->Prepare(QStringLiteral(
-        "INSERT INTO ZcPcIn (UnitCode, TypeCode, AssetCode, code, e_name, used_type, add_type, Dept_Id, add_date, Value0, "
-        "dec0, numb, fix_dj) VALUES ('U1', '101', ?, '01001', '楼', '使用中', '购入', '01', '2007-04-30', 500, 0, ?, 100)"));
-    for (int i = 0; i < lines; ++i) {
-        const QString code = QStringLiteral("B%1").arg(i / 10);
-        if (i % 10 == 0)
-            bill.execute({code});
-        line.execute({code, i % 10 + 1, CardsPerLine});
-        staged.execute({QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')), CardsPerLine});
+    {
+        const BooksSetUp setUp;
+        DataConn->BeginTrans();
+        auto bill = DataConn->Prepare(QStringLiteral("INSERT INTO BAddB (BillCode, ADDate) VALUES (?, '2007-05-08')"));
+        auto line = DataConn->Prepare(QStringLiteral(
+            "INSERT INTO BAddBInfo (BillCode, BillNo, AssetType, AssetName, AsseUnit, Numb, Price, AsseSource) VALUES "
+            "(?, ?, '01001', '楼', '栋', ?, 100, '购入')"));
+        auto staged = DataConn->Prepare(QStringLiteral(
+            "INSERT INTO ZcPcIn (UnitCode, TypeCode, AssetCode, code, e_name, used_type, add_type, Dept_Id, add_date, Value0, "
+            "dec0, numb, fix_dj) VALUES ('U1', '101', ?, '01001', '楼', '使用中', '购入', '01', '2007-04-30', 500, 0, ?, 100)"));
+        for (int i = 0; i < lines; ++i) {
+            const QString code = QStringLiteral("B%1").arg(i / 10);
+            if (i % 10 == 0)
+                bill.execute({code});
+            line.execute({code, i % 10 + 1, CardsPerLine});
+            staged.execute({QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')), CardsPerLine});
+        }
+        DataConn->CommitTrans();
     }
-    DataConn->CommitTrans();
     const int runs = 3;
 
     BillRows billRows = ListBillLines(BillKind::Add, false, QDate(2007, 5, 18)).rows;

@@ -7,6 +7,7 @@
 // program's checks.
 #include <QCoreApplication>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "codes/CardItems.h"
@@ -18,6 +19,7 @@ namespace {
 
 void FillCards(int count)
 {
+    const BooksSetUp setUp;
     DataConn->BeginTrans();
     auto st = DataConn->Prepare(QStringLiteral(
         "INSERT INTO fix_card (card, code, CardCode, e_name, Dept_Id, value, dec) VALUES (?, ?, ?, ?, ?, ?, ?)"));
@@ -56,6 +58,7 @@ void RunOn(int cards)
         oursDrop.push_back(WallMs([] { DropCardItem(QStringLiteral("P1")); }));
         Require(!present("P1"), "carditem_drop", QStringLiteral("not dropped"));
         plainAdd.push_back(WallMs([] {
+            const BooksSetUp bare;   // a bare program's writes
             PlainExec("BEGIN");
             PlainExec("INSERT INTO fix_card_items (card_code, card_name, card_datatype, card_datalen) "
                       "VALUES ('P2', '估值', '数字', 60)");
@@ -64,6 +67,7 @@ void RunOn(int cards)
         }));
         Require(present("P2"), "carditem_add", QStringLiteral("the plain side added nothing"));
         plainDrop.push_back(WallMs([] {
+            const BooksSetUp bare;   // a bare program's writes
             PlainExec("BEGIN");
             PlainExec("ALTER TABLE fix_card DROP COLUMN [P2]");
             PlainExec("DELETE FROM fix_card_items WHERE card_code = 'P2'");

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "codes/frmBm_Type.h"
@@ -84,11 +85,14 @@ void BenchOpen(int cards)
 {
     Folder folder;
     FillClasses(5000, 0);
-    DataExecute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
-                               "INSERT INTO fix_card (card, code, CardCode, e_name, value) "
-                               "SELECT printf('%010d', i), printf('%03d%02d', i % 40 + 1, i % 99 + 1), "
-                               "printf('NO.KPZ07-%06d', i), '设备', 1000 FROM n"),
-                {cards});
+    {
+        const BooksSetUp setUp;
+        DataExecute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
+                                   "INSERT INTO fix_card (card, code, CardCode, e_name, value) "
+                                   "SELECT printf('%010d', i), printf('%03d%02d', i % 40 + 1, i % 99 + 1), "
+                                   "printf('NO.KPZ07-%06d', i), '设备', 1000 FROM n"),
+                    {cards});
+    }
     const double ours = MedianMs(5, [](int) {
         frmBm_Type w;
         Require(w.dt1->Rows() > 0, "open_class_editor", QStringLiteral("no rows"));
@@ -116,6 +120,7 @@ void BenchRecode(int descendants)
                 "recode_class_parent", QStringLiteral("%1 not re-coded to %2").arg(from, to));
         std::swap(from, to);
         plain.push_back(WallMs([&] {
+            const BooksSetUp bare;   // a bare program's writes
             PlainExec("BEGIN");
             recode.bind("902", from).run();
             PlainExec("COMMIT");

@@ -18,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "exchange/ClsSendGet.h"
@@ -37,6 +38,7 @@ struct Job {
 
 void FillBills(int bills)
 {
+    const BooksSetUp setUp;
     DataExecute(QStringLiteral("DELETE FROM BBpBfBs"));
     DataExecute(QStringLiteral("DELETE FROM BBpBfBsInfo"));
     DataConn->BeginTrans();
@@ -160,6 +162,7 @@ void PlainReceive(const Job& job, const QString& archive, const QString& dir)
     const QByteArray text = QString(QStringDecoder("GB18030").decode(f.readAll())).toUtf8();
     f.close();
     sqlite3* db = DataConn->handle();
+    const BooksSetUp bare;   // a bare program's writes
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     QHash<QString, sqlite3_stmt*> inserts;   // by section
     for (const auto& [section, table] : PlainSections(job)) {
@@ -208,6 +211,7 @@ void Run(const char* job, const Job& j, int count, const std::function<void()>& 
 
     // Received into the emptied tables, as a summarising unit receives new data.
     auto empty = [&] {
+        const BooksSetUp setUp;
         for (const QString& t : j.heads + j.details)
             DataExecute(QStringLiteral("DELETE FROM ") + t);
     };

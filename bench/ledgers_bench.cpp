@@ -25,6 +25,7 @@
 #include <string>
 #include <sqlite3.h>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "ledgers/DetailLedger.h"
@@ -49,6 +50,7 @@ constexpr int RowsPerCard = 10;
 
 void Fill(int cards)
 {
+    const BooksSetUp setUp;
     DataConn->BeginTrans();
     auto dept = DataConn->Prepare(QStringLiteral("INSERT INTO dept_info (dept_id, dept_name) VALUES (?, ?)"));
     for (int d = 0; d < 10; ++d)

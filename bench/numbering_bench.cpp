@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <cstring>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "common/AssetSettings.h"
@@ -24,6 +25,7 @@ namespace {
 // after ten department codes; card codes spread over 2006 and 2007.
 void FillCards(int count)
 {
+    const BooksSetUp setUp;
     DataConn->BeginTrans();
     auto st = DataConn->Prepare(QStringLiteral("INSERT INTO fix_card (card, code, CardCode, Dept_Id) VALUES (?, ?, ?, ?)"));
     for (int i = 0; i < count; ++i) {

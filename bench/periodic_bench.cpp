@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "BenchSupport.h"
+#include "BooksSetUp.h"
 #include "PlainSql.h"
 #include "periodic/DeprRun.h"
 #include "periodic/MonthEnd.h"
@@ -93,6 +94,7 @@ const QString Methods[] = {QStringLiteral("平均年限法"), QStringLiteral("�
 // transfers for some, December's additions and decreases, and December's opening balances.
 void Fill(int count)
 {
+    const BooksSetUp setUp;
     DataConn->BeginTrans();
     auto card = DataConn->Prepare(QStringLiteral(
         "insert into fix_card (card, code, e_name, Dept_Id, dec_method, Value0, value, sal_ratio, year_total, "
@@ -181,9 +183,10 @@ public:
 
     static double cents(double x) { return std::round(x * 100) / 100; }
 
-    // The same page cache as the program's batch jobs take.
+    // The same page cache as the program's batch jobs take; its writes are a bare program's.
     void withCache(const std::function<void()>& work)
     {
+        const BooksSetUp bare;
         exec("PRAGMA cache_size = -65536");
         work();
         exec("PRAGMA cache_size = -2000");

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <sqlite3.h>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "codes/frmCard1.h"
 #include "platform/DataTable.h"
@@ -17,6 +18,7 @@ namespace {
 
 void FillCards(int count)
 {
+    const BooksSetUp setUp;
     DataConn->BeginTrans();
     auto st = DataConn->Prepare(QStringLiteral("INSERT INTO fix_card (card, code, e_name, value) VALUES (?, ?, ?, ?)"));
     for (int i = 0; i < count; ++i)

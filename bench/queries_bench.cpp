@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "platform/DataTable.h"
@@ -24,6 +25,7 @@ namespace {
 
 void FillCards(int count)
 {
+    const BooksSetUp setUp;
     DataConn->BeginTrans();
     DataConn->Execute(QStringLiteral("INSERT INTO dept_info (dept_id, dept_name) VALUES ('01','办公室'), ('02','财务科')"));
     auto st = DataConn->Prepare(QStringLiteral(
@@ -43,6 +45,7 @@ void FillCards(int count)
 // Bills of ten lines each, of two classes.
 void FillBillLines(int lines)
 {
+    const BooksSetUp setUp;
     DataConn->BeginTrans();
     DataConn->Execute(QStringLiteral("INSERT INTO fix_code (code, name) VALUES ('01','房屋'), ('02','设备')"));
     auto head = DataConn->Prepare(QStringLiteral("INSERT INTO BAddB (BillCode, ADDate) VALUES (?, '2007-05-10')"));

@@ -18,6 +18,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "PlainStatsSum.h"
@@ -137,6 +138,7 @@ void PlainReceive(const QString& package, const QString& work, const QString& se
     // Decoded once into UTF-8; each value is bound where it stands in that text.
     const QByteArray text = QString(QStringDecoder("GB18030").decode(in.readAll())).toUtf8();
     sqlite3* db = DataConn->handle();
+    const BooksSetUp bare;   // a bare program's writes
     sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
     const QByteArray code = sender.toUtf8();
     sqlite3_stmt* known = nullptr;
@@ -215,14 +217,17 @@ void Receive(ExchangeAnswers& answers, const QString& folder, int runs)
 // 取数 over 10 000 cards.
 void CardFiguresBench(int runs)
 {
-    DataConn->BeginTrans();
-    PreparedStatement card = DataConn->Prepare(
-        QStringLiteral("insert into fix_card (card, code, value, numb, dec_type) values (?,?,?,?,?)"));
-    const QStringList classes{"00101", "00102", "001030100", "001030201", "0010302", "00104", "00105", "00106", "00201"};
-    for (int i = 0; i < 10000; ++i)
-        card.execute({QString::number(i), classes[i % classes.size()], 1000.0 + i, 1.0,
-                      i % 10 == 0 ? QVariant(QStringLiteral("报废")) : QVariant()});
-    DataConn->CommitTrans();
+    {
+        const BooksSetUp setUp;
+        DataConn->BeginTrans();
+        PreparedStatement card = DataConn->Prepare(
+            QStringLiteral("insert into fix_card (card, code, value, numb, dec_type) values (?,?,?,?,?)"));
+        const QStringList classes{"00101", "00102", "001030100", "001030201", "0010302", "00104", "00105", "00106", "00201"};
+        for (int i = 0; i < 10000; ++i)
+            card.execute({QString::number(i), classes[i % classes.size()], 1000.0 + i, 1.0,
+                          i % 10 == 0 ? QVariant(QStringLiteral("报废")) : QVariant()});
+        DataConn->CommitTrans();
+    }
     const double ours = MedianMs(runs, [](int) { CardFigures(); });
     const double plain = MedianMs(runs, [](int) {
         static const QByteArray classes = QStringLiteral("select substr(code,1,5), %1 from fix_card where "

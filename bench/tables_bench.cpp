@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "common/CodeLevels.h"
@@ -49,6 +50,7 @@ namespace {
 
 void Fill(int cards)
 {
+    const BooksSetUp setUp;
     auto run = [](const char* sql) { DataConn->Execute(QString::fromUtf8(sql)); };
     DataConn->BeginTrans();
     run("WITH RECURSIVE m(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM m WHERE i < 119)"

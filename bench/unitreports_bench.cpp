@@ -15,6 +15,7 @@
 #include <QStringDecoder>
 #include <QTextStream>
 
+#include "BooksSetUp.h"
 #include "BenchSupport.h"
 #include "PlainSql.h"
 #include "platform/Zip.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
 
     DataConn->BeginTrans();
     {
+        const BooksSetUp setUp;
         PreparedStatement code = DataConn->Prepare(QStringLiteral("insert into fix_code (code, name) values (?, ?)"));
         for (int c = 1; c <= 9; ++c) {
             code.execute({QStringLiteral("%1").arg(c, 3, 10, QChar(u'0')), QStringLiteral("类%1").arg(c)});
@@ -162,6 +164,7 @@ int main(int argc, char** argv)
         const QString units = QStringDecoder("GB18030").decode(list.readAll());
         list.close();
         PlainStatement insert("insert or ignore into UpUnit (UnitCode, UnitName, UnitLevel) values (?, ?, ?)");
+        const BooksSetUp bare;   // a bare program's writes
         PlainExec("BEGIN");
         for (const QString& line : units.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
             const QStringList values = line.split(u',');

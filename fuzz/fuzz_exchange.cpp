@@ -10,6 +10,7 @@
 #include <span>
 #include <sqlite3.h>
 
+#include "BooksSetUp.h"
 #include "FuzzSupport.h"
 #include "common/SqlText.h"
 #include "exchange/ExchangePackage.h"
@@ -37,21 +38,26 @@ const QStringList& Writable()
 Connection& DataFile()
 {
     static QTemporaryDir dir;
-    static const std::shared_ptr<Connection> conn = [] {
-        auto c = Connection::open(dir.filePath(QStringLiteral("fuzz.mdb")), Connection::Mode::CreateIfMissing);
+    static const std::shared_ptr<Connection> conn =
+        Connection::open(dir.filePath(QStringLiteral("fuzz.mdb")), Connection::Mode::CreateIfMissing);
+    // The harness stands in for the program's write of the books around every receive; made
+    // after the connection, it goes before it.
+    static const BooksSetUp harness(*conn);
+    static const bool made = [] {
         QFile schema(QStringLiteral(ZCGL_ACCOUNT_SCHEMA));
         if (!schema.open(QIODevice::ReadOnly))
             fuzz::fail("no schema at " ZCGL_ACCOUNT_SCHEMA);
-        c->ExecuteScript(QString::fromUtf8(schema.readAll()));
-        c->ExecuteScript(QStringLiteral("PRAGMA synchronous = OFF; CREATE TABLE FuzzLog (UnitCode TEXT); "
-                                        "CREATE TRIGGER TjFsDw_log AFTER INSERT ON TjFsDw BEGIN "
-                                        "INSERT INTO FuzzLog VALUES (NEW.UnitCode); END;"
-                                        "CREATE TRIGGER TjFsDw_refuse BEFORE INSERT ON TjFsDw WHEN NEW.Unitname = 'refuse' "
-                                        "BEGIN SELECT RAISE(ABORT, 'fuzz: refused'); END;"
-                                        "CREATE TRIGGER BBpBfBsInfo_refuse BEFORE INSERT ON BBpBfBsInfo WHEN NEW.AssetName = "
-                                        "'refuse' BEGIN SELECT RAISE(ABORT, 'fuzz: refused'); END;"));
-        return c;
+        conn->ExecuteScript(QString::fromUtf8(schema.readAll()));
+        conn->ExecuteScript(QStringLiteral("PRAGMA synchronous = OFF; CREATE TABLE FuzzLog (UnitCode TEXT); "
+                                           "CREATE TRIGGER TjFsDw_log AFTER INSERT ON TjFsDw BEGIN "
+                                           "INSERT INTO FuzzLog VALUES (NEW.UnitCode); END;"
+                                           "CREATE TRIGGER TjFsDw_refuse BEFORE INSERT ON TjFsDw WHEN NEW.Unitname = 'refuse' "
+                                           "BEGIN SELECT RAISE(ABORT, 'fuzz: refused'); END;"
+                                           "CREATE TRIGGER BBpBfBsInfo_refuse BEFORE INSERT ON BBpBfBsInfo WHEN NEW.AssetName = "
+                                           "'refuse' BEGIN SELECT RAISE(ABORT, 'fuzz: refused'); END;"));
+        return true;
     }();
+    Q_UNUSED(made);
     return *conn;
 }
 

@@ -310,6 +310,7 @@ QByteArray ReadApprovalStamp(const ApprovalTables& t, const ApprovalKey& key)
 void WriteApprovalBill(const ApprovalTables& t, const QVariantMap& head, const QList<QVariantMap>& lines,
                        const std::optional<ApprovalKey>& oldKey, const QByteArray& read)
 {
+    InBooksWrite();
     QVariantMap row = head;
     if (oldKey) {
         if (ReadApprovalStamp(t, *oldKey) != read)

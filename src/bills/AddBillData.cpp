@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/BooksWrite.h"
 #include "common/ChineseMoney.h"
 #include "common/Formatting.h"
 #include "common/InputFilters.h"
@@ -145,6 +146,7 @@ BillCheck CheckCardedLines(const AddBill& bill)
 
 QList<int> WriteAddBill(const AddBill& bill, bool isNew)
 {
+    InBooksWrite();
     const QString code = bill.code.trimmed();
     GuardBill(AddBillTables(), code, bill.stamp);
     const Params head{Val(bill.attis), bill.date, code, bill.unitPer, bill.assetPer, bill.wareHouPer};

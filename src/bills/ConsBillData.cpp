@@ -114,6 +114,7 @@ QList<BillFault> CheckConsBillLines(const QList<ConsBillLine>& lines)
 
 QList<int> WriteConsBill(const ConsBill& b)
 {
+    InBooksWrite();
     const QString code = b.code.trimmed();
     GuardBill(ConsBillTables(), code, b.stamp);
     if (b.stamp.isEmpty())

@@ -139,6 +139,7 @@ QList<QStringList> DecCardCells(const QStringList& cards)
 
 void WriteDecBill(const DecBillHead& h, const QList<DecBillLine>& lines)
 {
+    InBooksWrite();
     const QString code = h.code.trimmed();
     GuardBill(DecBillTables(), code, h.stamp);
     const Params values{h.type, ListSpellingOf(CodeKind::Dept, h.deptId), Val(h.attis), h.date, h.code, h.unitPer, h.assetPer, h.wareHouPer, h.usePer};

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <cmath>
 
+#include "common/BooksWrite.h"
 #include "common/Formatting.h"
 #include "common/ListSpelling.h"
 #include "common/Periods.h"
@@ -148,6 +149,7 @@ BillCheck CheckSelfBill(const SelfBill& b)
 
 void WriteSelfBill(const SelfBill& bill)
 {
+    InBooksWrite();
     QStringList names;
     Params values;
     for (const SelfColumn& c : SelfBillColumns()) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/BooksWrite.h"
 #include "common/Formatting.h"
 #include "common/SqlText.h"
 #include "platform/AmountEntry.h"
@@ -94,6 +95,7 @@ QStringList LoadExtraValues(const QString& card, const std::vector<ExtraItem>& i
 
 void SaveExtraValues(const QString& card, const std::vector<ExtraItem>& items, const QStringList& values)
 {
+    InBooksWrite();
     if (items.empty())
         return;
     QStringList sets;

@@ -1,5 +1,6 @@
 #include "cardgen/CardWriter.h"
 
+#include "common/BooksWrite.h"
 #include "common/CodeLevels.h"
 #include "common/Fillers.h"
 #include "platform/DbError.h"
@@ -49,6 +50,7 @@ CardInsert::CardInsert()
           "E_Unit, used_type, Dept_Id, Value0, b_reg_month, year_total, sal_ratio, dec0, dec_flag, dec_method, numb, "
           "fix_dj, value, fix_state) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,0,60,?,?,-1,?,1,?,?,?)")))
 {
+    InBooksWrite();
     // Read inside the write: another workstation may have deleted a department or given a
     // class sub-classes since the rows were listed and checked.
     Recordset rs;

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "common/BooksWrite.h"
 #include "common/PickerResult.h"
 #include "common/AssetSettings.h"
 #include "common/CodeLevels.h"
@@ -59,6 +60,7 @@ QLineEdit* NewBox(int maxLength)
 
 int MoveCardsToClass(const QString& parentCode, const QString& newCode)
 {
+    InBooksWrite();
     // The months' balances go with the cards: a month's balances by class are those of the
     // cards of each class, and the closings carry them on by the cards' class.
     DataExecute(QStringLiteral("UPDATE fix_month SET fix_code = ? WHERE fix_code = ?"), {newCode, parentCode});

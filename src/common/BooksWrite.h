@@ -1,8 +1,8 @@
 #pragma once
 #include <QString>
-#include <array>
 #include <functional>
 
+#include "platform/BooksTables.h"
 #include "platform/CodePlace.h"
 #include "platform/DbError.h"
 
@@ -50,14 +50,6 @@ inline WriteResult WriteBooks(const std::function<void()>& work,
 {
     return WriteBooks(ForOpenMonth(), work, onError, caller);
 }
-
-// The tables of the books: the cards and the rows that name them, the changes, the monthly
-// balances, the depreciation list and the bills. Only a WriteBooks work writes them.
-inline constexpr std::array<const char*, 23> BooksTables = {
-    "fix_card",  "fix_att",     "fix_repair",   "fix_work",    "fix_change",  "fix_month", "fix_deprlist",
-    "BAddB",     "BAddBInfo",   "BAddBCard",    "BSelfAssetIn", "BSelfCard",  "BConStru",  "BConStruInfo",
-    "BConsCard", "BDelB",       "BDelBInfo",    "BBpBfBs",     "BBpBfBsInfo", "BBpDbBm",   "BBpDbBmInfo",
-    "BBpPyPk",   "BBpPyPkInfo"};
 
 // Begins a routine that writes the books within its caller's WriteBooks (a window's part of
 // a write its frame begins, a routine that joins the caller's transaction): error 5, a

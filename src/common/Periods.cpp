@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/BooksWrite.h"
 #include "common/Formatting.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyFold.h"
@@ -155,6 +156,7 @@ QString GetPeriodOfDate(const QString& dateText)
 
 void MarkDeprDue()
 {
+    InBooksWrite();
     const qint64 year = qint64(Val(CurYear));
     DataExecute(QStringLiteral("update fix_deprlist set ifdec=1 where iyear=? And iperiod>=?"),
                 {year, MonthValue(CurMonth)});

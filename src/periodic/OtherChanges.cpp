@@ -298,6 +298,7 @@ SaveOutcome SaveDeptTransfer(const ChangeEntry& entry) { return SaveOtherChange(
 
 void MarkCurrentPeriodDue()
 {
+    InBooksWrite();
     DataExecute(QStringLiteral("update fix_deprlist set ifdec=1 where iyear=? and iperiod=?"),
                 {CurYear.toInt(), CurMonth.toInt()});
 }

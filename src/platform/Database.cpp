@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <unordered_map>
 
 #include <QCryptographicHash>
@@ -10,8 +11,12 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+// The hook before each row's change, which SQLite also calls for every row of a whole
+// table's delete; Debian's library has it.
+#define SQLITE_ENABLE_PREUPDATE_HOOK
 #include <sqlite3.h>
 
+#include "platform/BooksTables.h"
 #include "platform/KeyFold.h"
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
@@ -34,8 +39,31 @@ int numberOfFunctionError(const QString& message, QString& text)
     return m.captured(1).toInt();
 }
 
+// A write of the books the connection refused, said by the statement that made it.
+struct PendingRefusal {
+    sqlite3* db = nullptr;
+    QString text;
+};
+PendingRefusal pendingRefusal;
+
+DbError takeRefusal()
+{
+    const QString text = std::exchange(pendingRefusal.text, QString());
+    pendingRefusal.db = nullptr;
+    return DbError(5, ProgramFaultText(text));
+}
+
+// A statement that ran to its end after a refused write still fails: its transaction cannot commit.
+void throwIfRefused(sqlite3* db)
+{
+    if (pendingRefusal.db == db && db)
+        throw takeRefusal();
+}
+
 DbError errorOf(sqlite3* db, int rc, const QString& sql)
 {
+    if (pendingRefusal.db == db && db)
+        return takeRefusal();
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
     QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     QString functionText;
@@ -149,6 +177,7 @@ int runToEnd(sqlite3* db, sqlite3_stmt* stmt, const QString& sql)
     }
     if (rc != SQLITE_DONE)
         throw errorOf(db, rc, sql);
+    throwIfRefused(db);
     return sqlite3_total_changes64(db) != before ? int(sqlite3_changes64(db)) : 0;
 }
 
@@ -319,6 +348,7 @@ bool PreparedStatement::hasRow()
     const int rc = sqlite3_step(stmt_);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         throw errorOf(db_, rc, sql_);
+    throwIfRefused(db_);
     return rc == SQLITE_ROW;
 }
 
@@ -345,8 +375,12 @@ std::shared_ptr<Connection> Connection::open(const QString& path, Mode mode)
     }
     conn->db_ = db;
     sqlite3_extended_result_codes(db, 1);
-    if (OnOpened)
-        OnOpened(*conn);
+    // No statement may rewrite the schema's own table: it would change a books table unseen.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_set_authorizer(db, authorize, conn.get());
+    sqlite3_preupdate_hook(db, rowChanging, conn.get());
+    sqlite3_commit_hook(db, committing, conn.get());
+    sqlite3_rollback_hook(db, rolledBack, conn.get());
     if (sqlite3_db_readonly(db, "main") == 1) {
         conn->Close();
         throw DbError(DbErr::NoRight, QStringLiteral("文件 '%1' 只读, 不能写入。").arg(path));
@@ -361,7 +395,121 @@ std::shared_ptr<Connection> Connection::open(const QString& path, Mode mode)
 
 Connection::~Connection() { Close(); }
 
-void (*Connection::OnOpened)(Connection& conn) = nullptr;
+// ---- The books' guard ----
+
+void (*Connection::OnWriteRefused)(const QString& what, const CodePlace* at) = nullptr;
+
+Connection::GuardedWrite::GuardedWrite(Connection& conn, WriteKey key) : conn_(conn), schema_(key.reach_ == WriteKey::Reach::Schema)
+{
+    ++conn_.guardedWrites_;
+    if (schema_)
+        ++conn_.schemaWrites_;
+}
+
+Connection::GuardedWrite::~GuardedWrite()
+{
+    --conn_.guardedWrites_;
+    if (schema_)
+        --conn_.schemaWrites_;
+}
+
+namespace {
+
+QString placeText(const CodePlace* at)
+{
+    if (!at)
+        return QStringLiteral("数据库层以外");
+    const QString file = QString::fromUtf8(at->file_name());
+    return QStringLiteral("%1:%2").arg(file.mid(file.lastIndexOf(u'/') + 1)).arg(at->line());
+}
+
+bool isMain(const char* database) { return database && std::strcmp(database, "main") == 0; }
+
+// A write as the refusal names it: "insert into fix_card", "update other.fix_card".
+QString writeText(int op, const char* database, const char* table)
+{
+    const char* verb = op == SQLITE_INSERT ? "insert into" : op == SQLITE_DELETE ? "delete from" : "update";
+    return QStringLiteral("%1 %2%3").arg(QLatin1String(verb), isMain(database) ? QString() : QString::fromUtf8(database) + u'.',
+                                         QString::fromUtf8(table));
+}
+
+}  // namespace
+
+// The first refusal of a statement is the one it says.
+void Connection::refuse(const QString& what)
+{
+    if (pendingRefusal.db == db_)
+        return;
+    const CodePlace* at = RunningStatementPlace();
+    pendingRefusal = {db_, QStringLiteral("帐簿表的写入不在写帐事务中：%1（%2）。").arg(what, placeText(at))};
+    if (OnWriteRefused)
+        OnWriteRefused(what, at);
+}
+
+// Rows are judged as they are written (rowChanging); the schema as a statement is prepared.
+int Connection::authorize(void* connection, int action, const char* a, const char* b, const char*, const char*)
+{
+    auto* conn = static_cast<Connection*>(connection);
+    const char* table = nullptr;   // a books table the statement changes the schema of
+    switch (action) {
+    case SQLITE_ALTER_TABLE:   // a column of the card's own items, inside a write of the books
+        if (IsBooksTable(b) && (!isMain(a) || !conn->InGuardedWrite())) {
+            conn->refuse(QStringLiteral("alter table %1").arg(QString::fromUtf8(b)));
+            return SQLITE_DENY;
+        }
+        return SQLITE_OK;
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE:
+        table = a;
+        break;
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_TEMP_TRIGGER:
+        table = b;
+        break;
+    default:
+        return SQLITE_OK;
+    }
+    if (conn->schemaWrites_ > 0 || !IsBooksTable(table))
+        return SQLITE_OK;
+    conn->refuse(QStringLiteral("schema change of %1").arg(QString::fromUtf8(table)));
+    return SQLITE_DENY;
+}
+
+// Judged as the statement runs, whenever it was prepared.
+void Connection::rowChanging(void* connection, sqlite3*, int op, const char* database, const char* table, long long,
+                             long long)
+{
+    auto* conn = static_cast<Connection*>(connection);
+    // The main file's tables only: the same file attached under another name would write unseen.
+    if ((conn->InGuardedWrite() && isMain(database)) || !IsBooksTable(table))
+        return;
+    conn->refusedInTransaction_ = true;
+    conn->refuse(writeText(op, database, table));
+}
+
+// A transaction that holds a refused write never commits: SQLite rolls it back instead.
+int Connection::committing(void* connection)
+{
+    auto* conn = static_cast<Connection*>(connection);
+    if (!conn->refusedInTransaction_)
+        return 0;
+    conn->refusedInTransaction_ = false;
+    if (pendingRefusal.db != conn->db_)
+        pendingRefusal = {conn->db_, QStringLiteral("帐簿表的写入不在写帐事务中，事务已撤销。")};
+    return 1;
+}
+
+void Connection::rolledBack(void* connection) { static_cast<Connection*>(connection)->refusedInTransaction_ = false; }
 
 namespace {
 
@@ -441,6 +589,8 @@ void Connection::Close()
 {
     if (db_) {
         dropCache(db_);
+        if (pendingRefusal.db == db_)   // another handle may come to the same address
+            pendingRefusal = {};
         sqlite3_close_v2(db_);
         db_ = nullptr;
         setTransLevel(0);
@@ -488,6 +638,7 @@ void Connection::ExecuteScript(const QString& sql, const CodePlace& at)
     const int rc = sqlite3_exec(db_, renameReservedFunctions(sql).toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc, sql.left(200));
+    throwIfRefused(db_);
 }
 
 QVariant Connection::Scalar(const QString& sql, const Params& params, const CodePlace& at)
@@ -496,15 +647,15 @@ QVariant Connection::Scalar(const QString& sql, const Params& params, const Code
     CachedStmt g{db_, sql, [&] { return prepareOne(sql); }};
     bindAll(db_, g.stmt, params, sql);
     const int rc = sqlite3_step(g.stmt);
-    if (rc == SQLITE_ROW)
-        return columnValue(g.stmt, 0);
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         fail(rc, sql);
-    return {};
+    throwIfRefused(db_);
+    return rc == SQLITE_ROW ? columnValue(g.stmt, 0) : QVariant();
 }
 
 PreparedStatement Connection::Prepare(const QString& sql, const CodePlace& at)
 {
+    const RunningFrom running(at);
     return PreparedStatement(db_, prepareOne(sql), sql, at);
 }
 
@@ -662,7 +813,13 @@ void Connection::CommitTrans()
         throw DbError(DbErr::StatementFault, ProgramFaultText(QStringLiteral("没有活动的事务。")));
     // A commit that fails (a reader still holds the file) leaves the transaction open,
     // so the level drops only once it went through and the caller can still roll back.
-    ExecuteScript(transLevel_ == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE t%1").arg(transLevel_ - 1));
+    try {
+        ExecuteScript(transLevel_ == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE t%1").arg(transLevel_ - 1));
+    } catch (const DbError&) {
+        if (transLevel_ == 1 && sqlite3_get_autocommit(db_))   // rolled back instead
+            setTransLevel(0);
+        throw;
+    }
     setTransLevel(transLevel_ - 1);
 }
 

@@ -129,22 +129,39 @@ public:
     void setBusyTimeout(int milliseconds);
     sqlite3* handle() const { return db_; }
 
-    // Held while a guarded write (the books' one write guard) runs on this connection, so
-    // that a watch on the connection can tell its writes from any other.
+    // Held while a guarded write runs on this connection: outside one the connection refuses
+    // every change of a books table (BooksTables), its statement failing with a fault of the
+    // program and its transaction never committed. Writes to a books table of an attached
+    // database are refused always, and so are schema changes of a books table, but for an
+    // added or dropped column inside a write of the books and anything the file's own schema
+    // (made or brought up to date) does.
+    class WriteKey;
     class GuardedWrite {
     public:
-        explicit GuardedWrite(Connection& conn) : conn_(conn) { ++conn_.guardedWrites_; }
-        ~GuardedWrite() { --conn_.guardedWrites_; }
+        GuardedWrite(Connection& conn, WriteKey key);
+        ~GuardedWrite();
         GuardedWrite(const GuardedWrite&) = delete;
         GuardedWrite& operator=(const GuardedWrite&) = delete;
 
     private:
         Connection& conn_;
+        bool schema_;
+    };
+    // Only the books' write (common/BooksWrite.cpp), the data file's schema (shell) and rows
+    // set up around the program (tools/setup, for the setup tool, tests and benches) make one.
+    class WriteKey {
+        enum class Reach { Books, Schema };
+        explicit WriteKey(Reach reach) : reach_(reach) {}
+        Reach reach_;
+        friend class GuardedWrite;
+        friend class BooksWriteGate;
+        friend class DataFileSchema;
+        friend class BooksSetUp;
     };
     bool InGuardedWrite() const { return guardedWrites_ > 0; }
-    // Told of every connection as it opens, before its first statement; the test build
-    // watches the writes there. Never set in the program.
-    static void (*OnOpened)(Connection& conn);
+    // Told of each write of a books table the connection refuses, with the statement's place
+    // (null for none): the test build fails the running test there. Never set in the program.
+    static void (*OnWriteRefused)(const QString& what, const CodePlace* at);
 
 private:
     friend class Recordset;
@@ -158,6 +175,16 @@ private:
     sqlite3* db_ = nullptr;
     int transLevel_ = 0;
     int guardedWrites_ = 0;
+    int schemaWrites_ = 0;
+    bool refusedInTransaction_ = false;   // its commit is refused
+
+    // SQLite's hooks: the authorizer as a statement is prepared, the others as it runs.
+    static int authorize(void* conn, int action, const char* a, const char* b, const char* database, const char*);
+    static void rowChanging(void* conn, sqlite3*, int op, const char* database, const char* table, long long,
+                            long long);
+    static int committing(void* conn);
+    static void rolledBack(void* conn);
+    void refuse(const QString& what);
 };
 
 // A static snapshot of a query: the whole result is read at open, so RecordCount is exact

@@ -1,5 +1,7 @@
 #include "shell/DataFileRules.h"
 
+#include "shell/Schema.h"
+
 namespace zcgl {
 
 namespace {
@@ -24,6 +26,18 @@ QString flagTrigger(const QString& table, const QString& name, const QString& ev
 
 }  // namespace
 
+// The one maker of the key to the file's own schema: made new, and brought up to date as it opens.
+class DataFileSchema {
+public:
+    static Connection::WriteKey Key() { return Connection::WriteKey(Connection::WriteKey::Reach::Schema); }
+};
+
+void CreateAccountTables(Connection& conn)
+{
+    const Connection::GuardedWrite guarded(conn, DataFileSchema::Key());
+    conn.ExecuteScript(AccountSchemaSql());
+}
+
 void KeepDataFileRules(Connection& conn)
 {
     QStringList missing;
@@ -37,7 +51,7 @@ void KeepDataFileRules(Connection& conn)
         return;
     // The file's own rules, brought up to date as it opens: no month is open to check yet, so
     // this one write of the change rows is guarded here rather than by a write of the books.
-    const Connection::GuardedWrite guarded(conn);
+    const Connection::GuardedWrite guarded(conn, DataFileSchema::Key());
     conn.BeginTrans();
     try {
         for (const QString& table : missing) {

@@ -9,5 +9,7 @@ namespace zcgl {
 // and lowers the rows written before, in one transaction; a file that has them costs one
 // look-up. Tables the file does not have are passed over.
 void KeepDataFileRules(Connection& conn);
+// Makes an account set's tables in a new data file, within the caller's transaction.
+void CreateAccountTables(Connection& conn);
 
 }  // namespace zcgl

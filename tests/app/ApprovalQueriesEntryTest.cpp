@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "BooksSetUp.h"
 #include "ModalSteps.h"
 
 #include "app/EntryTable.h"
@@ -49,6 +50,7 @@ protected:
         CurYear = QStringLiteral("2007");
         OwnIsTraUnit = true;
         FormRegistry::RegisterAll();
+        const BooksSetUp setUp;
         DataExecute("INSERT INTO fix_code (code, name, sub_id_flag) VALUES ('02','设备',0)");
         DataExecute("INSERT INTO UnitInfo (UnitCode, Unitname, UnitLevel) VALUES ('110100','一分厂',0)");
         for (const char* code : {"BFBp200700001", "BFBp200700002", "BFBp200700003"}) {
@@ -109,13 +111,16 @@ TEST_F(ApprovalQueriesEntry, TheTransferItemListsTheMatchingLinesAndOpensTheFree
 
 TEST_F(ApprovalQueriesEntry, TheStocktakingItemListsTheSurplusLinesAndKeepsItsDialog)
 {
-    DataExecute("INSERT INTO BBpPyPk (BpUnit, BillCode, BillType) VALUES ('110100', 'YkBp200700001', 0),"
-                " ('110100', 'YkBp200700002', 1)");
-    DataExecute("INSERT INTO BBpPyPkInfo (BpUnit, BillCode, BillNo, AssetType, AssetName, AsseUnit, price, AccNum, AccM,"
-                " FactNum, FactM, AddNum, AddM, Resume) VALUES"
-                " ('110100', 'YkBp200700001', 1, '02', '车床', '台', 10, 3, 30, 5, 50, 2, 20, '多出'),"
-                " ('110100', 'YkBp200700001', 2, '02', '钻床', '台', 8, 0, 0, 1, 8, 1, 8, '账外'),"
-                " ('110100', 'YkBp200700002', 1, '02', '电脑', '台', 5, 1, 5, 0, 0, NULL, NULL, '丢失')");
+    {
+        const BooksSetUp setUp;
+        DataExecute("INSERT INTO BBpPyPk (BpUnit, BillCode, BillType) VALUES ('110100', 'YkBp200700001', 0),"
+                    " ('110100', 'YkBp200700002', 1)");
+        DataExecute("INSERT INTO BBpPyPkInfo (BpUnit, BillCode, BillNo, AssetType, AssetName, AsseUnit, price, AccNum, AccM,"
+                    " FactNum, FactM, AddNum, AddM, Resume) VALUES"
+                    " ('110100', 'YkBp200700001', 1, '02', '车床', '台', 10, 3, 30, 5, 50, 2, 20, '多出'),"
+                    " ('110100', 'YkBp200700001', 2, '02', '钻床', '台', 8, 0, 0, 1, 8, 1, 8, '账外'),"
+                    " ('110100', 'YkBp200700002', 1, '02', '电脑', '台', 5, 1, 5, 0, 0, NULL, NULL, '丢失')");
+    }
     QVariantList opened;
     FormRegistry::AddStarter("FrmBBpPyPk.StartWindow", [&](const QVariantList& args) { opened = args; });
     QStringList listed;
@@ -144,11 +149,14 @@ TEST_F(ApprovalQueriesEntry, TheStocktakingItemListsTheSurplusLinesAndKeepsItsDi
 TEST_F(ApprovalQueriesEntry, TheStocktakingListOpensTheSurplusBillItselfReadOnly)
 {
     setRight("wang", "bp02", -1, -1);
-    DataExecute("INSERT INTO BBpPyPk (BpUnit, BillCode, BillType, Date3) VALUES ('110100', 'YkBp200700001', 0,"
-                " '2007-05-20')");
-    DataExecute("INSERT INTO BBpPyPkInfo (BpUnit, BillCode, BillNo, AssetType, AssetName, AsseUnit, price, AccNum, AccM,"
-                " FactNum, FactM, AddNum, AddM, Resume) VALUES"
-                " ('110100', 'YkBp200700001', 2, '02', '车床', '台', 10, 3, 30, 5, 50, 2, 20, '多出')");
+    {
+        const BooksSetUp setUp;
+        DataExecute("INSERT INTO BBpPyPk (BpUnit, BillCode, BillType, Date3) VALUES ('110100', 'YkBp200700001', 0,"
+                    " '2007-05-20')");
+        DataExecute("INSERT INTO BBpPyPkInfo (BpUnit, BillCode, BillNo, AssetType, AssetName, AsseUnit, price, AccNum, AccM,"
+                    " FactNum, FactM, AddNum, AddM, Resume) VALUES"
+                    " ('110100', 'YkBp200700001', 2, '02', '车床', '台', 10, 3, 30, 5, 50, 2, 20, '多出')");
+    }
     QString shown;
     bool editable = true;
     whenShown<FrmBBpPyPkCx>([&](FrmBBpPyPkCx* d) {

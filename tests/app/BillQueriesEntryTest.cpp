@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "BooksSetUp.h"
 #include "ModalSteps.h"
 
 #include "app/EntryTable.h"
@@ -43,6 +44,7 @@ protected:
             setRight("wang", fun, -1, -1);
         FormRegistry::RegisterAll();
         today_ = QDate::currentDate().toString("yyyy-MM-dd");
+        const BooksSetUp setUp;
         DataExecute("INSERT INTO fix_code (code, name, sub_id_flag) VALUES ('02','设备',0)");
         DataExecute("INSERT INTO dept_info (dept_id, dept_name) VALUES ('01','办公室')");
         for (const char* code : {"RK200700001", "RK200700002", "RK200700003", "RK200700004"}) {

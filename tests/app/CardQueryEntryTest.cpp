@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "BooksSetUp.h"
 #include "ModalSteps.h"
 
 #include "app/EntryTable.h"
@@ -45,6 +46,7 @@ protected:
             setRight("wang", fun, -1, -1);
         InitFixCopy();
         FormRegistry::RegisterAll();
+        const BooksSetUp setUp;
         DataExecute("INSERT INTO fix_code (code, name, sub_id_flag) VALUES ('01001','办公楼',0)");
         DataExecute("INSERT INTO dept_info (dept_id, dept_name) VALUES ('01','办公室')");
         for (int i = 1; i <= 4; ++i)

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
+#include "BooksSetUp.h"
 #include "app/EntryTable.h"
 #include "app/FormRegistry.h"
 #include "ledgers/FrmMxz.h"
@@ -97,11 +98,14 @@ TEST_F(LedgersEntry, TheTableItemsOpenTheTables)
     DataExecute(QStringLiteral("INSERT INTO fix_used (code, used_type) VALUES ('1', '在用')"));
     DataExecute(QStringLiteral("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('01', '购入', 'a'),"
                                " ('02', '报废', 'd')"));
-    DataExecute(QStringLiteral("INSERT INTO fix_card (card, code, Dept_Id, add_date, used_type, value, Value0, numb,"
-                               " year_total, fix_state) VALUES ('A1', '101', '01', '2000-01-01', '在用', 5000, 5000, 1, 120, '0')"));
-    DataExecute(QStringLiteral("INSERT INTO fix_month (copyyear, copy_month, dept_id, fix_code, fix_value, dec_total)"
-                               " VALUES (?, ?, '01', '101', 5000, 800)"),
-                {CurYear, CurMonth});
+    {
+        const BooksSetUp setUp;
+        DataExecute(QStringLiteral("INSERT INTO fix_card (card, code, Dept_Id, add_date, used_type, value, Value0, numb,"
+                                   " year_total, fix_state) VALUES ('A1', '101', '01', '2000-01-01', '在用', 5000, 5000, 1, 120, '0')"));
+        DataExecute(QStringLiteral("INSERT INTO fix_month (copyyear, copy_month, dept_id, fix_code, fix_value, dec_total)"
+                                   " VALUES (?, ?, '01', '101', 5000, 800)"),
+                    {CurYear, CurMonth});
+    }
 
     RunEntry(QStringLiteral("IO_DVouch"), open_);
     ASSERT_TRUE(frm_biandong::Loaded());

@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <gtest/gtest.h>
 
+#include "BooksSetUp.h"
 #include "common/AssetSettings.h"
 #include "shell/FunctionIds.h"
 #include "shell/LoginState.h"
@@ -299,7 +300,10 @@ TEST_F(EntryDispatch, DepreciationRunWithoutCardsMarksThePeriod)
     EXPECT_EQ(rs["iperiod"].toInt(), CurMonth.toInt());
     EXPECT_EQ(rs["ifdec"].toInt(), 0);
 
+    {
+        const BooksSetUp setUp;
     DataExecute("INSERT INTO fix_card (card) VALUES ('0000000001')");
+    }
     dialogs_.clear();
     dialogs_.answer(vbCancel);
     RunEntry("ZJ_jtzj", open);
@@ -391,7 +395,10 @@ TEST_F(EntryDispatch, DepreciationRunAsksForOneCardOnly)
 {
     DeprOn = true;
     setRight("wang", "zj02", -1, -1);
+    {
+        const BooksSetUp setUp;
     DataExecute("INSERT INTO fix_card (card) VALUES ('0000000001'), ('0000000002'), ('0000000003')");
+    }
     int cardRows = 0;
     sqlite3_trace_v2(
         DataConn->handle(), SQLITE_TRACE_ROW,

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "BooksSetUp.h"
 #include "shell/DataAccess.h"
 #include "support/ScriptedDialogs.h"
 
@@ -18,6 +19,7 @@ public:
             const auto other = Connection::open(DataConn->path());
             other->setBusyTimeout(50);
             try {
+                const BooksSetUp setUp(*other);
                 other->Execute(sql_);
                 wrote = true;
             } catch (const DbError&) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "BooksSetUp.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 #include "support/TestDataFolder.h"
@@ -22,7 +23,12 @@ protected:
         OwnUnitCode = copy_.unitCode;
     }
 
-    static void exec(const QString& sql, const Params& params = {}) { DataExecute(sql, params); }
+    // The test's own rows, set up around the program: the books' tables too.
+    static void exec(const QString& sql, const Params& params = {})
+    {
+        const BooksSetUp setUp;
+        DataExecute(sql, params);
+    }
     // The open month of the data file and of the session, moved together as a closing moves them.
     static void openMonth(const QString& year, const QString& month)
     {

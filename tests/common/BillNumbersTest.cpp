@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "BooksSetUp.h"
 #include "AccountSetFixture.h"
 #include "common/BillNumbers.h"
 
@@ -70,10 +71,13 @@ TEST_F(BillNumbers, ProposalFailsOnANonNumericSerialAndUnknownKinds)
 TEST_F(BillNumbers, NextLineNumberOfABill)
 {
     EXPECT_EQ(NextBillLineNo("2", "JJRk200700001"), 1);
-    auto st = DataConn->Prepare("INSERT INTO BConStruInfo (BillCode, BillNo) VALUES (?, ?)");
-    for (int n = 1; n <= 4; ++n)
-        st.execute({"JJRk200700001", n});
-    st.execute({"JJRk200700002", 9});
+    {
+        const BooksSetUp setUp;
+        auto st = DataConn->Prepare("INSERT INTO BConStruInfo (BillCode, BillNo) VALUES (?, ?)");
+        for (int n = 1; n <= 4; ++n)
+            st.execute({"JJRk200700001", n});
+        st.execute({"JJRk200700002", 9});
+    }
     EXPECT_EQ(NextBillLineNo("2", "JJRk200700001"), 5);
     EXPECT_EQ(NextBillLineNo("2", "JJRk200700001' OR '1'='1"), 1);
     EXPECT_EQ(NextBillLineNo("1", "JJRk200700001"), 1) << "each kind reads its own detail table";

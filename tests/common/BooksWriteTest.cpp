@@ -1,11 +1,17 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <optional>
+#include <type_traits>
+
 #include "AccountSetFixture.h"
 #include "common/BooksWrite.h"
 #include "common/Periods.h"
 #include "platform/FaultTexts.h"
-#include "support/BooksWriteWatch.h"
+#include "support/SourceTree.h"
+#include "support/ChildTask.h"
 #include "support/ErrorOf.h"
 #include "support/ScriptedDialogs.h"
 
@@ -210,21 +216,204 @@ TEST_F(BooksWrite, ASaveBlockedByAnotherWorkstationSaysSoInChineseAndWritesNothi
 
 }  // namespace
 
-// The test build watches every connection: the program's writes of the books outside
-// WriteBooks fail the test that made them, named by their place; a whole table's delete is
-// seen row by row; a routine that joins a write refuses to run without one.
-TEST_F(BooksWrite, AWriteOfTheBooksOutsideTheGuardFailsTheTestAndNamesItsPlace)
+namespace {
+
+// As the program runs: no test watch, only the connection's own refusal.
+class WatchOff {
+public:
+    WatchOff() : watch_(std::exchange(Connection::OnWriteRefused, nullptr)) {}
+    ~WatchOff() { Connection::OnWriteRefused = watch_; }
+    WatchOff(const WatchOff&) = delete;
+    WatchOff& operator=(const WatchOff&) = delete;
+
+private:
+    void (*watch_)(const QString&, const CodePlace*);
+};
+
+int cards() { return DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card")).toInt(); }
+
+}  // namespace
+
+// Every way to write a books table outside the books' guard is refused by the connection
+// itself, with a fault of the program naming the statement's place, and nothing stays
+// written; the test build fails the test there too.
+TEST_F(BooksWrite, EveryWayToWriteTheBooksOutsideTheGuardIsRefusedAndNamed)
+{
+    exec("INSERT INTO fix_card (card, e_name) VALUES ('K1', 'a')");
+    exec("INSERT INTO fix_deprlist (iyear, iperiod, ifdec) VALUES (2007, 6, 0)");
+    const QString copy = folder() + QStringLiteral("/copy.mdb");
+    ASSERT_TRUE(QFile::copy(DataConn->path(), copy));
+    const auto attach = [](const QString& file) {
+        if (!scalar(QStringLiteral("SELECT count(*) FROM pragma_database_list WHERE name = 'other'")).toInt())
+            DataExecute(QStringLiteral("ATTACH DATABASE ? AS other"), {file});
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        const char* named;   // the refused write as the watch names it
+        const char* said = "BooksWriteTest.cpp:";   // in the program's words
+    };
+    const std::vector<Case> cases = {
+        {"a row", [] { DataExecute(QStringLiteral("UPDATE fix_card SET e_name = 'x'")); }, "update fix_card from tests/"},
+        {"a whole table's delete", [] { DataExecute(QStringLiteral("DELETE FROM fix_deprlist")); },
+         "delete from fix_deprlist from tests/"},
+        {"a trigger of another table",
+         [] {
+             DataConn->ExecuteScript(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS t AFTER INSERT ON dept_info "
+                                                    "BEGIN DELETE FROM fix_card; END"));
+             DataExecute(QStringLiteral("INSERT INTO dept_info (dept_id, dept_name) VALUES ('95', '95')"));
+         },
+         "delete from fix_card from tests/"},
+        {"the same file attached", [&] {
+             attach(DataConn->path());
+             DataExecute(QStringLiteral("DELETE FROM other.fix_card"));
+         },
+         "delete from other.fix_card from tests/"},
+        {"a copy of the file attached, inside the guard",
+         [&] {
+             attach(copy);
+             WriteBooks([] { DataExecute(QStringLiteral("DELETE FROM other.fix_card")); });
+         },
+         "delete from other.fix_card from tests/"},
+        {"a dropped table, inside the guard",
+         [] { WriteBooks([] { DataExecute(QStringLiteral("DROP TABLE fix_card")); }); }, "schema change of fix_card"},
+        {"an altered table", [] { DataExecute(QStringLiteral("ALTER TABLE fix_card ADD COLUMN x TEXT")); },
+         "alter table fix_card"},
+        {"a renamed table", [] { DataExecute(QStringLiteral("ALTER TABLE fix_card RENAME TO kept")); },
+         "alter table fix_card"},
+        {"an index, inside the guard",
+         [] { WriteBooks([] { DataExecute(QStringLiteral("CREATE INDEX i ON fix_card (e_name)")); }); },
+         "schema change of fix_card"},
+        {"prepared inside the guard, run outside",
+         [] {
+             std::optional<PreparedStatement> st;
+             WriteBooks([&] { st = DataConn->Prepare(QStringLiteral("UPDATE fix_card SET e_name = 'y'")); });
+             st->execute();
+         },
+         "update fix_card from tests/"},
+        {"a plain transaction committed after the refusal",
+         [] {
+             DataConn->BeginTrans();
+             EXPECT_EQ(test::errorOf([] { DataExecute(QStringLiteral("DELETE FROM fix_card")); }), 5);
+             DataConn->CommitTrans();
+         },
+         "delete from fix_card from tests/", "事务已撤销"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NONFATAL_FAILURE(EXPECT_EQ(test::errorOf(c.write), 5), c.named);
+        {
+            const WatchOff asTheProgramRuns;
+            QString said;
+            try {
+                c.write();
+            } catch (const DbError& e) {
+                said = e.description();
+            }
+            EXPECT_TRUE(said.startsWith(ProgramFaultText(QString()))) << said.toStdString();
+            EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
+        }
+        DataConn->ExecuteScript(QStringLiteral("DROP TRIGGER IF EXISTS temp.t"));
+        if (DataConn->Scalar(QStringLiteral("SELECT count(*) FROM pragma_database_list WHERE name = 'other'")).toInt())
+            DataExecute(QStringLiteral("DETACH DATABASE other"));
+        DataExecute(QStringLiteral("DELETE FROM dept_info WHERE dept_id = '95'"));
+        EXPECT_EQ(DataConn->TransLevel(), 0);
+        EXPECT_EQ(cards(), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM fix_deprlist")).toInt(), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM fix_card WHERE e_name = 'a'")).toInt(), 1);
+        EXPECT_FALSE(DataConn->DeclaredColumn(QStringLiteral("fix_card"), QStringLiteral("x")));
+    }
+    EXPECT_EQ(Connection::open(copy)->Scalar(QStringLiteral("SELECT count(*) FROM fix_card")).toInt(), 1);
+    // The guarded ways still write: a row, a column of the card's own items, a statement
+    // prepared outside and run inside.
+    auto st = DataConn->Prepare(QStringLiteral("UPDATE fix_card SET e_name = 'z'"));
+    ASSERT_TRUE(Written(WriteBooks([&] {
+        st.execute();
+        DataExecute(QStringLiteral("ALTER TABLE fix_card ADD COLUMN x TEXT"));
+    })));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT e_name FROM fix_card")).toString(), QStringLiteral("z"));
+    EXPECT_TRUE(DataConn->DeclaredColumn(QStringLiteral("fix_card"), QStringLiteral("x")));
+}
+
+// A routine that joins a write refuses to run without one, before it writes anything.
+TEST_F(BooksWrite, ARoutineThatJoinsAWriteRefusesToRunOutsideOne)
 {
     exec("INSERT INTO fix_deprlist (iyear, iperiod, ifdec) VALUES (2007, 6, 0), (2007, 7, 0)");
-    EXPECT_NONFATAL_FAILURE(MarkDeprDue(), "update fix_deprlist from src/common/Periods.cpp:");
+    EXPECT_EQ(test::errorOf([] { MarkDeprDue(); }), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM fix_deprlist WHERE ifdec = 1")).toInt(), 0);
     ASSERT_TRUE(Written(WriteBooks(MarkDeprDue)));
-    {
-        const test::WatchingTheTestsToo watched;
-        EXPECT_NONFATAL_FAILURE(exec("DELETE FROM fix_deprlist"), "delete from fix_deprlist from tests/");
-        EXPECT_NONFATAL_FAILURE(exec("INSERT INTO fix_card (card) VALUES ('X1')"), "insert into fix_card from tests/");
-        addDept("09");   // a list, not the books
-        ASSERT_TRUE(Written(WriteBooks([] { exec("UPDATE fix_card SET e_name = 'x'"); })));
-    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM fix_deprlist WHERE ifdec = 1")).toInt(), 2);
     EXPECT_EQ(test::errorOf([] { InBooksWrite(); }), 5);
     EXPECT_TRUE(Written(WriteBooks([] { InBooksWrite(); })));
+}
+
+// The key to the books' guard has three makers, each in its own place: the books' write, the
+// data file's schema, and rows set up around the program. Nothing else may make one, and the
+// program itself never sets rows up.
+TEST(BooksWriteKey, OnlyItsThreeMakersMakeIt)
+{
+    static_assert(!std::is_default_constructible_v<Connection::WriteKey>);
+    static_assert(!std::is_constructible_v<Connection::GuardedWrite, Connection&>);
+    const QMap<QString, QString> makers = {{QStringLiteral("BooksWriteGate"), QStringLiteral("src/common/BooksWrite.cpp")},
+                                           {QStringLiteral("DataFileSchema"), QStringLiteral("src/shell/DataFileRules.cpp")},
+                                           {QStringLiteral("BooksSetUp"), QStringLiteral("tools/setup/BooksSetUp.h")}};
+    const QStringList keyMade = {QStringLiteral("src/common/BooksWrite.cpp"), QStringLiteral("src/shell/DataFileRules.cpp"),
+                                 QStringLiteral("tools/setup/BooksSetUp.cpp")};
+    const QRegularExpression classDefined(QStringLiteral("\\b(?:class|struct)\\s+(\\w+)\\s*[:{]"));
+    QStringList faults;
+    int files = 0;
+    for (const char* under : {"src", "tools", "tests", "bench", "fuzz"}) {
+        QDirIterator it(test::SourceTree() + u'/' + QLatin1String(under), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString file = path.mid(test::SourceTree().size() + 1);
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            ++files;
+            const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+            for (int i = 0; i < lines.size(); ++i) {
+                const QString& line = lines[i];
+                const QString at = QStringLiteral("%1:%2").arg(file).arg(i + 1);
+                for (auto m = classDefined.globalMatch(line); m.hasNext();) {
+                    const QString name = m.next().captured(1);
+                    if (makers.contains(name) && makers[name] != file)
+                        faults << at + QStringLiteral(" defines ") + name;
+                }
+                if (line.contains(QStringLiteral("WriteKey(Connection::WriteKey::") + QStringLiteral("Reach"))
+                    && !keyMade.contains(file))
+                    faults << at + QStringLiteral(" makes the key");
+                if (file.startsWith(QLatin1String("src/")) && line.contains(QLatin1String("BooksSetUp"))
+                    && line.trimmed() != QLatin1String("friend class BooksSetUp;"))
+                    faults << at + QStringLiteral(" sets rows up in the program");
+            }
+        }
+    }
+    EXPECT_GT(files, 100);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+namespace {
+
+// Writes a books table of the data file outside the guard, and ends as if all went well.
+const test::ChildTask refusedInAChild("books-write-refused", [](const QString& path) {
+    try {
+        Connection::open(path)->Execute(QStringLiteral("DELETE FROM fix_card"));
+    } catch (const DbError&) {
+    }
+    return 0;
+});
+
+}  // namespace
+
+// A child's refused write has no test to fail there: the child's result fails the parent's.
+TEST_F(BooksWrite, AChildWhoseWriteOfTheBooksIsRefusedFailsItsTest)
+{
+    exec("INSERT INTO fix_card (card) VALUES ('K1')");
+    auto child = test::ChildTask::Start(QStringLiteral("books-write-refused"), DataConn->path());
+    ASSERT_TRUE(child->waitForFinished(60000));
+    EXPECT_NE(child->exitCode(), 0);
+    EXPECT_TRUE(child->readAllStandardError().contains("refused")) << "the child says why";
+    EXPECT_EQ(cards(), 1);
 }

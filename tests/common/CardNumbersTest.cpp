@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "BooksSetUp.h"
 #include "AccountSetFixture.h"
 #include "common/AssetSettings.h"
 #include "common/CardNumbers.h"
@@ -13,12 +14,14 @@ class CardNumbers : public test::AccountSetFixture {
 protected:
     void addCards(const QString& cards)
     {
+        const BooksSetUp setUp;
         auto st = DataConn->Prepare("INSERT INTO fix_card (card) VALUES (?)");
         for (const QString& card : cards.split(' ', Qt::SkipEmptyParts))
             st.execute({card});
     }
     void addCardCodes(const QStringList& codes)
     {
+        const BooksSetUp setUp;
         auto st = DataConn->Prepare("INSERT INTO fix_card (card, CardCode) VALUES (?, ?)");
         int n = 0;
         for (const QString& code : codes)

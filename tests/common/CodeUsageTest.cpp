@@ -55,8 +55,10 @@ TEST_F(CodeUsage, AClassNamedByAnyRowIsInUse)
     };
     for (const char* row : rows) {
         SCOPED_TRACE(row);
-        DataConn->ExecuteScript("DELETE FROM BAddBInfo; DELETE FROM BConStruInfo; DELETE FROM BSelfAssetIn; "
-                                "DELETE FROM fix_month;");
+        exec("DELETE FROM BAddBInfo");
+        exec("DELETE FROM BConStruInfo");
+        exec("DELETE FROM BSelfAssetIn");
+        exec("DELETE FROM fix_month");
         EXPECT_FALSE(CodeInUse(CodeKind::Class, "20101"));
         exec(row);
         EXPECT_TRUE(CodeInUse(CodeKind::Class, "20101"));

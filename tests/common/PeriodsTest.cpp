@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "BooksSetUp.h"
 #include "AccountSetFixture.h"
 #include "common/BooksWrite.h"
 #include "common/Periods.h"
@@ -151,12 +152,15 @@ TEST_F(Periods, CycleEndMonths)
 
 TEST_F(Periods, MarkDeprDueFromTheCurrentPeriodOn)
 {
-    auto st = DataConn->Prepare("INSERT INTO fix_deprlist (iyear, iperiod, ifdec) VALUES (?, ?, 0)");
-    for (int m = 1; m <= 12; ++m) {
-        if (m != 5)
-            st.execute({2007, m});
-        st.execute({2006, m});
-        st.execute({2008, m});
+    {
+        const BooksSetUp setUp;
+        auto st = DataConn->Prepare("INSERT INTO fix_deprlist (iyear, iperiod, ifdec) VALUES (?, ?, 0)");
+        for (int m = 1; m <= 12; ++m) {
+            if (m != 5)
+                st.execute({2007, m});
+            st.execute({2006, m});
+            st.execute({2008, m});
+        }
     }
     EXPECT_THROW(WriteBooks([] {
                      MarkDeprDue();

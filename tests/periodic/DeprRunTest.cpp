@@ -190,7 +190,7 @@ TEST_F(DeprRunTest, NoCardOfThePeriodKeepsTheEarlierRowsAndEndsTheMonthsRun)
 {
     addCard({.card = "A1", .added = "2007-05-02", .dec = 95});
     addChange("A1", "g", "计提折旧", "2007-05-31", "95.00");
-    MarkDeprDue();
+    ASSERT_TRUE(Written(WriteBooks(MarkDeprDue)));
     const QString rows = dump("fix_change", "sno") + dump("fix_card", "card") + dump("fix_month", "CopyYear");
     dialogs_.answer(vbOK);
     EXPECT_EQ(RunDepreciation(), DeprRunOutcome::NoCards);

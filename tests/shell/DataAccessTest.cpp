@@ -1,6 +1,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include "BooksSetUp.h"
 #include "shell/DataAccess.h"
 #include "shell/FunctionIds.h"
 #include "support/TestDataFolder.h"
@@ -127,11 +128,15 @@ TEST_F(DataAccess, ChangeFlagsAreStoredInLowerCase)
 {
     const char* triggers[] = {"fix_change_flag_insert", "fix_change_flag_update", "fix_chan_type_flag_insert",
                               "fix_chan_type_flag_update"};
-    for (const char* t : triggers)
-        DataExecute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(t));
-    DataExecute("INSERT INTO fix_change (card, add_flag) VALUES ('K1', 'G'), ('K2', 'b'), ('K3', NULL)");
-    DataExecute("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('91', '捐入', 'A')");
+    {
+        const BooksSetUp olderFile;
+        for (const char* t : triggers)
+            DataExecute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(t));
+        DataExecute("INSERT INTO fix_change (card, add_flag) VALUES ('K1', 'G'), ('K2', 'b'), ('K3', NULL)");
+        DataExecute("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('91', '捐入', 'A')");
+    }
     OpenDataConnection(dataFilePath());
+    const BooksSetUp anyWriter;
     DataExecute("INSERT INTO fix_change (card, add_flag) VALUES ('K4', 'D')");
     DataExecute("UPDATE fix_change SET add_flag = 'E' WHERE card = 'K2'");
     DataExecute("UPDATE fix_chan_type SET add_flag = 'D' WHERE code = '91'");

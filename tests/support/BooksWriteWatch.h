@@ -2,18 +2,13 @@
 
 namespace zcgl::test {
 
-// Watches every connection the test process opens: a row of a books table written by the
-// program outside WriteBooks fails the running test, naming the statement's place in the
-// source. A test's own rows, set up around the program, are let through.
+// Every write of a books table a connection refuses (outside the books' guard, through an
+// attached database, a schema change) fails the running test, naming the statement's place
+// in the source; the connection has refused it already. A test's own rows go through
+// BooksSetUp.
 void WatchBooksWrites();
 
-// While it lives, the tests' own writes are watched as the program's are: to try the watch.
-class WatchingTheTestsToo {
-public:
-    WatchingTheTestsToo();
-    ~WatchingTheTestsToo();
-    WatchingTheTestsToo(const WatchingTheTestsToo&) = delete;
-    WatchingTheTestsToo& operator=(const WatchingTheTestsToo&) = delete;
-};
+// The refusals seen in this process, for a child task to end with a failure.
+int BooksWritesRefused();
 
 }  // namespace zcgl::test

@@ -11,6 +11,7 @@
 
 #include "platform/Database.h"
 #include "platform/FileMoves.h"
+#include "support/BooksWriteWatch.h"
 
 namespace zcgl::test {
 
@@ -19,6 +20,7 @@ namespace {
 const char* TaskVariable = "ZCGL_CHILD_TASK";
 const char* ArgumentVariable = "ZCGL_CHILD_ARGUMENT";
 const char* KillStepVariable = "ZCGL_CHILD_KILL_AT_FILE_STEP";
+constexpr int RefusedWritesResult = 97;
 
 QMap<QString, ChildTask::Work>& tasks()
 {
@@ -56,7 +58,13 @@ int ChildTask::RunIfAsked()
             if (++done == step)
                 std::raise(SIGKILL);
         });
-    return (*task)(qEnvironmentVariable(ArgumentVariable));
+    const int result = (*task)(qEnvironmentVariable(ArgumentVariable));
+    // The watch's failures have no test to fail here: the child's result carries them.
+    if (const int n = BooksWritesRefused(); n > 0) {
+        std::fprintf(stderr, "%d write(s) of the books refused outside WriteBooks\n", n);
+        return result != 0 ? result : RefusedWritesResult;
+    }
+    return result;
 }
 
 int ChildTask::KillAtEachFileStep(const QString& name, const QString& argument, const std::function<void()>& reset,

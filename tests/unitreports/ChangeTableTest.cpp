@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QFile>
 
+#include "BooksSetUp.h"
 #include "UnitRepFixture.h"
 #include "common/CodeCaseTwin.h"
 #include "platform/CellWorkbook.h"
@@ -27,6 +28,7 @@ protected:
     static void card(const QString& no, const QString& code, const QString& state, const QString& add, const QString& dec,
                      double value)
     {
+        const BooksSetUp setUp;
         DataExecute(QStringLiteral("insert into fix_card (card, code, fix_state, add_type, dec_type, value) values (?, ?, ?, ?, ?, ?)"),
                     {no, code, state, add, dec.isEmpty() ? QVariant() : QVariant(dec), value});
     }
@@ -119,9 +121,12 @@ TEST_F(ChangeTableTest, EveryCardHasARowAndTheTotalIsTheSumOfAllCards)
         {"003", 32, 4},  {QVariant(), 64, 4}, {"X9", 128, 4},
     };
     int n = 0;
-    for (const auto& c : cards)
-        DataExecute(QStringLiteral("insert into fix_card (card, code, fix_state, value) values (?, ?, '0', ?)"),
-                    {QString::number(++n), c.code, c.value * 10000});
+    {
+        const BooksSetUp setUp;
+        for (const auto& c : cards)
+            DataExecute(QStringLiteral("insert into fix_card (card, code, fix_state, value) values (?, ?, '0', ?)"),
+                        {QString::number(++n), c.code, c.value * 10000});
+    }
     ChangeTable t = LoadRepClasses();
     QStringList names;
     for (const ChangeRow& r : t)
@@ -161,7 +166,10 @@ TEST_F(ChangeTableTest, FiguresAddExactlyAndASumPastTheTableIsRefused)
     EXPECT_EQ(t[0].v[20], 0.0);
     EXPECT_EQ(t.back().v[20], 0.0);
 
-    DataExecute("delete from fix_card");
+    {
+        const BooksSetUp setUp;
+        DataExecute("delete from fix_card");
+    }
     for (const char* no : {"A", "B", "C"})
         card(no, "00201", "0", "", "", 9999999999999.99);
     ReadChangeData(t);

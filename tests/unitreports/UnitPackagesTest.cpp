@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "BooksSetUp.h"
 #include "UnitRepFixture.h"
 #include "common/AssetSettings.h"
 #include "common/Formatting.h"
@@ -220,10 +221,13 @@ TEST_F(CardPackageTest, OwnListFiguresReadAsTheGeneralFormattersGiveThem)
         {"2023-02-29", 0.999999999999999999, -0.4, 0}, {"1999-12-31", 100, 0.995, 0},
     };
     int n = 0;
-    for (const auto& c : cards)
-        DataExecute("insert into fix_card (card, code, add_date, Value0, value, year_total, sal_ratio, dec0, dec) "
-                    "values (?, '001', ?, ?, ?, ?, ?, ?, ?)",
-                    {QString::number(n), c.added, c.dec0 * 3, -c.dec, 25 + n++, c.rate, c.dec0, c.dec});
+    {
+        const BooksSetUp setUp;
+        for (const auto& c : cards)
+            DataExecute("insert into fix_card (card, code, add_date, Value0, value, year_total, sal_ratio, dec0, dec) "
+                        "values (?, '001', ?, ?, ?, ?, ?, ?, ?)",
+                        {QString::number(n), c.added, c.dec0 * 3, -c.dec, 25 + n++, c.rate, c.dec0, c.dec});
+    }
     const std::vector<CardListRow> rows = OwnCardRows();
     ASSERT_EQ(rows.size(), std::size(cards));
     for (size_t i = 0; i < rows.size(); ++i) {

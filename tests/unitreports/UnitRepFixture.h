@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BooksSetUp.h"
 #include "ZcqkbFixture.h"
 #include "common/CodeLevels.h"
 #include "print/frmCell.h"
@@ -31,7 +32,12 @@ protected:
         frmCell::DropDefault();
         ZcqkbFixture::TearDown();
     }
-    static void exec(const QString& sql) { DataConn->ExecuteScript(sql); }
+    // The test's own rows, set up around the program: the books' tables too.
+    static void exec(const QString& sql)
+    {
+        const BooksSetUp setUp;
+        DataConn->ExecuteScript(sql);
+    }
     static void addUnit(const QString& code, const QString& name, int level = 2)
     {
         DataExecute(QStringLiteral("insert or ignore into UnitInfo (UnitCode, Unitname, UnitLevel) values (?, ?, ?)"), {code, name, level});

@@ -9,6 +9,7 @@
 #include "platform/Database.h"
 #include "platform/KeyFold.h"
 #include "shell/ConfigIni.h"
+#include "shell/DataFileRules.h"
 #include "shell/FunctionIds.h"
 #include "shell/Passwords.h"
 #include "shell/StartUp.h"
@@ -95,7 +96,7 @@ void CreateAccountDataFile(const QString& path, const CopySpec& copy)
 {
     auto conn = createFile(path);
     inTransaction(conn, [&] {
-        conn->ExecuteScript(AccountSchemaSql());
+        CreateAccountTables(*conn);
         const int summarising = copy.summarising ? -1 : 0;
         conn->Execute(QStringLiteral(
             "INSERT INTO copys (copy_id, copy_name, co_name, acc_manager, cur_year, cur_month, start_year, "
