@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "BooksSetUp.h"
 #include "common/CodeUsage.h"
 #include "shell/DataAccess.h"
 
@@ -25,6 +26,7 @@ inline QString FlipAsciiCase(const QString& text)
 // the lists as they are. The data file takes both as the same code, so every report must too.
 inline void FlipReferencedCodeCase()
 {
+    const BooksSetUp setUp;
     const auto flip = [](const QString& table, const QString& column, const QString& where) {
         std::vector<std::pair<qint64, QString>> rows;
         DataConn->ForEachRow(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %1 IS NOT NULL%3").arg(column, table, where),
