@@ -28,7 +28,8 @@
 namespace zcgl::bench {
 
 // A fresh account set in a temporary folder, the data connection open on it while this lives,
-// its period the login state's current one (a write of the books refuses any other).
+// its period the login state's current one (a write of the books refuses any other) and its
+// start month.
 class BenchAccountSet {
 public:
     explicit BenchAccountSet(const setup::CopySpec& copy = {})
@@ -38,6 +39,9 @@ public:
         OpenDataConnection(path);
         CurYear = QString::number(copy.year);
         CurMonth = QStringLiteral("%1").arg(copy.month, 2, 10, QLatin1Char('0'));
+        // The account set starts in its first month, as the sign-in reads it.
+        StartYear = copy.year;
+        StartMonth = CurMonth;
     }
     ~BenchAccountSet() { DataConn.reset(); }
     BenchAccountSet(const BenchAccountSet&) = delete;
