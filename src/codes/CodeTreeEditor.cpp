@@ -8,8 +8,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScopeGuard>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -51,6 +49,37 @@ constexpr int CaptionLeft = 120, CaptionWidth = 1700, ControlLeft = 1860, FirstF
 QString StrOf(int n) { return n >= 0 ? QStringLiteral(" ") + QString::number(n) : QString::number(n); }
 
 QString NodeText(const QString& code, const QString& name) { return code + QStringLiteral("  ") + name; }
+
+// A class's node: its code and name kept apart, so a re-coding sets a field instead of
+// storing a new text and code through the tree for each of thousands of descendants.
+class CodeNode : public QTreeWidgetItem {
+public:
+    CodeNode(QString code, QString name) : code_(std::move(code)), name_(std::move(name)) {}
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+            return NodeText(code_, name_);
+        if (column == 0 && role == CodeRole)
+            return code_;
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    const QString& Code() const { return code_; }
+    // Quietly: the caller has the tree repainted.
+    void SetCode(QString code) { code_ = std::move(code); }
+    void Rename(QString code, QString name)
+    {
+        code_ = std::move(code);
+        name_ = std::move(name);
+        emitDataChanged();
+    }
+
+private:
+    QString code_, name_;
+};
+
+CodeNode* AsCodeNode(QTreeWidgetItem* node) { return static_cast<CodeNode*>(node); }
 
 }  // namespace
 
@@ -324,8 +353,7 @@ QTreeWidgetItem* CodeTreeEditor::AddCodeNode(const QString& code, const QString&
     QTreeWidgetItem* parent = parentCode.isEmpty() ? Treview->invisibleRootItem() : Node(parentCode);
     if (!parent)
         return nullptr;   // its parent is not stored
-    auto* node = new QTreeWidgetItem({NodeText(code, name)});
-    node->setData(0, CodeRole, code);
+    auto* node = new CodeNode(code, name);
     // Children stay in code order; loading in code order appends at the end.
     int at = parent->childCount();
     while (at > 0 && parent->child(at - 1)->data(0, CodeRole).toString() > code)
@@ -341,8 +369,7 @@ QTreeWidgetItem* CodeTreeEditor::AddCodeNode(const QString& code, const QString&
 void CodeTreeEditor::RenameNode(const QString& oldCode, const QString& newCode, const QString& name)
 {
     if (QTreeWidgetItem* node = nodes_.take(oldCode)) {
-        node->setText(0, NodeText(newCode, name));
-        node->setData(0, CodeRole, newCode);
+        AsCodeNode(node)->Rename(newCode, name);
         nodes_.insert(newCode, node);
     }
     const int row = rows_.value(oldCode, -1);
@@ -362,19 +389,29 @@ void CodeTreeEditor::RenameSubCodes(const QString& oldCode, const QString& newCo
     for (int i = 0; i < top->childCount(); ++i)
         pending.push_back(top->child(i));
     // Thousands of descendants are renamed in one stroke: the tree is told once, by the
-    // repaint, not once for each text.
-    const QSignalBlocker quiet(Treview->model());
-    const auto repaint = qScopeGuard([this] { Treview->viewport()->update(); });
+    // repaint, and the grid once, not once for each text.
+    std::vector<std::pair<int, QString>> cells;
     while (!pending.empty()) {
-        QTreeWidgetItem* node = pending.back();
+        CodeNode* node = AsCodeNode(pending.back());
         pending.pop_back();
         for (int i = 0; i < node->childCount(); ++i)
             pending.push_back(node->child(i));
-        const QString code = node->data(0, CodeRole).toString();
-        const QString renamed = newCode + code.mid(oldCode.size());
-        const QString name = node->text(0).mid(code.size() + 2);
-        RenameNode(code, renamed, name);
+        const QString code = node->Code();
+        QString renamed = code;
+        renamed.replace(0, oldCode.size(), newCode);
+        nodes_.remove(code);
+        nodes_.insert(renamed, node);
+        const auto row = rows_.constFind(code);
+        if (row != rows_.cend()) {
+            const int at = *row;
+            rows_.erase(row);
+            rows_.insert(renamed, at);
+            cells.emplace_back(at, renamed);
+        }
+        node->SetCode(std::move(renamed));
     }
+    Treview->viewport()->update();
+    dt1->SetColumnTexts(0, cells);
 }
 
 void CodeTreeEditor::dt1_RowChange(int row)

@@ -144,11 +144,21 @@ public:
 
     void setText(int row, int col, const QString& text)
     {
-        QStringList& cells = rows_.at(row);
-        if (col >= cells.size())
-            cells.resize(col + 1);
-        cells[col] = text;
+        store(row, col, text);
         emit dataChanged(index(row, col), index(row, col));
+    }
+
+    void setColumnTexts(int col, const std::vector<std::pair<int, QString>>& cells)
+    {
+        if (cells.empty())
+            return;
+        int first = cells.front().first, last = first;
+        for (const auto& [row, text] : cells) {
+            store(row, col, text);
+            first = std::min(first, row);
+            last = std::max(last, row);
+        }
+        emit dataChanged(index(first, col), index(last, col));
     }
 
     void setRows(int rows)
@@ -197,6 +207,14 @@ public:
 private:
     std::vector<QStringList> rows_;
     QStringList headings_;
+    void store(int row, int col, const QString& text)
+    {
+        QStringList& cells = rows_.at(row);
+        if (col >= cells.size())
+            cells.resize(col + 1);
+        cells[col] = text;
+    }
+
     std::vector<Column> columns_;
     QHash<int, QColor> backColours_;
 };
@@ -283,6 +301,10 @@ QString DataTable::Heading(int col) const { return model_->heading(col); }
 void DataTable::setHeading(int col, const QString& text) { model_->setHeading(col, text); }
 QString DataTable::CellText(int row, int col) const { return model_->text(row, col); }
 void DataTable::setCellText(int row, int col, const QString& text) { model_->setText(row, col, text); }
+void DataTable::SetColumnTexts(int col, const std::vector<std::pair<int, QString>>& cells)
+{
+    model_->setColumnTexts(col, cells);
+}
 
 int DataTable::CurrentRow() const
 {

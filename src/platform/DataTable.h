@@ -28,6 +28,8 @@ public:
     void setHeading(int col, const QString& text);
     QString CellText(int row, int col) const;
     void setCellText(int row, int col, const QString& text);
+    // Many cells of one column at once, (row, text) pairs; the grid is told once.
+    void SetColumnTexts(int col, const std::vector<std::pair<int, QString>>& cells);
 
     // -1 when no row is current.
     int CurrentRow() const;

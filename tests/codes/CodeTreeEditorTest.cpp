@@ -86,6 +86,8 @@ TEST_F(CodeTree, RecodingAParentCarriesItsDescendantsInOneTransaction)
     EXPECT_EQ(gridCodes(w), "01|012|0121|012101|0122");
     EXPECT_EQ(w.Node("0121")->text(0), "0121  楼房");
     EXPECT_EQ(w.GridRow("012101"), 3);
+    EXPECT_EQ(w.Node("0111"), nullptr);
+    EXPECT_EQ(w.GridRow("011101"), -1);
     EXPECT_EQ(w.EditState, "m");
 
     // The code's own update fails after its descendants were re-coded: nothing stays changed,
