@@ -680,11 +680,11 @@ std::optional<std::pair<QString, QString>> FindCardRow(int position, const QStri
     sql += where;
     sql += position == 2 || position == 4 ? QStringLiteral(" order by CardCode desc") : QStringLiteral(" order by CardCode");
     sql += QStringLiteral(" limit 1");
-    Recordset rs;
-    DataOpenRsVar(rs, sql, params);
-    if (rs.Eof())
+    // A step of paging: the statement is kept prepared between steps.
+    const std::vector<QStringList> rows = DataConn->ColumnTexts(sql, {0, 1}, params);
+    if (rows.empty())
         return std::nullopt;
-    return std::make_pair(rs.value("card").toString(), rs.value("CardCode").toString());
+    return std::make_pair(rows.front().at(0), rows.front().at(1));
 }
 
 }  // namespace zcgl
