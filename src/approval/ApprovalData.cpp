@@ -92,21 +92,31 @@ private:
     QVariantMap blank_;
 };
 
-// The picker of a table's named columns, made once a connection: every step of the window
-// reads a bill. A node map, so that a picker stays where it is while another is made.
-const ColumnPicker& pickerOf(const QString& table, const QStringList& names)
+// The pickers of a kind's head and line columns, made once a connection: every step of
+// the window reads a bill.
+struct Pickers {
+    std::weak_ptr<Connection> conn;
+    ApprovalTables tables;
+    std::optional<ColumnPicker> head, line;
+};
+
+const Pickers& pickersOf(const ApprovalTables& t)
 {
-    struct Known {
-        std::weak_ptr<Connection> conn;
-        std::optional<ColumnPicker> picker;
+    static std::map<const ApprovalTables*, Pickers> known;
+    Pickers& k = known[&t];
+    const auto same = [&](const ApprovalTables& was) {
+        return was.head == t.head && was.lines == t.lines && was.unitKeys == t.unitKeys
+               && was.headColumns == t.headColumns && was.lineColumns == t.lineColumns;
     };
-    static std::map<QString, Known> known;
-    Known& k = known[table + u'\n' + names.join(u',')];
-    if (!k.picker || k.conn.lock() != DataConn) {
+    if (!k.head || k.conn.lock() != DataConn || !same(k.tables)) {
+        QStringList lineColumns = t.unitKeys;
+        lineColumns << QStringLiteral("BillCode") << QStringLiteral("BillNo") << t.lineColumns;
         k.conn = DataConn;
-        k.picker.emplace(table, names);
+        k.tables = t;
+        k.head.emplace(t.head, t.headColumns);
+        k.line.emplace(t.lines, lineColumns);
     }
-    return *k.picker;
+    return k;
 }
 
 // Rows into the table, one statement prepared for each run of rows with the same columns.
@@ -221,10 +231,9 @@ ApprovalBill ReadApprovalBill(const ApprovalTables& t, const ApprovalKey& key)
     ApprovalBill bill;
     Params params;
     const QString where = keyWhere(t, key, params);
-    QStringList lineColumns = t.unitKeys;
-    lineColumns << QStringLiteral("BillCode") << QStringLiteral("BillNo") << t.lineColumns;
-    const ColumnPicker& head = pickerOf(t.head, t.headColumns);
-    const ColumnPicker& line = pickerOf(t.lines, lineColumns);
+    const Pickers& pickers = pickersOf(t);
+    const ColumnPicker& head = *pickers.head;
+    const ColumnPicker& line = *pickers.line;
     const QByteArray headRows = StepStoredRows(t.head, where, QString(), params, [&](const RowReader& row) {
         if (!bill.head)
             bill.head = head.values(row);

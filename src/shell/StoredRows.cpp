@@ -1,6 +1,7 @@
 #include "shell/StoredRows.h"
 
 #include <QHash>
+#include <sqlite3.h>
 #include <cstring>
 #include <memory>
 
@@ -41,11 +42,15 @@ QByteArray StepStoredRows(const QString& table, const QString& where, const QStr
     const QStringList columns = TableColumns(table);
     const QString sql = QStringLiteral("select %1 from %2%3%4").arg(columns.join(u','), table, where, order);
     QByteArray rows, blob;
+    rows.reserve(4096);
     // A value is its kind, then a number's stored bits or a text's length and bytes.
     const auto put = [&rows](char kind, const void* first, qsizetype firstSize, const void* second,
                              qsizetype secondSize) {
         const qsizetype at = rows.size();
-        rows.resize(at + 1 + firstSize + secondSize);
+        const qsizetype size = at + 1 + firstSize + secondSize;
+        if (size > rows.capacity())
+            rows.reserve(2 * size);
+        rows.resize(size);
         char* p = rows.data() + at;
         *p = kind;
         std::memcpy(p + 1, first, size_t(firstSize));
@@ -54,16 +59,24 @@ QByteArray StepStoredRows(const QString& table, const QString& where, const QStr
     };
     DataConn->ForEachRow(sql, params, [&](const RowReader& row) {
         for (int c = 0; c < columns.size(); ++c) {
+            sqlite3_value* const value = row.stored(c);
             QByteArrayView bytes;
-            qint64 integer = 0;
-            double real = 0;
             char kind = 1;
-            if (row.isNull(c)) {
+            switch (sqlite3_value_type(value)) {
+            case SQLITE_NULL:
                 kind = 0;
-            } else if (row.number(c, &integer, &real)) {
+                break;
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT: {
+                const qint64 integer = sqlite3_value_int64(value);
+                const double real = sqlite3_value_double(value);
                 put(2, &integer, sizeof integer, &real, sizeof real);
                 continue;
-            } else if (!row.utf8(c, &bytes)) {
+            }
+            case SQLITE_TEXT:
+                bytes = QByteArrayView(static_cast<const char*>(sqlite3_value_blob(value)), sqlite3_value_bytes(value));
+                break;
+            default:
                 kind = 3;
                 blob = row.text(c).toUtf8();
                 bytes = blob;
