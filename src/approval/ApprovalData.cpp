@@ -1,11 +1,8 @@
 #include "approval/ApprovalData.h"
 
 #include "platform/Database.h"
-#include "platform/KeyFold.h"
 
 #include <algorithm>
-#include <cstring>
-#include <QHash>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +10,7 @@
 #include <vector>
 #include "common/BooksWrite.h"
 #include "shell/DataAccess.h"
+#include "shell/StoredRows.h"
 
 namespace zcgl {
 
@@ -47,71 +45,6 @@ ApprovalKey keyOf(const QStringList& cells)
     return k;
 }
 
-// Every column of a table in its order, read once a connection: a bill's rows are read
-// and stamped whole.
-QStringList tableColumns(const QString& table)
-{
-    struct Known {
-        std::weak_ptr<Connection> conn;
-        QStringList columns;
-    };
-    static QHash<QString, Known> known;
-    Known& k = known[table];
-    if (k.conn.lock() != DataConn || k.columns.isEmpty()) {
-        k.conn = DataConn;
-        k.columns.clear();
-        for (const QStringList& r :
-             DataConn->ColumnTexts(QStringLiteral("select name from pragma_table_info(?)"), {0}, {table}))
-            k.columns << r[0];
-    }
-    return k.columns;
-}
-
-// The stored rows of the table under the key, every column, stepped through once: each
-// row is handed to `take`; returns the rows as stored (each value's kind and bytes, a
-// number's as stored), empty without rows. A bill's rows are few: they are kept whole,
-// which compares exactly and costs less than a digest.
-QByteArray stepRows(const QString& table, const QString& where, const QString& order, const Params& params,
-                    const std::function<void(const RowReader&)>& take)
-{
-    const QStringList columns = tableColumns(table);
-    const QString sql = QStringLiteral("select %1 from %2%3%4").arg(columns.join(u','), table, where, order);
-    QByteArray rows, blob;
-    // A value is its kind, then a number's stored bits or a text's length and bytes.
-    const auto put = [&rows](char kind, const void* first, qsizetype firstSize, const void* second,
-                             qsizetype secondSize) {
-        const qsizetype at = rows.size();
-        rows.resize(at + 1 + firstSize + secondSize);
-        char* p = rows.data() + at;
-        *p = kind;
-        std::memcpy(p + 1, first, size_t(firstSize));
-        if (secondSize > 0)
-            std::memcpy(p + 1 + firstSize, second, size_t(secondSize));
-    };
-    DataConn->ForEachRow(sql, params, [&](const RowReader& row) {
-        for (int c = 0; c < columns.size(); ++c) {
-            QByteArrayView bytes;
-            qint64 integer = 0;
-            double real = 0;
-            char kind = 1;
-            if (row.isNull(c)) {
-                kind = 0;
-            } else if (row.number(c, &integer, &real)) {
-                put(2, &integer, sizeof integer, &real, sizeof real);
-                continue;
-            } else if (!row.utf8(c, &bytes)) {
-                kind = 3;
-                blob = row.text(c).toUtf8();
-                bytes = blob;
-            }
-            const qint64 size = bytes.size();
-            put(kind, &size, sizeof size, bytes.data(), bytes.size());
-        }
-        take(row);
-    });
-    return rows;
-}
-
 // A bill's stamp: its head's rows, then its lines', the head's told apart by their length;
 // empty without a head.
 QByteArray billStamp(const QByteArray& head, const QByteArray& lines)
@@ -122,52 +55,68 @@ QByteArray billStamp(const QByteArray& head, const QByteArray& lines)
     return QByteArray(reinterpret_cast<const char*>(&size), sizeof size) + head + lines;
 }
 
-// Named columns of a table's rows read by stepRows, as text values (Null as a null
+// Named columns of a table's rows read by StepStoredRows, as text values (Null as a null
 // value), by name.
 class ColumnPicker {
 public:
     ColumnPicker(const QString& table, const QStringList& names)
     {
-        const QStringList columns = tableColumns(table);
-        for (const QString& n : names) {
-            int place = -1;
-            for (int c = 0; c < columns.size() && place < 0; ++c)
-                if (SameKey(columns[c], n))
-                    place = c;
-            sorted_.push_back({n, place});
-        }
-        // In the map's order, so that each value is appended at its end.
+        const QStringList columns = TableColumns(table);
+        for (const QString& n : names)
+            sorted_.push_back({n, ColumnPlace(columns, n)});
+        // In the map's order, so that a copy of the blank map is filled in one walk.
         std::sort(sorted_.begin(), sorted_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        sorted_.erase(std::unique(sorted_.begin(), sorted_.end(),
+                                  [](const auto& a, const auto& b) { return a.first == b.first; }),
+                      sorted_.end());
+        for (const auto& named : sorted_)
+            blank_.insert(named.first, QVariant());
     }
     QVariantMap values(const RowReader& row) const
     {
-        QVariantMap out;
-        for (const auto& [name, place] : sorted_) {
-            const QString v = place < 0 ? QString() : row.text(place);
-            out.insert(out.cend(), name, v.isNull() ? QVariant() : QVariant(v));
+        QVariantMap out = blank_;
+        auto at = out.begin();   // the one copy of the nodes, no key compared
+        for (const auto& named : sorted_) {
+            if (named.second >= 0) {
+                const QString v = row.text(named.second);
+                if (!v.isNull())
+                    at.value() = v;
+            }
+            ++at;
         }
         return out;
     }
 
 private:
     std::vector<std::pair<QString, int>> sorted_;
+    QVariantMap blank_;
 };
 
-// The picker of a table's named columns, made once a connection: every step of the window
-// reads a bill. A node map, so that a picker stays where it is while another is made.
-const ColumnPicker& pickerOf(const QString& table, const QStringList& names)
+// The pickers of a kind's head and line columns, made once a connection: every step of
+// the window reads a bill.
+struct Pickers {
+    std::weak_ptr<Connection> conn;
+    ApprovalTables tables;
+    std::optional<ColumnPicker> head, line;
+};
+
+const Pickers& pickersOf(const ApprovalTables& t)
 {
-    struct Known {
-        std::weak_ptr<Connection> conn;
-        std::optional<ColumnPicker> picker;
+    static std::map<const ApprovalTables*, Pickers> known;
+    Pickers& k = known[&t];
+    const auto same = [&](const ApprovalTables& was) {
+        return was.head == t.head && was.lines == t.lines && was.unitKeys == t.unitKeys
+               && was.headColumns == t.headColumns && was.lineColumns == t.lineColumns;
     };
-    static std::map<QString, Known> known;
-    Known& k = known[table + u'\n' + names.join(u',')];
-    if (!k.picker || k.conn.lock() != DataConn) {
+    if (!k.head || k.conn.lock() != DataConn || !same(k.tables)) {
+        QStringList lineColumns = t.unitKeys;
+        lineColumns << QStringLiteral("BillCode") << QStringLiteral("BillNo") << t.lineColumns;
         k.conn = DataConn;
-        k.picker.emplace(table, names);
+        k.tables = t;
+        k.head.emplace(t.head, t.headColumns);
+        k.line.emplace(t.lines, lineColumns);
     }
-    return *k.picker;
+    return k;
 }
 
 // Rows into the table, one statement prepared for each run of rows with the same columns.
@@ -282,15 +231,14 @@ ApprovalBill ReadApprovalBill(const ApprovalTables& t, const ApprovalKey& key)
     ApprovalBill bill;
     Params params;
     const QString where = keyWhere(t, key, params);
-    QStringList lineColumns = t.unitKeys;
-    lineColumns << QStringLiteral("BillCode") << QStringLiteral("BillNo") << t.lineColumns;
-    const ColumnPicker& head = pickerOf(t.head, t.headColumns);
-    const ColumnPicker& line = pickerOf(t.lines, lineColumns);
-    const QByteArray headRows = stepRows(t.head, where, QString(), params, [&](const RowReader& row) {
+    const Pickers& pickers = pickersOf(t);
+    const ColumnPicker& head = *pickers.head;
+    const ColumnPicker& line = *pickers.line;
+    const QByteArray headRows = StepStoredRows(t.head, where, QString(), params, [&](const RowReader& row) {
         if (!bill.head)
             bill.head = head.values(row);
     });
-    const QByteArray lineRows = stepRows(t.lines, where, QStringLiteral(" order by BillNo"), params,
+    const QByteArray lineRows = StepStoredRows(t.lines, where, QStringLiteral(" order by BillNo"), params,
                                          [&](const RowReader& row) { bill.lines << line.values(row); });
     bill.stamp = billStamp(headRows, lineRows);
     return bill;
@@ -301,10 +249,10 @@ QByteArray ReadApprovalStamp(const ApprovalTables& t, const ApprovalKey& key)
     Params params;
     const QString where = keyWhere(t, key, params);
     const auto skip = [](const RowReader&) {};
-    const QByteArray head = stepRows(t.head, where, QString(), params, skip);
+    const QByteArray head = StepStoredRows(t.head, where, QString(), params, skip);
     if (head.isEmpty())
         return head;
-    return billStamp(head, stepRows(t.lines, where, QStringLiteral(" order by BillNo"), params, skip));
+    return billStamp(head, StepStoredRows(t.lines, where, QStringLiteral(" order by BillNo"), params, skip));
 }
 
 void WriteApprovalBill(const ApprovalTables& t, const QVariantMap& head, const QList<QVariantMap>& lines,

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "common/BooksWrite.h"
@@ -10,9 +11,11 @@
 #include "common/InputFilters.h"
 #include "common/ListSpelling.h"
 #include "platform/AmountEntry.h"
+#include "platform/DbError.h"
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
+#include "shell/StoredRows.h"
 
 namespace zcgl {
 
@@ -22,37 +25,60 @@ const BillTables& AddBillTables()
     return tables;
 }
 
+namespace {
+
+// The places of the named columns among a table's, a missing one error 3265 as a
+// recordset has it.
+template <size_t N>
+std::array<int, N> placesOf(const QString& table, const std::array<QStringView, N>& names)
+{
+    const QStringList columns = TableColumns(table);
+    std::array<int, N> places{};
+    for (size_t i = 0; i < N; ++i) {
+        places[i] = ColumnPlace(columns, names[i]);
+        if (places[i] < 0)
+            throw DbError(DbErr::NoSuchField, QStringLiteral("在集合中找不到项目 '%1'。").arg(names[i]));
+    }
+    return places;
+}
+
+}  // namespace
+
 std::optional<AddBill> ReadAddBill(const QString& code)
 {
+    const BillTables& t = AddBillTables();
+    enum { Code, Date, Attis, UnitPer, AssetPer, WareHouPer };
+    const auto h = placesOf<6>(t.head, {u"BillCode", u"ADDate", u"Attis", u"UnitPer", u"AssetPer", u"WareHouPer"});
+    enum { BillNo, AssetType, AssetName, AsseSpec, AsseUnit, Numb, Price, AsseMoney, AsseSource, AsseNote };
+    const auto l = placesOf<10>(t.lines, {u"BillNo", u"AssetType", u"AssetName", u"AsseSpec", u"AsseUnit", u"Numb",
+                                          u"Price", u"AsseMoney", u"AsseSource", u"AsseNote"});
     AddBill bill;
     // Read once: the rows loaded are the rows the stamp is taken of.
-    const auto head = [&](Recordset& rs) {
-        bill.code = FieldText(rs, "BillCode");
-        bill.date = FieldText(rs, "ADDate");
-        const double attis = FieldNum(rs, "Attis");
+    const auto head = [&](const RowReader& row) {
+        bill.code = ValueText(row.value(h[Code]));
+        bill.date = ValueText(row.value(h[Date]));
+        const double attis = ValueNum(row.value(h[Attis]));
         bill.attis = attis > 0 ? ValueText(attis) : QString();
-        bill.unitPer = NullText(rs["UnitPer"].value());
-        bill.assetPer = NullText(rs["AssetPer"].value());
-        bill.wareHouPer = NullText(rs["WareHouPer"].value());
+        bill.unitPer = NullText(row.value(h[UnitPer]));
+        bill.assetPer = NullText(row.value(h[AssetPer]));
+        bill.wareHouPer = NullText(row.value(h[WareHouPer]));
     };
-    const auto lines = [&](Recordset& rs) {
-        for (int k = 1; !rs.Eof(); rs.MoveNext(), ++k) {
-            AddBillLine line;
-            line.gridRow = k;
-            line.billNo = rs["BillNo"].toInt();
-            line.assetType = FieldText(rs, "AssetType");
-            line.assetName = FieldText(rs, "AssetName");
-            line.asseSpec = FieldText(rs, "AsseSpec");
-            line.asseUnit = NullText(rs["AsseUnit"].value());
-            line.numb = NumText(rs["Numb"].value());
-            line.price = NumText(rs["Price"].value());
-            line.money = NumText(rs["AsseMoney"].value());
-            line.source = FieldText(rs, "AsseSource");
-            line.note = NullText(rs["AsseNote"].value());
-            bill.lines << line;
-        }
+    const auto line = [&](const RowReader& row) {
+        AddBillLine add;
+        add.gridRow = int(bill.lines.size()) + 1;
+        add.billNo = row.value(l[BillNo]).toInt();
+        add.assetType = ValueText(row.value(l[AssetType]));
+        add.assetName = ValueText(row.value(l[AssetName]));
+        add.asseSpec = ValueText(row.value(l[AsseSpec]));
+        add.asseUnit = NullText(row.value(l[AsseUnit]));
+        add.numb = NumText(row.value(l[Numb]));
+        add.price = NumText(row.value(l[Price]));
+        add.money = NumText(row.value(l[AsseMoney]));
+        add.source = ValueText(row.value(l[AsseSource]));
+        add.note = NullText(row.value(l[AsseNote]));
+        bill.lines << add;
     };
-    bill.stamp = ReadBillRows(AddBillTables(), code, head, lines);
+    bill.stamp = ReadBillRows(t, code, head, line);
     if (bill.stamp.isEmpty())
         return std::nullopt;
     return bill;

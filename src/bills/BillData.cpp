@@ -4,6 +4,7 @@
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "shell/DataAccess.h"
+#include "shell/StoredRows.h"
 
 namespace zcgl {
 
@@ -37,38 +38,36 @@ QString StepBill(const BillTables& t, const QString& direction, const QString& c
 
 namespace {
 
-QString headSql(const BillTables& t) { return QStringLiteral("select * from %1 where BillCode=?").arg(t.head); }
-QString linesSql(const BillTables& t)
+const QString ByCode = QStringLiteral(" where BillCode=?");
+const QString LineOrder = QStringLiteral(" order by BillNo, rowid");
+
+// The head's rows told apart from the lines' by their length; empty without a head.
+BillStamp stampOf(const QByteArray& head, const QByteArray& lines)
 {
-    return QStringLiteral("select * from %1 where BillCode=? order by BillNo, rowid").arg(t.lines);
+    if (head.isEmpty())
+        return head;
+    const qint64 size = head.size();
+    return QByteArray(reinterpret_cast<const char*>(&size), sizeof size) + head + lines;
 }
 
 }  // namespace
 
 BillStamp ReadBillStamp(const BillTables& t, const QString& billCode)
 {
-    const BillStamp head = DataDigest(headSql(t), {billCode});
+    const auto skip = [](const RowReader&) {};
+    const QByteArray head = StepStoredRows(t.head, ByCode, QString(), {billCode}, skip);
     if (head.isEmpty() || t.lines.isEmpty())
-        return head;
-    return head + DataDigest(linesSql(t), {billCode});
+        return stampOf(head, {});
+    return stampOf(head, StepStoredRows(t.lines, ByCode, LineOrder, {billCode}, skip));
 }
 
-BillStamp ReadBillRows(const BillTables& t, const QString& billCode, const std::function<void(Recordset&)>& head,
-                       const std::function<void(Recordset&)>& lines)
+BillStamp ReadBillRows(const BillTables& t, const QString& billCode, const std::function<void(const RowReader&)>& head,
+                       const std::function<void(const RowReader&)>& line)
 {
-    Recordset rs;
-    DataOpenRsVar(rs, headSql(t), {billCode});
-    BillStamp stamp = RowsDigest(rs);
-    if (stamp.isEmpty())
-        return stamp;
-    head(rs);
-    rs.Close();
-    if (t.lines.isEmpty())
-        return stamp;
-    DataOpenRsVar(rs, linesSql(t), {billCode});
-    stamp += RowsDigest(rs);
-    lines(rs);
-    return stamp;
+    const QByteArray headRows = StepStoredRows(t.head, ByCode, QString(), {billCode}, head);
+    if (headRows.isEmpty() || t.lines.isEmpty())
+        return stampOf(headRows, {});
+    return stampOf(headRows, StepStoredRows(t.lines, ByCode, LineOrder, {billCode}, line));
 }
 
 void GuardBill(const BillTables& t, const QString& billCode, const BillStamp& read)

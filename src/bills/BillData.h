@@ -7,7 +7,7 @@
 namespace zcgl {
 
 class DbError;
-class Recordset;
+class RowReader;
 
 // What every entry bill keeps the same way: its tables, stepping by bill number under a
 // filter condition, the card links that freeze a bill, and the save and delete messages.
@@ -36,11 +36,12 @@ QString StepBill(const BillTables& tables, const QString& direction, const QStri
 // are read and carried with the bill to its save. Empty for a bill not stored.
 using BillStamp = QByteArray;
 BillStamp ReadBillStamp(const BillTables& tables, const QString& billCode);
-// Reads a stored bill once for its load and its stamp: `head` is handed the head row, then
-// `lines` its lines in number order, and the stamp of those same rows is returned. Nothing
-// is handed over, and the stamp is empty, for a bill not stored.
-BillStamp ReadBillRows(const BillTables& tables, const QString& billCode, const std::function<void(Recordset&)>& head,
-                       const std::function<void(Recordset&)>& lines);
+// Reads a stored bill once for its load and its stamp: `head` is handed the head row
+// (every column in the table's order), then `line` each line in number order, and the
+// stamp of those same rows is returned. Nothing is handed over after a missing head, and
+// the stamp is empty, for a bill not stored.
+BillStamp ReadBillRows(const BillTables& tables, const QString& billCode, const std::function<void(const RowReader&)>& head,
+                       const std::function<void(const RowReader&)>& line);
 // The guard of every save, in its transaction before anything is written: a stored bill
 // whose rows changed or went since `read` was taken is error 3197; a new bill (`read`
 // empty) whose number was stored meanwhile is a duplicate number.

@@ -180,11 +180,9 @@ Money CurOf(const QVariant& value)
     return Money::fromDouble(numberOf(value));
 }
 
-double FieldNum(const Recordset& rs, const QString& field)
-{
-    const QVariant value = rs.value(field);
-    return isNull(value) ? 0 : numberOf(value);
-}
+double FieldNum(const Recordset& rs, const QString& field) { return ValueNum(rs.value(field)); }
+
+double ValueNum(const QVariant& value) { return isNull(value) ? 0 : numberOf(value); }
 
 QString FieldText(const Recordset& rs, const QString& field)
 {

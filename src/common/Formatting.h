@@ -49,6 +49,7 @@ Money CurOf(const QVariant& value);
 // A field of the current row: as a number (0 for Null; a text that is no number is error
 // 13) or as text ("" for Null).
 double FieldNum(const Recordset& rs, const QString& field);
+double ValueNum(const QVariant& value);   // the same of a value read
 QString FieldText(const Recordset& rs, const QString& field);
 
 // The first character as it is, then every later blank dropped; "" for "#Error".

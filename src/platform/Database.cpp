@@ -698,6 +698,8 @@ bool RowReader::isNull(int column) const { return sqlite3_column_type(stmt_, col
 
 QVariant RowReader::value(int column) const { return columnValue(stmt_, column); }
 
+sqlite3_value* RowReader::stored(int column) const { return sqlite3_column_value(stmt_, column); }
+
 bool RowReader::utf8(int column, QByteArrayView* bytes) const
 {
     switch (sqlite3_column_type(stmt_, column)) {

@@ -41,6 +41,9 @@ public:
     bool utf8(int column, QByteArrayView* bytes) const;
     // A stored number as both kinds, unformatted; false for texts, blobs and Null.
     bool number(int column, qint64* integer, double* real) const;
+    // The value as stored, fetched once for reading it every way (sqlite3_value_*); valid
+    // until the next row.
+    sqlite3_value* stored(int column) const;
 
 private:
     friend class Connection;

@@ -70,6 +70,42 @@ TEST_F(ApprovalDataTest, AConditionListsEveryMatchAndKeepsTheStepsInsideIt)
               (QList<ApprovalKey>{{{"110100", "买主"}, "DbBp200700001"}}));
 }
 
+// The window is handed every named column of a read bill: stored values as text, Null
+// as a null value; the lines in number order.
+TEST_F(ApprovalDataTest, AReadBillHoldsEveryNamedColumnAsText)
+{
+    const ApprovalTables& t = ScrapBillTables();
+    exec("INSERT INTO BBpBfBs (BpUnit, BillCode, Attis, Principal4) VALUES ('110100', 'BFBp200700001', 3, '赵六')");
+    exec("INSERT INTO BBpBfBsInfo (BpUnit, BillCode, BillNo, AssetName, AsseNum, price, Resume) VALUES "
+         "('110100', 'BFBp200700001', 5, '车床', 2, 10.5, NULL), ('110100', 'BFBp200700001', 3, '铣床', 1, 7, '旧')");
+    const ApprovalBill bill = ReadApprovalBill(t, {{"110100"}, "BFBp200700001"});
+    ASSERT_TRUE(bill.head);
+    QStringList headNames = t.headColumns;
+    headNames.sort();
+    EXPECT_EQ(bill.head->keys(), headNames);
+    EXPECT_EQ(bill.head->value("Attis"), QVariant("3"));
+    EXPECT_EQ(bill.head->value("Principal4"), QVariant("赵六"));
+    EXPECT_FALSE(bill.head->value("Ledger1").isValid());
+
+    ASSERT_EQ(bill.lines.size(), 2);
+    QStringList lineNames = t.lineColumns;
+    lineNames << "BpUnit" << "BillCode" << "BillNo";
+    lineNames.sort();
+    const struct {
+        const char* column;
+        QVariant first, second;
+    } cells[] = {{"BillNo", "3", "5"},      {"AssetName", "铣床", "车床"}, {"AsseNum", "1", "2"},
+                 {"price", "7", "10.5"},    {"Resume", "旧", QVariant()}, {"AsseSpec", QVariant(), QVariant()},
+                 {"BpUnit", "110100", "110100"}};
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(bill.lines[0].value(c.column), c.first);
+        EXPECT_EQ(bill.lines[1].value(c.column), c.second);
+    }
+    for (const QVariantMap& line : bill.lines)
+        EXPECT_EQ(line.keys(), lineNames);
+}
+
 TEST_F(ApprovalDataTest, ASaveRewritesTheBillUnderItsNewKeyAndADeleteTakesItsLines)
 {
     const ApprovalTables& t = TransferBillTables();

@@ -75,6 +75,29 @@ TEST_F(AddBillStore, LineNumbersFollowTheGridAndStayForGood)
     EXPECT_EQ(scalar("SELECT AssetName FROM BAddBInfo WHERE BillCode='RK200700001' AND BillNo=3").toString(), "打印机");
 }
 
+// The stamp a load takes covers every stored value, also one that loads as the same text.
+TEST_F(AddBillStore, ASaveAfterAChangeTheLoadDoesNotShowIsRefused)
+{
+    for (const char* change : {"UPDATE BAddB SET Attis=-1", "UPDATE BAddBInfo SET AsseUnit='台 ' WHERE BillNo=2"}) {
+        SCOPED_TRACE(change);
+        AddBill stored = bill("RK200700001", {line(1, "电脑"), line(2, "打印机")});
+        stored.attis.clear();
+        stored.lines[1].asseUnit = "台";
+        ASSERT_TRUE(Written(WriteBooks([&] { WriteAddBill(stored, true); })));
+        const AddBill read = *ReadAddBill("RK200700001");
+        asOtherUser([&] { exec(change); });
+        const AddBill again = *ReadAddBill("RK200700001");
+        EXPECT_EQ(again.attis, read.attis);
+        EXPECT_EQ(again.lines[1].asseUnit, read.lines[1].asseUnit);
+        EXPECT_NE(again.stamp, read.stamp);
+
+        dialogs_.answer(vbOK);
+        EXPECT_EQ(WriteBooks([&] { WriteAddBill(read, false); }), WriteResult::Changed);
+        exec("DELETE FROM BAddBInfo");
+        exec("DELETE FROM BAddB");
+    }
+}
+
 // A line's class and source typed in another case are stored as their lists spell them.
 TEST_F(AddBillStore, ALinesCodesAreStoredInTheirListsSpelling)
 {
