@@ -71,17 +71,11 @@ QByteArray DataDigest(const QString& sql, const Params& params)
 {
     Recordset rs;
     DataOpenRsVar(rs, sql, params);
-    return RowsDigest(rs);
-}
-
-QByteArray RowsDigest(Recordset& rs)
-{
     if (rs.Bof())
         return {};
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+    for (; !rs.Eof(); rs.MoveNext())
         hash.addData(rs.RowDigest());
-    rs.MoveFirst();
     return hash.result();
 }
 

@@ -36,7 +36,5 @@ void OpenRsOn(const std::shared_ptr<Connection>& conn, Recordset& rs, const QStr
 // A digest of the rows the query gives on DataConn, in its order, to tell later whether
 // they changed; empty when it gives none.
 QByteArray DataDigest(const QString& sql, const Params& params = {});
-// The same digest of an open recordset's rows, from its first; leaves it on its first row.
-QByteArray RowsDigest(Recordset& rs);
 
 }  // namespace zcgl
