@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include <mdbtools.h>
 
@@ -19,18 +20,46 @@ struct MdbCensusSource::Handle {
     }
 };
 
-MdbCensusSource::MdbCensusSource(const QString& path) : handle_(std::make_unique<Handle>())
+namespace {
+
+[[noreturn]] void refuse(const CensusSource& source, const QString& fault)
+{
+    throw DbError(DbErr::Damaged, CensusFaultText(source, fault));
+}
+
+QString table(const QString& name) { return QStringLiteral("表") + name; }
+
+}  // namespace
+
+QString CensusFaultText(const CensusSource& source, const QString& fault)
+{
+    const QString file = source.FileName();
+    return QStringLiteral("资产普查数据库")
+           + (file.isEmpty() ? QString() : QStringLiteral("“") + QDir::toNativeSeparators(file) + QStringLiteral("”"))
+           + fault;
+}
+
+MdbCensusSource::MdbCensusSource(const QString& path, const CensusBounds& bounds)
+    : handle_(std::make_unique<Handle>()), path_(path), bounds_(bounds)
 {
     const QFileInfo file(path);
     if (!file.isFile())
         throw DbError(DbErr::CannotOpen, QStringLiteral("找不到文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”。"));
+    bytes_ = file.size();
+    if (bytes_ > bounds_.fileBytes)
+        refuse(*this, QStringLiteral("有%1字节，超过了%2字节的上限，不能读取。").arg(bytes_).arg(bounds_.fileBytes));
     handle_->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!handle_->mdb || !mdb_read_catalog(handle_->mdb, MDB_ANY))
         throw DbError(DbErr::Damaged, QStringLiteral("“") + QDir::toNativeSeparators(path)
                                           + QStringLiteral("”不是数据库文件，或者已经损坏。"));
+    // libmdb reads a page cut short as if it were whole, the rest of it left from another page.
+    if (const qint64 cut = bytes_ % handle_->mdb->fmt->pg_size)
+        refuse(*this, QStringLiteral("已损坏：文件不完整，最后一页只有%1字节。").arg(cut));
     mdb_set_date_fmt(handle_->mdb, "%Y-%m-%d %H:%M:%S");
     mdb_set_shortdate_fmt(handle_->mdb, "%Y-%m-%d");
     mdb_set_boolean_fmt_numbers(handle_->mdb);
+    // libmdb cuts a text one byte short of its bind size: a text longer than the bound shows.
+    textBytes_ = std::min(bounds_.textBytes, MDB_BIND_SIZE - 2);
 }
 
 MdbCensusSource::~MdbCensusSource() = default;
@@ -63,21 +92,36 @@ bool isNumber(int type)
 
 }  // namespace
 
-std::vector<CensusRecord> MdbCensusSource::Rows(const QString& table)
+std::vector<CensusRecord> MdbCensusSource::Rows(const QString& name, const CensusRowFilter& keep)
 {
+    MdbHandle* mdb = handle_->mdb;
     MdbCatalogEntry* entry = nullptr;
-    GPtrArray* catalog = handle_->mdb->catalog;
-    for (guint i = 0; catalog && i < catalog->len; ++i) {
-        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(catalog, i));
-        if (e->object_type == MDB_TABLE && QString::fromUtf8(e->object_name).compare(table, Qt::CaseInsensitive) == 0)
+    for (guint i = 0; mdb->catalog && i < mdb->catalog->len; ++i) {
+        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (e->object_type == MDB_TABLE && QString::fromUtf8(e->object_name).compare(name, Qt::CaseInsensitive) == 0)
             entry = e;
     }
-    MdbTableDef* def = entry ? mdb_read_table(entry) : nullptr;
+    if (!entry)
+        throw DbError(3078, QStringLiteral("找不到输入表“") + name + QStringLiteral("”。"));
+    MdbTableDef* def = mdb_read_table(entry);
     if (!def)
-        throw DbError(3078, QStringLiteral("找不到输入表“") + table + QStringLiteral("”。"));
+        refuse(*this, QStringLiteral("已损坏：") + table(name) + QStringLiteral("的定义无法读取。"));
     std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> owned(def, mdb_free_tabledef);
-    mdb_read_columns(def);
-    mdb_rewind_table(def);
+
+    // What the definition declares, against what the file can hold, before libmdb allocates
+    // by it: a row takes at least its two-byte place in its page's row table.
+    const qint64 rowsHeld = bytes_ / 2;
+    if (def->num_rows > rowsHeld)
+        refuse(*this, QStringLiteral("已损坏：%1应有%2行，超出了文件所能容纳的行数。").arg(table(name)).arg(def->num_rows));
+    if (def->num_rows > bounds_.rowsPerTable)
+        refuse(*this, QStringLiteral("中%1有%2行，超过了每表%3行的上限，不能读取。")
+                          .arg(table(name)).arg(def->num_rows).arg(bounds_.rowsPerTable));
+    if (def->num_cols == 0 || def->num_cols > bounds_.columns
+        || qint64(def->num_real_idxs) * mdb->fmt->tab_ridx_entry_size > bytes_)
+        refuse(*this, QStringLiteral("已损坏：%1的定义有%2列、%3个索引，超出了可能的范围。")
+                          .arg(table(name)).arg(def->num_cols).arg(def->num_real_idxs));
+    if (!mdb_read_columns(def) || def->columns->len != def->num_cols)
+        refuse(*this, QStringLiteral("已损坏：") + table(name) + QStringLiteral("的列定义无法读取。"));
 
     struct Bound {
         QString name;
@@ -86,24 +130,32 @@ std::vector<CensusRecord> MdbCensusSource::Rows(const QString& table)
         int length = 0;
     };
     std::vector<Bound> columns(def->num_cols);
-    const size_t size = handle_->mdb->bind_size;
+    const size_t size = mdb->bind_size;
     for (unsigned i = 0; i < def->num_cols; ++i) {
         const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
         columns[i].name = QString::fromUtf8(col->name).toLower();
         columns[i].type = col->col_type;
         columns[i].buffer.assign(size + 1, '\0');
-        mdb_bind_column(def, int(i) + 1, columns[i].buffer.data(), &columns[i].length);
+        if (mdb_bind_column(def, int(i) + 1, columns[i].buffer.data(), &columns[i].length) != int(i) + 1)
+            refuse(*this, QStringLiteral("已损坏：") + table(name) + QStringLiteral("的列无法读取。"));
     }
 
     std::vector<CensusRecord> rows;
-    rows.reserve(def->num_rows);
+    unsigned read = 0;
+    mdb_rewind_table(def);
     while (mdb_fetch_row(def)) {
+        // libmdb passes over the rows it cannot place: they show only in the count.
+        if (++read > def->num_rows)
+            refuse(*this, QStringLiteral("已损坏：%1应有%2行，读出的行却多于此数。").arg(table(name)).arg(def->num_rows));
         CensusRecord row;
-        for (Bound& c : columns) {
+        for (const Bound& c : columns) {
             // libmdb gives a Null as an empty value.
             QVariant v;
+            if (c.length > textBytes_)
+                refuse(*this, QStringLiteral("中%1第%2行的%3超过了%4字节，不能读取。")
+                                  .arg(table(name)).arg(read).arg(c.name).arg(textBytes_));
             if (c.length > 0) {
-                const QString text = QString::fromUtf8(c.buffer.data(), qMin<int>(c.length, int(size)));
+                const QString text = QString::fromUtf8(c.buffer.data(), c.length);
                 if (isNumber(c.type)) {
                     bool ok = false;
                     const double d = text.toDouble(&ok);
@@ -114,8 +166,11 @@ std::vector<CensusRecord> MdbCensusSource::Rows(const QString& table)
             }
             row.insert(c.name, v);
         }
-        rows.push_back(std::move(row));
+        if (!keep || keep(row))
+            rows.push_back(std::move(row));
     }
+    if (read != def->num_rows)
+        refuse(*this, QStringLiteral("已损坏：%1应有%2行，只读出%3行。").arg(table(name)).arg(def->num_rows).arg(read));
     return rows;
 }
 

@@ -2,8 +2,10 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 #include "common/Formatting.h"
+#include "platform/DbError.h"
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
@@ -12,23 +14,6 @@
 namespace zcgl {
 
 namespace {
-
-double num(const CensusRecord& r, const char* column)
-{
-    return r.value(QLatin1String(column)).toDouble();   // Null counts 0
-}
-
-QString text(const CensusRecord& r, const char* column)
-{
-    return r.value(QLatin1String(column)).toString().trimmed();
-}
-
-// Ten-thousand-yuan amounts to yuan: the census figure is multiplied whole, and only the
-// yuan are rounded to four places (67.77004 gives 677700.4).
-Money tenThousands(double amount)
-{
-    return Money::fromDouble(amount * 10000);
-}
 
 struct Staged {
     QString typeCode, assetCode, code, name, spec;
@@ -39,39 +24,105 @@ struct Staged {
 
 enum class Kind { Building, Vehicle, Equipment, Land };
 
-std::optional<Staged> mapRow(Kind kind, const CensusRecord& r)
+// One census row of the unit as the fetch takes it: a figure that is no number the books can
+// hold refuses the file, naming the table, the asset and the column.
+class CensusRow {
+public:
+    CensusRow(const CensusSource& source, const char* table, const CensusRecord& r) : source_(source), table_(table), r_(r)
+    {
+    }
+    QString text(const char* column) const { return value(column).toString().trimmed(); }
+    // Null reads 0; anything else must be a finite number.
+    double figure(const char* column) const
+    {
+        const QVariant v = value(column);
+        if (!v.isValid())
+            return 0;
+        bool number = false;
+        const double d = v.toDouble(&number);
+        if (!number)
+            refuse(QLatin1String(column), v, QStringLiteral("不是数值"));
+        if (!std::isfinite(d))
+            refuse(QLatin1String(column), v, QStringLiteral("不是有效的数值"));
+        return d;
+    }
+    // A quantity: whole and not negative.
+    double count(const char* column) const
+    {
+        const double d = figure(column);
+        if (d < 0 || d != std::floor(d) || d >= double(Money::EntryLimit))
+            refuse(QLatin1String(column), value(column), QStringLiteral("不是有效的数量"));
+        return d;
+    }
+    // An amount in yuan, as the amount boxes hold it; `madeOf` names the figures it is made of.
+    Money money(double yuan, const QString& madeOf) const
+    {
+        const std::optional<qint64> units = Money::unitsOfDouble(yuan);
+        if (!units || *units >= Money::EntryLimit * Money::Scale || *units <= -Money::EntryLimit * Money::Scale)
+            refuse(madeOf, yuan, QStringLiteral("超出了金额的范围"));
+        return Money::fromUnits(*units);
+    }
+
+private:
+    QVariant value(const char* column) const { return r_.value(QString::fromLatin1(column).toLower()); }
+    [[noreturn]] void refuse(const QString& column, const QVariant& v, const QString& why) const
+    {
+        const QString shown = v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString();
+        throw DbError(DbErr::TypeMismatch,
+                      CensusFaultText(source_, QStringLiteral("中的数据有误：表%1中资产%2的%3为“%4”，%5。")
+                                                   .arg(QLatin1String(table_), text("AssetCode"), column,
+                                                        shown, why)));
+    }
+
+    const CensusSource& source_;
+    const char* table_;
+    const CensusRecord& r_;
+};
+
+// Ten-thousand-yuan amounts to yuan: the census figure is multiplied whole, and only the
+// yuan are rounded to four places (67.77004 gives 677700.4).
+Money tenThousands(const CensusRow& r, const char* column)
+{
+    return r.money(r.figure(column) * 10000, QLatin1String(column) + QStringLiteral("×10000"));
+}
+
+std::optional<Staged> mapRow(Kind kind, const CensusRow& r)
 {
     Staged s;
-    s.assetCode = text(r, "assetcode");
-    s.typeCode = kind == Kind::Land ? QStringLiteral("002") : text(r, "typecode");
+    s.assetCode = r.text("AssetCode");
+    s.typeCode = kind == Kind::Land ? QStringLiteral("002") : r.text("TypeCode");
     s.code = s.typeCode;
-    s.name = text(r, "assetname");
+    s.name = r.text("AssetName");
     switch (kind) {
     case Kind::Building:
     case Kind::Land: {
-        const Money m = tenThousands(num(r, kind == Kind::Building ? "summ" : "pcm"));
+        const Money m = tenThousands(r, kind == Kind::Building ? "SumM" : "PcM");
         s.value0 = m;
         s.price = m;
         break;
     }
     case Kind::Vehicle:
     case Kind::Equipment: {
-        const double price = num(r, "price"), count = num(r, "assetnum"), oldM = num(r, "oldm"), nowM = num(r, "nowm");
+        const double price = r.figure("Price"), count = r.count("AssetNum"), oldM = r.figure("OldM"),
+                     nowM = r.figure("NowM");
+        // Every figure is checked, whichever of them the rule below takes.
+        const Money priceYuan = r.money(price, QStringLiteral("Price")),
+                    cost = r.money(price * count, QStringLiteral("Price×AssetNum"));
+        const Money oldYuan = tenThousands(r, "OldM"), nowYuan = tenThousands(r, "NowM");
         if (kind == Kind::Vehicle && !(count > 0 && (price != 0 || oldM != 0 || nowM != 0)))
             return std::nullopt;
-        s.spec = text(r, "assespec");
+        s.spec = r.text("AsseSpec");
         s.numb = count;
-        s.price = Money::fromDouble(price);
+        s.price = priceYuan;
         if (price > 0) {
-            const Money cost = Money::fromDouble(price * count);
             s.value0 = cost;
-            if (nowM > 0 && cost > tenThousands(nowM))
-                s.dec0 = cost - tenThousands(nowM);
+            if (nowM > 0 && cost > nowYuan)
+                s.dec0 = cost - nowYuan;
         } else {
             if (oldM > 0)
-                s.value0 = tenThousands(oldM);
+                s.value0 = oldYuan;
             if (nowM > 0)
-                s.value0 = tenThousands(nowM);
+                s.value0 = nowYuan;
         }
         break;
     }
@@ -100,12 +151,6 @@ QStringList CensusUnitItems(CensusSource& source)
 
 int FetchCensusAssets(CensusSource& source, const QString& unitCode, const std::function<void(const QString&)>& step)
 {
-    // The unit's staged keys are read once; census text never goes into a statement.
-    QSet<QString> staged;
-    for (const QStringList& key : DataConn->ColumnTexts(
-             QStringLiteral("SELECT TypeCode, AssetCode FROM ZcPcIn WHERE UnitCode=?"), {0, 1}, {unitCode}))
-        staged.insert(key[0] + QChar(0) + key[1]);
-
     static const struct {
         const char* table;
         Kind kind;
@@ -116,38 +161,42 @@ int FetchCensusAssets(CensusSource& source, const QString& unitCode, const std::
         {"Pc_SbQc", Kind::Equipment, "请捎候，正在取设备器材资产。。。。。。"},
         {"Pc_Td", Kind::Land, "请捎候，正在取土地资产。。。。。。"},
     };
-    int added = 0;
+    // The unit's four tables are read and checked whole before anything is written.
+    const auto ofUnit = [&](const CensusRecord& r) { return r.value(QStringLiteral("unitcode")).toString() == unitCode; };
+    std::vector<Staged> batch;
+    QSet<QString> inFile;   // the first census row of a key is the one staged
     for (const auto& t : tables) {
         if (step)
             step(QString::fromUtf8(t.stepText));
-        const std::vector<CensusRecord> rows = source.Rows(QString::fromLatin1(t.table));
-        std::vector<Staged> batch;
-        for (const CensusRecord& r : rows) {
-            if (r.value("unitcode").toString() != unitCode)
-                continue;
-            const QString assetCode = text(r, "assetcode");
-            const QString typeCode = t.kind == Kind::Land ? QStringLiteral("002") : text(r, "typecode");
-            if (staged.contains(typeCode + QChar(0) + assetCode))
-                continue;
-            std::optional<Staged> s = mapRow(t.kind, r);
-            if (!s)
-                continue;
-            staged.insert(typeCode + QChar(0) + assetCode);
-            batch.push_back(std::move(*s));
+        for (const CensusRecord& r : source.Rows(QString::fromLatin1(t.table), ofUnit)) {
+            std::optional<Staged> s = mapRow(t.kind, CensusRow(source, t.table, r));
+            if (s && !inFile.contains(s->typeCode + QChar(0) + s->assetCode)) {
+                inFile.insert(s->typeCode + QChar(0) + s->assetCode);
+                batch.push_back(std::move(*s));
+            }
         }
-        if (batch.empty())
-            continue;
-        InDataTransaction([&] {
-            PreparedStatement insert = DataConn->Prepare(QStringLiteral(
-                "INSERT INTO ZcPcIn (UnitCode, AssetCode, TypeCode, code, e_name, e_type, used_type, add_type, dept_id, "
-                "value0, dec0, numb, fix_dj) VALUES (?,?,?,?,?,?,'使用中','','',?,?,?,?)"));
-            for (const Staged& s : batch)
-                insert.execute({unitCode, s.assetCode, s.typeCode, s.code, s.name, s.spec,
-                                s.value0 ? s.value0->toVariant() : QVariant(), s.dec0.toVariant(), s.numb,
-                                s.price.toVariant()});
-        });
-        added += int(batch.size());
     }
+    // One transaction for the unit, whose staged keys are read inside it: a row staged
+    // meanwhile by another user is left as it is. Census text never goes into a statement.
+    int added = 0;
+    InDataTransaction([&] {
+        added = 0;
+        QSet<QString> staged;
+        for (const QStringList& key : DataConn->ColumnTexts(
+                 QStringLiteral("SELECT TypeCode, AssetCode FROM ZcPcIn WHERE UnitCode=?"), {0, 1}, {unitCode}))
+            staged.insert(key[0] + QChar(0) + key[1]);
+        PreparedStatement insert = DataConn->Prepare(QStringLiteral(
+            "INSERT INTO ZcPcIn (UnitCode, AssetCode, TypeCode, code, e_name, e_type, used_type, add_type, dept_id, "
+            "value0, dec0, numb, fix_dj) VALUES (?,?,?,?,?,?,'使用中','','',?,?,?,?)"));
+        for (const Staged& s : batch) {
+            if (staged.contains(s.typeCode + QChar(0) + s.assetCode))
+                continue;
+            insert.execute({unitCode, s.assetCode, s.typeCode, s.code, s.name, s.spec,
+                            s.value0 ? s.value0->toVariant() : QVariant(), s.dec0.toVariant(), s.numb,
+                            s.price.toVariant()});
+            ++added;
+        }
+    });
     return added;
 }
 

@@ -13,9 +13,10 @@ namespace zcgl {
 QStringList CensusUnitItems(CensusSource& source);
 
 // Stages the census assets of one unit that are not staged yet: buildings, vehicles,
-// equipment, land, each table written in one transaction. `step` is told each table's
-// step text before it is read. Returns the rows added; a failure (DbError) keeps the
-// tables written before it.
+// equipment, land. `step` is told each table's step text before it is read. The four tables
+// are read and their figures checked whole, then staged in one transaction: a failure
+// (DbError, naming the table, and the asset and column of a figure) stages nothing.
+// Returns the rows added.
 int FetchCensusAssets(CensusSource& source, const QString& unitCode,
                       const std::function<void(const QString& stepText)>& step = {});
 

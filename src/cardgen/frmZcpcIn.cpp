@@ -1,6 +1,8 @@
 #include "cardgen/frmZcpcIn.h"
 
 #include <algorithm>
+#include <functional>
+#include <new>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -41,9 +43,28 @@ const struct {
     {"数量", 900},     {"单价", 1260},   {"金额", 1200},    {"折旧", 1200},    {"", 900},        {"", 900},
 };
 
-void reportCensusError(const QString& what, const DbError& e)
+void reportCensusError(const QString& what, const QString& why)
 {
-    MsgBox(what + QLatin1Char('\n') + e.description(), vbOKOnly + vbExclamation, Notice);
+    MsgBox(what + QLatin1Char('\n') + why, vbOKOnly + vbExclamation, Notice);
+}
+
+void reportCensusError(const QString& what, const DbError& e) { reportCensusError(what, e.description()); }
+
+// Runs a step of the census work; whatever stops it, from the census file, the data file or
+// memory, is told in words under `what`. False when it stopped.
+bool censusStep(const QString& what, const std::function<void()>& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const DbError& e) {
+        reportCensusError(what, e);
+    } catch (const std::bad_alloc&) {
+        reportCensusError(what, QStringLiteral("内存不足。"));
+    } catch (const std::exception& e) {
+        reportCensusError(what, QString::fromLocal8Bit(e.what()));
+    }
+    return false;
 }
 
 }  // namespace
@@ -140,22 +161,18 @@ void frmZcpcIn::Form_Load()
         MsgBox(QStringLiteral("未找到资产普查软件安装路径！"), vbOKOnly, Notice);
         return;
     }
-    try {
-        LoadUnits(std::make_unique<MdbCensusSource>(QDir(folder).filePath(QString::fromLatin1(CensusFileName))));
-    } catch (const DbError& e) {
-        reportCensusError(QStringLiteral("不能打开资产普查数据库！"), e);
-    }
+    std::unique_ptr<CensusSource> source;
+    if (censusStep(QStringLiteral("不能打开资产普查数据库！"), [&] {
+            source = std::make_unique<MdbCensusSource>(QDir(folder).filePath(QString::fromLatin1(CensusFileName)));
+        }))
+        LoadUnits(std::move(source));
 }
 
 void frmZcpcIn::LoadUnits(std::unique_ptr<CensusSource> source)
 {
     source_ = std::move(source);
     CboUnit->clear();
-    try {
-        CboUnit->addItems(CensusUnitItems(*source_));
-    } catch (const DbError& e) {
-        reportCensusError(QStringLiteral("读取资产普查数据时出现错误！"), e);
-    }
+    censusStep(QStringLiteral("读取资产普查数据时出现错误！"), [&] { CboUnit->addItems(CensusUnitItems(*source_)); });
     CboUnit->setCurrentIndex(-1);
 }
 
@@ -168,37 +185,37 @@ void frmZcpcIn::CboUnit_Click()
 {
     if (busy_ || !source_ || CboUnit->currentIndex() < 0)
         return;
-    FetchCensusAssets();
+    if (!FetchCensusAssets()) {
+        // Nothing of a refused unit is listed, nor is it left chosen.
+        CboUnit->setCurrentIndex(-1);
+        VfgSj->setRows(1);
+        return;
+    }
     ListCensusRows();
 }
 
-void frmZcpcIn::FetchCensusAssets()
+bool frmZcpcIn::FetchCensusAssets()
 {
     busy_ = true;
     auto* proc = new frmZcpcInProc(this);
     proc->ShowAsFetch();
     proc->show();
     QApplication::processEvents();
-    try {
+    const bool fetched = censusStep(QStringLiteral("读取资产普查数据时出现错误！"), [&] {
         zcgl::FetchCensusAssets(*source_, UnitCode(), [proc](const QString& step) {
             proc->Label1->setText(step);
             QApplication::processEvents();
         });
-    } catch (const DbError& e) {
-        reportCensusError(QStringLiteral("读取资产普查数据时出现错误！"), e);
-    }
+    });
     delete proc;
     busy_ = false;
+    return fetched;
 }
 
 void frmZcpcIn::ListCensusRows()
 {
-    try {
-        setRows(zcgl::ListCensusRows(UnitCode()));
-    } catch (const DbError& e) {
+    if (!censusStep(QStringLiteral("读取导入数据时出现错误！"), [&] { setRows(zcgl::ListCensusRows(UnitCode())); }))
         VfgSj->setRows(1);
-        reportCensusError(QStringLiteral("读取导入数据时出现错误！"), e);
-    }
 }
 
 void frmZcpcIn::setRows(const CensusRows& rows)

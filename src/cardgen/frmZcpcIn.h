@@ -35,7 +35,7 @@ public:
     void Command5_Click();   // 全 选
     void VfgSj_Click();
 
-    void FetchCensusAssets();
+    bool FetchCensusAssets();   // false when refused: nothing of the unit was staged
     void ListCensusRows();
     QString UnitCode() const;
     CensusRows Rows() const;

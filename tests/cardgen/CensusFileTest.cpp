@@ -2,6 +2,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <mdbtools.h>
+
+#include <functional>
 
 #include "CardGenFixture.h"
 #include "CensusWindowSteps.h"
@@ -10,6 +13,7 @@
 #include "cardgen/frmZcpcIn.h"
 #include "platform/FlexGrid.h"
 #include "platform/Registry.h"
+#include "shell/DataAccess.h"
 #include "shell/Rights.h"
 #include "support/ErrorOf.h"
 
@@ -34,6 +38,50 @@ const char* const NeedsFixture =
 std::string needs(const QString& name)
 {
     return "needs the census fixture " + name.toStdString() + " in the folder that ZCGL_FIXTURES names";
+}
+
+// Where a table of a census file lies, in bytes from the file's start: the counts of rows and
+// of indexes its definition declares (the columns follow the indexes), the data page of its first row and that row's offset in the page's row
+// table. Found through libmdb, so that a test can damage a copy of the file there.
+struct TablePages {
+    qint64 declaredRows = 0;
+    qint64 declaredIndexes = 0;
+    qint64 page = 0;
+    qint64 firstRowOffset = 0;
+};
+
+TablePages pagesOf(const QString& path, const char* table)
+{
+    TablePages at;
+    MdbHandle* mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (!mdb)
+        return at;
+    MdbTableDef* def = mdb_read_catalog(mdb, MDB_TABLE) ? mdb_read_table_by_name(mdb, const_cast<char*>(table), MDB_TABLE)
+                                                        : nullptr;
+    if (def && mdb_read_columns(def)) {
+        const qint64 pageSize = mdb->fmt->pg_size;
+        at.declaredRows = qint64(def->entry->table_pg) * pageSize + mdb->fmt->tab_num_rows_offset;
+        at.declaredIndexes = qint64(def->entry->table_pg) * pageSize + mdb->fmt->tab_num_ridxs_offset;
+        mdb_rewind_table(def);
+        if (mdb_fetch_row(def)) {
+            at.page = qint64(def->cur_phys_pg) * pageSize;
+            at.firstRowOffset = at.page + mdb->fmt->row_count_offset + 2;
+        }
+    }
+    if (def)
+        mdb_free_tabledef(def);
+    mdb_close(mdb);
+    return at;
+}
+
+// Writes `bytes` bytes of `value`, least significant first, at `offset`.
+void patch(QFile& f, qint64 offset, quint32 value, int bytes)
+{
+    QByteArray b;
+    for (int i = 0; i < bytes; ++i)
+        b += char(value >> (8 * i));
+    ASSERT_TRUE(offset > 0 && f.seek(offset));
+    ASSERT_EQ(f.write(b), bytes);
 }
 
 }  // namespace
@@ -106,6 +154,33 @@ protected:
             if (w.VfgSj->TextMatrix(r, CensusCol::AssetCode) == assetCode)
                 return r;
         return -1;
+    }
+
+    // The installed file's path as a refusal names it.
+    QString installed() const
+    {
+        return QDir::toNativeSeparators(census_.filePath(QString::fromLatin1(CensusFileName)));
+    }
+    // Every staged row, in one digest.
+    static QByteArray staged() { return DataDigest("SELECT * FROM ZcPcIn ORDER BY UnitCode, TypeCode, AssetCode"); }
+    // Opens the window on the installed file and chooses its first unit; the box it shows, or
+    // an empty text. A refusal must leave the unit unchosen, the list empty and ZcPcIn as it was.
+    QString chooseFirstUnit(frmZcpcIn& w, bool refused)
+    {
+        const QByteArray before = staged();
+        dialogs_.clear();
+        dialogs_.answer(vbOK);
+        w.Form_Load();
+        if (w.CboUnit->count() > 0) {
+            w.CboUnit->setCurrentIndex(0);
+            w.CboUnit_Click();
+        }
+        if (refused) {
+            EXPECT_EQ(w.CboUnit->currentIndex(), -1);
+            EXPECT_EQ(w.VfgSj->Rows(), 1);
+            EXPECT_EQ(staged(), before);
+        }
+        return dialogs_.boxes().empty() ? QString() : dialogs_.last().text;
     }
 
     QTemporaryDir census_;
@@ -223,6 +298,103 @@ TEST_F(CensusWindowTest, ALargeRunClosedHalfwayLeavesNothing)
         EXPECT_EQ(w.VfgSj->TextMatrix(3000, CensusCol::Carded), "0");
     }
     w.close();
+}
+
+// Damaged census files read through the window: each refused in words naming the file, the
+// table and what is wrong, and nothing of the unit staged, though the tables before the damaged
+// one read well. Rows staged from an earlier file stay as they were.
+TEST_F(CensusWindowTest, DamagedCensusFilesAreRefusedAndStageNothing)
+{
+    const struct {
+        const char* file;
+        const char* fault;
+    } cases[] = {
+        {"rows_declared_max", "已损坏：表Pc_SbQc应有4294967295行，超出了文件所能容纳的行数。"},
+        {"cols_declared_huge", "已损坏：表Pc_SbQc的定义有65535列、0个索引，超出了可能的范围。"},
+        {"row_offsets_zero", "已损坏：表Pc_SbQc应有5行，只读出0行。"},
+        {"fw_nan_after_good", "中的数据有误：表Pc_SbQc中资产SB001的Price为“nan”，不是有效的数值。"},
+    };
+    exec("INSERT INTO ZcPcIn (UnitCode, TypeCode, AssetCode, Dept_Id) VALUES ('1100001', '10001', 'FW001', '01')");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString name = QStringLiteral("census/hostile/%1.mdb").arg(c.file);
+        if (!install(name))
+            GTEST_SKIP() << needs(name);
+        frmZcpcIn w;
+        EXPECT_EQ(chooseFirstUnit(w, true), "读取资产普查数据时出现错误！\n资产普查数据库“" + installed() + "”"
+                                                 + QString::fromUtf8(c.fault));
+    }
+}
+
+// Damage the fixtures lack, made in a copy of census-small.mdb, whose Pc_SbQc holds 21 rows on
+// one data page and whose land, read last, lies on its last page.
+TEST_F(CensusWindowTest, DamageOfOtherKindsIsRefusedToo)
+{
+    const QString small = fixture("census/census-small.mdb");
+    if (small.isEmpty())
+        GTEST_SKIP() << needs("census/census-small.mdb");
+    const TablePages equipment = pagesOf(small, "Pc_SbQc"), land = pagesOf(small, "Pc_Td");
+    const auto declare = [&](qint64 TablePages::*at, quint32 count) {
+        return [=](QFile& f) { patch(f, equipment.*at, count, 4); };
+    };
+    const QString reading = QStringLiteral("读取资产普查数据时出现错误！");
+    const struct {
+        const char* name;
+        std::function<void(QFile&)> damage;
+        const char* fault;
+        QString head;
+    } cases[] = {
+        {"one row fewer declared than stored", declare(&TablePages::declaredRows, 20),
+         "已损坏：表Pc_SbQc应有20行，读出的行却多于此数。", reading},
+        {"one row more declared", declare(&TablePages::declaredRows, 22), "已损坏：表Pc_SbQc应有22行，只读出21行。", reading},
+        {"more indexes declared than the file holds", declare(&TablePages::declaredIndexes, 100000),
+         "已损坏：表Pc_SbQc的定义有9列、100000个索引，超出了可能的范围。", reading},
+        {"columns past the definition's pages", declare(&TablePages::declaredIndexes, 5000),
+         "已损坏：表Pc_SbQc的列定义无法读取。", reading},
+        // The first row's start is the second's end: both are lost.
+        {"a row's offset past its page", [&](QFile& f) { patch(f, equipment.firstRowOffset, 0x1FF0, 2); },
+         "已损坏：表Pc_SbQc应有21行，只读出19行。", reading},
+        {"the last page missing", [&](QFile& f) { f.resize(land.page); }, "已损坏：表Pc_Td应有1行，只读出0行。", reading},
+        {"the last page cut short", [&](QFile& f) { f.resize(land.page + 2048); }, "已损坏：文件不完整，最后一页只有2048字节。",
+         "不能打开资产普查数据库！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(install("census/census-small.mdb"));
+        QFile file(census_.filePath(QString::fromLatin1(CensusFileName)));
+        ASSERT_TRUE(file.setPermissions(file.permissions() | QFileDevice::WriteOwner));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        c.damage(file);
+        file.close();
+        frmZcpcIn w;
+        EXPECT_EQ(chooseFirstUnit(w, true), c.head + "\n资产普查数据库“" + installed() + "”" + QString::fromUtf8(c.fault));
+    }
+}
+
+// What a census file may hold is bounded: a larger file, a table of more rows or a longer text
+// is refused before it is read whole.
+TEST(CensusFile, TheBoundsRefuseAFileBeforeItIsReadWhole)
+{
+    const QString small = fixture("census/census-small.mdb");
+    if (small.isEmpty())
+        GTEST_SKIP() << needs("census/census-small.mdb");
+    const QString named = "资产普查数据库“" + QDir::toNativeSeparators(small) + "”";
+    const auto refusal = [&](const CensusBounds& bounds) {
+        try {
+            MdbCensusSource file(small, bounds);
+            for (const char* t : {"UnitInfo", "Pc_FwJz", "Pc_Cl", "Pc_SbQc", "Pc_Td"})
+                file.Rows(t);
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.number(), DbErr::Damaged);
+            return e.description().mid(named.size());
+        }
+        return QString();
+    };
+    EXPECT_EQ(refusal({.fileBytes = 61439}), "有61440字节，超过了61439字节的上限，不能读取。");
+    EXPECT_EQ(refusal({.rowsPerTable = 20}), "中表Pc_SbQc有21行，超过了每表20行的上限，不能读取。");
+    EXPECT_EQ(refusal({.columns = 8}), "已损坏：表Pc_Cl的定义有9列、0个索引，超出了可能的范围。");
+    EXPECT_EQ(refusal({.textBytes = 14}), "中表UnitInfo第1行的unitname超过了14字节，不能读取。");   // 普查单位甲
+    EXPECT_EQ(refusal({.fileBytes = 61440, .rowsPerTable = 21, .columns = 9, .textBytes = 15}), "");
 }
 
 TEST_F(CensusWindowTest, TheWindowTellsWhyItHasNoUnitsAndStaysUsable)

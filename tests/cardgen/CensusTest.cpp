@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CardGenFixture.h"
+#include "FakeCensus.h"
 #include "cardgen/CensusCards.h"
 #include "cardgen/CensusStaging.h"
 #include "platform/DbError.h"
@@ -9,34 +12,6 @@
 namespace zcgl::test {
 
 namespace {
-
-// Census tables made by the test; a table it did not make is missing.
-class FakeCensus : public CensusSource {
-public:
-    std::map<QString, std::vector<CensusRecord>> tables;
-    int reads = 0;
-    std::vector<CensusRecord> Rows(const QString& table) override
-    {
-        ++reads;
-        const auto it = tables.find(table);
-        if (it == tables.end())
-            throw DbError(3078, QStringLiteral("找不到输入表“") + table + QStringLiteral("”。"));
-        return it->second;
-    }
-    void add(const QString& table, const QString& unit, const QString& asset, const QString& type,
-             std::initializer_list<std::pair<const char*, QVariant>> values)
-    {
-        CensusRecord r{{"unitcode", unit}, {"assetcode", asset}, {"typecode", type}, {"assetname", asset + "名"}};
-        for (const auto& [k, v] : values)
-            r.insert(QString::fromLatin1(k), v);
-        tables[table].push_back(r);
-    }
-    FakeCensus()
-    {
-        for (const char* t : {"Pc_FwJz", "Pc_Cl", "Pc_SbQc", "Pc_Td"})
-            tables[t];
-    }
-};
 
 const QVariant Null;
 
@@ -221,13 +196,79 @@ TEST_F(CensusTest, TheClosingCountIsTheCardsKept)
     }
 }
 
-TEST_F(CensusTest, AMissingCensusTableFailsTheFetchButKeepsTheTablesWrittenBefore)
+// A unit is staged whole or not at all: a table missing, a figure the books cannot hold in any
+// table, or a write failing at the last row leaves ZcPcIn as it was, and the refusal names the
+// table, the asset and the column.
+TEST_F(CensusTest, AUnitIsStagedWholeOrNotAtAll)
 {
-    FakeCensus census;
-    census.add("Pc_FwJz", "U1", "B1", "101", {{"summ", 1}});
-    census.tables.erase("Pc_SbQc");
-    EXPECT_EQ(errorOf([&] { FetchCensusAssets(census, "U1"); }), 3078);
-    EXPECT_EQ(count("SELECT count(*) FROM ZcPcIn"), 1);
+    exec("INSERT INTO ZcPcIn (UnitCode, TypeCode, AssetCode, Dept_Id) VALUES ('U1','101','B0','01'), ('U2','101','B1','')");
+    const QString before = scalar("SELECT group_concat(UnitCode || AssetCode || Dept_Id) FROM ZcPcIn").toString();
+    const auto sound = [] {
+        FakeCensus c;
+        c.add("Pc_FwJz", "U1", "B1", "101", {{"summ", 1.5}});
+        c.add("Pc_Cl", "U1", "V1", "201", {{"price", 100.0}, {"assetnum", 2.0}, {"nowm", 0.01}});
+        c.add("Pc_Cl", "U1", "V2", "201", {{"price", 0.0}, {"assetnum", 0.0}});   // not staged, checked all the same
+        c.add("Pc_SbQc", "U1", "E1", "301", {{"price", 10.0}, {"assetnum", 3.0}});
+        c.add("Pc_SbQc", "U2", "E9", "301", {{"price", qQNaN()}});   // another unit's row
+        c.add("Pc_Td", "U1", "L1", "002", {{"pcm", 0.3}});
+        return c;
+    };
+    const auto figure = [](const char* table, int row, const char* column, QVariant value) {
+        return [=](FakeCensus& c) { c.tables[table][size_t(row)][column] = value; };
+    };
+    const struct {
+        const char* name;
+        std::function<void(FakeCensus&)> spoil;
+        int error;
+        const char* text;   // the refusal, whole
+    } cases[] = {
+        {"a table missing", [](FakeCensus& c) { c.tables.erase("Pc_Td"); }, 3078, "找不到输入表“Pc_Td”。"},
+        {"NaN", figure("Pc_SbQc", 0, "price", qQNaN()), DbErr::TypeMismatch,
+         "资产普查数据库中的数据有误：表Pc_SbQc中资产E1的Price为“nan”，不是有效的数值。"},
+        {"infinity", figure("Pc_Cl", 0, "nowm", -qInf()), DbErr::TypeMismatch,
+         "资产普查数据库中的数据有误：表Pc_Cl中资产V1的NowM为“-inf”，不是有效的数值。"},
+        {"a text", figure("Pc_Cl", 0, "oldm", "12万"), DbErr::TypeMismatch,
+         "资产普查数据库中的数据有误：表Pc_Cl中资产V1的OldM为“12万”，不是数值。"},
+        {"1e300 ten thousands", figure("Pc_Td", 0, "pcm", 1e300), DbErr::TypeMismatch,
+         "资产普查数据库中的数据有误：表Pc_Td中资产L1的PcM×10000为“1e+304”，超出了金额的范围。"},
+        {"a price past the amount boxes", figure("Pc_SbQc", 0, "price", 1e13), DbErr::TypeMismatch,
+         "资产普查数据库中的数据有误：表Pc_SbQc中资产E1的Price为“1e+13”，超出了金额的范围。"},
+        {"a cost past them", figure("Pc_SbQc", 0, "price", 4e12), DbErr::TypeMismatch,
+         "资产普查数据库中的数据有误：表Pc_SbQc中资产E1的Price×AssetNum为“1.2e+13”，超出了金额的范围。"},
+        {"a negative count", figure("Pc_SbQc", 0, "assetnum", -1.0), DbErr::TypeMismatch,
+         "资产普查数据库中的数据有误：表Pc_SbQc中资产E1的AssetNum为“-1”，不是有效的数量。"},
+        {"a fractional count", figure("Pc_SbQc", 0, "assetnum", 2.5), DbErr::TypeMismatch,
+         "资产普查数据库中的数据有误：表Pc_SbQc中资产E1的AssetNum为“2.5”，不是有效的数量。"},
+        {"a count of 1e300", figure("Pc_SbQc", 0, "assetnum", 1e300), DbErr::TypeMismatch,
+         "资产普查数据库中的数据有误：表Pc_SbQc中资产E1的AssetNum为“1e+300”，不是有效的数量。"},
+        {"a vehicle that is not staged", figure("Pc_Cl", 1, "price", qInf()), DbErr::TypeMismatch,
+         "资产普查数据库中的数据有误：表Pc_Cl中资产V2的Price为“inf”，不是有效的数值。"},
+        {"the last row's write failing",
+         [](FakeCensus&) {
+             exec("CREATE TRIGGER refuse_land BEFORE INSERT ON ZcPcIn WHEN NEW.AssetCode = 'L1' "
+                  "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+         },
+         DbErr::ConstraintFault, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeCensus census = sound();
+        c.spoil(census);
+        QString text;
+        try {
+            FetchCensusAssets(census, "U1");
+            ADD_FAILURE() << "staged";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.number(), c.error);
+            text = e.description();
+        }
+        if (c.text)
+            EXPECT_EQ(text, QString::fromUtf8(c.text));
+        EXPECT_EQ(scalar("SELECT group_concat(UnitCode || AssetCode || Dept_Id) FROM ZcPcIn").toString(), before);
+    }
+    exec("DROP TRIGGER refuse_land");
+    FakeCensus census = sound();
+    EXPECT_EQ(FetchCensusAssets(census, "U1"), 4) << "the sound census, staged whole";
 }
 
 TEST_F(CensusTest, CardsShareTheRowsAmountAndDepreciationAndTheRowIsMarked)

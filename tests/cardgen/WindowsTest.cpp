@@ -7,7 +7,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
+
 #include "CardGenFixture.h"
+#include "FakeCensus.h"
 #include "CensusWindowSteps.h"
 #include "cardgen/CensusStaging.h"
 #include "cardgen/frmCreatCard.h"
@@ -15,6 +20,7 @@
 #include "common/Periods.h"
 #include "platform/DbError.h"
 #include "platform/FlexGrid.h"
+#include "shell/DataAccess.h"
 #include "shell/FormRegistry.h"
 #include "shell/Rights.h"
 #include "support/RealBoxes.h"
@@ -25,18 +31,6 @@
 namespace zcgl::test {
 
 namespace {
-
-class TableCensus : public CensusSource {
-public:
-    std::map<QString, std::vector<CensusRecord>> tables;
-    std::vector<CensusRecord> Rows(const QString& table) override
-    {
-        const auto it = tables.find(table);
-        if (it == tables.end())
-            throw DbError(3078, QStringLiteral("找不到输入表“") + table + QStringLiteral("”。"));
-        return it->second;
-    }
-};
 
 void shot(QWidget& w, const char* name)
 {
@@ -58,7 +52,7 @@ protected:
 
 TEST_F(CardGenWindows, CensusWindowStagesTicksAndGenerates)
 {
-    auto census = std::make_unique<TableCensus>();
+    auto census = std::make_unique<FakeCensus>();
     census->tables["UnitInfo"] = {{{"unitcode", "U2"}, {"unitname", "二中"}, {"ifreive", 1.0}},
                                   {{"unitcode", "U1"}, {"unitname", "一中"}, {"ifreive", 0.0}},
                                   {{"unitcode", "U0012345"}, {"unitname", "分校"}, {"ifreive", 1.0}}};
@@ -113,6 +107,60 @@ TEST_F(CardGenWindows, CensusWindowStagesTicksAndGenerates)
     w.close();
 }
 
+// Whatever stops the reading of a unit, a damaged table or memory running out, is told in
+// words; nothing of the unit is staged or listed, and it is not left chosen. Rows of an
+// earlier reading stay as they were.
+TEST_F(CardGenWindows, ARefusedUnitIsToldInWordsAndListsNothing)
+{
+    struct Failing : FakeCensus {
+        std::function<void()> fail;
+        std::vector<CensusRecord> Rows(const QString& table, const CensusRowFilter& keep) override
+        {
+            if (fail && table == "Pc_SbQc")
+                fail();
+            return FakeCensus::Rows(table, keep);
+        }
+    };
+    auto census = std::make_unique<Failing>();
+    Failing& file = *census;
+    file.tables["UnitInfo"] = {{{"unitcode", "U1"}, {"unitname", "一中"}, {"ifreive", 0.0}}};
+    file.add("Pc_FwJz", "U1", "B1", "01001", {{"summ", 1.0}});
+    file.add("Pc_SbQc", "U1", "E1", "02", {{"price", 10.0}, {"assetnum", 1.0}});
+    frmZcpcIn w;
+    w.LoadUnits(std::move(census));
+    w.CboUnit->setCurrentIndex(0);
+    w.CboUnit_Click();
+    ASSERT_EQ(w.VfgSj->Rows(), 3);
+    file.add("Pc_FwJz", "U1", "B2", "01001", {{"summ", 2.0}});
+    const QByteArray staged = DataDigest("SELECT * FROM ZcPcIn ORDER BY AssetCode");
+
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        const char* told;
+    } cases[] = {
+        {"memory", [] { throw std::bad_alloc(); }, "内存不足。"},
+        {"another fault of the reader", [] { throw std::length_error("vector::reserve"); }, "vector::reserve"},
+        {"a damaged table", [] { throw DbError(DbErr::Damaged, "表Pc_SbQc已损坏。"); }, "表Pc_SbQc已损坏。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        file.fail = c.fail;
+        w.CboUnit->setCurrentIndex(0);
+        dialogs_.answer(vbOK);
+        w.CboUnit_Click();
+        EXPECT_EQ(dialogs_.last().text, "读取资产普查数据时出现错误！\n" + QString::fromUtf8(c.told));
+        EXPECT_EQ(w.CboUnit->currentIndex(), -1);
+        EXPECT_EQ(w.VfgSj->Rows(), 1);
+        EXPECT_EQ(DataDigest("SELECT * FROM ZcPcIn ORDER BY AssetCode"), staged);
+    }
+    file.fail = {};
+    w.CboUnit->setCurrentIndex(0);
+    w.CboUnit_Click();
+    EXPECT_EQ(w.VfgSj->Rows(), 4) << "the unit read whole again";
+    w.close();
+}
+
 // After a census run, cancelled or complete, its boxes belong to 资产导入 and the keys are
 // back there, though the window manager handed them to the main window when a box closed:
 // Esc then closes 资产导入, not the program.
@@ -126,7 +174,7 @@ TEST_F(CardGenWindows, AfterACensusRunTheImportWindowHasItsBoxesAndTheKeys)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     EXPECT_EQ(CutCells(w.VfgSj), QStringList()) << "the headings of an empty list";
-    auto census = std::make_unique<TableCensus>();
+    auto census = std::make_unique<FakeCensus>();
     census->tables["UnitInfo"] = {{{"unitcode", "U1"}, {"unitname", "一中"}, {"ifreive", 0.0}}};
     for (const char* t : {"Pc_FwJz", "Pc_Cl", "Pc_Td"})
         census->tables[t] = {};

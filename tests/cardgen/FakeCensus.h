@@ -1,0 +1,46 @@
+#pragma once
+#include <QString>
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+#include <map>
+#include <vector>
+
+#include "cardgen/CensusSource.h"
+#include "platform/DbError.h"
+
+namespace zcgl::test {
+
+// Census tables made by the test (the four asset tables start empty); a table it did not
+// make is missing.
+class FakeCensus : public CensusSource {
+public:
+    std::map<QString, std::vector<CensusRecord>> tables;
+    int reads = 0;
+    std::vector<CensusRecord> Rows(const QString& table, const CensusRowFilter& keep) override
+    {
+        ++reads;
+        const auto it = tables.find(table);
+        if (it == tables.end())
+            throw DbError(3078, QStringLiteral("找不到输入表“") + table + QStringLiteral("”。"));
+        std::vector<CensusRecord> kept;
+        std::copy_if(it->second.begin(), it->second.end(), std::back_inserter(kept),
+                     [&](const CensusRecord& r) { return !keep || keep(r); });
+        return kept;
+    }
+    void add(const QString& table, const QString& unit, const QString& asset, const QString& type,
+             std::initializer_list<std::pair<const char*, QVariant>> values)
+    {
+        CensusRecord r{{"unitcode", unit}, {"assetcode", asset}, {"typecode", type}, {"assetname", asset + "名"}};
+        for (const auto& [k, v] : values)
+            r.insert(QString::fromLatin1(k), v);
+        tables[table].push_back(r);
+    }
+    FakeCensus()
+    {
+        for (const char* t : {"Pc_FwJz", "Pc_Cl", "Pc_SbQc", "Pc_Td"})
+            tables[t];
+    }
+};
+
+}  // namespace zcgl::test
