@@ -31,11 +31,20 @@ public:
     CensusRow(const CensusSource& source, const char* table, const CensusRecord& r) : source_(source), table_(table), r_(r)
     {
     }
-    QString text(const char* column) const { return value(column).toString().trimmed(); }
+    // A column the table lacks is a file of another layout: refused, as a table missing is.
+    QVariant field(const char* column) const
+    {
+        const auto it = r_.constFind(QString::fromLatin1(column).toLower());
+        if (it == r_.cend())
+            throw DbError(DbErr::NoSuchField, CensusFaultText(source_, QStringLiteral("中表%1缺少列%2。")
+                                                                          .arg(QLatin1String(table_), QLatin1String(column))));
+        return *it;
+    }
+    QString text(const char* column) const { return field(column).toString().trimmed(); }
     // Null reads 0; anything else must be a finite number.
     double figure(const char* column) const
     {
-        const QVariant v = value(column);
+        const QVariant v = field(column);
         if (!v.isValid())
             return 0;
         bool number = false;
@@ -51,7 +60,7 @@ public:
     {
         const double d = figure(column);
         if (d < 0 || d != std::floor(d) || d >= double(Money::EntryLimit))
-            refuse(QLatin1String(column), value(column), QStringLiteral("不是有效的数量"));
+            refuse(QLatin1String(column), field(column), QStringLiteral("不是有效的数量"));
         return d;
     }
     // An amount in yuan, as the amount boxes hold it; `madeOf` names the figures it is made of.
@@ -64,7 +73,6 @@ public:
     }
 
 private:
-    QVariant value(const char* column) const { return r_.value(QString::fromLatin1(column).toLower()); }
     [[noreturn]] void refuse(const QString& column, const QVariant& v, const QString& why) const
     {
         const QString shown = v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString();
@@ -162,12 +170,14 @@ int FetchCensusAssets(CensusSource& source, const QString& unitCode, const std::
         {"Pc_Td", Kind::Land, "请捎候，正在取土地资产。。。。。。"},
     };
     // The unit's four tables are read and checked whole before anything is written.
-    const auto ofUnit = [&](const CensusRecord& r) { return r.value(QStringLiteral("unitcode")).toString() == unitCode; };
     std::vector<Staged> batch;
     QSet<QString> inFile;   // the first census row of a key is the one staged
     for (const auto& t : tables) {
         if (step)
             step(QString::fromUtf8(t.stepText));
+        const auto ofUnit = [&](const CensusRecord& r) {
+            return CensusRow(source, t.table, r).field("UnitCode").toString() == unitCode;
+        };
         for (const CensusRecord& r : source.Rows(QString::fromLatin1(t.table), ofUnit)) {
             std::optional<Staged> s = mapRow(t.kind, CensusRow(source, t.table, r));
             if (s && !inFile.contains(s->typeCode + QChar(0) + s->assetCode)) {

@@ -223,6 +223,10 @@ TEST_F(CensusTest, AUnitIsStagedWholeOrNotAtAll)
         const char* text;   // the refusal, whole
     } cases[] = {
         {"a table missing", [](FakeCensus& c) { c.tables.erase("Pc_Td"); }, 3078, "找不到输入表“Pc_Td”。"},
+        {"a column missing", [](FakeCensus& c) { c.tables["Pc_SbQc"][0].remove("nowm"); }, DbErr::NoSuchField,
+         "资产普查数据库中表Pc_SbQc缺少列NowM。"},
+        {"the unit's column missing", [](FakeCensus& c) { c.tables["Pc_Td"][0].remove("unitcode"); }, DbErr::NoSuchField,
+         "资产普查数据库中表Pc_Td缺少列UnitCode。"},
         {"NaN", figure("Pc_SbQc", 0, "price", qQNaN()), DbErr::TypeMismatch,
          "资产普查数据库中的数据有误：表Pc_SbQc中资产E1的Price为“nan”，不是有效的数值。"},
         {"infinity", figure("Pc_Cl", 0, "nowm", -qInf()), DbErr::TypeMismatch,
@@ -269,6 +273,22 @@ TEST_F(CensusTest, AUnitIsStagedWholeOrNotAtAll)
     exec("DROP TRIGGER refuse_land");
     FakeCensus census = sound();
     EXPECT_EQ(FetchCensusAssets(census, "U1"), 4) << "the sound census, staged whole";
+}
+
+// Another user stages the unit while this fetch still reads the file: what was staged meanwhile
+// is left as it is, the rest added, nothing doubled.
+TEST_F(CensusTest, RowsAnotherUserStagedMeanwhileAreLeftAsTheyAre)
+{
+    FakeCensus census;
+    census.add("Pc_FwJz", "U1", "B1", "101", {{"summ", 1.0}});
+    census.add("Pc_Td", "U1", "L1", "002", {{"pcm", 2.0}});
+    const int added = FetchCensusAssets(census, "U1", [](const QString& step) {
+        if (step.contains("土地"))
+            asOtherUser([] { exec("INSERT INTO ZcPcIn (UnitCode, TypeCode, AssetCode, Dept_Id) VALUES ('U1','101','B1','09')"); });
+    });
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(count("SELECT count(*) FROM ZcPcIn"), 2);
+    EXPECT_EQ(staged("B1")[5], "09");
 }
 
 TEST_F(CensusTest, CardsShareTheRowsAmountAndDepreciationAndTheRowIsMarked)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
@@ -28,10 +29,16 @@ public:
                      [&](const CensusRecord& r) { return !keep || keep(r); });
         return kept;
     }
+    // A row of an asset table with every column its table has, Null unless given.
     void add(const QString& table, const QString& unit, const QString& asset, const QString& type,
              std::initializer_list<std::pair<const char*, QVariant>> values)
     {
         CensusRecord r{{"unitcode", unit}, {"assetcode", asset}, {"typecode", type}, {"assetname", asset + "名"}};
+        const QStringList figures = table == "Pc_FwJz" ? QStringList{"summ"}
+                                    : table == "Pc_Td" ? QStringList{"pcm"}
+                                                       : QStringList{"assespec", "price", "assetnum", "oldm", "nowm"};
+        for (const QString& column : figures)
+            r.insert(column, QVariant());
         for (const auto& [k, v] : values)
             r.insert(QString::fromLatin1(k), v);
         tables[table].push_back(r);

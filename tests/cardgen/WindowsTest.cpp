@@ -56,12 +56,8 @@ TEST_F(CardGenWindows, CensusWindowStagesTicksAndGenerates)
     census->tables["UnitInfo"] = {{{"unitcode", "U2"}, {"unitname", "二中"}, {"ifreive", 1.0}},
                                   {{"unitcode", "U1"}, {"unitname", "一中"}, {"ifreive", 0.0}},
                                   {{"unitcode", "U0012345"}, {"unitname", "分校"}, {"ifreive", 1.0}}};
-    census->tables["Pc_FwJz"] = {{{"unitcode", "U1"}, {"assetcode", "B1"}, {"typecode", "01001"}, {"assetname", "教学楼"},
-                                  {"summ", 12.5}}};
-    census->tables["Pc_Cl"] = {};
-    census->tables["Pc_SbQc"] = {{{"unitcode", "U1"}, {"assetcode", "E1"}, {"typecode", "02"}, {"assetname", "电脑"},
-                                  {"price", 4000.0}, {"assetnum", 3.0}, {"nowm", 0.9}}};
-    census->tables["Pc_Td"] = {};
+    census->add("Pc_FwJz", "U1", "B1", "01001", {{"assetname", "教学楼"}, {"summ", 12.5}});
+    census->add("Pc_SbQc", "U1", "E1", "02", {{"assetname", "电脑"}, {"price", 4000.0}, {"assetnum", 3.0}, {"nowm", 0.9}});
 
     frmZcpcIn w;
     w.LoadUnits(std::move(census));
@@ -176,11 +172,8 @@ TEST_F(CardGenWindows, AfterACensusRunTheImportWindowHasItsBoxesAndTheKeys)
     EXPECT_EQ(CutCells(w.VfgSj), QStringList()) << "the headings of an empty list";
     auto census = std::make_unique<FakeCensus>();
     census->tables["UnitInfo"] = {{{"unitcode", "U1"}, {"unitname", "一中"}, {"ifreive", 0.0}}};
-    for (const char* t : {"Pc_FwJz", "Pc_Cl", "Pc_Td"})
-        census->tables[t] = {};
     for (const char* asset : {"E1", "E2", "E3"})
-        census->tables["Pc_SbQc"].push_back({{"unitcode", "U1"}, {"assetcode", asset}, {"typecode", "02"},
-                                             {"assetname", "电脑"}, {"price", 4000.0}, {"assetnum", 2.0}});
+        census->add("Pc_SbQc", "U1", asset, "02", {{"assetname", "电脑"}, {"price", 4000.0}, {"assetnum", 2.0}});
     w.LoadUnits(std::move(census));
     w.CboUnit->setCurrentIndex(0);
     w.CboUnit_Click();
