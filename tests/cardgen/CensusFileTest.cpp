@@ -258,6 +258,13 @@ TEST_F(CensusWindowTest, ARealCensusFileIsListedStagedAndCarded)
                     "ORDER BY 1"),
               texts("SELECT Dept_Id || '|' || code || '|' || sum(CAST(round(value * 10000) AS INTEGER)) || '|' || "
                     "sum(CAST(round(dec0 * 10000) AS INTEGER)) FROM fix_card GROUP BY Dept_Id, code ORDER BY 1"));
+
+    // The unit below stages its own rows alone, though they bear the first unit's codes.
+    w.CboUnit->setCurrentIndex(1);
+    w.CboUnit_Click();
+    ASSERT_EQ(w.VfgSj->Rows(), 1 + 2);
+    EXPECT_EQ(w.VfgSj->TextDisplay(rowOf(w, "FW001"), Amount), "80,000.00");
+    EXPECT_EQ(w.VfgSj->TextDisplay(rowOf(w, "SB001"), Price), "1,200.00");
     w.close();
 }
 
