@@ -24,6 +24,14 @@ struct Staged {
 
 enum class Kind { Building, Vehicle, Equipment, Land };
 
+// A column the fetch reads: its name as the census program spells it, and its key in a row.
+struct Column {
+    explicit Column(const char* spelt) : name(QString::fromLatin1(spelt)), key(name.toLower()) {}
+    QString name, key;
+};
+const Column UnitCode("UnitCode"), AssetCode("AssetCode"), TypeCode("TypeCode"), AssetName("AssetName"),
+    AsseSpec("AsseSpec"), SumM("SumM"), PcM("PcM"), Price("Price"), AssetNum("AssetNum"), OldM("OldM"), NowM("NowM");
+
 // One census row of the unit as the fetch takes it: a figure that is no number the books can
 // hold refuses the file, naming the table, the asset and the column.
 class CensusRow {
@@ -32,43 +40,43 @@ public:
     {
     }
     // A column the table lacks is a file of another layout: refused, as a table missing is.
-    QVariant field(const char* column) const
+    const QVariant& field(const Column& column) const
     {
-        const auto it = r_.constFind(QString::fromLatin1(column).toLower());
+        const auto it = r_.constFind(column.key);
         if (it == r_.cend())
             throw DbError(DbErr::NoSuchField, CensusFaultText(source_, QStringLiteral("中表%1缺少列%2。")
-                                                                          .arg(QLatin1String(table_), QLatin1String(column))));
+                                                                          .arg(QLatin1String(table_), column.name)));
         return *it;
     }
-    QString text(const char* column) const { return field(column).toString().trimmed(); }
+    QString text(const Column& column) const { return field(column).toString().trimmed(); }
     // Null reads 0; anything else must be a finite number.
-    double figure(const char* column) const
+    double figure(const Column& column) const
     {
-        const QVariant v = field(column);
+        const QVariant& v = field(column);
         if (!v.isValid())
             return 0;
         bool number = false;
         const double d = v.toDouble(&number);
         if (!number)
-            refuse(QLatin1String(column), v, QStringLiteral("不是数值"));
+            refuse(column.name, v, QStringLiteral("不是数值"));
         if (!std::isfinite(d))
-            refuse(QLatin1String(column), v, QStringLiteral("不是有效的数值"));
+            refuse(column.name, v, QStringLiteral("不是有效的数值"));
         return d;
     }
     // A quantity: whole and not negative.
-    double count(const char* column) const
+    double count(const Column& column) const
     {
         const double d = figure(column);
         if (d < 0 || d != std::floor(d) || d >= double(Money::EntryLimit))
-            refuse(QLatin1String(column), field(column), QStringLiteral("不是有效的数量"));
+            refuse(column.name, field(column), QStringLiteral("不是有效的数量"));
         return d;
     }
-    // An amount in yuan, as the amount boxes hold it; `madeOf` names the figures it is made of.
-    Money money(double yuan, const QString& madeOf) const
+    // An amount in yuan, as the amount boxes hold it, made of the column's figure and `times`.
+    Money money(double yuan, const Column& column, const char* times = "") const
     {
         const std::optional<qint64> units = Money::unitsOfDouble(yuan);
         if (!units || *units >= Money::EntryLimit * Money::Scale || *units <= -Money::EntryLimit * Money::Scale)
-            refuse(madeOf, yuan, QStringLiteral("超出了金额的范围"));
+            refuse(column.name + QString::fromUtf8(times), yuan, QStringLiteral("超出了金额的范围"));
         return Money::fromUnits(*units);
     }
 
@@ -78,7 +86,7 @@ private:
         const QString shown = v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString();
         throw DbError(DbErr::TypeMismatch,
                       CensusFaultText(source_, QStringLiteral("中的数据有误：表%1中资产%2的%3为“%4”，%5。")
-                                                   .arg(QLatin1String(table_), text("AssetCode"), column,
+                                                   .arg(QLatin1String(table_), text(AssetCode), column,
                                                         shown, why)));
     }
 
@@ -89,37 +97,37 @@ private:
 
 // Ten-thousand-yuan amounts to yuan: the census figure is multiplied whole, and only the
 // yuan are rounded to four places (67.77004 gives 677700.4).
-Money tenThousands(const CensusRow& r, const char* column)
+Money tenThousands(const CensusRow& r, const Column& column)
 {
-    return r.money(r.figure(column) * 10000, QLatin1String(column) + QStringLiteral("×10000"));
+    return r.money(r.figure(column) * 10000, column, "×10000");
 }
 
 std::optional<Staged> mapRow(Kind kind, const CensusRow& r)
 {
     Staged s;
-    s.assetCode = r.text("AssetCode");
-    s.typeCode = kind == Kind::Land ? QStringLiteral("002") : r.text("TypeCode");
+    s.assetCode = r.text(AssetCode);
+    s.typeCode = kind == Kind::Land ? QStringLiteral("002") : r.text(TypeCode);
     s.code = s.typeCode;
-    s.name = r.text("AssetName");
+    s.name = r.text(AssetName);
     switch (kind) {
     case Kind::Building:
     case Kind::Land: {
-        const Money m = tenThousands(r, kind == Kind::Building ? "SumM" : "PcM");
+        const Money m = tenThousands(r, kind == Kind::Building ? SumM : PcM);
         s.value0 = m;
         s.price = m;
         break;
     }
     case Kind::Vehicle:
     case Kind::Equipment: {
-        const double price = r.figure("Price"), count = r.count("AssetNum"), oldM = r.figure("OldM"),
-                     nowM = r.figure("NowM");
+        const double price = r.figure(Price), count = r.count(AssetNum), oldM = r.figure(OldM),
+                     nowM = r.figure(NowM);
         // Every figure is checked, whichever of them the rule below takes.
-        const Money priceYuan = r.money(price, QStringLiteral("Price")),
-                    cost = r.money(price * count, QStringLiteral("Price×AssetNum"));
-        const Money oldYuan = tenThousands(r, "OldM"), nowYuan = tenThousands(r, "NowM");
+        const Money priceYuan = r.money(price, Price),
+                    cost = r.money(price * count, Price, "×AssetNum");
+        const Money oldYuan = tenThousands(r, OldM), nowYuan = tenThousands(r, NowM);
         if (kind == Kind::Vehicle && !(count > 0 && (price != 0 || oldM != 0 || nowM != 0)))
             return std::nullopt;
-        s.spec = r.text("AsseSpec");
+        s.spec = r.text(AsseSpec);
         s.numb = count;
         s.price = priceYuan;
         if (price > 0) {
@@ -176,7 +184,7 @@ int FetchCensusAssets(CensusSource& source, const QString& unitCode, const std::
         if (step)
             step(QString::fromUtf8(t.stepText));
         const auto ofUnit = [&](const CensusRecord& r) {
-            return CensusRow(source, t.table, r).field("UnitCode").toString() == unitCode;
+            return CensusRow(source, t.table, r).field(UnitCode).toString() == unitCode;
         };
         for (const CensusRecord& r : source.Rows(QString::fromLatin1(t.table), ofUnit)) {
             std::optional<Staged> s = mapRow(t.kind, CensusRow(source, t.table, r));
