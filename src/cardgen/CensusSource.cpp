@@ -29,6 +29,43 @@ namespace {
 
 QString table(const QString& name) { return QStringLiteral("表") + name; }
 
+// The pages a table's usage map lists, which libmdb follows unchecked: its kind and first page
+// number at least, and for a map of the second kind map pages that lie in the file.
+bool usageMapHeld(const MdbTableDef& def, qint64 pages)
+{
+    const unsigned char* map = def.usage_map;
+    if (!map || def.map_sz < 5)
+        return false;
+    if (map[0] == 1)
+        for (size_t at = 1; at + 4 <= def.map_sz; at += 4)
+            if (map[at] + (map[at + 1] << 8) + (map[at + 2] << 16) + (qint64(map[at + 3]) << 24) >= pages)
+                return false;
+    return true;
+}
+
+using TableDef = std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)>;
+
+constexpr unsigned MaxColumns = 255;   // the desktop database's own limit
+
+// A table's definition with its columns, what it declares checked first against what the file
+// can hold (its pages, columns and indexes), since libmdb reads and allocates by it unchecked.
+TableDef definition(const CensusSource& source, MdbCatalogEntry& entry, const QString& name, qint64 bytes)
+{
+    MdbHandle* mdb = entry.mdb;
+    TableDef def(mdb_read_table(&entry), mdb_free_tabledef);
+    if (!def)
+        refuse(source, QStringLiteral("已损坏：") + table(name) + QStringLiteral("的定义无法读取。"));
+    if (!usageMapHeld(*def, bytes / mdb->fmt->pg_size))
+        refuse(source, QStringLiteral("已损坏：") + table(name) + QStringLiteral("的页面分配表无法读取。"));
+    if (def->num_cols == 0 || def->num_cols > MaxColumns
+        || qint64(def->num_real_idxs) * mdb->fmt->tab_ridx_entry_size > bytes)
+        refuse(source, QStringLiteral("已损坏：%1的定义有%2列、%3个索引，超出了可能的范围。")
+                           .arg(table(name)).arg(def->num_cols).arg(def->num_real_idxs));
+    if (!mdb_read_columns(def.get()) || def->columns->len != def->num_cols)
+        refuse(source, QStringLiteral("已损坏：") + table(name) + QStringLiteral("的列定义无法读取。"));
+    return def;
+}
+
 }  // namespace
 
 QString CensusFaultText(const CensusSource& source, const QString& fault)
@@ -48,13 +85,24 @@ MdbCensusSource::MdbCensusSource(const QString& path, const CensusBounds& bounds
     bytes_ = file.size();
     if (bytes_ > bounds_.fileBytes)
         refuse(*this, QStringLiteral("有%1字节，超过了%2字节的上限，不能读取。").arg(bytes_).arg(bounds_.fileBytes));
-    handle_->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
-    if (!handle_->mdb || !mdb_read_catalog(handle_->mdb, MDB_ANY))
-        throw DbError(DbErr::Damaged, QStringLiteral("“") + QDir::toNativeSeparators(path)
-                                          + QStringLiteral("”不是数据库文件，或者已经损坏。"));
+    const auto notADatabase = [&] {
+        return DbError(DbErr::Damaged, QStringLiteral("“") + QDir::toNativeSeparators(path)
+                                           + QStringLiteral("”不是数据库文件，或者已经损坏。"));
+    };
+    MdbHandle* mdb = handle_->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (!mdb)
+        throw notADatabase();
     // libmdb reads a page cut short as if it were whole, the rest of it left from another page.
-    if (const qint64 cut = bytes_ % handle_->mdb->fmt->pg_size)
+    if (const qint64 cut = bytes_ % mdb->fmt->pg_size)
         refuse(*this, QStringLiteral("已损坏：文件不完整，最后一页只有%1字节。").arg(cut));
+    // The catalog is the table on page 2, which libmdb reads as it finds it: checked first.
+    MdbCatalogEntry objects{};
+    objects.mdb = mdb;
+    objects.object_type = MDB_TABLE;
+    objects.table_pg = 2;
+    definition(*this, objects, QStringLiteral("MSysObjects"), bytes_);
+    if (!mdb_read_catalog(mdb, MDB_ANY))
+        throw notADatabase();
     mdb_set_date_fmt(handle_->mdb, "%Y-%m-%d %H:%M:%S");
     mdb_set_shortdate_fmt(handle_->mdb, "%Y-%m-%d");
     mdb_set_boolean_fmt_numbers(handle_->mdb);
@@ -103,25 +151,15 @@ std::vector<CensusRecord> MdbCensusSource::Rows(const QString& name, const Censu
     }
     if (!entry)
         throw DbError(3078, QStringLiteral("找不到输入表“") + name + QStringLiteral("”。"));
-    MdbTableDef* def = mdb_read_table(entry);
-    if (!def)
-        refuse(*this, QStringLiteral("已损坏：") + table(name) + QStringLiteral("的定义无法读取。"));
-    std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> owned(def, mdb_free_tabledef);
-
-    // What the definition declares, against what the file can hold, before libmdb allocates
-    // by it: a row takes at least its two-byte place in its page's row table.
+    const TableDef owned = definition(*this, *entry, name, bytes_);
+    MdbTableDef* def = owned.get();
+    // A row takes at least its two-byte place in its page's row table.
     const qint64 rowsHeld = bytes_ / 2;
     if (def->num_rows > rowsHeld)
         refuse(*this, QStringLiteral("已损坏：%1应有%2行，超出了文件所能容纳的行数。").arg(table(name)).arg(def->num_rows));
     if (def->num_rows > bounds_.rowsPerTable)
         refuse(*this, QStringLiteral("中%1有%2行，超过了每表%3行的上限，不能读取。")
                           .arg(table(name)).arg(def->num_rows).arg(bounds_.rowsPerTable));
-    if (def->num_cols == 0 || def->num_cols > bounds_.columns
-        || qint64(def->num_real_idxs) * mdb->fmt->tab_ridx_entry_size > bytes_)
-        refuse(*this, QStringLiteral("已损坏：%1的定义有%2列、%3个索引，超出了可能的范围。")
-                          .arg(table(name)).arg(def->num_cols).arg(def->num_real_idxs));
-    if (!mdb_read_columns(def) || def->columns->len != def->num_cols)
-        refuse(*this, QStringLiteral("已损坏：") + table(name) + QStringLiteral("的列定义无法读取。"));
 
     struct Bound {
         QString name;

@@ -31,7 +31,6 @@ public:
 struct CensusBounds {
     qint64 fileBytes = qint64(2) << 30;   // the desktop database's own limit
     unsigned rowsPerTable = 1'000'000;
-    unsigned columns = 255;               // the desktop database's own limit
     int textBytes = 16'000;               // at most 16 382, where libmdb cuts a text
 };
 

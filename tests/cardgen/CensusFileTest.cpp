@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <mdbtools.h>
@@ -41,11 +42,14 @@ std::string needs(const QString& name)
 }
 
 // Where a table of a census file lies, in bytes from the file's start: the counts of rows and
-// of indexes its definition declares (the columns follow the indexes), the data page of its first row and that row's offset in the page's row
+// of indexes its definition declares (the columns follow the indexes), its usage map, the data page of its first row and that row's offset in the page's row
 // table. Found through libmdb, so that a test can damage a copy of the file there.
 struct TablePages {
     qint64 declaredRows = 0;
     qint64 declaredIndexes = 0;
+    qint64 usageMapRow = 0;   // the pointer to the row that lists the table's pages
+    qint64 usageMap = 0;      // that row: its kind, then page numbers
+
     qint64 page = 0;
     qint64 firstRowOffset = 0;
 };
@@ -56,12 +60,31 @@ TablePages pagesOf(const QString& path, const char* table)
     MdbHandle* mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!mdb)
         return at;
-    MdbTableDef* def = mdb_read_catalog(mdb, MDB_TABLE) ? mdb_read_table_by_name(mdb, const_cast<char*>(table), MDB_TABLE)
-                                                        : nullptr;
+    MdbCatalogEntry entry{};   // the catalog's own table lies on page 2, listed or not
+    entry.mdb = mdb;
+    entry.object_type = MDB_TABLE;
+    entry.table_pg = 2;
+    for (guint i = 0, listed = mdb_read_catalog(mdb, MDB_TABLE) ? mdb->catalog->len : 0; i < listed; ++i) {
+        const auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (QByteArray(e->object_name) == table)
+            entry = *e;
+    }
+    MdbTableDef* def = mdb_read_table(&entry);
     if (def && mdb_read_columns(def)) {
         const qint64 pageSize = mdb->fmt->pg_size;
         at.declaredRows = qint64(def->entry->table_pg) * pageSize + mdb->fmt->tab_num_rows_offset;
         at.declaredIndexes = qint64(def->entry->table_pg) * pageSize + mdb->fmt->tab_num_ridxs_offset;
+        at.usageMapRow = qint64(def->entry->table_pg) * pageSize + mdb->fmt->tab_usage_map_offset;
+        QFile f(path);
+        int rowAt = 0;
+        void* page = nullptr;
+        size_t length = 0;
+        if (f.open(QIODevice::ReadOnly) && f.seek(at.usageMapRow)) {
+            const QByteArray pointer = f.read(4);
+            const int pageRow = qFromLittleEndian<qint32>(pointer.constData());
+            if (mdb_find_pg_row(mdb, pageRow, &page, &rowAt, &length) == 0)
+                at.usageMap = qint64(pageRow >> 8) * pageSize + rowAt;
+        }
         mdb_rewind_table(def);
         if (mdb_fetch_row(def)) {
             at.page = qint64(def->cur_phys_pg) * pageSize;
@@ -340,11 +363,12 @@ TEST_F(CensusWindowTest, DamageOfOtherKindsIsRefusedToo)
     const QString small = fixture("census/census-small.mdb");
     if (small.isEmpty())
         GTEST_SKIP() << needs("census/census-small.mdb");
-    const TablePages equipment = pagesOf(small, "Pc_SbQc"), land = pagesOf(small, "Pc_Td");
+    const TablePages equipment = pagesOf(small, "Pc_SbQc"), land = pagesOf(small, "Pc_Td"),
+                     catalog = pagesOf(small, "MSysObjects");
     const auto declare = [&](qint64 TablePages::*at, quint32 count) {
         return [=](QFile& f) { patch(f, equipment.*at, count, 4); };
     };
-    const QString reading = QStringLiteral("读取资产普查数据时出现错误！");
+    const QString reading = QStringLiteral("读取资产普查数据时出现错误！"), opening = QStringLiteral("不能打开资产普查数据库！");
     const struct {
         const char* name;
         std::function<void(QFile&)> damage;
@@ -363,7 +387,12 @@ TEST_F(CensusWindowTest, DamageOfOtherKindsIsRefusedToo)
          "已损坏：表Pc_SbQc应有21行，只读出19行。", reading},
         {"the last page missing", [&](QFile& f) { f.resize(land.page); }, "已损坏：表Pc_Td应有1行，只读出0行。", reading},
         {"the last page cut short", [&](QFile& f) { f.resize(land.page + 2048); }, "已损坏：文件不完整，最后一页只有2048字节。",
-         "不能打开资产普查数据库！"},
+         opening},
+        // Found by fuzzing: the catalog's usage map pointing at an empty row ended the program.
+        {"the catalog's usage map an empty row", [&](QFile& f) { patch(f, catalog.usageMapRow, 93, 1); },
+         "已损坏：表MSysObjects的页面分配表无法读取。", opening},
+        {"a usage map listing a page past the file", [&](QFile& f) { patch(f, equipment.usageMap, 1, 1), patch(f, equipment.usageMap + 1, 9999, 4); },
+         "已损坏：表Pc_SbQc的页面分配表无法读取。", reading},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -399,9 +428,8 @@ TEST(CensusFile, TheBoundsRefuseAFileBeforeItIsReadWhole)
     };
     EXPECT_EQ(refusal({.fileBytes = 61439}), "有61440字节，超过了61439字节的上限，不能读取。");
     EXPECT_EQ(refusal({.rowsPerTable = 20}), "中表Pc_SbQc有21行，超过了每表20行的上限，不能读取。");
-    EXPECT_EQ(refusal({.columns = 8}), "已损坏：表Pc_Cl的定义有9列、0个索引，超出了可能的范围。");
     EXPECT_EQ(refusal({.textBytes = 14}), "中表UnitInfo第1行的unitname超过了14字节，不能读取。");   // 普查单位甲
-    EXPECT_EQ(refusal({.fileBytes = 61440, .rowsPerTable = 21, .columns = 9, .textBytes = 15}), "");
+    EXPECT_EQ(refusal({.fileBytes = 61440, .rowsPerTable = 21, .textBytes = 15}), "");
 }
 
 TEST_F(CensusWindowTest, TheWindowTellsWhyItHasNoUnitsAndStaysUsable)
