@@ -56,7 +56,7 @@ QString Format(const QVariant& value, const QString& pattern)
 
 QString Format(Money amount, const QString& pattern)
 {
-    return pattern.isEmpty() ? MoneyText(amount) : VbFormat(amount.toDouble(), pattern);
+    return pattern.isEmpty() ? MoneyText(amount) : VbFormat(amount, pattern);
 }
 
 QString PlainNumberText(double value)
