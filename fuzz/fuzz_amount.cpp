@@ -2,8 +2,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <cmath>
+
 #include "FuzzSupport.h"
 #include "platform/AmountEntry.h"
+#include "platform/Money.h"
+#include "platform/VbConvert.h"
 
 using namespace zcgl;
 
@@ -34,7 +38,8 @@ QString FullWidth(const QString& text)
 }  // namespace
 
 // Any text typed or pasted into an amount box: what is kept has at most 2 decimals, stays
-// below the box's limit, and reads back as itself; its full-width form reads the same.
+// below the box's limit, and reads back as itself; its full-width form reads the same. As a
+// stored amount, the text reads as Val reads it.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 4096)
@@ -53,6 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         const EnteredAmount again = ReadEntry(kept.toText(2), limit);
         if (!again || *again != kept)
+            std::abort();
+    }
+    // Stored as text, it reads as Val reads it, exactly: where a double of Val tells the same
+    // (fifteen characters at most, below 10^11), the two agree.
+    const ParsedMoney stored = Money::fromLeadingText(text);
+    QString packed = text;
+    packed.remove(u' ').remove(u'\t').remove(u'\n');
+    if (packed.size() <= 15 && !stored.tooLarge()) {
+        const double val = Val(text);
+        if (std::fabs(val) < 1e11 && Money::unitsOfDouble(val) != stored.value_or(Money()).units())
             std::abort();
     }
     (void)EntryTotal({text, text}, LineLimit);

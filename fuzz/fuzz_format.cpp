@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "FuzzSupport.h"
+#include "platform/Money.h"
+#include "platform/VbConvert.h"
 #include "platform/VbFormat.h"
 
 using namespace zcgl;
@@ -44,6 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         value = QDateTime(QDate(100, 1, 1), QTime(0, 0)).addMSecs(qint64(quint64(msecs) % 311'000'000'000'000ULL));
         break;
     }
-    VbFormat(value, QString::fromUtf8(pattern));
+    const QString shownPattern = QString::fromUtf8(pattern);
+    VbFormat(value, shownPattern);
+    // An amount whose fifteen digits are all it has shows alike as itself and as its double.
+    if (value.typeId() == QMetaType::QString)
+        if (const std::optional<Money> exact = Money::fromExactText(value.toString());
+            exact && Money::fromExactText(CStr(exact->toDouble())) == exact
+            && VbFormat(*exact, shownPattern) != VbFormat(exact->toDouble(), shownPattern))
+            std::abort();
     return 0;
 }

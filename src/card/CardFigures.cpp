@@ -209,7 +209,7 @@ double SumValueChange(const QString& card)
                   {card});
     Money sum;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const Money amount = Money::fromDouble(Val(rs.value("a_chan_info").toString()));
+        const Money amount = Money::fromVariant(rs.value("a_chan_info"));
         if (rs.value("chan_type").toString() == QStringLiteral("原值调减"))
             sum -= amount;
         else

@@ -6,8 +6,8 @@
 #include "common/BooksWrite.h"
 #include "common/ListSpelling.h"
 #include "common/Lookups.h"
-#include "platform/VbConvert.h"
 #include "platform/Dialogs.h"
+#include "platform/Money.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 
@@ -119,7 +119,7 @@ void CardVouchers::increases(int& v_no)
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         fVouchSno = rs["sno"].toLongLong();
         WriteVoucherHead(++v_no);
-        const double amount = Val(rs["a_chan_info"].toString());
+        const double amount = Money::fromVariant(rs["a_chan_info"].value()).toDouble();
         const double dec = rs["dec_total"].toDouble();
         const QString dept = rs["Dept_Id"].toString();
         addLine(v_no, 1, fAssetAccId, amount, 0, QStringLiteral("a"), dept);
@@ -173,7 +173,7 @@ void CardVouchers::valueChanges(int& v_no)
     for (; !rs.Eof(); rs.MoveNext()) {
         fVouchSno = rs["sno"].toLongLong();
         WriteVoucherHead(++v_no);
-        const double amount = Val(rs["a_chan_info"].toString());
+        const double amount = Money::fromVariant(rs["a_chan_info"].value()).toDouble();
         const bool up = rs["chan_type"].toString() == QStringLiteral("原值调增");
         addLine(v_no, 1, fAssetAccId, up ? amount : 0, up ? 0 : amount,
                 up ? QStringLiteral("ea") : QStringLiteral("ed"), rs["Dept_Id"].toString());

@@ -56,7 +56,7 @@ QString Format(const QVariant& value, const QString& pattern)
 
 QString Format(Money amount, const QString& pattern)
 {
-    return pattern.isEmpty() ? MoneyText(amount) : VbFormat(amount.toDouble(), pattern);
+    return pattern.isEmpty() ? MoneyText(amount) : VbFormat(amount, pattern);
 }
 
 QString PlainNumberText(double value)
@@ -175,8 +175,18 @@ Money CurOf(const QVariant& value)
         return {};
     if (isMoney(value))
         return value.value<Money>();
-    if (value.typeId() == QMetaType::QString && TrimBlanks(value.toString()).isEmpty())
-        return {};
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        if (TrimBlanks(text).isEmpty())
+            return {};
+        // On its decimal value, as ccur() reads a text in a statement.
+        const ParsedMoney amount = Money::fromText(text);
+        if (amount.tooLarge())
+            throw DbError(6, QStringLiteral("溢出。"));
+        if (!amount)
+            throw DbError(vbTypeMismatch, QStringLiteral("类型不匹配。"));
+        return *amount;
+    }
     return Money::fromDouble(numberOf(value));
 }
 

@@ -13,8 +13,9 @@ class RowReader;
 // Amounts added up in SQL as whole ten-thousandths, so SQLite sums integers exactly and a
 // sum beyond the integer range stops the statement with error 6 ("溢出。").
 
-// An amount expression (a REAL column, or a text cast to REAL) in ten-thousandths, read
-// as Money::fromDouble reads the stored value; error 6 where that fails.
+// An amount expression in ten-thousandths, read as C++ reads the stored value: a REAL column
+// as Money::fromDouble, a text column as Money::fromLeadingText (so a text goes in as stored,
+// not through val() or a cast); error 6 where that fails.
 QString MoneyUnitsSql(const QString& amount);
 // SQLite's integer sum() of MoneyUnitsSql(amount); Null when no row adds to it.
 QString SumMoneySql(const QString& amount);

@@ -132,7 +132,7 @@ const QString Flag = QStringLiteral("a.add_flag");
 // The kinds that move a month's value or depreciation: all but transfers.
 const QString BookMoves = ChangeKindSql(
     Flag, {ChangeKind::Addition, ChangeKind::Decrease, ChangeKind::ValueChange, ChangeKind::Depreciation});
-const QString Amount = QStringLiteral("CAST(a.a_chan_info AS REAL)");
+const QString Amount = QStringLiteral("a.a_chan_info");
 
 bool Is(const QString& flag, ChangeKind kind) { return flag == QLatin1Char(ChangeFlag(kind)); }
 
@@ -298,7 +298,7 @@ std::vector<QStringList> SummaryByClass(const SummaryChoice& c, Six& totals)
 // it, else its present value; and its depreciation then, less what was booked since. The
 // earliest value changes come in one pass over the value changes' index (f), not a look-up
 // per card.
-QString OpeningValueSql() { return SumMoneySql(QStringLiteral("CAST(ifnull(f.b, c.value) AS REAL)")); }
+QString OpeningValueSql() { return SumMoneySql(QStringLiteral("ifnull(f.b, c.value)")); }
 const QString kInBooksAtStart =
     QStringLiteral(" FROM fix_card c LEFT JOIN (SELECT card, b FROM (SELECT e.card, ifnull(e.b_chan_info, '') AS b,"
                    " row_number() OVER (PARTITION BY e.card ORDER BY e.chan_date, e.sno) AS n FROM fix_change e"
@@ -320,7 +320,7 @@ std::vector<QStringList> SummaryByUse(const QString& year, const QString& month,
                        " FROM fix_change g WHERE g.card = c.card AND %6 AND g.chan_date >= ?1), 0))"
                        "%2 GROUP BY c.used_type")
             .arg(OpeningValueSql(), kInBooksAtStart, MoneyUnitsSql(QStringLiteral("c.dec")),
-                 MoneyUnitsSql(QStringLiteral("c.dec0")), SumMoneySql(QStringLiteral("CAST(g.a_chan_info AS REAL)")),
+                 MoneyUnitsSql(QStringLiteral("c.dec0")), SumMoneySql(QStringLiteral("g.a_chan_info")),
                  ChangeKindSql(QStringLiteral("g.add_flag"), ChangeKind::Depreciation)),
         {dates.start}, [&](const RowReader& r) {
             Six& s = byUse[FoldKey(r.text(0))];
@@ -608,7 +608,7 @@ std::vector<QStringList> LoadChangeStatement(const QString& year, const QString&
     };
     DataConn->ForEachRow(QStringLiteral("SELECT lower(add_flag), chan_type, %1, %2 FROM fix_change"
                                         " WHERE copyyear = ? AND copy_month = ? AND fix_state = 1 GROUP BY 1, 2")
-                             .arg(SumMoneySql(QStringLiteral("CAST(a_chan_info AS REAL)")),
+                             .arg(SumMoneySql(QStringLiteral("a_chan_info")),
                                   SumMoneySql(QStringLiteral("dec_total"))),
                          {year, month}, [&](const RowReader& r) {
                              const QString flag = r.text(0), type = r.text(1);
@@ -672,7 +672,7 @@ std::vector<QStringList> LoadAgeRows(bool yuL, const QString& ym, bool* periodFo
                 "  GROUP BY card) g ON g.card = c.card"
                 " WHERE (ifnull(c.dec_date, '') = '' OR c.dec_date >= ?1) AND c.add_date < ?1 ORDER BY c.card")
                 .arg(MoneyUnitsSql(QStringLiteral("ifnull(c.value, c.Value0)")), MoneyUnitsSql(QStringLiteral("c.dec0")),
-                     SumMoneySql(QStringLiteral("CAST(a_chan_info AS REAL)")),
+                     SumMoneySql(QStringLiteral("a_chan_info")),
                      ChangeKindSql(QStringLiteral("add_flag"), ChangeKind::Depreciation)),
             {dates.end, ym.left(4), ym.mid(5)}, [&](const RowReader& r) {
                 const bool workload = r.real(8) != 0;

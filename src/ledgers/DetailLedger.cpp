@@ -56,7 +56,7 @@ QString MovesSql(const DetailLedgerChoice& choice, Params& params)
                       "SELECT c.chan_date, c.card, c.chan_reason, k.e_name, lower(c.add_flag), c.chan_type, %1,"
                       " c.a_chan_info, c.b_chan_info, %2, %3, %4, c.copyyear, c.copy_month"
                       " FROM fix_change c CROSS JOIN fix_card k ON k.card = c.card WHERE ")
-                      .arg(MoneyUnitsSql(QStringLiteral("CAST(c.a_chan_info AS REAL)")), MoneyUnitsSql(QStringLiteral("c.dec_total")),
+                      .arg(MoneyUnitsSql(QStringLiteral("c.a_chan_info")), MoneyUnitsSql(QStringLiteral("c.dec_total")),
                            MoneyUnitsSql(QStringLiteral("ifnull(c.value_m, 0)")), MoneyUnitsSql(QStringLiteral("ifnull(c.dec_m, 0)")))
                   + MovesIndexed + SpanYears;
     if (choice.deptId.isEmpty())
@@ -93,7 +93,7 @@ QString SpanSql(const DetailLedgerChoice& choice, Params& params)
                             " CASE WHEN c.chan_type = '计提折旧' THEN NULL"
                             "  ELSE (SELECT k.e_name FROM fix_card k WHERE k.card = c.card) END,"
                             " lower(c.add_flag), c.chan_type, %1, NULL, NULL, 0, 0, 0, c.copyyear, c.copy_month")
-                 .arg(MoneyUnitsSql(QStringLiteral("CAST(c.a_chan_info AS REAL)")))
+                 .arg(MoneyUnitsSql(QStringLiteral("c.a_chan_info")))
            + DepreciationWhere(choice);
 }
 
@@ -216,7 +216,7 @@ std::vector<MonthDepreciation> ReadMonths(const DetailLedgerChoice& choice, cons
                               : QStringLiteral(" AND +c.card IN (SELECT card FROM fix_card WHERE code = ?4)");
     const QString sql = QStringLiteral("SELECT c.copyyear, c.copy_month, %1, min(c.chan_date), max(c.chan_date),"
                                        " count(*) > count(c.chan_date), max(c.chan_type IS NOT '计提折旧')")
-                            .arg(SumMoneySql(QStringLiteral("CAST(c.a_chan_info AS REAL)")))
+                            .arg(SumMoneySql(QStringLiteral("c.a_chan_info")))
                         + DepreciationWhere(choice) + cards
                         + QStringLiteral(" GROUP BY c.copyyear, c.copy_month ORDER BY c.copyyear, c.copy_month");
     std::vector<MonthDepreciation> months;

@@ -96,7 +96,9 @@ void LedgerFold::list(const ChangeRow& c)
         (c.type == QByteArrayView(Increase) ? U : X) = c.amount;
     } else if (c.flag == "b") {
         const Money value = Money::fromUnits(r.integer(10)), depr = Money::fromUnits(r.integer(11));
-        if (r.text(7) == deptId_) {
+        // The rows were chosen with the department folded: a receiving department stored in
+        // another case is still this one.
+        if (SameKey(r.text(7), deptId_)) {
             q = 1;
             U = value;
             P = depr;

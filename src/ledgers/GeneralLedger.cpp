@@ -72,7 +72,7 @@ OpenMonthSums SumOpenMonthChanges(const GeneralLedgerChoice& choice)
                   changed = ChangeKindSql(flag, ChangeKind::ValueChange) + inDept,
                   depreciated = ChangeKindSql(flag, ChangeKind::Depreciation) + inDept,
                   moved = ChangeKindSql(flag, ChangeKind::Transfer) + QStringLiteral(" AND ?3 <> ''");
-    const QString amount = MoneyUnitsSql(QStringLiteral("CAST(a.a_chan_info AS REAL)")),
+    const QString amount = MoneyUnitsSql(QStringLiteral("a.a_chan_info")),
                   value = MoneyUnitsSql(QStringLiteral("a.value_m")), decTotal = MoneyUnitsSql(QStringLiteral("a.dec_total")),
                   depr = MoneyUnitsSql(QStringLiteral("a.dec_m"));
     const QString sql =

@@ -79,7 +79,7 @@ std::vector<QStringList> ComputeRegister(const RegisterChoice& choice)
                        " WHERE c.copyyear BETWEEN ?3 AND ?4"
                        " AND c.copyyear || c.copy_month >= ?1 AND c.copyyear || c.copy_month <= ?2"
                        " AND c.fix_state = 1 AND %3")
-            .arg(MoneyUnitsSql(QStringLiteral("CAST(c.a_chan_info AS REAL)")),
+            .arg(MoneyUnitsSql(QStringLiteral("c.a_chan_info")),
                  MoneyUnitsSql(QStringLiteral("ifnull(c.value_m, 0)")), ChangeKindSql(QStringLiteral("c.add_flag"), MovementKinds))
         + ClassRange(QStringLiteral("k.code"), choice, params)
         + QStringLiteral(" ORDER BY c.copyyear, c.copy_month, c.chan_date, c.card, c.sno");

@@ -137,7 +137,7 @@ std::vector<QStringList> LoadStateTable(const StateChoice& c)
                               .arg(all ? QStringLiteral("1 OR") : QString(), all ? QStringLiteral("1") : QStringLiteral("0"),
                                    moveRange,
                                    MoneyUnitsSql(QStringLiteral("CASE WHEN f = 'b' THEN a.value_m"
-                                                                " ELSE CAST(a.a_chan_info AS REAL) END")),
+                                                                " ELSE a.a_chan_info END")),
                                    ChangeKindSql(QStringLiteral("add_flag"), MovementKinds));
     // Each movement's signs and period worked out once: grouped by class, before or within
     // the period and the two signs, the figures are then put together from the groups. Rows

@@ -101,7 +101,7 @@ std::vector<QStringList> DeprListRows(const QString& year, const QString& month)
     QHash<QString, Money> earlier;
     DataConn->ForEachRow(QStringLiteral("select card,%1 from fix_change where %2 "
                                         "and (copyyear<?1 or copyyear=?1 and copy_month<?2) group by card")
-                             .arg(SumMoneySql(QStringLiteral("CAST(a_chan_info AS REAL)")), depreciation),
+                             .arg(SumMoneySql(QStringLiteral("a_chan_info")), depreciation),
                          period,
                          [&](const RowReader& r) { earlier.insert(cardKey(r.text(0)), MoneyAt(r, 1)); });
 

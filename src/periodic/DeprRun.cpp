@@ -45,7 +45,7 @@ QHash<QString, Money> valueChanges(const QString& first, const QString& type)
     QHash<QString, Money> sums;
     DataConn->ForEachRow(QStringLiteral("select b.card, %1 from fix_change a, fix_card b "
                                         " where a.card = b.card and a.add_flag in ('e','E') and a.chan_date < ?1 and ")
-                                 .arg(SumMoneySql(QStringLiteral("val(a.a_chan_info)")))
+                                 .arg(SumMoneySql(QStringLiteral("a.a_chan_info")))
                              + DeprCardCondition + QStringLiteral(" and a.chan_type = ?2 group by b.card"),
                          {first, type}, [&](const RowReader& r) { sums.insert(r.text(0), MoneyAt(r, 1)); });
     return sums;
@@ -119,7 +119,7 @@ void shiftDecreases(char sign, const QString& pairing, const QString& runRows, c
 {
     const QString amounts = QStringLiteral("(select d.sno, %1 as units from fix_change d join fix_change g on g.card = d.card "
                                            "and %2 where %3 and %4 group by d.sno)")
-                                .arg(SumMoneySql(QStringLiteral("val(g.a_chan_info)")), pairing,
+                                .arg(SumMoneySql(QStringLiteral("g.a_chan_info")), pairing,
                                      ChangeKindSql("d.add_flag", ChangeKind::Decrease), runRows);
     ShiftAmounts({QStringLiteral("fix_change"), QStringLiteral("dec_total"), amounts,
                   QStringLiteral("fix_change.sno = g.sno"), QStringLiteral("fix_change.card"),
@@ -159,7 +159,7 @@ void applyPeriodAmounts(char sign)
 {
     ShiftCardDepreciation(sign,
                           QStringLiteral("(select card, %1 as units %2 group by card)")
-                              .arg(SumMoneySql(QStringLiteral("val(a_chan_info)")), PeriodCondition),
+                              .arg(SumMoneySql(QStringLiteral("a_chan_info")), PeriodCondition),
                           {CurYear, CurMonth});
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/ListSpelling.h"
 #include "common/MoneySql.h"
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
@@ -31,9 +32,11 @@ std::vector<QStringList> LedgerDetailRows(const QString& chkDZ, const QString& m
             " select c.code,c.card,c.e_name,%3,%4,ifnull(ch.added,0),ifnull(ch.came,0),ifnull(ch.went,0),"
             " ch.moved,ch.depr,ch.brought"
             " from fix_card c left join ch on ch.card=c.card order by c.code,c.card")
-            .arg(MoneyUnitsSql(QStringLiteral("val(a_chan_info)")), MoneyUnitsSql(QStringLiteral("dec_total")),
+            .arg(MoneyUnitsSql(QStringLiteral("a_chan_info")), MoneyUnitsSql(QStringLiteral("dec_total")),
                  MoneyUnitsSql(QStringLiteral("c.value0")), MoneyUnitsSql(QStringLiteral("c.dec0")));
     const bool values = IsValueCheck(chkDZ);
+    // A class is shown as its list spells it, as in every other report.
+    const ListSpelling classes(CodeKind::Class);
     std::vector<QStringList> rows;
     Money sum;
     DataConn->ForEachRow(sql, {CurYear + month}, [&](const RowReader& r) {
@@ -48,7 +51,7 @@ std::vector<QStringList> LedgerDetailRows(const QString& chkDZ, const QString& m
         }
         if (amount.isZero())
             return;
-        rows.push_back({r.text(0), r.text(1), r.text(2), amount.round2().toText()});
+        rows.push_back({classes(r.text(0)), r.text(1), r.text(2), amount.round2().toText()});
         sum += amount;
     });
     total = sum.toDouble();

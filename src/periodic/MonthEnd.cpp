@@ -414,7 +414,7 @@ void takeBackLaterRuns(const ReopenPlan& plan)
     ShiftCardDepreciation('-',
                           QStringLiteral("(select a.card, %1 as units, count(distinct d.iyear * 100 + d.iperiod) as months "
                                          "from fix_change a left%2where %3 and a.chan_date > ? group by a.card)")
-                              .arg(SumMoneySql(QStringLiteral("val(a.a_chan_info)")), CountedMonth,
+                              .arg(SumMoneySql(QStringLiteral("a.a_chan_info")), CountedMonth,
                                    ChangeKindSql("a.add_flag", ChangeKind::Depreciation)),
                           {plan.lastDay}, QStringLiteral("b_reg_month = max(b_reg_month - g.months, 0)"));
     DataExecute(QStringLiteral("delete from fix_change where %1 and chan_date > ?").arg(runRows), {plan.lastDay});

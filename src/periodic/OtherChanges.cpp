@@ -78,7 +78,7 @@ Money monthDepreciation(const QString& card)
 {
     Money sum;
     DataConn->ForEachRow(QStringLiteral("select a_chan_info from fix_change") + MonthDeprRows, {card, CurYear, CurMonth},
-                         [&](const RowReader& r) { sum += Money::fromText(r.text(0)).value_or(Money()); });
+                         [&](const RowReader& r) { sum += Money::fromVariant(r.text(0)); });
     return sum;
 }
 

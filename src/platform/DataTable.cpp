@@ -95,8 +95,7 @@ public:
         const QString& pattern = columns_.at(col).format;
         if (pattern.isEmpty() || columns_[col].dataType == DataTable::dtDateTime)
             return raw;
-        const auto number = ParseNumber(raw.trimmed());
-        return number ? VbFormat(*number, pattern) : raw;
+        return VbFormatNumberText(raw.trimmed(), pattern).value_or(raw);
     }
 
     Column& column(int col) { return columns_.at(col); }

@@ -39,6 +39,15 @@ void resultError(sqlite3_context* ctx, int number, const QString& text)
 
 void typeMismatch(sqlite3_context* ctx) { resultError(ctx, DbErr::TypeMismatch, QStringLiteral("类型不匹配。")); }
 
+// A text argument as SQLite holds it, without a copy; valid until the argument changes.
+QStringView textView(sqlite3_value* v)
+{
+    const void* text = sqlite3_value_text16(v);
+    if (!text)
+        return {};
+    return QStringView(static_cast<const char16_t*>(text), sqlite3_value_bytes16(v) / 2);
+}
+
 QString textOf(sqlite3_value* v)
 {
     if (sqlite3_value_type(v) == SQLITE_FLOAT)
@@ -73,6 +82,16 @@ void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv)
 void fnCcur(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     NULL_IN_NULL_OUT(0)
+    // A text on its decimal value, as CurOf reads it; the result is the double a stored amount
+    // holds for it, as a number's is.
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        const ParsedMoney m = Money::fromText(textView(argv[0]).toString());
+        if (m.tooLarge())
+            return resultError(ctx, 6, QStringLiteral("溢出。"));
+        if (!m)
+            return typeMismatch(ctx);
+        return sqlite3_result_double(ctx, m->toStored());
+    }
     const auto d = numberOf(argv[0]);
     if (!d)
         return typeMismatch(ctx);
@@ -210,11 +229,20 @@ void fnNz(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         resultText(ctx, QString());
 }
 
-// A stored amount in ten-thousandths, read as Money::fromDouble reads it.
+// A stored amount in ten-thousandths, read as C++ reads it (Money::fromVariant): a number as
+// Money::fromDouble reads it, a text as Money::fromLeadingText does.
 void fnMoneyUnits(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     NULL_IN_NULL_OUT(0)
-    if (const std::optional<qint64> units = Money::unitsOfDouble(sqlite3_value_double(argv[0])))
+    std::optional<qint64> units;
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        const ParsedMoney m = Money::fromLeadingText(textView(argv[0]));
+        if (!m.tooLarge())
+            units = m.value_or(Money()).units();
+    } else {
+        units = Money::unitsOfDouble(sqlite3_value_double(argv[0]));
+    }
+    if (units)
         sqlite3_result_int64(ctx, *units);
     else
         resultError(ctx, 6, QStringLiteral("溢出。"));

@@ -1,10 +1,13 @@
 #include "platform/AmountEntry.h"
 #include "platform/Money.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
 #include <limits>
 
 #include "platform/DbError.h"
+#include "platform/VbConvert.h"
 
 namespace zcgl {
 
@@ -19,13 +22,13 @@ bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 // stops; an exponent without digits is not taken.
 struct NumberScan {
     bool negative = false;
-    QByteArray digits;        // every digit, without the point
+    QVarLengthArray<char, 40> digits;   // every digit, without the point
     qsizetype pointAt = 0;    // digits before the point
     long exponent = 0;
     qsizetype end = 0;
 };
 
-std::optional<NumberScan> scanNumber(const QString& s, qsizetype i, bool commas)
+std::optional<NumberScan> scanNumber(QStringView s, qsizetype i, bool commas)
 {
     NumberScan r;
     const qsizetype n = s.size();
@@ -33,7 +36,7 @@ std::optional<NumberScan> scanNumber(const QString& s, qsizetype i, bool commas)
         r.negative = s[i++] == u'-';
     while (i < n) {
         if (isDigit(s[i]))
-            r.digits += char(s[i++].unicode());
+            r.digits.append(char(s[i++].unicode()));
         else if (commas && s[i] == u',' && !r.digits.isEmpty() && i + 1 < n && isDigit(s[i + 1]))
             ++i;
         else
@@ -43,7 +46,7 @@ std::optional<NumberScan> scanNumber(const QString& s, qsizetype i, bool commas)
     if (i < n && s[i] == u'.') {
         ++i;
         while (i < n && isDigit(s[i]))
-            r.digits += char(s[i++].unicode());
+            r.digits.append(char(s[i++].unicode()));
     }
     if (r.digits.isEmpty())
         return std::nullopt;
@@ -66,12 +69,14 @@ std::optional<NumberScan> scanNumber(const QString& s, qsizetype i, bool commas)
 }
 
 // The scanned number in ten-thousandths, rounded once to `decimals` (at most 4), halves away
-// from zero; nullopt when it does not fit.
-std::optional<qint64> unitsOf(const NumberScan& scan, int decimals = 4)
+// from zero; nullopt when it does not fit. `exact` tells whether the rounding dropped nothing.
+std::optional<qint64> unitsOf(const NumberScan& scan, int decimals = 4, bool* exact = nullptr)
 {
     qsizetype first = 0;
     while (first < scan.digits.size() && scan.digits[first] == '0')
         ++first;
+    if (exact)
+        *exact = true;
     if (first == scan.digits.size())
         return 0;
     // Place of the point counted from the first significant digit.
@@ -86,6 +91,9 @@ std::optional<qint64> unitsOf(const NumberScan& scan, int decimals = 4)
     }
     if (kept >= 0 && first + kept < scan.digits.size() && scan.digits[first + kept] >= '5')
         ++units;
+    if (exact)
+        for (qsizetype at = first + std::max(kept, 0L); at < scan.digits.size() && *exact; ++at)
+            *exact = scan.digits[at] == '0';
     for (int d = decimals; d < 4; ++d)
         units *= 10;
     if (units > std::numeric_limits<qint64>::max())
@@ -101,6 +109,16 @@ ParsedMoney parsed(const std::optional<NumberScan>& scan, int decimals = 4)
     if (!units)
         return ParsedMoney::tooLargeNumber();
     return Money::fromUnits(*units);
+}
+
+// The whole text as one number, blanks around it aside; nothing when anything else stands in it.
+std::optional<NumberScan> scanWhole(QStringView text)
+{
+    const QStringView trimmed = text.trimmed();
+    auto scan = scanNumber(trimmed, 0, true);
+    if (!scan || scan->end != trimmed.size())
+        return std::nullopt;
+    return scan;
 }
 
 constexpr quint64 PowersOfTen[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL,
@@ -186,20 +204,31 @@ std::optional<qint64> Money::unitsOfDouble(double value)
     return value < 0 ? -qint64(*units) : qint64(*units);
 }
 
-ParsedMoney Money::fromText(const QString& text)
+ParsedMoney Money::fromText(const QString& text) { return parsed(scanWhole(text)); }
+
+std::optional<Money> Money::fromExactText(QStringView text)
 {
-    const QString trimmed = text.trimmed();
-    const auto scan = scanNumber(trimmed, 0, true);
-    if (!scan || scan->end != trimmed.size())
+    const auto scan = scanWhole(text);
+    if (!scan)
         return std::nullopt;
-    return parsed(scan);
+    bool exact = false;
+    const std::optional<qint64> units = unitsOf(*scan, 4, &exact);
+    if (!units || !exact)
+        return std::nullopt;
+    return fromUnits(*units);
 }
 
-ParsedMoney Money::fromLeadingText(const QString& text)
+ParsedMoney Money::fromLeadingText(QStringView text)
 {
-    QString packed = text;
-    packed.remove(u' ').remove(u'\t').remove(u'\n');
-    return parsed(scanNumber(packed, 0, false));
+    // Statements read every amount column of a span through here: no copy of a short text.
+    QVarLengthArray<char16_t, 64> packed;
+    for (const QChar c : text)
+        if (c != u' ' && c != u'\t' && c != u'\n')
+            packed.append(c.unicode());
+    const QStringView number(packed.data(), packed.size());
+    if (number.size() >= 2 && number[0] == u'&' && QStringView(u"HhOo").contains(number[1]))
+        return fromDouble(Val(number.toString()));   // a whole number of 32 bits at most
+    return parsed(scanNumber(number, 0, false));
 }
 
 Money Money::fromVariant(const QVariant& value)

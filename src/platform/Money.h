@@ -32,11 +32,17 @@ public:
     // fromDouble's units; nullopt where it gives error 6.
     static std::optional<qint64> unitsOfDouble(double value);
     // Strict and exact: a number text (blanks, thousands separators and an exponent allowed)
-    // or nothing; a number the type cannot hold is nothing too, marked tooLarge().
+    // or nothing; a number the type cannot hold is nothing too, marked tooLarge(). What ccur()
+    // makes of a text, in C++ and in SQL.
     static ParsedMoney fromText(const QString& text);
-    // The leading number of the text, as Val reads it but exactly; a text without one is
-    // nothing, a number the type cannot hold nothing marked tooLarge().
-    static ParsedMoney fromLeadingText(const QString& text);
+    // A number text as fromText reads it, when the type holds it without rounding.
+    static std::optional<Money> fromExactText(QStringView text);
+    // The one reading of an amount stored as text, in C++ and in SQL (money_units): its leading
+    // number as the dialect's val() takes it (blanks, tabs and line feeds dropped wherever they
+    // stand, an exponent after E or D, &H and &O whole numbers), on its decimal value rounded
+    // half away from zero at the fourth decimal. A text without one is nothing, a number the
+    // type cannot hold nothing marked tooLarge().
+    static ParsedMoney fromLeadingText(QStringView text);
     // A database value: Null reads as 0, numbers and number texts as themselves; error 6
     // when it does not fit.
     static Money fromVariant(const QVariant& value);

@@ -104,6 +104,13 @@ struct FormattedNumber {
     bool zero;
 };
 
+// A number to format: its double and, for an amount or a decimal text the money type holds
+// without rounding, that amount.
+struct NumberValue {
+    double number = 0;
+    std::optional<Money> exact;
+};
+
 // Scaled as the section asks; a percent may leave the double range.
 double scaled(const NumberSection& sec, double magnitude)
 {
@@ -115,10 +122,22 @@ double scaled(const NumberSection& sec, double magnitude)
     return v;
 }
 
-FormattedNumber formatNumberSection(const NumberSection& sec, double magnitude)
+// The magnitude's digits rounded to the section's decimals: an exact amount by the money
+// type's own rounding, where the section does not scale it.
+QString roundedDigits(const NumberSection& sec, const NumberValue& value)
 {
-    const double v = scaled(sec, magnitude);
-    const QString rounded = DecimalText(v, sec.fracPlaceholders);
+    if (value.exact && !sec.percent && sec.thousandScale == 0) {
+        QString digits = value.exact->toText(sec.fracPlaceholders);
+        if (digits.startsWith(u'-'))
+            digits.remove(0, 1);
+        return digits;
+    }
+    return DecimalText(scaled(sec, std::fabs(value.number)), sec.fracPlaceholders);
+}
+
+FormattedNumber formatNumberSection(const NumberSection& sec, const NumberValue& value)
+{
+    const QString rounded = roundedDigits(sec, value);
     const qsizetype point = rounded.indexOf(u'.');
     QString intDigits = point < 0 ? rounded : rounded.left(point);
     const QStringView frac = point < 0 ? QStringView() : QStringView(rounded).sliced(point + 1);
@@ -183,7 +202,7 @@ FormattedNumber formatNumberSection(const NumberSection& sec, double magnitude)
 
 // Sections: positive;negative;zero. The zero section also takes values that
 // round to zero, so -0.004 never shows as "-0.00".
-QString formatNumber(double v, const QString& pattern)
+QString formatNumber(const NumberValue& value, const QString& pattern)
 {
     QStringList parts;
     QString current;
@@ -205,16 +224,16 @@ QString formatNumber(double v, const QString& pattern)
     const bool hasNegative = parts.size() > 1 && !parts[1].isEmpty();
     const bool hasZero = parts.size() > 2 && !parts[2].isEmpty();
 
-    const bool negative = v < 0;
+    const bool negative = value.exact ? value.exact->units() < 0 : value.number < 0;
     const bool useNegative = negative && hasNegative;
     const NumberSection section = useNegative ? parseNumberSection(parts[1]) : positive;
-    if (!std::isfinite(scaled(section, std::fabs(v))))
+    if (!std::isfinite(scaled(section, std::fabs(value.number))))
         return NumberOverflowText;
-    const FormattedNumber f = formatNumberSection(section, std::fabs(v));
+    const FormattedNumber f = formatNumberSection(section, value);
     if (f.zero) {
         if (hasZero)
-            return formatNumberSection(parseNumberSection(parts[2]), 0).text;
-        return useNegative ? formatNumberSection(positive, 0).text : f.text;
+            return formatNumberSection(parseNumberSection(parts[2]), {}).text;
+        return useNegative ? formatNumberSection(positive, {}).text : f.text;
     }
     return negative && !useNegative ? u'-' + f.text : f.text;
 }
@@ -349,6 +368,36 @@ std::optional<QString> namedPattern(const QString& pattern, PatternKind& kind, b
     return std::nullopt;
 }
 
+PatternKind classify(const QString& pattern);
+
+// A number in the pattern; `text` is what comes back when the pattern does not fit.
+QString formatNumberValue(const NumberValue& value, const QString& text, const QString& pattern)
+{
+    if (!std::isfinite(value.number))
+        return NumberOverflowText;
+    if (pattern.isEmpty())
+        return text;
+    PatternKind patternKind = PatternKind::Number;
+    QString effective = pattern;
+    if (const auto named = namedPattern(pattern, patternKind, false))
+        effective = *named;
+    else
+        patternKind = classify(pattern);
+    if (patternKind != PatternKind::Number)
+        return text;
+    return effective.isEmpty() ? CStr(value.number) : formatNumber(value, effective);
+}
+
+// A text holding a number, exact where the money type holds it so.
+std::optional<NumberValue> numberOfText(const QString& text)
+{
+    if (const std::optional<Money> exact = Money::fromExactText(text))
+        return NumberValue{exact->toDouble(), exact};
+    if (const std::optional<double> number = ParseNumber(text))
+        return NumberValue{*number, std::nullopt};
+    return std::nullopt;
+}
+
 PatternKind classify(const QString& pattern)
 {
     bool digits = false, dateTokens = false;
@@ -369,13 +418,13 @@ QString VbFormat(const QVariant& value, const QString& pattern)
         return QString();
 
     enum class Kind { Number, Date, Text } kind = Kind::Text;
-    double number = 0;
+    NumberValue number;
     QDateTime date;
     QString text; // the value's own text, returned when the pattern does not fit
 
     switch (value.typeId()) {
     case QMetaType::Bool:
-        number = value.toBool() ? -1 : 0; // BASIC's True
+        number.number = value.toBool() ? -1 : 0; // BASIC's True
         text = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         kind = Kind::Number;
         break;
@@ -389,14 +438,14 @@ QString VbFormat(const QVariant& value, const QString& pattern)
     case QMetaType::UShort:
     case QMetaType::SChar:
     case QMetaType::UChar:
-        number = value.toDouble();
+        number.number = value.toDouble();
         text = value.toString();
         kind = Kind::Number;
         break;
     case QMetaType::Double:
     case QMetaType::Float:
-        number = value.toDouble();
-        text = CStr(number);
+        number.number = value.toDouble();
+        text = CStr(number.number);
         kind = Kind::Number;
         break;
     case QMetaType::QDate:
@@ -409,7 +458,7 @@ QString VbFormat(const QVariant& value, const QString& pattern)
         break;
     default:
         text = value.toString();
-        if (const auto n = ParseNumber(text)) {
+        if (const auto n = numberOfText(text)) {
             number = *n;
             kind = Kind::Number;
         } else if (const auto d = parseDateText(text)) {
@@ -421,23 +470,32 @@ QString VbFormat(const QVariant& value, const QString& pattern)
 
     // Under an empty pattern a text keeps its exact spelling: codes such as
     // "0012" must not lose their zeros.
-    if (kind == Kind::Number && !std::isfinite(number))
-        return NumberOverflowText;
+    if (kind == Kind::Number)
+        return formatNumberValue(number, text, pattern);
     if (kind == Kind::Text || pattern.isEmpty())
         return text;
 
     PatternKind patternKind = PatternKind::Number;
     QString effective = pattern;
-    if (const auto named = namedPattern(pattern, patternKind, kind == Kind::Date && date.time() != QTime(0, 0)))
+    if (const auto named = namedPattern(pattern, patternKind, date.time() != QTime(0, 0)))
         effective = *named;
     else
         patternKind = classify(pattern);
+    return patternKind == PatternKind::Date ? formatDate(date, effective) : text;
+}
 
-    if (kind == Kind::Number && patternKind == PatternKind::Number)
-        return effective.isEmpty() ? CStr(number) : formatNumber(number, effective);
-    if (kind == Kind::Date && patternKind == PatternKind::Date)
-        return formatDate(date, effective);
-    return text;
+QString VbFormat(Money amount, const QString& pattern)
+{
+    const double number = amount.toDouble();
+    return formatNumberValue({number, amount}, CStr(number), pattern);
+}
+
+std::optional<QString> VbFormatNumberText(const QString& text, const QString& pattern)
+{
+    const std::optional<NumberValue> number = numberOfText(text);
+    if (!number)
+        return std::nullopt;
+    return formatNumberValue(*number, CStr(number->number), pattern);
 }
 
 } // namespace zcgl

@@ -384,8 +384,7 @@ void ClsCellPrint::PrepareCellBody(const FlexGrid* grid)
     if (toTalType_ == 1) {
         b.MergeCells(2, m, n, m, Sheet);
         const QString amount = SumAmount();
-        const auto value = ParseNumber(amount);
-        b.SetCellString(2, m, Sheet, value ? VbFormat(*value, TotalsPattern) : amount);
+        b.SetCellString(2, m, Sheet, VbFormatNumberText(amount, TotalsPattern).value_or(amount));
         b.SetCellAlign(2, m, Sheet, BodyNumberAlign);
     } else if (toTalType_ == 2) {
         for (int i = 2; i <= n && i - 2 < sumParts_.size(); ++i)

@@ -22,6 +22,15 @@ void PrintAt(PrintSurface& s, double x, double y, const QString& text)
     s.PrintText(text);
 }
 
+// A cell's amount in its column's pattern: a number text as the grid shows it, exact where it
+// holds an amount; any other text by its leading number.
+QString NumberInPattern(const QString& text, const QString& pattern)
+{
+    if (auto shown = VbFormatNumberText(text, pattern))
+        return *std::move(shown);
+    return VbFormat(Val(text), pattern);
+}
+
 bool IsTrailingEntry(int index) { return index > 0 && PrnColumns[size_t(index)].to == 0; }
 
 QString TrimTrailingBlanks(const QString& text)
@@ -161,12 +170,12 @@ void DrawBody(Page& p, DataTable* grid, int firstRow, int first, int end, double
             }
             if (col.alignment == 2) {
                 if (titleBlock) {
-                    if (!col.pattern.isEmpty()) t = VbFormat(Val(t), col.pattern);
+                    if (!col.pattern.isEmpty()) t = NumberInPattern(t, col.pattern);
                     else if (t == QLatin1String("0")) t.clear();
                 } else {
                     const double v = Val(t);
                     if (!col.pattern.isEmpty() && v != 0) {
-                        t = VbFormat(v, col.pattern);
+                        t = NumberInPattern(t, col.pattern);
                         if (t.startsWith(QLatin1Char('.'))) t.prepend(QLatin1Char('0'));
                     } else if (t == QLatin1String("0")) {
                         t.clear();

@@ -461,7 +461,7 @@ void frmQueryLink::cmbQueryName_Click()
                 value = -1;
                 const QueryLine shown = Line(i);
                 for (size_t k = 1; shown.usesList && k < shown.values.size() && value < 0; ++k)
-                    if (shown.values[k].code == code)
+                    if (SameKey(shown.values[k].code, code))
                         value = int(k);
                 if (value < 0)
                     gone << line + QStringLiteral("的比较值“") + code + QStringLiteral("”");

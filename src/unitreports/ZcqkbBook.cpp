@@ -428,12 +428,17 @@ SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool w
         if (g.formula[i])
             return;
         if (g.summed[i] || type == CellWorkbook::NumberCell) {
-            const double figure = value();
+            Money figure;
             try {
-                g.total[i] += Money::fromDouble(figure);
-            } catch (const DbError&) {   // past the money type, read or added
+                figure = Money::fromDouble(value());
+            } catch (const DbError&) {   // the unit's own figure is past the money type
                 throw SumFault{QStringLiteral("单位%1的%2超出了能汇总的金额，汇总表没有生成。")
                                    .arg(unitName(*adding), cellName(sum, k, r, c))};
+            }
+            try {
+                g.total[i] += figure;
+            } catch (const DbError&) {   // each figure fits, their total does not
+                throw SumFault{cellName(sum, k, r, c) + QStringLiteral("的合计超出了能汇总的金额，汇总表没有生成。")};
             }
             g.summed[i] = 1;
         }

@@ -32,6 +32,7 @@ TEST(Formatting, FormatOfTheProgramsPatterns)
         {money(2.345), "0.00", "2.35"},           // amounts round half away from zero
         {money(-2.345), "#,##0.00", "-2.35"},
         {money(123456789012.34), "#,##0.00", "123,456,789,012.34"},
+        {QVariant::fromValue(*Money::fromText("4899999999951.305")), "#,##b.00", "4,899,999,999,951.31"},   // exact
         {money(0.0001), "#,##0.0000", "0.0001"},
         {money(12.5), "", "12.5"},
         {1234.5678, "#,##0.000", "1,234.568"},    // unit price with 3 decimals

@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 
 #include <sqlite3.h>
 
 #include "AccountSetFixture.h"
+#include "common/Formatting.h"
 #include "common/MoneySql.h"
 #include "platform/DbError.h"
 
@@ -132,6 +134,69 @@ TEST_F(MoneySqlTest, AStatementReadsAStoredDoubleAsCppDoes)
                       .arg(MoneyUnitsSql(QStringLiteral("v"))),
         {0, 1});
     EXPECT_EQ(differing[0][0], "0") << "first: " << differing[0][1].toStdString();
+}
+
+// An amount stored as text, as an older program or another unit may have left it, reads one
+// way in a statement and in C++: as val() takes its leading number (blanks anywhere count for
+// nothing, E or D opens an exponent, &H a whole number), on its decimal value rounded at the
+// fourth decimal; and as ccur() takes the whole text, or refuses it alike (a type mismatch
+// has the data layer's number in a statement, the language's in C++).
+TEST_F(MoneySqlTest, AnAmountStoredAsTextReadsOneWayInAStatementAndInCpp)
+{
+    const auto read = [](const std::function<Money()>& reading) {
+        try {
+            return reading().toText(4);
+        } catch (const DbError& e) {
+            return QStringLiteral("error %1").arg(e.number() == DbErr::TypeMismatch ? 13 : e.number());
+        }
+    };
+    const struct {
+        const char* text;
+        const char* val;    // the leading number
+        const char* ccur;   // the whole text; nullptr: not asked, its double holds the cent from 10^11 on
+    } cases[] = {
+        {"12 34", "1234.0000", "error 13"},
+        {"1d5", "100000.0000", "100000.0000"},
+        {"2.5E-3", "0.0025", "0.0025"},
+        {"0.123449999999999999", "0.1234", "0.1234"},   // a double would make it 0.12345
+        {"4899999999951.305", "4899999999951.3050", nullptr},
+        {"4899999999951.31", "4899999999951.3100", "4899999999951.3100"},
+        {" 12\t3.5\n", "123.5000", "error 13"},
+        {"-1 2.5元", "-12.5000", "error 13"},
+        {"1,234.5", "1.0000", "1234.5000"},
+        {"+.5", "0.5000", "0.5000"},
+        {"-0.00005", "-0.0001", "-0.0001"},
+        {"1e", "1.0000", "error 13"},
+        {"&H10", "16.0000", "error 13"},
+        {"&o17", "15.0000", "error 13"},
+        {"abc", "0.0000", "error 13"},
+        {"１２", "0.0000", "error 13"},
+        {"1e15", "error 6", "error 6"},
+    };
+    exec("CREATE TEMP TABLE stored (t TEXT, r REAL)");
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(c.text);
+        exec("DELETE FROM stored");
+        exec("INSERT INTO stored VALUES (?, ?)", {text, text});
+        for (const char* column : {"t", "r"}) {   // a REAL column keeps a text that is no number as it is
+            const QVariant stored = scalar(QStringLiteral("SELECT %1 FROM stored").arg(column));
+            const QString sql = read([&] {
+                Money m;
+                DataConn->ForEachRow(QStringLiteral("SELECT %1 FROM stored").arg(MoneyUnitsSql(column)), {},
+                                     [&](const RowReader& r) { m = MoneyAt(r, 0); });
+                return m;
+            });
+            EXPECT_EQ(sql, read([&] { return Money::fromVariant(stored); })) << column;
+            if (stored.typeId() == QMetaType::QString)
+                EXPECT_EQ(sql, QString::fromUtf8(c.val)) << column;
+        }
+        if (!c.ccur)
+            continue;
+        EXPECT_EQ(read([&] { return Money::fromDouble(scalar("SELECT ccur(t) FROM stored").toDouble()); }),
+                  QString::fromUtf8(c.ccur));
+        EXPECT_EQ(read([&] { return CurOf(text); }), QString::fromUtf8(c.ccur));
+    }
 }
 
 // A double reads to the ten-thousandth below 10^11, to the cent above, and as error 6 where

@@ -15,7 +15,7 @@ using Report = std::vector<QStringList>;
 
 // Departments 01, 02 and B1 机房; classes 101, 102 > 10201 and X01 > X0101 汽车; the start
 // month May closed, June open, with initial cards, an addition, a decrease, a value change,
-// a transfer out of B1 and depreciation in both months.
+// a transfer out of B1, one into it and depreciation in both months.
 class CodeCaseTwin : public test::LedgerFixture {
 protected:
     void SetUp() override
@@ -42,6 +42,8 @@ protected:
         change({.card = "K5", .date = "2007-06-12", .flag = "b", .type = "部门转移", .a = "02", .b = "B1", .place = "02",
                 .valueM = 200});
         change({.card = "K1", .date = "2007-06-15", .flag = "e", .type = "原值调增", .a = "50", .place = "B1"});
+        change({.card = "K2", .date = "2007-06-20", .flag = "b", .type = "部门转移", .a = "B1", .b = "01", .place = "B1",
+                .valueM = 500, .decM = 5});
         for (const auto& [card, dept, amount] :
              {std::tuple{"K1", "B1", "10"}, {"K2", "01", "5"}, {"K5", "02", "2"}})
             change({.card = card, .date = "2007-06-30", .flag = "g", .type = "计提折旧", .a = amount, .place = dept});
@@ -117,7 +119,8 @@ protected:
 };
 
 // The same account set with its referenced codes in the other case reads the same in every
-// ledger and table: a card stored under "b1" counts in 机房 and under "x0101" in 汽车.
+// ledger and table: a card stored under "b1" counts in 机房 and under "x0101" in 汽车, and
+// K2's transfer into "b1" comes into 机房's detail ledger.
 TEST_F(CodeCaseTwin, EveryLedgerAndTableReadsTheSame)
 {
     // Cards of the national classes the statistics count: a car, and a class below 00105.
@@ -132,6 +135,13 @@ TEST_F(CodeCaseTwin, EveryLedgerAndTableReadsTheSame)
                                       [](const auto& r) { return r.first.startsWith(QStringLiteral("统计 ")); });
     ASSERT_NE(figures, asListed.end());
     EXPECT_EQ(figures->second.front().join(u'|'), QStringLiteral("|17.6|||15||2.6||1|1|")) << "K6 and K7 counted";
+    const auto machineRoom = std::find_if(asListed.begin(), asListed.end(),
+                                          [](const auto& r) { return r.first == QStringLiteral("明细账 /B1"); });
+    ASSERT_NE(machineRoom, asListed.end());
+    const auto k2 = std::find_if(machineRoom->second.begin(), machineRoom->second.end(),
+                                 [](const QStringList& row) { return row.value(1) == QStringLiteral("K2"); });
+    ASSERT_NE(k2, machineRoom->second.end());
+    EXPECT_EQ(k2->mid(4, 3), QStringList({"1", "500", "0"})) << "K2 comes into 机房";
     test::FlipReferencedCodeCase();
     ASSERT_EQ(scalar("SELECT count(*) FROM fix_card WHERE Dept_Id = 'b1' COLLATE BINARY").toInt(), 2);
     const auto flipped = everyReport();

@@ -145,6 +145,30 @@ TEST_F(ExactAmounts, AFifthDecimalReadsAsTheCardFormReadsItInEveryReport)
         EXPECT_EQ(r.figure(), expected.at(r.name)) << r.name;
 }
 
+// Amounts an older program stored as odd texts read as the dialect's val() reads them, on
+// their decimal value, whether a statement adds them or the program does: blanks count for
+// nothing, D opens an exponent and no double rounds what follows the fourth decimal.
+TEST_F(ExactAmounts, AmountsStoredAsOddTextsReadAlikeInEveryReport)
+{
+    cardWith("T1", "2006-06-01", "1000");
+    change({.card = "T1", .date = "2007-01-31", .flag = "g", .type = "计提折旧", .a = "1 2.5", .b = "1 000", .place = "01"});
+    change({.card = "T1", .date = "2007-02-28", .flag = "g", .type = "计提折旧", .a = "2 0", .b = "1 000", .place = "01"});
+    cardWith("T2", "2007-03-05", "1334.3766");
+    change({.card = "T2", .date = "2007-03-05", .flag = "a", .type = "购入", .a = "1 2 3 4.5", .place = "01"});
+    change({.card = "T2", .date = "2007-03-06", .flag = "e", .type = "原值调增", .a = "1d2", .place = "01"});
+    change({.card = "T2", .date = "2007-03-07", .flag = "e", .type = "原值调减", .a = "0.123449999999999999",
+            .place = "01"});
+    const std::map<std::string, QString> expected{
+        {"register", "1334.3766"}, {"general ledger", "1334.38"}, {"detail ledger", "1334.3766"},
+        {"summary", "1334.38"},    {"situation", "1334.3766"},    {"depreciation list", "32.5"}};
+    for (const Report& r : Reports(4, 6))
+        if (expected.count(r.name))
+            EXPECT_EQ(r.figure(), expected.at(r.name)) << r.name;
+    // The depreciation list reads February's row in C++ and January's in a statement; the
+    // detail ledger adds both in a statement.
+    EXPECT_EQ(LastCell(LoadDetailLedger({"", "", 2007, 2007, "01", "02"}).value(), 9), "32.5");
+}
+
 // The same stored doubles, as another unit's file may hold them, read alike in the card
 // editor, the card list and the ledgers: the value 0.04495 as 0.05, the opening depreciation
 // 12.34565 as 12.35.

@@ -45,6 +45,18 @@ TEST_F(LedgerCheckTest, DetailFiguresComeFromTheCardAndItsChangeRowsUpToTheMonth
     }
 }
 
+// A card that stores its class in another case than the list shows the list's spelling, as
+// every other report does.
+TEST_F(LedgerCheckTest, AClassShowsAsItsListSpellsIt)
+{
+    exec("INSERT INTO fix_code (code, name, sub_id_flag) VALUES ('X01', '运输', 0)");
+    addCard({.card = "K1", .value0 = 700, .code = "x01"});
+    double total = 0;
+    const std::vector<QStringList> rows = LedgerDetailRows("kvel", "05", total);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].join('|'), "X01|K1|资产K1|700.00");
+}
+
 TEST_F(LedgerCheckTest, TheLedgerSumsSubAccountsTurnsCreditAccountsAndComparesAbsolutely)
 {
     exec("INSERT INTO acc_chart (acc_id, acc_comment, if_debit) VALUES ('1501', '固定资产', -1), ('1502', '累计折旧', 0)");

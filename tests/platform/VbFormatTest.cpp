@@ -4,6 +4,9 @@
 
 #include <QDateTime>
 
+#include "platform/DataTable.h"
+#include "platform/FlexGrid.h"
+
 using namespace zcgl;
 
 namespace {
@@ -153,4 +156,54 @@ TEST(VbFormat, NumbersBeyondTheDoubleRangeShowOneMark)
     };
     for (const auto& c : cases)
         EXPECT_EQ(VbFormat(c.value, c.pattern), c.expected) << qPrintable(c.pattern);
+}
+
+// An exact amount handed over as text shows on its decimal value at every size the money type
+// holds, rounded half away from zero as the amount itself: on the grids of the register, the
+// situation table and the change statement as in the general ledger. A double keeps its
+// reading: its fifteen digits are all it tells.
+TEST(VbFormat, ADecimalTextRoundsOnItsDecimalValueAtAnySize)
+{
+    const QString money = QStringLiteral("##,##b.00");
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"100000000000.005", "100,000,000,000.01"},
+        {"-100000000000.005", "-100,000,000,000.01"},
+        {"999999999999.995", "1,000,000,000,000.00"},
+        {"4899999999951.305", "4,899,999,999,951.31"},   // a double: …951.30
+        {"-4899999999951.305", "-4,899,999,999,951.31"},
+        {"4899999999951.3049", "4,899,999,999,951.30"},
+        {"12345678901234.565", "12,345,678,901,234.57"},   // a double: …234.60
+        {"70368744177663.125", "70,368,744,177,663.13"},
+        {"99999999999999.995", "100,000,000,000,000.00"},
+        {"123456789012345.675", "123,456,789,012,345.68"},
+        {"922337203685477.5807", "922,337,203,685,477.58"},
+    };
+    FlexGrid grid;
+    grid.setColFormat(1, money);
+    DataTable table;
+    table.setCols(1);
+    table.setColFormat(0, money);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text), shown = QString::fromLatin1(c.shown);
+        EXPECT_EQ(VbFormat(text, money), shown);
+        EXPECT_EQ(VbFormat(*Money::fromText(text), money), shown);
+        EXPECT_EQ(VbFormatNumberText(text, money), shown);
+        grid.setTextMatrix(1, 1, text);
+        EXPECT_EQ(grid.TextDisplay(1, 1), shown);
+        table.AddRow({text});
+        EXPECT_EQ(table.model()->data(table.model()->index(table.Rows() - 1, 0)).toString(), shown);
+    }
+    // A double, and a text with more places than the money type keeps, are read as doubles:
+    // rounded once, at the pattern's places.
+    EXPECT_EQ(VbFormat(4899999999951.305, money), "4,899,999,999,951.30");
+    EXPECT_EQ(VbFormat(QStringLiteral("0.12345"), QStringLiteral("0.000")), "0.123");
+    EXPECT_EQ(VbFormat(QStringLiteral("1.00005"), QStringLiteral("0.0000")), "1.0001");
+    // A pattern that scales the number scales the text's too.
+    EXPECT_EQ(VbFormat(QStringLiteral("0.125"), QStringLiteral("0%")), "13%");
+    EXPECT_EQ(VbFormat(QStringLiteral("1234567"), QStringLiteral("#,##0,")), "1,235");
+    EXPECT_EQ(VbFormatNumberText(QStringLiteral("备注"), money), std::nullopt);
 }

@@ -338,6 +338,7 @@ TEST_F(ClsCellPrintTest, TotalsRowKinds)
     const Case cases[] = {
         {"one amount", 1, "1234567.5", {"1,234,567.50", "", "", "", ""}},
         {"below one", 1, "0.5", {".50", "", "", "", ""}},
+        {"exact", 1, "4899999999951.305", {"4,899,999,999,951.31", "", "", "", ""}},   // on its decimal value
         {"not a number", 1, "无", {"无", "", "", "", ""}},
         {"per column", 2, "1,2,3", {"1", "2", "3", "", ""}},
         {"label only", 3, "99", {"", "", "", "", ""}},

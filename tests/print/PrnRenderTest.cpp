@@ -277,6 +277,8 @@ TEST_F(RenderTest, BodyCellTexts)
         {{"0", "0", "", "", ""}, true, {{"0.00", 2334 - 100 - 480}, {".00", 3534 - 100 - 360}}},
         // Band block: a zero amount is left out, a text in an amount column prints as it is.
         {{"0", "abc", " ", "1", "x"}, false, {{"abc", 3534 - 30 - 360}, {"1", 5934 - 600 - 60}, {"x", 5934}}},
+        // An exact total prints as the grid shows it, on its decimal value.
+        {{"4899999999951.305", "0", "", "", ""}, false, {{"4,899,999,999,951.31", 2334 - 30 - 2400}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cells[0] << " " << c.cells[1] << (c.titleBlock ? " title" : " band"));

@@ -204,6 +204,25 @@ TEST_F(frmQueryLinkTest, SchemesComeBackByValueWholeAndOnEveryPick)
     EXPECT_EQ(gone.cmbBjz[0]->currentIndex(), -1);
 }
 
+// A scheme keeps the code it was saved with; the list may spell it in another case since, as
+// a file brought from elsewhere does, and the code is still there.
+TEST_F(frmQueryLinkTest, ASchemesCodeIsFoundInTheListInAnyCase)
+{
+    exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('K1','仓库')");
+    {
+        frmQueryLink d("fix_card");
+        d.show();
+        d.cmbBjnr[0]->setCurrentIndex(Dept);
+        d.cmbBjz[0]->setCurrentIndex(indexOf(d.cmbBjz[0], "K1 仓库"));
+        save(d, "仓库");
+    }
+    exec("UPDATE dept_info SET dept_id = 'k1' WHERE dept_id = 'K1'");
+    frmQueryLink again("fix_card");
+    again.show();
+    pick(again, "仓库");   // no word of a value gone
+    EXPECT_EQ(again.cmbBjz[0]->currentText(), "k1 仓库");
+}
+
 TEST_F(frmQueryLinkTest, AnEmptyLineBeforeTheLastIsNamed)
 {
     frmQueryLink d("fix_card");

@@ -119,8 +119,8 @@ TEST_F(ZcqkbSumTest, ManyUnitsCountOnceThroughOneSetOfBuffers)
 
 // Every unit's figure is added in the money type and the summary written once: a
 // federation's thousands of units keep every cent. A total no number cell holds to the cent,
-// or one past the money type, refuses the summary, naming the cell (and the unit it passed
-// the type at) and the exact figure.
+// or one past the money type, refuses the summary, naming the cell it would land in (and the
+// figure it holds); a unit's own figure past the type names the unit.
 TEST_F(ZcqkbSumTest, FiguresAddUpToTheCentOrTheSummaryIsRefused)
 {
     // The template's first table alone keeps twenty thousand readings of a unit's file small.
@@ -145,7 +145,7 @@ TEST_F(ZcqkbSumTest, FiguresAddUpToTheCentOrTheSummaryIsRefused)
         {49, 9999999999999.99, false,
          "“表1”的F5格的合计489,999,999,999,999.51超出了能准确保存到分的金额（绝对值须小于70,368,744,177,664.00），"
          "汇总表没有生成。"},
-        {93, 9999999999999.99, false, "单位330100001 附属一的“表1”的F5格超出了能汇总的金额，汇总表没有生成。"},
+        {93, 9999999999999.99, false, "“表1”的F5格的合计超出了能汇总的金额，汇总表没有生成。"},
         {1, 1e300, false, "单位330100001 附属一的“表1”的F5格超出了能汇总的金额，汇总表没有生成。"},
     };
     for (const auto& c : cases) {
@@ -167,7 +167,9 @@ TEST_F(ZcqkbSumTest, FiguresAddUpToTheCentOrTheSummaryIsRefused)
         EXPECT_EQ(sum.GetCellDouble(6, 5, 1), c.held ? c.held : QString::fromUtf8(c.shown).toDouble());   // the nearest double
     }
     // A unit whose name is its code is named once.
-    const SumResult r = SumZcqkbBooks("2006", QList<SumUnit>(93, {"330100001", "330100001", 3}), false);
+    book.SetCellDouble(6, 5, 1, 1e300);
+    book.Save(ZcqkbBookPath("2006", "330100001"));
+    const SumResult r = SumZcqkbBooks("2006", QList<SumUnit>(1, {"330100001", "330100001", 3}), false);
     EXPECT_EQ(r.error, "单位330100001的“表1”的F5格超出了能汇总的金额，汇总表没有生成。");
 }
 
