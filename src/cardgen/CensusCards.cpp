@@ -77,6 +77,8 @@ std::optional<CellRef> CheckCensusInput(const CensusRows& rows)
     return std::nullopt;
 }
 
+BooksMonth CensusCardsMonth() { return ForStartMonth(CensusClosedText); }
+
 CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, const CensusRunObserver& observer)
 {
     using namespace CensusCol;
@@ -95,7 +97,7 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
         // One write for the whole run: its cards, their marks and the start month's
         // balances are in the books together, or nothing is.
         written = WriteBooks(
-            ForStartMonth(CensusClosedText),
+            CensusCardsMonth(),
             [&] {
                 marked.clear();
                 cardedMeanwhile.clear();
@@ -164,6 +166,8 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
         cancelled = stop.cancelled;
         exhausted = !stop.cancelled;
     }
+    if (observer.ended)
+        observer.ended();
     if (written == WriteResult::PeriodMoved)
         return out;
     if (Written(written)) {

@@ -294,7 +294,8 @@ void frmZcpcIn::Command2_Click()
 
 void frmZcpcIn::Command1_Click()
 {
-    if (busy_ || !HasRight(CurUserId, CurFunId, QStringLiteral("IsWrite"), true))
+    if (busy_ || !HasRight(CurUserId, CurFunId, QStringLiteral("IsWrite"), true)
+        || !shownMonth_.Holds(CensusCardsMonth()))
         return;
     CensusRows rows = Rows();
     if (const auto failed = CheckCensusInput(rows)) {
@@ -328,6 +329,7 @@ void frmZcpcIn::Command1_Click()
         paint();
     };
     observer.cancelled = [proc] { return proc->IfCance; };
+    observer.ended = [proc] { proc->hide(); };
     CreateCensusCards(UnitCode(), rows, observer);
     for (int i = 0; i < int(rows.size()); ++i)
         VfgSj->setTextMatrix(i + 1, CensusCol::Carded, rows[i][CensusCol::Carded]);
