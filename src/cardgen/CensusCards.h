@@ -26,7 +26,8 @@ struct CensusRunObserver {
     std::function<void(int rowsDone, int rowsTotal)> rowStarted;   // the place to handle events
     std::function<void(int cardsDone, int cardsOfRow)> cardStored;
     std::function<bool()> cancelled;
-    std::function<void()> ended;   // the run is over, before its count is told: its progress goes
+    std::function<void()> began;   // the write began, past the month's checks: the progress shows
+    std::function<void()> ended;   // before the run's first box: the progress goes
 };
 
 // The month census cards are written for: the start month, whose closing ends the import.

@@ -185,6 +185,7 @@ void frmZcpcIn::FetchCensusAssets()
             QApplication::processEvents();
         });
     } catch (const DbError& e) {
+        proc->hide();   // the box is 资产导入's, not over the progress
         reportCensusError(QStringLiteral("读取资产普查数据时出现错误！"), e);
     }
     delete proc;
@@ -311,8 +312,6 @@ void frmZcpcIn::Command1_Click()
     // The run holds the data file's write lock: no other window may start work meanwhile,
     // and once 取消 hid the progress none is taken in.
     proc->setWindowModality(Qt::ApplicationModal);
-    proc->show();
-    QApplication::processEvents();
     const auto paint = [proc] {
         if (!proc->IfCance)
             QApplication::processEvents();
@@ -329,6 +328,11 @@ void frmZcpcIn::Command1_Click()
         paint();
     };
     observer.cancelled = [proc] { return proc->IfCance; };
+    // A refusal of the month comes before the progress shows; every box after it is gone.
+    observer.began = [proc] {
+        proc->show();
+        QApplication::processEvents();
+    };
     observer.ended = [proc] { proc->hide(); };
     CreateCensusCards(UnitCode(), rows, observer);
     for (int i = 0; i < int(rows.size()); ++i)

@@ -220,6 +220,46 @@ TEST_F(CardGenWindows, AfterACensusRunTheImportWindowHasItsBoxesAndTheKeys)
     EXPECT_TRUE(main.isVisible());
 }
 
+// A census fetch or run that fails tells why in a box of 资产导入's, once its progress window
+// has gone.
+TEST_F(CardGenWindows, ACensusFetchOrRunThatFailsTellsWhyOnceItsProgressHasGone)
+{
+    frmZcpcIn w;
+    dialogs_.answer(vbOK);   // no census program on this machine: the test gives the file
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto owned = std::make_unique<TableCensus>();
+    TableCensus& census = *owned;
+    census.tables["UnitInfo"] = {{{"unitcode", "U1"}, {"unitname", "一中"}, {"ifreive", 0.0}}};
+    for (const char* t : {"Pc_FwJz", "Pc_Cl", "Pc_Td"})
+        census.tables[t] = {};
+    census.tables["Pc_SbQc"] = {{{"unitcode", "U1"}, {"assetcode", "E1"}, {"typecode", "02"}, {"assetname", "电脑"},
+                                 {"price", 4000.0}, {"assetnum", 2.0}}};
+    w.LoadUnits(std::move(owned));
+    w.CboUnit->setCurrentIndex(0);
+    w.CboUnit_Click();
+    ASSERT_TRUE(ReadyAllRows(w));
+    w.Command5_Click();
+
+    int overProgress = 0;
+    const RealBoxes real([&](QMessageBox* box) {
+        for (const frmZcpcInProc* proc : w.findChildren<frmZcpcInProc*>())
+            overProgress += proc->isVisible();
+        box->done(QMessageBox::Ok);
+    });
+    exec("CREATE TRIGGER full BEFORE INSERT ON fix_card BEGIN SELECT RAISE(FAIL, '磁盘已满'); END");
+    w.Command1_Click();
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 0);
+    census.tables.erase("Pc_Td");
+    w.CboUnit_Click();
+
+    ASSERT_EQ(real.texts.size(), 3) << real.texts.join(" / ").toStdString();
+    EXPECT_EQ(real.texts[1], QStringLiteral("已生成0张卡片！")) << "after the run's error";
+    EXPECT_TRUE(real.texts[2].startsWith(QStringLiteral("读取资产普查数据时出现错误！"))) << real.texts[2].toStdString();
+    EXPECT_EQ(real.owners, std::vector<QWidget*>(3, &w));
+    EXPECT_EQ(overProgress, 0) << "boxes shown over the progress window";
+}
+
 TEST(CardGenUnderWindowManager, AfterACensusRunTheImportWindowHasItsBoxesAndTheKeys)
 {
     const auto run = RunUnderWindowManager(QStringLiteral("CardGenWindows.AfterACensusRun*"));
