@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "card/CardStore.h"
 #include "card/ExtraFields.h"
 #include "common/AssetSettings.h"
 #include "common/BooksWrite.h"
@@ -122,7 +123,8 @@ QString CopyDateOf(const QString& mode, const QString& card)
 
 CardCopyOutcome CopyCards(const CardCopyRequest& request, const CardCopyProgress& progress)
 {
-    if (!FilePeriodHolds())
+    const bool addRows = request.mode == QLatin1String("A");
+    if (!request.shown.Holds(MonthOfCards(!addRows)))
         return {};
     Recordset source;
     const auto readSource = [&] {
@@ -134,13 +136,12 @@ CardCopyOutcome CopyCards(const CardCopyRequest& request, const CardCopyProgress
         return *refused;
 
     const int total = int(Val(request.count));
-    const bool addRows = request.mode == QLatin1String("A");
     CardCopyOutcome out;
     struct NoNumberLeft {};
     WriteResult result = WriteResult::Failed;
     try {
         result = WriteBooks(
-            addRows ? ForOpenMonth() : ForStartMonth(InitialCardsClosedText),
+            MonthOfCards(!addRows),
             [&] {
                 // Read again inside the write: another user may have deleted or changed the card
                 // since it was checked, and the copies and their rows take what is stored.

@@ -2,15 +2,18 @@
 #include <QString>
 #include <functional>
 
+#include "common/WindowMonth.h"
+
 namespace zcgl {
 
 // One run of the card copy: the editor's mode ("I" or "A"), the source card's number, the
-// count and the date as typed.
+// count and the date as typed, and the month the copy window was opened in.
 struct CardCopyRequest {
     QString mode;
     QString card;
     QString count;
     QString date;
+    WindowMonth shown;
 };
 
 enum class CardCopyField { None, Card, Count, Date };

@@ -187,12 +187,6 @@ bool initialCard(const QString& card)
     return found(QStringLiteral("SELECT 1 FROM fix_card WHERE card=? AND fix_state='0'"), {card});
 }
 
-// An initial card belongs to the start month: once that is closed, no balance would hold it.
-BooksMonth monthOfCard(bool initial)
-{
-    return initial ? ForStartMonth(InitialCardsClosedText) : ForOpenMonth();
-}
-
 // A transfer, a value change, a run or a decrease builds on the addition as it was booked.
 bool changedSinceAddition(const QString& card)
 {
@@ -423,6 +417,11 @@ std::pair<CardForm, SaveContext> spelled(const CardForm& typed, const SaveContex
 
 }  // namespace
 
+BooksMonth MonthOfCards(bool initial)
+{
+    return initial ? ForStartMonth(InitialCardsClosedText) : ForOpenMonth();
+}
+
 SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* saved)
 {
     const bool isNew = ctx.kind == QLatin1String("A");
@@ -436,7 +435,7 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
     // The stamp compared inside the write keeps the stored state as read here.
     const bool initial = ctx.stateText == QLatin1String("0") || (!isNew && initialCard(ctx.savedCardNo));
     const WriteResult result = WriteBooks(
-        monthOfCard(initial),
+        MonthOfCards(initial),
         [&] {
             // Compared with what the form loaded, not with the form: another user's save or a
             // depreciation run since then would otherwise be written over.
@@ -503,7 +502,7 @@ DeleteResult DeleteCardData(const QString& card, const QByteArray& stamp)
     static const QStringList tables = {"fix_att", "fix_repair", "fix_change", "fix_card", "BAddBCard",
                                        "BConsCard", "BSelfCard", "fix_work"};
     const WriteResult result = WriteBooks(
-        monthOfCard(initialCard(card)),
+        MonthOfCards(initialCard(card)),
         [&] {
             // What another user changed since the form loaded the card is not deleted unseen.
             if (CardStamp(card) != stamp)

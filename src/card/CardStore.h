@@ -7,6 +7,7 @@
 
 #include "card/CardForm.h"
 #include "card/ExtraFields.h"
+#include "common/BooksWrite.h"
 
 namespace zcgl {
 
@@ -25,6 +26,10 @@ GridRows LoadRepairRows(const QString& card);
 // The card as stored now, as the guard of a save compares it: its row with every column,
 // then its attachment and repair rows.
 QByteArray CardStamp(const QString& card);
+
+// The month a write of cards is for: an initial card belongs to the start month, and once
+// that is closed no balance would hold it.
+BooksMonth MonthOfCards(bool initial);
 
 struct SaveContext {
     QString kind;          // "A" a new card, anything else a stored one

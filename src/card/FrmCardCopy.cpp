@@ -114,7 +114,7 @@ void FrmCardCopy::showProgress(int done, int total)
 
 void FrmCardCopy::CmdOk_Click()
 {
-    const CardCopyRequest request{CardEditMode, Txtcard->text(), Txtnum->text(), txtdate->dateText()};
+    const CardCopyRequest request{CardEditMode, Txtcard->text(), Txtnum->text(), txtdate->dateText(), shown_};
     const CardCopyOutcome out = CopyCards(request, [this](int done, int total) { showProgress(done, total); });
     ProgressBar1->hide();
     if (out.copied) {

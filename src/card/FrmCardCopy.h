@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "common/WindowMonth.h"
+
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -38,6 +40,7 @@ private:
     QPushButton* CmdQuit;
     QProgressBar* ProgressBar1;
     bool loaded_ = false;
+    const WindowMonth shown_;
 };
 
 }  // namespace zcgl

@@ -7,6 +7,7 @@
 
 #include "card/CardForm.h"
 #include "card/CardStore.h"
+#include "common/WindowMonth.h"
 
 class QAction;
 class QComboBox;
@@ -191,6 +192,7 @@ private:
     bool filling_ = false;   // the program is filling the grids
     QHash<QObject*, std::function<void()>> leaveSteps_;
     std::unique_ptr<CardPrintTemplates> prints_;   // opened when the window starts
+    const WindowMonth shownMonth_;
 };
 
 }  // namespace zcgl

@@ -81,7 +81,8 @@ void frmKVEL::goToFailure(const CheckFailure& fail)
 
 void frmKVEL::m_save_Click()
 {
-    if (!writeRight() || !actions_.value(QStringLiteral("m_save"))->isEnabled() || !FilePeriodHolds())
+    if (!writeRight() || !actions_.value(QStringLiteral("m_save"))->isEnabled()
+        || !shownMonth_.Holds(MonthOfCards(fFix_Edit_State == QLatin1String("I"))))
         return;
     fCard = txtCode1->text().trimmed();
     fCardCode = TxtCardCode->text().trimmed();
@@ -178,7 +179,7 @@ void frmKVEL::saveDecrease()
 
 void frmKVEL::m_delete_Click()
 {
-    if (!actions_.value(QStringLiteral("m_delete"))->isEnabled() || !writeRight() || !FilePeriodHolds())
+    if (!actions_.value(QStringLiteral("m_delete"))->isEnabled() || !writeRight() || !shownMonth_.Holds())
         return;
     Recordset rs;
     DataOpenRsVar(rs, QStringLiteral("select * from fix_card where card=?"), {fCard});
@@ -275,7 +276,7 @@ void frmKVEL::m_Add_Click()
 
 void frmKVEL::m_hf_Click()
 {
-    if (!actions_.value(QStringLiteral("m_hf"))->isEnabled() || !writeRight())
+    if (!actions_.value(QStringLiteral("m_hf"))->isEnabled() || !writeRight() || !shownMonth_.Holds())
         return;
     if (!RestoreDecrease(fCard, fLoadedDecrease)) {
         focusIfEnabled(txtCode1);

@@ -1,6 +1,7 @@
 #include "cardgen/CensusCards.h"
 
 #include <cmath>
+#include <utility>
 
 #include "cardgen/CardWriter.h"
 #include "cardgen/CensusStaging.h"
@@ -77,6 +78,8 @@ std::optional<CellRef> CheckCensusInput(const CensusRows& rows)
     return std::nullopt;
 }
 
+BooksMonth CensusCardsMonth() { return ForStartMonth(CensusClosedText); }
+
 CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, const CensusRunObserver& observer)
 {
     using namespace CensusCol;
@@ -91,12 +94,20 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
     bool cancelled = false;
     bool exhausted = false;
     WriteResult written = WriteResult::Failed;
+    // Every box of the run is shown once its progress has gone.
+    bool ended = false;
+    const auto end = [&] {
+        if (!std::exchange(ended, true) && observer.ended)
+            observer.ended();
+    };
     try {
         // One write for the whole run: its cards, their marks and the start month's
         // balances are in the books together, or nothing is.
         written = WriteBooks(
-            ForStartMonth(CensusClosedText),
+            CensusCardsMonth(),
             [&] {
+                if (observer.began)
+                    observer.began();
                 marked.clear();
                 cardedMeanwhile.clear();
                 made = 0;
@@ -159,11 +170,15 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
                 }
                 InitialCardsWritten();
             },
-            [](const DbError& e) { ShowCardRunError(e.number(), e.description(), QStringLiteral("在生成卡片时出现错误！")); });
+            [&](const DbError& e) {
+                end();
+                ShowCardRunError(e.number(), e.description(), QStringLiteral("在生成卡片时出现错误！"));
+            });
     } catch (const Stopped& stop) {
         cancelled = stop.cancelled;
         exhausted = !stop.cancelled;
     }
+    end();
     if (written == WriteResult::PeriodMoved)
         return out;
     if (Written(written)) {

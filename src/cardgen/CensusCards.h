@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "common/BooksWrite.h"
+
 namespace zcgl {
 
 // The grid rows of the census window are the 18 texts of CensusCol (CensusStaging.h).
@@ -24,7 +26,12 @@ struct CensusRunObserver {
     std::function<void(int rowsDone, int rowsTotal)> rowStarted;   // the place to handle events
     std::function<void(int cardsDone, int cardsOfRow)> cardStored;
     std::function<bool()> cancelled;
+    std::function<void()> began;   // the write began, past the month's checks: the progress shows
+    std::function<void()> ended;   // before the run's first box: the progress goes
 };
+
+// The month census cards are written for: the start month, whose closing ends the import.
+BooksMonth CensusCardsMonth();
 
 struct CensusRunResult {
     bool ok = false;   // ended normally or by cancel

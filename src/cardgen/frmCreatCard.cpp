@@ -298,7 +298,7 @@ void frmCreatCard::MnuFile_Save()
     cboUsed->setFocus();
     VSFlexGrid1->FinishEditing();
     const BillRows rows = Rows();
-    if (!FilePeriodHolds())
+    if (!shownMonth_.Holds())
         return;
     if (const auto failed = CheckBillCardInput(rows)) {
         VSFlexGrid1->setRow(failed->row + 1);

@@ -2,6 +2,7 @@
 #include <QDialog>
 
 #include "cardgen/BillCards.h"
+#include "common/WindowMonth.h"
 
 class QAction;
 class QComboBox;
@@ -58,6 +59,7 @@ private:
     QStatusBar* StatusBar1;
     QLabel* statusPanel_;
     BillKind kind_ = BillKind::Add;
+    const WindowMonth shownMonth_;
     bool hasSelfBuiltType_ = false;
     int lineCount_ = 0;
     bool loaded_ = false;

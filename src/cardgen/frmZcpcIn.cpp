@@ -52,17 +52,23 @@ void reportCensusError(const QString& what, const DbError& e) { reportCensusErro
 
 // Runs a step of the census work; whatever stops it, from the census file, the data file or
 // memory, is told in words under `what`. False when it stopped.
-bool censusStep(const QString& what, const std::function<void()>& work)
+// A progress window shown for the step is hidden before the box, which is 资产导入's.
+bool censusStep(const QString& what, const std::function<void()>& work, QWidget* progress = nullptr)
 {
+    const auto report = [&](const auto& why) {
+        if (progress)
+            progress->hide();
+        reportCensusError(what, why);
+    };
     try {
         work();
         return true;
     } catch (const DbError& e) {
-        reportCensusError(what, e);
+        report(e);
     } catch (const std::bad_alloc&) {
-        reportCensusError(what, QStringLiteral("内存不足。"));
+        report(QStringLiteral("内存不足。"));
     } catch (const std::exception& e) {
-        reportCensusError(what, QString::fromLocal8Bit(e.what()));
+        report(QString::fromLocal8Bit(e.what()));
     }
     return false;
 }
@@ -206,7 +212,7 @@ bool frmZcpcIn::FetchCensusAssets()
             proc->Label1->setText(step);
             QApplication::processEvents();
         });
-    });
+    }, proc);
     delete proc;
     busy_ = false;
     return fetched;
@@ -311,7 +317,8 @@ void frmZcpcIn::Command2_Click()
 
 void frmZcpcIn::Command1_Click()
 {
-    if (busy_ || !HasRight(CurUserId, CurFunId, QStringLiteral("IsWrite"), true))
+    if (busy_ || !HasRight(CurUserId, CurFunId, QStringLiteral("IsWrite"), true)
+        || !shownMonth_.Holds(CensusCardsMonth()))
         return;
     CensusRows rows = Rows();
     if (const auto failed = CheckCensusInput(rows)) {
@@ -327,8 +334,6 @@ void frmZcpcIn::Command1_Click()
     // The run holds the data file's write lock: no other window may start work meanwhile,
     // and once 取消 hid the progress none is taken in.
     proc->setWindowModality(Qt::ApplicationModal);
-    proc->show();
-    QApplication::processEvents();
     const auto paint = [proc] {
         if (!proc->IfCance)
             QApplication::processEvents();
@@ -345,6 +350,12 @@ void frmZcpcIn::Command1_Click()
         paint();
     };
     observer.cancelled = [proc] { return proc->IfCance; };
+    // A refusal of the month comes before the progress shows; every box after it is gone.
+    observer.began = [proc] {
+        proc->show();
+        QApplication::processEvents();
+    };
+    observer.ended = [proc] { proc->hide(); };
     CreateCensusCards(UnitCode(), rows, observer);
     for (int i = 0; i < int(rows.size()); ++i)
         VfgSj->setTextMatrix(i + 1, CensusCol::Carded, rows[i][CensusCol::Carded]);

@@ -5,6 +5,7 @@
 
 #include "cardgen/CensusCards.h"
 #include "cardgen/CensusSource.h"
+#include "common/WindowMonth.h"
 
 class QComboBox;
 class QLabel;
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<CensusSource> source_;
     QPointer<frmZcpcInEdit> edit_;
     bool busy_ = false;   // a fetch or a card run is in progress
+    const WindowMonth shownMonth_;
     bool loaded_ = false;
 };
 

@@ -81,6 +81,8 @@ WriteResult WriteBooks(const BooksMonth& month, const std::function<void()>& wor
     }
 }
 
+void RequireBooksMonth(const BooksMonth& month) { requireMonth(month); }
+
 void InBooksWrite(CodePlace caller)
 {
     if (OnBooksWriter)

@@ -37,6 +37,9 @@ struct BooksMonth {
 };
 inline BooksMonth ForOpenMonth() { return {}; }
 inline BooksMonth ForStartMonth(const QString& closedText) { return {true, closedText}; }
+// The guard's refusal of a write for the start month (WriteRefusal with closedText) once the
+// session's month is past it, for a window that asks before it writes (WindowMonth).
+void RequireBooksMonth(const BooksMonth& month);
 
 // Without onError a database error other than 3197 is rethrown after the roll back.
 // Called inside another write (a nested call) the work joins it: nothing is shown there,

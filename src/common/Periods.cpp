@@ -4,6 +4,7 @@
 
 #include "common/BooksWrite.h"
 #include "common/Formatting.h"
+#include "common/WindowMonth.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyFold.h"
 #include "platform/VbConvert.h"
@@ -186,16 +187,7 @@ void ReportPeriodMoved()
     MsgBox(PeriodMovedText.arg(CurYear, CurMonth), vbOKOnly + vbExclamation, QStringLiteral("提示信息"));
 }
 
-bool FilePeriodHolds()
-{
-    try {
-        RequireFilePeriod();
-    } catch (const PeriodMoved&) {
-        ReportPeriodMoved();
-        return false;
-    }
-    return true;
-}
+bool FilePeriodHolds() { return WindowMonth().Holds(); }
 
 QDate NewBillDate(const QDate& today)
 {

@@ -50,7 +50,7 @@ extern const QString PeriodMovedText;   // %1 year, %2 month: the file's open mo
 void ReportPeriodMoved();
 // Before a window's own checks of dates against the open month: false, once the moved month
 // is said, when another workstation closed or reopened a month since; its checks would
-// otherwise judge by the stale month and contradict each other.
+// otherwise judge by the stale month and contradict each other. As a WindowMonth made now.
 bool FilePeriodHolds();
 
 }  // namespace zcgl

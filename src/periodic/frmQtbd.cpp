@@ -233,6 +233,7 @@ void frmQtbd::ArrangeForKind()
     show();
     raise();
     dwBdrq->setDate(NewBillDate());
+    shownMonth_ = WindowMonth();
     if (PickedCode.isEmpty()) {
         // A new change gets back what showing a stored one took away.
         tbDivider->setVisible(true);
@@ -426,7 +427,7 @@ void frmQtbd::Save()
         MsgBox(QStringLiteral("请录入正确的日期！"), vbOKOnly + vbExclamation, QStringLiteral("提示信息"));
         return;
     }
-    if (!FilePeriodHolds())
+    if (!shownMonth_.Holds())
         return;
     if (!InCurPeriod(dwBdrq->dateText())) {
         MsgBox(QStringLiteral("变动日期必须在当前会计期内！"), vbOKOnly + vbExclamation, QStringLiteral("提示信息"));

@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 
+#include "common/WindowMonth.h"
 #include "periodic/OtherChanges.h"
 
 class QAction;
@@ -106,6 +107,7 @@ private:
     QString giverName_;
     QString receiverCode_;
     QString receiverName_;
+    WindowMonth shownMonth_;   // taken again with each new change's date
 };
 
 }  // namespace zcgl

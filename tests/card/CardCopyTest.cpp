@@ -8,6 +8,7 @@
 #include "card/frmKVEL.h"
 #include "common/AssetSettings.h"
 #include "common/Periods.h"
+#include "common/StartBalances.h"
 #include "platform/DateW.h"
 #include "shell/LoginState.h"
 
@@ -142,6 +143,41 @@ TEST_F(CardCopyTest, AfterAnotherWorkstationMovesTheMonthTheCopySaysSoAndCopiesN
         EXPECT_EQ(dialogs_.last().text, PeriodMovedText.arg(QStringLiteral("2007"), month));
         EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 2);
     }
+}
+
+// The copy window left open while another workstation closes May and then reopens it: told
+// that the month moved, then what a window opened in June would say of a May date; once May is
+// open again the copies are made as typed.
+TEST_F(CardCopyTest, AWindowLeftOpenAcrossAClosingAndItsReopeningIsToldWhatANewWindowWouldAndCopies)
+{
+    CardEditMode = "A";
+    FrmCardCopy w;
+    w.setProperty("SourceCard", "0001");
+    w.show();
+    ASSERT_EQ(w.findChild<DateW*>("txtdate")->dateText(), "2007-05-04");
+    w.findChild<QLineEdit*>("Txtnum")->setText("1");
+    const StaleTry tries[] = {
+        {"2007-06", {PeriodMovedText.arg("2007", "06")}},
+        {"2007-06", {QStringLiteral("日期应在2007-06-01和2007-06-30之间！")}},
+        {"2007-05", {QStringLiteral("共复制1张卡片。")}},
+    };
+    for (const StaleTry& t : tries)
+        tryAfterMove(t, [&] { w.CmdOk_Click(); });
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card WHERE add_date='2007-05-04'"), 1);
+}
+
+// An initial card copied from a window left open across the start month's closing is refused
+// with the editor's words before any check of the copy, as a window opened then would be.
+TEST_F(CardCopyTest, AnInitialCopyAfterTheStartMonthClosedIsRefusedBeforeItsOwnChecks)
+{
+    const CardCopyRequest request{"I", "0002", "1", "2007-05-15"};   // not before the start
+    const StaleTry tries[] = {
+        {"2007-06", {PeriodMovedText.arg("2007", "06")}},
+        {"2007-06", {InitialCardsClosedText}},
+    };
+    for (const StaleTry& t : tries)
+        tryAfterMove(t, [&] { EXPECT_FALSE(CopyCards(request).copied); });
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 2);
 }
 
 TEST_F(CardCopyTest, WindowOpensOnTheEditorsCardWithItsAdditionDateAndHandsBackTheFlag)

@@ -16,6 +16,7 @@
 #include "CardFixture.h"
 #include "common/AssetSettings.h"
 #include "common/Periods.h"
+#include "common/StartBalances.h"
 #include "platform/CellWorkbook.h"
 #include "platform/DateW.h"
 #include "platform/FlexGrid.h"
@@ -82,6 +83,17 @@ protected:
             QTest::keyClicks(box, text);
         else
             box->setText(text);   // the test keyboard types no Chinese
+    }
+
+    // A new card's fields as a user types them, but its dates: a computer for 1000.
+    static void typeComputer(frmKVEL& w)
+    {
+        type(field(w, "txtCode2"), "01001");
+        type(field(w, "txtName1"), "电脑");
+        field<QComboBox>(w, "cboUsed")->setCurrentIndex(0);
+        field<QComboBox>(w, "cboAddType")->setCurrentIndex(0);
+        field<QComboBox>(w, "cboDept")->setCurrentIndex(0);
+        type(field(w, "TxtDj"), "1000");
     }
 
     void addCard(const char* card, const char* code, const char* state, const char* decDate = nullptr)
@@ -192,12 +204,7 @@ TEST_F(frmKVELTest, ABlankInitialCardSavesWithItsProposedDatesAndAFailedCheckSho
     CurFunId = "cs01";
     run("I", [&](frmKVEL& w) {
         EXPECT_EQ(field<DateW>(w, "TxtJkDate")->dateText(), "2007-04-30") << "the day before the start";
-        type(field(w, "txtCode2"), "01001");
-        type(field(w, "txtName1"), "电脑");
-        field<QComboBox>(w, "cboUsed")->setCurrentIndex(0);
-        field<QComboBox>(w, "cboAddType")->setCurrentIndex(0);
-        field<QComboBox>(w, "cboDept")->setCurrentIndex(0);
-        type(field(w, "TxtDj"), "1000");
+        typeComputer(w);
         // A bad date on the card tab, the save asked from the depreciation tab.
         field<DateW>(w, "TxtQyDate")->setDateText("2007-13-01");
         auto* tabs = field<QTabWidget>(w, "SSTab1");
@@ -409,6 +416,65 @@ TEST_F(frmKVELTest, AfterAnotherWorkstationMovesTheMonthSaveAndDeleteSaySoAndNot
         });
         EXPECT_EQ(scalar("SELECT e_name FROM fix_card").toString(), "打印机");
     }
+}
+
+// The initial cards' editor left open while another workstation closes the start month, the
+// last of its year: the save says that the month moved, then that the initial cards are
+// closed, never that the card number wants the new year; reopened, the card is saved as typed.
+TEST_F(frmKVELTest, AnInitialCardLeftOpenAcrossTheStartMonthsClosingIsToldWhyAndSavedOnceItReopens)
+{
+    CurFunId = "cs01";
+    StartMonth = "12";
+    FixStartDate = "2007-12-01";
+    openMonth("2007", "12");
+    run("I", [&](frmKVEL& w) {
+        ASSERT_EQ(field(w, "TxtCardCode")->text(), "NO.KPZ07-00001");
+        typeComputer(w);
+        field(w, "txtPlace")->setFocus();
+        const StaleTry tries[] = {
+            {"2008-01", {PeriodMovedText.arg("2008", "01")}},
+            {"2008-01", {InitialCardsClosedText}},
+            {"2007-12", {}},
+        };
+        for (const StaleTry& t : tries)
+            tryAfterMove(t, [&] { w.m_save_Click(); });
+        EXPECT_FALSE(w.HasPendingChanges());
+    });
+    EXPECT_EQ(scalar("SELECT CardCode || '/' || fix_state || '/' || add_date FROM fix_card").toString(),
+              "NO.KPZ07-00001/0/2007-11-30");
+}
+
+// The decrease window left open while another workstation closes the month and then reopens
+// it: told that the month moved, then what a window opened in June would say of a May date;
+// once May is open again the decrease is made as typed. Its restore likewise.
+TEST_F(frmKVELTest, ADecreaseLeftOpenAcrossAClosingAndItsReopeningIsToldWhatANewWindowWouldAndIsMade)
+{
+    CurFunId = "bd06";
+    addCard("A1", "NO.KPZ07-00001", "1");
+    run("S", [&](frmKVEL& w) {
+        ASSERT_EQ(field(w, "txtCode1")->text(), "A1");
+        field<DateW>(w, "TxtBfDate")->setDateText("2007-05-20");
+        field<QComboBox>(w, "cboAddType")->setCurrentIndex(0);
+        const QString asked = QStringLiteral("确定要减少固定资产A1?");
+        const StaleTry tries[] = {
+            {"2007-06", {PeriodMovedText.arg("2007", "06")}},
+            {"2007-06", {asked, QStringLiteral("报废日期应在2007-06-01和2007-06-30之间！")}},
+            {"2007-05", {asked}},
+        };
+        for (const StaleTry& t : tries)
+            tryAfterMove(t, [&] { w.m_save_Click(); });
+        EXPECT_FALSE(field<QLabel>(w, "lbldec")->isHidden());
+        EXPECT_EQ(scalar("SELECT chan_date || '/' || copyyear || copy_month FROM fix_change WHERE add_flag='d'").toString(),
+                  "2007-05-20/200705");
+        const StaleTry restores[] = {
+            {"2007-06", {PeriodMovedText.arg("2007", "06")}},
+            {"2007-05", {}},
+        };
+        for (const StaleTry& t : restores)
+            tryAfterMove(t, [&] { w.m_hf_Click(); });
+        EXPECT_TRUE(field<QLabel>(w, "lbldec")->isHidden());
+    });
+    EXPECT_EQ(scalar("SELECT count(*) FROM fix_change WHERE add_flag='d'").toInt(), 0);
 }
 
 TEST_F(frmKVELTest, ADeleteOfACardAnotherUserChangedIsRefusedAndShowsItAgain)

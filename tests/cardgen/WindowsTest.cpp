@@ -18,6 +18,7 @@
 #include "cardgen/frmCreatCard.h"
 #include "cardgen/frmZcpcIn.h"
 #include "common/Periods.h"
+#include "common/StartBalances.h"
 #include "platform/DbError.h"
 #include "platform/FlexGrid.h"
 #include "shell/DataAccess.h"
@@ -47,6 +48,19 @@ protected:
     {
         CardGenFixture::SetUp();
         signInForCensus();
+    }
+    // An increase bill of May with one line: a table for 5.
+    static void addDeskBill()
+    {
+        exec("INSERT INTO BAddB (BillCode, ADDate) VALUES ('ZJ1','2007-05-08')");
+        exec("INSERT INTO BAddBInfo (BillCode, BillNo, AssetType, AssetName, Numb, Price, AsseSource) VALUES "
+             "('ZJ1',1,'02','桌子',1,5,'购入')");
+    }
+    static void showIncreaseBills(frmCreatCard& w)
+    {
+        w.setProperty("BillType", QStringLiteral("增加单"));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     }
 };
 
@@ -157,9 +171,40 @@ TEST_F(CardGenWindows, ARefusedUnitIsToldInWordsAndListsNothing)
     w.close();
 }
 
-// After a census run, cancelled or complete, its boxes belong to 资产导入 and the keys are
-// back there, though the window manager handed them to the main window when a box closed:
-// Esc then closes 资产导入, not the program.
+// 资产导入 left open while another workstation closes the start month: a run says that the
+// month moved, then that the import is closed, and starts no progress and tells no count; once
+// the start month is reopened the run makes the cards.
+TEST_F(CardGenWindows, ACensusWindowLeftOpenAcrossTheStartMonthsClosingIsToldWhyAndRunsOnceItReopens)
+{
+    auto census = std::make_unique<FakeCensus>();
+    census->tables["UnitInfo"] = {{{"unitcode", "U1"}, {"unitname", "一中"}, {"ifreive", 0.0}}};
+    census->add("Pc_SbQc", "U1", "E1", "02", {{"assetname", "电脑"}, {"price", 4000.0}, {"assetnum", 2.0}});
+    frmZcpcIn w;
+    w.LoadUnits(std::move(census));
+    w.CboUnit->setCurrentIndex(0);
+    w.CboUnit_Click();
+    w.Command5_Click();
+    CensusRows rows = w.Rows();
+    CensusEdit edit;
+    edit.deptCode = "01";
+    edit.addDate = "2007-04-01";
+    edit.source = "购入";
+    ApplyCensusEdit(w.UnitCode(), rows, {0}, edit);
+    for (int c = 0; c < CensusCol::Count; ++c)
+        w.VfgSj->setTextMatrix(1, c, rows[0][c]);
+    const StaleTry tries[] = {
+        {"2007-06", {PeriodMovedText.arg("2007", "06")}},
+        {"2007-06", {CensusClosedText}},
+        {"2007-05", {QStringLiteral("共生成2张卡片！")}},
+    };
+    for (const StaleTry& t : tries)
+        tryAfterMove(t, [&] { w.Command1_Click(); });
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card WHERE fix_state='0'"), 2);
+}
+
+// After a census run, cancelled or complete, its boxes belong to 资产导入 and show once its
+// progress window has gone, and the keys are back there, though the window manager handed
+// them to the main window when a box closed: Esc then closes 资产导入, not the program.
 TEST_F(CardGenWindows, AfterACensusRunTheImportWindowHasItsBoxesAndTheKeys)
 {
     QWidget main;
@@ -185,8 +230,11 @@ TEST_F(CardGenWindows, AfterACensusRunTheImportWindowHasItsBoxesAndTheKeys)
 
     QStringList boxes;
     std::vector<QWidget*> owners;
+    int overProgress = 0;
     {
         const RealBoxes real([&](QMessageBox* box) {
+            for (const frmZcpcInProc* proc : w.findChildren<frmZcpcInProc*>())
+                overProgress += proc->isVisible();
             box->done(QMessageBox::Ok);
             KeysMoveTo(&main);
         });
@@ -202,11 +250,49 @@ TEST_F(CardGenWindows, AfterACensusRunTheImportWindowHasItsBoxesAndTheKeys)
     }
     EXPECT_EQ(boxes, QStringList({QStringLiteral("已生成0张卡片！"), QStringLiteral("共生成6张卡片！")}));
     EXPECT_EQ(owners, std::vector<QWidget*>(2, &w));
+    EXPECT_EQ(overProgress, 0) << "boxes shown over the run's progress window";
     QWidget* keys = QApplication::focusWidget();
     ASSERT_TRUE(keys && keys->window() == &w);
     QTest::keyClick(keys, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(main.isVisible());
+}
+
+// A census fetch or run that fails tells why in a box of 资产导入's, once its progress window
+// has gone.
+TEST_F(CardGenWindows, ACensusFetchOrRunThatFailsTellsWhyOnceItsProgressHasGone)
+{
+    frmZcpcIn w;
+    dialogs_.answer(vbOK);   // no census program on this machine: the test gives the file
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto owned = std::make_unique<FakeCensus>();
+    FakeCensus& census = *owned;
+    census.tables["UnitInfo"] = {{{"unitcode", "U1"}, {"unitname", "一中"}, {"ifreive", 0.0}}};
+    census.add("Pc_SbQc", "U1", "E1", "02", {{"assetname", "电脑"}, {"price", 4000.0}, {"assetnum", 2.0}});
+    w.LoadUnits(std::move(owned));
+    w.CboUnit->setCurrentIndex(0);
+    w.CboUnit_Click();
+    ASSERT_TRUE(ReadyAllRows(w));
+    w.Command5_Click();
+
+    int overProgress = 0;
+    const RealBoxes real([&](QMessageBox* box) {
+        for (const frmZcpcInProc* proc : w.findChildren<frmZcpcInProc*>())
+            overProgress += proc->isVisible();
+        box->done(QMessageBox::Ok);
+    });
+    exec("CREATE TRIGGER full BEFORE INSERT ON fix_card BEGIN SELECT RAISE(FAIL, '磁盘已满'); END");
+    w.Command1_Click();
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 0);
+    census.tables.erase("Pc_Td");
+    w.CboUnit_Click();
+
+    ASSERT_EQ(real.texts.size(), 3) << real.texts.join(" / ").toStdString();
+    EXPECT_EQ(real.texts[1], QStringLiteral("已生成0张卡片！")) << "after the run's error";
+    EXPECT_TRUE(real.texts[2].startsWith(QStringLiteral("读取资产普查数据时出现错误！"))) << real.texts[2].toStdString();
+    EXPECT_EQ(real.owners, std::vector<QWidget*>(3, &w));
+    EXPECT_EQ(overProgress, 0) << "boxes shown over the progress window";
 }
 
 TEST(CardGenUnderWindowManager, AfterACensusRunTheImportWindowHasItsBoxesAndTheKeys)
@@ -260,16 +346,12 @@ TEST_F(CardGenWindows, CardGenerationWindowListsTicksByBillAndSpreadsCommonValue
 // of: the save says that the month moved, not what the stale month's date checks would.
 TEST_F(CardGenWindows, AfterAnotherWorkstationMovesTheMonthTheCardGenerationSaysSoAndMakesNothing)
 {
-    exec("INSERT INTO BAddB (BillCode, ADDate) VALUES ('ZJ1','2007-05-08')");
-    exec("INSERT INTO BAddBInfo (BillCode, BillNo, AssetType, AssetName, Numb, Price, AsseSource) VALUES "
-         "('ZJ1',1,'02','桌子',1,5,'购入')");
+    addDeskBill();
     for (const QString month : {"06", "04"}) {
         SCOPED_TRACE(month.toStdString());
         backToMay();
         frmCreatCard w;
-        w.setProperty("BillType", QStringLiteral("增加单"));
-        w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        showIncreaseBills(w);
         moveMonthElsewhere("2007", month);
         dialogs_.clear();
         dialogs_.answer(vbOK);
@@ -279,6 +361,28 @@ TEST_F(CardGenWindows, AfterAnotherWorkstationMovesTheMonthTheCardGenerationSays
         EXPECT_EQ(dialogs_.last().text, PeriodMovedText.arg(QStringLiteral("2007"), month));
         EXPECT_EQ(count("SELECT count(*) FROM fix_card"), 0);
     }
+}
+
+// The card generation window left open while another workstation closes May and then reopens
+// it: told that the month moved, then what a window opened in June would say of its May card
+// date; once May is open again the cards are made.
+TEST_F(CardGenWindows, ACardGenerationLeftOpenAcrossAClosingAndItsReopeningIsToldWhatANewWindowWouldAndMakesTheCards)
+{
+    addDeskBill();
+    frmCreatCard w;
+    showIncreaseBills(w);
+    w.grid()->setTextMatrix(2, BillCol::Dept, "01 办公室");
+    const QString day = w.grid()->TextMatrix(2, BillCol::CardDate);
+    ASSERT_TRUE(day.startsWith("2007-05-"));
+    const StaleTry tries[] = {
+        {"2007-06", {PeriodMovedText.arg("2007", "06")}},
+        {"2007-06", {QStringLiteral("单据ZJ1第1行：建卡日期应在2007-06-01和2007-06-30之间！")}},
+        {"2007-05", {}},
+    };
+    for (const StaleTry& t : tries)
+        tryAfterMove(t, [&] { w.MnuFile_Save(); });
+    EXPECT_TRUE(w.property("IsOk").toBool());
+    EXPECT_EQ(count("SELECT count(*) FROM fix_card WHERE add_date = ?", {day}), 1);
 }
 
 TEST_F(CardGenWindows, DISABLED_ScreenshotCardGenerationGrid)

@@ -49,6 +49,28 @@ protected:
                         {year + month});
         });
     }
+    // A try of a window left open while another workstation closes or reopens months: the
+    // file's month by then ("yyyy-mm"), and the boxes the try shows, each answered OK, each
+    // as it begins.
+    struct StaleTry {
+        const char* file;
+        QStringList told;
+    };
+    void tryAfterMove(const StaleTry& t, const std::function<void()>& click)
+    {
+        SCOPED_TRACE(t.file);
+        const QString file = QString::fromLatin1(t.file);
+        moveMonthElsewhere(file.left(4), file.right(2));
+        dialogs_.clear();
+        for (qsizetype i = 0; i < t.told.size(); ++i)
+            dialogs_.answer(vbOK);
+        click();
+        QStringList shown;
+        for (const MsgRecord& box : dialogs_.boxes())
+            shown << box.text.left(t.told.value(shown.size()).size());
+        EXPECT_EQ(shown, t.told);
+        EXPECT_EQ(CurYear + '-' + CurMonth, file) << "the session takes the file's month";
+    }
     // This session and the data file in May 2007 again, each month before it closed.
     static void backToMay()
     {

@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <array>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <set>
 #include <vector>
@@ -44,6 +46,7 @@
 #include "common/CodeUsage.h"
 #include "common/Periods.h"
 #include "common/StartBalances.h"
+#include "common/WindowMonth.h"
 #include "exchange/ClsSendGet.h"
 #include "periodic/DeprRun.h"
 #include "periodic/MonthEnd.h"
@@ -108,11 +111,13 @@ public:
         if (box.text.contains(ProgramFaultText(QString()).trimmed()))
             ADD_FAILURE() << "a fault of the program: " << box.text.toStdString();
         last = box.text;
+        shown << box.text;
         return box.buttons == vbYesNo || box.buttons == vbYesNoCancel ? vbYes : vbOK;
     }
     std::optional<QString> openFile(const FileDialogRequest&) override { return std::exchange(file, {}); }
     int insideWrite = 0;
     QString last;   // the last box, to tell why a sequence wrote nothing
+    QStringList shown;   // every box since the list was cleared
     std::optional<QString> file;   // the next file chosen
 
 private:
@@ -182,6 +187,17 @@ protected:
     struct Workstation {
         std::shared_ptr<Connection> conn;
         QString year, month;
+    };
+    // A window that asks the month before it writes (WindowMonth), as an operation opens it:
+    // the month its entries were made in and the month its write is for.
+    struct ShownMonth {
+        QString year, month;
+        BooksMonth books;
+    };
+    struct OpenWindow {
+        int station;
+        std::function<void()> save;
+        ShownMonth shown;
     };
 
     void SetUp() override
@@ -278,6 +294,12 @@ protected:
     template <typename T>
     const T& any(const QList<T>& list) { return list[pick(int(list.size()))]; }
 
+    // Opens a window that asks the month before it writes, for the operation being prepared.
+    WindowMonth openWindow(const BooksMonth& books)
+    {
+        window_ = ShownMonth{CurYear, CurMonth, books};
+        return WindowMonth();
+    }
     // A day of the workstation's month.
     QString dayOfMonth() { return QStringLiteral("%1-%2-%3").arg(CurYear, CurMonth).arg(1 + pick(28), 2, 10, QChar('0')); }
     // One value of the rows a query lists, drawn by the sequence's own generator so that a seed
@@ -310,7 +332,7 @@ protected:
             const bool initial = op == Op::InitialCard;
             if (initial && !InStartMonth())
                 return {};
-            initialWindow_ = initial;
+            const WindowMonth shown = openWindow(MonthOfCards(initial));
             const QString classCode = any(Classes);
             const QString dept = anyOf("SELECT dept_id FROM dept_info");
             const QString cardCode = NextCardCode();   // as the window proposes it
@@ -320,7 +342,10 @@ protected:
             const QString card = QStringLiteral("K%1").arg(++cards_, 6, 10, QChar('0'));
             const int lnum = chance(30) ? 1 + pick(12) : 0;
             const QString before = QStringLiteral("2007-0%1-%2").arg(1 + pick(4)).arg(1 + pick(28), 2, 10, QChar('0'));
+            const QString day = initial ? before : dayOfMonth();
             return [=, this] {
+                if (!shown.Holds(MonthOfCards(initial)))
+                    return;
                 CardForm f;
                 f.card = card;
                 f.cardCode = cardCode;
@@ -332,7 +357,7 @@ protected:
                 f.addType = "购入";
                 f.dept = deptItem(dept);
                 f.used = "在用";
-                f.jkDate = f.rzDate = f.qyDate = initial ? before : dayOfMonth();
+                f.jkDate = f.rzDate = f.qyDate = day;
                 f.dec0 = f.ljDec = brought;
                 f.lnum = QString::number(lnum);   // months depreciated before it came
                 f.czl = "5.00";
@@ -378,9 +403,10 @@ protected:
             const QString card = anyCard();
             if (card.isEmpty())
                 return {};
-            return [=, this] {
-                const QString date = dayOfMonth();
-                if (!CheckDecrease(card, date, "报废"))
+            const WindowMonth shown = openWindow(ForOpenMonth());
+            const QString date = dayOfMonth();
+            return [=] {
+                if (shown.Holds() && !CheckDecrease(card, date, "报废"))
                     SaveDecData(card, date, "报废");
             };
         }
@@ -389,7 +415,12 @@ protected:
             if (card.isEmpty())
                 return {};
             // The stamp of the decrease as the form shows it when the card is opened.
-            return [=] { RestoreDecrease(card, DecreaseStamp(card)); };
+            const WindowMonth shown = openWindow(ForOpenMonth());
+            const QByteArray decrease = DecreaseStamp(card);
+            return [=] {
+                if (shown.Holds())
+                    RestoreDecrease(card, decrease);
+            };
         }
         case Op::ValueUp:
         case Op::ValueDown:
@@ -400,6 +431,7 @@ protected:
             const auto read = ReadCardForChange(anyCard());
             if (!read)
                 return {};
+            const WindowMonth shown = openWindow(ForOpenMonth());
             ChangeEntry e;
             e.card = read->card;
             e.name = read->name;
@@ -413,24 +445,7 @@ protected:
                 e.deptAfter = any(Depts);
             else
                 e.amount = moneyText(qint64(1 + pick(1000)) * 100);
-            return [=] {
-                if (!InCurPeriod(e.date))
-                    return;
-                const auto refusal = CheckChangeEntry(kind, e);
-                if (refusal) {
-                    if (!refusal->isEmpty())
-                        MsgBox(*refusal, vbOKOnly);
-                } else {
-                    try {
-                        const SaveOutcome out = SaveOtherChange(kind, e);
-                        if (!out.saved && !out.refusal.isEmpty())
-                            MsgBox(out.refusal, vbOKOnly);
-                    } catch (const PeriodMoved&) {
-                        ReportPeriodMoved();
-                    }
-                }
-                WriteBooks(MarkCurrentPeriodDue);
-            };
+            return [=] { saveChangeAsItsWindow(shown, kind, e); };
         }
         case Op::Workload: {
             const auto rows = WorkloadRows();
@@ -580,12 +595,11 @@ protected:
                 return {};
             const QString count = QString::number(1 + pick(3));
             // An initial card is copied in the initial-card editor, dated before the books' start.
-            if (InStartMonth() && scalar("SELECT 1 FROM fix_card WHERE card = ? AND fix_state = '0'", {card}).isValid()) {
-                initialWindow_ = true;
-                const QString before = QStringLiteral("2007-0%1-15").arg(1 + pick(4));
-                return [=] { CopyCards({"I", card, count, before}); };
-            }
-            return [=, this] { CopyCards({"A", card, count, dayOfMonth()}); };
+            const bool initial =
+                InStartMonth() && scalar("SELECT 1 FROM fix_card WHERE card = ? AND fix_state = '0'", {card}).isValid();
+            const WindowMonth shown = openWindow(MonthOfCards(initial));
+            const QString date = initial ? QStringLiteral("2007-0%1-15").arg(1 + pick(4)) : dayOfMonth();
+            return [=] { CopyCards({initial ? "I" : "A", card, count, date, shown}); };
         }
         case Op::AddBill: {
             // An increase bill, a self-made report or a construction bill typed into its
@@ -702,29 +716,29 @@ protected:
             const BillKind kind = BillKind(pick(3));
             const QString dept = deptItem(any(Depts));
             const int day = 1 + pick(28);
-            return [=, this] {
-                BillListing listing =
-                    ListBillLines(kind, FindSelfBuiltType(), QDate(CurYear.toInt(), CurMonth.toInt(), day));
-                if (listing.lineCount == 0)
-                    return;
-                for (QStringList& r : listing.rows) {
-                    if (r[BillCol::Class].isEmpty())
-                        continue;   // a bill's group row
-                    if (r[BillCol::Dept].isEmpty())
-                        r[BillCol::Dept] = dept;
-                    if (r[BillCol::Source].isEmpty())
-                        r[BillCol::Source] = QStringLiteral("购入");
-                }
-                if (CheckBillCardInput(listing.rows))
-                    return;
-                CreateCardsFromBills(kind, listing.rows);
+            // The window lists the lines as it opens.
+            BillListing listing = ListBillLines(kind, FindSelfBuiltType(), QDate(CurYear.toInt(), CurMonth.toInt(), day));
+            if (listing.lineCount == 0)
+                return {};
+            for (QStringList& r : listing.rows) {
+                if (r[BillCol::Class].isEmpty())
+                    continue;   // a bill's group row
+                if (r[BillCol::Dept].isEmpty())
+                    r[BillCol::Dept] = dept;
+                if (r[BillCol::Source].isEmpty())
+                    r[BillCol::Source] = QStringLiteral("购入");
+            }
+            const WindowMonth shown = openWindow(ForOpenMonth());
+            return [=] {
+                if (shown.Holds() && !CheckBillCardInput(listing.rows))
+                    CreateCardsFromBills(kind, listing.rows);
             };
         }
         case Op::Census: {
             // Census cards are the books' initial cards, made in the start month.
             if (!InStartMonth())
                 return {};
-            initialWindow_ = true;
+            const WindowMonth shown = openWindow(CensusCardsMonth());
             CensusRows rows(1, QStringList(CensusCol::Count, QString()));
             QStringList& r = rows.front();
             const qint64 price = qint64(1 + pick(50000)) * 100;
@@ -742,7 +756,7 @@ protected:
             r[CensusCol::Depr] = moneyText(price / (2 + pick(8)) / 100 * 100);
             r[CensusCol::AssetCode] = QStringLiteral("P%1").arg(++census_);
             return [=, this]() mutable {
-                if (!CheckCensusInput(rows))
+                if (shown.Holds(CensusCardsMonth()) && !CheckCensusInput(rows))
                     CreateCensusCards(OwnUnitCode, rows);
             };
         }
@@ -907,17 +921,21 @@ protected:
                 SCOPED_TRACE(testing::Message() << "step " << i << ": a window left open saves");
                 saveFromOpenWindow(pick(int(openWindows_.size())));
             }
+            if (twoStations && !openWindows_.empty() && chance(3)) {
+                SCOPED_TRACE(testing::Message() << "step " << i << ": a window left open across a closing elsewhere");
+                clickAcrossAClosing(pick(int(openWindows_.size())));
+            }
             const int me = twoStations ? pick(2) : 0;
             const bool closing = i >= closingFrom;
             const Op op = drawOp(fixedRun, closing);
             SCOPED_TRACE(testing::Message() << "step " << i << " at " << me << ": " << OpNames[int(op)]);
             std::function<void()> save;
-            initialWindow_ = false;
+            window_.reset();
             at(me, [&] { save = prepare(op); });
-            // A window of initial cards may stay open while its workstation or the other one
-            // closes the start month.
-            if (save && initialWindow_ && chance(50)) {
-                openWindows_.push_back({me, std::move(save)});
+            // A window that asks the month before it writes may stay open while its workstation
+            // or the other one closes and reopens months; a window of initial cards often.
+            if (save && window_ && chance(window_->books.start ? 50 : 10)) {
+                openWindows_.push_back({me, std::move(save), *window_});
                 save = {};
             }
             const char* meanwhile = "";
@@ -950,10 +968,76 @@ protected:
     // after a box; then the window closes.
     void saveFromOpenWindow(int index)
     {
-        auto [station, save] = std::move(openWindows_[index]);
+        const OpenWindow w = takeOpenWindow(index);
+        for (int click = 1; click <= 2; ++click) {
+            SCOPED_TRACE(testing::Message() << "click " << click);
+            at(w.station, [&] { tryOpenWindow(w); });
+        }
+    }
+
+    // A window left open while the other workstation runs and closes the month, clicked, and
+    // clicked again after that workstation may have reopened it; then the window closes.
+    void clickAcrossAClosing(int index)
+    {
+        const OpenWindow w = takeOpenWindow(index);
+        const auto elsewhere = [&](Op op) {
+            at(1 - w.station, [&] {
+                if (auto work = prepare(op))
+                    work();
+            });
+        };
+        elsewhere(Op::Run);
+        elsewhere(Op::Close);
+        at(w.station, [&] { tryOpenWindow(w); });
+        if (chance(50)) {
+            SCOPED_TRACE("reopened");
+            elsewhere(Op::Reopen);
+        }
+        at(w.station, [&] { tryOpenWindow(w); });
+    }
+
+    OpenWindow takeOpenWindow(int index)
+    {
+        OpenWindow w = std::move(openWindows_[index]);
         openWindows_.erase(openWindows_.begin() + index);
-        at(station, save);
-        at(station, save);
+        return w;
+    }
+
+    // A try of a window left open is judged by the month the data file is in then, which the
+    // session takes: told that the month moved when it moved away from the window's, then that
+    // the start month is closed to a write of initial cards; and whatever else it is told of a
+    // month's days or year names the file's month.
+    void tryOpenWindow(const OpenWindow& w)
+    {
+        const QString year = DataConn->Scalar("SELECT cur_year FROM copys").toString();
+        const QString month = QStringLiteral("%1").arg(DataConn->Scalar("SELECT cur_month FROM copys").toInt(), 2, 10, QChar('0'));
+        const bool moved = CurYear != year || CurMonth != month;
+        QString told;
+        if (moved && (w.shown.year != year || w.shown.month != month))
+            told = PeriodMovedText.arg(year, month);
+        else if (w.shown.books.start && !(year.toInt() == StartYear && month == StartMonth))
+            told = w.shown.books.closedText;
+        QString first, last;
+        GetPeriodDates(year, month, first, last);
+        const qint64 changes = DataConn->Scalar("SELECT total_changes()").toLongLong();
+        answers_->shown.clear();
+        w.save();
+        if (!told.isEmpty()) {
+            EXPECT_EQ(answers_->shown, QStringList{told});
+            EXPECT_EQ(DataConn->Scalar("SELECT total_changes()").toLongLong(), changes) << "written after the refusal";
+        }
+        static const QRegularExpression days(QStringLiteral("应在(\\d{4}-\\d{2}-\\d{2})和(\\d{4}-\\d{2}-\\d{2})之间"));
+        static const QRegularExpression yearOfNumber(QStringLiteral("必须是(\\d+)\\(当前年\\)"));
+        for (const QString& text : answers_->shown) {
+            if (text == told)
+                continue;
+            EXPECT_FALSE(text.startsWith(PeriodMovedText.left(12)) || text == w.shown.books.closedText) << text.toStdString();
+            if (const auto m = days.match(text); m.hasMatch())
+                EXPECT_EQ(m.captured(1) + ' ' + m.captured(2), first + ' ' + last) << text.toStdString();
+            if (const auto m = yearOfNumber.match(text); m.hasMatch())
+                EXPECT_TRUE(year.endsWith(m.captured(1))) << text.toStdString();
+        }
+        EXPECT_EQ(CurYear + '-' + CurMonth, year + '-' + month) << "the session's month";
     }
 
     // To find the step that breaks the books in a failing seed (BOOKS_EACH_STEP=1): the
@@ -1193,8 +1277,8 @@ protected:
     int cards_ = 0;
     int bills_ = 0;
     int census_ = 0;
-    bool initialWindow_ = false;   // the operation prepared writes initial cards
-    std::vector<std::pair<int, std::function<void()>>> openWindows_;   // by workstation
+    std::optional<ShownMonth> window_;   // the window the operation prepared opened
+    std::vector<OpenWindow> openWindows_;
     bool tourFirst_ = false;
     bool checkEachStep_ = false;
     QTemporaryDir templates_;

@@ -44,6 +44,10 @@ protected:
     // As a user: the list's menu entry, the card number typed, the amount typed, Save.
     static void enterValueChange(frmBdlb& list, const QString& card, const QString& amount, const QString& date = {})
     {
+        typeValueChange(list, card, amount, date).tbSave->trigger();
+    }
+    static frmQtbd& typeValueChange(frmBdlb& list, const QString& card, const QString& amount, const QString& date)
+    {
         list.mnuEditQa->isVisible() ? list.mnuEditQa->trigger() : list.mnuEditQd->trigger();
         frmQtbd& w = *frmQtbd::Loaded();
         w.activateWindow();
@@ -54,7 +58,7 @@ protected:
         QTest::keyClicks(w.txtBdje, amount);
         if (!date.isEmpty())
             w.dwBdrq->setDateText(date);
-        w.tbSave->trigger();
+        return w;
     }
     static QString value(const QString& card)
     {
@@ -232,6 +236,37 @@ TEST_F(ChangeWindowsTest, AfterAnotherWorkstationMovesTheMonthSaveAndDeleteSaySo
         if (frmQtbd* entry = frmQtbd::Loaded())
             delete entry;
     }
+}
+
+// The entry window left open while another workstation closes May and then reopens it: told
+// that the month moved, then what a window opened in June would say of a May date; once May is
+// open again the change is saved as typed. A new change takes the month it is begun in.
+TEST_F(ChangeWindowsTest, AnEntryLeftOpenAcrossAClosingAndItsReopeningIsToldWhatANewWindowWouldAndIsSaved)
+{
+    frmBdlb& list = open("qa", "qt01");
+    PickedCode.clear();
+    frmQtbd& w = typeValueChange(list, "A1", "100", "2007-05-10");
+    const StaleTry tries[] = {
+        {"2007-06", {PeriodMovedText.arg("2007", "06")}},
+        {"2007-06", {QStringLiteral("变动日期必须在当前会计期内！")}},
+        {"2007-05", {}},
+    };
+    for (const StaleTry& t : tries)
+        tryAfterMove(t, [&] { w.tbSave->trigger(); });
+    EXPECT_EQ(value("A1"), "1100");
+
+    // A change begun after this workstation closed May belongs to June: June closed and reopened
+    // elsewhere, it is saved as typed.
+    exec("UPDATE acc_periods SET fix_flag = 1 WHERE copyyear = '2007' AND copy_month = '05'");
+    openMonth("2007", "06");
+    typeValueChange(list, "A2", "50", "2007-06-10");
+    const StaleTry inJune[] = {
+        {"2007-07", {PeriodMovedText.arg("2007", "07")}},
+        {"2007-06", {}},
+    };
+    for (const StaleTry& t : inJune)
+        tryAfterMove(t, [&] { w.tbSave->trigger(); });
+    EXPECT_EQ(value("A2"), "850");
 }
 
 }  // namespace zcgl::test

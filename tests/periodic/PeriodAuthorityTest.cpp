@@ -45,33 +45,6 @@ protected:
         openMonth("2007", "11");
     }
 
-    // Runs the work as workstation A: its own connection, signed in to the file's month now.
-    void atOtherWorkstation(const std::function<void()>& work)
-    {
-        const QString year = CurYear, month = CurMonth;
-        asOtherUser([&] {
-            CurYear = scalar("SELECT cur_year FROM copys").toString();
-            CurMonth = QStringLiteral("%1").arg(scalar("SELECT cur_month FROM copys").toInt(), 2, 10, QChar('0'));
-            work();
-        });
-        CurYear = year;
-        CurMonth = month;
-    }
-    void closeElsewhere()
-    {
-        atOtherWorkstation([&] {
-            dialogs_.answer(vbOK);
-            ASSERT_EQ(CloseMonth("qm01"), MonthEndOutcome::Done);
-        });
-    }
-    void reopenElsewhere()
-    {
-        atOtherWorkstation([&] {
-            dialogs_.answer(vbYes).answer(vbOK);
-            ASSERT_EQ(ReopenMonth("qm01"), MonthEndOutcome::Done);
-        });
-    }
-
     // Everything a writer of the books may touch.
     static QString books()
     {
@@ -150,19 +123,8 @@ TEST_F(PeriodAuthority, EveryWriterRefusesAfterAMonthIsReopenedElsewhereAndWrite
     const Case cases[] = {
         {"card save",
          [] {
-             CardForm f;
-             f.card = "C9";
-             f.cardCode = "NO.9";
-             f.classCode = "01001";
-             f.name = "电脑";
-             f.num = "1";
-             f.dj = f.je = f.value0 = f.monthValue = f.zjValue = "1000.00";
-             f.addType = "购入";
-             f.dept = "01 财务科";
-             f.used = "在用";
+             CardForm f = newCard("C9", "NO.9");
              f.jkDate = f.rzDate = f.qyDate = "2007-12-10";
-             f.dec0 = f.ljDec = "0.00";
-             f.year = "5";
              SaveContext ctx;
              ctx.kind = ctx.mode = "A";
              ctx.stateText = "1";

@@ -1,5 +1,9 @@
 #pragma once
 #include "common/AccountSetFixture.h"
+#include "common/NewCard.h"
+#include "common/Periods.h"
+#include "common/WindowMonth.h"
+#include "periodic/MonthEnd.h"
 #include "periodic/OtherChanges.h"
 #include "shell/Rights.h"
 
@@ -67,6 +71,59 @@ protected:
         e.dec = read->dec;
         e.dec0 = read->dec0;
         return e;
+    }
+
+    // Runs the work as another workstation: its own connection, signed in to the file's month now.
+    void atOtherWorkstation(const std::function<void()>& work)
+    {
+        const QString year = CurYear, month = CurMonth;
+        asOtherUser([&] {
+            CurYear = scalar("SELECT cur_year FROM copys").toString();
+            CurMonth = QStringLiteral("%1").arg(scalar("SELECT cur_month FROM copys").toInt(), 2, 10, QChar('0'));
+            work();
+        });
+        CurYear = year;
+        CurMonth = month;
+    }
+    // The other workstation closes its month, or reopens the month before it, as month-end does.
+    void closeElsewhere()
+    {
+        atOtherWorkstation([&] {
+            dialogs_.answer(vbOK);
+            ASSERT_EQ(CloseMonth("qm01"), MonthEndOutcome::Done);
+        });
+    }
+    void reopenElsewhere()
+    {
+        atOtherWorkstation([&] {
+            dialogs_.answer(vbYes).answer(vbOK);
+            ASSERT_EQ(ReopenMonth("qm01"), MonthEndOutcome::Done);
+        });
+    }
+
+    // An other change saved as its entry window saves it: the month asked, the date within the
+    // open month, the entry's checks, the change, each refusal told; then the month's
+    // depreciation due. True when the change was saved.
+    static bool saveChangeAsItsWindow(const WindowMonth& shown, ChangeKind kind, const ChangeEntry& e)
+    {
+        if (!shown.Holds())
+            return false;
+        if (!InCurPeriod(e.date)) {
+            MsgBox(QStringLiteral("变动日期必须在当前会计期内！"), vbOKOnly + vbExclamation, QStringLiteral("提示信息"));
+            return false;
+        }
+        bool saved = false;
+        if (const auto refusal = CheckChangeEntry(kind, e)) {
+            if (!refusal->isEmpty())
+                MsgBox(*refusal, vbOKOnly);
+        } else {
+            const SaveOutcome out = SaveOtherChange(kind, e);
+            saved = out.saved;
+            if (!saved && !out.refusal.isEmpty())
+                MsgBox(out.refusal, vbOKOnly);
+        }
+        WriteBooks(MarkCurrentPeriodDue);
+        return saved;
     }
 
     // Every row of a table as text, in a stable order, to compare a table before and after.
