@@ -1,5 +1,6 @@
 #pragma once
-// The plain side of the ledger benches: SQLite stepped directly, nothing of the program.
+// The plain side of the benches: SQLite stepped directly on a connection of its own, nothing
+// of the program.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -9,18 +10,75 @@
 #include <QString>
 #include <QStringList>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
+#include "platform/Database.h"
 #include "shell/DataAccess.h"
 
 namespace zcgl::bench {
 
+// The plain side's own connection to the file a connection of the program has open: bare
+// sqlite3 with what the program's connections open with (the rollback journal, the wait for
+// a lock, defensive mode, the data file's SQL functions such as money_units) but none of
+// their hooks, so the plain side never pays for the books' guard. Opened anew whenever the
+// program's connection is (a bench that puts a file back reopens it).
+class BareConnection {
+public:
+    BareConnection() = default;
+    ~BareConnection() { close(); }
+    BareConnection(const BareConnection&) = delete;
+    BareConnection& operator=(const BareConnection&) = delete;
+
+    sqlite3* on(const std::shared_ptr<Connection>& conn)
+    {
+        if (!db_ || followed_.lock() != conn) {
+            close();
+            const QByteArray path = conn->path().toUtf8();
+            if (sqlite3_open_v2(path.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+                std::fprintf(stderr, "plain: cannot open %s\n", path.constData());
+                std::_Exit(1);
+            }
+            sqlite3_extended_result_codes(db_, 1);
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+            sqlite3_busy_timeout(db_, 15000);
+            sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+            RegisterDialectFunctions(db_);
+            followed_ = conn;
+        }
+        return db_;
+    }
+
+private:
+    void close()
+    {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+    sqlite3* db_ = nullptr;
+    std::weak_ptr<Connection> followed_;
+};
+
+// The plain side's connection to the data file DataConn has open, and to the system database.
+inline sqlite3* PlainDb()
+{
+    static BareConnection data;
+    return data.on(DataConn);
+}
+inline sqlite3* PlainSysDb()
+{
+    static BareConnection sys;
+    return sys.on(SysConn);
+}
+
 // A statement prepared once and run again with new values, as a bare caller keeps it.
 class PlainStatement {
 public:
-    explicit PlainStatement(const char* sql) { sqlite3_prepare_v2(DataConn->handle(), sql, -1, &stmt_, nullptr); }
+    explicit PlainStatement(const char* sql) { sqlite3_prepare_v2(PlainDb(), sql, -1, &stmt_, nullptr); }
     ~PlainStatement() { sqlite3_finalize(stmt_); }
     PlainStatement(const PlainStatement&) = delete;
     PlainStatement& operator=(const PlainStatement&) = delete;
@@ -96,13 +154,13 @@ inline void PlainBindValues(sqlite3_stmt* insert, QByteArrayView values, QByteAr
 }
 
 // Runs statements without values: BEGIN, COMMIT and the like.
-inline void PlainExec(const char* sql) { sqlite3_exec(DataConn->handle(), sql, nullptr, nullptr, nullptr); }
+inline void PlainExec(const char* sql) { sqlite3_exec(PlainDb(), sql, nullptr, nullptr, nullptr); }
 
 // Steps through a statement's rows, handing each to `row`.
 inline void PlainRows(const char* sql, const std::function<void(sqlite3_stmt*)>& row)
 {
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(DataConn->handle(), sql, -1, &stmt, nullptr);
+    sqlite3_prepare_v2(PlainDb(), sql, -1, &stmt, nullptr);
     while (sqlite3_step(stmt) == SQLITE_ROW) row(stmt);
     sqlite3_finalize(stmt);
 }

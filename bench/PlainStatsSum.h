@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "BenchSupport.h"
+#include "PlainSql.h"
 #include "common/MoneySum.h"
 #include "shell/DataAccess.h"
 
@@ -22,7 +23,7 @@ namespace zcgl::bench {
 // first column of the last row it returned (0 without one).
 inline long long PlainRun(const QString& sql, const QString& year = {})
 {
-    sqlite3* db = DataConn->handle();
+    sqlite3* db = PlainDb();
     sqlite3_stmt* st = nullptr;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {

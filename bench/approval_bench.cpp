@@ -48,7 +48,7 @@ struct Plain {
     sqlite3_stmt* lines = nullptr;
     Plain()
     {
-        sqlite3* db = DataConn->handle();
+        sqlite3* db = PlainDb();
         sqlite3_prepare_v2(db,
                            "select BBpBfBs.BillCode from BBpBfBs, BBpBfBsInfo where BBpBfBs.BillCode=BBpBfBsInfo.BillCode"
                            " and BBpBfBs.BillCode>? order by BBpBfBs.BillCode limit 1",
@@ -134,7 +134,7 @@ void RunOn(int bills, int saves)
     });
     const double savePlain = MedianWallMs(3, [&](int) {
         Plain p;
-        sqlite3* db = DataConn->handle();
+        sqlite3* db = PlainDb();
         const auto prepare = [db](const char* sql) {
             sqlite3_stmt* s = nullptr;
             sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
@@ -194,7 +194,6 @@ void RunOn(int bills, int saves)
             std::vector<Row> head, lines;
             readRows(p.head, head);
             readRows(p.lines, lines);
-            const BooksSetUp bare;   // a bare program's writes
             sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
             Require(unchanged(p.head, head) && unchanged(p.lines, lines), "approval_save",
                     QStringLiteral("the plain side found bill %1 changed").arg(QString::fromUtf8(code)));

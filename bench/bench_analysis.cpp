@@ -70,7 +70,7 @@ int Plain(const QStringList& regions, bool check = false)
         const QByteArray text = sql.toUtf8();
         if (check) {
             sqlite3_stmt* stmt = nullptr;
-            Require(sqlite3_prepare_v2(DataConn->handle(), text.constData(), -1, &stmt, nullptr) == SQLITE_OK,
+            Require(sqlite3_prepare_v2(PlainDb(), text.constData(), -1, &stmt, nullptr) == SQLITE_OK,
                     "analysis_load", QStringLiteral("plain statement fails: ") + sql);
             sqlite3_finalize(stmt);
         }

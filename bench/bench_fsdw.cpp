@@ -75,7 +75,7 @@ void PlainBuild()
             sums << MoneySumStoredSql(QStringLiteral("case when q.JyLx='%1' then case q.UnitLevel %2 end end")
                                           .arg(QLatin1String(kind), digits.join(u' ')));
         }
-    DataConn->BeginTrans();
+    PlainRun(QStringLiteral("BEGIN IMMEDIATE"));
     PlainRun(QStringLiteral("delete from TjFsDw where TjYear=?1 and IfSum='0'"), Year);
     PlainRun(QStringLiteral("insert into TjFsDw (TjYear,UnitCode,Unitname,UnitType,IfSum,UnitLevel,%1) "
                             "select ?1, substr(q.UnitCode,1,6), substr(q.UnitCode,1,6), t.UnitType, '0', q.UnitLevel, %2 "
@@ -84,7 +84,7 @@ void PlainBuild()
                             "group by substr(q.UnitCode,1,6), t.UnitType")
                  .arg(FsDwTable().fields().join(u','), sums.join(u',')),
              Year);
-    DataConn->CommitTrans();
+    PlainRun(QStringLiteral("COMMIT"));
 }
 
 void Run(int count, int runs)
@@ -124,9 +124,9 @@ void Run(int count, int runs)
     });
     KeepSummaries(QStringLiteral("TjFsDw"));
     const double sumPlain = MedianWallMs(runs, [](int) {
-        DataConn->BeginTrans();
+        PlainRun(QStringLiteral("BEGIN IMMEDIATE"));
         PlainSumLevels({QStringLiteral("TjFsDw"), QStringLiteral("UnitType"), FsDwTable().fields(), QString()}, Year);
-        DataConn->CommitTrans();
+        PlainRun(QStringLiteral("COMMIT"));
     });
     RequireSameSummaries("fsdw_sum", QStringLiteral("TjFsDw"));
     Report("fsdw_sum", int(units.size()), sumOurs, sumPlain);

@@ -156,7 +156,6 @@ void PostDecrease(int cards, int runs)
     PlainStatement posted("UPDATE BDelB SET IsDec = -1 WHERE BillCode = ?");
     const double plain = MedianWallMs(runs, [&](int run) {
         const QString code = bill(runs + run + 1);
-        const BooksSetUp bare;   // a bare program's writes
         PlainExec("BEGIN");
         changes.bind(code).run();
         decrease.bind(code).run();

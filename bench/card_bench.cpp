@@ -120,7 +120,6 @@ void RunOn(int cards)
     PlainStatement markDue("UPDATE fix_deprlist SET ifdec=1 WHERE iyear=2007 AND iperiod>=5 OR iyear>2007");
     const double savePlain = MedianWallMs(runs, [&](int r) {
         const QString card = cardNo(cards / 2 + r * 7 + 2);
-        const BooksSetUp bare;   // a bare program's writes
         PlainExec("BEGIN");
         size_t bytes = 0;
         readCard.bind(card).run([&](sqlite3_stmt* s) {
@@ -147,7 +146,6 @@ void RunOn(int cards)
     PlainStatement decreaseRow("INSERT INTO fix_change (card, add_flag, chan_type) VALUES (?, 'd', '报废')");
     const double decreasePlain = MedianWallMs(runs, [&](int r) {
         const QString card = cardNo(cards / 3 + r * 11 + 2);
-        const BooksSetUp bare;   // a bare program's writes
         PlainExec("BEGIN");
         decreaseCard.bind(card).run();
         decreaseRow.bind(card).run();

@@ -14,6 +14,7 @@
 
 #include "BooksSetUp.h"
 #include "BenchSupport.h"
+#include "PlainSql.h"
 #include "card/CardCopy.h"
 #include "common/AssetSettings.h"
 #include "shell/LoginState.h"
@@ -41,8 +42,7 @@ constexpr int CopiedCount = 25;
 
 void PlainCopy(int copies)
 {
-    const BooksSetUp setUp;
-    sqlite3* db = DataConn->handle();
+    sqlite3* db = PlainDb();
     Exec(db, "BEGIN");
     sqlite3_stmt* source = nullptr;
     sqlite3_prepare_v2(db, (std::string("SELECT value, ") + Copied + " FROM fix_card WHERE card = '0000000001'").c_str(),

@@ -37,7 +37,6 @@ void clearCards()
 // each staged row marked carded, and the start balances).
 void plainCards(int cards, bool bills)
 {
-    const BooksSetUp setUp;
     PlainStatement card(
         "INSERT INTO fix_card (card, code, CardCode, add_date, add_type, e_name, Dept_Id, Value0, value, fix_dj, numb, "
         "year_total, dec_flag, fix_state) VALUES (?, '01001', ?, '2007-05-18', '购入', '楼', '01', 100, 100, 100, 1, 60, "

@@ -58,7 +58,6 @@ void RunOn(int cards)
         oursDrop.push_back(WallMs([] { DropCardItem(QStringLiteral("P1")); }));
         Require(!present("P1"), "carditem_drop", QStringLiteral("not dropped"));
         plainAdd.push_back(WallMs([] {
-            const BooksSetUp bare;   // a bare program's writes
             PlainExec("BEGIN");
             PlainExec("INSERT INTO fix_card_items (card_code, card_name, card_datatype, card_datalen) "
                       "VALUES ('P2', '估值', '数字', 60)");
@@ -67,7 +66,6 @@ void RunOn(int cards)
         }));
         Require(present("P2"), "carditem_add", QStringLiteral("the plain side added nothing"));
         plainDrop.push_back(WallMs([] {
-            const BooksSetUp bare;   // a bare program's writes
             PlainExec("BEGIN");
             PlainExec("ALTER TABLE fix_card DROP COLUMN [P2]");
             PlainExec("DELETE FROM fix_card_items WHERE card_code = 'P2'");

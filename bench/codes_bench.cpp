@@ -120,7 +120,6 @@ void BenchRecode(int descendants)
                 "recode_class_parent", QStringLiteral("%1 not re-coded to %2").arg(from, to));
         std::swap(from, to);
         plain.push_back(WallMs([&] {
-            const BooksSetUp bare;   // a bare program's writes
             PlainExec("BEGIN");
             recode.bind("902", from).run();
             PlainExec("COMMIT");

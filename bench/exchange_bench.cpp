@@ -124,7 +124,7 @@ void AppendValue(QByteArray& line, sqlite3_stmt* st, int c)
 
 void PlainSend(const Job& job, const QString& dir)
 {
-    sqlite3* db = DataConn->handle();
+    sqlite3* db = PlainDb();
     QByteArray utf8;
     for (const auto& [section, table] : PlainSections(job)) {
         utf8 += "[Datas" + section.toUtf8() + "]\r\n";
@@ -161,8 +161,7 @@ void PlainReceive(const Job& job, const QString& archive, const QString& dir)
     // Decoded, then made UTF-8 whole: every value is bound where it stands.
     const QByteArray text = QString(QStringDecoder("GB18030").decode(f.readAll())).toUtf8();
     f.close();
-    sqlite3* db = DataConn->handle();
-    const BooksSetUp bare;   // a bare program's writes
+    sqlite3* db = PlainDb();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     QHash<QString, sqlite3_stmt*> inserts;   // by section
     for (const auto& [section, table] : PlainSections(job)) {

@@ -148,8 +148,8 @@ void Fill(int count)
 // The plain version: statements straight on the SQLite handle, values bound natively.
 class Plain {
 public:
-    // On the data connection open now: the closing bench opens the file anew between runs.
-    static sqlite3* db() { return DataConn->handle(); }
+    // On the file the data connection has open now: the closing bench opens it anew between runs.
+    static sqlite3* db() { return PlainDb(); }
 
     void exec(const char* sql) { sqlite3_exec(db(), sql, nullptr, nullptr, nullptr); }
 
@@ -183,10 +183,9 @@ public:
 
     static double cents(double x) { return std::round(x * 100) / 100; }
 
-    // The same page cache as the program's batch jobs take; its writes are a bare program's.
+    // The same page cache as the program's batch jobs take.
     void withCache(const std::function<void()>& work)
     {
-        const BooksSetUp bare;
         exec("PRAGMA cache_size = -65536");
         work();
         exec("PRAGMA cache_size = -2000");
@@ -380,7 +379,7 @@ public:
         exec("update fix_copys set cur_month = '01'");
         exec("commit");
         // The closing's usage-log row, opened and closed at once.
-        sqlite3* sys = SysConn->handle();
+        sqlite3* sys = PlainSysDb();
         sqlite3_exec(sys, "insert into syslogs (user_id, in_date, fun_id, copy_id, copy_year) values "
                           "('bench', datetime('now'), 'gd04', '001', '2008')", nullptr, nullptr, nullptr);
         sqlite3_exec(sys, ("update syslogs set out_date = datetime('now') where log_id = " +

@@ -8,6 +8,7 @@
 
 #include "BooksSetUp.h"
 #include "BenchSupport.h"
+#include "PlainSql.h"
 #include "codes/frmCard1.h"
 #include "platform/DataTable.h"
 
@@ -34,7 +35,7 @@ size_t PlainRead()
     static std::vector<QStringList> rows;
     rows = {};
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(DataConn->handle(), "SELECT card, e_name FROM fix_card ORDER BY card", -1, &stmt, nullptr);
+    sqlite3_prepare_v2(PlainDb(), "SELECT card, e_name FROM fix_card ORDER BY card", -1, &stmt, nullptr);
     const int card = 0, name = 1;
     const auto text = [stmt](int i) {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));

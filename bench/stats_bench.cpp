@@ -95,10 +95,10 @@ void OursSum(const QStringList& order)
 
 void PlainSumAll()
 {
-    DataConn->BeginTrans();
+    PlainRun(QStringLiteral("BEGIN IMMEDIATE"));
     for (const StatTable* t : Tables)
         PlainSumLevels({t->name, t->keyColumn, t->fields(), SummaryName(QString())}, Year);
-    DataConn->CommitTrans();
+    PlainRun(QStringLiteral("COMMIT"));
 }
 
 void SumFederation(int count, int runs)
@@ -137,8 +137,7 @@ void PlainReceive(const QString& package, const QString& work, const QString& se
     in.open(QIODevice::ReadOnly);
     // Decoded once into UTF-8; each value is bound where it stands in that text.
     const QByteArray text = QString(QStringDecoder("GB18030").decode(in.readAll())).toUtf8();
-    sqlite3* db = DataConn->handle();
-    const BooksSetUp bare;   // a bare program's writes
+    sqlite3* db = PlainDb();
     sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
     const QByteArray code = sender.toUtf8();
     sqlite3_stmt* known = nullptr;

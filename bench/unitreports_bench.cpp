@@ -164,7 +164,6 @@ int main(int argc, char** argv)
         const QString units = QStringDecoder("GB18030").decode(list.readAll());
         list.close();
         PlainStatement insert("insert or ignore into UpUnit (UnitCode, UnitName, UnitLevel) values (?, ?, ?)");
-        const BooksSetUp bare;   // a bare program's writes
         PlainExec("BEGIN");
         for (const QString& line : units.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
             const QStringList values = line.split(u',');

@@ -222,7 +222,7 @@ void package(QTemporaryDir& dir, sqlite3* plain)
     });
     const double sendPlain = MedianMs(3, [&](int) {
         QStringList list;
-        Plain(DataConn->handle(), "select UnitYear||','||UnitCode||','||UnitName||','||UnitLevel from UpUnitZcqkb "
+        Plain(PlainDb(), "select UnitYear||','||UnitCode||','||UnitName||','||UnitLevel from UpUnitZcqkb "
                                   "where UnitYear='2006'")
             .run([&](sqlite3_stmt* st) { list << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))); });
         WriteAnsiLines(cityFolder + BbUnitListFile, list);
@@ -269,7 +269,7 @@ void package(QTemporaryDir& dir, sqlite3* plain)
                 sender = line.sliced(9).trimmed().toByteArray();
         });
         WriteDurably(path(staging + QStringLiteral("sender.txt")), sender + "\r\n");
-        sqlite3* db = DataConn->handle();
+        sqlite3* db = PlainDb();
         exec(db, "begin immediate");
         Plain merge(db, "insert or ignore into UpUnitZcqkb (UnitYear, UnitCode, UnitName, UnitLevel) values (?, ?, ?, ?)");
         for (const QString& line : ReadAnsiLines(staging + BbUnitListFile)) {

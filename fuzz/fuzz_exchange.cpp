@@ -134,7 +134,7 @@ std::vector<int> DetailKeys(const ExchangeTable& t)
 // Neither the connection's own count nor the file: a look-up may begin a read of its own.
 void NoTransactionLeft(const char* after)
 {
-    if (DataFile().TransLevel() != 0 || Connection::AnyWriteOpen() || !sqlite3_get_autocommit(DataFile().handle()))
+    if (DataFile().TransLevel() != 0 || Connection::AnyWriteOpen() || DataFile().InTransaction())
         fuzz::fail("a transaction stays open after", after);
 }
 

@@ -6,6 +6,7 @@
 #include "common/BooksWrite.h"
 #include "common/SqlText.h"
 #include "shell/DataAccess.h"
+#include "shell/DataFileRules.h"
 
 namespace zcgl {
 
@@ -64,14 +65,14 @@ void AddCardItem(const QString& code, const QString& name, const QString& type)
         DataExecute(QStringLiteral("INSERT INTO fix_card_items (card_code, card_name, card_datatype, card_datalen, "
                                    "card_type, card_table) VALUES (?, ?, ?, 60, '1', 'fix_card')"),
                     {code, name, type});
-        DataExecute(QStringLiteral("ALTER TABLE fix_card ADD COLUMN ") + column + definition);
+        DataConn->AddColumn(QStringLiteral("fix_card"), column + definition);
     });
 }
 
 void DropCardItem(const QString& code)
 {
     WriteBooks([&] {
-        DataExecute(QStringLiteral("ALTER TABLE fix_card DROP COLUMN ") + SqlName(code));
+        DropItemColumn(*DataConn, QStringLiteral("fix_card"), code);
         if (DataExecute(QStringLiteral("DELETE FROM fix_card_items WHERE card_code = ?"), {code}) < 1)
             throw WriteRefusal{RecordChangedText, NoticeTitle};
     });

@@ -20,19 +20,13 @@ void requireMonth(const BooksMonth& month)
 
 }  // namespace
 
-// The one maker in the program of the key to the books' write guard.
-class BooksWriteGate {
-public:
-    static Connection::WriteKey Key() { return Connection::WriteKey(Connection::WriteKey::Reach::Books); }
-};
-
 WriteResult WriteBooks(const BooksMonth& month, const std::function<void()>& work,
                        const std::function<void(const DbError&)>& onError, CodePlace caller)
 {
     if (OnBooksWriter)
         OnBooksWriter(caller);
     if (DataConn->TransLevel() > 0) {
-        const Connection::GuardedWrite guarded(*DataConn, BooksWriteGate::Key());
+        const Connection::GuardedWrite guarded(*DataConn, Connection::WriteKey::Books());
         DataConn->BeginTrans();
         try {
             RequireFilePeriod();
@@ -50,7 +44,7 @@ WriteResult WriteBooks(const BooksMonth& month, const std::function<void()>& wor
             DataConn->RollbackTrans();
     };
     try {
-        const Connection::GuardedWrite guarded(*DataConn, BooksWriteGate::Key());
+        const Connection::GuardedWrite guarded(*DataConn, Connection::WriteKey::Books());
         DataConn->BeginTrans();
         RequireFilePeriod();
         requireMonth(month);

@@ -167,6 +167,19 @@ struct StmtReset {
     ~StmtReset() { sqlite3_reset(stmt); }
 };
 
+// The text of the statement being prepared or run, for the authorizer, while this lives.
+class StatementText {
+public:
+    StatementText(QByteArrayView& text, QByteArrayView now) : text_(text), outer_(std::exchange(text, now)) {}
+    ~StatementText() { text_ = outer_; }
+    StatementText(const StatementText&) = delete;
+    StatementText& operator=(const StatementText&) = delete;
+
+private:
+    QByteArrayView& text_;
+    QByteArrayView outer_;
+};
+
 constexpr size_t CachedStatements = 24;
 
 int runToEnd(sqlite3* db, sqlite3_stmt* stmt, const QString& sql)
@@ -433,7 +446,37 @@ QString writeText(int op, const char* database, const char* table)
                                          QString::fromUtf8(table));
 }
 
+// Whether a place in the code lies in the file at `path` from the top of the tree, however
+// the build named the file.
+bool inFile(const CodePlace& at, QByteArrayView path)
+{
+    const QByteArrayView file(at.file_name());
+    return file == path || (file.endsWith(path) && file[file.size() - path.size() - 1] == '/');
+}
+
+[[noreturn]] void refuseKey(const CodePlace& at)
+{
+    const QString what = QStringLiteral("write key made at %1").arg(placeText(&at));
+    if (Connection::OnWriteRefused)
+        Connection::OnWriteRefused(what, &at);
+    throw DbError(5, ProgramFaultText(QStringLiteral("写帐钥匙只能由它的制作者在其文件中制作：%1。").arg(what)));
+}
+
 }  // namespace
+
+Connection::WriteKey Connection::WriteKey::Books(const CodePlace& at)
+{
+    if (!inFile(at, "src/common/BooksWrite.cpp"))
+        refuseKey(at);
+    return WriteKey(Reach::Books);
+}
+
+Connection::WriteKey Connection::WriteKey::Schema(const CodePlace& at)
+{
+    if (!inFile(at, "src/shell/DataFileRules.cpp") && !inFile(at, "tools/setup/BooksSetUp.cpp"))
+        refuseKey(at);
+    return WriteKey(Reach::Schema);
+}
 
 // The first refusal of a statement is the one it says.
 void Connection::refuse(const QString& what)
@@ -446,43 +489,53 @@ void Connection::refuse(const QString& what)
         OnWriteRefused(what, at);
 }
 
-// Rows are judged as they are written (rowChanging); the schema as a statement is prepared.
+int Connection::judgeShape(bool reachesBooks, const char* name)
+{
+    if (schemaWrites_ > 0 || !reachesBooks)
+        return SQLITE_OK;
+    refuse(QStringLiteral("schema change of %1").arg(QString::fromUtf8(name)));
+    return SQLITE_DENY;
+}
+
+// Rows are judged as they are written (rowChanging); the schema as a statement is prepared,
+// by the names it gives: an object named as a table of the books or of those that govern them
+// stands in that table's place for every statement that names it, one on such a table changes
+// how it is written, and a trigger writes only what its text names.
 int Connection::authorize(void* connection, int action, const char* a, const char* b, const char*, const char*)
 {
     auto* conn = static_cast<Connection*>(connection);
-    const char* table = nullptr;   // a books table the statement changes the schema of
     switch (action) {
-    case SQLITE_ALTER_TABLE:   // a column of the card's own items, inside a write of the books
-        if (IsBooksTable(b) && (!isMain(a) || !conn->InGuardedWrite())) {
-            conn->refuse(QStringLiteral("alter table %1").arg(QString::fromUtf8(b)));
-            return SQLITE_DENY;
-        }
-        return SQLITE_OK;
+    case SQLITE_ALTER_TABLE:   // a database, b its table: the kind of change and a new name are not told
+        if (conn->schemaWrites_ > 0
+            || (conn->addingColumn_ && (!IsBooksShape(b) || (isMain(a) && conn->InGuardedWrite()))))
+            return SQLITE_OK;
+        conn->refuse(QStringLiteral("alter table %1").arg(QString::fromUtf8(b)));
+        return SQLITE_DENY;
     case SQLITE_CREATE_TABLE:
     case SQLITE_CREATE_TEMP_TABLE:
     case SQLITE_DROP_TABLE:
     case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW:
     case SQLITE_CREATE_VTABLE:
     case SQLITE_DROP_VTABLE:
-        table = a;
-        break;
+        return conn->judgeShape(IsBooksShape(a), a);
     case SQLITE_CREATE_INDEX:
     case SQLITE_CREATE_TEMP_INDEX:
     case SQLITE_DROP_INDEX:
     case SQLITE_DROP_TEMP_INDEX:
-    case SQLITE_CREATE_TRIGGER:
-    case SQLITE_CREATE_TEMP_TRIGGER:
+        return conn->judgeShape(IsBooksShape(b), b);
     case SQLITE_DROP_TRIGGER:
     case SQLITE_DROP_TEMP_TRIGGER:
-        table = b;
-        break;
+        return conn->judgeShape(IsBooksShape(a) || IsBooksShape(b), IsBooksShape(a) ? a : b);
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER:   // its name, its table and all its body writes stand in its text
+        return conn->judgeShape(conn->statementText_.isEmpty() || NamesBooksShape(conn->statementText_), a);
     default:
         return SQLITE_OK;
     }
-    if (conn->schemaWrites_ > 0 || !IsBooksTable(table))
-        return SQLITE_OK;
-    conn->refuse(QStringLiteral("schema change of %1").arg(QString::fromUtf8(table)));
-    return SQLITE_DENY;
 }
 
 // Judged as the statement runs, whenever it was prepared.
@@ -599,6 +652,104 @@ void Connection::Close()
 
 void Connection::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
 
+bool Connection::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+void Connection::AddColumn(const QString& table, const QString& definition, const CodePlace& at)
+{
+    struct Adding {
+        bool& flag;
+        bool outer;
+        ~Adding() { flag = outer; }
+    } adding{addingColumn_, std::exchange(addingColumn_, true)};
+    Execute(QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN %2").arg(QString(table).replace(u'"', QStringLiteral("\"\"")), definition),
+            {}, at);
+}
+
+namespace {
+
+void resultOf(sqlite3_context* context, const QVariant& value)
+{
+    if (value.isNull() || !value.isValid()) {
+        sqlite3_result_null(context);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        sqlite3_result_int64(context, value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_result_double(context, value.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray b = value.toByteArray();
+        sqlite3_result_blob(context, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray u = value.toString().toUtf8();
+        sqlite3_result_text(context, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+using DefinedFunction = void (*)(FunctionCall&);
+
+}  // namespace
+
+double FunctionCall::real(int argument) const { return sqlite3_value_double(arguments_[argument]); }
+
+QVariant FunctionCall::value(int argument) const { return VariantOf(arguments_[argument]); }
+
+void FunctionCall::result(const QVariant& value) { resultOf(context_, value); }
+
+void Connection::DefineFunction(const QString& name, int arguments, void (*function)(FunctionCall&))
+{
+    const auto call = [](sqlite3_context* context, int, sqlite3_value** values) {
+        FunctionCall called(context, values);
+        try {
+            reinterpret_cast<DefinedFunction>(sqlite3_user_data(context))(called);
+        } catch (const DbError& e) {   // no exception may pass through SQLite
+            const QByteArray text = e.description().toUtf8();
+            sqlite3_result_error(context, text.constData(), int(text.size()));
+        } catch (...) {
+            sqlite3_result_error(context, "fault", -1);
+        }
+    };
+    const int rc = sqlite3_create_function_v2(db_, name.toUtf8().constData(), arguments, SQLITE_UTF8,
+                                              reinterpret_cast<void*>(function), call, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+void Connection::TraceRows(std::function<void(QByteArrayView sql)> onRow)
+{
+    onRow_ = std::move(onRow);
+    if (!onRow_) {
+        sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+        return;
+    }
+    sqlite3_trace_v2(
+        db_, SQLITE_TRACE_ROW,
+        [](unsigned, void* conn, void* stmt, void*) {
+            static_cast<Connection*>(conn)->onRow_(QByteArrayView(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
+            return 0;
+        },
+        this);
+}
+
+int Connection::TakeFullScanSteps()
+{
+    int steps = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db_, nullptr); s; s = sqlite3_next_stmt(db_, s))
+        steps += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+    return steps;
+}
+
 void Connection::fail(int rc, const QString& sql) const { throw errorOf(db_, rc, sql); }
 
 sqlite3_stmt* Connection::prepareOne(const QString& sql) const
@@ -608,6 +759,7 @@ sqlite3_stmt* Connection::prepareOne(const QString& sql) const
     const QByteArray utf8 = renameReservedFunctions(sql).toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
+    const StatementText judged(statementText_, utf8);
     const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, &tail);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
@@ -627,6 +779,7 @@ int Connection::Execute(const QString& sql, const Params& params, const CodePlac
     const RunningFrom running(at);
     StmtGuard g{prepareOne(sql)};
     bindAll(db_, g.stmt, params, sql);
+    const StatementText judged(statementText_, sqlite3_sql(g.stmt));
     return runToEnd(db_, g.stmt, sql);
 }
 
@@ -635,10 +788,24 @@ void Connection::ExecuteScript(const QString& sql, const CodePlace& at)
     const RunningFrom running(at);
     if (!db_)
         throw DbError(DbErr::CannotOpen, QStringLiteral("连接已关闭。"));
-    const int rc = sqlite3_exec(db_, renameReservedFunctions(sql).toUtf8().constData(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        fail(rc, sql.left(200));
-    throwIfRefused(db_);
+    const QByteArray utf8 = renameReservedFunctions(sql).toUtf8();
+    const char* const end = utf8.constData() + utf8.size();
+    for (const char* from = utf8.constData(); from < end;) {
+        const StatementText judged(statementText_, QByteArrayView(from, end));
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(db_, from, int(end - from), &stmt, &tail);
+        const StmtGuard g{stmt};
+        if (rc == SQLITE_OK && stmt)
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            }
+        if (rc != SQLITE_OK && rc != SQLITE_DONE)
+            fail(rc, sql.left(200));
+        throwIfRefused(db_);
+        if (!tail || tail <= from)
+            break;
+        from = tail;
+    }
 }
 
 QVariant Connection::Scalar(const QString& sql, const Params& params, const CodePlace& at)

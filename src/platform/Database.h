@@ -14,6 +14,7 @@
 #include "platform/DbError.h"
 
 struct sqlite3;
+struct sqlite3_context;
 struct sqlite3_stmt;
 struct sqlite3_value;
 
@@ -49,6 +50,21 @@ private:
     friend class Connection;
     explicit RowReader(sqlite3_stmt* stmt) : stmt_(stmt) {}
     sqlite3_stmt* stmt_;
+};
+
+// A call of a function a connection's statements call (Connection::DefineFunction): its
+// arguments and its result.
+class FunctionCall {
+public:
+    double real(int argument) const;
+    QVariant value(int argument) const;   // as a recordset holds it
+    void result(const QVariant& value);   // an invalid one is Null
+
+private:
+    friend class Connection;
+    FunctionCall(sqlite3_context* context, sqlite3_value** arguments) : context_(context), arguments_(arguments) {}
+    sqlite3_context* context_;
+    sqlite3_value** arguments_;
 };
 
 // A statement prepared once and run many times, for batch jobs.
@@ -130,14 +146,29 @@ public:
     static bool AnyWriteOpen();
 
     void setBusyTimeout(int milliseconds);
-    sqlite3* handle() const { return db_; }
+    // Whether SQLite holds a transaction open on this connection, whatever TransLevel counts.
+    bool InTransaction() const;
+
+    // Adds a column to a table, its definition ("name TYPE ..."): the one change of a table's
+    // shape the connection makes without the schema's key, of a books table only inside a write
+    // of the books.
+    void AddColumn(const QString& table, const QString& definition, const CodePlace& at = CodePlace::current());
+    // Makes a function the statements of this connection call by name.
+    void DefineFunction(const QString& name, int arguments, void (*function)(FunctionCall&));
+    // Told the text of the statement each row a statement gives comes from, until told
+    // nothing; for tests that count what a piece of work reads.
+    void TraceRows(std::function<void(QByteArrayView sql)> onRow);
+    // The steps this connection's prepared statements took through whole tables and indexes
+    // since last asked: a statement that reaches its rows through an index takes none.
+    int TakeFullScanSteps();
 
     // Held while a guarded write runs on this connection: outside one the connection refuses
     // every change of a books table (BooksTables), its statement failing with a fault of the
     // program and its transaction never committed. Writes to a books table of an attached
-    // database are refused always, and so are schema changes of a books table, but for an
-    // added or dropped column inside a write of the books and anything the file's own schema
-    // (made or brought up to date) does.
+    // database are refused always. The books' shape changes only through the schema's key:
+    // no table, view, index, trigger or temporary object named as a table of the books or of
+    // those that govern them (IsBooksShape), on one, or naming one in its text (a trigger), and
+    // no ALTER but a column added (AddColumn), of a books table inside a write of the books.
     class WriteKey;
     class GuardedWrite {
     public:
@@ -150,16 +181,21 @@ public:
         Connection& conn_;
         bool schema_;
     };
-    // Only the books' write (common/BooksWrite.cpp), the data file's schema (shell) and rows
-    // set up around the program (tools/setup, for the setup tool, tests and benches) make one.
+    // The key to a guarded write, made in its makers' own files alone: the books' write
+    // (src/common/BooksWrite.cpp) makes the books' key; the data file's own schema
+    // (src/shell/DataFileRules.cpp) and rows set up around the program (tools/setup/BooksSetUp.cpp,
+    // for the setup tool, tests and benches) make the schema's. A key asked for anywhere else is
+    // refused with a fault of the program; nothing else forms one.
     class WriteKey {
+    public:
+        static WriteKey Books(const CodePlace& at = CodePlace::current());
+        static WriteKey Schema(const CodePlace& at = CodePlace::current());
+
+    private:
         enum class Reach { Books, Schema };
         explicit WriteKey(Reach reach) : reach_(reach) {}
         Reach reach_;
         friend class GuardedWrite;
-        friend class BooksWriteGate;
-        friend class DataFileSchema;
-        friend class BooksSetUp;
     };
     bool InGuardedWrite() const { return guardedWrites_ > 0; }
     // Told of each write of a books table the connection refuses, with the statement's place
@@ -180,9 +216,15 @@ private:
     int guardedWrites_ = 0;
     int schemaWrites_ = 0;
     bool refusedInTransaction_ = false;   // its commit is refused
+    bool addingColumn_ = false;           // AddColumn's statement is being prepared or run
+    // The text of the statement being prepared (or run, for SQLite may prepare it again), to
+    // the end of its script: the authorizer judges a trigger by what it names.
+    mutable QByteArrayView statementText_;
+    std::function<void(QByteArrayView)> onRow_;
 
     // SQLite's hooks: the authorizer as a statement is prepared, the others as it runs.
     static int authorize(void* conn, int action, const char* a, const char* b, const char* database, const char*);
+    int judgeShape(bool reachesBooks, const char* name);
     static void rowChanging(void* conn, sqlite3*, int op, const char* database, const char* table, long long,
                             long long);
     static int committing(void* conn);

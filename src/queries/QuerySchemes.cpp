@@ -34,7 +34,7 @@ void addValueColumns()
         present << FoldKey(row.value(0));
     for (const QString& column : valueColumns())
         if (!present.contains(FoldKey(column)))
-            DataExecute(QStringLiteral("alter table Querys add column %1 TEXT").arg(column));
+            DataConn->AddColumn(QStringLiteral("Querys"), column + QStringLiteral(" TEXT"));
 }
 
 }  // namespace

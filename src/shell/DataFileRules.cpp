@@ -1,5 +1,11 @@
 #include "shell/DataFileRules.h"
 
+#include <QHash>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include "platform/FaultTexts.h"
+#include "platform/KeyFold.h"
 #include "shell/Schema.h"
 
 namespace zcgl {
@@ -26,16 +32,50 @@ QString flagTrigger(const QString& table, const QString& name, const QString& ev
 
 }  // namespace
 
-// The one maker of the key to the file's own schema: made new, and brought up to date as it opens.
-class DataFileSchema {
-public:
-    static Connection::WriteKey Key() { return Connection::WriteKey(Connection::WriteKey::Reach::Schema); }
-};
+// The key to the file's own schema is made here alone: as a file is made, brought up to date as
+// it opens, and as an item column goes.
 
 void CreateAccountTables(Connection& conn)
 {
-    const Connection::GuardedWrite guarded(conn, DataFileSchema::Key());
+    const Connection::GuardedWrite guarded(conn, Connection::WriteKey::Schema());
     conn.ExecuteScript(AccountSchemaSql());
+}
+
+namespace {
+
+// The columns the schema makes a table with, folded: read once from a file made aside.
+QSet<QString> ownColumns(const QString& table)
+{
+    static QHash<QString, QSet<QString>> tables;
+    const QString key = FoldKey(table);
+    if (!tables.contains(key)) {
+        const QTemporaryDir aside;
+        const auto schema = Connection::open(aside.filePath(QStringLiteral("schema")), Connection::Mode::CreateIfMissing);
+        schema->BeginTrans();   // rolled back: nothing need reach the disk
+        CreateAccountTables(*schema);
+        QSet<QString> columns;
+        for (const QStringList& row :
+             schema->ColumnTexts(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {0}, {table}))
+            columns.insert(FoldKey(row.value(0)));
+        schema->RollbackTrans();
+        tables.insert(key, columns);
+    }
+    return tables.value(key);
+}
+
+QString quotedName(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+}  // namespace
+
+void DropItemColumn(Connection& conn, const QString& table, const QString& column)
+{
+    if (!conn.InGuardedWrite() || ownColumns(table).contains(FoldKey(column)))
+        throw DbError(5, ProgramFaultText(QStringLiteral("不能删除表 %1 的列 %2：%3。")
+                                              .arg(table, column,
+                                                   conn.InGuardedWrite() ? QStringLiteral("它是数据文件自有的列")
+                                                                         : QStringLiteral("不在写帐事务中"))));
+    const Connection::GuardedWrite guarded(conn, Connection::WriteKey::Schema());
+    conn.Execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quotedName(table), quotedName(column)));
 }
 
 void KeepDataFileRules(Connection& conn)
@@ -51,7 +91,7 @@ void KeepDataFileRules(Connection& conn)
         return;
     // The file's own rules, brought up to date as it opens: no month is open to check yet, so
     // this one write of the change rows is guarded here rather than by a write of the books.
-    const Connection::GuardedWrite guarded(conn, DataFileSchema::Key());
+    const Connection::GuardedWrite guarded(conn, Connection::WriteKey::Schema());
     conn.BeginTrans();
     try {
         for (const QString& table : missing) {

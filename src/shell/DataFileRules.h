@@ -11,5 +11,9 @@ namespace zcgl {
 void KeepDataFileRules(Connection& conn);
 // Makes an account set's tables in a new data file, within the caller's transaction.
 void CreateAccountTables(Connection& conn);
+// Drops a column the card's own items added to a table of the books, within the caller's
+// write of the books: a fault of the program for a column the file's schema makes, whose
+// figures the books need.
+void DropItemColumn(Connection& conn, const QString& table, const QString& column);
 
 }  // namespace zcgl

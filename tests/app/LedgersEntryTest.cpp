@@ -86,12 +86,15 @@ TEST_F(LedgersEntry, TheTableItemsOpenTheTables)
     CurMonth = QStringLiteral("12");
     StartYear = 2007;
     StartMonth = QStringLiteral("01");
-    for (int m = 1; m <= 12; ++m) {
-        const QDate first(StartYear, m, 1);
-        DataExecute(QStringLiteral("INSERT OR IGNORE INTO acc_periods (copyyear, copy_month, start_date, end_date)"
-                                   " VALUES (?, ?, ?, ?)"),
-                    {CurYear, QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')), first.toString(Qt::ISODate),
-                     first.addMonths(1).addDays(-1).toString(Qt::ISODate)});
+    {
+        const BooksSetUp calendar;
+        for (int m = 1; m <= 12; ++m) {
+            const QDate first(StartYear, m, 1);
+            DataExecute(QStringLiteral("INSERT OR IGNORE INTO acc_periods (copyyear, copy_month, start_date, end_date)"
+                                       " VALUES (?, ?, ?, ?)"),
+                        {CurYear, QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')), first.toString(Qt::ISODate),
+                         first.addMonths(1).addDays(-1).toString(Qt::ISODate)});
+        }
     }
     DataExecute(QStringLiteral("INSERT INTO dept_info (dept_id, dept_name) VALUES ('01', '办公室')"));
     DataExecute(QStringLiteral("INSERT INTO fix_code (code, name, unit) VALUES ('101', '房屋', '栋')"));

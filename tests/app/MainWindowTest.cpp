@@ -5,7 +5,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QToolBar>
-#include <sqlite3.h>
 #include <QStatusBar>
 #include <QTimer>
 #include <QDir>
@@ -400,17 +399,13 @@ TEST_F(EntryDispatch, DepreciationRunAsksForOneCardOnly)
     DataExecute("INSERT INTO fix_card (card) VALUES ('0000000001'), ('0000000002'), ('0000000003')");
     }
     int cardRows = 0;
-    sqlite3_trace_v2(
-        DataConn->handle(), SQLITE_TRACE_ROW,
-        [](unsigned, void* count, void* stmt, void*) {
-            if (QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))).contains("fix_card"))
-                ++*static_cast<int*>(count);
-            return 0;
-        },
-        &cardRows);
+    DataConn->TraceRows([&](QByteArrayView sql) {
+        if (sql.contains("fix_card"))
+            ++cardRows;
+    });
     dialogs_.answer(vbCancel);
     RunEntry("ZJ_jtzj", open);
-    sqlite3_trace_v2(DataConn->handle(), 0, nullptr, nullptr);
+    DataConn->TraceRows({});
     EXPECT_EQ(dialogs_.last().title, "计提折旧") << "cards were found";
     EXPECT_EQ(cardRows, 1);
 }
@@ -492,7 +487,10 @@ TEST_F(MainWindow, AfterAQuestionAndARefusalTheMonthEndWindowHasTheKeysAndEscClo
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     DataExecute("UPDATE fix_copys SET start_flag = -1");
-    DataExecute("UPDATE acc_periods SET fix_flag = -1 WHERE copyyear = ? AND copy_month = ?", {CurYear, CurMonth});
+    {
+        const BooksSetUp closed;
+        DataExecute("UPDATE acc_periods SET fix_flag = -1 WHERE copyyear = ? AND copy_month = ?", {CurYear, CurMonth});
+    }
     RunEntry("Tar_General", main->OpenWindows());
     QPointer<QWidget> monthEnd = main->OpenWindows().value("frmMJZ");
     ASSERT_TRUE(monthEnd);

@@ -45,8 +45,7 @@ protected:
         asOtherUser([&] {
             DataExecute(QStringLiteral("UPDATE copys SET cur_year = ?, cur_month = ?"), {year.toInt(), month.toInt()});
             DataExecute(QStringLiteral("UPDATE fix_copys SET cur_month = ?"), {month});
-            DataExecute(QStringLiteral("UPDATE acc_periods SET fix_flag = iif(copyyear || copy_month < ?, 1, 0)"),
-                        {year + month});
+            exec(QStringLiteral("UPDATE acc_periods SET fix_flag = iif(copyyear || copy_month < ?, 1, 0)"), {year + month});
         });
     }
     // A try of a window left open while another workstation closes or reopens months: the

@@ -1,8 +1,6 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
-#include <QRegularExpression>
 #include <optional>
 #include <type_traits>
 
@@ -10,7 +8,7 @@
 #include "common/BooksWrite.h"
 #include "common/Periods.h"
 #include "platform/FaultTexts.h"
-#include "support/SourceTree.h"
+#include "shell/DataFileRules.h"
 #include "support/ChildTask.h"
 #include "support/ErrorOf.h"
 #include "support/ScriptedDialogs.h"
@@ -232,6 +230,21 @@ private:
 
 int cards() { return DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card")).toInt(); }
 
+// The words of the program's fault a call is refused with as the program runs; what else
+// it raised, or nothing, said otherwise.
+QString refusalOf(const std::function<void()>& call)
+{
+    const WatchOff asTheProgramRuns;
+    try {
+        call();
+    } catch (const DbError& e) {
+        return e.number() == 5 && e.description().startsWith(ProgramFaultText(QString()))
+                   ? e.description()
+                   : QStringLiteral("error %1: %2").arg(e.number()).arg(e.description());
+    }
+    return QStringLiteral("not refused");
+}
+
 }  // namespace
 
 // Every way to write a books table outside the books' guard is refused by the connection
@@ -257,13 +270,18 @@ TEST_F(BooksWrite, EveryWayToWriteTheBooksOutsideTheGuardIsRefusedAndNamed)
         {"a row", [] { DataExecute(QStringLiteral("UPDATE fix_card SET e_name = 'x'")); }, "update fix_card from tests/"},
         {"a whole table's delete", [] { DataExecute(QStringLiteral("DELETE FROM fix_deprlist")); },
          "delete from fix_deprlist from tests/"},
-        {"a trigger of another table",
+        {"a trigger of another table, made before",
          [] {
-             DataConn->ExecuteScript(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS t AFTER INSERT ON dept_info "
-                                                    "BEGIN DELETE FROM fix_card; END"));
+             {
+                 const BooksSetUp made;
+                 DataConn->ExecuteScript(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS t AFTER INSERT ON dept_info "
+                                                        "BEGIN DELETE FROM fix_card; END"));
+             }
              DataExecute(QStringLiteral("INSERT INTO dept_info (dept_id, dept_name) VALUES ('95', '95')"));
          },
          "delete from fix_card from tests/"},
+        {"the calendar's closed flags", [] { DataExecute(QStringLiteral("UPDATE acc_periods SET fix_flag = 1")); },
+         "update acc_periods from tests/"},
         {"the same file attached", [&] {
              attach(DataConn->path());
              DataExecute(QStringLiteral("DELETE FROM other.fix_card"));
@@ -278,6 +296,8 @@ TEST_F(BooksWrite, EveryWayToWriteTheBooksOutsideTheGuardIsRefusedAndNamed)
         {"a dropped table, inside the guard",
          [] { WriteBooks([] { DataExecute(QStringLiteral("DROP TABLE fix_card")); }); }, "schema change of fix_card"},
         {"an altered table", [] { DataExecute(QStringLiteral("ALTER TABLE fix_card ADD COLUMN x TEXT")); },
+         "alter table fix_card"},
+        {"a column added", [] { DataConn->AddColumn(QStringLiteral("fix_card"), QStringLiteral("x TEXT")); },
          "alter table fix_card"},
         {"a renamed table", [] { DataExecute(QStringLiteral("ALTER TABLE fix_card RENAME TO kept")); },
          "alter table fix_card"},
@@ -313,7 +333,7 @@ TEST_F(BooksWrite, EveryWayToWriteTheBooksOutsideTheGuardIsRefusedAndNamed)
             EXPECT_TRUE(said.startsWith(ProgramFaultText(QString()))) << said.toStdString();
             EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
         }
-        DataConn->ExecuteScript(QStringLiteral("DROP TRIGGER IF EXISTS temp.t"));
+        exec("DROP TRIGGER IF EXISTS temp.t");
         if (DataConn->Scalar(QStringLiteral("SELECT count(*) FROM pragma_database_list WHERE name = 'other'")).toInt())
             DataExecute(QStringLiteral("DETACH DATABASE other"));
         DataExecute(QStringLiteral("DELETE FROM dept_info WHERE dept_id = '95'"));
@@ -321,6 +341,7 @@ TEST_F(BooksWrite, EveryWayToWriteTheBooksOutsideTheGuardIsRefusedAndNamed)
         EXPECT_EQ(cards(), 1);
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM fix_deprlist")).toInt(), 1);
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM fix_card WHERE e_name = 'a'")).toInt(), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM acc_periods WHERE fix_flag <> 0")).toInt(), 0);
         EXPECT_FALSE(DataConn->DeclaredColumn(QStringLiteral("fix_card"), QStringLiteral("x")));
     }
     EXPECT_EQ(Connection::open(copy)->Scalar(QStringLiteral("SELECT count(*) FROM fix_card")).toInt(), 1);
@@ -329,7 +350,7 @@ TEST_F(BooksWrite, EveryWayToWriteTheBooksOutsideTheGuardIsRefusedAndNamed)
     auto st = DataConn->Prepare(QStringLiteral("UPDATE fix_card SET e_name = 'z'"));
     ASSERT_TRUE(Written(WriteBooks([&] {
         st.execute();
-        DataExecute(QStringLiteral("ALTER TABLE fix_card ADD COLUMN x TEXT"));
+        DataConn->AddColumn(QStringLiteral("fix_card"), QStringLiteral("x TEXT"));
     })));
     EXPECT_EQ(scalar(QStringLiteral("SELECT e_name FROM fix_card")).toString(), QStringLiteral("z"));
     EXPECT_TRUE(DataConn->DeclaredColumn(QStringLiteral("fix_card"), QStringLiteral("x")));
@@ -347,51 +368,116 @@ TEST_F(BooksWrite, ARoutineThatJoinsAWriteRefusesToRunOutsideOne)
     EXPECT_TRUE(Written(WriteBooks([] { InBooksWrite(); })));
 }
 
-// The key to the books' guard has three makers, each in its own place: the books' write, the
-// data file's schema, and rows set up around the program. Nothing else may make one, and the
-// program itself never sets rows up.
-TEST(BooksWriteKey, OnlyItsThreeMakersMakeIt)
+// The key to the books' guard is made in its makers' files alone: asked for anywhere else it
+// is refused, and the test build fails there too. (That no code forms one otherwise is shown by
+// sources that try and do not compile: tests/platform/forgery.)
+TEST_F(BooksWrite, AWriteKeyAskedForOutsideItsMakersFilesIsRefused)
 {
     static_assert(!std::is_default_constructible_v<Connection::WriteKey>);
     static_assert(!std::is_constructible_v<Connection::GuardedWrite, Connection&>);
-    const QMap<QString, QString> makers = {{QStringLiteral("BooksWriteGate"), QStringLiteral("src/common/BooksWrite.cpp")},
-                                           {QStringLiteral("DataFileSchema"), QStringLiteral("src/shell/DataFileRules.cpp")},
-                                           {QStringLiteral("BooksSetUp"), QStringLiteral("tools/setup/BooksSetUp.h")}};
-    const QStringList keyMade = {QStringLiteral("src/common/BooksWrite.cpp"), QStringLiteral("src/shell/DataFileRules.cpp"),
-                                 QStringLiteral("tools/setup/BooksSetUp.cpp")};
-    const QRegularExpression classDefined(QStringLiteral("\\b(?:class|struct)\\s+(\\w+)\\s*[:{]"));
-    QStringList faults;
-    int files = 0;
-    for (const char* under : {"src", "tools", "tests", "bench", "fuzz"}) {
-        QDirIterator it(test::SourceTree() + u'/' + QLatin1String(under), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                        QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString file = path.mid(test::SourceTree().size() + 1);
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            ++files;
-            const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
-            for (int i = 0; i < lines.size(); ++i) {
-                const QString& line = lines[i];
-                const QString at = QStringLiteral("%1:%2").arg(file).arg(i + 1);
-                for (auto m = classDefined.globalMatch(line); m.hasNext();) {
-                    const QString name = m.next().captured(1);
-                    if (makers.contains(name) && makers[name] != file)
-                        faults << at + QStringLiteral(" defines ") + name;
-                }
-                if (line.contains(QStringLiteral("WriteKey(Connection::WriteKey::") + QStringLiteral("Reach"))
-                    && !keyMade.contains(file))
-                    faults << at + QStringLiteral(" makes the key");
-                if (file.startsWith(QLatin1String("src/")) && line.contains(QLatin1String("BooksSetUp"))
-                    && line.trimmed() != QLatin1String("friend class BooksSetUp;"))
-                    faults << at + QStringLiteral(" sets rows up in the program");
-            }
+    exec("INSERT INTO fix_card (card) VALUES ('K1')");
+    const std::function<void()> asks[] = {
+        [] { const Connection::GuardedWrite forged(*DataConn, Connection::WriteKey::Books()); },
+        [] { const Connection::GuardedWrite forged(*DataConn, Connection::WriteKey::Schema()); },
+    };
+    for (const auto& ask : asks) {
+        EXPECT_NONFATAL_FAILURE(EXPECT_EQ(test::errorOf(ask), 5), "write key made at BooksWriteTest.cpp:");
+        const WatchOff asTheProgramRuns;
+        try {
+            ask();
+            ADD_FAILURE() << "a key was made";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.description().startsWith(ProgramFaultText(QString()))) << e.description().toStdString();
         }
+        EXPECT_FALSE(DataConn->InGuardedWrite());
+        EXPECT_EQ(test::errorOf([] { DataExecute(QStringLiteral("DELETE FROM fix_card")); }), 5);
     }
-    EXPECT_GT(files, 100);
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    EXPECT_EQ(cards(), 1);
+}
+
+// Nothing but the schema's key takes the books' shape away, not even a write of the books: no
+// rename (of a table or a column, whatever its new name), no dropped column of the file's own,
+// no view, temporary table or trigger standing in a books table's place or writing one, its
+// name in any case. Each is refused with the program's fault and leaves every table as it was.
+TEST_F(BooksWrite, NoWriteOfTheBooksChangesTheirShape)
+{
+    exec("INSERT INTO fix_card (card, e_name, dec0) VALUES ('K1', 'a', 5)");
+    exec("INSERT INTO fix_month (CopyYear, copy_month, dept_id, fix_code, fix_value) VALUES ('2007', '05', '01', '01', 7)");
+    exec("CREATE TABLE months_gone (x)");
+    const QString shape = QStringLiteral("SELECT group_concat(type || ' ' || name || ' ' || sql, char(10)) FROM "
+                                         "(SELECT * FROM sqlite_master UNION ALL SELECT * FROM sqlite_temp_master "
+                                         "ORDER BY type, name)");
+    const QString before = scalar(shape).toString();
+    struct Case {
+        const char* name;
+        const char* sql;
+        const char* named;   // the refusal as the watch names it
+    };
+    const Case cases[] = {
+        {"a table renamed", "ALTER TABLE fix_card RENAME TO kept", "alter table fix_card"},
+        {"a column renamed", "ALTER TABLE fix_card RENAME COLUMN value TO worth", "alter table fix_card"},
+        {"a column dropped", "ALTER TABLE fix_card DROP COLUMN dec0", "alter table fix_card"},
+        {"a temporary view in a table's place", "CREATE TEMP VIEW fix_month AS SELECT * FROM months_gone",
+         "schema change of fix_month"},
+        {"in another case", "CREATE TEMP VIEW Fix_Month AS SELECT * FROM months_gone", "schema change of Fix_Month"},
+        {"a view in the open month's place", "CREATE TEMP VIEW copys AS SELECT 2007 AS cur_year, 1 AS cur_month",
+         "schema change of copys"},
+        {"a temporary table", "CREATE TEMP TABLE FIX_CARD (card)", "schema change of FIX_CARD"},
+        {"a trigger writing the books from another table",
+         "CREATE TEMP TRIGGER t AFTER INSERT ON months_gone BEGIN UPDATE fix_card SET dec0 = 0; END",
+         "schema change of t"},
+        {"its books table quoted and in another case",
+         "CREATE TRIGGER t AFTER INSERT ON months_gone BEGIN DELETE FROM [Fix_Card]; END", "schema change of t"},
+        {"a trigger on a table that governs the books",
+         "CREATE TEMP TRIGGER t BEFORE INSERT ON Dept_Info BEGIN SELECT 1; END", "schema change of t"},
+        {"the file's own rule dropped", "DROP TRIGGER fix_change_flag_insert", "schema change of fix_change"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto change = [&] { DataExecute(QString::fromUtf8(c.sql)); };
+        for (const QString& said : {refusalOf([&] { WriteBooks(change); }), refusalOf(change)})
+            EXPECT_TRUE(said.contains(QString::fromUtf8(c.named))) << said.toStdString();
+        EXPECT_EQ(scalar(shape).toString(), before);
+    }
+    // Renamed onto a books name another table has left, whatever the table: a temporary one too.
+    DataExecute(QStringLiteral("CREATE TEMP TABLE scratch (card)"));
+    exec("ALTER TABLE fix_month RENAME TO fix_month_away");
+    for (const char* table : {"months_gone", "scratch"}) {
+        const QString rename = QStringLiteral("ALTER TABLE %1 RENAME TO fix_month").arg(QLatin1String(table));
+        EXPECT_NONFATAL_FAILURE(EXPECT_EQ(test::errorOf([&] { WriteBooks([&] { DataExecute(rename); }); }), 5),
+                                "alter table " + std::string(table));
+    }
+    exec("ALTER TABLE fix_month_away RENAME TO fix_month");
+    // The card's own items drop only their own columns.
+    EXPECT_EQ(test::errorOf([] { WriteBooks([] { DropItemColumn(*DataConn, QStringLiteral("fix_card"), QStringLiteral("DEC0")); }); }),
+              5);
+    EXPECT_EQ(test::errorOf([] { DropItemColumn(*DataConn, QStringLiteral("fix_card"), QStringLiteral("item1")); }), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT dec0 FROM fix_card")).toInt(), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT fix_value FROM fix_month")).toInt(), 7);
+
+    // What does not reach the books' shape goes on as before: a temporary table of its own and
+    // a view reading the books, a column added and dropped again; the schema's key changes it.
+    DataExecute(QStringLiteral("CREATE TEMP VIEW cards AS SELECT card FROM fix_card"));
+    DataExecute(QStringLiteral("CREATE TEMP TRIGGER kept AFTER INSERT ON scratch BEGIN DELETE FROM scratch; END"));
+    ASSERT_TRUE(Written(WriteBooks([] {
+        DataConn->AddColumn(QStringLiteral("fix_card"), QStringLiteral("item1 REAL DEFAULT 0"));
+        DropItemColumn(*DataConn, QStringLiteral("fix_card"), QStringLiteral("item1"));
+    })));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM cards")).toInt(), 1);
+    exec("ALTER TABLE fix_card RENAME COLUMN e_name TO name_kept");
+    EXPECT_TRUE(DataConn->DeclaredColumn(QStringLiteral("fix_card"), QStringLiteral("name_kept")));
+}
+
+// A books table the file declares in another case is the same table: its rows are guarded too.
+TEST_F(BooksWrite, ABooksTableDeclaredInAnotherCaseIsGuarded)
+{
+    exec("DROP TABLE fix_deprlist");
+    exec("CREATE TABLE FIX_DEPRLIST (iyear, iperiod, ifdec)");
+    EXPECT_NONFATAL_FAILURE(
+        EXPECT_EQ(test::errorOf([] { DataExecute(QStringLiteral("INSERT INTO fix_deprlist VALUES (2007, 5, 0)")); }), 5),
+        "insert into FIX_DEPRLIST from tests/");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM fix_deprlist")).toInt(), 0);
+    EXPECT_TRUE(Written(WriteBooks([] { DataExecute(QStringLiteral("INSERT INTO fix_deprlist VALUES (2007, 5, 0)")); })));
 }
 
 namespace {

@@ -5,8 +5,6 @@
 #include <functional>
 #include <limits>
 
-#include <sqlite3.h>
-
 #include "AccountSetFixture.h"
 #include "common/Formatting.h"
 #include "common/MoneySql.h"
@@ -99,12 +97,12 @@ TEST_F(MoneySqlTest, AStoredAmountIsTheNearestDoubleOrRefused)
 namespace {
 
 // The C++ reading, called from the statement that reads the same double in SQL.
-void cppUnits(sqlite3_context* ctx, int, sqlite3_value** argv)
+void cppUnits(FunctionCall& call)
 {
     try {
-        sqlite3_result_int64(ctx, Money::fromDouble(sqlite3_value_double(argv[0])).units());
+        call.result(qlonglong(Money::fromDouble(call.real(0)).units()));
     } catch (const DbError&) {
-        sqlite3_result_null(ctx);
+        call.result({});
     }
 }
 
@@ -115,8 +113,7 @@ void cppUnits(sqlite3_context* ctx, int, sqlite3_value** argv)
 // and 10^13 in steps of half a ten-thousandth.
 TEST_F(MoneySqlTest, AStatementReadsAStoredDoubleAsCppDoes)
 {
-    sqlite3_create_function_v2(DataConn->handle(), "cpp_units", 1, SQLITE_UTF8, nullptr, cppUnits, nullptr, nullptr,
-                               nullptr);
+    DataConn->DefineFunction(QStringLiteral("cpp_units"), 1, cppUnits);
     // Ten million doubles from a cross join of 10 000 seeds and 1 000 kinds: a kind is a
     // number of digits and a sign, or a power of ten to stand beside.
     exec("CREATE TEMP TABLE seeds AS WITH RECURSIVE i(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM i WHERE n < 9999) "

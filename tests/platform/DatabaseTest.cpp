@@ -5,6 +5,7 @@
 #include "support/ErrorOf.h"
 #include <thread>
 
+#include "platform/BooksTables.h"
 #include "platform/Database.h"
 #include "platform/Money.h"
 
@@ -336,6 +337,53 @@ TEST_F(DatabaseTest, SecondWriterWaitsForTheFirst)
     other->setBusyTimeout(50);
     EXPECT_EQ(errorOf([&] { other->Execute("UPDATE card SET price=2"); }), DbErr::Locked);
     conn->RollbackTrans();
+}
+
+// Defensive mode: no statement writes the schema's own table, whatever a pragma asks, so no
+// table changes its shape without the schema's own statements, which the authorizer judges.
+TEST_F(DatabaseTest, TheSchemaTableIsNeverWrittenDirectly)
+{
+    const QString schema = QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'card'");
+    const QString before = conn->Scalar(schema).toString();
+    conn->ExecuteScript(QStringLiteral("PRAGMA writable_schema = ON"));
+    EXPECT_EQ(errorOf([&] {
+                  conn->Execute(QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, 'price REAL', 'price TEXT') "
+                                               "WHERE name = 'card'"));
+              }),
+              DbErr::StatementFault);
+    EXPECT_EQ(conn->Scalar(schema).toString(), before);
+    auto other = Connection::open(path);
+    EXPECT_EQ(other->Scalar(schema).toString(), before);
+}
+
+// The names a statement's text gives, as SQLite reads them: words of their own, quoted or not,
+// in any ASCII case; not a part of a longer name, not a letter folded past ASCII.
+TEST(BooksShape, AStatementNamesABooksTableAsSQLiteReadsTheName)
+{
+    const struct {
+        const char* sql;
+        bool names;
+    } cases[] = {
+        {"UPDATE fix_card SET x = 1", true},
+        {"DELETE FROM \"FIX_CARD\"", true},
+        {"INSERT INTO [Fix_Month](a) VALUES (1)", true},
+        {"DELETE FROM `acc_periods`", true},
+        {"UPDATE copys SET cur_month=1", true},
+        {"SELECT 1 FROM x;DELETE FROM dept_info", true},
+        {"SELECT * FROM fix_card_items", false},
+        {"SELECT * FROM copysys", false},
+        {"SELECT * FROM my_fix_card", false},
+        {"SELECT * FROM fix_card$", false},
+        {"SELECT * FROM ｆｉｘ_card", false},
+        {"SELECT 1", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NamesBooksShape(c.sql), c.names) << c.sql;
+    EXPECT_TRUE(IsBooksTable("FIX_DEPRLIST"));
+    EXPECT_TRUE(IsBooksTable("acc_periods"));
+    EXPECT_FALSE(IsBooksTable("dept_info")) << "its rows are written outside the guard";
+    EXPECT_TRUE(IsBooksShape("Dept_Info"));
+    EXPECT_FALSE(IsBooksShape("fix_card_items"));
 }
 
 TEST_F(DatabaseTest, PreparedStatementRunsManyTimes)

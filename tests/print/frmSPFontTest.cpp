@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include "BooksSetUp.h"
 #include "PrintFixture.h"
 #include "print/frmSPFont.h"
 #include "shell/DataAccess.h"
@@ -181,7 +182,10 @@ TEST_F(FontDialogTest, CancelAndFailedSavesChangeNothing)
     EXPECT_TRUE(PrnFonts[0].bold);
     EXPECT_EQ(Column("Title1FontBold").toInt(), -1);
 
-    DataExecute(QStringLiteral("alter table PrnFormat rename to PrnFormatGone"));
+    {
+        const BooksSetUp gone;   // a file whose print formats went elsewhere
+        DataExecute(QStringLiteral("alter table PrnFormat rename to PrnFormatGone"));
+    }
     frmSPFont w(&measure_);
     w.chkBold->setChecked(false);
     w.chk_Click(w.chkBold);

@@ -44,6 +44,7 @@ TEST_F(DataAccess, CallersOwnTheirRecordsets)
 
 TEST_F(DataAccess, ExecuteCountsRowsOnEachConnection)
 {
+    const BooksSetUp calendar;   // its closed flags are rows of the books
     EXPECT_EQ(DataExecute("UPDATE acc_periods SET fix_flag = 1 WHERE copy_month = '13'"), 0);
     EXPECT_EQ(DataExecute("UPDATE acc_periods SET fix_flag = 1 WHERE copy_month <= ?", {"03"}), 3);
     EXPECT_EQ(SysExecute("DELETE FROM copyinfo WHERE copy_id = 'nope'"), 0);

@@ -1,5 +1,7 @@
 #include "DataFolderSetup.h"
 
+#include "BooksSetUp.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,6 +69,7 @@ DbError Refusal(const QString& why) { return DbError(0, why); }
 void CreateSystemDatabase(const QString& path)
 {
     auto conn = createFile(path);
+    const BooksSetUp madeHere(*conn);   // its list of account sets is named as the open month's table
     inTransaction(conn, [&] {
         conn->ExecuteScript(SystemSchemaSql());
         LoadRegions(*conn);
@@ -95,6 +98,7 @@ void LoadRegions(Connection& conn)
 void CreateAccountDataFile(const QString& path, const CopySpec& copy)
 {
     auto conn = createFile(path);
+    const BooksSetUp madeHere(*conn);
     inTransaction(conn, [&] {
         CreateAccountTables(*conn);
         const int summarising = copy.summarising ? -1 : 0;
