@@ -227,6 +227,9 @@ DataTable::DataTable(QWidget* parent) : QTableView(parent), model_(new Model(thi
     // The scroll position is then a row number.
     setVerticalScrollMode(ScrollPerItem);
     verticalHeader()->hide();
+    // A row is as high as the window sets it, not as the font would have it: printing takes
+    // this height for its rows.
+    verticalHeader()->setMinimumSectionSize(0);
     model_->edited = [this](int row, int col) { emit CellEdited(row, col); };
     connect(model_, &QAbstractItemModel::modelReset, this, &DataTable::fitLater);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &DataTable::fitLater);

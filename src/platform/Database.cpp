@@ -372,10 +372,11 @@ std::shared_ptr<Connection> Connection::open(const QString& path, Mode mode)
     const QFileInfo info(path);
     if (!QFileInfo(info.absolutePath()).isDir())
         throw DbError(DbErr::InvalidPath, QStringLiteral("'%1' 不是一个有效的路径。").arg(info.absolutePath()));
-    if (mode == Mode::OpenExisting && !info.isFile())
+    if (mode != Mode::CreateIfMissing && !info.isFile())
         throw DbError(DbErr::CannotOpen, QStringLiteral("找不到文件 '%1'。").arg(path));
     std::shared_ptr<Connection> conn(new Connection(path));
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    const bool readOnly = mode == Mode::ReadOnly;
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (mode == Mode::CreateIfMissing)
         flags |= SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;
@@ -394,14 +395,15 @@ std::shared_ptr<Connection> Connection::open(const QString& path, Mode mode)
     sqlite3_preupdate_hook(db, rowChanging, conn.get());
     sqlite3_commit_hook(db, committing, conn.get());
     sqlite3_rollback_hook(db, rolledBack, conn.get());
-    if (sqlite3_db_readonly(db, "main") == 1) {
+    if (!readOnly && sqlite3_db_readonly(db, "main") == 1) {
         conn->Close();
         throw DbError(DbErr::NoRight, QStringLiteral("文件 '%1' 只读, 不能写入。").arg(path));
     }
     conn->setBusyTimeout(DefaultBusyTimeoutMs);
-    // The rollback journal works on shared folders, where WAL's shared memory does not.
-    // Reading the schema also proves the file is a database.
-    conn->ExecuteScript(QStringLiteral("PRAGMA journal_mode=DELETE; SELECT count(*) FROM sqlite_master;"));
+    // The rollback journal works on shared folders, where WAL's shared memory does not; a reader
+    // writes no journal. Reading the schema also proves the file is a database.
+    conn->ExecuteScript(readOnly ? QStringLiteral("SELECT count(*) FROM sqlite_master;")
+                                 : QStringLiteral("PRAGMA journal_mode=DELETE; SELECT count(*) FROM sqlite_master;"));
     RegisterDialectFunctions(db);
     return conn;
 }

@@ -99,7 +99,9 @@ private:
 // keeps a connection holds a shared_ptr, recordsets hold one too so they can write back.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    enum class Mode { OpenExisting, CreateIfMissing };
+    // ReadOnly: an existing file, opened for reading only, so that a user who may not write
+    // the file or its folder can read it; every write fails (error 3051).
+    enum class Mode { OpenExisting, CreateIfMissing, ReadOnly };
 
     static std::shared_ptr<Connection> open(const QString& path, Mode mode = Mode::OpenExisting);
     ~Connection();

@@ -163,6 +163,8 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(50, 10, parent)
     // Headings are rows and columns of the matrix itself.
     horizontalHeader()->hide();
     verticalHeader()->hide();
+    // A row is as high as the window sets it, whatever the font.
+    verticalHeader()->setMinimumSectionSize(0);
     setItemDelegate(new Delegate(this));
     setEditable(false);
 }

@@ -421,10 +421,10 @@ TEST_F(MainWindow, ABusinessDateOutsideTheOpenPeriodIsWarnedOfAndTheUserGoesOn)
     EXPECT_EQ(w->CurrentGroup(), "编码设置") << "the window loads on";
 }
 
-// Every window the main window opens, in two CJK fonts a system may have: titled as its own,
-// its captions whole, inside the screen and the main window, closed by Esc where it has a 退出
-// or 关闭, the main window never. Offscreen here, and under a window manager below. To look
-// at every window in both fonts, with the frames a window manager draws:
+// Every window the main window opens, in each CJK font of a Chinese desktop installed here:
+// titled as its own, its captions whole, inside the screen and the main window, closed by Esc
+// where it has a 退出 or 关闭, the main window never. Offscreen here, and under a window manager
+// below. To look at every window in each font, with the frames a window manager draws:
 //   ZCGL_SHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1000x24" \
 //       sh -c 'openbox & sleep 1; build/tests/app/test_app --gtest_filter=MainWindow.EveryWindow*'
 TEST_F(MainWindow, EveryWindowOpensWholeOnTheScreenAndClosesOnEsc)
@@ -444,7 +444,7 @@ TEST_F(MainWindow, EveryWindowOpensWholeOnTheScreenAndClosesOnEsc)
     QFile::copy(QStringLiteral(":/templates/zcqk.cll"), ZcqkbTemplatePath());
     const QFont before = QApplication::font();
     QStringList faults, fonts;
-    for (const char* family : {"WenQuanYi Micro Hei", "WenQuanYi Zen Hei"}) {
+    for (const char* family : {"WenQuanYi Micro Hei", "WenQuanYi Zen Hei", "Noto Sans CJK SC"}) {
         if (!QFontDatabase::hasFamily(QString::fromUtf8(family)))
             continue;
         fonts << QString::fromUtf8(family);
@@ -471,8 +471,8 @@ TEST_F(MainWindow, EveryWindowOpensWholeOnTheScreenAndClosesOnEsc)
     SetCellTemplateFolder(QString());
     DeprOn = false;
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
-    if (fonts.size() < 2)
-        GTEST_SKIP() << "needs the fonts of fonts-wqy-microhei and fonts-wqy-zenhei";
+    if (fonts.isEmpty())
+        GTEST_SKIP() << "needs a font of fonts-wqy-microhei, fonts-wqy-zenhei or fonts-noto-cjk";
 }
 
 // 反结帐 asks, the answer is yes, and then refuses, as when another workstation reopened the

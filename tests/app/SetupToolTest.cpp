@@ -1,9 +1,9 @@
 #include <QFileInfo>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -38,20 +38,82 @@ protected:
         return c;
     }
     // Runs the tool as an administrator runs it, without a terminal, on the folder; what it said
-    // in `said`, its status returned. `as`: the command that runs it as another user.
-    int run(const QStringList& arguments, QString& said, const QString& tool = QStringLiteral(ZCGL_SETUP_FILE),
-            const QStringList& as = {})
+    // in `said`, its status returned.
+    int run(const QStringList& arguments, QString& said, const QString& tool = QStringLiteral(ZCGL_SETUP_FILE))
+    {
+        return runCommand(QStringList{tool, folder()} + arguments, QProcessEnvironment::systemEnvironment(), said);
+    }
+    static int runCommand(const QStringList& command, const QProcessEnvironment& environment, QString& said)
     {
         QProcess process;
-        process.setProgram(as.isEmpty() ? tool : as.first());
-        process.setArguments(as.mid(1) + (as.isEmpty() ? QStringList() : QStringList{tool}) + QStringList{folder()}
-                             + arguments);
+        process.setProgram(command.first());
+        process.setArguments(command.mid(1));
+        process.setProcessEnvironment(environment);
         process.setStandardInputFile(QProcess::nullDevice());
         process.start();
         EXPECT_TRUE(process.waitForFinished(60000));
         said = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
         return process.exitCode();
     }
+
+    // Makes ready to run the tool as a user whom the data folder's permissions bind, as a
+    // workstation's user meets a shared folder: this user, or nobody where the tests run as
+    // root, whom they do not bind. The tool is copied where that user may run it. Says why when
+    // no such user is to be had.
+    QString prepareReader()
+    {
+        machine_.emplace();
+        if (geteuid() == 0) {
+            const passwd* nobody = getpwnam("nobody");
+            const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+            if (!nobody || setpriv.isEmpty())
+                return QStringLiteral("running as root without setpriv or the user nobody: no reader to run the tool as");
+            asReader_ = {setpriv, QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
+                         QStringLiteral("--regid=%1").arg(nobody->pw_gid), QStringLiteral("--clear-groups"),
+                         QStringLiteral("--")};
+            // The reader's own runtime folder: Qt refuses one of another user.
+            const QString runtime = machine_->filePath(QStringLiteral("runtime"));
+            if (!QDir().mkpath(runtime) || chown(QFile::encodeName(runtime).constData(), nobody->pw_uid, nobody->pw_gid) != 0)
+                return QStringLiteral("cannot make a runtime folder for nobody");
+            QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            readerRuntime_ = runtime;
+        }
+        readerTool_ = machine_->filePath(QStringLiteral("zcgl-setup"));
+        if (!QFile::copy(QStringLiteral(ZCGL_SETUP_FILE), readerTool_))
+            return QStringLiteral("cannot copy the tool");
+        QFile::setPermissions(machine_->path(), Enterable | QFile::WriteOwner);
+        QFile::setPermissions(readerTool_, Enterable);
+        return {};
+    }
+    int runAsReader(const QStringList& arguments, QString& said)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!readerRuntime_.isEmpty())
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), readerRuntime_);
+        return runCommand(asReader_ + QStringList{readerTool_, folder()} + arguments, environment, said);
+    }
+    // The permissions of the data folder and of the files in it; the owner's own again when the
+    // test ends.
+    void setFolderAccess(QFile::Permissions folderAccess, QFile::Permissions fileAccess)
+    {
+        QFile::setPermissions(folder(), Enterable | QFile::WriteOwner);   // to find its files
+        for (const QString& file : QDir(folder()).entryList(QDir::Files))
+            QFile::setPermissions(QDir(folder()).filePath(file), fileAccess);
+        QFile::setPermissions(folder(), folderAccess);
+    }
+    void TearDown() override
+    {
+        setFolderAccess(Enterable | QFile::WriteOwner, Readable | QFile::WriteOwner);
+        test::TestDataFolder::TearDown();
+    }
+    static constexpr QFile::Permissions Readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    static constexpr QFile::Permissions Enterable = Readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+
+private:
+    std::optional<QTemporaryDir> machine_;
+    QStringList asReader_;
+    QString readerRuntime_;
+    QString readerTool_;
 };
 
 // An added account set opens for the users it was made for, under a unit code of its own.
@@ -257,29 +319,15 @@ TEST_F(SetupTool, EveryRefusalSaysWhyWithItsStatusAndWritesNothing)
         EXPECT_EQ(said, "zcgl-setup: " + c.said + "\n");
         EXPECT_EQ(files(), before);
     }
-    // As another user would find it: a data folder whose files the tool may not make. Root
-    // writes anywhere, so under root the tool runs as nobody, to whom the folder is as it is
-    // to its owner here: the system database writable, the folder not.
+    // As another user would find it: a data folder whose files the tool may not make, its system
+    // database writable.
     {
-        const bool root = geteuid() == 0;
-        const QStringList asNobody{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-        QTemporaryDir runtime;   // nobody's own, or Qt complains on its output
-        const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
-        if (root) {
-            ASSERT_EQ(chown(QFile::encodeName(runtime.path()).constData(), 65534, 65534), 0);
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-            QFile(sysDbPath()).setPermissions(QFile(sysDbPath()).permissions() | QFile::ReadOther | QFile::WriteOther);
-        }
-        QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner
-                                            | (root ? QFile::ReadOther | QFile::ExeOther : QFile::Permissions()));
+        ASSERT_EQ(prepareReader(), QString());
+        setFolderAccess(Enterable, Readable | QFile::WriteOwner | QFile::WriteOther);
         QString said;
-        EXPECT_EQ(run({"--add-user", "zhao"}, said, tool, root ? asNobody : QStringList()), 4) << said.toStdString();
+        EXPECT_EQ(runAsReader({"--add-user", "zhao"}, said), 4) << said.toStdString();
         EXPECT_EQ(said, "zcgl-setup: cannot write " + dataFolder + "; nothing written\n");
-        QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        if (runtimeBefore.isEmpty())
-            qunsetenv("XDG_RUNTIME_DIR");
-        else
-            qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+        setFolderAccess(Enterable | QFile::WriteOwner, Readable | QFile::WriteOwner);
     }
     EXPECT_EQ(SysConn->Scalar(QStringLiteral("SELECT count(*) FROM sysusers")).toInt(), 1);
     EXPECT_EQ(SysConn->Scalar(QStringLiteral("SELECT count(*) FROM copys")).toInt(), 1);
@@ -321,61 +369,59 @@ TEST_F(SetupTool, AWrongCommandLineEndsWithTwoAndWritesNothing)
 }
 
 // A data folder the tool may read but not write, as a workstation's user meets a share given read
-// only: every change ends with status 4 naming the folder in the tool's words, writes nothing, and
-// carries no database error. Root may write anything, so as root the tool runs as nobody.
-TEST_F(SetupTool, AReadOnlyDataFolderEndsWithFourNamingItAndWritesNothing)
+// only: --who lists who is in, and every change ends with status 4 naming the folder in the tool's
+// words, writes nothing, and carries no database error.
+TEST_F(SetupTool, AReadOnlyDataFolderListsWhoIsInAndRefusesEveryChangeWithFour)
 {
-    QStringList asReader;
-    const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
-    if (geteuid() == 0) {
-        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-        if (!nobody || setpriv.isEmpty())
-            GTEST_SKIP() << "running as root without setpriv or the user nobody: no reader to run the tool as";
-        asReader = {setpriv, QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
-                    QStringLiteral("--regid=%1").arg(nobody->pw_gid), QStringLiteral("--clear-groups"), QStringLiteral("--")};
-    }
-    // The tool where the reader may run it; the folder and its files readable by all, writable by none.
-    const QTemporaryDir machine;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (nobody) {
-        // The reader's own runtime folder: Qt refuses one of another user.
-        const QString runtime = machine.filePath(QStringLiteral("runtime"));
-        ASSERT_TRUE(QDir().mkpath(runtime));
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ASSERT_EQ(chown(QFile::encodeName(runtime).constData(), nobody->pw_uid, nobody->pw_gid), 0);
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    }
-    const QString tool = machine.filePath(QStringLiteral("zcgl-setup"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZCGL_SETUP_FILE), tool));
-    const auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
-    const auto enterable = readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-    QFile::setPermissions(machine.path(), enterable | QFile::WriteOwner);
-    QFile::setPermissions(tool, enterable);
-    const QStringList files = QDir(folder()).entryList(QDir::Files);
-    const auto writable = [&](QFile::Permissions owner) {
-        for (const QString& file : files)
-            QFile::setPermissions(QDir(folder()).filePath(file), readable | owner);
-        QFile::setPermissions(folder(), enterable | owner);
-    };
-    writable({});
-    const auto restore = qScopeGuard([&] { writable(QFile::WriteOwner); });
+    signIn();
+    LogFunctionIn(QStringLiteral("bd01"), QStringLiteral("001"), QStringLiteral("2026"));
+    if (const QString missing = prepareReader(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    setFolderAccess(Enterable, Readable);
     const auto before = test::FileDigests({folder()});
 
+    QString said;
+    EXPECT_EQ(runAsReader({"--who"}, said), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("wang (王会计) in account set 001 since"))) << said.toStdString();
     for (const QStringList& change : {QStringList{"--add-user", "zhao"}, QStringList{"--add-copy", "003"}}) {
         SCOPED_TRACE(change.join(u' ').toStdString());
-        QProcess process;
-        const QStringList command = asReader + QStringList{tool, folder()} + change;
-        process.setProgram(command.first());
-        process.setArguments(command.mid(1));
-        process.setProcessEnvironment(environment);
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start();
-        ASSERT_TRUE(process.waitForFinished(60000));
-        const QString said = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
-        EXPECT_EQ(process.exitCode(), 4) << said.toStdString();
+        EXPECT_EQ(runAsReader(change, said), 4) << said.toStdString();
         EXPECT_EQ(said, "zcgl-setup: cannot write " + QDir::toNativeSeparators(folder()) + "; nothing written\n");
     }
     EXPECT_EQ(test::FileDigests({folder()}), before);
+}
+
+// A data folder the tool may not enter, or whose system database it may not read, is named with
+// status 4, not taken for a folder without a system database; --who as any other command.
+TEST_F(SetupTool, AFolderOrSystemDatabaseTheToolMayNotReadEndsWithFourNamingIt)
+{
+    if (const QString missing = prepareReader(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    const struct {
+        const char* name;
+        QFile::Permissions folderAccess, fileAccess;
+        QString named;
+    } cases[] = {
+        {"a folder it may not enter", QFile::ReadOwner | QFile::WriteOwner, Readable, folder()},
+        {"a system database it may not read", Enterable, QFile::WriteOwner, sysDbPath()},
+    };
+    for (const auto& c : cases)
+        for (const QStringList& command : {QStringList{"--who"}, QStringList{"--add-user", "zhao"}}) {
+            SCOPED_TRACE(c.name + (" with " + command.join(u' ')).toStdString());
+            setFolderAccess(c.folderAccess, c.fileAccess);
+            QString said;
+            EXPECT_EQ(runAsReader(command, said), 4) << said.toStdString();
+            EXPECT_EQ(said, "zcgl-setup: cannot read " + QDir::toNativeSeparators(c.named) + "; nothing written\n");
+        }
+}
+
+// The help ends with status 0 and gives the statuses a script may test.
+TEST_F(SetupTool, TheHelpEndsWithZero)
+{
+    QString said;
+    EXPECT_EQ(run({"--help"}, said), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Exit status: 0 done;"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("--who"))) << said.toStdString();
 }
 
 // An account set the system database refuses to register leaves no data file behind, so the

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "platform/DataTable.h"
+#include "platform/FlexGrid.h"
 
 using namespace zcgl;
 
@@ -119,6 +120,30 @@ TEST(DataTable, ColumnPropertiesShowAndRead)
     EXPECT_EQ(table.RowHeightTwips(), 300);
     table.setHeadingHeight(40);
     EXPECT_EQ(table.HeadingHeightTwips(), 600);
+}
+
+// Both grids' rows are as high as a window sets them, under any font (printing takes a list's
+// row height for its rows): also under one whose line and margins Qt finds higher than the row.
+TEST(DataTable, RowsOfBothGridsTakeTheHeightSetUnderAnyFont)
+{
+    QFont font;
+    font.setPixelSize(16);
+    QHeaderView plain(Qt::Vertical);
+    plain.setFont(font);
+    ASSERT_GT(plain.minimumSectionSize(), 20) << "a font whose rows Qt would make higher";
+    DataTable table;
+    table.setCols(1);
+    table.setRows(2);
+    FlexGrid grid;
+    for (QTableView* view : {static_cast<QTableView*>(&table), static_cast<QTableView*>(&grid)}) {
+        SCOPED_TRACE(view->metaObject()->className());
+        view->setFont(font);
+        view->verticalHeader()->setDefaultSectionSize(20);
+        view->setRowHeight(0, 19);
+        EXPECT_EQ(view->rowHeight(0), 19);
+        EXPECT_EQ(view->rowHeight(1), 20);
+    }
+    EXPECT_EQ(table.RowHeightTwips(), 300);
 }
 
 TEST(DataTable, HeadingCellsFollowScrolling)

@@ -319,6 +319,28 @@ TEST_F(DatabaseTest, OpenFailuresHaveTheirNumbers)
     EXPECT_EQ(errorOf([&] { Connection::open(junk.fileName()); }), DbErr::Damaged);
 }
 
+// A reader who may not write the file reads it: nothing is written, no journal made, and every
+// write fails as one without the right to write; a missing file is not made.
+TEST_F(DatabaseTest, AReadOnlyConnectionReadsAndWritesNothing)
+{
+    conn->Close();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    auto reader = Connection::open(path, Connection::Mode::ReadOnly);
+    EXPECT_EQ(reader->Scalar("SELECT count(*) FROM card").toInt(), 3);
+    EXPECT_EQ(errorOf([&] { reader->Execute("UPDATE card SET price = 1"); }), DbErr::NoRight);
+    EXPECT_EQ(errorOf([&] { reader->ExecuteScript("CREATE TABLE other (x)"); }), DbErr::NoRight);
+    reader->Close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_FALSE(QFile::exists(path + "-journal"));
+    EXPECT_EQ(errorOf([&] { Connection::open(dir.filePath("missing.mda"), Connection::Mode::ReadOnly); }),
+              DbErr::CannotOpen);
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing.mda")));
+}
+
 TEST_F(DatabaseTest, SecondWriterWaitsForTheFirst)
 {
     auto other = Connection::open(path);

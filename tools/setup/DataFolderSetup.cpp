@@ -265,7 +265,7 @@ void RemoveUser(const QString& folder, const QString& userId)
 
 QStringList SignedIn(const QString& folder)
 {
-    auto sys = Connection::open(SystemDbPath(folder));
+    auto sys = Connection::open(SystemDbPath(folder), Connection::Mode::ReadOnly);
     QStringList lines;
     for (const QStringList& row : sys->ColumnTexts(
              QStringLiteral("SELECT l.user_id, ifnull(u.cname, ''), ifnull(l.copy_id, ''), min(l.in_date), count(*) "

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "DataFolderSetup.h"
@@ -28,7 +31,7 @@ enum Status : int {
     Refused = 1,          // what the data folder holds does not allow it, or its database failed
     WrongCommand = 2,
     OthersSignedIn = 3,
-    CannotWrite = 4,
+    NoAccess = 4,         // a folder or file it may not read or write
 };
 
 // An end before anything is written, and what it says.
@@ -50,7 +53,7 @@ bool samePath(const QString& a, const QString& b)
 void requireWritable(const QStringList& files, const QStringList& folders = {})
 {
     const auto refuse = [](const QString& path) {
-        return Stop{CannotWrite, QStringLiteral("cannot write %1; nothing written").arg(shown(path))};
+        return Stop{NoAccess, QStringLiteral("cannot write %1; nothing written").arg(shown(path))};
     };
     for (const QString& folder : folders)
         if (!setup::CanWriteIn(folder))
@@ -60,9 +63,15 @@ void requireWritable(const QStringList& files, const QStringList& folders = {})
             throw refuse(file);
 }
 
+// A folder the tool may not enter hides whether it holds a system database at all.
 void requireSystemDb(const QString& folder)
 {
-    if (!QFileInfo(setup::SystemDbPath(folder)).isFile())
+    const QString file = setup::SystemDbPath(folder);
+    if (faccessat(AT_FDCWD, QFile::encodeName(file).constData(), R_OK, AT_EACCESS) != 0 && errno == EACCES) {
+        const bool enterable = faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), X_OK, AT_EACCESS) == 0;
+        throw Stop{NoAccess, QStringLiteral("cannot read %1; nothing written").arg(shown(enterable ? file : folder))};
+    }
+    if (!QFileInfo(file).isFile())
         throw Stop{Refused, QStringLiteral("%1 holds no system database (%2); nothing written")
                                 .arg(shown(folder), setup::SystemDbName)};
 }
@@ -133,11 +142,11 @@ void prepareWorkstation(const QString& folder, const QString& programDir, bool r
         requireWritable({config});
     }
     if (!setup::WriteConfigIni(programDir))
-        throw Stop{CannotWrite, QStringLiteral("cannot write %1").arg(shown(config))};
+        throw Stop{NoAccess, QStringLiteral("cannot write %1").arg(shown(config))};
     say(QStringLiteral("zcgl-setup: wrote %1").arg(shown(config)));
     if (registry) {
         if (!WriteRegistryString(setup::RegistryKeyPath, QStringLiteral("DATAfolder"), folder))
-            throw Stop{CannotWrite, QStringLiteral("cannot write %1").arg(shown(RegistryFile()))};
+            throw Stop{NoAccess, QStringLiteral("cannot write %1").arg(shown(RegistryFile()))};
         say(QStringLiteral("zcgl-setup: wrote DATAfolder=%1 into [%2] of %3")
                 .arg(folder, setup::RegistryKeyPath, shown(RegistryFile())));
     }
@@ -174,8 +183,9 @@ int main(int argc, char** argv)
         "Exit status: 0 done; 1 refused by what the data folder holds (a user or an\n"
         "account set that is there, or is not; a folder that holds a system database,\n"
         "or none) or by its database; 2 a wrong command line; 3 someone is signed in\n"
-        "and it was not told to go on; 4 a folder or file it cannot write. It writes\n"
-        "nothing when it ends with a status other than 0, and says why."));
+        "and it was not told to go on; 4 a folder or file it cannot read or write, which\n"
+        "it names. It writes nothing when it ends with a status other than 0, and says\n"
+        "why."));
     const QCommandLineOption help = parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("the data folder"));
     const QCommandLineOption addCopy(QStringLiteral("add-copy"), QStringLiteral("add account set ID"), QStringLiteral("ID"));
@@ -190,7 +200,7 @@ int main(int argc, char** argv)
     const QCommandLineOption grant(QStringLiteral("grant"), QStringLiteral("give existing user ID every right on the account sets of --copies"), QStringLiteral("ID"));
     const QCommandLineOption removeUser(QStringLiteral("remove-user"), QStringLiteral("remove user ID and all of the user's rights"), QStringLiteral("ID"));
     const QCommandLineOption copies(QStringLiteral("copies"), QStringLiteral("account sets the added or granted user may use, comma-separated (default 001)"), QStringLiteral("IDS"));
-    const QCommandLineOption who(QStringLiteral("who"), QStringLiteral("list who the usage log shows signed in, and write nothing"));
+    const QCommandLineOption who(QStringLiteral("who"), QStringLiteral("list who the usage log shows signed in; it only reads, so the right to read the data folder is enough"));
     const QCommandLineOption evenIfSignedIn(QStringLiteral("even-if-signed-in"), QStringLiteral("write even when the usage log shows someone signed in (a workstation whose program was cut off)"));
     const QCommandLineOption workstation(QStringLiteral("workstation"), QStringLiteral("write the config.ini of the program folder this tool lies in, for the existing data folder; write nothing into it"));
     const QCommandLineOption registry(QStringLiteral("registry"), QStringLiteral("with --workstation: also write the data folder as DATAfolder into the registry file"));
@@ -318,7 +328,7 @@ int main(int argc, char** argv)
         }
         if (configMissing) {
             if (!setup::WriteConfigIni(programDir))
-                throw Stop{CannotWrite, QStringLiteral("cannot write %1").arg(shown(config))};
+                throw Stop{NoAccess, QStringLiteral("cannot write %1").arg(shown(config))};
             say(QStringLiteral("zcgl-setup: wrote %1").arg(shown(config)));
         }
     } catch (const Stop& stop) {
