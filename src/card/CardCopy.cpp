@@ -12,6 +12,7 @@
 #include "platform/Database.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
+#include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
@@ -51,6 +52,15 @@ QStringList copiedColumns(const std::vector<ExtraItem>& items)
         columns << item.code;
     return columns;
 }
+
+// The amounts of a card a copy takes, stored as the source reads (Money::fromVariant): a copy
+// holds the figures every report showed of its source, whatever program wrote them.
+bool isCopiedAmount(const QString& column)
+{
+    return column == u"value" || column == u"dec0" || column == u"fix_dj";
+}
+
+QVariant readAmount(const QVariant& stored) { return stored.isNull() ? stored : Money::fromVariant(stored).toVariant(); }
 
 // A copy's row: the new number, card code, the three dates, the state and the value at
 // entry, then the copied columns. The source's values are read once and bound to every
@@ -152,17 +162,18 @@ CardCopyOutcome CopyCards(const CardCopyRequest& request, const CardCopyProgress
                 CardNumberRun numbers(source["code"].toString(), source["Dept_Id"].toString());
                 const QStringList columns = copiedColumns(ExtraItems());
                 PreparedStatement card = DataConn->Prepare(copyCardSql(columns));
-                Params sourceValues{source["value"].value()};
+                const Money value = Money::fromVariant(source["value"].value());
+                Params sourceValues{readAmount(source["value"].value())};
                 for (const QString& column : columns)
-                    sourceValues << source[column].value();
+                    sourceValues << (isCopiedAmount(column) ? readAmount(source[column].value()) : source[column].value());
                 std::optional<PreparedStatement> change;
                 if (addRows)
                     change = DataConn->Prepare(QStringLiteral(
                         "INSERT INTO fix_change (card, chan_date, add_flag, chan_type, a_chan_info, copyyear, "
                         "copy_month, chan_reason, a_e_place, dec_total) VALUES (?,?,'a',?,?,?,?,?,?,?)"));
-                const Params changeValues{source["add_type"].value(), CStr(source["value"].value().toDouble()),
-                                          CurYear, CurMonth, source["add_type"].value(), source["Dept_Id"].value(),
-                                          source["dec0"].value().toDouble()};
+                const Params changeValues{source["add_type"].value(), CStr(value.toDouble()), CurYear, CurMonth,
+                                          source["add_type"].value(), source["Dept_Id"].value(),
+                                          Money::fromVariant(source["dec0"].value()).toVariant()};
                 for (int i = 1; i <= total; ++i) {
                     const QString no = numbers.NextCardNo();
                     if (no.isEmpty())

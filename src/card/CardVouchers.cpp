@@ -1,7 +1,6 @@
 #include "card/CardVouchers.h"
 
 #include <QHash>
-#include <cmath>
 
 #include "common/BooksWrite.h"
 #include "common/ListSpelling.h"
@@ -21,8 +20,8 @@ QString DeptSpelt() { return ListSpellingSql(CodeKind::Dept, QStringLiteral("fix
 const QString Notice = QStringLiteral("提示信息");
 const QString NoAccount = QStringLiteral("变动方式没有设置缺省会计科目，请重新设置！");
 
-// Amounts go into the drafts as "0.00" shows them.
-double Cents(double amount) { return std::round(amount * 100.0) / 100.0; }
+// A stored amount as every report reads it.
+Money amountOf(const Recordset& rs, const char* column) { return Money::fromVariant(rs.value(QString::fromLatin1(column))); }
 
 QString SettingOf(const QString& item)
 {
@@ -119,13 +118,13 @@ void CardVouchers::increases(int& v_no)
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         fVouchSno = rs["sno"].toLongLong();
         WriteVoucherHead(++v_no);
-        const double amount = Money::fromVariant(rs["a_chan_info"].value()).toDouble();
-        const double dec = rs["dec_total"].toDouble();
+        const Money amount = amountOf(rs, "a_chan_info");
+        const Money dec = amountOf(rs, "dec_total");
         const QString dept = rs["Dept_Id"].toString();
-        addLine(v_no, 1, fAssetAccId, amount, 0, QStringLiteral("a"), dept);
-        addLine(v_no, 2, rs["acc_id"].toString(), 0, amount - dec, QStringLiteral("a"), dept);
-        if (dec != 0)
-            addLine(v_no, 3, fDeprAccId, 0, dec, QStringLiteral("a"), dept);
+        addLine(v_no, 1, fAssetAccId, amount, {}, QStringLiteral("a"), dept);
+        addLine(v_no, 2, rs["acc_id"].toString(), {}, amount - dec, QStringLiteral("a"), dept);
+        if (!dec.isZero())
+            addLine(v_no, 3, fDeprAccId, {}, dec, QStringLiteral("a"), dept);
     }
 }
 
@@ -151,14 +150,14 @@ void CardVouchers::decreases(int& v_no)
         }
         fVouchSno = rs["sno"].toLongLong();
         WriteVoucherHead(++v_no);
-        const double dec = rs["dec"].toDouble() + rs["dec0"].toDouble();
-        const double value = rs["value"].toDouble();
+        const Money dec = amountOf(rs, "dec") + amountOf(rs, "dec0");
+        const Money value = amountOf(rs, "value");
         const QString dept = rs["Dept_Id"].toString();
         int d_no = 0;
-        if (dec != 0)
-            addLine(v_no, ++d_no, fDeprAccId, dec, 0, QStringLiteral("d"), dept);
-        addLine(v_no, ++d_no, way.toString(), value - dec, 0, QStringLiteral("d"), dept);
-        addLine(v_no, ++d_no, fAssetAccId, 0, value, QStringLiteral("d"), dept);
+        if (!dec.isZero())
+            addLine(v_no, ++d_no, fDeprAccId, dec, {}, QStringLiteral("d"), dept);
+        addLine(v_no, ++d_no, way.toString(), value - dec, {}, QStringLiteral("d"), dept);
+        addLine(v_no, ++d_no, fAssetAccId, {}, value, QStringLiteral("d"), dept);
     }
 }
 
@@ -173,17 +172,18 @@ void CardVouchers::valueChanges(int& v_no)
     for (; !rs.Eof(); rs.MoveNext()) {
         fVouchSno = rs["sno"].toLongLong();
         WriteVoucherHead(++v_no);
-        const double amount = Money::fromVariant(rs["a_chan_info"].value()).toDouble();
+        const Money amount = amountOf(rs, "a_chan_info");
         const bool up = rs["chan_type"].toString() == QStringLiteral("原值调增");
-        addLine(v_no, 1, fAssetAccId, up ? amount : 0, up ? 0 : amount,
+        addLine(v_no, 1, fAssetAccId, up ? amount : Money(), up ? Money() : amount,
                 up ? QStringLiteral("ea") : QStringLiteral("ed"), rs["Dept_Id"].toString());
     }
 }
 
-void CardVouchers::addLine(int v_no, int d_no, const QString& accId, double debit, double credit,
+void CardVouchers::addLine(int v_no, int d_no, const QString& accId, Money debit, Money credit,
                            const QString& kind, const QString& dept)
 {
-    fVouchLine = {d_no, accId, Cents(debit), Cents(credit), kind, Department(accId, dept)};
+    // Amounts go into the drafts as "0.00" shows them.
+    fVouchLine = {d_no, accId, debit.round2(), credit.round2(), kind, Department(accId, dept)};
     WriteVoucherLine(v_no);
 }
 
@@ -209,7 +209,8 @@ void CardVouchers::WriteVoucherLine(int v_no)
     DataExecute(QStringLiteral("insert into vouch_info_temp (v_type, copy_month, v_no, d_no, abs_text, acc_id, "
                                "amt_debit, amt_credit, amt_debit_f, amt_credit_f, exch_rate, dept_id) "
                                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)"),
-                {fVouchType, CurMonth, v_no, l.d_no, summary, l.accId, l.debit, l.credit, l.debit, l.credit, dept});
+                {fVouchType, CurMonth, v_no, l.d_no, summary, l.accId, l.debit.toVariant(), l.credit.toVariant(),
+                 l.debit.toVariant(), l.credit.toVariant(), dept});
 }
 
 QString FirstCardWithoutVoucher(const QString& mode, const QString& fixState)

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "platform/Money.h"
+
 namespace zcgl {
 
 // Draft vouchers of the card changes, written into vouchs_temp and vouch_info_temp for the
@@ -20,7 +22,7 @@ public:
     struct Line {
         int d_no = 0;
         QString accId;
-        double debit = 0, credit = 0;
+        Money debit, credit;
         QString kind;   // "a", "d", "ea", "ed"
         QString dept;   // department id, or "dept" for none
     };
@@ -37,7 +39,7 @@ private:
     void increases(int& v_no);
     void decreases(int& v_no);
     void valueChanges(int& v_no);
-    void addLine(int v_no, int d_no, const QString& accId, double debit, double credit, const QString& kind,
+    void addLine(int v_no, int d_no, const QString& accId, Money debit, Money credit, const QString& kind,
                  const QString& dept);
 
     QString mode_, date_;

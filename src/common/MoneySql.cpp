@@ -31,6 +31,8 @@ Money MoneyAt(const RowReader& r, int column)
     return Money::fromUnits(units);
 }
 
+Money StoredMoneyAt(const RowReader& r, int column) { return Money::fromVariant(r.value(column)); }
+
 namespace {
 
 // From 2^46 yuan on, a double's step passes a cent: a sum of cents may come back a cent off.

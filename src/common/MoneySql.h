@@ -25,6 +25,8 @@ QString SumMoneySql(const QStringList& amounts);
 // A column of ten-thousandths (MoneyUnitsSql, SumMoneySql) as Money; Null reads as 0.
 // Error 6 at the integer range's ends, where SQLite clamps a figure that does not fit.
 Money MoneyAt(const RowReader& r, int column);
+// A stored amount column as it is read everywhere (Money::fromVariant): Null reads as 0.
+Money StoredMoneyAt(const RowReader& r, int column);
 // Whether a REAL amount column (or a workbook's number cell) holds the amount to the cent:
 // below 2^46 yuan, about 7×10^13, a double's step is under a cent.
 bool FitsStoredColumn(Money amount);

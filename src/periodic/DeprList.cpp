@@ -121,10 +121,10 @@ std::vector<QStringList> DeprListRows(const QString& year, const QString& month)
             const double ratio = r.real(2);
             const QString method = r.text(3);
             const double life = r.real(4);
-            const Money value = Money::fromVariant(r.text(8));
-            const Money amount = Money::fromVariant(r.text(9));
+            const Money value = StoredMoneyAt(r, 8);
+            const Money amount = StoredMoneyAt(r, 9);
             const std::array<Money, 6> a{Money(), Money(), value, amount,
-                                         Money::fromDouble(r.real(7)) + amount + earlier.value(key),
+                                         StoredMoneyAt(r, 7) + amount + earlier.value(key),
                                          // an amount: no half-cent, rounded as the money type rounds
                                          Money::fromDouble(ratio * value.toDouble() / 100).round2()};
             std::array<double, 10> v{};

@@ -6,6 +6,7 @@
 #include "common/MoneySql.h"
 #include "common/Periods.h"
 #include "platform/AmountEntry.h"
+#include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyFold.h"
 #include "platform/Money.h"
@@ -26,14 +27,33 @@ const QString TransferFlag = QStringLiteral("lower(b.add_flag)='b'");
 
 QString flagOf(ChangeKind kind) { return IsValueKind(kind) ? QStringLiteral("e") : QStringLiteral("b"); }
 
-// A value change's value after: empty when either part is missing.
-QString valueAfter(ChangeKind kind, const QString& before, const QString& amount)
+// A stored amount as the list shows it: its reading at two places, "" for Null.
+QString amountShown(const QVariant& stored) { return stored.isNull() ? QString() : Money::fromVariant(stored).toText(); }
+
+// A value change's value after, from the readings of both parts: empty when either is Null.
+QString valueAfter(ChangeKind kind, const QVariant& before, const QVariant& amount)
 {
-    const auto b = Money::fromText(before);
-    const auto a = Money::fromText(amount);
-    if (!b || !a || before.trimmed().isEmpty() || amount.trimmed().isEmpty())
+    if (before.isNull() || amount.isNull())
         return {};
-    return (kind == ChangeKind::ValueIncrease ? *b + *a : *b - *a).toText();
+    const Money b = Money::fromVariant(before), a = Money::fromVariant(amount);
+    return (kind == ChangeKind::ValueIncrease ? b + a : b - a).toText();
+}
+
+// The value a value change stored as before it: nothing where it holds no amount to restore
+// (Null, no number, or one beyond the money type).
+std::optional<Money> storedBefore(const QVariant& stored)
+{
+    if (stored.isNull())
+        return std::nullopt;
+    if (stored.typeId() == QMetaType::QString) {
+        const ParsedMoney m = Money::fromLeadingText(stored.toString());
+        return m ? std::optional<Money>(*m) : std::nullopt;
+    }
+    try {
+        return Money::fromVariant(stored);
+    } catch (const DbError&) {
+        return std::nullopt;
+    }
 }
 
 // A listed change: the card's columns, then the value change's figures or the transfer's
@@ -44,9 +64,8 @@ QStringList changeRow(const Recordset& rs, ChangeKind kind, const QString& secon
     QStringList row{text(rs, "card"),   second, text(rs, "e_name"), text(rs, "E_Type"), dateOf(text(rs, "start_date")),
                     text(rs, "sno"),    dateOf(text(rs, "chan_date"))};
     if (IsValueKind(kind)) {
-        const QString before = text(rs, "b_chan_info");
-        const QString amount = text(rs, "a_chan_info");
-        row << before << amount << valueAfter(kind, before, amount);
+        const QVariant before = rs.value("b_chan_info"), amount = rs.value("a_chan_info");
+        row << amountShown(before) << amountShown(amount) << valueAfter(kind, before, amount);
     } else {
         row << giver << receiver << text(rs, "b_e_place") << text(rs, "a_e_place");
     }
@@ -78,7 +97,7 @@ Money monthDepreciation(const QString& card)
 {
     Money sum;
     DataConn->ForEachRow(QStringLiteral("select a_chan_info from fix_change") + MonthDeprRows, {card, CurYear, CurMonth},
-                         [&](const RowReader& r) { sum += Money::fromVariant(r.text(0)); });
+                         [&](const RowReader& r) { sum += StoredMoneyAt(r, 0); });
     return sum;
 }
 
@@ -133,10 +152,15 @@ std::optional<CardForChange> ReadCardForChange(const QString& card)
                   {card});
     if (rs.Eof())
         return std::nullopt;
+    // The amounts as every report reads them, exactly, so the save reads them back alike.
+    const auto amount = [&rs](const char* column) {
+        const QVariant v = rs.value(QString::fromLatin1(column));
+        return v.isNull() ? QString() : MoneyText(Money::fromVariant(v));
+    };
     return CardForChange{text(rs, "card"),      text(rs, "classname"), dateOf(text(rs, "start_date")),
-                         text(rs, "e_name"),    text(rs, "E_Type"),    ValueText(rs.value("value")),
-                         text(rs, "Dept_Id"),   text(rs, "dept_name"), ValueText(rs.value("dec")),
-                         ValueText(rs.value("dec0")), text(rs, "e_place"), text(rs, "dec_date")};
+                         text(rs, "e_name"),    text(rs, "E_Type"),    amount("value"),
+                         text(rs, "Dept_Id"),   text(rs, "dept_name"), amount("dec"),
+                         amount("dec0"),        text(rs, "e_place"),   text(rs, "dec_date")};
 }
 
 std::optional<QString> CheckChangeEntry(ChangeKind kind, const ChangeEntry& entry)
@@ -218,7 +242,7 @@ SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
                 return;
             }
             if (IsValueKind(kind))
-                delta -= CurOf(stored.value("a_chan_info"));
+                delta -= Money::fromVariant(stored.value("a_chan_info"));
             else
                 giver = text(stored, "b_chan_info");
         }
@@ -384,7 +408,8 @@ namespace {
 
 struct DeletionTest {
     std::optional<QString> refusal;   // with the title "变动删除"
-    QString before;
+    QString before;                   // a transfer's giving department
+    std::optional<Money> valueBefore; // a value change's value before
     QString place;
 };
 
@@ -399,6 +424,7 @@ DeletionTest testDeletion(ChangeKind kind, const QString& card, qint64 sno)
         return out;
     }
     out.before = text(rs, "b_chan_info");
+    out.valueBefore = storedBefore(rs.value("b_chan_info"));
     out.place = text(rs, "b_e_place");
     if (cardDecreased(card)) {
         out.refusal = DecreasedDeleteText;
@@ -421,7 +447,7 @@ DeletionTest testDeletion(ChangeKind kind, const QString& card, qint64 sno)
         return out;
     }
     // Without the stored "before" the card would lose its value or department.
-    if (out.before.trimmed().isEmpty() || (IsValueKind(kind) && !Money::fromText(out.before)))
+    if (IsValueKind(kind) ? !out.valueBefore : out.before.trimmed().isEmpty())
         out.refusal = QStringLiteral("该变动没有记录变动前的数据，不能删除。");
     return out;
 }
@@ -471,7 +497,7 @@ bool DeleteLastChange(ChangeKind kind, const QString& card, qint64 sno, const QS
                 return;
             if (IsValueKind(kind)) {
                 DataExecute(QStringLiteral("update fix_card set value=? where card=?"),
-                            {Money::fromText(test.before)->toStored(), card});
+                            {test.valueBefore.value_or(Money()).toStored(), card});
             } else {
                 DataExecute(QStringLiteral("update fix_card set Dept_Id=?,e_place=? where card=?"),
                             {test.before, test.place, card});

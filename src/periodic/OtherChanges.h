@@ -21,7 +21,7 @@ struct CardForChange {
     QString startDate;
     QString name;
     QString type;
-    QString value;     // as stored, "" for Null
+    QString value;     // the amounts as read (Money::fromVariant), exactly; "" for Null
     QString deptId;
     QString deptName;
     QString dec;
