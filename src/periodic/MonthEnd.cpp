@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QHash>
 #include <array>
+#include <functional>
 
 #include "common/BooksWrite.h"
 #include "common/ChangeKinds.h"
@@ -54,7 +55,7 @@ QString movementsSql()
         return QStringLiteral(" ifnull(sum(case when %1%2 then %3 end), 0) as %4, ")
             .arg(ChangeKindSql("a.add_flag", kind), also, units, QLatin1String(as));
     };
-    const auto units = [](const char* amount) { return MoneyUnitsSql(QStringLiteral("ccur(%1)").arg(QLatin1String(amount))); };
+    const auto units = [](const char* amount) { return MoneyUnitsSql(QLatin1String(amount)); };
     const QString raised = QStringLiteral(" and a.chan_type = '原值调增'");
     return QStringLiteral("select ifnull(trim(a.a_e_place), '') collate nocase as dept, "
                           "ifnull(trim(b.code), '') collate nocase as code, ")
@@ -80,7 +81,7 @@ QString transfersSql()
                           "ifnull(%2, 0) as sum_dec_m from fix_change a join fix_card b on a.card = b.card "
                           "where a.chan_type = '部门转移' and %3 and a.chan_date >= ? and a.chan_date <= ? "
                           "group by 1, 2, 3")
-        .arg(SumMoneySql(QStringLiteral("ccur(a.value_m)")), SumMoneySql(QStringLiteral("ccur(a.dec_m)")),
+        .arg(SumMoneySql(QStringLiteral("a.value_m")), SumMoneySql(QStringLiteral("a.dec_m")),
              ChangeKindSql("a.add_flag", ChangeKind::Transfer));
 }
 
@@ -88,6 +89,11 @@ double closedBalance(Money amount, const QString& dept, const QString& code)
 {
     return StoredDeptClassBalance(amount, dept, code, QStringLiteral("结帐后"), QStringLiteral("本月没有结帐"));
 }
+
+// The amount columns of a balance row, in the order the roll forward reads them.
+const QStringList BalanceColumns{"fix_value",   "fix_add",     "fix_dec",      "fix_value_add", "fix_value_dec",
+                                 "fix_dept_in", "fix_dept_out", "dec_total",   "dec_plan",      "dec_add",
+                                 "dec_dec",     "dec_dept_in", "dec_dept_out"};
 
 // The movement columns of a balance row, in the order the month's sums fill them.
 const QStringList MovementColumns{"fix_add",     "dec_add",     "fix_dec",      "dec_dec",
@@ -144,6 +150,51 @@ private:
     QStringList order_;
 };
 
+const QString UnreadableText =
+    QStringLiteral("%1的%2存的“%3”超出金额能表示的范围，本月没有结帐。请改正该金额后再结帐。");
+
+// The first amount of the month the closing reads that the money type cannot hold: of the
+// period's movements, named by card, or of the month's balances, by department and class;
+// with the column. Nothing when each reads, so the fault lies elsewhere (a sum).
+std::optional<WriteRefusal> unreadableAmount(const QString& first, const QString& last, const QString& year,
+                                             const QString& month)
+{
+    std::optional<WriteRefusal> refusal;
+    // Each row's `owner`, then the columns named in `columns`.
+    const auto scan = [&refusal](const QString& sql, const Params& params, const QStringList& columns,
+                                 const std::function<QString(const RowReader&)>& owner) {
+        DataConn->ForEachRow(sql, params, [&](const RowReader& r) {
+            for (int i = 0; i < int(columns.size()) && !refusal; ++i) {
+                try {
+                    StoredMoneyAt(r, 2 + i);
+                } catch (const DbError&) {
+                    refusal = WriteRefusal{UnreadableText.arg(owner(r), columns[i], ValueText(r.value(2 + i))),
+                                           QStringLiteral("提示信息")};
+                }
+            }
+        });
+    };
+    const QString transfer = ChangeKindSql("a.add_flag", ChangeKind::Transfer) + QStringLiteral(" and a.chan_type = '部门转移'");
+    scan(QStringLiteral("select b.card, null, case when %1 then null else a.a_chan_info end, iif(%2, b.dec0, null), "
+                        "iif(%3, b.dec, null), iif(%4, a.value_m, null), iif(%4, a.dec_m, null) "
+                        "from fix_change a join fix_card b on a.card = b.card where %5 "
+                        "and a.chan_date >= ? and a.chan_date <= ? order by a.sno")
+             .arg(ChangeKindSql("a.add_flag", ChangeKind::Transfer),
+                  ChangeKindSql("a.add_flag", {ChangeKind::Addition, ChangeKind::Decrease}),
+                  ChangeKindSql("a.add_flag", ChangeKind::Decrease), transfer,
+                  ChangeKindSql("a.add_flag", {ChangeKind::Addition, ChangeKind::Decrease, ChangeKind::ValueChange,
+                                               ChangeKind::Depreciation, ChangeKind::Transfer})),
+         {first, last}, {"a_chan_info", "dec0", "dec", "value_m", "dec_m"},
+         [](const RowReader& r) { return QStringLiteral("卡片") + r.text(0).trimmed(); });
+    if (!refusal)
+        scan(QStringLiteral("select dept_id, fix_code, ") + BalanceColumns.join(u',')
+                 + QStringLiteral(" from fix_month where CopyYear = ? and copy_month = ? order by dept_id, fix_code"),
+             {year, month}, BalanceColumns, [](const RowReader& r) {
+                 return QStringLiteral("部门“%1”类别“%2”").arg(r.text(0), r.text(1));
+             });
+    return refusal;
+}
+
 void bookMovements(const QString& first, const QString& last, const QString& year, const QString& month)
 {
     MovementBook book;
@@ -163,9 +214,8 @@ void rollForward(const QString& year, const QString& month, const QString& nextY
 {
     DataExecute(QStringLiteral("delete from fix_month where CopyYear = ? and copy_month = ?"), {nextYear, nextMonth});
     QStringList reads;
-    for (const char* c : {"fix_value", "fix_add", "fix_dec", "fix_value_add", "fix_value_dec", "fix_dept_in",
-                          "fix_dept_out", "dec_total", "dec_plan", "dec_add", "dec_dec", "dec_dept_in", "dec_dept_out"})
-        reads << MoneyUnitsSql(QString::fromLatin1(c));
+    for (const QString& c : BalanceColumns)
+        reads << MoneyUnitsSql(c);
     std::vector<Params> rows;
     DataConn->ForEachRow(QStringLiteral("select dept_id, fix_code, ") + reads.join(u',')
                              + QStringLiteral(" from fix_month where CopyYear = ? and copy_month = ?"),
@@ -314,8 +364,16 @@ MonthEndOutcome CloseMonth(const QString& funId)
             if (!flagSet(fixCopysValue(QStringLiteral("Start_Flag"))))
                 DataExecute(QStringLiteral("update fix_copys set start_flag = 1, start_month = ?, start_date = ?"),
                             {M, first});
-            bookMovements(first, last, Y, M);
-            rollForward(Y, M, NY, nextMonth);
+            try {
+                bookMovements(first, last, Y, M);
+                rollForward(Y, M, NY, nextMonth);
+            } catch (const DbError& e) {
+                if (e.number() != 6)
+                    throw;
+                if (auto refusal = unreadableAmount(first, last, Y, M))
+                    throw *refusal;
+                throw;
+            }
             DataExecute(QStringLiteral("update acc_periods set fix_flag = 1 where copyyear = ? and copy_month <= ?"),
                         {Y, M});
             const int day = closingDay();
