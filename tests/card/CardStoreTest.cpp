@@ -343,8 +343,11 @@ TEST_F(CardStoreTest, AFormLoadedBeforeAnotherUsersChangeIsRefusedAndWritesNothi
          "b_reg_month || '/' || dec", "1/15.83"},
         {[](const CardForm& f) { exec("INSERT INTO fix_att (card, att_name) VALUES (?, '键盘')", {f.card}); },
          "(SELECT group_concat(att_name) FROM fix_att WHERE card=fix_card.card)", "键盘"},
+        {[](const CardForm& f) { exec("UPDATE fix_card SET ys='红' WHERE card=?", {f.card}); }, "ys", "红"},
         {[](const CardForm& f) { exec("DELETE FROM fix_card WHERE card=?", {f.card}); }, "count(*)", ""},
     };
+    exec("ALTER TABLE fix_card ADD COLUMN ys VARCHAR(60)");
+    exec("INSERT INTO fix_card_items (card_code, card_name, card_datatype, card_type) VALUES ('ys','颜色','文字','1')");
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kept);
@@ -534,6 +537,8 @@ TEST_F(CardStoreTest, ADecreaseTakesTheCardAsStoredWhenItIsWritten)
         {"depreciated past what a row holds to the cent", "UPDATE fix_card SET dec=70368744177464 WHERE card='A1'",
          nullptr,
          "卡片A1的累计折旧70,368,744,177,664.00超出了能准确保存到分的金额（绝对值须小于70,368,744,177,664.00），不能减少。"},
+        {"way deleted (last: it stays deleted)", "DELETE FROM fix_chan_type WHERE chan_type='报废'", nullptr,
+         "减少方式“报废”已不存在，请重新选择！"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
