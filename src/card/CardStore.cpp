@@ -648,7 +648,7 @@ bool SaveDecData(const QString& card, const QString& decDate, const QString& typ
 {
     return Written(WriteBooks(
         [&] {
-            const QString decWay = ListedSpelling(CodeKind::ChanType, typedWay, QStringLiteral("减少方式"));
+            const QString decWay = ListSpellingOf(CodeKind::ChanType, typedWay);
             // The 'd' row takes the card as stored now, not as the form loaded it: another user
             // may have changed its value or moved it since.
             Recordset stored;

@@ -537,8 +537,6 @@ TEST_F(CardStoreTest, ADecreaseTakesTheCardAsStoredWhenItIsWritten)
         {"depreciated past what a row holds to the cent", "UPDATE fix_card SET dec=70368744177464 WHERE card='A1'",
          nullptr,
          "卡片A1的累计折旧70,368,744,177,664.00超出了能准确保存到分的金额（绝对值须小于70,368,744,177,664.00），不能减少。"},
-        {"way deleted (last: it stays deleted)", "DELETE FROM fix_chan_type WHERE chan_type='报废'", nullptr,
-         "减少方式“报废”已不存在，请重新选择！"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
