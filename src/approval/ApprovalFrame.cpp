@@ -83,7 +83,7 @@ QString writableCopyOf(const QString& file)
 
 ApprovalFrame::ApprovalFrame(const ApprovalKind& kind, const QString& formName, const QString& caption,
                              QWidget* parent)
-    : QDialog(parent), kind_(kind)
+    : QDialog(parent), kind_(kind), number_([this] { return NextBillCode(kind_.tables.numberKind); })
 {
     setObjectName(formName);
     setWindowTitle(caption);
@@ -412,7 +412,7 @@ void ApprovalFrame::Prepare(bool IfCall, const QString& BCode, const QStringList
         syncList();
         ShowBpBill();
     } else {
-        TxtYno->setText(NextBillCode(kind_.tables.numberKind));
+        number_.Propose(TxtYno);
         IsNewBill = true;
         NewBillOpened();
         BillChanged = false;
@@ -932,7 +932,11 @@ bool ApprovalFrame::SaveBpBill()
     EndEditing();
     if (!BillChanged)
         return false;
-    if (!FilePeriodHolds() || !CheckBpBill())
+    if (!FilePeriodHolds())
+        return false;
+    if (IsNewBill)
+        number_.Renew(TxtYno);
+    if (!CheckBpBill())
         return false;
     const ApprovalList before = List;
     QByteArray saved;
@@ -1016,7 +1020,7 @@ void ApprovalFrame::m_save_Click()
 void ApprovalFrame::startNewBill()
 {
     ClearBpBill();
-    TxtYno->setText(NextBillCode(kind_.tables.numberKind));
+    number_.Propose(TxtYno);
     resetDetailRows();
     IsNewBill = true;
     TxtYno->setReadOnly(false);

@@ -9,6 +9,7 @@
 
 #include "approval/ApprovalData.h"
 #include "approval/ApprovalKind.h"
+#include "common/BillNumbers.h"
 #include "platform/Money.h"
 #include "print/BillTemplate.h"
 
@@ -193,6 +194,7 @@ private:
     bool unloaded_ = false;
     BillTemplate template_;
     QByteArray shownStamp_;   // the bill on show as read or last saved, for the guard of its save
+    ProposedNumber number_;
 };
 
 // An approval bill opened as StartWindow does: prepared, shown modally, unloaded.

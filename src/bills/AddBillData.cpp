@@ -200,15 +200,16 @@ QList<int> WriteAddBill(const AddBill& bill, bool isNew)
     DataExecute(QStringLiteral("delete from BAddBInfo WHERE BillCode=?"), {code});
     PreparedStatement insert = DataConn->Prepare(
         QStringLiteral("INSERT INTO BAddBInfo (BillNo, BillCode, AssetType, AssetName, AsseSpec, AsseUnit, Numb, Price, "
-                       "AsseMoney, AsseSource, AsseNote) VALUES (?1, ?2, %1, ?4, ?5, ?6, ?7, ?8, ?9, %2, ?11)")
-            .arg(ListSpellingSql(CodeKind::Class, QStringLiteral("?3")),
-                 ListSpellingSql(CodeKind::ChanType, QStringLiteral("?10"))));
+                       "AsseMoney, AsseSource, AsseNote) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const ListSpelling classes(CodeKind::Class), ways(CodeKind::ChanType);
     QList<int> numbers;
     for (const AddBillLine& l : bill.lines) {
         const int no = isNew ? l.gridRow : (l.billNo > 0 ? l.billNo : nextNo++);
-        insert.execute({no, code, l.assetType, l.assetName, l.asseSpec, l.asseUnit, EntryValue(l.numb, LineLimit).toVariant(),
-                        EntryValue(l.price, LineLimit).toVariant(),
-                        EntryValue(l.money, LineLimit).toVariant(), l.source, l.note});
+        const int place = int(numbers.size()) + 1;
+        insert.execute({no, code, classes.Listed(l.assetType, LineField(place, QStringLiteral("类别"))), l.assetName,
+                        l.asseSpec, l.asseUnit, EntryValue(l.numb, LineLimit).toVariant(),
+                        EntryValue(l.price, LineLimit).toVariant(), EntryValue(l.money, LineLimit).toVariant(),
+                        ways.Listed(l.source, LineField(place, QStringLiteral("来源"))), l.note});
         numbers << no;
     }
     return numbers;

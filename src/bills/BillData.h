@@ -61,6 +61,10 @@ void DeleteBill(const BillTables& tables, const QString& billCode, const BillSta
 inline const QString CardedBillText = QStringLiteral("该单据已生成卡片，不能删除！");
 inline const QString CardedLineText = QStringLiteral("该分录已生成卡片，不能修改！");
 
+// A field of the bill's line in its place among the lines, as a refusal names it:
+// "第2条分录的资产类别".
+inline QString LineField(int place, const QString& field) { return QStringLiteral("第%1条分录的%2").arg(place).arg(field); }
+
 // The save's error box: a duplicate number, a value the column cannot take, or the
 // general text with the error's number and description.
 void ShowSaveError(const DbError& e);

@@ -56,7 +56,7 @@ BillTraits LinedBillTraits(const QString& numberKind, const BillTables& tables, 
 }
 
 BillFrame::BillFrame(const BillTraits& traits, const QString& formName, const QString& caption, QWidget* parent)
-    : QDialog(parent), traits_(traits)
+    : QDialog(parent), traits_(traits), number_([kind = traits.numberKind] { return NextBillCode(kind); })
 {
     setObjectName(formName);
     setWindowTitle(caption);
@@ -193,7 +193,7 @@ void BillFrame::Prepare(bool IfCall, const QString& BCode)
         curCode_ = BCode;
         LoadBill();
     } else {
-        numberBox_->setText(NextBillCode(traits_.numberKind));
+        number_.Propose(numberBox_);
         isNew_ = true;
         NewBillOpened();
         EnableEditCommands(true);
@@ -368,7 +368,7 @@ void BillFrame::EnableEditCommands(bool enable)
 void BillFrame::startNewBill()
 {
     ClearBill();
-    numberBox_->setText(NextBillCode(traits_.numberKind));
+    number_.Propose(numberBox_);
     curCode_.clear();
     shownStamp_.clear();
     isNew_ = true;
@@ -481,7 +481,11 @@ bool BillFrame::SaveBill()
 
 bool BillFrame::StoreBill(bool isNew)
 {
-    if (!FilePeriodHolds() || !CheckBill(isNew))
+    if (!FilePeriodHolds())
+        return false;
+    if (isNew)
+        number_.Renew(numberBox_);
+    if (!CheckBill(isNew))
         return false;
     if (!WriteShownBill([&] { savedStamp_ = ReadBillStamp(traits_.tables, WriteBill(isNew).trimmed()); },
                         ShowSaveError, [this] { LoadBill(); }))

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bills/BillData.h"
+#include "common/BillNumbers.h"
 #include "print/BillTemplate.h"
 
 class QAction;
@@ -200,6 +201,7 @@ private:
     QToolBar* toolbar_;
     QWidget* body_;
     QLineEdit* numberBox_ = nullptr;
+    ProposedNumber number_;
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
 

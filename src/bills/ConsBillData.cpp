@@ -121,7 +121,7 @@ QList<int> WriteConsBill(const ConsBill& b)
         DataExecute(QStringLiteral("INSERT INTO BConStru (BillCode) VALUES (?)"), {b.code});
     DataExecute(QStringLiteral("UPDATE BConStru SET dept_id=?, Attis=?, Principal1=?, TransPer1=?, Principal2=?, "
                                "TransPer2=?, Principal3=?, TransPer3=? WHERE BillCode=?"),
-                {ListSpellingOf(CodeKind::Dept, b.deptId), Val(b.attis), b.principal[0], b.transPer[0], b.principal[1], b.transPer[1], b.principal[2],
+                {ListedSpelling(CodeKind::Dept, b.deptId, QStringLiteral("基建部门")), Val(b.attis), b.principal[0], b.transPer[0], b.principal[1], b.transPer[1], b.principal[2],
                  b.transPer[2], code});
     const char* dates[] = {"CwDate", "ZcDate", "JjDate"};
     for (int i = 0; i < 3; ++i)
@@ -139,7 +139,9 @@ QList<int> WriteConsBill(const ConsBill& b)
         "HouseNo, Used, Notes, BillCode, BillNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     QList<int> numbers;
     const ListSpelling classes(CodeKind::Class);
+    int place = 0;
     for (const ConsBillLine& l : b.lines) {
+        ++place;
         // An amount past the columns' 12 places is one the database cannot take.
         auto amount = [](const QString& text) {
             const EnteredAmount m = ReadEntry(text, LineLimit);
@@ -147,7 +149,7 @@ QList<int> WriteConsBill(const ConsBill& b)
                 throw DbError(3421, QStringLiteral("数据类型转换错误。"));
             return m.value_or(Money()).toVariant();
         };
-        Params values{classes(CodeOfItem(l.assetType)), l.assetName, l.asseUnit, amount(l.struArea), amount(l.govtM),
+        Params values{classes.Listed(CodeOfItem(l.assetType), LineField(place, QStringLiteral("资产类别"))), l.assetName, l.asseUnit, amount(l.struArea), amount(l.govtM),
                       amount(l.unionM),        amount(l.selfM), amount(l.othM), l.soilNo, l.houseNo, l.used, l.notes};
         int no = l.billNo;
         if (no > 0) {

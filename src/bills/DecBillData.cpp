@@ -142,7 +142,7 @@ void WriteDecBill(const DecBillHead& h, const QList<DecBillLine>& lines)
     InBooksWrite();
     const QString code = h.code.trimmed();
     GuardBill(DecBillTables(), code, h.stamp);
-    const Params values{h.type, ListSpellingOf(CodeKind::Dept, h.deptId), Val(h.attis), h.date, h.code, h.unitPer, h.assetPer, h.wareHouPer, h.usePer};
+    const Params values{h.type, ListedSpelling(CodeKind::Dept, h.deptId, QStringLiteral("使用部门")), Val(h.attis), h.date, h.code, h.unitPer, h.assetPer, h.wareHouPer, h.usePer};
     if (!h.stamp.isEmpty()) {
         DataExecute(QStringLiteral("UPDATE BDelB SET BillType=?, dept_id=?, Attis=?, DelDate=?, BillCode=?, UnitPer=?, "
                                    "AssetPer=?, WareHouPer=?, UsePer=? WHERE BillCode=?"),
@@ -207,6 +207,13 @@ WriteResult PostDecBill(const QString& billCode, const QString& date, const QLis
             QVariant card = first(QStringLiteral("trim(ifnull(p.way, '')) = ''"));
             if (!card.isNull())
                 refuse(QStringLiteral("请选择资产%1的减少方式！").arg(card.toString()));
+            Recordset gone;
+            DataOpenRsVar(gone, QStringLiteral("SELECT p.card, p.way FROM temp.DecPost p WHERE NOT EXISTS "
+                                               "(SELECT 1 FROM fix_chan_type t WHERE t.chan_type = p.way) "
+                                               "ORDER BY p.seq LIMIT 1"));
+            if (!gone.Eof())
+                ListedCodeGone(QStringLiteral("资产%1的减少方式").arg(gone.value("card").toString()),
+                               gone.value("way").toString());
             card = first(QStringLiteral("NOT EXISTS (SELECT 1 FROM fix_card c WHERE c.card = p.card)"));
             if (!card.isNull())
                 refuse(QStringLiteral("资产%1的卡片不存在，不能减少！").arg(card.toString()));

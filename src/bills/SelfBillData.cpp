@@ -158,9 +158,9 @@ void WriteSelfBill(const SelfBill& bill)
         if (c.column == QLatin1String("BillCode"))
             values << text.trimmed();
         else if (c.column == QLatin1String("dept_id"))
-            values << ListSpellingOf(CodeKind::Dept, text);
+            values << ListedSpelling(CodeKind::Dept, text, QStringLiteral("制造部门"));
         else if (c.column == QLatin1String("AssetType"))
-            values << ListSpellingOf(CodeKind::Class, text);
+            values << ListedSpelling(CodeKind::Class, text, QStringLiteral("资产类别"));
         else if (c.kind == SelfKind::Number)
             values << EntryValue(text, LineLimit).toVariant();
         else if (c.kind == SelfKind::Date)

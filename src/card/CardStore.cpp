@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
 
 #include "card/CardCheck.h"
 #include "card/CardFigures.h"
@@ -13,6 +16,7 @@
 #include "common/ListSpelling.h"
 #include "common/MoneySql.h"
 #include "common/Periods.h"
+#include "common/SqlText.h"
 #include "common/StartBalances.h"
 #include "platform/AmountEntry.h"
 #include "platform/Dialogs.h"
@@ -286,12 +290,54 @@ void reportSaveError(const DbError& e)
         MsgBox(QString::number(e.number()) + e.description() + SaveFault, vbOKOnly + vbExclamation, QString());
 }
 
-// The card row's digest, then its grid rows'; taken before the grids are read, so that a
-// change in between makes the save refused, never lost.
-QByteArray cardStamp(const QByteArray& cardRow, const QString& card)
+// The card row over the data file's own columns and its grid rows as one digest, then each
+// card item's value by the item's code and column type: "own;code:type=digest;...". Items
+// added or deleted at another workstation leave the card the same card (sameCard), so a
+// window that loaded it still saves it; an item made again of another kind is another item.
+QByteArray cardStamp(const QString& card)
 {
-    return cardRow + DataDigest(gridRowsSql(QStringLiteral("fix_att")), {card})
-           + DataDigest(gridRowsSql(QStringLiteral("fix_repair")), {card});
+    QSet<QString> items;
+    DataConn->ForEachRow(QStringLiteral("SELECT card_code FROM fix_card_items WHERE card_type='1'"), {},
+                         [&](const RowReader& r) { items.insert(FoldKey(r.text(0).trimmed())); });
+    QStringList own;
+    std::vector<std::pair<QString, QString>> itemColumns;   // key, column
+    DataConn->ForEachRow(QStringLiteral("SELECT name, type FROM pragma_table_info('fix_card') ORDER BY cid"), {},
+                         [&](const RowReader& r) {
+                             const QString column = r.text(0);
+                             if (items.contains(FoldKey(column)))
+                                 itemColumns.emplace_back(FoldKey(column) + QLatin1Char(':') + FoldKey(r.text(1)),
+                                                          SqlName(column));
+                             else
+                                 own << SqlName(column);
+                         });
+    const auto digest = [&](const QString& columns) {
+        return DataDigest(QStringLiteral("SELECT %1 FROM fix_card WHERE card=?").arg(columns), {card}).toHex();
+    };
+    QByteArray out = digest(own.join(QLatin1Char(','))) + DataDigest(gridRowsSql(QStringLiteral("fix_att")), {card}).toHex()
+                     + DataDigest(gridRowsSql(QStringLiteral("fix_repair")), {card}).toHex();
+    std::sort(itemColumns.begin(), itemColumns.end());
+    for (const auto& [key, column] : itemColumns)
+        out += ';' + key.toUtf8() + '=' + digest(column);
+    return out;
+}
+
+// The same card in both stamps: the same own columns and rows, and the same value of every
+// item both know.
+bool sameCard(const QByteArray& a, const QByteArray& b)
+{
+    const QList<QByteArray> left = a.split(';'), right = b.split(';');
+    if (left.first() != right.first())
+        return false;
+    const auto key = [](const QByteArray& item) { return item.left(item.indexOf('=')); };
+    QHash<QByteArray, QByteArray> items;
+    for (qsizetype i = 1; i < left.size(); ++i)
+        items.insert(key(left[i]), left[i]);
+    for (qsizetype i = 1; i < right.size(); ++i) {
+        const auto item = items.constFind(key(right[i]));
+        if (item != items.cend() && *item != right[i])
+            return false;
+    }
+    return true;
 }
 
 bool cardExists(const QString& card)
@@ -303,8 +349,13 @@ bool cardExists(const QString& card)
 
 bool LoadCardForm(const QString& cardCode, CardForm& f, CardStatus& status)
 {
+    // Stamped before it is read, so that a change in between makes the save refused, never lost.
+    const QVariant card = DataConn->Scalar(QStringLiteral("SELECT card FROM fix_card WHERE cardcode = ?"), {cardCode});
+    if (!card.isValid())
+        return false;
+    status.stamp = cardStamp(card.toString());
     Recordset rs;
-    DataOpenRsVar(rs, QStringLiteral("SELECT * FROM fix_card WHERE cardcode = ?"), {cardCode});
+    DataOpenRsVar(rs, QStringLiteral("SELECT * FROM fix_card WHERE card = ?"), {card});
     if (rs.Eof())
         return false;
     auto text = [&](const char* col) { return rs.value(QString::fromLatin1(col)).toString(); };
@@ -356,7 +407,6 @@ bool LoadCardForm(const QString& cardCode, CardForm& f, CardStatus& status)
     status.addDate = text("add_date");
     status.fixState = text("fix_state");
     f.addType = status.addType;
-    status.stamp = cardStamp(rs.RowDigest(), f.card);
     status.decreaseStamp = DecreaseStamp(f.card);
     f.att = LoadAttRows(f.card);
     f.repair = LoadRepairRows(f.card);
@@ -375,9 +425,12 @@ GridRows LoadRepairRows(const QString& card)
 
 QByteArray CardStamp(const QString& card)
 {
-    Recordset rs;
-    DataOpenRsVar(rs, QStringLiteral("SELECT * FROM fix_card WHERE card=?"), {card});
-    return cardStamp(rs.Eof() ? QByteArray() : rs.RowDigest(), card);
+    return cardStamp(card);
+}
+
+bool SameCardStamp(const QByteArray& stored, const QByteArray& loaded)
+{
+    return sameCard(stored, loaded);
 }
 
 void RenumberCardRows(const QString& oldCard, const QString& newCard)
@@ -431,6 +484,7 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
         return SaveResult::Failed;
     }
     QByteArray stamp;
+    QStringList goneItems;
     bool duplicate = false;
     // The stamp compared inside the write keeps the stored state as read here.
     const bool initial = ctx.stateText == QLatin1String("0") || (!isNew && initialCard(ctx.savedCardNo));
@@ -439,7 +493,7 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
         [&] {
             // Compared with what the form loaded, not with the form: another user's save or a
             // depreciation run since then would otherwise be written over.
-            if (!isNew && CardStamp(ctx.savedCardNo) != ctx.stamp)
+            if (!isNew && !SameCardStamp(CardStamp(ctx.savedCardNo), ctx.stamp))
                 throw RecordChangedError();
             requireCodes(f, ctx, isNew);
             const auto [form, codes] = spelled(f, ctx);
@@ -453,7 +507,7 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
             }
             writeCardRow(form, codes);
             if (ctx.extraModified)
-                SaveExtraValues(f.card, ctx.extraItems, ctx.extraValues);
+                goneItems = SaveExtraValues(f.card, ctx.extraItems, ctx.extraValues);
             if (ctx.mode == QLatin1String("A") && !booked)
                 writeAdditionRow(form, codes);
             MarkDeprDue();
@@ -472,6 +526,8 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
         });
     if (!Written(result))
         return duplicate ? SaveResult::Duplicate : SaveResult::Failed;
+    if (!goneItems.isEmpty())
+        MsgBox(ExtraItemsGoneText(goneItems), vbOKOnly + vbExclamation, Notice);
     if (renumbered) {
         const QStringList failed = RenamePictures(ctx.savedCardNo, f.card);
         if (!failed.isEmpty())
@@ -505,7 +561,7 @@ DeleteResult DeleteCardData(const QString& card, const QByteArray& stamp)
         MonthOfCards(initialCard(card)),
         [&] {
             // What another user changed since the form loaded the card is not deleted unseen.
-            if (CardStamp(card) != stamp)
+            if (!SameCardStamp(CardStamp(card), stamp))
                 throw RecordChangedError();
             // Asked again here: another workstation may have closed the month or put the card
             // on a decrease bill while the questions waited.

@@ -23,9 +23,12 @@ bool LoadCardForm(const QString& cardCode, CardForm& f, CardStatus& status);
 // The card's attachment or repair rows by key order; number cells empty when 0.
 GridRows LoadAttRows(const QString& card);
 GridRows LoadRepairRows(const QString& card);
-// The card as stored now, as the guard of a save compares it: its row with every column,
-// then its attachment and repair rows.
+// The card as stored now, as the guard of a save compares it: its row, its attachment and
+// repair rows, and its card items' values by code.
 QByteArray CardStamp(const QString& card);
+// Whether two stamps show the same card: card items added or deleted between them do not
+// make it another card, a value changed of an item both know does.
+bool SameCardStamp(const QByteArray& stored, const QByteArray& loaded);
 
 // The month a write of cards is for: an initial card belongs to the start month, and once
 // that is closed no balance would hold it.

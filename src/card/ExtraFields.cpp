@@ -86,6 +86,8 @@ QStringList LoadExtraValues(const QString& card, const std::vector<ExtraItem>& i
     if (rs.Eof())
         return out;
     for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!rs.HasField(items[i].code))
+            continue;   // deleted by another workstation since it was listed
         const QVariant v = rs.value(items[i].code);
         if (!v.isNull())
             out[int(i)] = items[i].isText ? v.toString() : PlainNumberText(v.toDouble());
@@ -93,16 +95,25 @@ QStringList LoadExtraValues(const QString& card, const std::vector<ExtraItem>& i
     return out;
 }
 
-void SaveExtraValues(const QString& card, const std::vector<ExtraItem>& items, const QStringList& values)
+QStringList SaveExtraValues(const QString& card, const std::vector<ExtraItem>& items, const QStringList& values)
 {
     InBooksWrite();
     if (items.empty())
-        return;
-    QStringList sets;
+        return {};
+    QHash<QString, ExtraItem> now;
+    for (ExtraItem& item : ExtraItems())
+        now.insert(FoldKey(item.code), std::move(item));
+    QStringList sets, gone;
     Params params;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const QString text = values.value(int(i));
-        sets << SqlName(items[i].code) + QStringLiteral("=?");
+        const auto stored = now.constFind(FoldKey(items[i].code));
+        if (stored == now.cend() || stored->isText != items[i].isText) {
+            if (items[i].isText ? !text.trimmed().isEmpty() : itemNumber(text).value_or(0) != 0)
+                gone << items[i].name;
+            continue;
+        }
+        sets << SqlName(stored->code) + QStringLiteral("=?");
         if (!items[i].isText)
             params << itemNumber(text).value_or(0);
         else if (text.trimmed().isEmpty())
@@ -110,9 +121,20 @@ void SaveExtraValues(const QString& card, const std::vector<ExtraItem>& items, c
         else
             params << text;
     }
+    if (sets.isEmpty())
+        return gone;
     params << card;
     DataExecute(QStringLiteral("UPDATE fix_card SET ") + sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE card=?"),
                 params);
+    return gone;
+}
+
+QString ExtraItemsGoneText(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted << QStringLiteral("“%1”").arg(name);
+    return QStringLiteral("自定义项目%1已被其他工作站删除，其内容没有保存。").arg(quoted.join(QStringLiteral("、")));
 }
 
 std::optional<QString> ExtraValueFault(const std::vector<ExtraItem>& items, const QStringList& values)

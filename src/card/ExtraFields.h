@@ -13,6 +13,8 @@ struct ExtraItem {
     QString name;
     bool isText = true;
     int maxLength = 60;   // characters of a text column; 15 for a number
+
+    bool operator==(const ExtraItem&) const = default;
 };
 
 // The items in the order of their columns in fix_card.
@@ -24,8 +26,13 @@ QStringList LoadExtraValues(const QString& card, const std::vector<ExtraItem>& i
 std::optional<QString> ExtraValueFault(const std::vector<ExtraItem>& items, const QStringList& values);
 // Writes the values into the card's row: a number item takes the text's number with the
 // places typed, a text item the text as typed (an emptied box clears it). Joins the
-// caller's transaction.
-void SaveExtraValues(const QString& card, const std::vector<ExtraItem>& items, const QStringList& values);
+// caller's transaction. The items are read again there: an item is the column its code
+// names, so a renamed one takes its value; one deleted since the window listed it, or
+// made again of the other kind, takes none. Answers the names of those whose value held
+// something, for ExtraItemsGoneText once the write is done.
+QStringList SaveExtraValues(const QString& card, const std::vector<ExtraItem>& items, const QStringList& values);
+// "自定义项目“ys”已被其他工作站删除，其内容没有保存。" for those names.
+QString ExtraItemsGoneText(const QStringList& names);
 // The count of columns of fix_card.
 int CardColumnCount();
 

@@ -7,6 +7,8 @@
 
 #include "card/CardForm.h"
 #include "card/CardStore.h"
+#include "common/BillNumbers.h"
+#include "common/CardNumbers.h"
 #include "common/WindowMonth.h"
 
 class QAction;
@@ -193,6 +195,7 @@ private:
     QHash<QObject*, std::function<void()>> leaveSteps_;
     std::unique_ptr<CardPrintTemplates> prints_;   // opened when the window starts
     const WindowMonth shownMonth_;
+    ProposedNumber cardCodeNumber_{NextCardCode};
 };
 
 }  // namespace zcgl

@@ -84,6 +84,8 @@ void frmKVEL::m_save_Click()
     if (!writeRight() || !actions_.value(QStringLiteral("m_save"))->isEnabled()
         || !shownMonth_.Holds(MonthOfCards(fFix_Edit_State == QLatin1String("I"))))
         return;
+    if (editstate == QLatin1String("a"))
+        cardCodeNumber_.Renew(TxtCardCode);
     fCard = txtCode1->text().trimmed();
     fCardCode = TxtCardCode->text().trimmed();
     if (fFix_Edit_State == QLatin1String("I") || fFix_Edit_State == QLatin1String("A")) {
@@ -380,13 +382,22 @@ void frmKVEL::CloseExtraInfo()
 void frmKVEL::LoadExtraFields()
 {
     frmFJXX* w = extraWindow();
-    w->SetValues(LoadExtraValues(fCard, w->Items()));
+    // Another workstation may have added, renamed or deleted items since the last load.
+    const std::vector<ExtraItem> items = ExtraItems();
+    if (items != w->Items())
+        w->SetItems(items);
+    att_fields = int(items.size());
+    w->att_fields = att_fields;
+    w->SetValues(LoadExtraValues(fCard, items));
 }
 
 void frmKVEL::m_FJXX_Click()
 {
     if (!actions_.value(QStringLiteral("m_FJXX"))->isEnabled())
         return;
+    frmFJXX* w = extraWindow();
+    if (!w->Modified)
+        LoadExtraFields();
     if (att_fields == 0) {
         MsgBox(QStringLiteral("无附加信息！"), vbOKOnly + vbExclamation, QString());
         return;
@@ -397,9 +408,6 @@ void frmKVEL::m_FJXX_Click()
         focusIfEnabled(txtCode1);
         return;
     }
-    frmFJXX* w = extraWindow();
-    if (!w->Modified)
-        LoadExtraFields();
     w->exec();
 }
 

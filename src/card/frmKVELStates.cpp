@@ -306,7 +306,7 @@ void frmKVEL::FillNewCardNo()
     if (editstate == QLatin1String("m"))
         return;
     txtCode1->setText(NextCardNo(txtCode2->text(), deptCode()));
-    TxtCardCode->setText(NextCardCode());
+    cardCodeNumber_.Propose(TxtCardCode);
 }
 
 void frmKVEL::ShowCardByCode()

@@ -1,5 +1,7 @@
 #include "common/BillNumbers.h"
 
+#include <QLineEdit>
+
 #include "platform/Dialogs.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
@@ -106,6 +108,19 @@ bool CheckCode(const QString& kind, const QString& code)
     if (used)
         return Refuse(QStringLiteral("该编号已经存在,请改成其他编号！"));
     return true;
+}
+
+void ProposedNumber::Propose(QLineEdit* box)
+{
+    shown_ = next_();
+    year_ = CurYear;
+    box->setText(shown_);
+}
+
+void ProposedNumber::Renew(QLineEdit* box)
+{
+    if (year_ != CurYear && box->text() == shown_)
+        Propose(box);
 }
 
 }  // namespace zcgl

@@ -1,5 +1,6 @@
 #include "common/ListSpelling.h"
 
+#include "common/BooksWrite.h"
 #include "platform/DbError.h"
 #include "platform/KeyFold.h"
 #include "shell/DataAccess.h"
@@ -42,13 +43,47 @@ QString ListSpelling::operator()(const QString& code) const
     return byFold_.value(FoldKey(code), code);
 }
 
-QString ListSpellingOf(CodeKind kind, const QString& code)
+QString ListSpelling::Listed(const QString& code, const QString& what) const
+{
+    if (code.isEmpty())
+        return code;
+    const auto own = byFold_.constFind(FoldKey(code));
+    if (own == byFold_.cend())
+        ListedCodeGone(what, code);
+    return *own;
+}
+
+namespace {
+
+QVariant ownSpelling(CodeKind kind, const QString& code)
 {
     const ListColumn list = listOf(kind);
-    const QVariant own = DataConn->Scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
-                                              .arg(QLatin1String(list.column), QLatin1String(list.table)),
-                                          {code});
+    return DataConn->Scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
+                                .arg(QLatin1String(list.column), QLatin1String(list.table)),
+                            {code});
+}
+
+}  // namespace
+
+QString ListSpellingOf(CodeKind kind, const QString& code)
+{
+    const QVariant own = ownSpelling(kind, code);
     return own.isValid() ? own.toString() : code;
+}
+
+QString ListedSpelling(CodeKind kind, const QString& code, const QString& what)
+{
+    if (code.isEmpty())
+        return code;
+    const QVariant own = ownSpelling(kind, code);
+    if (!own.isValid())
+        ListedCodeGone(what, code);
+    return own.toString();
+}
+
+void ListedCodeGone(const QString& what, const QString& code)
+{
+    throw WriteRefusal{what + QStringLiteral("“") + code + QStringLiteral("”已不存在，请重新选择！"), QStringLiteral("提示信息")};
 }
 
 QString ListSpellingSql(CodeKind kind, const QString& expr)

@@ -16,6 +16,9 @@ public:
     explicit ListSpelling(CodeKind kind);
     // The list's own spelling of `code`, or `code` as given when the list does not hold it.
     QString operator()(const QString& code) const;
+    // Inside a write, for a code a window took from the list: its spelling, or a refusal
+    // (ListedCodeGone) when the list no longer holds it. An empty code passes as it is.
+    QString Listed(const QString& code, const QString& what) const;
 
 private:
     QHash<QString, QString> byFold_;
@@ -23,6 +26,12 @@ private:
 
 // The same for a single code, by one look-up.
 QString ListSpellingOf(CodeKind kind, const QString& code);
+QString ListedSpelling(CodeKind kind, const QString& code, const QString& what);
+
+// A window lists codes at its opening; another workstation may delete one before the window
+// saves. Its write refuses then, naming the field (`what`) and the code:
+// "使用部门“03”已不存在，请重新选择！", a WriteRefusal.
+[[noreturn]] void ListedCodeGone(const QString& what, const QString& code);
 
 // An SQL expression giving the list's spelling of `expr`, or `expr` when the list lacks it,
 // for writers that copy codes set-based.

@@ -183,6 +183,31 @@ TEST_F(FrmBBpBfBsTest, AfterAnotherWorkstationMovesTheMonthTheSaveSaysSoAndNothi
     EXPECT_EQ(scalar("SELECT count(*) FROM BBpBfBs").toInt(), 0);
 }
 
+// The bill left open in December while another workstation closes into the new year: the
+// number the window proposed is proposed again for the new year, so the save is refused for
+// the date alone; a number the user typed is judged as typed.
+TEST_F(FrmBBpBfBsTest, TheNumberTheWindowProposedFollowsTheFileIntoANewYear)
+{
+    const NewYearNumber cases[] = {
+        {"", "资产部门意见日期必须控制在未结帐的会计期内！", "BFBp200800001"},
+        {"BFBp200700007", "编号从第5位必须是2008(当前年)！", "BFBp200700007"},
+    };
+    for (const NewYearNumber& c : cases) {
+        SCOPED_TRACE(c.typed);
+        backToDecember();
+        FrmBBpBfBs w;
+        validBill(w);
+        ASSERT_EQ(w.TxtYno->text(), "BFBp200700001");
+        if (*c.typed)
+            w.TxtYno->setText(c.typed);
+        w.BillChanged = true;
+        saveAcrossNewYear(c.told, [&] { w.SaveBpBill(); });
+        EXPECT_EQ(w.TxtYno->text(), c.shown);
+        w.Unload();
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM BBpBfBs").toInt(), 0);
+}
+
 TEST_F(FrmBBpBfBsTest, TotalsStayBelowTwelveDigitsAndPadTheWords)
 {
     FrmBBpBfBs w;

@@ -106,12 +106,11 @@ TEST_F(AddBillStore, ALinesCodesAreStoredInTheirListsSpelling)
     AddBillLine typed = line(1, "车");
     typed.assetType = "x1";
     typed.source = "bUY";
-    AddBillLine unlisted = line(2, "别的");
-    unlisted.assetType = "zz";
-    WriteBooks([&] { WriteAddBill(bill("RK200700001", {typed, unlisted}), true); });
+    AddBillLine listed = line(2, "别的");
+    WriteBooks([&] { WriteAddBill(bill("RK200700001", {typed, listed}), true); });
     EXPECT_EQ(scalar("SELECT group_concat(AssetType || ':' || AsseSource, ' ') FROM (SELECT * FROM BAddBInfo"
                      " ORDER BY BillNo)").toString(),
-              "X1:Buy zz:购入");
+              "X1:Buy 02:购入");
 }
 
 TEST_F(AddBillStore, ADuplicateNumberRollsTheWholeSaveBack)

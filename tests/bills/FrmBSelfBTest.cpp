@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "bills/BillFixture.h"
@@ -23,6 +24,15 @@ protected:
     }
     static QLineEdit* box(FrmBSelfB& w, const char* name) { return w.findChild<QLineEdit*>(name); }
     static DateW* date(FrmBSelfB& w, const char* name) { return w.findChild<DateW*>(name); }
+    // A report that passes every check, dated in May 2007.
+    static void fillReport(FrmBSelfB& w)
+    {
+        box(w, "Text1")->setText("锅炉");
+        box(w, "Text9")->setText("2");
+        box(w, "Text10")->setText("50");
+        w.FieldLeft("Text10");
+        date(w, "TxtDate3")->setDateText("2007-05-20");
+    }
     static void storeReport(const QString& code, const QString& jjDate)
     {
         exec("INSERT INTO BSelfAssetIn (BillCode, dept_id, AssetName, AssetType, FactNum, FactPrice, JjDate) "
@@ -220,6 +230,76 @@ TEST_F(FrmBSelfBTest, ReadOnlyViewKeepsPrintingOnly)
     ASSERT_NE(w.Template(), nullptr);
     EXPECT_EQ(w.Template()->GetCellString(1, 3, 0), "资产名称：锅炉");
     w.Unload();
+}
+
+// The department or class the report was opened with, deleted at another workstation before
+// the save: the save names it and writes nothing; chosen anew, the report saves.
+TEST_F(FrmBSelfBTest, ADepartmentOrClassDeletedElsewhereIsNamedAndAnotherSaves)
+{
+    exec("INSERT INTO fix_code (code, name, unit, sub_id_flag) VALUES ('0102', '仓库', '间', 0)");
+    const struct {
+        const char* deleted;
+        QString told;
+        std::function<void(FrmBSelfB&)> chooseAnew;
+    } cases[] = {
+        {"DELETE FROM dept_info WHERE dept_id='01'", "制造部门“01”已不存在，请重新选择！",
+         [](FrmBSelfB& w) { w.CboDept->setCurrentIndex(1); }},
+        {"DELETE FROM fix_code WHERE code='0101'", "资产类别“0101”已不存在，请重新选择！",
+         [](FrmBSelfB& w) { w.Combo1->setCurrentIndex(w.Combo1->findText("0102 仓库")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        exec("DELETE FROM BSelfAssetIn");
+        FrmBSelfB w;
+        w.Prepare(false, QString());
+        ASSERT_EQ(w.CboDept->currentText(), "01 办公室");
+        ASSERT_EQ(w.Combo1->currentText(), "0101 办公楼");
+        fillReport(w);
+        asOtherUser([&] { exec(c.deleted); });
+        dialogs_.clear();
+        dialogs_.answer(vbOK);
+        EXPECT_FALSE(w.SaveBill());
+        EXPECT_EQ(dialogs_.last().text, c.told);
+        EXPECT_TRUE(w.IsChanged());
+        EXPECT_EQ(scalar("SELECT count(*) FROM BSelfAssetIn").toInt(), 0);
+        c.chooseAnew(w);
+        EXPECT_TRUE(w.SaveBill());
+        EXPECT_EQ(dialogs_.boxes().size(), 1u);
+        w.Unload();
+        exec("INSERT OR IGNORE INTO dept_info (dept_id, dept_name) VALUES ('01', '办公室')");
+        exec("INSERT OR IGNORE INTO fix_code (code, name, unit, sub_id_flag) VALUES ('0101', '办公楼', '栋', 0)");
+    }
+}
+
+// The window left open in December while another workstation closes into the new year: the
+// number it proposed is proposed again for the new year, so the save is refused for the
+// date alone; a number the user typed is judged as typed.
+TEST_F(FrmBSelfBTest, TheNumberTheWindowProposedFollowsTheFileIntoANewYear)
+{
+    const NewYearNumber cases[] = {
+        {"", "基建部门日期必须控制在未结帐的会计期内！", "ZZRk200800001"},
+        {"ZZRk200700007", "编号从第5位必须是2008(当前年)！", "ZZRk200700007"},
+    };
+    for (const NewYearNumber& c : cases) {
+        SCOPED_TRACE(c.typed);
+        exec("DELETE FROM BSelfAssetIn");
+        backToDecember();
+        FrmBSelfB w;
+        w.Prepare(false, QString());
+        ASSERT_EQ(w.TxtYno->text(), "ZZRk200700001");
+        fillReport(w);
+        if (*c.typed)
+            w.TxtYno->setText(c.typed);
+        saveAcrossNewYear(c.told, [&] { w.SaveBill(); });
+        EXPECT_EQ(w.TxtYno->text(), c.shown);
+        date(w, "TxtDate3")->setDateText("2008-01-05");
+        dialogs_.clear();
+        if (*c.typed)
+            dialogs_.answer(vbOK);
+        EXPECT_EQ(w.SaveBill(), !*c.typed);
+        EXPECT_EQ(scalar("SELECT ifnull(max(BillCode), '-') FROM BSelfAssetIn").toString(), *c.typed ? "-" : c.shown);
+        w.Unload();
+    }
 }
 
 }  // namespace

@@ -343,8 +343,11 @@ TEST_F(CardStoreTest, AFormLoadedBeforeAnotherUsersChangeIsRefusedAndWritesNothi
          "b_reg_month || '/' || dec", "1/15.83"},
         {[](const CardForm& f) { exec("INSERT INTO fix_att (card, att_name) VALUES (?, '键盘')", {f.card}); },
          "(SELECT group_concat(att_name) FROM fix_att WHERE card=fix_card.card)", "键盘"},
+        {[](const CardForm& f) { exec("UPDATE fix_card SET ys='红' WHERE card=?", {f.card}); }, "ys", "红"},
         {[](const CardForm& f) { exec("DELETE FROM fix_card WHERE card=?", {f.card}); }, "count(*)", ""},
     };
+    exec("ALTER TABLE fix_card ADD COLUMN ys VARCHAR(60)");
+    exec("INSERT INTO fix_card_items (card_code, card_name, card_datatype, card_type) VALUES ('ys','颜色','文字','1')");
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kept);

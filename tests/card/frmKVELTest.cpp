@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/SystemPrinter.h"
 #include "print/frmCell.h"
+#include "shell/DataFileRules.h"
 #include "shell/FormRegistry.h"
 #include "shell/Rights.h"
 
@@ -645,6 +647,112 @@ TEST_F(frmKVELTest, ExtraFieldsMapByCodeAndSaveWithTheCard)
         w.FindCard(1);
         EXPECT_EQ(w.findChild<QLineEdit*>("txtfield(0)")->text(), "0.00001425") << "plain decimals, no exponent";
     });
+}
+
+// Another workstation changes the card items while a card's items are typed: a renamed item
+// (the same code and kind) takes its value, one deleted or made again of the other kind is
+// named and the rest of the card saved, an added one stays empty; the next load lists them anew.
+TEST_F(frmKVELTest, CardItemsChangedElsewhereWhileTypedSaveWhatStillStandsAndNameWhatWent)
+{
+    for (const char* column : {"T1 VARCHAR(60)", "ys VARCHAR(60)", "K1 VARCHAR(60)", "P1 REAL DEFAULT 0"})
+        exec(QStringLiteral("ALTER TABLE fix_card ADD COLUMN ") + column);
+    exec("INSERT INTO fix_card_items (card_code, card_name, card_datatype, card_type) VALUES "
+         "('T1','产地','文字','1'), ('ys','颜色','文字','1'), ('K1','型号','文字','1'), ('P1','估值','数字','1')");
+    addCard("A1", "NO.KPZ07-00001", "1");
+    run("A", [&](frmKVEL& w) {
+        w.FindCard(1);
+        const QStringList typed = {"北京", "红", "", "5"};
+        for (int i = 0; i < typed.size(); ++i)
+            w.findChild<QLineEdit*>(QStringLiteral("txtfield(%1)").arg(i))->setText(typed[i]);
+        type(field(w, "txtName1"), "扫描仪");
+        asOtherUser([] {
+            WriteBooks([] {
+                DataExecute("UPDATE fix_card_items SET card_name='原产地' WHERE card_code='T1'");
+                for (const char* gone : {"ys", "K1", "P1"}) {
+                    DropItemColumn(*DataConn, "fix_card", gone);
+                    DataExecute("DELETE FROM fix_card_items WHERE card_code=?", {gone});
+                }
+                DataConn->AddColumn("fix_card", "P1 VARCHAR(60)");
+                DataConn->AddColumn("fix_card", "N1 VARCHAR(60)");
+                DataExecute("INSERT INTO fix_card_items (card_code, card_name, card_datatype, card_type) VALUES "
+                            "('P1','估值','文字','1'), ('N1','新项','文字','1')");
+            });
+        });
+        dialogs_.answer(vbOK);
+        w.m_save_Click();
+        ASSERT_EQ(dialogs_.boxes().size(), 1u);
+        EXPECT_EQ(dialogs_.last().text, "自定义项目“颜色”、“估值”已被其他工作站删除，其内容没有保存。");
+        EXPECT_FALSE(w.HasPendingChanges());
+        QStringList labels;
+        QTimer::singleShot(0, &w, [&] {
+            auto* extra = w.findChild<QDialog*>("frmFJXX");
+            ASSERT_TRUE(extra && extra->isVisible());
+            for (const QLabel* l : extra->findChildren<QLabel*>(QRegularExpression("^lblfield")))
+                labels << l->text();
+            extra->close();
+        });
+        w.m_FJXX_Click();
+        EXPECT_EQ(labels, QStringList({"原产地:", "估值:", "新项:"}));
+    });
+    EXPECT_EQ(scalar("SELECT e_name || '/' || T1 || '/' || ifnull(P1, '-') || '/' || ifnull(N1, '-') FROM fix_card")
+                  .toString(),
+              "扫描仪/北京/-/-");
+}
+
+// A department deleted at another workstation after the editor listed it: the save names it,
+// nothing is written, and the card is saved once another department is chosen.
+TEST_F(frmKVELTest, ADepartmentDeletedElsewhereIsNamedAndAnotherSaves)
+{
+    run("A", [&](frmKVEL& w) {
+        typeComputer(w);
+        ASSERT_EQ(field<QComboBox>(w, "cboDept")->currentText(), "01 办公室");
+        asOtherUser([] { exec("DELETE FROM dept_info WHERE dept_id='01'"); });
+        dialogs_.answer(vbOK);
+        w.m_save_Click();
+        ASSERT_EQ(dialogs_.boxes().size(), 1u);
+        EXPECT_EQ(dialogs_.last().text, "使用部门01已不存在，请重新选择！");
+        EXPECT_TRUE(w.HasPendingChanges());
+        EXPECT_EQ(scalar("SELECT count(*) FROM fix_card").toInt(), 0);
+        field<QComboBox>(w, "cboDept")->setCurrentIndex(1);
+        ASSERT_EQ(field<QComboBox>(w, "cboDept")->currentText(), "02 财务科");
+        w.m_save_Click();
+        EXPECT_EQ(dialogs_.boxes().size(), 1u);
+        EXPECT_FALSE(w.HasPendingChanges());
+    });
+    EXPECT_EQ(scalar("SELECT Dept_Id FROM fix_card").toString(), "02");
+}
+
+// The editor left open in December while another workstation closes into the new year: the
+// card number it proposed is proposed again for the file's year, so the save is refused for
+// the date alone and then saved; a number the user typed is judged as typed.
+TEST_F(frmKVELTest, ACardNumberTheEditorProposedFollowsTheFileIntoANewYear)
+{
+    const NewYearNumber cases[] = {
+        {"", "建卡日期应在2008-01-01和2008-01-31之间！", "NO.KPZ08-00001"},
+        {"NO.KPZ07-00009", "编号从第7位必须是08(当前年)-xxxxx！", "NO.KPZ07-00009"},
+    };
+    for (const NewYearNumber& c : cases) {
+        SCOPED_TRACE(c.typed);
+        exec("DELETE FROM fix_card");
+        exec("DELETE FROM fix_change");
+        backToDecember();
+        run("A", [&](frmKVEL& w) {
+            ASSERT_EQ(field(w, "TxtCardCode")->text(), "NO.KPZ07-00001");
+            typeComputer(w);
+            if (*c.typed)
+                type(field(w, "TxtCardCode"), c.typed);
+            saveAcrossNewYear(c.told, [&] { w.m_save_Click(); });
+            EXPECT_EQ(field(w, "TxtCardCode")->text(), c.shown);
+            if (*c.typed) {
+                dialogs_.answer(vbNo);   // closing: not saved
+                return;
+            }
+            field<DateW>(w, "TxtJkDate")->setDateText("2008-01-05");
+            tryAfterMove({"2008-01", {}}, [&] { w.m_save_Click(); });
+            EXPECT_FALSE(w.HasPendingChanges());
+        });
+        EXPECT_EQ(scalar("SELECT ifnull(max(CardCode), '-') FROM fix_card").toString(), *c.typed ? "-" : c.shown);
+    }
 }
 
 }  // namespace zcgl::test

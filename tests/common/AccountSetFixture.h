@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "BooksSetUp.h"
+#include "common/Periods.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 #include "support/TestDataFolder.h"
@@ -69,6 +70,29 @@ protected:
             shown << box.text.left(t.told.value(shown.size()).size());
         EXPECT_EQ(shown, t.told);
         EXPECT_EQ(CurYear + '-' + CurMonth, file) << "the session takes the file's month";
+    }
+    // A window opened in December 2007 (backToDecember) and left open while another
+    // workstation closes into January 2008: its first save is told that the month moved, its
+    // second `told`.
+    struct NewYearNumber {
+        const char* typed;   // a number the user typed; empty: the window's proposal kept
+        QString told;        // what the second save says
+        const char* shown;   // the number the box shows after it
+    };
+    void saveAcrossNewYear(const QString& told, const std::function<void()>& save)
+    {
+        tryAfterMove({"2008-01", {PeriodMovedText.arg(QStringLiteral("2008"), QStringLiteral("01"))}}, save);
+        tryAfterMove({"2008-01", {told}}, save);
+    }
+    // This session and the data file in December 2007, the calendar holding January 2008.
+    static void backToDecember()
+    {
+        if (!DataConn->Scalar(QStringLiteral("SELECT 1 FROM acc_periods WHERE copyyear='2008'")).isValid())
+            exec(QStringLiteral("INSERT INTO acc_periods (copyyear, copy_month, start_date, end_date) "
+                                "VALUES ('2008', '01', '2008-01-01', '2008-01-31')"));
+        moveMonthElsewhere(QStringLiteral("2007"), QStringLiteral("12"));
+        CurYear = QStringLiteral("2007");
+        CurMonth = QStringLiteral("12");
     }
     // This session and the data file in May 2007 again, each month before it closed.
     static void backToMay()
