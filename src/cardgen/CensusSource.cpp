@@ -73,7 +73,8 @@ void MdbCensusSource::Open()
 {
     if (!QFileInfo(path_).isFile())
         throw DbError(DbErr::CannotOpen, QStringLiteral("找不到文件“") + QDir::toNativeSeparators(path_) + QStringLiteral("”。"));
-    read(QString(), {}, {});
+    std::vector<CensusRead> open(1);
+    read(open);
 }
 
 void MdbCensusSource::Cancel()
@@ -86,13 +87,12 @@ void MdbCensusSource::Cancel()
 std::vector<CensusRecord> MdbCensusSource::Rows(const QString& table, const CensusColumns& columns,
                                                 const CensusRowFilter& keep)
 {
-    std::vector<CensusRecord> rows;
-    read(table, columns, [&](CensusRecord&& r) {
-        if (!keep || keep(r))
-            rows.push_back(std::move(r));
-    });
-    return rows;
+    std::vector<CensusRead> reads{{table, columns, keep, {}}};
+    read(reads);
+    return std::move(reads[0].rows);
 }
+
+void MdbCensusSource::ReadTables(std::vector<CensusRead>& reads) { read(reads); }
 
 CensusFrameRows::CensusFrameRows(const CensusSource& source, const QString& table, const CensusColumns& columns,
                                  const CensusBounds& bounds, std::function<void(CensusRecord&&)> sink)
@@ -162,7 +162,7 @@ void CensusFrameRows::Finish()
         refuse(QStringLiteral("无法读取：读取程序没有读完就结束了。"));
 }
 
-void MdbCensusSource::read(const QString& table, const CensusColumns& columns, const RowSink& sink)
+void MdbCensusSource::read(std::vector<CensusRead>& reads)
 {
     const auto unreadable = [&](const QString& why) {
         throw DbError(DbErr::Damaged, CensusFaultText(*this, QStringLiteral("无法读取：") + why));
@@ -178,76 +178,103 @@ void MdbCensusSource::read(const QString& table, const CensusColumns& columns, c
     const rlim_t cpu = bounds_.cpuSeconds > 0 ? rlim_t(bounds_.cpuSeconds) : rlim_t(5 + bytes / (4 << 20));
     const rlim_t memory = bounds_.memoryBytes > 0 ? rlim_t(bounds_.memoryBytes) : rlim_t((qint64(1) << 30) + 8 * bytes);
 
-    QStringList args{QDir::toNativeSeparators(path_), QString::number(bounds_.fileBytes),
-                     QString::number(bounds_.rowsPerTable), QString::number(bounds_.textBytes)};
-    if (!table.isEmpty())
-        args << table;
-    for (const CensusColumn& c : columns)
-        args << QString::fromLatin1(c.name);
-
-    CensusFrameRows rows(*this, table, columns, bounds_, sink);
-    QProcess reader;
-    reader.setProgram(program);
-    reader.setArguments(args);
-    reader.setStandardInputFile(QProcess::nullDevice());
-    reader.setStandardErrorFile(QProcess::nullDevice());   // libmdb's warnings
-    reader.setChildProcessModifier([cpu, memory] {
-        const rlimit time{cpu, cpu + 1}, space{memory, memory}, none{0, 0};
-        setrlimit(RLIMIT_CPU, &time);
-        setrlimit(RLIMIT_AS, &space);
-        setrlimit(RLIMIT_CORE, &none);
-    });
-
-    QEventLoop loop;
-    bool stopped = false, late = false;
-    std::exception_ptr failure;
-    const auto stop = [&] {
-        stopped = true;
-        reader.kill();
+    // A reader for each table, all at once; a table's refusal ends the readers of the tables
+    // after it, and the first table's refusal, in their order, is told.
+    struct Reader {
+        std::unique_ptr<QProcess> process;
+        std::unique_ptr<CensusFrameRows> rows;
+        std::exception_ptr failure;
+        bool stopped = false;
     };
-    // Rows are checked as they come; a refusal ends the reader, and is told once it has ended.
-    const auto take = [&] {
-        if (stopped)
-            return;
-        try {
-            rows.Feed(reader.readAllStandardOutput());
-        } catch (...) {
-            failure = std::current_exception();
-            stop();
+    const size_t n = reads.size();
+    std::vector<Reader> readers(n);
+    QEventLoop loop;
+    size_t running = 0;
+    bool late = false;
+    const auto stop = [&](size_t from) {
+        for (size_t i = from; i < n; ++i) {
+            readers[i].stopped = true;
+            readers[i].process->kill();
         }
     };
-    QObject::connect(&reader, &QProcess::readyReadStandardOutput, &loop, take);
-    QObject::connect(&reader, &QProcess::finished, &loop, &QEventLoop::quit);
+    const auto take = [&](size_t i) {
+        Reader& r = readers[i];
+        if (r.stopped)
+            return;
+        try {
+            r.rows->Feed(r.process->readAllStandardOutput());
+        } catch (...) {
+            r.failure = std::current_exception();
+            stop(i);
+        }
+    };
+    for (size_t i = 0; i < n; ++i) {
+        CensusRead& want = reads[i];
+        QStringList args{QDir::toNativeSeparators(path_), QString::number(bounds_.fileBytes),
+                         QString::number(bounds_.rowsPerTable), QString::number(bounds_.textBytes)};
+        if (!want.table.isEmpty())
+            args << want.table;
+        for (const CensusColumn& c : want.columns)
+            args << QString::fromLatin1(c.name);
+        Reader& r = readers[i];
+        r.rows = std::make_unique<CensusFrameRows>(*this, want.table, want.columns, bounds_, [&want](CensusRecord&& row) {
+            if (!want.keep || want.keep(row))
+                want.rows.push_back(std::move(row));
+        });
+        r.process = std::make_unique<QProcess>();
+        QProcess& p = *r.process;
+        p.setProgram(program);
+        p.setArguments(args);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());   // libmdb's warnings
+        p.setChildProcessModifier([cpu, memory] {
+            const rlimit time{cpu, cpu + 1}, space{memory, memory}, none{0, 0};
+            setrlimit(RLIMIT_CPU, &time);
+            setrlimit(RLIMIT_AS, &space);
+            setrlimit(RLIMIT_CORE, &none);
+        });
+        QObject::connect(&p, &QProcess::readyReadStandardOutput, &loop, [&take, i] { take(i); });
+        QObject::connect(&p, &QProcess::finished, &loop, [&] {
+            if (--running == 0)
+                loop.quit();
+        });
+    }
     // Past its limit of processor time a reader is ended by the system; one that stopped without
     // using it is ended here, when that time has long passed.
     QTimer watch;
     watch.setSingleShot(true);
     QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
         late = true;
-        stop();
+        stop(0);
     });
-    stop_ = stop;
-    reader.start();
-    if (reader.waitForStarted()) {
+    stop_ = [&] { stop(0); };
+    for (Reader& r : readers) {
+        r.process->start();
+        running += r.process->waitForStarted();
+    }
+    if (running > 0) {
         watch.start(std::chrono::seconds(4 * cpu + 30));
         loop.exec();
     }
     stop_ = {};
-    take();
-    if (failure)
-        std::rethrow_exception(failure);
-    if (cancelled_)
-        unreadable(QStringLiteral("读取已取消。"));
-    if (late)
-        unreadable(QStringLiteral("读取程序停止了响应。"));
-    if (reader.error() == QProcess::FailedToStart)
-        unreadable(QStringLiteral("读取程序“%1”无法启动。").arg(QDir::toNativeSeparators(program)));
-    if (reader.exitStatus() == QProcess::CrashExit) {
-        const int signal = reader.exitCode();
-        unreadable(signal == SIGXCPU || signal == SIGKILL ? QStringLiteral("读取超时。")
-                   : QStringLiteral("读取程序异常终止（信号%1），可能是内存不足。").arg(signal));
+    for (size_t i = 0; i < n; ++i) {
+        Reader& r = readers[i];
+        take(i);
+        if (r.failure)
+            std::rethrow_exception(r.failure);
+        if (cancelled_)
+            unreadable(QStringLiteral("读取已取消。"));
+        if (late)
+            unreadable(QStringLiteral("读取程序停止了响应。"));
+        if (r.process->error() == QProcess::FailedToStart)
+            unreadable(QStringLiteral("读取程序“%1”无法启动。").arg(QDir::toNativeSeparators(program)));
+        if (r.process->exitStatus() == QProcess::CrashExit) {
+            const int signal = r.process->exitCode();
+            unreadable(signal == SIGXCPU || signal == SIGKILL ? QStringLiteral("读取超时。")
+                       : QStringLiteral("读取程序异常终止（信号%1），可能是内存不足。").arg(signal));
+        }
+        r.rows->Finish();
     }
-    rows.Finish();
 }
 
 QString CensusFolder()

@@ -28,6 +28,14 @@ struct CensusColumn {
 };
 using CensusColumns = std::vector<CensusColumn>;
 
+// One table of a read of several: its columns, and the rows `keep` takes in the file's order.
+struct CensusRead {
+    QString table;
+    CensusColumns columns;
+    CensusRowFilter keep;
+    std::vector<CensusRecord> rows;
+};
+
 // The outside census program's database, read only.
 class CensusSource {
 public:
@@ -38,6 +46,12 @@ public:
     // column of a kind the reader reads.
     virtual std::vector<CensusRecord> Rows(const QString& table, const CensusColumns& columns,
                                            const CensusRowFilter& keep = {}) = 0;
+    // The rows of each table, or the refusal of the first table, in their order, that fails.
+    virtual void ReadTables(std::vector<CensusRead>& reads)
+    {
+        for (CensusRead& r : reads)
+            r.rows = Rows(r.table, r.columns, r.keep);
+    }
     // The file, as its refusals name it.
     virtual QString FileName() const { return {}; }
     // Stops the read in progress, and refuses any other until Resume().
@@ -96,6 +110,8 @@ public:
     void Open();
     std::vector<CensusRecord> Rows(const QString& table, const CensusColumns& columns,
                                    const CensusRowFilter& keep = {}) override;
+    // The tables at once, a reader for each.
+    void ReadTables(std::vector<CensusRead>& reads) override;
     QString FileName() const override { return path_; }
     void Cancel() override;
     void Resume() override { cancelled_ = false; }
@@ -105,8 +121,7 @@ public:
     static QString ReaderProgram();
 
 private:
-    using RowSink = std::function<void(CensusRecord&&)>;
-    void read(const QString& table, const CensusColumns& columns, const RowSink& sink);
+    void read(std::vector<CensusRead>& reads);
 
     QString path_;
     CensusBounds bounds_;

@@ -233,18 +233,15 @@ int FetchCensusAssets(CensusSource& source, const QString& unitCode, const std::
         {"Pc_SbQc", Kind::Equipment, "请捎候，正在取设备器材资产。。。。。。"},
         {"Pc_Td", Kind::Land, "请捎候，正在取土地资产。。。。。。"},
     };
-    // The unit's four tables are read and checked whole before anything is written.
-    std::vector<Staged> batch;
-    QSet<QString> inFile;   // the first census row of a key is the one staged
+    // The unit's four tables are read at once and checked whole before anything is written.
+    std::vector<CensusRead> reads;
     for (const auto& t : tables) {
-        if (step)
-            step(QString::fromUtf8(t.stepText));
         // Every row of an asset table is an asset: its codes are there, whichever unit it is of.
-        const auto ofUnit = [&](const CensusRecord& record) {
-            const CensusRow r(source, t.table, record);
+        const auto ofUnit = [&source, &unitCode, table = t.table, kind = t.kind](const CensusRecord& record) {
+            const CensusRow r(source, table, record);
             const bool mine = r.code(UnitCode) == unitCode;
             r.code(AssetCode);
-            if (t.kind != Kind::Land)
+            if (kind != Kind::Land)
                 r.code(TypeCode);
             return mine;
         };
@@ -253,7 +250,16 @@ int FetchCensusAssets(CensusSource& source, const QString& unitCode, const std::
                                           ? columnsOf({&UnitCode, &AssetCode, &AssetName, &PcM})
                                           : columnsOf({&UnitCode, &AssetCode, &TypeCode, &AssetName, &AsseSpec, &AssetNum,
                                                        &Price, &OldM, &NowM});
-        for (const CensusRecord& r : source.Rows(QString::fromLatin1(t.table), columns, ofUnit)) {
+        reads.push_back({QString::fromLatin1(t.table), columns, ofUnit, {}});
+    }
+    source.ReadTables(reads);
+    std::vector<Staged> batch;
+    QSet<QString> inFile;   // the first census row of a key is the one staged
+    for (size_t i = 0; i < std::size(tables); ++i) {
+        const auto& t = tables[i];
+        if (step)
+            step(QString::fromUtf8(t.stepText));
+        for (const CensusRecord& r : reads[i].rows) {
             std::optional<Staged> s = mapRow(t.kind, CensusRow(source, t.table, r));
             if (s && !inFile.contains(s->typeCode + QChar(0) + s->assetCode)) {
                 inFile.insert(s->typeCode + QChar(0) + s->assetCode);

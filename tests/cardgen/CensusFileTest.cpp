@@ -477,12 +477,12 @@ TEST_F(CensusWindowTest, DamageOfOtherKindsIsRefusedToo)
         // A map of 1 + 4n bytes, cut so from the front, whose last page alone lies past the file.
         {"a usage map's last page past the file",
          [&](QFile& f) {
-             const int cut = (equipment.usageMapSize - 1) % 4 + 4;
+             const int cut = (equipment.usageMapSize - 1) % 4;
              f.seek(equipment.usageMapPlace);
              const quint16 start = qFromLittleEndian<quint16>(f.read(2).constData());
              patch(f, equipment.usageMapPlace, start + cut, 2);
              const qint64 map = equipment.usageMap + cut, size = equipment.usageMapSize - cut;
-             ASSERT_EQ((size - 1) % 4, 0);
+             ASSERT_TRUE((size - 1) % 4 == 0 && size >= 5);
              patch(f, map, 1, 1);
              for (qint64 at = map + 1; at < map + size - 4; at += 4)
                  patch(f, at, 0, 4);
@@ -540,16 +540,36 @@ TEST_F(CensusWindowTest, DamageOfOtherKindsIsRefusedToo)
 // one; the others of the table read as they are.
 TEST(CensusFile, ALongValueThatLoopsOrEndsPastTheFileIsNotRead)
 {
+    const QString loop = fixture("census/hostile/memo_chain_loop.mdb"), pastEnd = fixture("census/hostile/memo_past_end.mdb");
+    if (loop.isEmpty() || pastEnd.isEmpty())
+        GTEST_SKIP() << needs("census/hostile/memo_chain_loop.mdb");
+    // The looping piece made 8 bytes longer, still pointing at itself: each turn adds to the value.
+    QTemporaryDir dir;
+    const QString longer = dir.filePath("longer.mdb");
+    ASSERT_TRUE(QFile::copy(loop, longer));
+    QFile f(longer);
+    ASSERT_TRUE(f.setPermissions(f.permissions() | QFileDevice::WriteOwner) && f.open(QIODevice::ReadWrite));
+    const QByteArray bytes = f.readAll();
+    int made = 0;
+    for (qint64 page = 0; page < bytes.size() / 4096; ++page) {
+        const char* b = bytes.constData() + page * 4096;
+        const int start = qFromLittleEndian<quint16>(b + 14) & 0x1FFF;   // its first row
+        if (b[0] == 1 && QByteArray(b + 4, 4) == "LVAL" && 4096 - start == 4
+            && qFromLittleEndian<quint32>(b + start) == quint32(page << 8)) {
+            patch(f, page * 4096 + 14, start - 8, 2);
+            patch(f, page * 4096 + start - 8, quint32(page << 8), 4);
+            ++made;
+        }
+    }
+    f.close();
+    ASSERT_EQ(made, 1);
     const struct {
-        const char* file;
+        QString file;
         const char* column;
-    } cases[] = {{"census/hostile/memo_chain_loop.mdb", "Remark"}, {"census/hostile/memo_past_end.mdb", "AssetName"}};
+    } cases[] = {{loop, "Remark"}, {longer, "Remark"}, {pastEnd, "AssetName"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        const QString path = fixture(c.file);
-        if (path.isEmpty())
-            GTEST_SKIP() << needs(c.file);
-        MdbCensusSource file(path);
+        SCOPED_TRACE(qPrintable(c.file));
+        MdbCensusSource file(c.file);
         const auto rows = file.Rows("Pc_SbQc", {{"AssetCode", CensusKind::Text}, {c.column, CensusKind::Text}});
         ASSERT_EQ(rows.size(), 5u);
         for (const CensusRecord& r : rows) {
