@@ -700,7 +700,10 @@ TEST_F(CensusWindowTest, CancelStopsTheRead)
 {
     if (!install("census/census-small.mdb"))
         GTEST_SKIP() << needs("census/census-small.mdb");
-    const StandInReader spinning("while :; do :; done");
+    // A reader that leaves a mark as it starts: cancelled before it started, it never does.
+    QTemporaryDir marks;
+    const QString started = marks.filePath("started");
+    const StandInReader spinning("touch '" + started.toUtf8() + "'; while :; do :; done");
     frmZcpcIn w;
     bool modal = false;
     QTimer::singleShot(0, &w, [&] {
@@ -712,6 +715,7 @@ TEST_F(CensusWindowTest, CancelStopsTheRead)
     });
     EXPECT_EQ(chooseFirstUnit(w, true), "不能打开资产普查数据库！\n资产普查数据库“" + installed() + "”无法读取：读取已取消。");
     EXPECT_TRUE(modal);
+    EXPECT_FALSE(QFile::exists(started)) << "a reader started after the cancel";
     EXPECT_EQ(w.CboUnit->count(), 0);
 }
 
