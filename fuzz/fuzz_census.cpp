@@ -7,8 +7,10 @@
 
 #include "BooksSetUp.h"
 #include "FuzzSupport.h"
+#include "cardgen/CensusFrames.h"
 #include "cardgen/CensusSource.h"
 #include "cardgen/CensusStaging.h"
+#include "cardgen/reader/CensusMdb.h"
 #include "platform/DbError.h"
 #include "platform/Money.h"
 #include "shell/DataAccess.h"
@@ -32,6 +34,41 @@ void OpenScratchDataFile(const QTemporaryDir& dir)
     DataConn->Scalar(QStringLiteral("SELECT count(*) FROM ZcPcIn"));
     std::atexit([] { DataConn.reset(); });
 }
+
+// The census file read as the window reads it, the reader's frames made in this process: the
+// reader's checks and the window's checks of its frames, both.
+class InProcessCensus : public CensusSource {
+public:
+    explicit InProcessCensus(QString path) : path_(std::move(path)) {}
+    void Open() { read(QString(), {}, [](CensusRecord&&) {}); }
+    std::vector<CensusRecord> Rows(const QString& table, const CensusColumns& columns, const CensusRowFilter& keep) override
+    {
+        std::vector<CensusRecord> kept;
+        read(table, columns, [&](CensusRecord&& r) {
+            if (!keep || keep(r))
+                kept.push_back(std::move(r));
+        });
+        return kept;
+    }
+    QString FileName() const override { return path_; }
+
+private:
+    void read(const QString& table, const CensusColumns& columns, std::function<void(CensusRecord&&)> sink)
+    {
+        const CensusBounds bounds;
+        CensusFrameRows rows(*this, table, columns, bounds, std::move(sink));
+        census::FrameWriter out([&](QByteArray& bytes) {
+            rows.Feed(bytes);
+            bytes.clear();
+        });
+        QStringList names;
+        for (const CensusColumn& c : columns)
+            names << QString::fromLatin1(c.name);
+        ReadCensusTable(path_, table, names, bounds, out);
+        rows.Finish();
+    }
+    QString path_;
+};
 
 QByteArray Staged() { return DataDigest(QStringLiteral("SELECT * FROM ZcPcIn ORDER BY UnitCode, TypeCode, AssetCode")); }
 
@@ -76,14 +113,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DataConn->Execute(QStringLiteral("DELETE FROM ZcPcIn"));
     DataConn->Execute(QStringLiteral("INSERT INTO ZcPcIn (UnitCode, TypeCode, AssetCode, Dept_Id) VALUES "
                                      "('1100001', '10001', 'FW001', '01')"));
-    std::unique_ptr<MdbCensusSource> source;
+    InProcessCensus source(path);
     QStringList units;
     try {
-        source = std::make_unique<MdbCensusSource>(path);
-        units = CensusUnitItems(*source);
+        source.Open();
     } catch (const DbError&) {
-        if (!source)
-            return 0;
+        return 0;
+    }
+    try {
+        units = CensusUnitItems(source);
+    } catch (const DbError&) {
     }
     units = units.mid(0, 4) << QStringLiteral("1100001");
     for (const QString& item : units) {
@@ -91,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QByteArray before = Staged();
         const qint64 rows = Count();
         try {
-            const int added = FetchCensusAssets(*source, unit);
+            const int added = FetchCensusAssets(source, unit);
             if (Count() != rows + added)
                 fuzz::fail("the fetch added other rows than it says:", unit.toUtf8());
             CheckStagedFigures();

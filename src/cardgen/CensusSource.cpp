@@ -1,69 +1,52 @@
 #include "cardgen/CensusSource.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
-#include <algorithm>
+#include <QProcess>
+#include <QTimer>
+#include <chrono>
+#include <exception>
 
-#include <mdbtools.h>
+#include <csignal>
+#include <sys/resource.h>
 
+#include "cardgen/CensusFrames.h"
 #include "platform/DbError.h"
 #include "shell/RegValue.h"
 
 namespace zcgl {
 
-struct MdbCensusSource::Handle {
-    MdbHandle* mdb = nullptr;
-    ~Handle()
-    {
-        if (mdb)
-            mdb_close(mdb);
-    }
-};
-
 namespace {
 
-[[noreturn]] void refuse(const CensusSource& source, const QString& fault)
+QString& readerProgram()
 {
-    throw DbError(DbErr::Damaged, CensusFaultText(source, fault));
+    static QString path;
+    return path;
 }
 
-QString table(const QString& name) { return QStringLiteral("表") + name; }
-
-// The pages a table's usage map lists, which libmdb follows unchecked: its kind and first page
-// number at least, and for a map of the second kind map pages that lie in the file.
-bool usageMapHeld(const MdbTableDef& def, qint64 pages)
+// libmdb's type codes and their names, as the desktop database calls them.
+QString typeName(int type)
 {
-    const unsigned char* map = def.usage_map;
-    if (!map || def.map_sz < 5)
+    static const char* const names[] = {nullptr, "是/否", "字节", "整型", "长整型", "货币", "单精度型", "双精度型",
+                                        "日期/时间", "二进制", "文本", "OLE 对象", "备注", nullptr, nullptr,
+                                        "同步复制 ID", "小数"};
+    if (type >= 0 && type < int(std::size(names)) && names[type])
+        return QString::fromUtf8(names[type]);
+    return QStringLiteral("未知类型0x%1").arg(type, 2, 16, QLatin1Char('0')).toUpper().replace(QLatin1String("0X"), QLatin1String("0x"));
+}
+
+bool holds(CensusKind kind, int type)
+{
+    switch (type) {
+    case 0x0A: case 0x0C:   // text, memo
+        return kind == CensusKind::Text;
+    case 0x01: case 0x02: case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: case 0x10:
+        return kind == CensusKind::Number;
+    default:
         return false;
-    if (map[0] == 1)
-        for (size_t at = 1; at + 4 <= def.map_sz; at += 4)
-            if (map[at] + (map[at + 1] << 8) + (map[at + 2] << 16) + (qint64(map[at + 3]) << 24) >= pages)
-                return false;
-    return true;
-}
-
-using TableDef = std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)>;
-
-constexpr unsigned MaxColumns = 255;   // the desktop database's own limit
-
-// A table's definition with its columns, what it declares checked first against what the file
-// can hold (its pages, columns and indexes), since libmdb reads and allocates by it unchecked.
-TableDef definition(const CensusSource& source, MdbCatalogEntry& entry, const QString& name, qint64 bytes)
-{
-    MdbHandle* mdb = entry.mdb;
-    TableDef def(mdb_read_table(&entry), mdb_free_tabledef);
-    if (!def)
-        refuse(source, QStringLiteral("已损坏：") + table(name) + QStringLiteral("的定义无法读取。"));
-    if (!usageMapHeld(*def, bytes / mdb->fmt->pg_size))
-        refuse(source, QStringLiteral("已损坏：") + table(name) + QStringLiteral("的页面分配表无法读取。"));
-    if (def->num_cols == 0 || def->num_cols > MaxColumns
-        || qint64(def->num_real_idxs) * mdb->fmt->tab_ridx_entry_size > bytes)
-        refuse(source, QStringLiteral("已损坏：%1的定义有%2列、%3个索引，超出了可能的范围。")
-                           .arg(table(name)).arg(def->num_cols).arg(def->num_real_idxs));
-    if (!mdb_read_columns(def.get()) || def->columns->len != def->num_cols)
-        refuse(source, QStringLiteral("已损坏：") + table(name) + QStringLiteral("的列定义无法读取。"));
-    return def;
+    }
 }
 
 }  // namespace
@@ -76,140 +59,222 @@ QString CensusFaultText(const CensusSource& source, const QString& fault)
            + fault;
 }
 
-MdbCensusSource::MdbCensusSource(const QString& path, const CensusBounds& bounds)
-    : handle_(std::make_unique<Handle>()), path_(path), bounds_(bounds)
+MdbCensusSource::MdbCensusSource(const QString& path, const CensusBounds& bounds) : path_(path), bounds_(bounds) {}
+
+void MdbCensusSource::SetReaderProgram(const QString& path) { readerProgram() = path; }
+
+QString MdbCensusSource::ReaderProgram()
 {
-    const QFileInfo file(path);
-    if (!file.isFile())
-        throw DbError(DbErr::CannotOpen, QStringLiteral("找不到文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”。"));
-    bytes_ = file.size();
-    if (bytes_ > bounds_.fileBytes)
-        refuse(*this, QStringLiteral("有%1字节，超过了%2字节的上限，不能读取。").arg(bytes_).arg(bounds_.fileBytes));
-    const auto notADatabase = [&] {
-        return DbError(DbErr::Damaged, QStringLiteral("“") + QDir::toNativeSeparators(path)
-                                           + QStringLiteral("”不是数据库文件，或者已经损坏。"));
-    };
-    MdbHandle* mdb = handle_->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
-    if (!mdb)
-        throw notADatabase();
-    // libmdb reads a page cut short as if it were whole, the rest of it left from another page.
-    if (const qint64 cut = bytes_ % mdb->fmt->pg_size)
-        refuse(*this, QStringLiteral("已损坏：文件不完整，最后一页只有%1字节。").arg(cut));
-    // The catalog is the table on page 2, which libmdb reads as it finds it: checked first.
-    MdbCatalogEntry objects{};
-    objects.mdb = mdb;
-    objects.object_type = MDB_TABLE;
-    objects.table_pg = 2;
-    definition(*this, objects, QStringLiteral("MSysObjects"), bytes_);
-    if (!mdb_read_catalog(mdb, MDB_ANY))
-        throw notADatabase();
-    mdb_set_date_fmt(handle_->mdb, "%Y-%m-%d %H:%M:%S");
-    mdb_set_shortdate_fmt(handle_->mdb, "%Y-%m-%d");
-    mdb_set_boolean_fmt_numbers(handle_->mdb);
-    // libmdb cuts a text one byte short of its bind size: a text longer than the bound shows.
-    textBytes_ = std::min(bounds_.textBytes, MDB_BIND_SIZE - 2);
+    return readerProgram().isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/zcgl-census-reader")
+                                     : readerProgram();
 }
 
-MdbCensusSource::~MdbCensusSource() = default;
-
-QStringList MdbCensusSource::TableNames()
+void MdbCensusSource::Open()
 {
-    QStringList names;
-    GPtrArray* catalog = handle_->mdb->catalog;
-    for (guint i = 0; catalog && i < catalog->len; ++i) {
-        const auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(catalog, i));
-        const QString name = QString::fromUtf8(entry->object_name);
-        if (entry->object_type == MDB_TABLE && !name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive))
-            names << name;
-    }
-    return names;
+    if (!QFileInfo(path_).isFile())
+        throw DbError(DbErr::CannotOpen, QStringLiteral("找不到文件“") + QDir::toNativeSeparators(path_) + QStringLiteral("”。"));
+    std::vector<CensusRead> open(1);
+    read(open);
 }
 
-namespace {
-
-bool isNumber(int type)
+void MdbCensusSource::Cancel()
 {
-    switch (type) {
-    case MDB_BOOL: case MDB_BYTE: case MDB_INT: case MDB_LONGINT: case MDB_MONEY:
-    case MDB_FLOAT: case MDB_DOUBLE: case MDB_NUMERIC:
-        return true;
-    default:
-        return false;
+    cancelled_ = true;
+    if (stop_)
+        stop_();
+}
+
+std::vector<CensusRecord> MdbCensusSource::Rows(const QString& table, const CensusColumns& columns,
+                                                const CensusRowFilter& keep)
+{
+    std::vector<CensusRead> reads{{table, columns, keep, {}}};
+    read(reads);
+    return std::move(reads[0].rows);
+}
+
+void MdbCensusSource::ReadTables(std::vector<CensusRead>& reads) { read(reads); }
+
+CensusFrameRows::CensusFrameRows(const CensusSource& source, const QString& table, const CensusColumns& columns,
+                                 const CensusBounds& bounds, std::function<void(CensusRecord&&)> sink)
+    : source_(source), table_(table), columns_(columns),
+      frames_(std::make_unique<census::FrameReader>(table.isEmpty() || columns.empty() ? -1 : int(columns.size()),
+                                                    bounds.rowsPerTable, bounds.textBytes)),
+      sink_(std::move(sink))
+{
+}
+
+CensusFrameRows::~CensusFrameRows() = default;
+
+void CensusFrameRows::refuse(const QString& why, int number) const
+{
+    throw DbError(number, CensusFaultText(source_, why));
+}
+
+void CensusFrameRows::checkColumns()
+{
+    if (checked_ || !frames_->HasHead())
+        return;
+    checked_ = true;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const census::ColumnInfo& c = frames_->Columns()[i];
+        if (c.name.compare(QString::fromLatin1(columns_[i].name), Qt::CaseInsensitive) != 0)
+            refuse(QStringLiteral("无法读取：读取程序送回的列与所读的列不符。"));
+        if (!holds(columns_[i].kind, c.type))
+            refuse(QStringLiteral("中表%1的列%2的类型是“%3”，不是%4。")
+                       .arg(table_, c.name, typeName(c.type),
+                            columns_[i].kind == CensusKind::Text ? QStringLiteral("文本") : QStringLiteral("数值")),
+                   DbErr::TypeMismatch);
     }
 }
 
-}  // namespace
-
-std::vector<CensusRecord> MdbCensusSource::Rows(const QString& name, const CensusRowFilter& keep)
+void CensusFrameRows::Feed(const QByteArray& bytes)
 {
-    MdbHandle* mdb = handle_->mdb;
-    MdbCatalogEntry* entry = nullptr;
-    for (guint i = 0; mdb->catalog && i < mdb->catalog->len; ++i) {
-        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (e->object_type == MDB_TABLE && QString::fromUtf8(e->object_name).compare(name, Qt::CaseInsensitive) == 0)
-            entry = e;
-    }
-    if (!entry)
-        throw DbError(3078, QStringLiteral("找不到输入表“") + name + QStringLiteral("”。"));
-    const TableDef owned = definition(*this, *entry, name, bytes_);
-    MdbTableDef* def = owned.get();
-    // A row takes at least its two-byte place in its page's row table.
-    const qint64 rowsHeld = bytes_ / 2;
-    if (def->num_rows > rowsHeld)
-        refuse(*this, QStringLiteral("已损坏：%1应有%2行，超出了文件所能容纳的行数。").arg(table(name)).arg(def->num_rows));
-    if (def->num_rows > bounds_.rowsPerTable)
-        refuse(*this, QStringLiteral("中%1有%2行，超过了每表%3行的上限，不能读取。")
-                          .arg(table(name)).arg(def->num_rows).arg(bounds_.rowsPerTable));
-
-    struct Bound {
-        QString name;
-        int type;
-        std::vector<char> buffer;
-        int length = 0;
-    };
-    std::vector<Bound> columns(def->num_cols);
-    const size_t size = mdb->bind_size;
-    for (unsigned i = 0; i < def->num_cols; ++i) {
-        const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
-        columns[i].name = QString::fromUtf8(col->name).toLower();
-        columns[i].type = col->col_type;
-        columns[i].buffer.assign(size + 1, '\0');
-        if (mdb_bind_column(def, int(i) + 1, columns[i].buffer.data(), &columns[i].length) != int(i) + 1)
-            refuse(*this, QStringLiteral("已损坏：") + table(name) + QStringLiteral("的列无法读取。"));
-    }
-
-    std::vector<CensusRecord> rows;
-    unsigned read = 0;
-    mdb_rewind_table(def);
-    while (mdb_fetch_row(def)) {
-        // libmdb passes over the rows it cannot place: they show only in the count.
-        if (++read > def->num_rows)
-            refuse(*this, QStringLiteral("已损坏：%1应有%2行，读出的行却多于此数。").arg(table(name)).arg(def->num_rows));
-        CensusRecord row;
-        for (const Bound& c : columns) {
-            // libmdb gives a Null as an empty value.
-            QVariant v;
-            if (c.length > textBytes_)
-                refuse(*this, QStringLiteral("中%1第%2行的%3超过了%4字节，不能读取。")
-                                  .arg(table(name)).arg(read).arg(c.name).arg(textBytes_));
-            if (c.length > 0) {
-                const QString text = QString::fromUtf8(c.buffer.data(), c.length);
-                if (isNumber(c.type)) {
-                    bool ok = false;
-                    const double d = text.toDouble(&ok);
-                    v = ok ? QVariant(d) : QVariant(text);
-                } else {
-                    v = text;
-                }
+    const bool sound = frames_->feed(bytes, [&](std::vector<census::ReadValue>& values) {
+        checkColumns();
+        CensusRecord r;
+        r.insert(CensusPlaceKey, ++place_);
+        for (size_t i = 0; i < values.size(); ++i) {
+            const census::ColumnInfo& c = frames_->Columns()[i];
+            const bool number = i < columns_.size() ? columns_[i].kind == CensusKind::Number : holds(CensusKind::Number, c.type);
+            QVariant value;
+            if (values[i].tag == census::Unreadable) {
+                value = QVariant::fromValue(CensusUnreadable{});
+            } else if (values[i].tag == census::Text) {
+                const QString text = QString::fromUtf8(values[i].bytes);
+                bool ok = false;
+                const double d = number ? text.toDouble(&ok) : 0;
+                value = ok ? QVariant(d) : QVariant(text);
             }
-            row.insert(c.name, v);
+            r.insert(c.name.toLower(), value);
         }
-        if (!keep || keep(row))
-            rows.push_back(std::move(row));
+        sink_(std::move(r));
+    });
+    if (!sound)
+        refuse(QStringLiteral("无法读取：") + frames_->Broken() + QStringLiteral("。"));
+    checkColumns();
+}
+
+void CensusFrameRows::Finish()
+{
+    if (const auto& fault = frames_->ReaderFault())
+        refuse(fault->second, fault->first);
+    if (!frames_->Done())
+        refuse(QStringLiteral("无法读取：读取程序没有读完就结束了。"));
+}
+
+void MdbCensusSource::read(std::vector<CensusRead>& reads)
+{
+    const auto unreadable = [&](const QString& why) {
+        throw DbError(DbErr::Damaged, CensusFaultText(*this, QStringLiteral("无法读取：") + why));
+    };
+    if (cancelled_)
+        unreadable(QStringLiteral("读取已取消。"));
+    const QString program = ReaderProgram();
+    if (!QFileInfo(program).isExecutable())
+        unreadable(QStringLiteral("找不到读取程序“%1”。").arg(QDir::toNativeSeparators(program)));
+
+    // Limits that grow with the file: a sound file reads in a fraction of them.
+    const qint64 bytes = QFileInfo(path_).size();
+    const rlim_t cpu = bounds_.cpuSeconds > 0 ? rlim_t(bounds_.cpuSeconds) : rlim_t(5 + bytes / (4 << 20));
+    const rlim_t memory = bounds_.memoryBytes > 0 ? rlim_t(bounds_.memoryBytes) : rlim_t((qint64(1) << 30) + 8 * bytes);
+
+    // A reader for each table, all at once; a table's refusal ends the readers of the tables
+    // after it, and the first table's refusal, in their order, is told.
+    struct Reader {
+        std::unique_ptr<QProcess> process;
+        std::unique_ptr<CensusFrameRows> rows;
+        std::exception_ptr failure;
+        bool stopped = false;
+    };
+    const size_t n = reads.size();
+    std::vector<Reader> readers(n);
+    QEventLoop loop;
+    size_t running = 0;
+    bool late = false;
+    const auto stop = [&](size_t from) {
+        for (size_t i = from; i < n; ++i) {
+            readers[i].stopped = true;
+            readers[i].process->kill();
+        }
+    };
+    const auto take = [&](size_t i) {
+        Reader& r = readers[i];
+        if (r.stopped)
+            return;
+        try {
+            r.rows->Feed(r.process->readAllStandardOutput());
+        } catch (...) {
+            r.failure = std::current_exception();
+            stop(i);
+        }
+    };
+    for (size_t i = 0; i < n; ++i) {
+        CensusRead& want = reads[i];
+        QStringList args{QDir::toNativeSeparators(path_), QString::number(bounds_.fileBytes),
+                         QString::number(bounds_.rowsPerTable), QString::number(bounds_.textBytes)};
+        if (!want.table.isEmpty())
+            args << want.table;
+        for (const CensusColumn& c : want.columns)
+            args << QString::fromLatin1(c.name);
+        Reader& r = readers[i];
+        r.rows = std::make_unique<CensusFrameRows>(*this, want.table, want.columns, bounds_, [&want](CensusRecord&& row) {
+            if (!want.keep || want.keep(row))
+                want.rows.push_back(std::move(row));
+        });
+        r.process = std::make_unique<QProcess>();
+        QProcess& p = *r.process;
+        p.setProgram(program);
+        p.setArguments(args);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());   // libmdb's warnings
+        p.setChildProcessModifier([cpu, memory] {
+            const rlimit time{cpu, cpu + 1}, space{memory, memory}, none{0, 0};
+            setrlimit(RLIMIT_CPU, &time);
+            setrlimit(RLIMIT_AS, &space);
+            setrlimit(RLIMIT_CORE, &none);
+        });
+        QObject::connect(&p, &QProcess::readyReadStandardOutput, &loop, [&take, i] { take(i); });
+        QObject::connect(&p, &QProcess::finished, &loop, [&] {
+            if (--running == 0)
+                loop.quit();
+        });
     }
-    if (read != def->num_rows)
-        refuse(*this, QStringLiteral("已损坏：%1应有%2行，只读出%3行。").arg(table(name)).arg(def->num_rows).arg(read));
-    return rows;
+    // Past its limit of processor time a reader is ended by the system; one that stopped without
+    // using it is ended here, when that time has long passed.
+    QTimer watch;
+    watch.setSingleShot(true);
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+        late = true;
+        stop(0);
+    });
+    stop_ = [&] { stop(0); };
+    for (Reader& r : readers) {
+        r.process->start();
+        running += r.process->waitForStarted();
+    }
+    if (running > 0) {
+        watch.start(std::chrono::seconds(4 * cpu + 30));
+        loop.exec();
+    }
+    stop_ = {};
+    for (size_t i = 0; i < n; ++i) {
+        Reader& r = readers[i];
+        take(i);
+        if (r.failure)
+            std::rethrow_exception(r.failure);
+        if (cancelled_)
+            unreadable(QStringLiteral("读取已取消。"));
+        if (late)
+            unreadable(QStringLiteral("读取程序停止了响应。"));
+        if (r.process->error() == QProcess::FailedToStart)
+            unreadable(QStringLiteral("读取程序“%1”无法启动。").arg(QDir::toNativeSeparators(program)));
+        if (r.process->exitStatus() == QProcess::CrashExit) {
+            const int signal = r.process->exitCode();
+            unreadable(signal == SIGXCPU || signal == SIGKILL ? QStringLiteral("读取超时。")
+                       : QStringLiteral("读取程序异常终止（信号%1），可能是内存不足。").arg(signal));
+        }
+        r.rows->Finish();
+    }
 }
 
 QString CensusFolder()

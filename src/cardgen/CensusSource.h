@@ -1,4 +1,5 @@
 #pragma once
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariantHash>
@@ -8,54 +9,124 @@
 
 namespace zcgl {
 
-// One row of a census table: columns by lower-case name, Null as an invalid QVariant,
-// numbers as doubles, dates as "yyyy-mm-dd hh:mm:ss" texts.
+// One row of a census table: the columns read by lower-case name, Null as an invalid QVariant,
+// numbers as doubles, dates as "yyyy-mm-dd hh:mm:ss" texts, a value the file holds but that
+// cannot be read as a CensusUnreadable; its place in the table under CensusPlaceKey.
 using CensusRecord = QVariantHash;
+struct CensusUnreadable {};
+inline bool IsUnreadable(const QVariant& v) { return v.metaType() == QMetaType::fromType<CensusUnreadable>(); }
+inline const QString CensusPlaceKey;   // no column is named so
 
 // Which rows of a table the caller keeps; every row is read and counted all the same.
 using CensusRowFilter = std::function<bool(const CensusRecord&)>;
+
+// A column a read takes, as the census program spells it, and what it must hold.
+enum class CensusKind { Text, Number };
+struct CensusColumn {
+    const char* name;
+    CensusKind kind;
+};
+using CensusColumns = std::vector<CensusColumn>;
+
+// One table of a read of several: its columns, and the rows `keep` takes in the file's order.
+struct CensusRead {
+    QString table;
+    CensusColumns columns;
+    CensusRowFilter keep;
+    std::vector<CensusRecord> rows;
+};
 
 // The outside census program's database, read only.
 class CensusSource {
 public:
     virtual ~CensusSource() = default;
-    // Every row of the table that `keep` takes (all without it), in the file's order; DbError
-    // 3078 when there is no such table, 3049 when the table cannot be read whole.
-    virtual std::vector<CensusRecord> Rows(const QString& table, const CensusRowFilter& keep = {}) = 0;
+    // The columns of every row of the table that `keep` takes (all without it), in the file's
+    // order; DbError 3078 when there is no such table, 3265 when it lacks a column, 3464 when a
+    // column holds another kind, 3049 when the table cannot be read whole. No columns: every
+    // column of a kind the reader reads.
+    virtual std::vector<CensusRecord> Rows(const QString& table, const CensusColumns& columns,
+                                           const CensusRowFilter& keep = {}) = 0;
+    // The rows of each table, or the refusal of the first table, in their order, that fails.
+    virtual void ReadTables(std::vector<CensusRead>& reads)
+    {
+        for (CensusRead& r : reads)
+            r.rows = Rows(r.table, r.columns, r.keep);
+    }
     // The file, as its refusals name it.
     virtual QString FileName() const { return {}; }
+    // Stops the read in progress, and refuses any other until Resume().
+    virtual void Cancel() {}
+    virtual void Resume() {}
 };
 
 // What a census file may hold, each far above a real census (a unit of 100 000 assets, a
-// text column of 255 characters): past them the file is refused, not read.
+// text column of 255 characters): past them the file is refused, not read. The reader's limits
+// of processor time and memory grow with the file; 0 takes them so.
 struct CensusBounds {
     qint64 fileBytes = qint64(2) << 30;   // the desktop database's own limit
     unsigned rowsPerTable = 1'000'000;
     int textBytes = 16'000;               // at most 16 382, where libmdb cuts a text
+    int cpuSeconds = 0;
+    qint64 memoryBytes = 0;
 };
 
-// A census file read through libmdb. Opening a missing file raises DbError 3024, a file
-// that is no desktop database or passes the bounds 3049. A table is read whole or refused:
-// its declared rows and columns are checked against what the file can hold before it is
-// read, and its rows read must be the rows it declares.
+namespace census {
+class FrameReader;
+}
+
+// The rows of one read of a census table, made of the reader's frames as they come: each frame
+// checked against what was asked (the columns and their kinds, the rows declared, the bounds),
+// each row handed to `sink` with its place. A fault, or frames that break off, refuse the file.
+class CensusFrameRows {
+public:
+    CensusFrameRows(const CensusSource& source, const QString& table, const CensusColumns& columns,
+                    const CensusBounds& bounds, std::function<void(CensusRecord&&)> sink);
+    ~CensusFrameRows();
+    void Feed(const QByteArray& bytes);
+    // The end of the frames: the reader's fault, or the refusal of a read not whole.
+    void Finish();
+
+private:
+    [[noreturn]] void refuse(const QString& why, int number = 3049) const;
+    void checkColumns();
+    const CensusSource& source_;
+    QString table_;
+    CensusColumns columns_;
+    std::unique_ptr<census::FrameReader> frames_;
+    std::function<void(CensusRecord&&)> sink_;
+    bool checked_ = false;
+    unsigned place_ = 0;
+};
+
+// A census file read through libmdb in a program of its own (zcgl-census-reader), started for
+// each read under limits of processor time and memory, its rows checked here as they come:
+// whatever libmdb does with a damaged file, it cannot freeze, exhaust or end this program. A
+// table is read whole or refused, in words naming the file.
 class MdbCensusSource : public CensusSource {
 public:
     explicit MdbCensusSource(const QString& path, const CensusBounds& bounds = {});
-    ~MdbCensusSource() override;
-    MdbCensusSource(const MdbCensusSource&) = delete;
-    MdbCensusSource& operator=(const MdbCensusSource&) = delete;
-
-    QStringList TableNames();
-    std::vector<CensusRecord> Rows(const QString& table, const CensusRowFilter& keep = {}) override;
+    // Checks that the file opens: DbError 3024 when it is missing, 3049 when it is no desktop
+    // database or passes the bounds.
+    void Open();
+    std::vector<CensusRecord> Rows(const QString& table, const CensusColumns& columns,
+                                   const CensusRowFilter& keep = {}) override;
+    // The tables at once, a reader for each.
+    void ReadTables(std::vector<CensusRead>& reads) override;
     QString FileName() const override { return path_; }
+    void Cancel() override;
+    void Resume() override { cancelled_ = false; }
+
+    // The reader program: zcgl-census-reader beside the program's own, unless set.
+    static void SetReaderProgram(const QString& path);
+    static QString ReaderProgram();
 
 private:
-    struct Handle;
-    std::unique_ptr<Handle> handle_;
+    void read(std::vector<CensusRead>& reads);
+
     QString path_;
     CensusBounds bounds_;
-    qint64 bytes_ = 0;
-    int textBytes_ = 0;
+    bool cancelled_ = false;
+    std::function<void()> stop_;   // ends the reader running, if one is
 };
 
 // "资产普查数据库“file”" and what is wrong with it, as a census refusal says it.

@@ -24,19 +24,35 @@ struct Staged {
 
 enum class Kind { Building, Vehicle, Equipment, Land };
 
-// A column the fetch reads: its name as the census program spells it, and its key in a row.
+// A column the fetch reads: its name as the census program spells it, its key in a row and
+// what it holds.
 struct Column {
-    explicit Column(const char* spelt) : name(QString::fromLatin1(spelt)), key(name.toLower()) {}
+    Column(const char* spelt, CensusKind kind) : name(QString::fromLatin1(spelt)), key(name.toLower()), read{spelt, kind} {}
     QString name, key;
+    CensusColumn read;
 };
-const Column UnitCode("UnitCode"), AssetCode("AssetCode"), TypeCode("TypeCode"), AssetName("AssetName"),
-    AsseSpec("AsseSpec"), SumM("SumM"), PcM("PcM"), Price("Price"), AssetNum("AssetNum"), OldM("OldM"), NowM("NowM");
+const Column UnitCode("UnitCode", CensusKind::Text), AssetCode("AssetCode", CensusKind::Text),
+    TypeCode("TypeCode", CensusKind::Text), AssetName("AssetName", CensusKind::Text), AsseSpec("AsseSpec", CensusKind::Text),
+    UnitName("UnitName", CensusKind::Text), SumM("SumM", CensusKind::Number), PcM("PcM", CensusKind::Number),
+    Price("Price", CensusKind::Number), AssetNum("AssetNum", CensusKind::Number), OldM("OldM", CensusKind::Number),
+    NowM("NowM", CensusKind::Number), IFReive("IFReive", CensusKind::Number);
 
-// One census row of the unit as the fetch takes it: a figure that is no number the books can
-// hold refuses the file, naming the table, the asset and the column.
+CensusColumns columnsOf(std::initializer_list<const Column*> columns)
+{
+    CensusColumns read;
+    for (const Column* c : columns)
+        read.push_back(c->read);
+    return read;
+}
+
+// One census row as the fetch takes it, named by its code column (an asset's or a unit's): a
+// value that cannot be read, an empty code or a figure that is no number the books can hold
+// refuses the file, naming the table, the row and the column.
 class CensusRow {
 public:
-    CensusRow(const CensusSource& source, const char* table, const CensusRecord& r) : source_(source), table_(table), r_(r)
+    CensusRow(const CensusSource& source, const char* table, const CensusRecord& r, const Column& named = AssetCode,
+              const char* noun = "资产")
+        : source_(source), table_(table), r_(r), named_(named), noun_(noun)
     {
     }
     // A column the table lacks is a file of another layout: refused, as a table missing is.
@@ -46,9 +62,37 @@ public:
         if (it == r_.cend())
             throw DbError(DbErr::NoSuchField, CensusFaultText(source_, QStringLiteral("中表%1缺少列%2。")
                                                                           .arg(QLatin1String(table_), column.name)));
+        if (IsUnreadable(*it))
+            throw DbError(DbErr::Damaged, CensusFaultText(source_, QStringLiteral("已损坏：表%1中%2的%3无法读取。")
+                                                                       .arg(QLatin1String(table_), who(), column.name)));
         return *it;
     }
     QString text(const Column& column) const { return field(column).toString().trimmed(); }
+    // A code: never empty.
+    QString code(const Column& column) const
+    {
+        const QString code = text(column);
+        if (code.isEmpty())
+            throw DbError(DbErr::TypeMismatch, CensusFaultText(source_, QStringLiteral("中的数据有误：表%1第%2行的%3为空。")
+                                                                            .arg(QLatin1String(table_))
+                                                                            .arg(r_.value(CensusPlaceKey).toUInt())
+                                                                            .arg(column.name)));
+        return code;
+    }
+    // As the Part tests a figure: a Null meets no test; a text that is no number is not 0.
+    bool positive(const Column& column) const
+    {
+        bool number = false;
+        const double d = field(column).toDouble(&number);
+        return number && d > 0;
+    }
+    bool nonZero(const Column& column) const
+    {
+        const QVariant& v = field(column);
+        bool number = false;
+        const double d = v.toDouble(&number);
+        return v.isValid() && (!number || d != 0);
+    }
     // Null reads 0; anything else must be a finite number.
     double figure(const Column& column) const
     {
@@ -81,18 +125,27 @@ public:
     }
 
 private:
+    // The row by its code, or by its place when the code is not there to name it.
+    QString who() const
+    {
+        const QVariant code = r_.value(named_.key);
+        if (code.isValid() && !IsUnreadable(code) && !code.toString().trimmed().isEmpty())
+            return QString::fromUtf8(noun_) + code.toString().trimmed();
+        return QStringLiteral("第%1行").arg(r_.value(CensusPlaceKey).toUInt());
+    }
     [[noreturn]] void refuse(const QString& column, const QVariant& v, const QString& why) const
     {
         const QString shown = v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString();
         throw DbError(DbErr::TypeMismatch,
-                      CensusFaultText(source_, QStringLiteral("中的数据有误：表%1中资产%2的%3为“%4”，%5。")
-                                                   .arg(QLatin1String(table_), text(AssetCode), column,
-                                                        shown, why)));
+                      CensusFaultText(source_, QStringLiteral("中的数据有误：表%1中%2的%3为“%4”，%5。")
+                                                   .arg(QLatin1String(table_), who(), column, shown, why)));
     }
 
     const CensusSource& source_;
     const char* table_;
     const CensusRecord& r_;
+    const Column& named_;
+    const char* noun_;
 };
 
 // Ten-thousand-yuan amounts to yuan: the census figure is multiplied whole, and only the
@@ -119,14 +172,15 @@ std::optional<Staged> mapRow(Kind kind, const CensusRow& r)
     }
     case Kind::Vehicle:
     case Kind::Equipment: {
+        // The Part's own rule comes first: a vehicle it does not stage is not checked.
+        if (kind == Kind::Vehicle && !(r.positive(AssetNum) && (r.nonZero(Price) || r.nonZero(OldM) || r.nonZero(NowM))))
+            return std::nullopt;
         const double price = r.figure(Price), count = r.count(AssetNum), oldM = r.figure(OldM),
                      nowM = r.figure(NowM);
         // Every figure is checked, whichever of them the rule below takes.
         const Money priceYuan = r.money(price, Price),
                     cost = r.money(price * count, Price, "×AssetNum");
         const Money oldYuan = tenThousands(r, OldM), nowYuan = tenThousands(r, NowM);
-        if (kind == Kind::Vehicle && !(count > 0 && (price != 0 || oldM != 0 || nowM != 0)))
-            return std::nullopt;
         s.spec = r.text(AsseSpec);
         s.numb = count;
         s.price = priceYuan;
@@ -150,16 +204,18 @@ std::optional<Staged> mapRow(Kind kind, const CensusRow& r)
 
 QStringList CensusUnitItems(CensusSource& source)
 {
-    std::vector<CensusRecord> units = source.Rows(QStringLiteral("UnitInfo"));
-    QStringList items;
+    const char* const table = "UnitInfo";
+    std::vector<CensusRecord> units = source.Rows(QString::fromLatin1(table), columnsOf({&UnitCode, &UnitName, &IFReive}));
     std::vector<std::pair<QString, QString>> picked;
     for (const CensusRecord& u : units) {
-        const QString code = u.value("unitcode").toString();
-        const QVariant reive = u.value("ifreive");
-        if ((reive.isValid() && reive.toDouble() == 0) || code.size() > 7)
-            picked.emplace_back(code, u.value("unitname").toString());
+        const CensusRow r(source, table, u, UnitCode, "单位");
+        const QString code = r.code(UnitCode), name = r.text(UnitName);
+        // IFReive=0: a Null is not 0.
+        if ((r.field(IFReive).isValid() && r.figure(IFReive) == 0) || code.size() > 7)
+            picked.emplace_back(code, name);
     }
     std::stable_sort(picked.begin(), picked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList items;
     for (const auto& [code, name] : picked)
         items << code + QLatin1Char(' ') + name;
     return items;
@@ -177,16 +233,33 @@ int FetchCensusAssets(CensusSource& source, const QString& unitCode, const std::
         {"Pc_SbQc", Kind::Equipment, "请捎候，正在取设备器材资产。。。。。。"},
         {"Pc_Td", Kind::Land, "请捎候，正在取土地资产。。。。。。"},
     };
-    // The unit's four tables are read and checked whole before anything is written.
+    // The unit's four tables are read at once and checked whole before anything is written.
+    std::vector<CensusRead> reads;
+    for (const auto& t : tables) {
+        // Every row of an asset table is an asset: its codes are there, whichever unit it is of.
+        const auto ofUnit = [&source, &unitCode, table = t.table, kind = t.kind](const CensusRecord& record) {
+            const CensusRow r(source, table, record);
+            const bool mine = r.code(UnitCode) == unitCode;
+            r.code(AssetCode);
+            if (kind != Kind::Land)
+                r.code(TypeCode);
+            return mine;
+        };
+        const CensusColumns columns = t.kind == Kind::Building ? columnsOf({&UnitCode, &AssetCode, &TypeCode, &AssetName, &SumM})
+                                      : t.kind == Kind::Land
+                                          ? columnsOf({&UnitCode, &AssetCode, &AssetName, &PcM})
+                                          : columnsOf({&UnitCode, &AssetCode, &TypeCode, &AssetName, &AsseSpec, &AssetNum,
+                                                       &Price, &OldM, &NowM});
+        reads.push_back({QString::fromLatin1(t.table), columns, ofUnit, {}});
+    }
+    source.ReadTables(reads);
     std::vector<Staged> batch;
     QSet<QString> inFile;   // the first census row of a key is the one staged
-    for (const auto& t : tables) {
+    for (size_t i = 0; i < std::size(tables); ++i) {
+        const auto& t = tables[i];
         if (step)
             step(QString::fromUtf8(t.stepText));
-        const auto ofUnit = [&](const CensusRecord& r) {
-            return CensusRow(source, t.table, r).field(UnitCode).toString() == unitCode;
-        };
-        for (const CensusRecord& r : source.Rows(QString::fromLatin1(t.table), ofUnit)) {
+        for (const CensusRecord& r : reads[i].rows) {
             std::optional<Staged> s = mapRow(t.kind, CensusRow(source, t.table, r));
             if (s && !inFile.contains(s->typeCode + QChar(0) + s->assetCode)) {
                 inFile.insert(s->typeCode + QChar(0) + s->assetCode);

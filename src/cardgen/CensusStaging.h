@@ -13,8 +13,8 @@ namespace zcgl {
 QStringList CensusUnitItems(CensusSource& source);
 
 // Stages the census assets of one unit that are not staged yet: buildings, vehicles,
-// equipment, land. `step` is told each table's step text before it is read. The four tables
-// are read and their figures checked whole, then staged in one transaction: a failure
+// equipment, land. `step` is told each table's step text before its rows are taken. The four
+// tables are read and their figures checked whole, then staged in one transaction: a failure
 // (DbError, naming the table, and the asset and column of a figure) stages nothing.
 // Returns the rows added.
 int FetchCensusAssets(CensusSource& source, const QString& unitCode,

@@ -167,19 +167,47 @@ void frmZcpcIn::Form_Load()
         MsgBox(QStringLiteral("未找到资产普查软件安装路径！"), vbOKOnly, Notice);
         return;
     }
-    std::unique_ptr<CensusSource> source;
-    if (censusStep(QStringLiteral("不能打开资产普查数据库！"), [&] {
-            source = std::make_unique<MdbCensusSource>(QDir(folder).filePath(QString::fromLatin1(CensusFileName)));
-        }))
-        LoadUnits(std::move(source));
+    auto file = std::make_unique<MdbCensusSource>(QDir(folder).filePath(QString::fromLatin1(CensusFileName)));
+    MdbCensusSource* opened = file.get();
+    source_ = std::move(file);
+    if (!readCensus(QStringLiteral("不能打开资产普查数据库！"), QStringLiteral("请捎候，正在打开资产普查数据库。。。。。。"),
+                    [opened](frmZcpcInProc*) { opened->Open(); })) {
+        source_.reset();
+        return;
+    }
+    LoadUnits(std::move(source_));
 }
 
 void frmZcpcIn::LoadUnits(std::unique_ptr<CensusSource> source)
 {
     source_ = std::move(source);
     CboUnit->clear();
-    censusStep(QStringLiteral("读取资产普查数据时出现错误！"), [&] { CboUnit->addItems(CensusUnitItems(*source_)); });
+    readCensus(QStringLiteral("读取资产普查数据时出现错误！"), QStringLiteral("请捎候，正在取普查单位。。。。。。"),
+               [this](frmZcpcInProc*) { CboUnit->addItems(CensusUnitItems(*source_)); });
     CboUnit->setCurrentIndex(-1);
+}
+
+// A read of the census file under the fetch's progress window: its 取消 stops the read, and
+// no other window starts work meanwhile. False when the read was refused, told under `what`.
+bool frmZcpcIn::readCensus(const QString& what, const QString& label, const std::function<void(frmZcpcInProc*)>& work)
+{
+    busy_ = true;
+    auto* proc = new frmZcpcInProc(this);
+    proc->ShowAsFetch();
+    if (!label.isEmpty())
+        proc->Label1->setText(label);
+    proc->setWindowModality(Qt::ApplicationModal);
+    source_->Resume();
+    connect(proc, &frmZcpcInProc::Cancelled, this, [this] {
+        if (source_)
+            source_->Cancel();
+    });
+    proc->show();
+    QApplication::processEvents();
+    const bool done = censusStep(what, [&] { work(proc); }, proc);
+    delete proc;
+    busy_ = false;
+    return done;
 }
 
 QString frmZcpcIn::UnitCode() const
@@ -202,20 +230,12 @@ void frmZcpcIn::CboUnit_Click()
 
 bool frmZcpcIn::FetchCensusAssets()
 {
-    busy_ = true;
-    auto* proc = new frmZcpcInProc(this);
-    proc->ShowAsFetch();
-    proc->show();
-    QApplication::processEvents();
-    const bool fetched = censusStep(QStringLiteral("读取资产普查数据时出现错误！"), [&] {
+    return readCensus(QStringLiteral("读取资产普查数据时出现错误！"), QString(), [this](frmZcpcInProc* proc) {
         zcgl::FetchCensusAssets(*source_, UnitCode(), [proc](const QString& step) {
             proc->Label1->setText(step);
             QApplication::processEvents();
         });
-    }, proc);
-    delete proc;
-    busy_ = false;
-    return fetched;
+    });
 }
 
 void frmZcpcIn::ListCensusRows()

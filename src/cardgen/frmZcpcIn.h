@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "cardgen/CensusCards.h"
@@ -15,6 +16,7 @@ namespace zcgl {
 
 class FlexGrid;
 class frmZcpcInEdit;
+class frmZcpcInProc;
 
 // "导入资产清查初始卡片": stages the census assets of a census unit and makes initial cards
 // of the ticked rows.
@@ -58,6 +60,7 @@ protected:
 
 private:
     void setRows(const CensusRows& rows);
+    bool readCensus(const QString& what, const QString& label, const std::function<void(frmZcpcInProc*)>& work);
     void setTicks(bool tick);
 
     QLabel* Label1;

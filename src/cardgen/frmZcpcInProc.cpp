@@ -50,6 +50,7 @@ void frmZcpcInProc::cmdCancel_Click()
 {
     IfCance = true;
     hide();
+    emit Cancelled();
 }
 
 void frmZcpcInProc::reject()

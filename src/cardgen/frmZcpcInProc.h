@@ -28,6 +28,9 @@ public:
     // Esc and the window manager's close button are 取消: the window never goes while a
     // run goes on without the run being cancelled.
     void reject() override;
+
+signals:
+    void Cancelled();
 };
 
 }  // namespace zcgl

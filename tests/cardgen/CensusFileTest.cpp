@@ -19,10 +19,14 @@
 #include "support/ErrorOf.h"
 
 #include <QComboBox>
+#include <QTimer>
 
 namespace zcgl::test {
 
 namespace {
+
+// The reader the window starts, as built beside the program.
+const bool readerFound = (MdbCensusSource::SetReaderProgram(QStringLiteral(ZCGL_CENSUS_READER)), true);
 
 // The real desktop-database file may not be committed: ZCGL_FIXTURES names the folder that
 // holds it (.ci/run sets it). Empty when it is not there.
@@ -41,14 +45,19 @@ std::string needs(const QString& name)
     return "needs the census fixture " + name.toStdString() + " in the folder that ZCGL_FIXTURES names";
 }
 
-// Where a table of a census file lies, in bytes from the file's start: the counts of rows and
-// of indexes its definition declares (the columns follow the indexes), its usage map, the data page of its first row and that row's offset in the page's row
-// table. Found through libmdb, so that a test can damage a copy of the file there.
+// Where a table of a census file lies, in bytes from the file's start: its definition's page and
+// the counts of rows, columns and indexes it declares (the columns follow the indexes), its usage
+// map, the data page of its first row and that row's offset in the page's row table. Found
+// through libmdb, so that a test can damage a copy of the file there.
 struct TablePages {
+    qint64 definition = 0;
     qint64 declaredRows = 0;
+    qint64 declaredColumns = 0;
     qint64 declaredIndexes = 0;
     qint64 usageMapRow = 0;   // the pointer to the row that lists the table's pages
     qint64 usageMap = 0;      // that row: its kind, then page numbers
+    qint64 usageMapPlace = 0;   // its start in its page's row table
+    int usageMapSize = 0;
 
     qint64 page = 0;
     qint64 firstRowOffset = 0;
@@ -72,7 +81,9 @@ TablePages pagesOf(const QString& path, const char* table)
     MdbTableDef* def = mdb_read_table(&entry);
     if (def && mdb_read_columns(def)) {
         const qint64 pageSize = mdb->fmt->pg_size;
+        at.definition = qint64(def->entry->table_pg) * pageSize;
         at.declaredRows = qint64(def->entry->table_pg) * pageSize + mdb->fmt->tab_num_rows_offset;
+        at.declaredColumns = qint64(def->entry->table_pg) * pageSize + mdb->fmt->tab_num_cols_offset;
         at.declaredIndexes = qint64(def->entry->table_pg) * pageSize + mdb->fmt->tab_num_ridxs_offset;
         at.usageMapRow = qint64(def->entry->table_pg) * pageSize + mdb->fmt->tab_usage_map_offset;
         QFile f(path);
@@ -82,8 +93,11 @@ TablePages pagesOf(const QString& path, const char* table)
         if (f.open(QIODevice::ReadOnly) && f.seek(at.usageMapRow)) {
             const QByteArray pointer = f.read(4);
             const int pageRow = qFromLittleEndian<qint32>(pointer.constData());
-            if (mdb_find_pg_row(mdb, pageRow, &page, &rowAt, &length) == 0)
+            if (mdb_find_pg_row(mdb, pageRow, &page, &rowAt, &length) == 0) {
                 at.usageMap = qint64(pageRow >> 8) * pageSize + rowAt;
+                at.usageMapPlace = qint64(pageRow >> 8) * pageSize + mdb->fmt->row_count_offset + 2 + 2 * (pageRow & 0xFF);
+                at.usageMapSize = int(length);
+            }
         }
         mdb_rewind_table(def);
         if (mdb_fetch_row(def)) {
@@ -107,16 +121,30 @@ void patch(QFile& f, qint64 offset, quint32 value, int bytes)
     ASSERT_EQ(f.write(b), bytes);
 }
 
+// Writes `to` over each UTF-16 `from` (the file's names) between `begin` and `end`; the count.
+int rename(QFile& f, qint64 begin, qint64 end, const QString& from, const QString& to)
+{
+    const auto utf16 = [](const QString& s) { return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2); };
+    f.seek(begin);
+    QByteArray bytes = f.read(end - begin);
+    int n = 0;
+    for (qsizetype at = bytes.indexOf(utf16(from)); at >= 0; at = bytes.indexOf(utf16(from), at + 1), ++n) {
+        f.seek(begin + at);
+        f.write(utf16(to));
+    }
+    return n;
+}
+
 }  // namespace
 
-TEST(CensusFile, ARealFileListsItsTablesAndReadsRowsAndDates)
+TEST(CensusFile, ARealFileReadsRowsAndDates)
 {
     const QString path = fixture("mdb/DateTestDatabase.mdb");
     if (path.isEmpty())
         GTEST_SKIP() << NeedsFixture;
     MdbCensusSource file(path);
-    EXPECT_TRUE(file.TableNames().contains("DateTest"));
-    const std::vector<CensusRecord> rows = file.Rows("datetest");   // table names in any case
+    file.Open();
+    const std::vector<CensusRecord> rows = file.Rows("datetest", {});   // table names in any case
     ASSERT_GE(rows.size(), 4u);
     const QRegularExpression dateTime("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$");
     int dates = 0;
@@ -131,22 +159,54 @@ TEST(CensusFile, ARealFileListsItsTablesAndReadsRowsAndDates)
         }
     }
     EXPECT_GT(dates, 0);
-    EXPECT_EQ(errorOf([&] { file.Rows("Pc_FwJz"); }), 3078);
+    EXPECT_EQ(errorOf([&] { file.Rows("Pc_FwJz", {}); }), 3078);
+}
+
+// A real file with moved and deleted rows: every table reads to exactly the rows it declares,
+// through the reader's own checks of each row and value.
+TEST(CensusFile, EveryTableOfARealFileReadsToItsDeclaredRows)
+{
+    const QString path = fixture("mdb/nwind.mdb");
+    if (path.isEmpty())
+        GTEST_SKIP() << needs("mdb/nwind.mdb");
+    std::vector<std::pair<QString, unsigned>> declared;
+    MdbHandle* mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    ASSERT_TRUE(mdb && mdb_read_catalog(mdb, MDB_TABLE));
+    for (guint i = 0; i < mdb->catalog->len; ++i) {
+        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        const QString name = QString::fromUtf8(e->object_name);
+        if (e->object_type != MDB_TABLE || name.startsWith("MSys"))
+            continue;
+        MdbTableDef* def = mdb_read_table(e);
+        ASSERT_TRUE(def);
+        declared.emplace_back(name, def->num_rows);
+        mdb_free_tabledef(def);
+    }
+    mdb_close(mdb);
+    ASSERT_EQ(declared.size(), 9u);
+    MdbCensusSource file(path);
+    file.Open();
+    for (const auto& [table, rows] : declared) {
+        SCOPED_TRACE(qPrintable(table));
+        EXPECT_EQ(file.Rows(table, {}).size(), rows);
+    }
+    EXPECT_EQ(file.Rows("Orders", {}).size(), 830u);
+    EXPECT_EQ(file.Rows("order details", {{"OrderID", CensusKind::Number}, {"ProductID", CensusKind::Number}}).size(), 2155u);
 }
 
 TEST(CensusFile, AMissingFileAndAFileThatIsNoDatabaseAreRefused)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(errorOf([&] { MdbCensusSource(dir.filePath("QzVor2004.mdb")); }), DbErr::CannotOpen);
+    EXPECT_EQ(errorOf([&] { MdbCensusSource(dir.filePath("QzVor2004.mdb")).Open(); }), DbErr::CannotOpen);
     QFile junk(dir.filePath("junk.mdb"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(8192, 'x'));
     junk.close();
-    EXPECT_EQ(errorOf([&] { MdbCensusSource(dir.filePath("junk.mdb")); }), DbErr::Damaged);
+    EXPECT_EQ(errorOf([&] { MdbCensusSource(dir.filePath("junk.mdb")).Open(); }), DbErr::Damaged);
     QFile empty(dir.filePath("empty.mdb"));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
-    EXPECT_EQ(errorOf([&] { MdbCensusSource(dir.filePath("empty.mdb")); }), DbErr::Damaged);
+    EXPECT_EQ(errorOf([&] { MdbCensusSource(dir.filePath("empty.mdb")).Open(); }), DbErr::Damaged);
 }
 
 class CensusWindowTest : public CardGenFixture {
@@ -192,7 +252,8 @@ protected:
     {
         const QByteArray before = staged();
         dialogs_.clear();
-        dialogs_.answer(vbOK);
+        if (refused)
+            dialogs_.answer(vbOK);
         w.Form_Load();
         if (w.CboUnit->count() > 0) {
             w.CboUnit->setCurrentIndex(0);
@@ -332,17 +393,27 @@ TEST_F(CensusWindowTest, ALargeRunClosedHalfwayLeavesNothing)
 
 // Damaged census files read through the window: each refused in words naming the file, the
 // table and what is wrong, and nothing of the unit staged, though the tables before the damaged
-// one read well. Rows staged from an earlier file stay as they were.
+// one read well; or, where the damage lies in what the import never reads, read whole. Rows
+// staged from an earlier file stay as they were.
 TEST_F(CensusWindowTest, DamagedCensusFilesAreRefusedAndStageNothing)
 {
     const struct {
         const char* file;
-        const char* fault;
+        const char* fault;   // null: read whole, `assets` staged
+        int assets = 0;
     } cases[] = {
         {"rows_declared_max", "已损坏：表Pc_SbQc应有4294967295行，超出了文件所能容纳的行数。"},
         {"cols_declared_huge", "已损坏：表Pc_SbQc的定义有65535列、0个索引，超出了可能的范围。"},
         {"row_offsets_zero", "已损坏：表Pc_SbQc应有5行，只读出0行。"},
         {"fw_nan_after_good", "中的数据有误：表Pc_SbQc中资产SB001的Price为“nan”，不是有效的数值。"},
+        {"price_unknown_type", "中表Pc_SbQc的列Price的类型是“未知类型0xEE”，不是数值。"},
+        {"phantom_row", "中的数据有误：表Pc_FwJz第1行的UnitCode为空。"},
+        {"memo_past_end", "已损坏：表Pc_SbQc中资产SB001的AssetName无法读取。"},
+        // Damage in what the import never reads: a memo of a column it does not take, the
+        // catalog's properties.
+        {"memo_chain_loop", nullptr, 8},
+        {"property_record_zero", nullptr, 4},
+        {"long_value_cycle", nullptr, 4},
     };
     exec("INSERT INTO ZcPcIn (UnitCode, TypeCode, AssetCode, Dept_Id) VALUES ('1100001', '10001', 'FW001', '01')");
     for (const auto& c : cases) {
@@ -351,8 +422,15 @@ TEST_F(CensusWindowTest, DamagedCensusFilesAreRefusedAndStageNothing)
         if (!install(name))
             GTEST_SKIP() << needs(name);
         frmZcpcIn w;
-        EXPECT_EQ(chooseFirstUnit(w, true), "读取资产普查数据时出现错误！\n资产普查数据库“" + installed() + "”"
-                                                 + QString::fromUtf8(c.fault));
+        const QString box = chooseFirstUnit(w, c.fault != nullptr);
+        if (c.fault) {
+            EXPECT_EQ(box, "读取资产普查数据时出现错误！\n资产普查数据库“" + installed() + "”" + QString::fromUtf8(c.fault));
+            continue;
+        }
+        EXPECT_EQ(box, "");
+        EXPECT_EQ(w.VfgSj->Rows(), 1 + c.assets);
+        EXPECT_EQ(count("SELECT count(*) FROM ZcPcIn"), c.assets);
+        exec("DELETE FROM ZcPcIn WHERE AssetCode <> 'FW001'");
     }
 }
 
@@ -363,7 +441,7 @@ TEST_F(CensusWindowTest, DamageOfOtherKindsIsRefusedToo)
     const QString small = fixture("census/census-small.mdb");
     if (small.isEmpty())
         GTEST_SKIP() << needs("census/census-small.mdb");
-    const TablePages equipment = pagesOf(small, "Pc_SbQc"), land = pagesOf(small, "Pc_Td"),
+    const TablePages equipment = pagesOf(small, "Pc_SbQc"), land = pagesOf(small, "Pc_Td"), vehicles = pagesOf(small, "Pc_Cl"),
                      catalog = pagesOf(small, "MSysObjects");
     const auto declare = [&](qint64 TablePages::*at, quint32 count) {
         return [=](QFile& f) { patch(f, equipment.*at, count, 4); };
@@ -393,6 +471,56 @@ TEST_F(CensusWindowTest, DamageOfOtherKindsIsRefusedToo)
          "已损坏：表MSysObjects的页面分配表无法读取。", opening},
         {"a usage map listing a page past the file", [&](QFile& f) { patch(f, equipment.usageMap, 1, 1), patch(f, equipment.usageMap + 1, 9999, 4); },
          "已损坏：表Pc_SbQc的页面分配表无法读取。", reading},
+        {"a usage map listing the page just past the file",
+         [&](QFile& f) { patch(f, equipment.usageMap, 1, 1), patch(f, equipment.usageMap + 1, quint32(f.size() / 4096), 4); },
+         "已损坏：表Pc_SbQc的页面分配表无法读取。", reading},
+        // A map of 1 + 4n bytes, cut so from the front, whose last page alone lies past the file.
+        {"a usage map's last page past the file",
+         [&](QFile& f) {
+             const int cut = (equipment.usageMapSize - 1) % 4;
+             f.seek(equipment.usageMapPlace);
+             const quint16 start = qFromLittleEndian<quint16>(f.read(2).constData());
+             patch(f, equipment.usageMapPlace, start + cut, 2);
+             const qint64 map = equipment.usageMap + cut, size = equipment.usageMapSize - cut;
+             ASSERT_TRUE((size - 1) % 4 == 0 && size >= 5);
+             patch(f, map, 1, 1);
+             for (qint64 at = map + 1; at < map + size - 4; at += 4)
+                 patch(f, at, 0, 4);
+             patch(f, map + size - 4, quint32(f.size() / 4096), 4);
+         },
+         "已损坏：表Pc_SbQc的页面分配表无法读取。", reading},
+        {"a table declaring no column", [&](QFile& f) { patch(f, equipment.declaredColumns, 0, 2); },
+         "已损坏：表Pc_SbQc的定义有0列、0个索引，超出了可能的范围。", reading},
+        {"a column the fetch reads missing",
+         [&](QFile& f) { ASSERT_EQ(rename(f, vehicles.definition, vehicles.definition + 4096, "AsseSpec", "AsseSpek"), 1); },
+         "中表Pc_Cl缺少列AsseSpec。", reading},
+        {"two columns whose names differ in case alone",
+         [&](QFile& f) { ASSERT_EQ(rename(f, equipment.definition, equipment.definition + 4096, "AssetName", "ASSETCODE"), 1); },
+         "已损坏：表Pc_SbQc有列AssetCode和ASSETCODE，名称只差大小写，不能确定读哪一列。", reading},
+        {"two tables whose names differ in case alone",
+         [&](QFile& f) { ASSERT_EQ(rename(f, 0, f.size(), "Pc_Td", "PC_CL"), 1); },
+         "已损坏：有表Pc_Cl和PC_CL，名称只差大小写，不能确定读哪一个。", reading},
+        // The vehicles' entry in the catalog names the equipment's definition: its Id, the first
+        // of the row's fixed columns, after the row's column count.
+        {"two catalog entries naming one definition",
+         [&](QFile& f) {
+             f.seek(0);
+             const QByteArray bytes = f.readAll();
+             const QString name = "Pc_Cl";
+             const qsizetype at = bytes.indexOf(QByteArray(reinterpret_cast<const char*>(name.utf16()), name.size() * 2));
+             ASSERT_GT(at, 0);
+             const qint64 page = at / 4096 * 4096;
+             const int rows = qFromLittleEndian<quint16>(bytes.constData() + page + 12);
+             for (int r = 0; r < rows; ++r) {
+                 const int start = qFromLittleEndian<quint16>(bytes.constData() + page + 14 + 2 * r) & 0x1FFF;
+                 const int end = r == 0 ? 4096 : qFromLittleEndian<quint16>(bytes.constData() + page + 12 + 2 * r) & 0x1FFF;
+                 if (page + start < at && at < page + end) {
+                     ASSERT_EQ(qFromLittleEndian<quint32>(bytes.constData() + page + start + 2), quint32(vehicles.definition / 4096));
+                     patch(f, page + start + 2, quint32(equipment.definition / 4096), 4);
+                 }
+             }
+         },
+         "已损坏：表Pc_Cl和表Pc_SbQc指向同一个表定义。", reading},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -407,6 +535,52 @@ TEST_F(CensusWindowTest, DamageOfOtherKindsIsRefusedToo)
     }
 }
 
+// A long value is read only when its pieces end within the file and add up to its length: one
+// whose piece points at itself, or past the file, is a value that cannot be read, never an empty
+// one; the others of the table read as they are.
+TEST(CensusFile, ALongValueThatLoopsOrEndsPastTheFileIsNotRead)
+{
+    const QString loop = fixture("census/hostile/memo_chain_loop.mdb"), pastEnd = fixture("census/hostile/memo_past_end.mdb");
+    if (loop.isEmpty() || pastEnd.isEmpty())
+        GTEST_SKIP() << needs("census/hostile/memo_chain_loop.mdb");
+    // The looping piece made 8 bytes longer, still pointing at itself: each turn adds to the value.
+    QTemporaryDir dir;
+    const QString longer = dir.filePath("longer.mdb");
+    ASSERT_TRUE(QFile::copy(loop, longer));
+    QFile f(longer);
+    ASSERT_TRUE(f.setPermissions(f.permissions() | QFileDevice::WriteOwner) && f.open(QIODevice::ReadWrite));
+    const QByteArray bytes = f.readAll();
+    int made = 0;
+    for (qint64 page = 0; page < bytes.size() / 4096; ++page) {
+        const char* b = bytes.constData() + page * 4096;
+        const int start = qFromLittleEndian<quint16>(b + 14) & 0x1FFF;   // its first row
+        if (b[0] == 1 && QByteArray(b + 4, 4) == "LVAL" && 4096 - start == 4
+            && qFromLittleEndian<quint32>(b + start) == quint32(page << 8)) {
+            patch(f, page * 4096 + 14, start - 8, 2);
+            patch(f, page * 4096 + start - 8, quint32(page << 8), 4);
+            ++made;
+        }
+    }
+    f.close();
+    ASSERT_EQ(made, 1);
+    const struct {
+        QString file;
+        const char* column;
+    } cases[] = {{loop, "Remark"}, {longer, "Remark"}, {pastEnd, "AssetName"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.file));
+        MdbCensusSource file(c.file);
+        const auto rows = file.Rows("Pc_SbQc", {{"AssetCode", CensusKind::Text}, {c.column, CensusKind::Text}});
+        ASSERT_EQ(rows.size(), 5u);
+        for (const CensusRecord& r : rows) {
+            const QVariant v = r.value(QString::fromLatin1(c.column).toLower());
+            EXPECT_EQ(IsUnreadable(v), r.value("assetcode") == "SB001") << qPrintable(r.value("assetcode").toString());
+            if (r.value("assetcode") == "SB002" && QByteArray(c.column) == "AssetName")
+                EXPECT_EQ(v.toString(), "计算机2");
+        }
+    }
+}
+
 // What a census file may hold is bounded: a larger file, a table of more rows or a longer text
 // is refused before it is read whole.
 TEST(CensusFile, TheBoundsRefuseAFileBeforeItIsReadWhole)
@@ -418,8 +592,9 @@ TEST(CensusFile, TheBoundsRefuseAFileBeforeItIsReadWhole)
     const auto refusal = [&](const CensusBounds& bounds) {
         try {
             MdbCensusSource file(small, bounds);
+            file.Open();
             for (const char* t : {"UnitInfo", "Pc_FwJz", "Pc_Cl", "Pc_SbQc", "Pc_Td"})
-                file.Rows(t);
+                file.Rows(t, {});
         } catch (const DbError& e) {
             EXPECT_EQ(e.number(), DbErr::Damaged);
             return e.description().mid(named.size());
@@ -428,8 +603,120 @@ TEST(CensusFile, TheBoundsRefuseAFileBeforeItIsReadWhole)
     };
     EXPECT_EQ(refusal({.fileBytes = 61439}), "有61440字节，超过了61439字节的上限，不能读取。");
     EXPECT_EQ(refusal({.rowsPerTable = 20}), "中表Pc_SbQc有21行，超过了每表20行的上限，不能读取。");
-    EXPECT_EQ(refusal({.textBytes = 14}), "中表UnitInfo第1行的unitname超过了14字节，不能读取。");   // 普查单位甲
+    EXPECT_EQ(refusal({.textBytes = 14}), "中表UnitInfo第1行的UnitName超过了14字节，不能读取。");   // 普查单位甲
     EXPECT_EQ(refusal({.fileBytes = 61440, .rowsPerTable = 21, .textBytes = 15}), "");
+}
+
+// A reader program of the test's own, in the place of the census reader while it lives.
+class StandInReader {
+public:
+    explicit StandInReader(const QByteArray& script)
+    {
+        const QString path = dir_.filePath("reader");
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly) && f.write("#!/bin/sh\n" + script + "\n") > 0) {
+            f.close();
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        MdbCensusSource::SetReaderProgram(path);
+    }
+    ~StandInReader() { MdbCensusSource::SetReaderProgram(QStringLiteral(ZCGL_CENSUS_READER)); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The reader runs apart, under limits of its own: one that spins, dies, breaks off, sends what
+// was not asked for, or is cancelled is refused in words naming the file, and this program goes
+// on; a read after the cancel is read again.
+TEST(CensusFile, AReaderThatSpinsDiesOrBabblesIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("QzVor2004.mdb");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString named = "资产普查数据库“" + QDir::toNativeSeparators(path) + "”无法读取：";
+    const struct {
+        const char* name;
+        const char* script;
+        CensusBounds bounds;
+        const char* fault;   // after "无法读取："
+    } cases[] = {
+        {"spins past its time", "while :; do :; done", {.cpuSeconds = 1}, "读取超时。"},
+        {"dies", "kill -SEGV $$", {}, "读取程序异常终止（信号11），可能是内存不足。"},
+        {"ends without a word", "exit 0", {}, "读取程序没有读完就结束了。"},
+        {"sends no frame", R"(printf '\000\000\000\000\000')", {}, "读取程序送回的数据有误。"},
+        {"declares a frame past any row", R"(printf 'Rxxxx')", {}, "读取程序送回的一段数据超出了可能的长度。"},
+        {"sends a row past the rows declared", R"(printf 'H\010\000\000\000\000\000\000\000\000\000\000\000R\000\000\000\000')",
+         {}, "读取程序送回的行多于表中的行数。"},
+        {"miscounts its end", R"(printf 'E\004\000\000\000\005\000\000\000')", {}, "读取程序送回的行数与所读的行数不符。"},
+        {"sends on past its end", R"(printf 'E\004\000\000\000\000\000\000\000E')", {}, "读取程序在结束之后还送回了数据。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StandInReader reader(c.script);
+        MdbCensusSource source(path, c.bounds);
+        try {
+            source.Open();
+            ADD_FAILURE() << "opened";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.description(), named + QString::fromUtf8(c.fault));
+        }
+    }
+    {
+        const StandInReader spinning("while :; do :; done");
+        MdbCensusSource source(path);
+        QTimer::singleShot(0, [&] { source.Cancel(); });
+        try {
+            source.Open();
+            ADD_FAILURE() << "opened";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.description(), named + "读取已取消。");
+        }
+        const StandInReader sound(R"(printf 'E\004\000\000\000\000\000\000\000')");
+        source.Resume();
+        source.Open();
+    }
+    {
+        const StandInReader gone("");
+        MdbCensusSource::SetReaderProgram(dir.filePath("none"));
+        EXPECT_EQ(errorOf([&] { MdbCensusSource(path).Open(); }), DbErr::Damaged);
+    }
+    // Too little memory for the real reader even to start.
+    const QString small = fixture("census/census-small.mdb");
+    if (small.isEmpty())
+        GTEST_SKIP() << needs("census/census-small.mdb");
+    try {
+        MdbCensusSource(small, {.memoryBytes = 4 << 20}).Open();
+        ADD_FAILURE() << "opened";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.description().contains("”无法读取：")) << qPrintable(e.description());
+    }
+}
+
+// 取消 of the window's progress stops the read it shows: the window, modal meanwhile, is told.
+TEST_F(CensusWindowTest, CancelStopsTheRead)
+{
+    if (!install("census/census-small.mdb"))
+        GTEST_SKIP() << needs("census/census-small.mdb");
+    // A reader that leaves a mark as it starts: cancelled before it started, it never does.
+    QTemporaryDir marks;
+    const QString started = marks.filePath("started");
+    const StandInReader spinning("touch '" + started.toUtf8() + "'; while :; do :; done");
+    frmZcpcIn w;
+    bool modal = false;
+    QTimer::singleShot(0, &w, [&] {
+        auto* proc = w.findChild<frmZcpcInProc*>();
+        if (!proc || !proc->isVisible())
+            return;
+        modal = proc->windowModality() == Qt::ApplicationModal;
+        proc->cmdCancel->click();
+    });
+    EXPECT_EQ(chooseFirstUnit(w, true), "不能打开资产普查数据库！\n资产普查数据库“" + installed() + "”无法读取：读取已取消。");
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(QFile::exists(started)) << "a reader started after the cancel";
+    EXPECT_EQ(w.CboUnit->count(), 0);
 }
 
 TEST_F(CensusWindowTest, TheWindowTellsWhyItHasNoUnitsAndStaysUsable)
@@ -444,7 +731,7 @@ TEST_F(CensusWindowTest, TheWindowTellsWhyItHasNoUnitsAndStaysUsable)
         {nullptr, false, "未找到资产普查软件安装路径！"},
         {nullptr, true, "不能打开资产普查数据库！\n找不到文件"},
         {"junk", true, "不能打开资产普查数据库！\n"},
-        {"real", true, "读取资产普查数据时出现错误！\n找不到输入表“UnitInfo”。"},
+        {"real", true, "读取资产普查数据时出现错误！\n资产普查数据库“"},
     };
     const QString target = census.filePath("QzVor2004.mdb");
     for (const auto& c : cases) {
@@ -465,6 +752,8 @@ TEST_F(CensusWindowTest, TheWindowTellsWhyItHasNoUnitsAndStaysUsable)
         dialogs_.answer(vbOK);
         window.Form_Load();
         EXPECT_TRUE(dialogs_.last().text.startsWith(QString::fromUtf8(c.message))) << qPrintable(dialogs_.last().text);
+        if (c.file && QByteArray(c.file) == "real")
+            EXPECT_TRUE(dialogs_.last().text.endsWith("”中找不到输入表“UnitInfo”。")) << qPrintable(dialogs_.last().text);
         EXPECT_EQ(dialogs_.last().title, "提示信息");
         EXPECT_EQ(window.CboUnit->count(), 0);
         EXPECT_EQ(window.VfgSj->Rows(), 1);

@@ -245,8 +245,19 @@ TEST_F(CensusTest, AUnitIsStagedWholeOrNotAtAll)
          "资产普查数据库中的数据有误：表Pc_SbQc中资产E1的AssetNum为“2.5”，不是有效的数量。"},
         {"a count of 1e300", figure("Pc_SbQc", 0, "assetnum", 1e300), DbErr::TypeMismatch,
          "资产普查数据库中的数据有误：表Pc_SbQc中资产E1的AssetNum为“1e+300”，不是有效的数量。"},
-        {"a vehicle that is not staged", figure("Pc_Cl", 1, "price", qInf()), DbErr::TypeMismatch,
-         "资产普查数据库中的数据有误：表Pc_Cl中资产V2的Price为“inf”，不是有效的数值。"},
+        {"a value that cannot be read", figure("Pc_SbQc", 0, "assetname", QVariant::fromValue(CensusUnreadable{})),
+         DbErr::Damaged, "资产普查数据库已损坏：表Pc_SbQc中资产E1的AssetName无法读取。"},
+        {"an unreadable code, named by its place", figure("Pc_Cl", 1, "assetcode", QVariant::fromValue(CensusUnreadable{})),
+         DbErr::Damaged, "资产普查数据库已损坏：表Pc_Cl中第2行的AssetCode无法读取。"},
+        // An asset table's row of any unit: a row of nothing, where libmdb cannot place a row.
+        {"another unit's row without its unit", figure("Pc_SbQc", 1, "unitcode", Null), DbErr::TypeMismatch,
+         "资产普查数据库中的数据有误：表Pc_SbQc第2行的UnitCode为空。"},
+        {"an empty asset code", figure("Pc_Td", 0, "assetcode", " "), DbErr::TypeMismatch,
+         "资产普查数据库中的数据有误：表Pc_Td第1行的AssetCode为空。"},
+        {"an empty type code", figure("Pc_FwJz", 0, "typecode", ""), DbErr::TypeMismatch,
+         "资产普查数据库中的数据有误：表Pc_FwJz第1行的TypeCode为空。"},
+        {"a vehicle staged with a fractional count", figure("Pc_Cl", 0, "assetnum", 1.5), DbErr::TypeMismatch,
+         "资产普查数据库中的数据有误：表Pc_Cl中资产V1的AssetNum为“1.5”，不是有效的数量。"},
         {"the last row's write failing",
          [](FakeCensus&) {
              exec("CREATE TRIGGER refuse_land BEFORE INSERT ON ZcPcIn WHEN NEW.AssetCode = 'L1' "
@@ -273,6 +284,70 @@ TEST_F(CensusTest, AUnitIsStagedWholeOrNotAtAll)
     exec("DROP TRIGGER refuse_land");
     FakeCensus census = sound();
     EXPECT_EQ(FetchCensusAssets(census, "U1"), 4) << "the sound census, staged whole";
+}
+
+// The Part's rule for vehicles comes before any check of their figures: a vehicle it does not
+// stage (a count not above 0, or no amount) is passed over whatever else it holds; one it would
+// stage is refused for a figure no card can hold, and with it the unit.
+TEST_F(CensusTest, TheVehiclesThePartSkipsAreNotChecked)
+{
+    FakeCensus census;
+    census.add("Pc_Cl", "U1", "S1", "201", {{"assetnum", -1.0}, {"price", 100.0}});
+    census.add("Pc_Cl", "U1", "S2", "201", {{"assetnum", 0.0}, {"price", qInf()}});
+    census.add("Pc_Cl", "U1", "S3", "201", {{"assetnum", Null}, {"price", "十万"}});
+    census.add("Pc_Cl", "U1", "S4", "201", {{"assetnum", qQNaN()}, {"price", 1.0}});
+    census.add("Pc_Cl", "U1", "S5", "201", {{"assetnum", 2.5}, {"price", 0.0}, {"oldm", Null}, {"nowm", 0.0}});
+    census.add("Pc_Cl", "U1", "S6", "201", {{"assetnum", -0.5}, {"price", 1e300}, {"oldm", -qInf()}});
+    census.add("Pc_Cl", "U1", "V1", "201", {{"assetnum", 2.0}, {"price", 0.0}, {"oldm", 1.0}});
+    EXPECT_EQ(FetchCensusAssets(census, "U1"), 1);
+    EXPECT_EQ(scalar("SELECT group_concat(AssetCode) FROM ZcPcIn").toString(), "V1");
+
+    census.add("Pc_Cl", "U1", "V2", "201", {{"assetnum", 2.5}, {"price", 10.0}});
+    census.add("Pc_Cl", "U1", "V3", "201", {{"assetnum", 1.0}, {"price", 10.0}});
+    try {
+        FetchCensusAssets(census, "U1");
+        ADD_FAILURE() << "staged";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.description(), "资产普查数据库中的数据有误：表Pc_Cl中资产V2的AssetNum为“2.5”，不是有效的数量。");
+    }
+    EXPECT_EQ(scalar("SELECT group_concat(AssetCode) FROM ZcPcIn").toString(), "V1");
+}
+
+// The census units: codes there and readable, IFReive a number (a Null is not 0).
+TEST_F(CensusTest, TheUnitsAreCheckedAsTheAssetsAre)
+{
+    const auto units = [](std::vector<CensusRecord> rows) {
+        FakeCensus c;
+        c.tables["UnitInfo"] = std::move(rows);
+        return c;
+    };
+    FakeCensus sound = units({{{"unitcode", "U2"}, {"unitname", "乙"}, {"ifreive", 0.0}},
+                              {{"unitcode", "U1"}, {"unitname", "甲"}, {"ifreive", Null}},
+                              {{"unitcode", "U12345678"}, {"unitname", "丙"}, {"ifreive", 1.0}}});
+    EXPECT_EQ(CensusUnitItems(sound), (QStringList{"U12345678 丙", "U2 乙"}));
+    const struct {
+        const char* name;
+        CensusRecord row;
+        const char* text;
+    } cases[] = {
+        {"no code", {{"unitcode", ""}, {"unitname", "甲"}, {"ifreive", 0.0}}, "中的数据有误：表UnitInfo第1行的UnitCode为空。"},
+        {"a name that cannot be read",
+         {{"unitcode", "U1"}, {"unitname", QVariant::fromValue(CensusUnreadable{})}, {"ifreive", 0.0}},
+         "已损坏：表UnitInfo中单位U1的UnitName无法读取。"},
+        {"no name column", {{"unitcode", "U1"}, {"ifreive", 0.0}}, "中表UnitInfo缺少列UnitName。"},
+        {"IFReive no number", {{"unitcode", "U1"}, {"unitname", "甲"}, {"ifreive", "否"}},
+         "中的数据有误：表UnitInfo中单位U1的IFReive为“否”，不是数值。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeCensus census = units({c.row});
+        try {
+            CensusUnitItems(census);
+            ADD_FAILURE() << "listed";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.description(), "资产普查数据库" + QString::fromUtf8(c.text));
+        }
+    }
 }
 
 // Another user stages the unit while this fetch still reads the file: what was staged meanwhile

@@ -18,15 +18,19 @@ class FakeCensus : public CensusSource {
 public:
     std::map<QString, std::vector<CensusRecord>> tables;
     int reads = 0;
-    std::vector<CensusRecord> Rows(const QString& table, const CensusRowFilter& keep) override
+    std::vector<CensusRecord> Rows(const QString& table, const CensusColumns&, const CensusRowFilter& keep) override
     {
         ++reads;
         const auto it = tables.find(table);
         if (it == tables.end())
             throw DbError(3078, QStringLiteral("找不到输入表“") + table + QStringLiteral("”。"));
         std::vector<CensusRecord> kept;
-        std::copy_if(it->second.begin(), it->second.end(), std::back_inserter(kept),
-                     [&](const CensusRecord& r) { return !keep || keep(r); });
+        unsigned place = 0;
+        for (CensusRecord r : it->second) {
+            r.insert(CensusPlaceKey, ++place);
+            if (!keep || keep(r))
+                kept.push_back(r);
+        }
         return kept;
     }
     // A row of an asset table with every column its table has, Null unless given.

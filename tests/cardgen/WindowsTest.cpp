@@ -124,11 +124,11 @@ TEST_F(CardGenWindows, ARefusedUnitIsToldInWordsAndListsNothing)
 {
     struct Failing : FakeCensus {
         std::function<void()> fail;
-        std::vector<CensusRecord> Rows(const QString& table, const CensusRowFilter& keep) override
+        std::vector<CensusRecord> Rows(const QString& table, const CensusColumns& columns, const CensusRowFilter& keep) override
         {
             if (fail && table == "Pc_SbQc")
                 fail();
-            return FakeCensus::Rows(table, keep);
+            return FakeCensus::Rows(table, columns, keep);
         }
     };
     auto census = std::make_unique<Failing>();

@@ -1,0 +1,81 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace zcgl::census {
+
+// What the census reader sends back over its pipe: frames of a tag byte, a 32-bit length and
+// that many bytes, little-endian. First a head (the columns asked for, each as the file spells
+// it with libmdb's type, and the rows the table declares), then one frame per row, then the
+// end (the rows sent). A fault ends the stream in its place.
+enum Frame : char { Head = 'H', Row = 'R', Fault = 'F', End = 'E' };
+// A value in a row: Null, a text (numbers as libmdb writes them), or one libmdb cannot read.
+enum Value : char { Null = 'N', Text = 'T', Unreadable = 'X' };
+
+struct ColumnInfo {
+    QString name;   // as the file spells it
+    int type = 0;   // libmdb's type code
+};
+
+class FrameWriter {
+public:
+    // `drain` takes the bytes written so far, at least at every row and at the end.
+    explicit FrameWriter(std::function<void(QByteArray&)> drain) : drain_(std::move(drain)) {}
+    void head(const std::vector<ColumnInfo>& columns, quint32 declaredRows);
+    void beginRow();
+    void value(Value tag, const char* bytes = nullptr, quint32 length = 0);
+    void endRow();
+    void fault(int number, const QString& text);
+    void end(quint32 rows);
+
+private:
+    void begin(Frame tag);
+    void finish();
+    QByteArray bytes_;
+    int start_ = 0;
+    bool open_ = false;
+    std::function<void(QByteArray&)> drain_;
+};
+
+// One value of a row as read back.
+struct ReadValue {
+    Value tag = Null;
+    QByteArray bytes;
+};
+
+// The parent's side: takes the pipe's bytes as they come and checks every frame against what
+// was asked and the bounds; no count the reader sends is trusted.
+class FrameReader {
+public:
+    // `columns` asked for, or -1 for every column the reader reads.
+    FrameReader(int columns, quint32 maxRows, int maxText);
+    // Parses the whole frames held; false when the bytes break the format (the reason in
+    // Broken()). `row` is called for each row, in order.
+    bool feed(const QByteArray& bytes, const std::function<void(std::vector<ReadValue>&)>& row);
+    bool Done() const { return done_; }
+    bool HasHead() const { return head_; }
+    const QString& Broken() const { return broken_; }
+    const std::vector<ColumnInfo>& Columns() const { return columns_; }
+    quint32 Rows() const { return rows_; }
+    // The reader's fault, when it sent one: its number and text.
+    const std::optional<std::pair<int, QString>>& ReaderFault() const { return fault_; }
+
+private:
+    bool fail(const char* why);
+    bool frame(char tag, const QByteArray& body, const std::function<void(std::vector<ReadValue>&)>& row);
+    QByteArray pending_;
+    int expected_;
+    quint32 maxRows_;
+    int maxText_;
+    bool head_ = false, done_ = false;
+    quint32 declared_ = 0, rows_ = 0;
+    std::vector<ColumnInfo> columns_;
+    std::optional<std::pair<int, QString>> fault_;
+    QString broken_;
+};
+
+}  // namespace zcgl::census

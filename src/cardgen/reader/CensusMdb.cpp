@@ -1,0 +1,340 @@
+#include "cardgen/reader/CensusMdb.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <mdbtools.h>
+
+namespace zcgl {
+
+namespace {
+
+constexpr int Damaged = 3049, NoTable = 3078, NoColumn = 3265;
+
+struct Refusal {
+    int number;
+    QString text;
+};
+
+[[noreturn]] void refuse(const QString& fault, int number = Damaged) { throw Refusal{number, fault}; }
+
+QString table(const QString& name) { return QStringLiteral("表") + name; }
+
+using Handle = std::unique_ptr<MdbHandle, void (*)(MdbHandle*)>;
+using TableDef = std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)>;
+
+// The pages a table's usage map lists, which libmdb follows unchecked: its kind and first page
+// number at least, and for a map of the second kind map pages that lie in the file.
+bool usageMapHeld(const MdbTableDef& def, qint64 pages)
+{
+    const unsigned char* map = def.usage_map;
+    if (!map || def.map_sz < 5)
+        return false;
+    if (map[0] == 1)
+        for (size_t at = 1; at + 4 <= def.map_sz; at += 4)
+            if (map[at] + (map[at + 1] << 8) + (map[at + 2] << 16) + (qint64(map[at + 3]) << 24) >= pages)
+                return false;
+    return true;
+}
+
+constexpr unsigned MaxColumns = 255;   // the desktop database's own limit
+
+// A table's definition with its columns, what it declares checked first against what the file
+// can hold (its pages, columns and indexes), since libmdb reads and allocates by it unchecked.
+TableDef definition(MdbCatalogEntry& entry, const QString& name, qint64 bytes)
+{
+    MdbHandle* mdb = entry.mdb;
+    TableDef def(mdb_read_table(&entry), mdb_free_tabledef);
+    if (!def)
+        refuse(QStringLiteral("已损坏：") + table(name) + QStringLiteral("的定义无法读取。"));
+    if (!usageMapHeld(*def, bytes / mdb->fmt->pg_size))
+        refuse(QStringLiteral("已损坏：") + table(name) + QStringLiteral("的页面分配表无法读取。"));
+    if (def->num_cols == 0 || def->num_cols > MaxColumns
+        || qint64(def->num_real_idxs) * mdb->fmt->tab_ridx_entry_size > bytes)
+        refuse(QStringLiteral("已损坏：%1的定义有%2列、%3个索引，超出了可能的范围。")
+                   .arg(table(name)).arg(def->num_cols).arg(def->num_real_idxs));
+    if (!mdb_read_columns(def.get()) || def->columns->len != def->num_cols)
+        refuse(QStringLiteral("已损坏：") + table(name) + QStringLiteral("的列定义无法读取。"));
+    return def;
+}
+
+MdbColumn* column(MdbTableDef* def, unsigned i) { return static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i)); }
+
+bool isNumber(int type)
+{
+    switch (type) {
+    case MDB_BOOL: case MDB_BYTE: case MDB_INT: case MDB_LONGINT: case MDB_MONEY:
+    case MDB_FLOAT: case MDB_DOUBLE: case MDB_NUMERIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isRead(int type) { return isNumber(type) || type == MDB_TEXT || type == MDB_MEMO || type == MDB_DATETIME; }
+
+class CensusFile {
+public:
+    CensusFile(const QString& path, const CensusBounds& bounds) : mdb_(nullptr, mdb_close), bounds_(bounds)
+    {
+        const QFileInfo file(path);
+        if (!file.isFile())
+            refuse(QStringLiteral("不存在。"), 3024);
+        bytes_ = file.size();
+        if (bytes_ > bounds_.fileBytes)
+            refuse(QStringLiteral("有%1字节，超过了%2字节的上限，不能读取。").arg(bytes_).arg(bounds_.fileBytes));
+        mdb_.reset(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS));
+        if (!mdb_)
+            refuse(QStringLiteral("不是数据库文件，或者已经损坏。"));
+        MdbHandle* mdb = mdb_.get();
+        // libmdb reads a page cut short as if it were whole, the rest of it left from another page.
+        if (const qint64 cut = bytes_ % mdb->fmt->pg_size)
+            refuse(QStringLiteral("已损坏：文件不完整，最后一页只有%1字节。").arg(cut));
+        pages_ = bytes_ / mdb->fmt->pg_size;
+        mdb_set_date_fmt(mdb, "%Y-%m-%d %H:%M:%S");
+        mdb_set_shortdate_fmt(mdb, "%Y-%m-%d");
+        mdb_set_boolean_fmt_numbers(mdb);
+        // libmdb cuts a text one byte short of its bind size: a text longer than the bound shows.
+        textBytes_ = std::min(bounds_.textBytes, MDB_BIND_SIZE - 2);
+        readCatalog();
+    }
+
+    // Writes the rows of the table's columns named.
+    void read(const QString& name, const QStringList& wanted, census::FrameWriter& out)
+    {
+        MdbCatalogEntry& entry = find(name);
+        const QString spelt = QString::fromUtf8(entry.object_name);
+        TableDef owned = definition(entry, spelt, bytes_);
+        MdbTableDef* def = owned.get();
+        for (unsigned i = 0; i < def->num_cols; ++i)
+            for (unsigned j = i + 1; j < def->num_cols; ++j)
+                if (QString::fromUtf8(column(def, i)->name).compare(QString::fromUtf8(column(def, j)->name), Qt::CaseInsensitive) == 0)
+                    refuse(QStringLiteral("已损坏：%1有列%2和%3，名称只差大小写，不能确定读哪一列。")
+                               .arg(table(spelt), QString::fromUtf8(column(def, i)->name),
+                                    QString::fromUtf8(column(def, j)->name)));
+        std::vector<unsigned> picked;
+        for (const QString& w : wanted) {
+            unsigned i = 0;
+            while (i < def->num_cols && QString::fromUtf8(column(def, i)->name).compare(w, Qt::CaseInsensitive) != 0)
+                ++i;
+            if (i == def->num_cols)
+                refuse(QStringLiteral("中%1缺少列%2。").arg(table(spelt), w), NoColumn);
+            picked.push_back(i);
+        }
+        if (wanted.isEmpty())
+            for (unsigned i = 0; i < def->num_cols; ++i)
+                if (isRead(column(def, i)->col_type))
+                    picked.push_back(i);
+        std::vector<census::ColumnInfo> head;
+        for (unsigned i : picked)
+            head.push_back({QString::fromUtf8(column(def, i)->name), column(def, i)->col_type});
+        checkRows(*def, spelt);
+        out.head(head, def->num_rows);
+
+        struct Bound {
+            MdbColumn* col;
+            std::vector<char> buffer;
+            int length = 0;
+        };
+        std::vector<Bound> bound(picked.size());
+        for (size_t k = 0; k < picked.size(); ++k) {
+            Bound& b = bound[k];
+            b.col = column(def, picked[k]);
+            // A long value is not left to libmdb, which follows its pieces unchecked: it is read
+            // below once its pieces are known.
+            if (b.col->col_type == MDB_MEMO)
+                continue;
+            b.buffer.assign(mdb_.get()->bind_size + 1, '\0');
+            if (mdb_bind_column(def, int(picked[k]) + 1, b.buffer.data(), &b.length) != int(picked[k]) + 1)
+                refuse(QStringLiteral("已损坏：") + table(spelt) + QStringLiteral("的列无法读取。"));
+        }
+        unsigned read = 0;
+        eachRow(*def, spelt, [&] {
+            ++read;
+            out.beginRow();
+            for (Bound& b : bound) {
+                if (b.col->col_type == MDB_MEMO) {
+                    memo(*b.col, spelt, read, out);
+                    continue;
+                }
+                textBound(b.length, spelt, read, *b.col);
+                if (b.length <= 0)
+                    out.value(census::Null);
+                else
+                    out.value(census::Text, b.buffer.data(), quint32(b.length));
+            }
+            out.endRow();
+        });
+        out.end(read);
+    }
+
+private:
+    // The catalog, read from the table on page 2 by its names, types and pages alone: its
+    // properties, which libmdb follows without end when they are damaged, are never read.
+    void readCatalog()
+    {
+        MdbCatalogEntry objects{};
+        objects.mdb = mdb_.get();
+        objects.object_type = MDB_TABLE;
+        objects.table_pg = 2;
+        std::snprintf(objects.object_name, sizeof objects.object_name, "MSysObjects");
+        TableDef def = definition(objects, QStringLiteral("MSysObjects"), bytes_);
+        checkRows(*def, QStringLiteral("MSysObjects"));
+        std::vector<char> id(mdb_.get()->bind_size + 1), name(mdb_.get()->bind_size + 1), type(mdb_.get()->bind_size + 1);
+        int idLength = 0, nameLength = 0, typeLength = 0;
+        char idName[] = "Id", nameName[] = "Name", typeName[] = "Type";
+        if (mdb_bind_column_by_name(def.get(), idName, id.data(), &idLength) < 0
+            || mdb_bind_column_by_name(def.get(), nameName, name.data(), &nameLength) < 0
+            || mdb_bind_column_by_name(def.get(), typeName, type.data(), &typeLength) < 0)
+            refuse(QStringLiteral("不是数据库文件，或者已经损坏。"));
+        eachRow(*def, QStringLiteral("MSysObjects"), [&] {
+            MdbCatalogEntry e{};
+            e.mdb = mdb_.get();
+            e.object_type = int(std::strtol(type.data(), nullptr, 10) & 0x7F);
+            e.table_pg = std::strtoul(id.data(), nullptr, 10) & 0x00FFFFFF;
+            std::snprintf(e.object_name, sizeof e.object_name, "%s", name.data());
+            if (e.object_type == MDB_TABLE)
+                catalog_.push_back(e);
+        });
+    }
+
+    MdbCatalogEntry& find(const QString& name)
+    {
+        MdbCatalogEntry* found = nullptr;
+        for (MdbCatalogEntry& e : catalog_) {
+            if (QString::fromUtf8(e.object_name).compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            if (found)
+                refuse(QStringLiteral("已损坏：有表%1和%2，名称只差大小写，不能确定读哪一个。")
+                           .arg(QString::fromUtf8(found->object_name), QString::fromUtf8(e.object_name)));
+            found = &e;
+        }
+        if (!found)
+            refuse(QStringLiteral("中找不到输入表“%1”。").arg(name), NoTable);
+        for (const MdbCatalogEntry& e : catalog_)
+            if (&e != found && e.table_pg == found->table_pg)
+                refuse(QStringLiteral("已损坏：表%1和表%2指向同一个表定义。")
+                           .arg(QString::fromUtf8(found->object_name), QString::fromUtf8(e.object_name)));
+        return *found;
+    }
+
+    void checkRows(const MdbTableDef& def, const QString& name) const
+    {
+        // A row takes at least its two-byte place in its page's row table.
+        const qint64 rowsHeld = bytes_ / 2;
+        if (def.num_rows > rowsHeld)
+            refuse(QStringLiteral("已损坏：%1应有%2行，超出了文件所能容纳的行数。").arg(table(name)).arg(def.num_rows));
+        if (def.num_rows > bounds_.rowsPerTable)
+            refuse(QStringLiteral("中%1有%2行，超过了每表%3行的上限，不能读取。")
+                       .arg(table(name)).arg(def.num_rows).arg(bounds_.rowsPerTable));
+    }
+
+    // Every row of the table, read to exactly the rows it declares.
+    template <class Each>
+    void eachRow(MdbTableDef& def, const QString& name, Each each) const
+    {
+        unsigned read = 0;
+        mdb_rewind_table(&def);
+        while (mdb_fetch_row(&def)) {
+            // libmdb passes over the rows it cannot place: they show only in the count.
+            if (++read > def.num_rows)
+                refuse(QStringLiteral("已损坏：%1应有%2行，读出的行却多于此数。").arg(table(name)).arg(def.num_rows));
+            each();
+        }
+        if (read != def.num_rows)
+            refuse(QStringLiteral("已损坏：%1应有%2行，只读出%3行。").arg(table(name)).arg(def.num_rows).arg(read));
+    }
+
+    void textBound(int length, const QString& name, unsigned row, const MdbColumn& col) const
+    {
+        if (length > textBytes_)
+            refuse(QStringLiteral("中%1第%2行的%3超过了%4字节，不能读取。")
+                       .arg(table(name)).arg(row).arg(QString::fromUtf8(col.name)).arg(textBytes_));
+    }
+
+    // Whether the long value of the current row can be read whole: inline, one piece on a page,
+    // or pieces that end, each on a page of the file, adding up to the length it declares.
+    bool longValueHeld(const MdbColumn& col) const
+    {
+        MdbHandle* mdb = mdb_.get();
+        const int start = col.cur_value_start, size = col.cur_value_len;
+        if (size < MDB_MEMO_OVERHEAD || start < 0 || start + size > mdb->fmt->pg_size)
+            return false;
+        const quint32 head = quint32(mdb_get_int32(mdb->pg_buf, start));
+        const qint64 length = head & 0x3FFFFFFF;
+        if (head & 0x80000000)
+            return length == size - MDB_MEMO_OVERHEAD;
+        if (length > bytes_)
+            return false;
+        qint64 pgRow = quint32(mdb_get_int32(mdb->pg_buf, start + 4));
+        void* buf = nullptr;
+        int at = 0;
+        size_t piece = 0;
+        if (head & 0x40000000)
+            return (pgRow >> 8) < pages_ && mdb_find_pg_row(mdb, int(pgRow), &buf, &at, &piece) == 0
+                   && qint64(piece) == length;
+        if (head & 0xFF000000)
+            return false;
+        qint64 total = 0;
+        do {
+            // Each piece adds to the total, which may not pass the length: the walk ends.
+            if ((pgRow >> 8) >= pages_ || mdb_find_pg_row(mdb, int(pgRow), &buf, &at, &piece) != 0 || piece <= 4)
+                return false;
+            total += qint64(piece) - 4;
+            if (total > length)
+                return false;
+            pgRow = quint32(mdb_get_int32(buf, at));
+        } while (pgRow != 0);
+        return total == length;
+    }
+
+    void memo(const MdbColumn& col, const QString& name, unsigned row, census::FrameWriter& out) const
+    {
+        if (col.cur_value_len == 0) {
+            out.value(census::Null);
+            return;
+        }
+        if (!longValueHeld(col)) {
+            out.value(census::Unreadable);
+            return;
+        }
+        MdbHandle* mdb = mdb_.get();
+        char* text = mdb_col_to_string(mdb, mdb->pg_buf, col.cur_value_start, MDB_MEMO, col.cur_value_len);
+        const int length = text ? int(std::strlen(text)) : 0;
+        textBound(length, name, row, col);
+        if (length == 0)
+            out.value(census::Null);
+        else
+            out.value(census::Text, text, quint32(length));
+        g_free(text);
+    }
+
+    Handle mdb_;
+    CensusBounds bounds_;
+    qint64 bytes_ = 0, pages_ = 0;
+    int textBytes_ = 0;
+    std::vector<MdbCatalogEntry> catalog_;
+};
+
+}  // namespace
+
+void ReadCensusTable(const QString& path, const QString& name, const QStringList& columns, const CensusBounds& bounds,
+                     census::FrameWriter& out)
+{
+    try {
+        CensusFile file(path, bounds);
+        if (name.isEmpty())
+            out.end(0);
+        else
+            file.read(name, columns, out);
+    } catch (const Refusal& r) {
+        out.fault(r.number, r.text);
+    } catch (const std::bad_alloc&) {
+        out.fault(Damaged, QStringLiteral("无法读取：内存不足。"));
+    }
+}
+
+}  // namespace zcgl
