@@ -1,10 +1,17 @@
 // Times adding and dropping a number item of the card on generated account sets of 10 000
 // and 100 000 cards.
 //
-// Plain side: bare sqlite3 making the same change in one transaction: the item's row and ADD
-// COLUMN with a default of 0 (every card reads 0 without being written); DROP COLUMN, which
-// rewrites the cards, and the row deleted. The same schema change, so what is left is the
-// program's checks.
+// Program: AddCardItem (a write of the books: BEGIN IMMEDIATE, the month checked, the item's
+// row inserted, ADD COLUMN with a default of 0, COMMIT) and DropCardItem (the same write
+// with DROP COLUMN, which rewrites the cards, and the row deleted), each statement prepared
+// as it runs.
+// Plain side: bare sqlite3 making the same change in one transaction: BEGIN IMMEDIATE, the
+// item's row by an INSERT (or DELETE) and COMMIT prepared once before the timing, the ALTER
+// TABLE prepared where it runs (SQLite checks the column against the schema as it prepares
+// one, and every schema change expires a kept one, so the program's is prepared there too).
+// Timed alike: each side's connection is open, on the rollback journal, and has read the
+// schema and (before a drop) the cards through its own checks before its change is timed, as
+// the other side's change left the file; what is left is the program's checks.
 #include <QCoreApplication>
 
 #include "BooksSetUp.h"
@@ -37,41 +44,59 @@ void RunOn(int cards)
     BenchAccountSet accountSet;
     FillCards(cards);
 
-    // Whether the item is there: its row, and its column reading 0 on every card.
-    const auto present = [cards](const char* item) {
-        const bool row = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card_items WHERE card_code = ?"),
-                                          {QLatin1String(item)}).toInt() == 1;
-        const bool column = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info('fix_card') "
-                                                            "WHERE name = ?"), {QLatin1String(item)}).toInt() == 1;
-        Require(row == column, "carditem_add", QStringLiteral("item %1 half made").arg(QLatin1String(item)));
+    // Whether the item is there, read through the given counter of rows: its row, and its
+    // column reading 0 on every card.
+    using Count = std::function<int(const QString& sql, const QString& item)>;
+    const auto present = [cards](const Count& count, const char* item) {
+        const QString name = QLatin1String(item);
+        const bool row = count(QStringLiteral("SELECT count(*) FROM fix_card_items WHERE card_code = ?"), name) == 1;
+        const bool column =
+            count(QStringLiteral("SELECT count(*) FROM pragma_table_info('fix_card') WHERE name = ?"), name) == 1;
+        Require(row == column, "carditem_add", QStringLiteral("item %1 half made").arg(name));
         if (column)
-            Require(DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card WHERE [%1] = 0").arg(QLatin1String(item)))
-                            .toInt() == cards,
+            Require(count(QStringLiteral("SELECT count(*) FROM fix_card WHERE [%1] = 0").arg(name), {}) == cards,
                     "carditem_add", QStringLiteral("the cards do not read 0"));
         return row;
     };
+    const Count ours = [](const QString& sql, const QString& item) {
+        return DataConn->Scalar(sql, item.isNull() ? Params{} : Params{item}).toInt();
+    };
+    const Count plain = [](const QString& sql, const QString& item) {
+        int n = -1;
+        PlainStatement statement(sql.toUtf8().constData());
+        if (!item.isNull())
+            statement.bind(item);
+        statement.run([&](sqlite3_stmt* st) { n = sqlite3_column_int(st, 0); });
+        return n;
+    };
+    PlainStatement begin("BEGIN IMMEDIATE"), commit("COMMIT");
+    PlainStatement insert("INSERT INTO fix_card_items (card_code, card_name, card_datatype, card_datalen, card_type, "
+                          "card_table) VALUES (?, ?, ?, 60, '1', 'fix_card')");
+    PlainStatement remove("DELETE FROM fix_card_items WHERE card_code = ?");
     constexpr int runs = 5;
     std::vector<double> oursAdd, oursDrop, plainAdd, plainDrop;
     for (int run = 0; run < runs; ++run) {
+        Require(!present(ours, "P1"), "carditem_add", QStringLiteral("there before it was added"));
         oursAdd.push_back(WallMs([] { AddCardItem(QStringLiteral("P1"), QStringLiteral("估值"), CardItemNumber); }));
-        Require(present("P1"), "carditem_add", QStringLiteral("not added"));
+        Require(present(ours, "P1"), "carditem_add", QStringLiteral("not added"));
         oursDrop.push_back(WallMs([] { DropCardItem(QStringLiteral("P1")); }));
-        Require(!present("P1"), "carditem_drop", QStringLiteral("not dropped"));
-        plainAdd.push_back(WallMs([] {
-            PlainExec("BEGIN");
-            PlainExec("INSERT INTO fix_card_items (card_code, card_name, card_datatype, card_datalen) "
-                      "VALUES ('P2', '估值', '数字', 60)");
+        Require(!present(ours, "P1"), "carditem_drop", QStringLiteral("not dropped"));
+
+        Require(!present(plain, "P2"), "carditem_add", QStringLiteral("the plain side's item there before"));
+        plainAdd.push_back(WallMs([&] {
+            begin.run();
+            insert.bind("P2", "估值", CardItemNumber).run();
             PlainExec("ALTER TABLE fix_card ADD COLUMN P2 REAL DEFAULT 0");
-            PlainExec("COMMIT");
+            commit.run();
         }));
-        Require(present("P2"), "carditem_add", QStringLiteral("the plain side added nothing"));
-        plainDrop.push_back(WallMs([] {
-            PlainExec("BEGIN");
-            PlainExec("ALTER TABLE fix_card DROP COLUMN [P2]");
-            PlainExec("DELETE FROM fix_card_items WHERE card_code = 'P2'");
-            PlainExec("COMMIT");
+        Require(present(plain, "P2"), "carditem_add", QStringLiteral("the plain side added nothing"));
+        plainDrop.push_back(WallMs([&] {
+            begin.run();
+            PlainExec("ALTER TABLE fix_card DROP COLUMN P2");
+            remove.bind("P2").run();
+            commit.run();
         }));
-        Require(!present("P2"), "carditem_drop", QStringLiteral("the plain side dropped nothing"));
+        Require(!present(plain, "P2"), "carditem_drop", QStringLiteral("the plain side dropped nothing"));
     }
     Report("carditem_add", cards, Median(oursAdd), Median(plainAdd));
     Report("carditem_drop", cards, Median(oursDrop), Median(plainDrop));

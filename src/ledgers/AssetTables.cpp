@@ -7,12 +7,15 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "common/ChangeKinds.h"
 #include "common/CodeLevels.h"
 #include "common/Formatting.h"
 #include "common/MoneySql.h"
 #include "common/Periods.h"
+#include "ledgers/FoldedKey.h"
 #include "ledgers/GeneralLedger.h"
 #include "platform/KeyFold.h"
 #include "platform/VbConvert.h"
@@ -134,38 +137,49 @@ const QString BookMoves = ChangeKindSql(
     Flag, {ChangeKind::Addition, ChangeKind::Decrease, ChangeKind::ValueChange, ChangeKind::Depreciation});
 const QString Amount = QStringLiteral("a.a_chan_info");
 
-bool Is(const QString& flag, ChangeKind kind) { return flag == QLatin1Char(ChangeFlag(kind)); }
+// A stored flag folded, as one character; 0 for anything longer, shorter or not text.
+char FlagAt(const RowReader& r, int column)
+{
+    QByteArrayView flag;
+    return r.utf8(column, &flag) && flag.size() == 1 ? FoldKeyUnit(flag[0]) : '\0';
+}
 
 // The movements of the change rows that `fromWhere` selects (alias a), by `key`, as the
-// open month counts them: grouped by flag, increase or not and posted or not in SQL, so
-// that each row is read once, and sorted into the four figures here. With `postedOnly`
-// only rows of state 1 move the figures, except the depreciation an addition carries in.
+// open month counts them. The rows are summed here by their key's folded bytes as they come,
+// one pass: a GROUP BY would first sort every row. With `postedOnly` only rows of state 1
+// move the figures, except the depreciation an addition carries in.
 void ForEachMovement(const QString& key, const QString& fromWhere, const Params& params, bool postedOnly,
                      const std::function<void(const QString&, const Four&)>& onGroup)
 {
+    std::unordered_map<std::string, Four> groups;
+    FoldedKey folded;
     DataConn->ForEachRow(
-        QStringLiteral("SELECT %1, lower(a.add_flag), ifnull(a.chan_type, '') = '原值调增', a.fix_state = 1, %3, %4"
-                       " %2 GROUP BY 1, 2, 3, 4")
-            .arg(key, fromWhere, SumMoneySql(Amount), SumMoneySql(QStringLiteral("a.dec_total"))),
+        QStringLiteral("SELECT %1, a.add_flag, ifnull(a.chan_type, '') = '原值调增', a.fix_state = 1, %3, %4 %2")
+            .arg(key, fromWhere, MoneyUnitsSql(Amount), MoneyUnitsSql(QStringLiteral("a.dec_total"))),
         params, [&](const RowReader& r) {
-            const QString flag = r.text(1);
+            const char flag = FlagAt(r, 1);
+            const bool addition = flag == ChangeFlag(ChangeKind::Addition);
+            const bool posted = !postedOnly || r.integer(3) != 0;
+            if (!addition && !posted)
+                return;
             const Money amount = MoneyAt(r, 4), decTotal = MoneyAt(r, 5);
-            Four m{};
-            if (Is(flag, ChangeKind::Addition))
+            Four& m = groups[folded.of(r, 0)];
+            if (addition)
                 m[3] += decTotal;
-            if (!postedOnly || r.integer(3) != 0) {
-                if (Is(flag, ChangeKind::Addition))
-                    m[0] += amount;
-                else if (Is(flag, ChangeKind::ValueChange))
-                    m[r.integer(2) != 0 ? 0 : 1] += amount;
-                else if (Is(flag, ChangeKind::Decrease)) {
-                    m[1] += amount;
-                    m[2] += decTotal;
-                } else if (Is(flag, ChangeKind::Depreciation))
-                    m[3] += amount;
-            }
-            onGroup(r.text(0), m);
+            if (!posted)
+                return;
+            if (addition)
+                m[0] += amount;
+            else if (flag == ChangeFlag(ChangeKind::ValueChange))
+                m[r.integer(2) != 0 ? 0 : 1] += amount;
+            else if (flag == ChangeFlag(ChangeKind::Decrease)) {
+                m[1] += amount;
+                m[2] += decTotal;
+            } else if (flag == ChangeFlag(ChangeKind::Depreciation))
+                m[3] += amount;
         });
+    for (const auto& [code, m] : groups)
+        onGroup(QString::fromUtf8(code.data(), qsizetype(code.size())), m);
 }
 
 // The eight figures of a row: the six with the closing value after the value's and the
@@ -424,40 +438,53 @@ public:
         for (size_t i = 0; i < classes.size(); ++i)
             classAt_.insert(FoldKey(classes[i].code), i);
     }
-    void add(const QString& group, const QString& rowCode, Money amount)
+    // A row of the group, the class code and the amount in ten-thousandths, read by their
+    // bytes: the rows of one group come together, and a code is matched once.
+    void add(const RowReader& r)
     {
-        const QString code = FoldKey(rowCode);
-        auto covering = covering_.constFind(code);
-        if (covering == covering_.cend()) {
+        const std::string& code = codeKey_.of(r, 1);
+        auto covering = covering_.find(code);
+        if (covering == covering_.end()) {
+            const QString folded = QString::fromUtf8(code.data(), qsizetype(code.size()));
             std::vector<size_t> found;
             for (const qsizetype n : lengths_) {
-                const auto at = n <= code.size() ? classAt_.constFind(code.left(n)) : classAt_.cend();
+                const auto at = n <= folded.size() ? classAt_.constFind(folded.left(n)) : classAt_.cend();
                 if (at != classAt_.cend())
                     found.push_back(*at);
             }
-            covering = covering_.insert(code, std::move(found));
+            covering = covering_.emplace(code, std::move(found)).first;
         }
-        Group& g = groups_[FoldKey(group)];
+        const std::string& group = groupKey_.of(r, 0);
+        if (!last_ || group != lastGroup_) {
+            last_ = &groups_[group];
+            lastGroup_ = group;
+        }
+        Group& g = *last_;
         if (g.byClass.empty())
             g.byClass.resize(classes_);
+        const Money amount = MoneyAt(r, 2);
         g.total += amount;
         total_ += amount;
-        for (const size_t i : *covering)
+        for (const size_t i : covering->second)
             g.byClass[i] = g.byClass[i].value_or(Money()) + amount;
     }
     Money total() const { return total_; }
     const Group* group(const QString& key) const
     {
-        const auto it = groups_.constFind(FoldKey(key));
-        return it == groups_.cend() ? nullptr : &*it;
+        const auto it = groups_.find(FoldKey(key).toStdString());
+        return it == groups_.cend() ? nullptr : &it->second;
     }
 
 private:
     QList<qsizetype> lengths_;
     size_t classes_;
     QHash<QString, size_t> classAt_;
-    QHash<QString, std::vector<size_t>> covering_;
-    QHash<QString, Group> groups_;
+    std::unordered_map<std::string, std::vector<size_t>> covering_;
+    // Node-based: the last group found stays where it is as others come.
+    std::unordered_map<std::string, Group> groups_;
+    FoldedKey codeKey_, groupKey_;
+    Group* last_ = nullptr;
+    std::string lastGroup_;
     Money total_;
 };
 
@@ -469,7 +496,7 @@ std::vector<QStringList> AnalysisByDept(const AnalysisChoice& c, const std::vect
                                         " WHERE copyyear = ? AND copy_month = ?")
                              .arg(MoneyUnitsSql(QStringLiteral("fix_value"))),
                          {c.year, c.month},
-                         [&](const RowReader& r) { sums.add(r.text(0), r.text(1), MoneyAt(r, 2)); });
+                         [&](const RowReader& r) { sums.add(r); });
     const Money T = sums.total();
     if (T.isZero())
         return rows;
@@ -494,7 +521,7 @@ std::vector<QStringList> AnalysisByUse(const AnalysisChoice& c, const std::vecto
     GroupClassSums sums(classes);
     DataConn->ForEachRow(QStringLiteral("SELECT c.used_type, c.code, %1%2 GROUP BY c.used_type, c.code")
                              .arg(OpeningValueSql(), kInBooksAtStart),
-                         {dates.start}, [&](const RowReader& r) { sums.add(r.text(0), r.text(1), MoneyAt(r, 2)); });
+                         {dates.start}, [&](const RowReader& r) { sums.add(r); });
     const Money T = sums.total();
     if (T.isZero())
         return rows;
@@ -606,25 +633,43 @@ std::vector<QStringList> LoadChangeStatement(const QString& year, const QString&
                 return &t;
         return nullptr;
     };
-    DataConn->ForEachRow(QStringLiteral("SELECT lower(add_flag), chan_type, %1, %2 FROM fix_change"
-                                        " WHERE copyyear = ? AND copy_month = ? AND fix_state = 1 GROUP BY 1, 2")
-                             .arg(SumMoneySql(QStringLiteral("a_chan_info")),
-                                  SumMoneySql(QStringLiteral("dec_total"))),
+    // The month's rows summed by flag and kind as they come, one pass: a GROUP BY would sort
+    // them all first. A kind is its stored spelling, as SQL groups it.
+    struct Sums {
+        Money amount, decTotal;
+    };
+    std::unordered_map<std::string, Sums> byKind;   // the folded flag, then the kind
+    std::string key;
+    QByteArray spare;
+    DataConn->ForEachRow(QStringLiteral("SELECT add_flag, chan_type, %1, %2 FROM fix_change"
+                                        " WHERE copyyear = ? AND copy_month = ? AND fix_state = 1")
+                             .arg(MoneyUnitsSql(QStringLiteral("a_chan_info")),
+                                  MoneyUnitsSql(QStringLiteral("dec_total"))),
                          {year, month}, [&](const RowReader& r) {
-                             const QString flag = r.text(0), type = r.text(1);
-                             const Money amount = MoneyAt(r, 2), decTotal = MoneyAt(r, 3);
-                             const bool add = Is(flag, ChangeKind::Addition);
-                             if (add || Is(flag, ChangeKind::Decrease)) {
-                                 if (TypeAmount* t = find(add ? adds : decs, type)) {
-                                     t->amount += amount;
-                                     depr += add ? decTotal : -decTotal;
-                                 }
-                             } else if (Is(flag, ChangeKind::ValueChange)) {
-                                 (type == kIncrease ? increases : decreases) += amount;
-                             } else if (Is(flag, ChangeKind::Depreciation) && open) {
-                                 depr += amount;
-                             }
+                             const char flag = FlagAt(r, 0);
+                             if (flag == '\0')
+                                 return;
+                             const QByteArrayView type = detail_ledger::Utf8Of(r, 1, spare);
+                             key.assign(1, flag).append(type.data(), size_t(type.size()));
+                             Sums& sums = byKind[key];
+                             sums.amount += MoneyAt(r, 2);
+                             sums.decTotal += MoneyAt(r, 3);
                          });
+    for (const auto& [flagType, sums] : byKind) {
+        const char flag = flagType.front();
+        const QString type = QString::fromUtf8(flagType.data() + 1, qsizetype(flagType.size()) - 1);
+        const bool add = flag == ChangeFlag(ChangeKind::Addition);
+        if (add || flag == ChangeFlag(ChangeKind::Decrease)) {
+            if (TypeAmount* t = find(add ? adds : decs, type)) {
+                t->amount += sums.amount;
+                depr += add ? sums.decTotal : -sums.decTotal;
+            }
+        } else if (flag == ChangeFlag(ChangeKind::ValueChange)) {
+            (type == kIncrease ? increases : decreases) += sums.amount;
+        } else if (flag == ChangeFlag(ChangeKind::Depreciation) && open) {
+            depr += sums.amount;
+        }
+    }
 
     Money totalAdd = increases, totalDec = decreases;
     for (const TypeAmount& t : adds) totalAdd += t.amount;

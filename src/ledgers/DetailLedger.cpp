@@ -9,7 +9,7 @@
 #include "common/MoneySql.h"
 #include "common/Periods.h"
 #include "ledgers/DetailLedgerFold.h"
-#include "platform/KeyFold.h"
+#include "ledgers/FoldedKey.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 
@@ -110,24 +110,14 @@ public:
             sql += QStringLiteral(" AND code = ?");
             params << choice.code;
         }
-        DataConn->ForEachRow(sql, params, [this](const RowReader& r) {
-            QByteArray spare;
-            cards_.insert(folded(Utf8Of(r, 0, spare)));
-        });
+        DataConn->ForEachRow(sql, params, [this](const RowReader& r) { cards_.insert(key_.of(r, 0)); });
     }
 
-    bool contains(QByteArrayView card) { return !card.isNull() && cards_.count(folded(card)) > 0; }
+    bool contains(QByteArrayView card) { return !card.isNull() && cards_.count(key_.of(card)) > 0; }
 
 private:
-    const std::string& folded(QByteArrayView card)
-    {
-        key_.assign(card.data(), size_t(card.size()));
-        FoldKeyInPlace(key_.data(), qsizetype(key_.size()));
-        return key_;
-    }
-
     std::unordered_set<std::string> cards_;
-    std::string key_;
+    FoldedKey key_;
 };
 
 struct OutOfOrder {};
