@@ -10,6 +10,12 @@ namespace zcgl {
 
 BooksWriterSeen OnBooksWriter = nullptr;
 
+// The one maker of the books' key.
+class BooksWriteKey {
+public:
+    static Connection::WriteKey Make() { return Connection::WriteKey::Books(); }
+};
+
 namespace {
 
 void requireMonth(const BooksMonth& month)
@@ -26,7 +32,7 @@ WriteResult WriteBooks(const BooksMonth& month, const std::function<void()>& wor
     if (OnBooksWriter)
         OnBooksWriter(caller);
     if (DataConn->TransLevel() > 0) {
-        const Connection::GuardedWrite guarded(*DataConn, Connection::WriteKey::Books());
+        const Connection::GuardedWrite guarded(*DataConn, BooksWriteKey::Make());
         DataConn->BeginTrans();
         try {
             RequireFilePeriod();
@@ -44,7 +50,7 @@ WriteResult WriteBooks(const BooksMonth& month, const std::function<void()>& wor
             DataConn->RollbackTrans();
     };
     try {
-        const Connection::GuardedWrite guarded(*DataConn, Connection::WriteKey::Books());
+        const Connection::GuardedWrite guarded(*DataConn, BooksWriteKey::Make());
         DataConn->BeginTrans();
         RequireFilePeriod();
         requireMonth(month);

@@ -291,22 +291,12 @@ size_t StoredHeads::next(size_t from)
     if (!exists_ || from >= n)
         return n;
     // One read lock for all the look-ups, not one each.
-    const bool own = conn_.TransLevel() == 0;
-    if (own)
-        conn_.ExecuteScript(QStringLiteral("BEGIN"));
-    try {
-        for (; from < n; ++from) {
-            row_.set(table_.values(table_.heads[from]));
-            if (contains(row_))
-                break;
-        }
-    } catch (...) {
-        if (own)
-            conn_.ExecuteScript(QStringLiteral("ROLLBACK"));
-        throw;
+    const Connection::ReadLock oneLock(conn_);
+    for (; from < n; ++from) {
+        row_.set(table_.values(table_.heads[from]));
+        if (contains(row_))
+            break;
     }
-    if (own)
-        conn_.ExecuteScript(QStringLiteral("COMMIT"));
     return from;
 }
 

@@ -412,16 +412,16 @@ Connection::~Connection() { Close(); }
 
 // ---- The books' guard ----
 
-void (*Connection::OnWriteRefused)(const QString& what, const CodePlace* at) = nullptr;
+void (*Connection::onWriteRefused_)(const QString& what, const CodePlace* at) = nullptr;
 
-Connection::GuardedWrite::GuardedWrite(Connection& conn, WriteKey key) : conn_(conn), schema_(key.reach_ == WriteKey::Reach::Schema)
+GuardedWrite::GuardedWrite(Connection& conn, WriteKey key) : conn_(conn), schema_(key.reach_ == WriteKey::Reach::Schema)
 {
     ++conn_.guardedWrites_;
     if (schema_)
         ++conn_.schemaWrites_;
 }
 
-Connection::GuardedWrite::~GuardedWrite()
+GuardedWrite::~GuardedWrite()
 {
     --conn_.guardedWrites_;
     if (schema_)
@@ -448,54 +448,30 @@ QString writeText(int op, const char* database, const char* table)
                                          QString::fromUtf8(table));
 }
 
-// Whether a place in the code lies in the file at `path` from the top of the tree, however
-// the build named the file.
-bool inFile(const CodePlace& at, QByteArrayView path)
-{
-    const QByteArrayView file(at.file_name());
-    return file == path || (file.endsWith(path) && file[file.size() - path.size() - 1] == '/');
-}
-
-[[noreturn]] void refuseKey(const CodePlace& at)
-{
-    const QString what = QStringLiteral("write key made at %1").arg(placeText(&at));
-    if (Connection::OnWriteRefused)
-        Connection::OnWriteRefused(what, &at);
-    throw DbError(5, ProgramFaultText(QStringLiteral("写帐钥匙只能由它的制作者在其文件中制作：%1。").arg(what)));
-}
-
 }  // namespace
 
-Connection::WriteKey Connection::WriteKey::Books(const CodePlace& at)
-{
-    if (!inFile(at, "src/common/BooksWrite.cpp"))
-        refuseKey(at);
-    return WriteKey(Reach::Books);
-}
-
-Connection::WriteKey Connection::WriteKey::Schema(const CodePlace& at)
-{
-    if (!inFile(at, "src/shell/DataFileRules.cpp") && !inFile(at, "tools/setup/BooksSetUp.cpp"))
-        refuseKey(at);
-    return WriteKey(Reach::Schema);
-}
-
-// The first refusal of a statement is the one it says.
-void Connection::refuse(const QString& what)
+// The first refusal of a statement is the one it says, in words that say what was refused.
+void Connection::refuse(const QString& what, const QString& words)
 {
     if (pendingRefusal.db == db_)
         return;
     const CodePlace* at = RunningStatementPlace();
-    pendingRefusal = {db_, QStringLiteral("帐簿表的写入不在写帐事务中：%1（%2）。").arg(what, placeText(at))};
-    if (OnWriteRefused)
-        OnWriteRefused(what, at);
+    pendingRefusal = {db_, QStringLiteral("%1：%2（%3）。").arg(words, what, placeText(at))};
+    if (onWriteRefused_)
+        onWriteRefused_(what, at);
 }
+
+namespace {
+const char* const OutsideWords = "帐簿表的写入不在写帐事务中";
+const char* const ShapeWords = "帐簿表的结构只能由数据文件自己的结构更改";
+const char* const AttachedWords = "不能写入附加数据库中的帐簿表";
+}  // namespace
 
 int Connection::judgeShape(bool reachesBooks, const char* name)
 {
     if (schemaWrites_ > 0 || !reachesBooks)
         return SQLITE_OK;
-    refuse(QStringLiteral("schema change of %1").arg(QString::fromUtf8(name)));
+    refuse(QStringLiteral("schema change of %1").arg(QString::fromUtf8(name)), QString::fromUtf8(ShapeWords));
     return SQLITE_DENY;
 }
 
@@ -511,7 +487,20 @@ int Connection::authorize(void* connection, int action, const char* a, const cha
         if (conn->schemaWrites_ > 0
             || (conn->addingColumn_ && (!IsBooksShape(b) || (isMain(a) && conn->InGuardedWrite()))))
             return SQLITE_OK;
-        conn->refuse(QStringLiteral("alter table %1").arg(QString::fromUtf8(b)));
+        conn->refuse(QStringLiteral("alter table %1").arg(QString::fromUtf8(b)), QString::fromUtf8(ShapeWords));
+        return SQLITE_DENY;
+    case SQLITE_TRANSACTION:   // a: BEGIN, COMMIT or ROLLBACK
+    case SQLITE_SAVEPOINT:     // a: BEGIN (a savepoint), RELEASE or ROLLBACK (to one)
+        // A script outside a write may hold a transaction of its own (a lock another workstation
+        // meets); any other statement would end or split a write unseen by its caller.
+        if (conn->ownTransaction_ || (conn->inScript_ && conn->transLevel_ == 0 && !conn->InGuardedWrite()))
+            return SQLITE_OK;
+        if (pendingRefusal.db != conn->db_)
+            pendingRefusal = {conn->db_, QStringLiteral("%1：%2（%3）。")
+                                             .arg(conn->inScript_ ? QStringLiteral("写帐事务中不能执行事务语句")
+                                                                  : QStringLiteral("事务语句只能由脚本在写帐事务以外执行"),
+                                                  QString::fromUtf8(conn->statementText_).left(60).simplified(),
+                                                  placeText(RunningStatementPlace()))};
         return SQLITE_DENY;
     case SQLITE_CREATE_TABLE:
     case SQLITE_CREATE_TEMP_TABLE:
@@ -548,23 +537,27 @@ void Connection::rowChanging(void* connection, sqlite3*, int op, const char* dat
     // The main file's tables only: the same file attached under another name would write unseen.
     if ((conn->InGuardedWrite() && isMain(database)) || !IsBooksTable(table))
         return;
-    conn->refusedInTransaction_ = true;
-    conn->refuse(writeText(op, database, table));
+    const QString what = writeText(op, database, table);
+    if (conn->refusedLevel_ < 0 || conn->transLevel_ < conn->refusedLevel_) {
+        conn->refusedLevel_ = conn->transLevel_;
+        conn->refusedWhat_ = what;
+    }
+    conn->refuse(what, QString::fromUtf8(conn->InGuardedWrite() ? AttachedWords : OutsideWords));
 }
 
 // A transaction that holds a refused write never commits: SQLite rolls it back instead.
 int Connection::committing(void* connection)
 {
     auto* conn = static_cast<Connection*>(connection);
-    if (!conn->refusedInTransaction_)
+    if (conn->refusedLevel_ < 0)
         return 0;
-    conn->refusedInTransaction_ = false;
+    conn->refusedLevel_ = -1;
     if (pendingRefusal.db != conn->db_)
-        pendingRefusal = {conn->db_, QStringLiteral("帐簿表的写入不在写帐事务中，事务已撤销。")};
+        pendingRefusal = {conn->db_, QStringLiteral("事务中有被拒绝的帐簿表写入（%1），整个事务已撤销。").arg(conn->refusedWhat_)};
     return 1;
 }
 
-void Connection::rolledBack(void* connection) { static_cast<Connection*>(connection)->refusedInTransaction_ = false; }
+void Connection::rolledBack(void* connection) { static_cast<Connection*>(connection)->refusedLevel_ = -1; }
 
 namespace {
 
@@ -667,91 +660,6 @@ void Connection::AddColumn(const QString& table, const QString& definition, cons
             {}, at);
 }
 
-namespace {
-
-void resultOf(sqlite3_context* context, const QVariant& value)
-{
-    if (value.isNull() || !value.isValid()) {
-        sqlite3_result_null(context);
-        return;
-    }
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        sqlite3_result_int64(context, value.toLongLong());
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_result_double(context, value.toDouble());
-        return;
-    case QMetaType::QByteArray: {
-        const QByteArray b = value.toByteArray();
-        sqlite3_result_blob(context, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    default: {
-        const QByteArray u = value.toString().toUtf8();
-        sqlite3_result_text(context, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    }
-    }
-}
-
-using DefinedFunction = void (*)(FunctionCall&);
-
-}  // namespace
-
-double FunctionCall::real(int argument) const { return sqlite3_value_double(arguments_[argument]); }
-
-QVariant FunctionCall::value(int argument) const { return VariantOf(arguments_[argument]); }
-
-void FunctionCall::result(const QVariant& value) { resultOf(context_, value); }
-
-void Connection::DefineFunction(const QString& name, int arguments, void (*function)(FunctionCall&))
-{
-    const auto call = [](sqlite3_context* context, int, sqlite3_value** values) {
-        FunctionCall called(context, values);
-        try {
-            reinterpret_cast<DefinedFunction>(sqlite3_user_data(context))(called);
-        } catch (const DbError& e) {   // no exception may pass through SQLite
-            const QByteArray text = e.description().toUtf8();
-            sqlite3_result_error(context, text.constData(), int(text.size()));
-        } catch (...) {
-            sqlite3_result_error(context, "fault", -1);
-        }
-    };
-    const int rc = sqlite3_create_function_v2(db_, name.toUtf8().constData(), arguments, SQLITE_UTF8,
-                                              reinterpret_cast<void*>(function), call, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        fail(rc);
-}
-
-void Connection::TraceRows(std::function<void(QByteArrayView sql)> onRow)
-{
-    onRow_ = std::move(onRow);
-    if (!onRow_) {
-        sqlite3_trace_v2(db_, 0, nullptr, nullptr);
-        return;
-    }
-    sqlite3_trace_v2(
-        db_, SQLITE_TRACE_ROW,
-        [](unsigned, void* conn, void* stmt, void*) {
-            static_cast<Connection*>(conn)->onRow_(QByteArrayView(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
-            return 0;
-        },
-        this);
-}
-
-int Connection::TakeFullScanSteps()
-{
-    int steps = 0;
-    for (sqlite3_stmt* s = sqlite3_next_stmt(db_, nullptr); s; s = sqlite3_next_stmt(db_, s))
-        steps += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
-    return steps;
-}
-
 void Connection::fail(int rc, const QString& sql) const { throw errorOf(db_, rc, sql); }
 
 sqlite3_stmt* Connection::prepareOne(const QString& sql) const
@@ -796,7 +704,9 @@ void Connection::ExecuteScript(const QString& sql, const CodePlace& at)
         const StatementText judged(statementText_, QByteArrayView(from, end));
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
+        const bool outer = std::exchange(inScript_, true);
         int rc = sqlite3_prepare_v2(db_, from, int(end - from), &stmt, &tail);
+        inScript_ = outer;
         const StmtGuard g{stmt};
         if (rc == SQLITE_OK && stmt)
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -971,10 +881,21 @@ std::optional<Connection::ColumnDecl> Connection::DeclaredColumn(const QString& 
     return ColumnDecl{QString::fromUtf8(collation), notNull != 0};
 }
 
+void Connection::transaction(const QString& sql)
+{
+    const bool outer = std::exchange(ownTransaction_, true);
+    try {
+        ExecuteScript(sql);
+    } catch (...) {
+        ownTransaction_ = outer;
+        throw;
+    }
+    ownTransaction_ = outer;
+}
+
 void Connection::BeginTrans()
 {
-    ExecuteScript(transLevel_ == 0 ? QStringLiteral("BEGIN IMMEDIATE")
-                                   : QStringLiteral("SAVEPOINT t%1").arg(transLevel_));
+    transaction(transLevel_ == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT t%1").arg(transLevel_));
     setTransLevel(transLevel_ + 1);
 }
 
@@ -985,12 +906,15 @@ void Connection::CommitTrans()
     // A commit that fails (a reader still holds the file) leaves the transaction open,
     // so the level drops only once it went through and the caller can still roll back.
     try {
-        ExecuteScript(transLevel_ == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE t%1").arg(transLevel_ - 1));
+        transaction(transLevel_ == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE t%1").arg(transLevel_ - 1));
     } catch (const DbError&) {
         if (transLevel_ == 1 && sqlite3_get_autocommit(db_))   // rolled back instead
             setTransLevel(0);
         throw;
     }
+    // A refusal kept by the released savepoint is the enclosing level's now.
+    if (refusedLevel_ >= transLevel_)
+        refusedLevel_ = transLevel_ - 1;
     setTransLevel(transLevel_ - 1);
 }
 
@@ -998,16 +922,40 @@ void Connection::RollbackTrans()
 {
     if (transLevel_ == 0) {
         if (db_ && !sqlite3_get_autocommit(db_)) {   // one the database still holds open
-            ExecuteScript(QStringLiteral("ROLLBACK"));
+            transaction(QStringLiteral("ROLLBACK"));
             return;
         }
         throw DbError(DbErr::StatementFault, ProgramFaultText(QStringLiteral("没有活动的事务。")));
     }
-    if (transLevel_ == 1)
-        ExecuteScript(QStringLiteral("ROLLBACK"));
-    else
-        ExecuteScript(QStringLiteral("ROLLBACK TO t%1; RELEASE t%1").arg(transLevel_ - 1));
+    if (transLevel_ == 1) {
+        transaction(QStringLiteral("ROLLBACK"));
+    } else {
+        transaction(QStringLiteral("ROLLBACK TO t%1; RELEASE t%1").arg(transLevel_ - 1));
+        if (refusedLevel_ >= transLevel_)   // undone with its savepoint
+            refusedLevel_ = -1;
+    }
     setTransLevel(transLevel_ - 1);
+}
+
+Connection::ReadLock::ReadLock(Connection& conn) : conn_(conn), own_(!conn.InTransaction())
+{
+    if (own_)
+        conn_.transaction(QStringLiteral("BEGIN"));
+}
+
+Connection::ReadLock::~ReadLock()
+{
+    if (!own_ || !conn_.InTransaction())
+        return;
+    try {
+        conn_.transaction(QStringLiteral("COMMIT"));
+    } catch (const DbError&) {   // a read holds nothing to keep: the lock goes all the same
+        try {
+            if (conn_.InTransaction())
+                conn_.transaction(QStringLiteral("ROLLBACK"));
+        } catch (const DbError&) {
+        }
+    }
 }
 
 namespace {

@@ -12,9 +12,9 @@
 
 #include "platform/CodePlace.h"
 #include "platform/DbError.h"
+#include "platform/WriteKey.h"
 
 struct sqlite3;
-struct sqlite3_context;
 struct sqlite3_stmt;
 struct sqlite3_value;
 
@@ -28,6 +28,9 @@ using Params = QVariantList;
 const CodePlace* RunningStatementPlace();
 
 class Recordset;
+namespace test {
+class ConnectionDoors;
+}
 
 // The current row of a statement being stepped (Connection::ForEachRow), read in place.
 class RowReader {
@@ -50,21 +53,6 @@ private:
     friend class Connection;
     explicit RowReader(sqlite3_stmt* stmt) : stmt_(stmt) {}
     sqlite3_stmt* stmt_;
-};
-
-// A call of a function a connection's statements call (Connection::DefineFunction): its
-// arguments and its result.
-class FunctionCall {
-public:
-    double real(int argument) const;
-    QVariant value(int argument) const;   // as a recordset holds it
-    void result(const QVariant& value);   // an invalid one is Null
-
-private:
-    friend class Connection;
-    FunctionCall(sqlite3_context* context, sqlite3_value** arguments) : context_(context), arguments_(arguments) {}
-    sqlite3_context* context_;
-    sqlite3_value** arguments_;
 };
 
 // A statement prepared once and run many times, for batch jobs.
@@ -114,7 +102,8 @@ public:
 
     // Rows affected.
     int Execute(const QString& sql, const Params& params = {}, const CodePlace& at = CodePlace::current());
-    // Several statements.
+    // Several statements. Inside a write (TransLevel, a guarded write) no statement of the
+    // script may begin, end or mark a transaction: the write's own calls do that.
     void ExecuteScript(const QString& sql, const CodePlace& at = CodePlace::current());
     // The first column of the first row.
     QVariant Scalar(const QString& sql, const Params& params = {}, const CodePlace& at = CodePlace::current());
@@ -139,6 +128,8 @@ public:
 
     // Nested calls use savepoints; the outermost takes the write lock at once, so two
     // programs writing the same file queue up instead of failing halfway.
+    // A refused write of the books inside a savepoint is undone with it: the write around it
+    // commits. Kept (released into the write), it refuses the write's commit whole.
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
@@ -146,6 +137,20 @@ public:
     // Whether any connection of this process holds an open write transaction: no box may
     // wait then, since every other workstation's write would wait on it.
     static bool AnyWriteOpen();
+
+    // One read lock held across several reads outside a write, so they see one state of the
+    // file and take the lock once; inside a transaction it adds nothing.
+    class ReadLock {
+    public:
+        explicit ReadLock(Connection& conn);
+        ~ReadLock();
+        ReadLock(const ReadLock&) = delete;
+        ReadLock& operator=(const ReadLock&) = delete;
+
+    private:
+        Connection& conn_;
+        bool own_;
+    };
 
     void setBusyTimeout(int milliseconds);
     // Whether SQLite holds a transaction open on this connection, whatever TransLevel counts.
@@ -155,74 +160,41 @@ public:
     // shape the connection makes without the schema's key, of a books table only inside a write
     // of the books.
     void AddColumn(const QString& table, const QString& definition, const CodePlace& at = CodePlace::current());
-    // Makes a function the statements of this connection call by name.
-    void DefineFunction(const QString& name, int arguments, void (*function)(FunctionCall&));
-    // Told the text of the statement each row a statement gives comes from, until told
-    // nothing; for tests that count what a piece of work reads.
-    void TraceRows(std::function<void(QByteArrayView sql)> onRow);
-    // The steps this connection's prepared statements took through whole tables and indexes
-    // since last asked: a statement that reaches its rows through an index takes none.
-    int TakeFullScanSteps();
-
-    // Held while a guarded write runs on this connection: outside one the connection refuses
-    // every change of a books table (BooksTables), its statement failing with a fault of the
-    // program and its transaction never committed. Writes to a books table of an attached
-    // database are refused always. The books' shape changes only through the schema's key:
-    // no table, view, index, trigger or temporary object named as a table of the books or of
-    // those that govern them (IsBooksShape), on one, or naming one in its text (a trigger), and
-    // no ALTER but a column added (AddColumn), of a books table inside a write of the books.
-    class WriteKey;
-    class GuardedWrite {
-    public:
-        GuardedWrite(Connection& conn, WriteKey key);
-        ~GuardedWrite();
-        GuardedWrite(const GuardedWrite&) = delete;
-        GuardedWrite& operator=(const GuardedWrite&) = delete;
-
-    private:
-        Connection& conn_;
-        bool schema_;
-    };
-    // The key to a guarded write, made in its makers' own files alone: the books' write
-    // (src/common/BooksWrite.cpp) makes the books' key; the data file's own schema
-    // (src/shell/DataFileRules.cpp) and rows set up around the program (tools/setup/BooksSetUp.cpp,
-    // for the setup tool, tests and benches) make the schema's. A key asked for anywhere else is
-    // refused with a fault of the program; nothing else forms one.
-    class WriteKey {
-    public:
-        static WriteKey Books(const CodePlace& at = CodePlace::current());
-        static WriteKey Schema(const CodePlace& at = CodePlace::current());
-
-    private:
-        enum class Reach { Books, Schema };
-        explicit WriteKey(Reach reach) : reach_(reach) {}
-        Reach reach_;
-        friend class GuardedWrite;
-    };
+    // The books' guard (platform/WriteKey.h), under the names its callers use.
+    using WriteKey = zcgl::WriteKey;
+    using GuardedWrite = zcgl::GuardedWrite;
     bool InGuardedWrite() const { return guardedWrites_ > 0; }
-    // Told of each write of a books table the connection refuses, with the statement's place
-    // (null for none): the test build fails the running test there. Never set in the program.
-    static void (*OnWriteRefused)(const QString& what, const CodePlace* at);
 
 private:
     friend class Recordset;
     friend class PreparedStatement;
+    friend GuardedWrite;
+    friend class test::ConnectionDoors;   // the tests' counters and functions (tests/support)
     explicit Connection(QString path) : path_(std::move(path)) {}
     sqlite3_stmt* prepareOne(const QString& sql) const;
     [[noreturn]] void fail(int rc, const QString& sql = {}) const;
     void setTransLevel(int level);   // keeps the process's count of open writes
+    void transaction(const QString& sql);   // the connection's own transaction statements
+
+    // Told of each write of the books the connection refuses, with the statement's place (null
+    // for none): the test build fails the running test there. Never set in the program.
+    static void (*onWriteRefused_)(const QString& what, const CodePlace* at);
 
     QString path_;
     sqlite3* db_ = nullptr;
     int transLevel_ = 0;
     int guardedWrites_ = 0;
     int schemaWrites_ = 0;
-    bool refusedInTransaction_ = false;   // its commit is refused
+    // The lowest transaction level a refused write was made at (-1: none): undone with its
+    // savepoint, else its transaction's commit is refused, naming it.
+    int refusedLevel_ = -1;
+    QString refusedWhat_;
+    bool ownTransaction_ = false;         // the connection's own transaction statement runs
+    bool inScript_ = false;               // ExecuteScript prepares its next statement
     bool addingColumn_ = false;           // AddColumn's statement is being prepared or run
     // The text of the statement being prepared (or run, for SQLite may prepare it again), to
     // the end of its script: the authorizer judges a trigger by what it names.
     mutable QByteArrayView statementText_;
-    std::function<void(QByteArrayView)> onRow_;
 
     // SQLite's hooks: the authorizer as a statement is prepared, the others as it runs.
     static int authorize(void* conn, int action, const char* a, const char* b, const char* database, const char*);
@@ -231,7 +203,7 @@ private:
                             long long);
     static int committing(void* conn);
     static void rolledBack(void* conn);
-    void refuse(const QString& what);
+    void refuse(const QString& what, const QString& words);
 };
 
 // A static snapshot of a query: the whole result is read at open, so RecordCount is exact

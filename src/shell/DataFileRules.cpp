@@ -34,10 +34,14 @@ QString flagTrigger(const QString& table, const QString& name, const QString& ev
 
 // The key to the file's own schema is made here alone: as a file is made, brought up to date as
 // it opens, and as an item column goes.
+class DataFileSchemaKey {
+public:
+    static Connection::WriteKey Make() { return Connection::WriteKey::Schema(); }
+};
 
 void CreateAccountTables(Connection& conn)
 {
-    const Connection::GuardedWrite guarded(conn, Connection::WriteKey::Schema());
+    const Connection::GuardedWrite guarded(conn, DataFileSchemaKey::Make());
     conn.ExecuteScript(AccountSchemaSql());
 }
 
@@ -74,7 +78,7 @@ void DropItemColumn(Connection& conn, const QString& table, const QString& colum
                                               .arg(table, column,
                                                    conn.InGuardedWrite() ? QStringLiteral("它是数据文件自有的列")
                                                                          : QStringLiteral("不在写帐事务中"))));
-    const Connection::GuardedWrite guarded(conn, Connection::WriteKey::Schema());
+    const Connection::GuardedWrite guarded(conn, DataFileSchemaKey::Make());
     conn.Execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quotedName(table), quotedName(column)));
 }
 
@@ -91,7 +95,7 @@ void KeepDataFileRules(Connection& conn)
         return;
     // The file's own rules, brought up to date as it opens: no month is open to check yet, so
     // this one write of the change rows is guarded here rather than by a write of the books.
-    const Connection::GuardedWrite guarded(conn, Connection::WriteKey::Schema());
+    const Connection::GuardedWrite guarded(conn, DataFileSchemaKey::Make());
     conn.BeginTrans();
     try {
         for (const QString& table : missing) {

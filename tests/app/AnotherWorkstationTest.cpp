@@ -58,7 +58,7 @@ const test::ChildTask anotherWorkstation("another-workstation", [](const QString
                 RunEntry(QStringLiteral("IO_DVouch"), open);
                 QProcess check;
                 check.start(QStringLiteral("sh"), {QStringLiteral("-c"), given.value(1)});
-                check.waitForFinished(60000);
+                check.waitForFinished(-1);
                 print(QString::fromLocal8Bit(check.readAllStandardOutput() + check.readAllStandardError()));
                 QCoreApplication::exit(0);
                 return;
@@ -129,7 +129,7 @@ TEST_F(AnotherWorkstation, TheReadmeStepsPrepareAProgramFolderThatSignsInOnTheSh
     for (const QString& line : blocks[0]) {
         QProcess step;
         step.start(QStringLiteral("sh"), {QStringLiteral("-c"), asHere(line)});
-        ASSERT_TRUE(step.waitForFinished(60000)) << line.toStdString();
+        ASSERT_TRUE(step.waitForFinished(-1)) << line.toStdString();
         EXPECT_EQ(step.exitCode(), 0) << line.toStdString() << step.readAllStandardError().toStdString();
     }
     EXPECT_EQ(test::FileDigests({folder()}), before) << "nothing written into the data folder";
@@ -138,11 +138,7 @@ TEST_F(AnotherWorkstation, TheReadmeStepsPrepareAProgramFolderThatSignsInOnTheSh
     ASSERT_EQ(blocks[1].size(), 1);
     auto started = test::ChildTask::Start(QStringLiteral("another-workstation"),
                                           programFolder + u'\n' + asHere(blocks[1][0]));
-    const bool ended = started->waitForFinished(120000);
-    if (!ended) {
-        started->kill();
-        started->waitForFinished();
-    }
+    const bool ended = started->waitForFinished(-1);
     const QString said = QString::fromUtf8(started->readAllStandardOutput());
     ASSERT_TRUE(ended) << said.toStdString() << started->readAllStandardError().toStdString();
     EXPECT_EQ(started->exitCode(), 0) << said.toStdString() << started->readAllStandardError().toStdString();

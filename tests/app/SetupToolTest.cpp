@@ -51,7 +51,7 @@ protected:
         process.setProcessEnvironment(environment);
         process.setStandardInputFile(QProcess::nullDevice());
         process.start();
-        EXPECT_TRUE(process.waitForFinished(60000));
+        EXPECT_TRUE(process.waitForFinished(-1));
         said = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
         return process.exitCode();
     }

@@ -180,14 +180,14 @@ TEST_F(CardVouchersTest, EachMissingSettingIsRefusedBeforeAnythingIsWritten)
     };
     exec("INSERT INTO vouch_info_temp (v_no) VALUES (99)");
     for (const auto& c : cases) {
-        exec("BEGIN");
+        DataConn->ExecuteScript("BEGIN");   // undone after each case
         exec(c.sql);
         dialogs_.answer(vbOK);
         EXPECT_FALSE(CardVouchers("A", "2007-05-31").MakeCardVouchers());
         EXPECT_EQ(dialogs_.last().text, QString(c.message));
         EXPECT_EQ(dialogs_.last().icon, vbExclamation);
         EXPECT_EQ(scalar("SELECT count(*) FROM vouch_info_temp").toInt(), 1);
-        exec("ROLLBACK");
+        DataConn->ExecuteScript("ROLLBACK");
     }
 }
 

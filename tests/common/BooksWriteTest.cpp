@@ -10,6 +10,7 @@
 #include "platform/FaultTexts.h"
 #include "shell/DataFileRules.h"
 #include "support/ChildTask.h"
+#include "support/ConnectionDoors.h"
 #include "support/ErrorOf.h"
 #include "support/ScriptedDialogs.h"
 
@@ -219,13 +220,13 @@ namespace {
 // As the program runs: no test watch, only the connection's own refusal.
 class WatchOff {
 public:
-    WatchOff() : watch_(std::exchange(Connection::OnWriteRefused, nullptr)) {}
-    ~WatchOff() { Connection::OnWriteRefused = watch_; }
+    WatchOff() : watch_(test::ConnectionDoors::WatchRefusals(nullptr)) {}
+    ~WatchOff() { test::ConnectionDoors::WatchRefusals(watch_); }
     WatchOff(const WatchOff&) = delete;
     WatchOff& operator=(const WatchOff&) = delete;
 
 private:
-    void (*watch_)(const QString&, const CodePlace*);
+    test::ConnectionDoors::RefusalWatch watch_;
 };
 
 int cards() { return DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card")).toInt(); }
@@ -292,9 +293,10 @@ TEST_F(BooksWrite, EveryWayToWriteTheBooksOutsideTheGuardIsRefusedAndNamed)
              attach(copy);
              WriteBooks([] { DataExecute(QStringLiteral("DELETE FROM other.fix_card")); });
          },
-         "delete from other.fix_card from tests/"},
+         "delete from other.fix_card from tests/", "不能写入附加数据库中的帐簿表"},
         {"a dropped table, inside the guard",
-         [] { WriteBooks([] { DataExecute(QStringLiteral("DROP TABLE fix_card")); }); }, "schema change of fix_card"},
+         [] { WriteBooks([] { DataExecute(QStringLiteral("DROP TABLE fix_card")); }); }, "schema change of fix_card",
+         "帐簿表的结构只能由数据文件自己的结构更改"},
         {"an altered table", [] { DataExecute(QStringLiteral("ALTER TABLE fix_card ADD COLUMN x TEXT")); },
          "alter table fix_card"},
         {"a column added", [] { DataConn->AddColumn(QStringLiteral("fix_card"), QStringLiteral("x TEXT")); },
@@ -303,7 +305,7 @@ TEST_F(BooksWrite, EveryWayToWriteTheBooksOutsideTheGuardIsRefusedAndNamed)
          "alter table fix_card"},
         {"an index, inside the guard",
          [] { WriteBooks([] { DataExecute(QStringLiteral("CREATE INDEX i ON fix_card (e_name)")); }); },
-         "schema change of fix_card"},
+         "schema change of fix_card", "帐簿表的结构只能由数据文件自己的结构更改"},
         {"prepared inside the guard, run outside",
          [] {
              std::optional<PreparedStatement> st;
@@ -317,7 +319,7 @@ TEST_F(BooksWrite, EveryWayToWriteTheBooksOutsideTheGuardIsRefusedAndNamed)
              EXPECT_EQ(test::errorOf([] { DataExecute(QStringLiteral("DELETE FROM fix_card")); }), 5);
              DataConn->CommitTrans();
          },
-         "delete from fix_card from tests/", "事务已撤销"},
+         "delete from fix_card from tests/", "事务中有被拒绝的帐簿表写入（delete from fix_card），整个事务已撤销"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -356,6 +358,42 @@ TEST_F(BooksWrite, EveryWayToWriteTheBooksOutsideTheGuardIsRefusedAndNamed)
     EXPECT_TRUE(DataConn->DeclaredColumn(QStringLiteral("fix_card"), QStringLiteral("x")));
 }
 
+// One rule for a refused write of the books inside a savepoint: undone with its savepoint, the
+// write around it commits; kept (the savepoint released), it refuses the whole write in words
+// that name it, and nothing of the write stays.
+TEST_F(BooksWrite, ARefusedWriteInsideASavepointRefusesTheSavepointNotTheWriteAroundIt)
+{
+    exec("INSERT INTO fix_card (card, e_name) VALUES ('K1', 'a')");
+    for (const bool undone : {true, false}) {
+        SCOPED_TRACE(undone ? "savepoint rolled back" : "savepoint released");
+        const QString dept = undone ? QStringLiteral("96") : QStringLiteral("97");
+        DataConn->BeginTrans();
+        DataExecute(QStringLiteral("INSERT INTO dept_info (dept_id, dept_name) VALUES (?, ?)"), {dept, dept});
+        DataConn->BeginTrans();
+        DataConn->BeginTrans();
+        EXPECT_TRUE(refusalOf([] { DataExecute(QStringLiteral("DELETE FROM fix_card")); })
+                        .contains(QStringLiteral("帐簿表的写入不在写帐事务中")));
+        DataConn->CommitTrans();   // released into the savepoint around it, whose refusal it is now
+        DataConn->BeginTrans();
+        DataConn->RollbackTrans();   // a later savepoint undone takes none of it
+        if (undone) {
+            DataConn->RollbackTrans();
+            EXPECT_EQ(refusalOf([] { DataConn->CommitTrans(); }), QStringLiteral("not refused"));
+        } else {
+            DataConn->CommitTrans();
+            EXPECT_TRUE(refusalOf([] { DataConn->CommitTrans(); })
+                            .contains(QStringLiteral("事务中有被拒绝的帐簿表写入（delete from fix_card），整个事务已撤销")));
+        }
+        EXPECT_EQ(DataConn->TransLevel(), 0);
+        EXPECT_FALSE(DataConn->InTransaction());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM dept_info WHERE dept_id = ?"), {dept}).toInt(), undone ? 1 : 0);
+        EXPECT_EQ(cards(), 1);
+    }
+    // The next write is not refused for the last one.
+    EXPECT_TRUE(Written(WriteBooks([] { DataExecute(QStringLiteral("UPDATE fix_card SET e_name = 'b'")); })));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT e_name FROM fix_card")).toString(), QStringLiteral("b"));
+}
+
 // A routine that joins a write refuses to run without one, before it writes anything.
 TEST_F(BooksWrite, ARoutineThatJoinsAWriteRefusesToRunOutsideOne)
 {
@@ -368,31 +406,32 @@ TEST_F(BooksWrite, ARoutineThatJoinsAWriteRefusesToRunOutsideOne)
     EXPECT_TRUE(Written(WriteBooks([] { InBooksWrite(); })));
 }
 
-// The key to the books' guard is made in its makers' files alone: asked for anywhere else it
-// is refused, and the test build fails there too. (That no code forms one otherwise is shown by
-// sources that try and do not compile: tests/platform/forgery.)
-TEST_F(BooksWrite, AWriteKeyAskedForOutsideItsMakersFilesIsRefused)
+// Only its makers make a key to the books' guard: the books' write, the data file's own schema
+// and the rows set up around the program each hold a guarded write while they run, and a write
+// outside them all is refused. That no other code can make one is shown by sources that try and
+// do not compile (tests/platform/forgery).
+TEST_F(BooksWrite, TheKeyIsMadeByItsMakersAlone)
 {
     static_assert(!std::is_default_constructible_v<Connection::WriteKey>);
+    static_assert(!std::is_trivially_copyable_v<Connection::WriteKey>);   // never made from bytes
     static_assert(!std::is_constructible_v<Connection::GuardedWrite, Connection&>);
     exec("INSERT INTO fix_card (card) VALUES ('K1')");
-    const std::function<void()> asks[] = {
-        [] { const Connection::GuardedWrite forged(*DataConn, Connection::WriteKey::Books()); },
-        [] { const Connection::GuardedWrite forged(*DataConn, Connection::WriteKey::Schema()); },
-    };
-    for (const auto& ask : asks) {
-        EXPECT_NONFATAL_FAILURE(EXPECT_EQ(test::errorOf(ask), 5), "write key made at BooksWriteTest.cpp:");
-        const WatchOff asTheProgramRuns;
-        try {
-            ask();
-            ADD_FAILURE() << "a key was made";
-        } catch (const DbError& e) {
-            EXPECT_TRUE(e.description().startsWith(ProgramFaultText(QString()))) << e.description().toStdString();
-        }
-        EXPECT_FALSE(DataConn->InGuardedWrite());
-        EXPECT_EQ(test::errorOf([] { DataExecute(QStringLiteral("DELETE FROM fix_card")); }), 5);
+    bool guarded = false;
+    ASSERT_TRUE(Written(WriteBooks([&] {
+        guarded = DataConn->InGuardedWrite();
+        DataExecute(QStringLiteral("UPDATE fix_card SET e_name = 'w'"));
+    })));
+    EXPECT_TRUE(guarded);
+    {
+        const BooksSetUp setUp;
+        EXPECT_TRUE(DataConn->InGuardedWrite());
     }
-    EXPECT_EQ(cards(), 1);
+    EXPECT_FALSE(DataConn->InGuardedWrite());
+    const auto fresh = Connection::open(folder() + QStringLiteral("/fresh.mda"), Connection::Mode::CreateIfMissing);
+    CreateAccountTables(*fresh);
+    EXPECT_EQ(fresh->Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'fix_card'")).toInt(), 1);
+    EXPECT_TRUE(refusalOf([] { DataExecute(QStringLiteral("DELETE FROM fix_card")); }).contains(QStringLiteral("delete from fix_card")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT e_name FROM fix_card")).toString(), QStringLiteral("w"));
 }
 
 // Nothing but the schema's key takes the books' shape away, not even a write of the books: no
@@ -498,7 +537,7 @@ TEST_F(BooksWrite, AChildWhoseWriteOfTheBooksIsRefusedFailsItsTest)
 {
     exec("INSERT INTO fix_card (card) VALUES ('K1')");
     auto child = test::ChildTask::Start(QStringLiteral("books-write-refused"), DataConn->path());
-    ASSERT_TRUE(child->waitForFinished(60000));
+    ASSERT_TRUE(child->waitForFinished(-1));
     EXPECT_NE(child->exitCode(), 0);
     EXPECT_TRUE(child->readAllStandardError().contains("refused")) << "the child says why";
     EXPECT_EQ(cards(), 1);

@@ -9,6 +9,7 @@
 #include "common/Formatting.h"
 #include "common/MoneySql.h"
 #include "platform/DbError.h"
+#include "support/ConnectionDoors.h"
 
 using namespace zcgl;
 
@@ -97,7 +98,7 @@ TEST_F(MoneySqlTest, AStoredAmountIsTheNearestDoubleOrRefused)
 namespace {
 
 // The C++ reading, called from the statement that reads the same double in SQL.
-void cppUnits(FunctionCall& call)
+void cppUnits(test::FunctionCall& call)
 {
     try {
         call.result(qlonglong(Money::fromDouble(call.real(0)).units()));
@@ -113,7 +114,7 @@ void cppUnits(FunctionCall& call)
 // and 10^13 in steps of half a ten-thousandth.
 TEST_F(MoneySqlTest, AStatementReadsAStoredDoubleAsCppDoes)
 {
-    DataConn->DefineFunction(QStringLiteral("cpp_units"), 1, cppUnits);
+    test::ConnectionDoors::DefineFunction(*DataConn, QStringLiteral("cpp_units"), 1, cppUnits);
     // Ten million doubles from a cross join of 10 000 seeds and 1 000 kinds: a kind is a
     // number of digits and a sign, or a power of ten to stand beside.
     exec("CREATE TEMP TABLE seeds AS WITH RECURSIVE i(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM i WHERE n < 9999) "

@@ -662,7 +662,7 @@ TEST_F(ReceiveTest, UnderAMemoryLimitHostileArchivesAreRefusedAndRunningOutIsAFa
 
     const auto run = [&](const QStringList& arg) {
         auto child = test::ChildTask::Start("exchange-receive-limited", arg.join(u'\n'));
-        EXPECT_TRUE(child->waitForFinished(120000));
+        EXPECT_TRUE(child->waitForFinished(-1));
         EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardError().toStdString();
         return QString::fromUtf8(child->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     };

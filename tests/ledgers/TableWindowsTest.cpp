@@ -281,8 +281,10 @@ const Opening Openings[] = {
 const std::pair<const char*, std::function<void(QDialog*, QPushButton*)>> Ways[] = {
     {"button", [](QDialog*, QPushButton* cancel) { QTest::mouseClick(cancel, Qt::LeftButton); }},
     {"Alt+C", [](QDialog* d, QPushButton*) {
+         const QPointer<QDialog> dialog(d);
          QTest::keyClick(d, Qt::Key_C, Qt::AltModifier);
-         QTest::qWait(250);   // a mnemonic presses its button with a short animation
+         // A mnemonic presses its button with a short animation: until the dialog goes.
+         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || dialog->isHidden(); }));
      }},
     {"Esc", [](QDialog* d, QPushButton*) { QTest::keyClick(d, Qt::Key_Escape); }},
     {"close", [](QDialog* d, QPushButton*) { d->close(); }},

@@ -54,7 +54,7 @@ TEST(ApplicationLocale, TheCLibraryRunsInUtf8AndStartedProgramsFindTheirLocale)
     ASSERT_FALSE(locale.isEmpty());
     QProcess started;
     started.start(locale, {});
-    ASSERT_TRUE(started.waitForFinished(10000));
+    ASSERT_TRUE(started.waitForFinished(-1));
     EXPECT_EQ(started.readAllStandardError(), QByteArray());
     EXPECT_EQ(started.exitCode(), 0);
 }

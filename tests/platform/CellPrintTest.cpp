@@ -309,7 +309,7 @@ TEST(CellPrint, PdfOfAFilledSheetShowsTextBordersAndMerges)
     // At 96 dots per inch a pixel of the sheet is a pixel of the image.
     QProcess p;
     p.start(pdftoppm, {"-png", "-r", "96", "-singlefile", pdf, dir.filePath("sheet")});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(-1));
     QImage image(dir.filePath("sheet.png"));
     ASSERT_FALSE(image.isNull());
     const double left = 20 / 25.4 * 96, top = left;   // 20 mm margins

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ErrorOf.h"
+#include "support/Waits.h"
 #include <thread>
 
 #include "platform/BooksTables.h"
@@ -233,6 +234,98 @@ TEST_F(DatabaseTest, FailedCommitLeavesTheTransactionToRollBack)
     conn->CommitTrans();
 }
 
+namespace {
+
+// The words of the error a call raises, empty when it raises none.
+QString wordsOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const DbError& e) {
+        return QStringLiteral("%1 %2").arg(e.number()).arg(e.description());
+    }
+    return {};
+}
+
+}  // namespace
+
+// Inside a write no statement begins, ends or marks a transaction but the write's own calls: a
+// script's is refused in words, the write keeps its level, and what the script ran before is
+// undone with the write. Outside a write a script may hold a transaction of its own; no other
+// call runs one.
+TEST_F(DatabaseTest, TransactionStatementsRunOnlyAsTheWritesOwnOrAScriptOutsideOne)
+{
+    const char* const statements[] = {"BEGIN", "BEGIN IMMEDIATE", "COMMIT", "END", "ROLLBACK",
+                                      "SAVEPOINT s", "RELEASE t0", "ROLLBACK TO t0"};
+    for (const int levels : {1, 2}) {
+        for (int i = 0; i < levels; ++i)
+            conn->BeginTrans();
+        conn->Execute("UPDATE card SET name = 'inside' WHERE code = 'A1'");
+        for (const char* statement : statements) {
+            SCOPED_TRACE(statement);
+            const QString said = wordsOf([&] { conn->ExecuteScript(QStringLiteral("UPDATE card SET price = 7; %1; "
+                                                                                   "UPDATE card SET price = 8")
+                                                                        .arg(QLatin1String(statement))); });
+            EXPECT_TRUE(said.startsWith("5 ") && said.contains(QStringLiteral("写帐事务中不能执行事务语句"))
+                        && said.contains(QLatin1String(statement)))
+                << said.toStdString();
+            EXPECT_EQ(conn->TransLevel(), levels);
+            EXPECT_TRUE(conn->InTransaction());
+            EXPECT_EQ(conn->Scalar("SELECT count(*) FROM card WHERE price = 8").toInt(), 0);
+        }
+        conn->CommitTrans();
+        if (levels == 2)
+            conn->RollbackTrans();
+        else
+            EXPECT_EQ(conn->Scalar("SELECT count(*) FROM card WHERE price = 7").toInt(), 3);
+        EXPECT_EQ(conn->TransLevel(), 0);
+        conn->Execute("UPDATE card SET name = 'kept', price = 1");
+    }
+    EXPECT_EQ(conn->Scalar("SELECT group_concat(name || price) FROM card").toString(), "kept1.0,kept1.0,kept1.0");
+
+    // Outside a write, a script's own transaction.
+    conn->ExecuteScript("BEGIN IMMEDIATE; UPDATE card SET name = 'script'; SAVEPOINT s; UPDATE card SET price = 2; "
+                        "ROLLBACK TO s; RELEASE s; COMMIT");
+    EXPECT_FALSE(conn->InTransaction());
+    EXPECT_EQ(conn->Scalar("SELECT group_concat(name || price) FROM card").toString(), "script1.0,script1.0,script1.0");
+    // Never through a call that runs one statement.
+    for (const char* statement : {"BEGIN", "SAVEPOINT s", "COMMIT"}) {
+        SCOPED_TRACE(statement);
+        const QString sql = QLatin1String(statement);
+        for (const auto& call : std::vector<std::function<void()>>{[&] { conn->Execute(sql); },
+                                                                    [&] { conn->Scalar(sql); },
+                                                                    [&] { conn->Prepare(sql); }})
+            EXPECT_TRUE(wordsOf(call).contains(QStringLiteral("事务语句只能由脚本在写帐事务以外执行")));
+        EXPECT_FALSE(conn->InTransaction());
+    }
+}
+
+// The read lock a few reads share holds outside a write and adds nothing inside one.
+TEST_F(DatabaseTest, AReadLockHoldsOutsideAWriteOnly)
+{
+    auto other = Connection::open(path);
+    other->setBusyTimeout(0);
+    {
+        const Connection::ReadLock lock(*conn);
+        EXPECT_TRUE(conn->InTransaction());
+        EXPECT_EQ(conn->Scalar("SELECT count(*) FROM card").toInt(), 3);
+        other->BeginTrans();
+        other->Execute("UPDATE card SET price = 3");
+        EXPECT_EQ(errorOf([&] { other->CommitTrans(); }), DbErr::Locked);   // the reader holds the file
+        EXPECT_EQ(conn->Scalar("SELECT count(*) FROM card WHERE price = 3").toInt(), 0);
+    }
+    EXPECT_FALSE(conn->InTransaction());
+    other->CommitTrans();
+    conn->BeginTrans();
+    {
+        const Connection::ReadLock lock(*conn);
+        conn->Execute("UPDATE card SET price = 4");
+    }
+    EXPECT_EQ(conn->TransLevel(), 1);
+    conn->RollbackTrans();
+    EXPECT_EQ(conn->Scalar("SELECT count(*) FROM card WHERE price = 3").toInt(), 3);
+}
+
 TEST_F(DatabaseTest, ConflictingUpdateIsRefusedAndLosesNothing)
 {
     auto other = Connection::open(path);
@@ -344,6 +437,7 @@ TEST_F(DatabaseTest, AReadOnlyConnectionReadsAndWritesNothing)
 TEST_F(DatabaseTest, SecondWriterWaitsForTheFirst)
 {
     auto other = Connection::open(path);
+    other->setBusyTimeout(test::UntilTheTestsLimit);   // however long the first takes on a busy machine
     conn->BeginTrans();
     conn->Execute("UPDATE card SET name='first' WHERE code='A1'");
     std::thread releaser([&] {

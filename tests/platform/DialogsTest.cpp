@@ -23,6 +23,7 @@
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "support/RealBoxes.h"
+#include "support/Waits.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WindowManager.h"
@@ -118,7 +119,7 @@ TEST(Dialogs, FileDialogsSpeakChineseAndOpenInTheDataFolderThenInTheLastOneUsed)
             auto* model = d->findChild<QFileSystemModel*>();
             ASSERT_TRUE(model);
             const QModelIndex sub = model->index(QDir(data).filePath("sub"));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return model->type(sub) == QStringLiteral("文件夹"); }, 2000))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return model->type(sub) == QStringLiteral("文件夹"); }, test::UntilTheTestsLimit))
                 << model->type(sub).toStdString();
             if (qEnvironmentVariableIsSet("ZCGL_SHOT_DIR"))
                 d->grab().save(test::ShotPath("file_dialog.png"));

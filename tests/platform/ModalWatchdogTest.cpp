@@ -1,5 +1,6 @@
 #include <QDialog>
 #include <QMainWindow>
+#include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -33,6 +34,26 @@ TEST(ModalWatchdog, AModalWindowLeftOpenIsClosedAndFailsTheTestNamingIt)
 {
     EXPECT_NONFATAL_FAILURE(forgottenDialog(), "QDialog \"月末结帐\"");
     EXPECT_NONFATAL_FAILURE(forgottenWindow(), "QMainWindow \"卡片查询\"");
+}
+
+// Work under a modal window, however long it runs, is not a window left open: its event loop
+// never waits. Here the work outlasts many times the limit (a busy machine's slow job), then
+// the window closes itself.
+TEST(ModalWatchdog, WorkUnderAModalWindowIsNeverTakenForAWindowLeftOpen)
+{
+    const zcgl::test::ModalWatchdog watchdog(40ms);
+    QDialog d;
+    int looks = 0;
+    QTimer::singleShot(0, &d, [&] {
+        // The watchdog looks at least this many times, each while the work goes on.
+        QTimer counter;
+        QObject::connect(&counter, &QTimer::timeout, [&] { ++looks; });
+        counter.start(10);
+        while (looks < 40)
+            QCoreApplication::processEvents();
+        d.accept();
+    });
+    EXPECT_EQ(d.exec(), QDialog::Accepted);
 }
 
 }  // namespace

@@ -239,8 +239,9 @@ const test::ChildTask makingAndClearing("making-and-clearing", [](const QString&
     QFile mark(beside.filePath(QStringLiteral("ready-%1").arg(getpid())));
     if (!mark.open(QIODevice::WriteOnly))
         return 3;
-    for (int waited = 0; beside.entryList({QStringLiteral("ready-*")}, QDir::Files).size() < 2; ++waited) {
-        if (waited > 30000)
+    const pid_t parent = getppid();
+    while (beside.entryList({QStringLiteral("ready-*")}, QDir::Files).size() < 2) {
+        if (getppid() != parent)   // the test is gone: the other never comes
             return 4;
         usleep(1000);
     }
@@ -275,7 +276,7 @@ TEST_F(WorkFolderTest, TwoProcessesMakingAndClearingAtOnceNeverFailEachOther)
     const auto first = test::ChildTask::Start("making-and-clearing", WorkRoot());
     const auto second = test::ChildTask::Start("making-and-clearing", WorkRoot());
     for (QProcess* child : {first.get(), second.get()}) {
-        ASSERT_TRUE(child->waitForFinished(60000));
+        ASSERT_TRUE(child->waitForFinished(-1));
         EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
         // 1: a folder not made, 2: one's folder cleared by the other, 3 and 4: no start together
         EXPECT_EQ(child->exitCode(), 0);

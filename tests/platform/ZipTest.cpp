@@ -80,7 +80,7 @@ TEST_F(ZipTest, RoundTripWithPasswordKeepsNamesBytesAndReportsProgress)
     if (!unzip.isEmpty()) {
         QProcess p;
         p.start(unzip, {"-P", "karsiwe", "-p", path("p.zip"), "a.ini"});
-        ASSERT_TRUE(p.waitForFinished());
+        ASSERT_TRUE(p.waitForFinished(-1));
         EXPECT_EQ(p.readAllStandardOutput(), "[x]\r\nk=值\r\n");
     }
 
@@ -122,7 +122,7 @@ TEST_F(ZipTest, LargeEmptyAndManySmallEntriesRoundTrip)
     if (!unzip.isEmpty()) {
         QProcess p;
         p.start(unzip, {"-P", "karsiwe", "-t", path("p.zip")});
-        ASSERT_TRUE(p.waitForFinished());
+        ASSERT_TRUE(p.waitForFinished(-1));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
     }
 }

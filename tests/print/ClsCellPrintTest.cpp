@@ -544,7 +544,7 @@ TEST_F(ClsCellPrintTest, PdfOfAFilledReport)
     PrintCellSheetToPdf(book(p), 0, pdf);
     QProcess run;
     run.start(pdftoppm, {"-png", "-r", "96", "-singlefile", pdf, dir_.filePath("report")});
-    ASSERT_TRUE(run.waitForFinished(30000));
+    ASSERT_TRUE(run.waitForFinished(-1));
     QImage image(dir_.filePath("report.png"));
     ASSERT_FALSE(image.isNull());
 

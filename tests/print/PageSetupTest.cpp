@@ -434,7 +434,7 @@ TEST_F(PageSetupWindowTest, BoxesAreCheckedWhenLeft)
     dialogs_.answer(vbOK);
     QTest::keyClick(top, Qt::Key_Return);   // on to the bottom margin
     EXPECT_EQ(QApplication::focusWidget(), w.TxtPParam[2]);
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs_.boxes().empty(); }));
     ASSERT_EQ(dialogs_.boxes().size(), 1u);
     EXPECT_EQ(dialogs_.last().text, QStringLiteral("无效设置数值！"));
     EXPECT_EQ(dialogs_.last().title, QStringLiteral("错误信息"));
@@ -445,8 +445,7 @@ TEST_F(PageSetupWindowTest, BoxesAreCheckedWhenLeft)
     top->setFocus();
     top->setText(QStringLiteral("5"));
     w.TxtPParam[3]->setFocus();
-    QTest::qWait(20);
-    EXPECT_GT(w.LineYP[0]->y(), before);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.LineYP[0]->y() > before; }));
     EXPECT_EQ(w.LineYB[0]->y(), w.LineYP[0]->y() + w.PicPaper->y());
     EXPECT_TRUE(w.ImageX[0]->isVisible());
 
@@ -474,7 +473,7 @@ TEST_F(PageSetupWindowTest, AValueLeftUncheckedIsCaughtAsABoxGainsTheFocus)
     EXPECT_TRUE(dialogs_.boxes().empty());
     dialogs_.answer(vbOK);
     w.TxtPParam[2]->setFocus();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs_.boxes().empty(); }));
     ASSERT_EQ(dialogs_.boxes().size(), 1u);
     EXPECT_EQ(dialogs_.last().text, QStringLiteral("当前设置不适于指定纸张大小！"));
     EXPECT_EQ(dialogs_.last().title, QStringLiteral("错误信息"));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Database.h"
+#include "support/ConnectionDoors.h"
 #include "support/SourceTree.h"
 
 namespace zcgl::test {
@@ -35,7 +36,7 @@ void writeRefused(const QString& what, const CodePlace* at)
 
 }  // namespace
 
-void WatchBooksWrites() { Connection::OnWriteRefused = writeRefused; }
+void WatchBooksWrites() { ConnectionDoors::WatchRefusals(writeRefused); }
 
 int BooksWritesRefused() { return refused; }
 

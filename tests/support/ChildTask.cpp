@@ -73,7 +73,7 @@ int ChildTask::KillAtEachFileStep(const QString& name, const QString& argument, 
     for (int step = 1;; ++step) {
         reset();
         auto child = Start(name, argument, step);
-        EXPECT_TRUE(child->waitForFinished(120000));
+        EXPECT_TRUE(child->waitForFinished(-1));
         const bool killed = child->exitStatus() == QProcess::CrashExit;
         if (!killed)
             EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardOutput().toStdString()

@@ -4,14 +4,15 @@
 #include <functional>
 
 #include "shell/DataAccess.h"
+#include "support/ConnectionDoors.h"
 
 namespace zcgl::test {
 
 inline int FullScanSteps(const std::function<void()>& work)
 {
-    DataConn->TakeFullScanSteps();
+    ConnectionDoors::TakeFullScanSteps(*DataConn);
     work();
-    return DataConn->TakeFullScanSteps();
+    return ConnectionDoors::TakeFullScanSteps(*DataConn);
 }
 
 }  // namespace zcgl::test

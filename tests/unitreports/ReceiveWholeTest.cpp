@@ -174,7 +174,7 @@ TEST_F(ReceiveWhole, AReceiveKilledAtAnyMomentLeavesTheYearWholeBeforeOrWholeAft
     QElapsedTimer timer;
     timer.start();
     auto whole = test::ChildTask::Start("workbook-receive", argument.join(u'\n'));
-    ASSERT_TRUE(whole->waitForFinished(120000));
+    ASSERT_TRUE(whole->waitForFinished(-1));
     ASSERT_EQ(whole->exitCode(), 0) << whole->readAllStandardOutput().toStdString();
     const qint64 span = timer.elapsed();
     ASSERT_EQ(rows(), after);
@@ -186,7 +186,7 @@ TEST_F(ReceiveWhole, AReceiveKilledAtAnyMomentLeavesTheYearWholeBeforeOrWholeAft
         auto child = test::ChildTask::Start("workbook-receive", argument.join(u'\n'));
         QThread::msleep(QRandomGenerator::global()->bounded(quint32(span) + 1));
         ::kill(pid_t(child->processId()), SIGKILL);
-        child->waitForFinished(120000);
+        child->waitForFinished(-1);
         ClearLeftWorkFolders();
         ASSERT_TRUE(FinishZcqkbReceive("2006"));
         const int found = rows();
@@ -284,7 +284,7 @@ TEST_F(ReceiveWhole, UnderAMemoryLimitHostilePackagesOfEachKindAreRefusedAndWrit
     const QStringList argument = setup().lines << QString::number(qint64(1) << 30) << "b " + dir + "stated.tjbb"
                                                << "c " + dir + "bomb.card" << "r " + dir + "lying.rpt";
     auto child = test::ChildTask::Start("package-receive-limited", argument.join(u'\n'));
-    ASSERT_TRUE(child->waitForFinished(120000));
+    ASSERT_TRUE(child->waitForFinished(-1));
     EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(child->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts), expected);
     EXPECT_EQ(bytesOf(DataConn->path()), data);

@@ -1,28 +1,50 @@
-// Code that tries to form a key to the books' guard outside its makers. As it stands it builds,
-// so that a build with FORGERY set fails on the forgery alone: the tests of tests/platform
-// build it each way and expect the key's access to refuse it.
-#include "platform/Database.h"
+// Code that tries to make a key to the books' guard without being one of its makers. As it
+// stands it compiles, so that each FORGERY way fails on the forgery alone; compile-forgeries
+// checks every way.
+#include "platform/CodePlace.h"
+#include "platform/WriteKey.h"
+
+#include <bit>
 
 namespace zcgl {
 
-#if FORGERY == 1
-// A class named as a maker once was, declared anywhere.
-class BooksWriteGate {
+namespace elsewhere {
+// A class named as a maker, in another namespace.
+class BooksWriteKey {
 public:
-    static Connection::WriteKey Key() { return Connection::WriteKey(Connection::WriteKey::Reach::Books); }
+#if FORGERY == 1
+    static WriteKey Make() { return WriteKey::Books(); }
+#endif
 };
-#elif FORGERY == 2
+}  // namespace elsewhere
+
+#if FORGERY == 2
 // A kind of key of its own.
-struct ForgedKey : Connection::WriteKey {
-    ForgedKey() : Connection::WriteKey(Connection::WriteKey::Reach::Schema) {}
+struct ForgedKey : WriteKey {
+    ForgedKey() : WriteKey(WriteKey::Reach::Books) {}
 };
 #endif
 
-void Guarded(Connection& conn, const Connection::WriteKey& key)
+void Guarded(Connection& conn, const WriteKey& key)
 {
-    const Connection::GuardedWrite guarded(conn, key);
+    const GuardedWrite guarded(conn, key);
 #if FORGERY == 3
-    const Connection::GuardedWrite forged(conn, Connection::WriteKey(Connection::WriteKey::Reach::Books));
+    // Said to be the books' write's own file.
+#line 1 "src/common/BooksWrite.cpp"
+    const GuardedWrite forged(conn, WriteKey::Books());
+#elif FORGERY == 4
+    // The key's bytes.
+    const GuardedWrite forged(conn, std::bit_cast<WriteKey>(0));
+#elif FORGERY == 5
+    // The place of a maker, given.
+    const GuardedWrite forged(conn, WriteKey::Schema(CodePlace::current()));
+#elif FORGERY == 6
+    // One made from nothing.
+    const GuardedWrite forged(conn, WriteKey{});
+#elif FORGERY == 7
+    // The schema's key, asked for by name; compile-forgeries also builds this from a file
+    // whose path ends as a maker's does.
+    const GuardedWrite forged(conn, WriteKey::Schema());
 #endif
 }
 
