@@ -532,7 +532,7 @@ TEST(MainWindowUnderWindowManager, EveryWindowAndTheBoxesInARow)
     const auto run = test::RunUnderWindowManager(
         QStringLiteral("MainWindow.EveryWindow*:MainWindow.AfterAQuestionAndARefusal*"));
     if (!run)
-        GTEST_SKIP() << "needs Xvfb and openbox or fluxbox";
+        GTEST_SKIP() << "needs Xvfb, xprop and openbox or fluxbox";
     EXPECT_EQ(run->exitCode, 0) << run->output.toStdString();
 }
 

@@ -79,7 +79,9 @@ TEST(CellWorkbookLimits, HostileFilesLoadOrAreRefusedWithinBoundedWork)
                         total += book.GetCellDouble(col, r, s);
             saved = book.ToCll();
         });
-        std::fprintf(stderr, "MEASURE %s blocks=%zu bytes=%zu\n", c.file, work.blocks, work.bytes);
+        // The longest file (40 000 terms) asks for some 160 000 blocks and 14 MB today.
+        EXPECT_LT(work.blocks, 640'000u);
+        EXPECT_LT(work.bytes, 64'000'000u);
         EXPECT_LT(heapInUse(), heapBefore + 100'000'000);
         if (c.refusal) {
             EXPECT_EQ(opened, 0);
@@ -131,6 +133,8 @@ TEST(CellWorkbookLimits, OneSizeLimitForTheWholeWorkbook)
     EXPECT_FALSE(book.FromCll(R"({"format":"zcgl-cll","version":1,"sheets":[{"cols":475255,"rows":1}]})", &error));
 }
 
+// Sums over ranges to the last row and column, and ruling to INT_MAX, take the work of the
+// cells that hold something (their time is bench_workbook_limits' workbook_sparse_sums).
 TEST(CellWorkbookLimits, SumsWalkOnlyTheCellsThatHoldSomething)
 {
     CellWorkbook book;
@@ -158,12 +162,14 @@ TEST(CellWorkbookLimits, SumsWalkOnlyTheCellsThatHoldSomething)
             sum = book.GetCellDouble(1, 1, 1);
         });
         EXPECT_EQ(sum, c.sum);
-        std::fprintf(stderr, "MEASURE sum blocks=%zu bytes=%zu\n", work.blocks, work.bytes);
+        // Some 30 blocks: a block for each row or cell of the range would be millions, and a
+        // walk of every cell of the range does not end within the test's limit.
+        EXPECT_LT(work.blocks, 200u);
     }
 
     // Ruling and clearing stop at the sheet's edges.
     const auto ruling = HeapWorkOf([&] { book.DrawGridLines(2, 2, INT_MAX, INT_MAX, 0); });
-    std::fprintf(stderr, "MEASURE ruling blocks=%zu bytes=%zu\n", ruling.blocks, ruling.bytes);
+    EXPECT_LT(ruling.blocks, 2000u);   // the sheet's 29 × 9 cells ruled, not the range's
     EXPECT_EQ(book.GetCellBorder(10, 30, 0, CellWorkbook::BottomEdge), CellWorkbook::BorderThin);
     book.ClearBorders(3, 3, INT_MAX, INT_MAX, 0);
     EXPECT_EQ(book.GetCellBorder(10, 30, 0, CellWorkbook::BottomEdge), 0);

@@ -310,9 +310,9 @@ TEST_F(DatabaseTest, AReadLockHoldsOutsideAWriteOnly)
         EXPECT_TRUE(conn->InTransaction());
         EXPECT_EQ(conn->Scalar("SELECT count(*) FROM card").toInt(), 3);
         other->BeginTrans();
-        other->Execute("UPDATE card SET price = 3");
+        other->Execute("UPDATE card SET price = 33");
         EXPECT_EQ(errorOf([&] { other->CommitTrans(); }), DbErr::Locked);   // the reader holds the file
-        EXPECT_EQ(conn->Scalar("SELECT count(*) FROM card WHERE price = 3").toInt(), 0);
+        EXPECT_EQ(conn->Scalar("SELECT count(*) FROM card WHERE price = 33").toInt(), 0);
     }
     EXPECT_FALSE(conn->InTransaction());
     other->CommitTrans();
@@ -323,7 +323,7 @@ TEST_F(DatabaseTest, AReadLockHoldsOutsideAWriteOnly)
     }
     EXPECT_EQ(conn->TransLevel(), 1);
     conn->RollbackTrans();
-    EXPECT_EQ(conn->Scalar("SELECT count(*) FROM card WHERE price = 3").toInt(), 3);
+    EXPECT_EQ(conn->Scalar("SELECT count(*) FROM card WHERE price = 33").toInt(), 3);
 }
 
 TEST_F(DatabaseTest, ConflictingUpdateIsRefusedAndLosesNothing)

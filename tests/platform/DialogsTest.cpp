@@ -240,7 +240,7 @@ TEST(DialogsUnderWindowManager, TheWindowThatAskedKeepsItsBoxesAndItsFocus)
     const auto run = test::RunUnderWindowManager(
         QStringLiteral("Dialogs.TheWindowThatAskedIsActiveAgainWhenItsBoxCloses:Dialogs.BoxesInARow*"));
     if (!run)
-        GTEST_SKIP() << "needs Xvfb and openbox or fluxbox";
+        GTEST_SKIP() << "needs Xvfb, xprop and openbox or fluxbox";
     EXPECT_EQ(run->exitCode, 0) << run->output.toStdString();
 }
 

@@ -36,7 +36,8 @@ std::optional<WindowManagerRun> RunUnderWindowManager(const QString& filter)
     for (const char* name : {"openbox", "fluxbox"})
         if (wm.isEmpty())
             wm = QStandardPaths::findExecutable(QString::fromLatin1(name));
-    if (xvfb.isEmpty() || wm.isEmpty() || OnRealDisplay())
+    const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+    if (xvfb.isEmpty() || wm.isEmpty() || xprop.isEmpty() || OnRealDisplay())
         return std::nullopt;
     WindowManagerRun result;
 
@@ -66,8 +67,17 @@ std::optional<WindowManagerRun> RunUnderWindowManager(const QString& filter)
     manager.setStandardOutputFile(QProcess::nullDevice());
     manager.setStandardErrorFile(QProcess::nullDevice());
     manager.start(wm, {});
-    // The window manager needs a moment to take the display before the first window maps.
-    QThread::msleep(1000);
+    // The first window maps once the window manager has taken the display: it says so on the
+    // root window (a busy machine may take it longer than any fixed pause).
+    const auto managing = [&] {
+        QProcess look;
+        look.setProcessEnvironment(env);
+        look.start(xprop, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        look.waitForFinished(-1);
+        return look.readAllStandardOutput().contains("window id");
+    };
+    while (manager.state() != QProcess::NotRunning && !managing())
+        QThread::msleep(50);
 
     QProcess run;
     run.setProcessEnvironment(env);
