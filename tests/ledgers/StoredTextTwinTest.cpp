@@ -88,10 +88,8 @@ protected:
         CardManualNo = false;
         CardNoLen = 4;
         exec("INSERT INTO fix_copys (ifdec, cur_month, Start_Flag, v_type) VALUES (-1, '05', 0, '转')");
-        exec("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('31', '原值调增', 'e'), "
-             "('41', '部门转移', 'b')");
-        exec("UPDATE fix_chan_type SET acc_id = '5601' WHERE chan_type = '购入'");
-        exec("UPDATE fix_chan_type SET acc_id = '5701' WHERE chan_type = '报废'");
+        exec("INSERT OR REPLACE INTO fix_chan_type (code, chan_type, add_flag, acc_id) VALUES ('11', '购入', 'a', '5601'),"
+             " ('22', '报废', 'd', '5701'), ('31', '原值调增', 'e', NULL), ('41', '部门转移', 'b', NULL)");
         exec("INSERT INTO acc_chart (acc_id, acc_comment) VALUES ('1501', '固定资产'), ('1502', '累计折旧'), "
              "('5601', '营业外支出'), ('5701', '固定资产清理')");
         exec("INSERT INTO sys_vouch_seted (item, acc_id) VALUES ('累计折旧缺省入帐科目', '1502'), "
@@ -195,7 +193,13 @@ protected:
     {
         return {
             {"depreciation list", "0004|", [] { return rowsText(DeprListRows("2007", "05")); }},
-            {"change list", "0001|", [] { return rowsText(ChangeListRows(ChangeKind::ValueIncrease)); }},
+            {"change list", "0001|",
+             [] {
+                 auto rows = ChangeListRows(ChangeKind::ValueIncrease);
+                 for (QStringList& row : rows)
+                     row[5].clear();   // the change's number, counted on by every lay
+                 return rowsText(rows);
+             }},
             {"vouchers", "A 1\n",
              [] {
                  QString out;
@@ -247,9 +251,12 @@ protected:
 // Books holding odd texts show and write in every step what the same books holding their
 // readings do: the depreciation list, the list of value changes, the vouchers, a card copy,
 // an edit of a stored change and the month's closing.
-TEST_F(StoredTextTwin, EveryStepReadsAnOddTextAsTheBooksHoldingItsReading)
+class StoredTextTwinOf : public StoredTextTwin, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(StoredTextTwinOf, EveryStepReadsAnOddTextAsTheBooksHoldingItsReading)
 {
-    for (const auto& c : OddTexts) {
+    {
+        const auto& c = OddTexts[GetParam()];
         const QString text = QString::fromUtf8(c.text);
         SCOPED_TRACE(c.text);
         lay(text);
@@ -266,6 +273,9 @@ TEST_F(StoredTextTwin, EveryStepReadsAnOddTextAsTheBooksHoldingItsReading)
         }
     }
 }
+
+// One test a text, each on its own clock.
+INSTANTIATE_TEST_SUITE_P(OddTexts, StoredTextTwinOf, ::testing::Range(size_t(0), std::size(OddTexts)));
 
 // What a closing cannot read, an amount beyond the money type, refuses it naming the card or
 // the balance row and the column, and leaves the books as they were.
