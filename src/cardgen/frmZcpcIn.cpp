@@ -23,6 +23,7 @@
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/ModalWindow.h"
 #include "platform/Twips.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
@@ -205,7 +206,8 @@ bool frmZcpcIn::FetchCensusAssets()
     busy_ = true;
     auto* proc = new frmZcpcInProc(this);
     proc->ShowAsFetch();
-    proc->show();
+    // The fetch takes input for its cancel only: the window behind waits.
+    ShowBlocking(proc);
     QApplication::processEvents();
     const bool fetched = censusStep(QStringLiteral("读取资产普查数据时出现错误！"), [&] {
         zcgl::FetchCensusAssets(*source_, UnitCode(), [proc](const QString& step) {
@@ -331,9 +333,6 @@ void frmZcpcIn::Command1_Click()
     busy_ = true;
     auto* proc = new frmZcpcInProc(this);
     proc->ProgressBar1->setRange(0, int(rows.size()));
-    // The run holds the data file's write lock: no other window may start work meanwhile,
-    // and once 取消 hid the progress none is taken in.
-    proc->setWindowModality(Qt::ApplicationModal);
     const auto paint = [proc] {
         if (!proc->IfCance)
             QApplication::processEvents();
@@ -351,8 +350,10 @@ void frmZcpcIn::Command1_Click()
     };
     observer.cancelled = [proc] { return proc->IfCance; };
     // A refusal of the month comes before the progress shows; every box after it is gone.
+    // The run holds the data file's write lock: no other window may start work meanwhile,
+    // and once 取消 hid the progress none is taken in.
     observer.began = [proc] {
-        proc->show();
+        ShowBlocking(proc);
         QApplication::processEvents();
     };
     observer.ended = [proc] { proc->hide(); };
