@@ -16,6 +16,7 @@
 #include "shell/ConfigIni.h"
 #include "shell/StartUp.h"
 #include "shell/frmlogo.h"
+#include "platform/ModalWindow.h"
 
 namespace zcgl {
 
@@ -135,7 +136,7 @@ QPixmap frmabt_w::SidePicture(const QSize& size)
 void ShowAbout()
 {
     frmabt_w box(QApplication::activeWindow());
-    box.exec();
+    ShowModal(&box);
 }
 
 }  // namespace zcgl

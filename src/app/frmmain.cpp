@@ -243,7 +243,7 @@ void frmmain::buildMenus()
     m_relog->setObjectName(QStringLiteral("m_relog"));
     m_chanp = file->addAction(QStringLiteral("更换密码"), this, [this] {
         frmChanPass dialog(this);
-        dialog.exec();
+        ShowModal(&dialog);
     });
     m_chanp->setObjectName(QStringLiteral("m_chanp"));
     file->addSeparator()->setObjectName(QStringLiteral("m_002"));
@@ -576,7 +576,7 @@ void frmmain::Relogin()
     {
         frmLog login(this);
         login.ChangeUser = true;
-        login.exec();
+        ShowModal(&login);
         signedIn = login.ModalResult() == 1;
     }
     if (!OpenCopyData())

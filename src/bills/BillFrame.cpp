@@ -23,6 +23,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/KeyPressFilter.h"
+#include "platform/ModalWindow.h"
 #include "platform/Twips.h"
 #include "shell/FormRegistry.h"
 #include "shell/Help.h"
@@ -180,7 +181,7 @@ void BillFrame::toolbarClick(const QString& key)
 void BillFrame::StartWindow(bool IfCall, const QString& BCode)
 {
     Prepare(IfCall, BCode);
-    exec();
+    ShowModal(this);
     Unload();
 }
 

@@ -25,6 +25,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/KeyPressFilter.h"
+#include "platform/ModalWindow.h"
 #include "platform/Twips.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
@@ -57,8 +58,7 @@ FrmBDecB::CardPicker FrmBDecB::PickCards = [](const QString& deptItem, const QSt
     picker.dept_name = deptItem.isEmpty() ? QString() : NameOfItem(deptItem);
     picker.OnBill = onBill;
     picker.Load();
-    picker.showMaximized();
-    picker.exec();
+    ShowModal(&picker, Qt::WindowMaximized);
     return picker.IsOk ? std::optional<Picked>(Picked{picker.CardList, picker.dept_name}) : std::nullopt;
 };
 
@@ -67,7 +67,7 @@ FrmBDecB::PostDialog FrmBDecB::ShowPostDialog = [](const QString& billCode, cons
     dialog.BillCode = billCode;
     dialog.DeptId = deptId;
     dialog.Load();
-    dialog.exec();
+    ShowModal(&dialog);
     return dialog.IsOk;
 };
 

@@ -10,6 +10,7 @@
 
 #include "card/CardPictures.h"
 #include "platform/Dialogs.h"
+#include "platform/ModalWindow.h"
 #include "platform/Twips.h"
 #include "shell/LoginState.h"
 
@@ -108,7 +109,7 @@ void FrmImage::Prepare(bool ifCard, const QString& unitCode, const QString& card
 void FrmImage::StartWin(bool ifCard, const QString& unitCode, const QString& cardId)
 {
     Prepare(ifCard, unitCode, cardId);
-    exec();
+    ShowModal(this);
 }
 
 void FrmImage::ShowImage()

@@ -168,11 +168,7 @@ void frmKVEL::buildMenus()
             [] { HelpShowContents(); });
     m_help->addSeparator();
     connect(entry(m_help, "m_about", QStringLiteral("关于(&A)")), &QAction::triggered, this, [] {
-        if (auto* w = FormRegistry::Create(QStringLiteral("frmabt_w"))) {
-            if (auto* d = qobject_cast<QDialog*>(w))
-                d->exec();
-            delete w;
-        }
+        FormRegistry::ShowRegisteredModal(QStringLiteral("frmabt_w"));
     });
 }
 

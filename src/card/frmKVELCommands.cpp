@@ -16,6 +16,7 @@
 #include "platform/DateW.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/ModalWindow.h"
 #include "shell/DataAccess.h"
 #include "shell/FormRegistry.h"
 #include "shell/Help.h"
@@ -302,8 +303,7 @@ void frmKVEL::m_copy_Click()
     if (!w)
         return;
     w->setProperty("SourceCard", txtCode1->text());
-    if (auto* d = qobject_cast<QDialog*>(w))
-        d->exec();
+    ShowModal(w);
     const QVariant copied = w->property("c_flag");
     delete w;
     if (copied.isValid())
@@ -324,8 +324,7 @@ void frmKVEL::m_In_Click(const QString& billType)
     if (!w)
         return;
     w->setProperty("BillType", billType);
-    if (auto* d = qobject_cast<QDialog*>(w))
-        d->exec();
+    ShowModal(w);
     const bool ok = w->property("IsOk").toBool();
     delete w;
     if (ok)
@@ -408,7 +407,7 @@ void frmKVEL::m_FJXX_Click()
         focusIfEnabled(txtCode1);
         return;
     }
-    w->exec();
+    ShowModal(w);
 }
 
 void frmKVEL::showPictures()

@@ -17,6 +17,7 @@
 #include "common/Periods.h"
 #include "platform/DateW.h"
 #include "platform/FlexGrid.h"
+#include "platform/ModalWindow.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 #include "shell/Rights.h"
@@ -235,7 +236,7 @@ void frmKVEL::StartWindow(bool BIfCall, const QString& BFix_Edit_State, const QS
     }
     ClearDirtyFlags();
     prints();
-    exec();
+    ShowModal(this);
 }
 
 void frmKVEL::fillLists()

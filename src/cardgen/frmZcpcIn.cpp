@@ -23,6 +23,7 @@
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/ModalWindow.h"
 #include "platform/Twips.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
@@ -196,13 +197,13 @@ bool frmZcpcIn::readCensus(const QString& what, const QString& label, const std:
     proc->ShowAsFetch();
     if (!label.isEmpty())
         proc->Label1->setText(label);
-    proc->setWindowModality(Qt::ApplicationModal);
     source_->Resume();
     connect(proc, &frmZcpcInProc::Cancelled, this, [this] {
         if (source_)
             source_->Cancel();
     });
-    proc->show();
+    // The read takes input for its cancel only: the window behind waits.
+    ShowBlocking(proc);
     QApplication::processEvents();
     const bool done = censusStep(what, [&] { work(proc); }, proc);
     delete proc;
@@ -351,9 +352,6 @@ void frmZcpcIn::Command1_Click()
     busy_ = true;
     auto* proc = new frmZcpcInProc(this);
     proc->ProgressBar1->setRange(0, int(rows.size()));
-    // The run holds the data file's write lock: no other window may start work meanwhile,
-    // and once 取消 hid the progress none is taken in.
-    proc->setWindowModality(Qt::ApplicationModal);
     const auto paint = [proc] {
         if (!proc->IfCance)
             QApplication::processEvents();
@@ -371,8 +369,10 @@ void frmZcpcIn::Command1_Click()
     };
     observer.cancelled = [proc] { return proc->IfCance; };
     // A refusal of the month comes before the progress shows; every box after it is gone.
+    // The run holds the data file's write lock: no other window may start work meanwhile,
+    // and once 取消 hid the progress none is taken in.
     observer.began = [proc] {
-        proc->show();
+        ShowBlocking(proc);
         QApplication::processEvents();
     };
     observer.ended = [proc] { proc->hide(); };

@@ -17,6 +17,7 @@
 #include "platform/DataTable.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyPressFilter.h"
+#include "platform/ModalWindow.h"
 #include "platform/Twips.h"
 #include "shell/DataAccess.h"
 #include "shell/FormRegistry.h"
@@ -446,7 +447,7 @@ void CodeListEditor::AboutCommand()
     QWidget* about = FormRegistry::Create(QStringLiteral("frmabt_w"));
     if (auto* dialog = qobject_cast<QDialog*>(about)) {
         dialog->setParent(this, dialog->windowFlags());
-        dialog->exec();
+        ShowModal(dialog);
     }
     delete about;
 }

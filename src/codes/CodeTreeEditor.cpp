@@ -761,9 +761,7 @@ void CodeTreeEditor::m_search_Click() { HelpShowContents(); }
 
 void CodeTreeEditor::m_about_Click()
 {
-    std::unique_ptr<QWidget> about(FormRegistry::Create(QStringLiteral("frmabt_w")));
-    if (auto* box = qobject_cast<QDialog*>(about.get()))
-        box->exec();
+    FormRegistry::ShowRegisteredModal(QStringLiteral("frmabt_w"));
 }
 
 void CodeTreeEditor::ShowSaveError(const DbError& e)

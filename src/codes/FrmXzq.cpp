@@ -9,6 +9,7 @@
 
 #include "common/PickerResult.h"
 #include "platform/Dialogs.h"
+#include "platform/ModalWindow.h"
 #include "platform/Twips.h"
 #include "shell/DataAccess.h"
 
@@ -76,7 +77,7 @@ void FrmXzq::ShowModal(QWidget* owner)
         const QRect frame = owner->window()->frameGeometry();
         move(frame.center() - rect().center());
     }
-    exec();
+    zcgl::ShowModal(this);
 }
 
 void FrmXzq::GetData()

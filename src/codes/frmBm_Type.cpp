@@ -16,6 +16,7 @@
 #include "platform/AmountEntry.h"
 #include "platform/DataTable.h"
 #include "platform/Dialogs.h"
+#include "platform/ModalWindow.h"
 #include "platform/Twips.h"
 #include "shell/DataAccess.h"
 #include "shell/FormRegistry.h"
@@ -292,7 +293,7 @@ void frmBm_Type::cmdGB_Click()
     if (!dialog)
         return;
     PickedCode.clear();
-    dialog->exec();
+    ShowModal(dialog);
     if (!PickedCode.isEmpty()) {
         txtGB->setText(PickedCode);
         txtGB->setFocus();

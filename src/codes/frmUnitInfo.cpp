@@ -23,6 +23,7 @@
 #include "platform/DataTable.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyPressFilter.h"
+#include "platform/ModalWindow.h"
 #include "platform/Twips.h"
 #include "print/frmBPrint.h"
 #include "shell/DataAccess.h"
@@ -151,10 +152,7 @@ void frmUnitInfo::BuildMenus()
     add(edit, QStringLiteral("刷新(&R)"), &frmUnitInfo::LoadUnits)->setShortcut(QKeySequence(Qt::Key_F5));
     QMenu* help = menuBar->addMenu(QStringLiteral("帮助(&H)"));
     add(help, QStringLiteral("关于(&A)..."), [this] {
-        if (auto* about = qobject_cast<QDialog*>(FormRegistry::Create(QStringLiteral("frmabt_w")))) {
-            about->setAttribute(Qt::WA_DeleteOnClose);
-            about->exec();
-        }
+        FormRegistry::ShowRegisteredModal(QStringLiteral("frmabt_w"));
     });
     add(help, QStringLiteral("目录(&C)"), [] { HelpShowContents(); })->setVisible(false);
     add(help, QStringLiteral("索引(&I)"), [] { HelpShowIndex(); })->setVisible(false);
@@ -566,7 +564,7 @@ void frmUnitInfo::ReplaceUnits()
 {
     {
         frmUReplace replace(this);
-        replace.exec();
+        ShowModal(&replace);
     }
     LoadUnits();
 }

@@ -14,6 +14,7 @@
 #include "common/SqlText.h"
 #include "exchange/InoutText.h"
 #include "platform/Dialogs.h"
+#include "platform/ModalWindow.h"
 #include "platform/Twips.h"
 #include "shell/DataAccess.h"
 #include "shell/Help.h"
@@ -113,7 +114,7 @@ void frminout::Transfer(const QString& namestr, const QString& tname, const QStr
     window.ctype2 = ctype2;
     window.indexs1 = indexs1;
     window.indexs2 = indexs2;
-    window.exec();
+    ShowModal(&window);
 }
 
 void frminout::gettempstr() { tempstr = zcgl::gettempstr(tname); }

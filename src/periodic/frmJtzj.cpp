@@ -7,6 +7,7 @@
 
 #include "periodic/DeprRun.h"
 #include "platform/Dialogs.h"
+#include "platform/ModalWindow.h"
 #include "platform/Twips.h"
 #include "shell/FormRegistry.h"
 #include "shell/LoginState.h"
@@ -32,7 +33,6 @@ frmJtzj::frmJtzj(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmJtzj"));
     setWindowTitle(QStringLiteral("计提折旧"));
-    setWindowModality(Qt::ApplicationModal);
     setFixedSize(Px(4680), Px(1635));
     PlaceControl(Label1, this, QStringLiteral("Label1"), 120, 120, 2400, 255);
     PlaceControl(cmdCancel, this, QStringLiteral("cmdCancel"), 3480, 60, 1035, 345);
@@ -105,7 +105,7 @@ void frmJtzj::Start()
 {
     frmJtzj window;
     SetProgressStarter(&window, QApplication::activeWindow());
-    window.show();
+    ShowBlocking(&window);
     QApplication::processEvents();
     window.zhejiu_jisuan();
 }

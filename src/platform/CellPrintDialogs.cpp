@@ -18,6 +18,7 @@
 
 #include "platform/CellPrint.h"
 #include "platform/Dialogs.h"
+#include "platform/ModalWindow.h"
 #include "platform/SystemPrinter.h"
 #include "platform/Twips.h"
 
@@ -260,13 +261,13 @@ CellWorkbook::Page CellPageSetupDialog::Value() const
 void PreviewCellSheet(const CellWorkbook& book, int sheet, QWidget* parent)
 {
     CellPreviewDialog dialog(book, sheet, parent);
-    dialog.exec();
+    ShowModal(&dialog);
 }
 
 bool CellPageSetup(CellWorkbook& book, int sheet, QWidget* parent)
 {
     CellPageSetupDialog dialog(book.GetPage(sheet), book.GetRows(sheet), parent);
-    if (dialog.exec() != QDialog::Accepted || dialog.Value() == book.GetPage(sheet))
+    if (ShowModal(&dialog) != QDialog::Accepted || dialog.Value() == book.GetPage(sheet))
         return false;
     book.SetPage(sheet, dialog.Value());
     return true;

@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include "platform/Application.h"
+#include "platform/ModalWindow.h"
 #include "platform/UserSettings.h"
 #include "platform/WindowFit.h"
 
@@ -275,7 +276,7 @@ QString fileDialog(QFileDialog::FileMode mode, const QString& title, const QStri
         dialog.setOption(QFileDialog::ShowDirsOnly);
     if (mode == QFileDialog::AnyFile)
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
 }
@@ -315,7 +316,7 @@ public:
         mb.setDefaultButton(made[std::min<size_t>(box.defaultButton, made.size() - 1)]);
         if (made.size() > 1 && box.buttons != vbAbortRetryIgnore)
             mb.setEscapeButton(made.back());
-        mb.exec();
+        ShowModal(&mb);
         for (size_t i = 0; i < made.size(); ++i)
             if (mb.clickedButton() == made[i])
                 return buttons[i].answer;

@@ -26,12 +26,22 @@ private:
     QEventLoop* loop_;
 };
 
+// Modality is read when a window is shown.
+void HideToShowAgain(QWidget* window, Qt::WindowStates state)
+{
+    if (window->isVisible())
+        window->hide();
+    if (state != Qt::WindowNoState)
+        window->setWindowState(state);
+}
+
 }  // namespace
 
-int ShowModal(QWidget* window)
+int ShowModal(QWidget* window, Qt::WindowStates state)
 {
     if (!window)
         return 0;
+    HideToShowAgain(window, state);
     if (auto* dialog = qobject_cast<QDialog*>(window))
         return dialog->exec();
 
@@ -40,8 +50,6 @@ int ShowModal(QWidget* window)
     // Deleted here once the wait is over, not later from the event loop, as a dialog's exec() does.
     const bool deleteOnClose = window->testAttribute(Qt::WA_DeleteOnClose);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    if (window->isVisible())
-        window->hide();   // modality takes effect only when the window is shown
     window->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     {
@@ -59,6 +67,15 @@ int ShowModal(QWidget* window)
     }
     guard->setWindowModality(before);
     return 0;
+}
+
+void ShowBlocking(QWidget* window)
+{
+    if (!window)
+        return;
+    HideToShowAgain(window, Qt::WindowNoState);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
 }
 
 }  // namespace zcgl

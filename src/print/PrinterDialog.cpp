@@ -6,6 +6,7 @@
 #include <QPrinter>
 
 #include "platform/DbError.h"
+#include "platform/ModalWindow.h"
 #include "platform/PrintSurface.h"
 
 namespace zcgl {
@@ -31,7 +32,7 @@ std::optional<SystemPrinterInfo> ScreenChooser(const SystemPrinterInfo& current,
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (ShowModal(&dialog) != QDialog::Accepted) return std::nullopt;
     SystemPrinterInfo chosen = DescribePrinter(printer.printerName());
     chosen.PaperSize = PaperCodeOf(printer.pageLayout().pageSize().id());
     chosen.Orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;

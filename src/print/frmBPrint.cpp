@@ -15,6 +15,7 @@
 #include "platform/DataTable.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyPressFilter.h"
+#include "platform/ModalWindow.h"
 #include "platform/PrinterSurface.h"
 #include "platform/SystemPrinter.h"
 #include "platform/Twips.h"
@@ -323,7 +324,7 @@ void frmBPrint::CmdPrn_Click(int index)
                     WaitCursor wait;
                     setup = std::make_unique<frmPSetup>(vsPrinter.get(), this);
                 }
-                setup->exec();
+                ShowModal(setup.get());
             }
             PrnLayoutPages(PrnGrid, *vsPrinter);
             PrnGetPageRange();
@@ -337,7 +338,7 @@ void frmBPrint::CmdPrn_Click(int index)
                 PrnGetPageRange();
             }
             frmBPrnView view(this);
-            view.exec();
+            ShowModal(&view);
             return;
         }
         case 4: {
@@ -453,7 +454,7 @@ void WithPrintDialog(QWidget* owner, Step step)
 
 void frmBPrint::ShowPrint(QWidget* owner)
 {
-    WithPrintDialog(owner, [](frmBPrint& dialog) { dialog.exec(); });
+    WithPrintDialog(owner, [](frmBPrint& dialog) { ShowModal(&dialog); });
 }
 
 bool frmBPrint::PrintNow(QWidget* owner)
@@ -470,7 +471,7 @@ void frmBPrint::Preview(QWidget* owner)
 {
     WithPrintDialog(owner, [owner](frmBPrint&) {
         frmBPrnView view(owner);
-        view.exec();
+        ShowModal(&view);
     });
 }
 
@@ -478,7 +479,7 @@ void frmBPrint::PageSetup(QWidget* owner)
 {
     WithPrintDialog(owner, [owner](frmBPrint& dialog) {
         frmPSetup setup(dialog.vsPrinter.get(), owner);
-        setup.exec();
+        ShowModal(&setup);
     });
 }
 

@@ -20,6 +20,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/KeyPressFilter.h"
+#include "platform/ModalWindow.h"
 #include "platform/PrinterSurface.h"
 #include "platform/RecordingSurface.h"
 #include "platform/SystemPrinter.h"
@@ -675,13 +676,13 @@ void frmPSetup::CmdTitle_Click()
         ShowFallbackError(e.number(), e.description());
         return;
     }
-    title->exec();
+    ShowModal(title.get());
 }
 
 void frmPSetup::CmdFont_Click()
 {
     frmSPFont font(surface_, this);
-    font.exec();
+    ShowModal(&font);
 }
 
 void frmPSetup::EndGridEdit()

@@ -14,6 +14,7 @@
 #include "platform/DateW.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
+#include "platform/ModalWindow.h"
 #include "platform/Twips.h"
 #include "shell/DataAccess.h"
 
@@ -269,7 +270,7 @@ bool BillFilterDialog::GetWhere(QString& SqlWhere)
 {
     if (QWidget* owner = QApplication::activeWindow(); owner && owner != this)
         move(owner->geometry().center() - rect().center());
-    exec();
+    ShowModal(this);
     if (!confirmed_)
         return false;
     SqlWhere = BuildWhere();

@@ -207,8 +207,7 @@ void BillListWindow::Start(BillListWindow* w, const QString& strSqlWhere)
 {
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->LoadList(strSqlWhere);
-    w->setWindowState(Qt::WindowMaximized);
-    ShowModal(w);
+    ShowModal(w, Qt::WindowMaximized);
 }
 
 bool BillListWindow::LoadList(const QString& where)

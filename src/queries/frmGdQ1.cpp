@@ -16,6 +16,7 @@
 #include "platform/DateW.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
+#include "platform/ModalWindow.h"
 #include "platform/Twips.h"
 
 namespace zcgl {
@@ -258,7 +259,7 @@ bool frmGdQ1::GetWhere(QString& SqlWhere)
         Opt1[0]->setChecked(true);
         Opt1_Click(0);
     }
-    exec();
+    ShowModal(this);
     const bool ok = Mv_ok;
     if (ok)
         SqlWhere = where_;

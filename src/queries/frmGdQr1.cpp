@@ -109,8 +109,7 @@ void frmGdQr1::StartForm(const QString& strSqlWhere)
     auto* w = new frmGdQr1;
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->LoadCardQuery(strSqlWhere);
-    w->setWindowState(Qt::WindowMaximized);
-    ShowModal(w);
+    ShowModal(w, Qt::WindowMaximized);
 }
 
 void frmGdQr1::LoadCardQuery(const QString& where)

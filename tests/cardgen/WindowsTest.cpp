@@ -10,6 +10,7 @@
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "CardGenFixture.h"
 #include "FakeCensus.h"
@@ -24,6 +25,7 @@
 #include "shell/DataAccess.h"
 #include "shell/FormRegistry.h"
 #include "shell/Rights.h"
+#include "support/Hand.h"
 #include "support/RealBoxes.h"
 #include "support/Screenshots.h"
 #include "support/WholeTexts.h"
@@ -256,6 +258,56 @@ TEST_F(CardGenWindows, AfterACensusRunTheImportWindowHasItsBoxesAndTheKeys)
     QTest::keyClick(keys, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(main.isVisible());
+}
+
+// The progress window of a census fetch and of a run takes the hand's input and 资产导入 behind
+// it none: its 取消 answers a click through the window system.
+TEST_F(CardGenWindows, ACensusJobsProgressTakesTheInputAndTheWindowBehindWaits)
+{
+    frmZcpcIn w;
+    dialogs_.answer(vbOK);   // no census program on this machine: the test gives the file
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    struct Census : FakeCensus {
+        std::function<void()> atAssets;   // once, when the fetch reads the first asset table
+        std::vector<CensusRecord> Rows(const QString& table, const CensusRowFilter& keep) override
+        {
+            if (table.startsWith(QStringLiteral("Pc_")) && atAssets)
+                std::exchange(atAssets, {})();
+            return FakeCensus::Rows(table, keep);
+        }
+    };
+    auto owned = std::make_unique<Census>();
+    Census& census = *owned;
+    census.tables["UnitInfo"] = {{{"unitcode", "U1"}, {"unitname", "一中"}, {"ifreive", 0.0}}};
+    for (const char* asset : {"E1", "E2", "E3"})
+        census.add("Pc_SbQc", "U1", asset, "02", {{"assetname", "电脑"}, {"price", 4000.0}, {"assetnum", 2.0}});
+    QStringList faults;
+    const auto atProgress = [&](const QString& job, frmZcpcInProc* proc, bool cancel) {
+        if (!proc || !proc->isVisible() || !QTest::qWaitForWindowExposed(proc))
+            return void(faults << job + ": no progress window");
+        if (!hand::reaches(proc))
+            faults << job + ": its progress takes no input";
+        if (hand::reaches(&w))
+            faults << job + ": 资产导入 takes input meanwhile";
+        if (!cancel)
+            return;
+        hand::click(proc->cmdCancel);
+        if (!proc->IfCance)
+            faults << job + ": 取消 takes no click";
+    };
+    census.atAssets = [&] { atProgress(QStringLiteral("fetch"), w.findChild<frmZcpcInProc*>(), false); };
+    w.LoadUnits(std::move(owned));
+    w.CboUnit->setCurrentIndex(0);
+    w.CboUnit_Click();
+    EXPECT_FALSE(census.atAssets) << "the fetch read no asset table";
+    ASSERT_TRUE(ReadyAllRows(w));
+    w.Command5_Click();
+    AtRunRow(w, 1, [&](frmZcpcInProc* proc) { atProgress(QStringLiteral("run"), proc, true); });
+    dialogs_.answer(vbOK);
+    w.Command1_Click();
+    EXPECT_TRUE(dialogs_.last().text.startsWith(QStringLiteral("已生成"))) << dialogs_.last().text.toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 // A census fetch or run that fails tells why in a box of 资产导入's, once its progress window

@@ -10,6 +10,7 @@
 
 #include "PeriodicFixture.h"
 #include "shell/DataAccess.h"
+#include "support/Hand.h"
 #include "support/RealBoxes.h"
 
 namespace zcgl::test {
@@ -63,6 +64,32 @@ TEST_F(frmJtzjTest, CancelPressedWhileRunningLeavesTheTablesAsTheyWere)
     EXPECT_TRUE(dialogs_.boxes().empty());
     EXPECT_FALSE(w.cmdCancel->isEnabled());
     EXPECT_TRUE(w.isVisible()) << "the press only stops the run";
+}
+
+// While the run goes, its progress window takes the hand's click on 取消 and the window that
+// started it takes nothing.
+TEST_F(frmJtzjTest, TheRunsProgressTakesTheClickAndTheStarterWaits)
+{
+    const QString before = periodTables();
+    QWidget starter;
+    starter.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&starter));
+    bool starterHeard = true;
+    QTimer atFirstCard;
+    QObject::connect(&atFirstCard, &QTimer::timeout, [&] {
+        auto* w = qobject_cast<frmJtzj*>(QApplication::activeModalWidget());
+        if (!w || w->ProgressBar1->value() < 1 || !QTest::qWaitForWindowExposed(w))
+            return;
+        atFirstCard.stop();
+        starterHeard = hand::reaches(&starter);
+        hand::click(w->cmdCancel);
+    });
+    atFirstCard.start(0);
+    frmJtzj::Start();
+    atFirstCard.stop();
+    EXPECT_FALSE(starterHeard);
+    EXPECT_EQ(periodTables(), before) << "取消 stopped the run";
+    EXPECT_TRUE(dialogs_.boxes().empty());
 }
 
 // The run's question belongs to the window the run was started from, which has the keys
