@@ -270,11 +270,12 @@ TEST_F(CardGenWindows, ACensusJobsProgressTakesTheInputAndTheWindowBehindWaits)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     struct Census : FakeCensus {
         std::function<void()> atAssets;   // once, when the fetch reads the first asset table
-        std::vector<CensusRecord> Rows(const QString& table, const CensusRowFilter& keep) override
+        std::vector<CensusRecord> Rows(const QString& table, const CensusColumns& columns,
+                                       const CensusRowFilter& keep) override
         {
             if (table.startsWith(QStringLiteral("Pc_")) && atAssets)
                 std::exchange(atAssets, {})();
-            return FakeCensus::Rows(table, keep);
+            return FakeCensus::Rows(table, columns, keep);
         }
     };
     auto owned = std::make_unique<Census>();
