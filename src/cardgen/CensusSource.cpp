@@ -34,7 +34,7 @@ QString typeName(int type)
                                         "同步复制 ID", "小数"};
     if (type >= 0 && type < int(std::size(names)) && names[type])
         return QString::fromUtf8(names[type]);
-    return QStringLiteral("未知类型0x%1").arg(type, 2, 16, QLatin1Char('0')).toUpper().replace(QLatin1String("0X"), QLatin1String("0x"));
+    return QStringLiteral("未知类型0x%1").arg(QString::number(type, 16).toUpper().rightJustified(2, QLatin1Char('0')));
 }
 
 bool holds(CensusKind kind, int type)
@@ -115,6 +115,8 @@ void CensusFrameRows::checkColumns()
     if (checked_ || !frames_->HasHead())
         return;
     checked_ = true;
+    for (const census::ColumnInfo& c : frames_->Columns())
+        keys_.push_back(c.name.toLower());
     for (size_t i = 0; i < columns_.size(); ++i) {
         const census::ColumnInfo& c = frames_->Columns()[i];
         if (c.name.compare(QString::fromLatin1(columns_[i].name), Qt::CaseInsensitive) != 0)
@@ -145,7 +147,7 @@ void CensusFrameRows::Feed(const QByteArray& bytes)
                 const double d = number ? text.toDouble(&ok) : 0;
                 value = ok ? QVariant(d) : QVariant(text);
             }
-            r.insert(c.name.toLower(), value);
+            r.insert(keys_[i], value);
         }
         sink_(std::move(r));
     });

@@ -95,6 +95,7 @@ private:
     std::unique_ptr<census::FrameReader> frames_;
     std::function<void(CensusRecord&&)> sink_;
     bool checked_ = false;
+    std::vector<QString> keys_;   // each column's key in a row, once per table
     unsigned place_ = 0;
 };
 
