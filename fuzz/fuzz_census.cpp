@@ -61,10 +61,10 @@ private:
             rows.Feed(bytes);
             bytes.clear();
         });
-        QStringList names;
+        census::Ask ask{table, {}};
         for (const CensusColumn& c : columns)
-            names << QString::fromLatin1(c.name);
-        ReadCensusTable(path_, table, names, bounds, out);
+            ask.columns << QString::fromLatin1(c.name);
+        ReadCensusTables(path_, {ask}, bounds, out);
         rows.Finish();
     }
     QString path_;

@@ -53,6 +53,18 @@ private:
 
 }  // namespace
 
+QByteArray Request(const std::vector<Ask>& asks)
+{
+    QByteArray request = QByteArray::number(qsizetype(asks.size())) + '\n';
+    for (const Ask& a : asks) {
+        request += a.table.toUtf8();
+        for (const QString& c : a.columns)
+            request += '\t' + c.toUtf8();
+        request += '\n';
+    }
+    return request;
+}
+
 void FrameWriter::begin(Frame tag)
 {
     open_ = true;
@@ -140,22 +152,18 @@ bool FrameReader::feed(const QByteArray& bytes, const std::function<void(std::ve
     // A row holds at most its columns' texts and their tags and lengths.
     const qint64 maxFrame = qint64(MaxColumns) * (maxText_ + 5) + qint64(MaxColumns) * (MaxName + 8) + 64;
     qsizetype at = 0;
-    while (pending_.size() - at >= 5) {
+    while (!done_ && pending_.size() - at >= 5) {
         const char tag = pending_[at];
         const quint32 length = qFromLittleEndian<quint32>(pending_.constData() + at + 1);
         if (length > maxFrame)
             return fail("读取程序送回的一段数据超出了可能的长度");
         if (pending_.size() - at - 5 < qsizetype(length))
             break;
-        if (done_)
-            return fail("读取程序在结束之后还送回了数据");
         if (!frame(tag, pending_.mid(at + 5, length), row))
             return false;
         at += 5 + length;
     }
     pending_.remove(0, at);
-    if (done_ && !pending_.isEmpty())
-        return fail("读取程序在结束之后还送回了数据");
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace zcgl::census {
@@ -15,6 +16,17 @@ namespace zcgl::census {
 enum Frame : char { Head = 'H', Row = 'R', Fault = 'F', End = 'E' };
 // A value in a row: Null, a text (numbers as libmdb writes them), or one libmdb cannot read.
 enum Value : char { Null = 'N', Text = 'T', Unreadable = 'X' };
+
+// What the program asks of a running reader, a line each on its standard input: the number of
+// tables, then for each its name and the columns to read, tab-separated; no name only opens the
+// file. The reader answers each table in turn and stops at the first fault.
+struct Ask {
+    QString table;
+    QStringList columns;
+};
+QByteArray Request(const std::vector<Ask>& asks);
+inline constexpr int MaxAsks = 16;
+inline constexpr int MaxAskLine = 4096;
 
 struct ColumnInfo {
     QString name;   // as the file spells it
@@ -53,9 +65,11 @@ class FrameReader {
 public:
     // `columns` asked for, or -1 for every column the reader reads.
     FrameReader(int columns, quint32 maxRows, int maxText);
-    // Parses the whole frames held; false when the bytes break the format (the reason in
-    // Broken()). `row` is called for each row, in order.
+    // Parses the whole frames held, up to the end of the table's; false when the bytes break the
+    // format (the reason in Broken()). `row` is called for each row, in order.
     bool feed(const QByteArray& bytes, const std::function<void(std::vector<ReadValue>&)>& row);
+    // The bytes held past the end, which belong to what follows.
+    QByteArray TakeRest() { return std::exchange(pending_, {}); }
     bool Done() const { return done_; }
     bool HasHead() const { return head_; }
     const QString& Broken() const { return broken_; }

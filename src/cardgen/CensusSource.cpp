@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -61,6 +62,17 @@ QString CensusFaultText(const CensusSource& source, const QString& fault)
 
 MdbCensusSource::MdbCensusSource(const QString& path, const CensusBounds& bounds) : path_(path), bounds_(bounds) {}
 
+MdbCensusSource::~MdbCensusSource() { dropReader(); }
+
+void MdbCensusSource::dropReader()
+{
+    if (!reader_)
+        return;
+    reader_->kill();
+    reader_->waitForFinished();
+    reader_.reset();
+}
+
 void MdbCensusSource::SetReaderProgram(const QString& path) { readerProgram() = path; }
 
 QString MdbCensusSource::ReaderProgram()
@@ -80,8 +92,11 @@ void MdbCensusSource::Open()
 void MdbCensusSource::Cancel()
 {
     cancelled_ = true;
-    if (stop_)
-        stop_();
+    // The read in progress ends as its reader does; an idle reader goes at once.
+    if (reading_)
+        reader_->kill();
+    else
+        dropReader();
 }
 
 std::vector<CensusRecord> MdbCensusSource::Rows(const QString& table, const CensusColumns& columns,
@@ -129,7 +144,7 @@ void CensusFrameRows::checkColumns()
     }
 }
 
-void CensusFrameRows::Feed(const QByteArray& bytes)
+QByteArray CensusFrameRows::Feed(const QByteArray& bytes)
 {
     const bool sound = frames_->feed(bytes, [&](std::vector<census::ReadValue>& values) {
         checkColumns();
@@ -154,7 +169,10 @@ void CensusFrameRows::Feed(const QByteArray& bytes)
     if (!sound)
         refuse(QStringLiteral("无法读取：") + frames_->Broken() + QStringLiteral("。"));
     checkColumns();
+    return frames_->Done() ? frames_->TakeRest() : QByteArray();
 }
+
+bool CensusFrameRows::Done() const { return frames_->Done(); }
 
 void CensusFrameRows::Finish()
 {
@@ -164,6 +182,53 @@ void CensusFrameRows::Finish()
         refuse(QStringLiteral("无法读取：读取程序没有读完就结束了。"));
 }
 
+namespace {
+
+struct ReaderLimits {
+    rlim_t cpuSeconds;
+    rlim_t memoryBytes;
+};
+
+// Limits that grow with the file: a sound file reads in a fraction of them.
+ReaderLimits limitsOf(const QString& path, const CensusBounds& bounds)
+{
+    const qint64 bytes = QFileInfo(path).size();
+    return {bounds.cpuSeconds > 0 ? rlim_t(bounds.cpuSeconds) : rlim_t(5 + bytes / (4 << 20)),
+            bounds.memoryBytes > 0 ? rlim_t(bounds.memoryBytes) : rlim_t((qint64(1) << 30) + 8 * bytes)};
+}
+
+}  // namespace
+
+void MdbCensusSource::startReader()
+{
+    const QString program = ReaderProgram();
+    const ReaderLimits limits = limitsOf(path_, bounds_);
+    reader_ = std::make_unique<QProcess>();
+    QProcess& p = *reader_;
+    p.setProgram(program);
+    p.setArguments({QDir::toNativeSeparators(path_), QString::number(bounds_.fileBytes),
+                    QString::number(bounds_.rowsPerTable), QString::number(bounds_.textBytes),
+                    QString::number(limits.cpuSeconds)});
+    p.setStandardErrorFile(QProcess::nullDevice());   // libmdb's warnings
+    p.setChildProcessModifier([limits] {
+        // The reader grants itself the same time again before each read, up to the hard limit;
+        // a program that does not is stopped by the first.
+        rlimit time{};
+        getrlimit(RLIMIT_CPU, &time);
+        time.rlim_cur = std::min(limits.cpuSeconds, time.rlim_max);
+        const rlimit space{limits.memoryBytes, limits.memoryBytes}, none{0, 0};
+        setrlimit(RLIMIT_CPU, &time);
+        setrlimit(RLIMIT_AS, &space);
+        setrlimit(RLIMIT_CORE, &none);
+    });
+    p.start();
+    if (!p.waitForStarted()) {
+        reader_.reset();
+        throw DbError(DbErr::Damaged, CensusFaultText(*this, QStringLiteral("无法读取：读取程序“%1”无法启动。")
+                                                                 .arg(QDir::toNativeSeparators(program))));
+    }
+}
+
 void MdbCensusSource::read(std::vector<CensusRead>& reads)
 {
     const auto unreadable = [&](const QString& why) {
@@ -171,111 +236,96 @@ void MdbCensusSource::read(std::vector<CensusRead>& reads)
     };
     if (cancelled_)
         unreadable(QStringLiteral("读取已取消。"));
-    const QString program = ReaderProgram();
-    if (!QFileInfo(program).isExecutable())
-        unreadable(QStringLiteral("找不到读取程序“%1”。").arg(QDir::toNativeSeparators(program)));
+    if (!QFileInfo(ReaderProgram()).isExecutable())
+        unreadable(QStringLiteral("找不到读取程序“%1”。").arg(QDir::toNativeSeparators(ReaderProgram())));
+    // A reader that ended since its last answer is started again.
+    if (reader_ && (reader_->state() != QProcess::Running || reader_->waitForFinished(0)))
+        dropReader();
+    if (!reader_)
+        startReader();
+    QProcess& p = *reader_;
 
-    // Limits that grow with the file: a sound file reads in a fraction of them.
-    const qint64 bytes = QFileInfo(path_).size();
-    const rlim_t cpu = bounds_.cpuSeconds > 0 ? rlim_t(bounds_.cpuSeconds) : rlim_t(5 + bytes / (4 << 20));
-    const rlim_t memory = bounds_.memoryBytes > 0 ? rlim_t(bounds_.memoryBytes) : rlim_t((qint64(1) << 30) + 8 * bytes);
-
-    // A reader for each table, all at once; a table's refusal ends the readers of the tables
-    // after it, and the first table's refusal, in their order, is told.
-    struct Reader {
-        std::unique_ptr<QProcess> process;
-        std::unique_ptr<CensusFrameRows> rows;
-        std::exception_ptr failure;
-        bool stopped = false;
-    };
+    // The tables' frames come in their order, each table's after the end of the one before;
+    // the reader stops at the first fault.
     const size_t n = reads.size();
-    std::vector<Reader> readers(n);
+    std::vector<std::unique_ptr<CensusFrameRows>> tables;
+    std::vector<census::Ask> asks;
+    for (CensusRead& want : reads) {
+        tables.push_back(std::make_unique<CensusFrameRows>(*this, want.table, want.columns, bounds_,
+                                                           [&want](CensusRecord&& row) {
+                                                               if (!want.keep || want.keep(row))
+                                                                   want.rows.push_back(std::move(row));
+                                                           }));
+        census::Ask ask{want.table, {}};
+        for (const CensusColumn& c : want.columns)
+            ask.columns << QString::fromLatin1(c.name);
+        asks.push_back(std::move(ask));
+    }
+    size_t at = 0;
+    std::exception_ptr failure;
+    bool late = false, past = false;
     QEventLoop loop;
-    size_t running = 0;
-    bool late = false;
-    const auto stop = [&](size_t from) {
-        for (size_t i = from; i < n; ++i) {
-            readers[i].stopped = true;
-            readers[i].process->kill();
-        }
-    };
-    const auto take = [&](size_t i) {
-        Reader& r = readers[i];
-        if (r.stopped)
+    const auto take = [&] {
+        if (failure || at == n)
             return;
         try {
-            r.rows->Feed(r.process->readAllStandardOutput());
+            QByteArray bytes = p.readAllStandardOutput();
+            while (at < n) {
+                bytes = tables[at]->Feed(bytes);
+                if (!tables[at]->Done())
+                    break;
+                tables[at]->Finish();
+                ++at;
+            }
+            past = at == n && !bytes.isEmpty();
         } catch (...) {
-            r.failure = std::current_exception();
-            stop(i);
+            failure = std::current_exception();
         }
+        if (failure || at == n)
+            loop.quit();
     };
-    for (size_t i = 0; i < n; ++i) {
-        CensusRead& want = reads[i];
-        QStringList args{QDir::toNativeSeparators(path_), QString::number(bounds_.fileBytes),
-                         QString::number(bounds_.rowsPerTable), QString::number(bounds_.textBytes)};
-        if (!want.table.isEmpty())
-            args << want.table;
-        for (const CensusColumn& c : want.columns)
-            args << QString::fromLatin1(c.name);
-        Reader& r = readers[i];
-        r.rows = std::make_unique<CensusFrameRows>(*this, want.table, want.columns, bounds_, [&want](CensusRecord&& row) {
-            if (!want.keep || want.keep(row))
-                want.rows.push_back(std::move(row));
-        });
-        r.process = std::make_unique<QProcess>();
-        QProcess& p = *r.process;
-        p.setProgram(program);
-        p.setArguments(args);
-        p.setStandardInputFile(QProcess::nullDevice());
-        p.setStandardErrorFile(QProcess::nullDevice());   // libmdb's warnings
-        p.setChildProcessModifier([cpu, memory] {
-            const rlimit time{cpu, cpu + 1}, space{memory, memory}, none{0, 0};
-            setrlimit(RLIMIT_CPU, &time);
-            setrlimit(RLIMIT_AS, &space);
-            setrlimit(RLIMIT_CORE, &none);
-        });
-        QObject::connect(&p, &QProcess::readyReadStandardOutput, &loop, [&take, i] { take(i); });
-        QObject::connect(&p, &QProcess::finished, &loop, [&] {
-            if (--running == 0)
-                loop.quit();
-        });
-    }
-    // Past its limit of processor time a reader is ended by the system; one that stopped without
+    QObject context;
+    QObject::connect(&p, &QProcess::readyReadStandardOutput, &context, take);
+    QObject::connect(&p, &QProcess::finished, &context, [&] { loop.quit(); });
+    // Past its limit of processor time the reader is ended by the system; one that stopped without
     // using it is ended here, when that time has long passed.
     QTimer watch;
     watch.setSingleShot(true);
-    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+    QObject::connect(&watch, &QTimer::timeout, &context, [&] {
         late = true;
-        stop(0);
+        p.kill();
     });
-    stop_ = [&] { stop(0); };
-    for (Reader& r : readers) {
-        r.process->start();
-        running += r.process->waitForStarted();
-    }
-    if (running > 0) {
-        watch.start(std::chrono::seconds(4 * cpu + 30));
-        loop.exec();
-    }
-    stop_ = {};
-    for (size_t i = 0; i < n; ++i) {
-        Reader& r = readers[i];
-        take(i);
-        if (r.failure)
-            std::rethrow_exception(r.failure);
+    const rlim_t cpu = limitsOf(path_, bounds_).cpuSeconds;
+    watch.start(std::chrono::seconds(4 * cpu + 30));
+    p.write(census::Request(asks));
+    reading_ = true;
+    loop.exec();
+    reading_ = false;
+    take();
+
+    // Anything but a whole answer leaves the reader not to be trusted: it goes.
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
         if (cancelled_)
             unreadable(QStringLiteral("读取已取消。"));
         if (late)
             unreadable(QStringLiteral("读取程序停止了响应。"));
-        if (r.process->error() == QProcess::FailedToStart)
-            unreadable(QStringLiteral("读取程序“%1”无法启动。").arg(QDir::toNativeSeparators(program)));
-        if (r.process->exitStatus() == QProcess::CrashExit) {
-            const int signal = r.process->exitCode();
-            unreadable(signal == SIGXCPU || signal == SIGKILL ? QStringLiteral("读取超时。")
-                       : QStringLiteral("读取程序异常终止（信号%1），可能是内存不足。").arg(signal));
+        if (past)
+            unreadable(QStringLiteral("读取程序在结束之后还送回了数据。"));
+        if (at < n) {
+            if (p.state() != QProcess::NotRunning)
+                p.waitForFinished();
+            if (p.exitStatus() == QProcess::CrashExit) {
+                const int signal = p.exitCode();
+                unreadable(signal == SIGXCPU || signal == SIGKILL ? QStringLiteral("读取超时。")
+                           : QStringLiteral("读取程序异常终止（信号%1），可能是内存不足。").arg(signal));
+            }
+            tables[at]->Finish();
         }
-        r.rows->Finish();
+    } catch (...) {
+        dropReader();
+        throw;
     }
 }
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+class QProcess;
+
 namespace zcgl {
 
 // One row of a census table: the columns read by lower-case name, Null as an invalid QVariant,
@@ -82,7 +84,9 @@ public:
     CensusFrameRows(const CensusSource& source, const QString& table, const CensusColumns& columns,
                     const CensusBounds& bounds, std::function<void(CensusRecord&&)> sink);
     ~CensusFrameRows();
-    void Feed(const QByteArray& bytes);
+    // Takes the frames as they come; what comes past the end of this table's is given back.
+    QByteArray Feed(const QByteArray& bytes);
+    bool Done() const;
     // The end of the frames: the reader's fault, or the refusal of a read not whole.
     void Finish();
 
@@ -99,19 +103,21 @@ private:
     unsigned place_ = 0;
 };
 
-// A census file read through libmdb in a program of its own (zcgl-census-reader), started for
-// each read under limits of processor time and memory, its rows checked here as they come:
-// whatever libmdb does with a damaged file, it cannot freeze, exhaust or end this program. A
-// table is read whole or refused, in words naming the file.
+// A census file read through libmdb in a program of its own (zcgl-census-reader), under a limit
+// of memory and, for each read, of processor time, its rows checked here as they come: whatever
+// libmdb does with a damaged file, it cannot freeze, exhaust or end this program. One reader
+// serves the source's reads while they go well; after a fault or a cancel the next read starts
+// another. A table is read whole or refused, in words naming the file.
 class MdbCensusSource : public CensusSource {
 public:
     explicit MdbCensusSource(const QString& path, const CensusBounds& bounds = {});
+    ~MdbCensusSource() override;
     // Checks that the file opens: DbError 3024 when it is missing, 3049 when it is no desktop
     // database or passes the bounds.
     void Open();
     std::vector<CensusRecord> Rows(const QString& table, const CensusColumns& columns,
                                    const CensusRowFilter& keep = {}) override;
-    // The tables at once, a reader for each.
+    // The tables in one request to the reader.
     void ReadTables(std::vector<CensusRead>& reads) override;
     QString FileName() const override { return path_; }
     void Cancel() override;
@@ -123,11 +129,14 @@ public:
 
 private:
     void read(std::vector<CensusRead>& reads);
+    void startReader();
+    void dropReader();
 
     QString path_;
     CensusBounds bounds_;
     bool cancelled_ = false;
-    std::function<void()> stop_;   // ends the reader running, if one is
+    std::unique_ptr<QProcess> reader_;
+    bool reading_ = false;
 };
 
 // "资产普查数据库“file”" and what is wrong with it, as a census refusal says it.

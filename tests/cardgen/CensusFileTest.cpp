@@ -19,7 +19,10 @@
 #include "support/ErrorOf.h"
 
 #include <QComboBox>
+#include <QThread>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace zcgl::test {
 
@@ -693,6 +696,129 @@ TEST(CensusFile, AReaderThatSpinsDiesOrBabblesIsRefused)
     } catch (const DbError& e) {
         EXPECT_TRUE(e.description().contains("”无法读取：")) << qPrintable(e.description());
     }
+}
+
+// A field of a process's stat line, after its name; empty when it is gone.
+QByteArray statOf(qint64 pid, int field)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2).split(' ').value(field);
+}
+
+// This program's newest child of the name, or 0.
+qint64 childPid(const QByteArray& name)
+{
+    qint64 newest = 0, started = -1;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        const qint64 pid = entry.toLongLong();
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        if (pid <= 0 || !comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name
+            || statOf(pid, 1).toLongLong() != getpid())
+            continue;
+        if (const qint64 start = statOf(pid, 19).toLongLong(); start > started || (start == started && pid > newest)) {
+            newest = pid;
+            started = start;
+        }
+    }
+    return newest;
+}
+
+// The processor time a process has had, in clock ticks; -1 when it is gone.
+qint64 ticksOf(qint64 pid)
+{
+    const QByteArray user = statOf(pid, 11), system = statOf(pid, 12);
+    return user.isEmpty() || system.isEmpty() ? -1 : user.toLongLong() + system.toLongLong();
+}
+
+// One reader serves a source's reads while they go well; a cancel or a fault ends it, and the
+// read after starts another.
+TEST(CensusFile, OneReaderServesTheReadsUntilACancelOrAFault)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("QzVor2004.mdb"), starts = dir.filePath("starts"), faulty = dir.filePath("faulty");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    // Answers each ask with an empty end, or, while `faulty` is there, with a fault, and stops.
+    const StandInReader reader("echo >> '" + starts.toUtf8() + "'\n"
+                               "while read n; do\n"
+                               "  i=0; while [ $i -lt $n ]; do read t; i=$((i+1)); done\n"
+                               "  if [ -e '" + faulty.toUtf8() + "' ]; then\n"
+                               R"(    printf 'F\010\000\000\000\351\013\000\000\000\000\000\000'; exit 0)" "\n"
+                               "  fi\n"
+                               R"(  i=0; while [ $i -lt $n ]; do printf 'E\004\000\000\000\000\000\000\000'; i=$((i+1)); done)" "\n"
+                               "done");
+    const auto started = [&] {
+        QFile f(starts);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
+    };
+    {
+        MdbCensusSource source(path);
+        std::vector<CensusRead> three(3);
+        for (int i = 0; i < 3; ++i)
+            source.Open();
+        source.ReadTables(three);
+        EXPECT_EQ(started(), 1);
+
+        source.Cancel();
+        source.Resume();
+        source.Open();
+        EXPECT_EQ(started(), 2);
+
+        QFile(faulty).open(QIODevice::WriteOnly);
+        EXPECT_EQ(errorOf([&] { source.Open(); }), DbErr::Damaged);
+        QFile::remove(faulty);
+        source.Open();
+        source.Open();
+        EXPECT_EQ(started(), 3);
+    }
+
+    // One that ended while idle, before this program has seen it end, is started again.
+    const StandInReader once("echo >> '" + starts.toUtf8() + "'; read n; read t\n"
+                             R"(printf 'E\004\000\000\000\000\000\000\000')");
+    MdbCensusSource another(path);
+    another.Open();
+    const qint64 ended = childPid("reader");
+    for (int i = 0; i < 100'000 && statOf(ended, 0) != "Z"; ++i)
+        QThread::usleep(100);
+    ASSERT_EQ(statOf(ended, 0), "Z");
+    another.Open();
+    EXPECT_EQ(started(), 5);
+}
+
+// A read refused while its reader still sends leaves nothing of it to the next read.
+TEST(CensusFile, AReadRefusedHalfwayLeavesTheNextWhole)
+{
+    const QString large = fixture("census/census-3000.mdb");
+    if (large.isEmpty())
+        GTEST_SKIP() << needs("census/census-3000.mdb");
+    MdbCensusSource source(large);
+    EXPECT_EQ(errorOf([&] { source.Rows("Pc_SbQc", {{"AssetName", CensusKind::Number}}); }), DbErr::TypeMismatch);
+    EXPECT_EQ(source.Rows("Pc_SbQc", {{"AssetName", CensusKind::Text}}).size(), 3000u);
+}
+
+// A reader kept for many reads has each read's time anew: reads that add up to more than the
+// limit are not stopped by their sum.
+TEST(CensusFile, EachReadHasTheWholeTimeOfItsOwn)
+{
+    const QString large = fixture("census/census-3000.mdb");
+    if (large.isEmpty())
+        GTEST_SKIP() << needs("census/census-3000.mdb");
+    MdbCensusSource source(large, {.cpuSeconds = 1});
+    const auto read = [&] {
+        std::vector<CensusRead> assets{{"Pc_SbQc", {{"UnitCode", CensusKind::Text}}, {}, {}}};
+        source.ReadTables(assets);
+        return assets[0].rows.size();
+    };
+    ASSERT_EQ(read(), 3000u);
+    const qint64 reader = childPid("zcgl-census-rea"), past = 3 * sysconf(_SC_CLK_TCK) / 2;
+    ASSERT_NE(reader, 0);
+    for (int reads = 1; ticksOf(reader) < past && reads < 20'000; ++reads)
+        ASSERT_EQ(read(), 3000u) << "read " << reads;
+    EXPECT_GE(ticksOf(reader), past) << "the reader was started again";
 }
 
 // 取消 of the window's progress stops the read it shows: the window, modal meanwhile, is told.

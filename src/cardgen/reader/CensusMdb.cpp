@@ -321,20 +321,24 @@ private:
 
 }  // namespace
 
-void ReadCensusTable(const QString& path, const QString& name, const QStringList& columns, const CensusBounds& bounds,
-                     census::FrameWriter& out)
+bool ReadCensusTables(const QString& path, const std::vector<census::Ask>& asks, const CensusBounds& bounds,
+                      census::FrameWriter& out)
 {
     try {
         CensusFile file(path, bounds);
-        if (name.isEmpty())
-            out.end(0);
-        else
-            file.read(name, columns, out);
+        for (const census::Ask& ask : asks) {
+            if (ask.table.isEmpty())
+                out.end(0);
+            else
+                file.read(ask.table, ask.columns, out);
+        }
+        return true;
     } catch (const Refusal& r) {
         out.fault(r.number, r.text);
     } catch (const std::bad_alloc&) {
         out.fault(Damaged, QStringLiteral("无法读取：内存不足。"));
     }
+    return false;
 }
 
 }  // namespace zcgl
