@@ -796,8 +796,12 @@ TEST(CensusFile, AReadRefusedHalfwayLeavesTheNextWhole)
     if (large.isEmpty())
         GTEST_SKIP() << needs("census/census-3000.mdb");
     MdbCensusSource source(large);
-    EXPECT_EQ(errorOf([&] { source.Rows("Pc_SbQc", {{"AssetName", CensusKind::Number}}); }), DbErr::TypeMismatch);
-    EXPECT_EQ(source.Rows("Pc_SbQc", {{"AssetName", CensusKind::Text}}).size(), 3000u);
+    // Rows enough for the reader to send them in several pieces.
+    CensusColumns columns{{"AssetName", CensusKind::Number}, {"UnitCode", CensusKind::Text}, {"AssetCode", CensusKind::Text},
+                          {"TypeCode", CensusKind::Text}, {"AsseSpec", CensusKind::Text}};
+    EXPECT_EQ(errorOf([&] { source.Rows("Pc_SbQc", columns); }), DbErr::TypeMismatch);
+    columns[0].kind = CensusKind::Text;
+    EXPECT_EQ(source.Rows("Pc_SbQc", columns).size(), 3000u);
 }
 
 // A reader kept for many reads has each read's time anew: reads that add up to more than the
