@@ -15,6 +15,7 @@
 
 #include "cardgen/CensusFrames.h"
 #include "platform/DbError.h"
+#include "platform/KeyFold.h"
 #include "shell/RegValue.h"
 
 namespace zcgl {
@@ -130,8 +131,10 @@ void CensusFrameRows::checkColumns()
     if (checked_ || !frames_->HasHead())
         return;
     checked_ = true;
-    for (const census::ColumnInfo& c : frames_->Columns())
-        keys_.push_back(c.name.toLower());
+    // A row keys a value by the name asked, folded, not by the file's spelling, which may
+    // differ from it in more than ASCII case and still be taken for it.
+    for (size_t i = 0; i < frames_->Columns().size(); ++i)
+        keys_.push_back(FoldKey(i < columns_.size() ? QString::fromLatin1(columns_[i].name) : frames_->Columns()[i].name));
     for (size_t i = 0; i < columns_.size(); ++i) {
         const census::ColumnInfo& c = frames_->Columns()[i];
         if (c.name.compare(QString::fromLatin1(columns_[i].name), Qt::CaseInsensitive) != 0)
@@ -202,7 +205,14 @@ ReaderLimits limitsOf(const QString& path, const CensusBounds& bounds)
 void MdbCensusSource::startReader()
 {
     const QString program = ReaderProgram();
+    const auto refuse = [&](const char* why) {
+        throw DbError(DbErr::Damaged, CensusFaultText(*this, QStringLiteral("无法读取：")
+                                                                 + QString::fromUtf8(why).arg(QDir::toNativeSeparators(program))));
+    };
+    if (!QFileInfo(program).isExecutable())
+        refuse("找不到读取程序“%1”。");
     const ReaderLimits limits = limitsOf(path_, bounds_);
+    readerSeconds_ = qint64(limits.cpuSeconds);
     reader_ = std::make_unique<QProcess>();
     QProcess& p = *reader_;
     p.setProgram(program);
@@ -224,8 +234,7 @@ void MdbCensusSource::startReader()
     p.start();
     if (!p.waitForStarted()) {
         reader_.reset();
-        throw DbError(DbErr::Damaged, CensusFaultText(*this, QStringLiteral("无法读取：读取程序“%1”无法启动。")
-                                                                 .arg(QDir::toNativeSeparators(program))));
+        refuse("读取程序“%1”无法启动。");
     }
 }
 
@@ -236,8 +245,6 @@ void MdbCensusSource::read(std::vector<CensusRead>& reads)
     };
     if (cancelled_)
         unreadable(QStringLiteral("读取已取消。"));
-    if (!QFileInfo(ReaderProgram()).isExecutable())
-        unreadable(QStringLiteral("找不到读取程序“%1”。").arg(QDir::toNativeSeparators(ReaderProgram())));
     // A reader that ended since its last answer is started again.
     if (reader_ && (reader_->state() != QProcess::Running || reader_->waitForFinished(0)))
         dropReader();
@@ -295,8 +302,7 @@ void MdbCensusSource::read(std::vector<CensusRead>& reads)
         late = true;
         p.kill();
     });
-    const rlim_t cpu = limitsOf(path_, bounds_).cpuSeconds;
-    watch.start(std::chrono::seconds(4 * cpu + 30));
+    watch.start(std::chrono::seconds(4 * readerSeconds_ + 30));
     p.write(census::Request(asks));
     reading_ = true;
     loop.exec();
@@ -313,9 +319,8 @@ void MdbCensusSource::read(std::vector<CensusRead>& reads)
             unreadable(QStringLiteral("读取程序停止了响应。"));
         if (past)
             unreadable(QStringLiteral("读取程序在结束之后还送回了数据。"));
+        // Else the reader ended before it answered whole.
         if (at < n) {
-            if (p.state() != QProcess::NotRunning)
-                p.waitForFinished();
             if (p.exitStatus() == QProcess::CrashExit) {
                 const int signal = p.exitCode();
                 unreadable(signal == SIGXCPU || signal == SIGKILL ? QStringLiteral("读取超时。")

@@ -11,9 +11,10 @@ class QProcess;
 
 namespace zcgl {
 
-// One row of a census table: the columns read by lower-case name, Null as an invalid QVariant,
-// numbers as doubles, dates as "yyyy-mm-dd hh:mm:ss" texts, a value the file holds but that
-// cannot be read as a CensusUnreadable; its place in the table under CensusPlaceKey.
+// One row of a census table: the columns read by the names asked, folded (FoldKey), Null as an
+// invalid QVariant, numbers as doubles, dates as "yyyy-mm-dd hh:mm:ss" texts, a value the file
+// holds but that cannot be read as a CensusUnreadable; its place in the table under
+// CensusPlaceKey.
 using CensusRecord = QVariantHash;
 struct CensusUnreadable {};
 inline bool IsUnreadable(const QVariant& v) { return v.metaType() == QMetaType::fromType<CensusUnreadable>(); }
@@ -136,6 +137,7 @@ private:
     CensusBounds bounds_;
     bool cancelled_ = false;
     std::unique_ptr<QProcess> reader_;
+    qint64 readerSeconds_ = 0;   // the processor time it has for each read
     bool reading_ = false;
 };
 

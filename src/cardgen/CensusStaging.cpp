@@ -6,6 +6,7 @@
 
 #include "common/Formatting.h"
 #include "platform/DbError.h"
+#include "platform/KeyFold.h"
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
@@ -27,7 +28,7 @@ enum class Kind { Building, Vehicle, Equipment, Land };
 // A column the fetch reads: its name as the census program spells it, its key in a row and
 // what it holds.
 struct Column {
-    Column(const char* spelt, CensusKind kind) : name(QString::fromLatin1(spelt)), key(name.toLower()), read{spelt, kind} {}
+    Column(const char* spelt, CensusKind kind) : name(QString::fromLatin1(spelt)), key(FoldKey(name)), read{spelt, kind} {}
     QString name, key;
     CensusColumn read;
 };

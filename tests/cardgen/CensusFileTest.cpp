@@ -9,6 +9,7 @@
 
 #include "CardGenFixture.h"
 #include "CensusWindowSteps.h"
+#include "cardgen/CensusFrames.h"
 #include "cardgen/CensusStaging.h"
 #include "cardgen/CensusSource.h"
 #include "cardgen/frmZcpcIn.h"
@@ -19,9 +20,9 @@
 #include "support/ErrorOf.h"
 
 #include <QComboBox>
-#include <QThread>
 #include <QTimer>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zcgl::test {
@@ -781,9 +782,10 @@ TEST(CensusFile, OneReaderServesTheReadsUntilACancelOrAFault)
                              R"(printf 'E\004\000\000\000\000\000\000\000')");
     MdbCensusSource another(path);
     another.Open();
+    // Waits for its end, leaving it for this program to see.
     const qint64 ended = childPid("reader");
-    for (int i = 0; i < 100'000 && statOf(ended, 0) != "Z"; ++i)
-        QThread::usleep(100);
+    siginfo_t end{};
+    ASSERT_EQ(waitid(P_PID, id_t(ended), &end, WEXITED | WNOWAIT), 0);
     ASSERT_EQ(statOf(ended, 0), "Z");
     another.Open();
     EXPECT_EQ(started(), 5);
@@ -802,6 +804,28 @@ TEST(CensusFile, AReadRefusedHalfwayLeavesTheNextWhole)
     EXPECT_EQ(errorOf([&] { source.Rows("Pc_SbQc", columns); }), DbErr::TypeMismatch);
     columns[0].kind = CensusKind::Text;
     EXPECT_EQ(source.Rows("Pc_SbQc", columns).size(), 3000u);
+}
+
+// A column the file spells otherwise than asked in more than ASCII case, though taken for it,
+// keys its values by the name asked: the fetch finds them, and never reads them as Null.
+TEST(CensusFile, AColumnIsKeyedByTheNameAsked)
+{
+    const MdbCensusSource source("census.mdb");
+    std::vector<CensusRecord> rows;
+    CensusFrameRows frames(source, "Pc_SbQc", {{"AsseSpec", CensusKind::Text}}, {},
+                           [&](CensusRecord&& r) { rows.push_back(std::move(r)); });
+    census::FrameWriter out([&](QByteArray& bytes) {
+        frames.Feed(bytes);
+        bytes.clear();
+    });
+    out.head({{QString::fromUtf8("Asse\u017Fpec"), 0x0A}}, 1);   // a long s, which folds to s
+    out.beginRow();
+    out.value(census::Text, "P4", 2);
+    out.endRow();
+    out.end(1);
+    frames.Finish();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].value("assespec").toString(), "P4");
 }
 
 // A reader kept for many reads has each read's time anew: reads that add up to more than the
