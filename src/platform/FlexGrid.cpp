@@ -218,11 +218,11 @@ QString FlexGrid::TextDisplay(int row, int col) const
     const QString text = TextMatrix(row, col);
     if (isFixedCell(row, col))
         return text;
-    const QString list = ColComboList(col);
-    if (!list.isEmpty() && !text.isEmpty()) {
-        for (const PickItem& item : ParsePickList(list))
-            if (item.key == text)
-                return item.text;
+    const auto list = pickTexts_.constFind(col);
+    if (list != pickTexts_.cend() && !text.isEmpty()) {
+        const auto item = list->constFind(text);
+        if (item != list->cend())
+            return *item;
     }
     const QString format = ColFormat(col);
     return format.isEmpty() ? text : VbFormat(text, format);
@@ -249,6 +249,12 @@ QList<FlexGrid::PickItem> FlexGrid::ParsePickList(const QString& list, bool* typ
 void FlexGrid::setColComboList(int col, const QString& list)
 {
     comboLists_.insert(col, list);
+    // Parsed once: every cell shown or fitted looks its key up.
+    QHash<QString, QString>& texts = pickTexts_[col];
+    texts.clear();
+    for (const PickItem& item : ParsePickList(list))
+        if (!texts.contains(item.key))
+            texts.insert(item.key, item.text);
     viewport()->update();
 }
 

@@ -157,6 +157,7 @@ private:
     QHash<int, int> dataTypes_;
     QHash<int, QString> formats_;
     QHash<int, QString> comboLists_;
+    QHash<int, QHash<QString, QString>> pickTexts_;   // a pick list's texts by key, the first of a key
     QHash<int, QString> colKeys_;
     QHash<int, Qt::Alignment> alignments_;
     QPointer<QLineEdit> editor_;

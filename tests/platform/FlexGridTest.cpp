@@ -190,6 +190,12 @@ TEST(FlexGrid, PickListsStoreKeysAndShowTheirTexts)
     combo->setEditText(QStringLiteral("自填"));
     grid.FinishEditing();
     EXPECT_EQ(grid.TextMatrix(2, 0), QStringLiteral("自填"));
+
+    // A list set again is the one shown; of two items with one key the first shows.
+    grid.setColComboList(0, QStringLiteral("#01;01 新房屋|#01;01 旧房屋"));
+    EXPECT_EQ(grid.TextDisplay(1, 0), QStringLiteral("01 新房屋"));
+    grid.setColComboList(0, QStringLiteral("#02;02 设备"));
+    EXPECT_EQ(grid.TextDisplay(1, 0), QStringLiteral("01"));
 }
 
 TEST(FlexGrid, EditEventsLimitsKeysAndChanges)
