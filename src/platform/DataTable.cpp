@@ -4,9 +4,11 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <vector>
 
+#include "platform/ColumnFit.h"
 #include "platform/Twips.h"
 #include "platform/VbConvert.h"
 #include "platform/VbFormat.h"
@@ -285,11 +287,20 @@ void DataTable::fitLater()
 void DataTable::FitColumns(int maxTwips)
 {
     const int most = Px(maxTwips);
+    // A cell's text margins as the style draws them, and the grid line.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
+    // The rows from the first in view, a thousand of them: a long list costs no more to fit.
+    const int first = std::max(0, std::min(TopRow(), Rows() - FitRows));
+    const int end = std::min(Rows(), first + FitRows);
     QHeaderView* heading = horizontalHeader();
     for (int col = 0; col < Cols(); ++col) {
         if (isColumnHidden(col) || columnWidth(col) == 0 || kept_.contains(col))
             continue;
-        const int wanted = std::min(std::max(sizeHintForColumn(col), heading->sectionSizeHint(col)), most);
+        ColumnFit fit(font(), std::max(most, margin) - margin);
+        for (int row = first; row < end && fit.Take(model_->display(row, col)); ++row) {
+        }
+        const int cells = fit.Width() > 0 ? fit.Width() + margin : 0;
+        const int wanted = std::min(std::max(cells, heading->sectionSizeHint(col)), most);
         if (wanted > columnWidth(col))
             setColumnWidth(col, wanted);
     }

@@ -13,8 +13,9 @@ namespace zcgl {
 // The list grid: rows of cell texts under column headings, selected a whole row at a
 // time; read only unless columns are made editable. Rows and columns count from 0; the
 // headings are not a row. Shown columns widen to their widest heading or value (up to a
-// maximum) whenever rows arrive, so no value is cut; a width the user dragged or a
-// window restored from storage (setStoredColWidth) stays as it is.
+// maximum) whenever rows arrive, reading a thousand rows from the first in view, so no
+// value shown is cut; a width the user dragged or a window restored from storage
+// (setStoredColWidth) stays as it is.
 class DataTable : public QTableView {
     Q_OBJECT
 public:
@@ -62,9 +63,11 @@ public:
     void setColWidth(int col, int twips);
     // A width kept for the user: never widened to fit.
     void setStoredColWidth(int col, int twips);
-    // Widens the shown columns to their contents now, up to maxTwips.
+    // Widens the shown columns to their contents now, up to maxTwips: the values of FitRows
+    // rows from the first in view.
     void FitColumns(int maxTwips = FitMaxTwips);
     static constexpr int FitMaxTwips = 4500;
+    static constexpr int FitRows = 1000;
     bool ColHidden(int col) const;
     void setColHidden(int col, bool hidden);
     int ColDataType(int col) const;

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 
 #include "platform/AmountEntry.h"
+#include "platform/ColumnFit.h"
 #include "platform/KeyPressFilter.h"
 #include "platform/Twips.h"
 #include "platform/VbFormat.h"
@@ -354,13 +355,18 @@ bool FlexGrid::CellChecked(const QString& text)
     return t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || (number && n != 0);
 }
 
-int FlexGrid::TextFitWidth(const QString& text) const
+int FlexGrid::fitMargin() const
+{
+    // The cell's own margins and a little air.
+    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+}
+
+int FlexGrid::TextFitWidth(const QString& text, int most) const
 {
     if (text.isEmpty())
         return 0;
-    // The cell's own margins and a little air.
-    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
-    return QFontMetrics(font()).boundingRect(QRect(), Qt::AlignLeft, text).width() + margin;
+    const int margin = fitMargin();
+    return ColumnFit(font(), std::max(most, margin) - margin).Measure(text) + margin;
 }
 
 bool FlexGrid::fittable(int col) const
@@ -379,13 +385,16 @@ bool FlexGrid::widenTo(int col, int wanted, int maxTwips)
 
 void FlexGrid::FitColumns(int maxTwips)
 {
+    const int margin = fitMargin();
+    const int most = Px(maxTwips);
     for (int col = 0; col < Cols(); ++col) {
         if (!fittable(col))
             continue;
-        int widest = 0;
-        for (int row = 0; row < Rows(); ++row)
-            widest = std::max(widest, TextFitWidth(TextDisplay(row, col)));
-        widenTo(col, widest, maxTwips);
+        ColumnFit fit(font(), std::max(most, margin) - margin);
+        for (int row = 0; row < Rows() && fit.Take(TextDisplay(row, col)); ++row) {
+        }
+        if (fit.Width() > 0)
+            widenTo(col, fit.Width() + margin, maxTwips);
     }
 }
 
@@ -394,7 +403,7 @@ bool FlexGrid::FitColumnToCell(int row, int col, int maxTwips)
     // A text spread over merged columns is not one column's to hold.
     if (columnSpan(row, col) > 1)
         return false;
-    return widenTo(col, TextFitWidth(TextDisplay(row, col)), maxTwips);
+    return widenTo(col, TextFitWidth(TextDisplay(row, col), Px(maxTwips)), maxTwips);
 }
 
 QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

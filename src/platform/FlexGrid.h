@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QTableWidget>
 #include <functional>
+#include <limits>
 
 class QLineEdit;
 
@@ -123,8 +124,9 @@ public:
     static constexpr int FitMaxTwips = 4500;
     // The same for one cell's text; true when its column grew.
     bool FitColumnToCell(int row, int col, int maxTwips = FitMaxTwips);
-    // Pixels a column needs to show the text whole (0 for none).
-    int TextFitWidth(const QString& text) const;
+    // Pixels a column needs to show the text whole (0 for none); `most` when it needs that
+    // many or more, found without measuring the rest of a long text.
+    int TextFitWidth(const QString& text, int most = std::numeric_limits<int>::max()) const;
     // How a Boolean cell reads: "True" in any case, or a whole number other than 0.
     static bool CellChecked(const QString& text);
     bool EnterMovesNext() const { return enterMovesNext_; }
@@ -149,6 +151,7 @@ private:
     class Delegate;
     friend class Delegate;
     bool editing() const;
+    int fitMargin() const;
     bool fittable(int col) const;
     bool widenTo(int col, int wanted, int maxTwips);
 

@@ -246,3 +246,39 @@ TEST(DataTable, ShownColumnsWidenToTheirValuesButKeepTheUsersWidths)
     QApplication::processEvents();
     EXPECT_EQ(table.columnWidth(0), dragged);
 }
+
+// A long list, a memo as long as a book near the top, the widest name far down: fitted at the
+// top and again scrolled down, each column is as wide as its widest value in view and no
+// wider, or at the most.
+TEST(DataTable, ColumnsFitTheValuesInViewOfALongList)
+{
+    DataTable table;
+    table.setCols(3);
+    const char* headings[] = {"资产名称", "备注", "编号"};
+    for (int col = 0; col < 3; ++col) {
+        table.setHeading(col, QString::fromUtf8(headings[col]));
+        table.setColWidth(col, 150);
+    }
+    const int count = 1500;
+    const QString widest = QStringLiteral("资产名称 第%1号（办公楼中央空调）").arg(count - 100);
+    std::vector<QStringList> rows;
+    for (int row = 0; row < count; ++row)
+        rows.push_back({QStringLiteral("名称%1").arg(row), QString(), QString::number(row)});
+    rows[3][1] = QStringLiteral("办公楼中央空调设备").repeated(16000 / 9);
+    rows[count - 100][0] = widest;
+    table.verticalHeader()->setDefaultSectionSize(20);
+    table.resize(400, 300);
+    table.show();
+    table.SetAllRows(std::move(rows));
+    table.FitColumns();
+    table.setTopRow(count - 105);
+    ASSERT_EQ(table.TopRow(), count - 105);
+    table.FitColumns();
+
+    const QFontMetrics metrics(table.font());
+    const int needs = metrics.horizontalAdvance(widest);
+    EXPECT_GT(table.columnWidth(0), needs) << "the widest name in view is cut";
+    EXPECT_LE(table.columnWidth(0), needs + 20) << "wider than the widest name";
+    EXPECT_EQ(table.ColWidth(1), DataTable::FitMaxTwips);
+    EXPECT_GE(table.columnWidth(2), metrics.horizontalAdvance(QString::number(count - 1)));
+}

@@ -395,3 +395,44 @@ TEST(FlexGrid, ColumnsWidenToTheirWidestTextButNotPastTheMostOrAUsersWidth)
     EXPECT_FALSE(grid.FitColumnToCell(2, 3));
     EXPECT_EQ(grid.columnWidth(3), usersWidth);
 }
+
+// A long list of names, one of them as long as a memo, the widest ordinary one last: each
+// column comes out as wide as its widest text as shown and no wider, or at the most.
+TEST(FlexGrid, ColumnsFitTheirWidestTextInALongListOfLongTexts)
+{
+    FlexGrid grid;
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSize(9);
+    grid.setFont(font);
+    const int rows = 2000;
+    grid.setRows(rows);
+    grid.setCols(4);
+    grid.setFixedCols(0);
+    grid.setColComboList(2, QStringLiteral("|#01;01 办公室|#02;02 财务处会计科"));
+    for (int col = 0; col < 4; ++col)
+        grid.setColWidth(col, 150);
+    const QString widest = QStringLiteral("资产名称 第%1号（办公楼）").arg(rows - 1);
+    for (int row = 1; row < rows; ++row) {
+        grid.setTextMatrix(row, 0, QStringLiteral("名称%1").arg(row));
+        grid.setTextMatrix(row, 2, QStringLiteral("01"));
+    }
+    grid.setTextMatrix(rows - 1, 0, widest);
+    grid.setTextMatrix(1, 1, QStringLiteral("办公楼中央空调设备").repeated(16000 / 9));
+    grid.setTextMatrix(2, 1, QStringLiteral("短"));
+    grid.setTextMatrix(rows - 1, 2, QStringLiteral("02"));
+    grid.setTextMatrix(rows - 1, 3, QStringLiteral("XH-2000"));
+
+    grid.FitColumns();
+    const QFontMetrics metrics(font);
+    const auto fits = [&](int col, const QString& text) {
+        const int needs = metrics.horizontalAdvance(text);
+        EXPECT_GT(grid.columnWidth(col), needs) << "column " << col << " cuts " << qPrintable(text);
+        EXPECT_LE(grid.columnWidth(col), needs + grid.TextFitWidth(QStringLiteral("x")))
+            << "column " << col << " is wider than its text " << qPrintable(text);
+    };
+    fits(0, widest);
+    EXPECT_EQ(grid.ColWidth(1), FlexGrid::FitMaxTwips);
+    fits(2, QStringLiteral("02 财务处会计科"));   // the text shown for the key
+    fits(3, QStringLiteral("XH-2000"));
+    EXPECT_EQ(grid.TextFitWidth(grid.TextMatrix(1, 1), 300), 300);
+}
