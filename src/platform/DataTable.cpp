@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ColumnFit.h"
+#include "platform/ShownText.h"
 #include "platform/Twips.h"
 #include "platform/VbConvert.h"
 #include "platform/VbFormat.h"
@@ -223,6 +224,7 @@ private:
 DataTable::DataTable(QWidget* parent) : QTableView(parent), model_(new Model(this))
 {
     setModel(model_);
+    setItemDelegate(new ShownTextDelegate(this));
     setSelectionBehavior(SelectRows);
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);

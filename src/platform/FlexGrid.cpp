@@ -11,6 +11,7 @@
 #include "platform/AmountEntry.h"
 #include "platform/ColumnFit.h"
 #include "platform/KeyPressFilter.h"
+#include "platform/ShownText.h"
 #include "platform/Twips.h"
 #include "platform/VbFormat.h"
 
@@ -18,9 +19,9 @@ namespace zcgl {
 
 // Draws heading cells as headings and data cells in their column's format, and edits
 // data cells in a line edit that reports its keys to KeyPressEdit.
-class FlexGrid::Delegate : public QStyledItemDelegate {
+class FlexGrid::Delegate : public ShownTextDelegate {
 public:
-    explicit Delegate(FlexGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    explicit Delegate(FlexGrid* grid) : ShownTextDelegate(grid), grid_(grid) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -107,7 +108,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (grid_->isFixedCell(index.row(), index.column()) || grid_->ColDataType(index.column()) != flexDTBoolean) {
-            QStyledItemDelegate::paint(painter, option, index);
+            ShownTextDelegate::paint(painter, option, index);
             return;
         }
         QStyleOptionViewItem cell = option;
