@@ -29,7 +29,8 @@ TEST(ShownText, ALongTextIsCutPastWhatItsCellCanShow)
 }
 
 // Whatever the font, a cell cut to its part paints as the whole text would: one line or
-// wrapped over three, elided at the right; elided at the left, the end shows, so it is not cut.
+// wrapped over three, elided at the right; elided at the left on one line, the end shows, so
+// it is not cut.
 TEST(ShownText, ACellPaintsAsItsWholeTextWould)
 {
     QTableWidget table(3, 2);
@@ -53,6 +54,8 @@ TEST(ShownText, ACellPaintsAsItsWholeTextWould)
     table.setItemDelegate(new ShownTextDelegate(&table));
     EXPECT_EQ(painted(), whole);
 
+    // Wrapped, each line is elided on its own; on one line the elision shows the text's end.
+    table.setWordWrap(false);
     table.setTextElideMode(Qt::ElideLeft);
     const QImage endShown = painted();
     table.setItemDelegate(new QStyledItemDelegate(&table));
