@@ -22,6 +22,7 @@
 #include "DataFolderSetup.h"
 #include "platform/DataTable.h"
 #include "platform/Dialogs.h"
+#include "platform/Heap.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 
@@ -169,11 +170,13 @@ inline void StartTimeLimit(unsigned seconds)
 }
 
 // What every bench's main makes first: windows drawn offscreen, no box left to the screen
-// (every box fails unless a job scripts it), and the bench's time limit.
+// (every box fails unless a job scripts it), the program's way with freed memory, and the
+// bench's time limit.
 class BenchApp {
 public:
     BenchApp(int& argc, char** argv, unsigned limitSeconds) : app_(offscreen(argc), argv)
     {
+        KeepFreedMemory();
         StartTimeLimit(limitSeconds);
     }
 

@@ -214,17 +214,22 @@ WriteResult PostDecBill(const QString& billCode, const QString& date, const QLis
             if (!gone.Eof())
                 ListedCodeGone(QStringLiteral("资产%1的减少方式").arg(gone.value("card").toString()),
                                gone.value("way").toString());
-            card = first(QStringLiteral("NOT EXISTS (SELECT 1 FROM fix_card c WHERE c.card = p.card)"));
-            if (!card.isNull())
-                refuse(QStringLiteral("资产%1的卡片不存在，不能减少！").arg(card.toString()));
-            card = first(QStringLiteral(
-                "EXISTS (SELECT 1 FROM fix_card c WHERE c.card = p.card AND ifnull(c.dec_date, '') <> '')"));
-            if (!card.isNull())
-                refuse(QStringLiteral("资产%1已经减少，不能再次减少！").arg(card.toString()));
-            card = first(QStringLiteral(
-                             "EXISTS (SELECT 1 FROM fix_card c WHERE c.card = p.card AND ? < substr(c.add_date, 1, 10))"),
-                         {day});
-            if (!card.isNull())
+            // The cards' own checks in one pass over the list, each refusal naming its first card.
+            const auto failing = DataConn->ColumnTexts(
+                QStringLiteral("SELECT min(CASE WHEN c.card IS NULL THEN p.seq END), "
+                               "min(CASE WHEN ifnull(c.dec_date, '') <> '' THEN p.seq END), "
+                               "min(CASE WHEN ? < substr(c.add_date, 1, 10) THEN p.seq END) "
+                               "FROM temp.DecPost p LEFT JOIN fix_card c ON c.card = p.card"),
+                {0, 1, 2}, {day});
+            const auto listed = [](const QString& seq) {
+                return DataConn->Scalar(QStringLiteral("SELECT card FROM temp.DecPost WHERE seq = ?"), {seq.toLongLong()})
+                    .toString();
+            };
+            if (!failing[0][0].isEmpty())
+                refuse(QStringLiteral("资产%1的卡片不存在，不能减少！").arg(listed(failing[0][0])));
+            if (!failing[0][1].isEmpty())
+                refuse(QStringLiteral("资产%1已经减少，不能再次减少！").arg(listed(failing[0][1])));
+            if (!failing[0][2].isEmpty())
                 refuse(QStringLiteral("该固定资产减少日期不应早于增加日期！"));
             const QString decTotal = MoneyUnitsSql(QStringLiteral("c.dec0")) + QStringLiteral(" + ")
                                      + MoneyUnitsSql(QStringLiteral("c.dec"));

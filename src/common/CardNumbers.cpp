@@ -4,7 +4,6 @@
 #include "common/Formatting.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
-#include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 
@@ -52,16 +51,13 @@ QString NextCardNo(const QString& classCode, const QString& deptCode)
     // The numbers of one length that begin with the prefix form one range of the
     // (length, card) index; among those whose serial is all digits, text order is number
     // order, so the last is the highest. A typed number with letters holds no serial.
-    Recordset rs;
-    DataOpenRsVar(rs,
-                  QStringLiteral("SELECT card FROM fix_card WHERE length(card) = ?1 AND card >= ?2 "
-                                 "AND card < ?2 || char(1114111) AND substr(card, ?3) NOT GLOB '*[^0-9]*' "
-                                 "ORDER BY card DESC LIMIT 1"),
-                  {qint64(CardNoLen + prefix.size()), prefix, qint64(prefix.size() + 1)});
-    const QString highest = rs.Eof() ? QString() : rs["card"].toString();
-    rs.Close();
+    const QString highest = DataScalar(QStringLiteral("SELECT card FROM fix_card WHERE length(card) = ?1 AND card >= ?2 "
+                                                      "AND card < ?2 || char(1114111) AND substr(card, ?3) NOT GLOB "
+                                                      "'*[^0-9]*' ORDER BY card DESC LIMIT 1"),
+                                       {qint64(CardNoLen + prefix.size()), prefix, qint64(prefix.size() + 1)})
+                                .toString();
 
-    const qint64 serial = highest.isEmpty() ? 1 : qint64(Val(highest.right(CardNoLen))) + 1;
+    const qint64 serial = highest.isEmpty() ? 1 : highest.right(CardNoLen).toLongLong() + 1;
     const QString digits = cardSerialText(serial);
     return digits.isEmpty() ? QString() : prefix + digits;
 }
@@ -70,13 +66,9 @@ QString NextCardCode()
 {
     const QString yy = CurYear.mid(2, 2);
     // By the serial's value, not the code's text, which would put -99999 above -100000.
-    Recordset rs;
-    DataOpenRsVar(rs,
-                  QStringLiteral("SELECT max(CAST(substr(CardCode, 10) AS INTEGER)) AS highest FROM fix_card "
-                                 "WHERE substr(CardCode, 7, 2) = ?"),
-                  {yy});
-    const QVariant highest = rs["highest"].value();
-    rs.Close();
+    const QVariant highest = DataScalar(
+        QStringLiteral("SELECT max(CAST(substr(CardCode, 10) AS INTEGER)) FROM fix_card WHERE substr(CardCode, 7, 2) = ?"),
+        {yy});
     const qint64 serial = highest.isNull() ? 1 : highest.toLongLong() + 1;
     return cardCodeText(yy, serial);
 }

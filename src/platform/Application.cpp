@@ -9,6 +9,7 @@
 
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
+#include "platform/Heap.h"
 #include "platform/WindowFit.h"
 
 namespace zcgl {
@@ -94,6 +95,7 @@ LocaleChoice ChooseLocale(const std::function<bool(const QByteArray& name)>& acc
 
 Application::Application(int& argc, char** argv) : QApplication(ProgramLocale(argc), argv)
 {
+    KeepFreedMemory();
     setApplicationName(QStringLiteral("zcgl"));
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     LoadQtTranslations(*this);

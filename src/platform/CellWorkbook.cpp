@@ -183,13 +183,19 @@ char* writeCellRef(char* p, int col, int row)
 
 QByteArray intList(const std::vector<int>& values, size_t from)
 {
-    QByteArray out = "[";
+    QByteArray out(2 + 13 * qsizetype(values.size() - std::min(from, values.size())), Qt::Uninitialized);
+    char* p = out.data();
+    *p++ = '[';
     for (size_t i = from; i < values.size(); ++i) {
-        if (i > from)
-            out += ", ";
-        out += QByteArray::number(values[i]);
+        if (i > from) {
+            *p++ = ',';
+            *p++ = ' ';
+        }
+        p = std::to_chars(p, p + 11, values[i]).ptr;
     }
-    return out + ']';
+    *p++ = ']';
+    out.truncate(p - out.data());
+    return out;
 }
 
 }  // namespace
@@ -1368,13 +1374,22 @@ void CellWorkbook::CopyFrom(const CellWorkbook& other)
 
 namespace {
 
-// How many bytes two texts share from their start, up to `n`.
+// How many bytes two texts share from their start, up to `n`. Whole files pass through here,
+// so it compares 32 bytes a step without a call; the last differing word goes byte by byte.
 qsizetype sharedBytes(const char* a, const char* b, qsizetype n)
 {
-    constexpr qsizetype Block = 64;
+    const auto word = [](const char* p) {
+        quint64 w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
     qsizetype i = 0;
-    while (i + Block <= n && std::memcmp(a + i, b + i, Block) == 0)
-        i += Block;
+    for (; i + 32 <= n; i += 32)
+        if (((word(a + i) ^ word(b + i)) | (word(a + i + 8) ^ word(b + i + 8)) | (word(a + i + 16) ^ word(b + i + 16)) |
+             (word(a + i + 24) ^ word(b + i + 24))) != 0)
+            break;
+    for (; i + 8 <= n && word(a + i) == word(b + i); i += 8) {
+    }
     while (i < n && a[i] == b[i])
         ++i;
     return i;

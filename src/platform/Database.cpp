@@ -578,8 +578,22 @@ std::unordered_map<sqlite3*, std::vector<Cached>>& caches()
 
 std::vector<Cached>& cacheOf(sqlite3* db) { return caches()[db]; }
 
+// The connection's own transaction statements, prepared once per text: a write that sums a
+// federation or posts a bill begins and releases a savepoint for every unit or card, and
+// preparing each anew cost as much as a small statement's work.
+std::unordered_map<sqlite3*, std::vector<std::pair<QString, sqlite3_stmt*>>>& transactionStatements()
+{
+    static std::unordered_map<sqlite3*, std::vector<std::pair<QString, sqlite3_stmt*>>> all;
+    return all;
+}
+
 void dropCache(sqlite3* db)
 {
+    if (const auto kept = transactionStatements().find(db); kept != transactionStatements().end()) {
+        for (const auto& [sql, stmt] : kept->second)
+            sqlite3_finalize(stmt);
+        transactionStatements().erase(kept);
+    }
     const auto it = caches().find(db);
     if (it == caches().end())
         return;
@@ -885,7 +899,21 @@ void Connection::transaction(const QString& sql)
 {
     const bool outer = std::exchange(ownTransaction_, true);
     try {
-        ExecuteScript(sql);
+        if (sql.contains(u';')) {
+            ExecuteScript(sql);
+        } else {
+            std::vector<std::pair<QString, sqlite3_stmt*>>& kept = transactionStatements()[db_];
+            auto it = std::find_if(kept.begin(), kept.end(), [&](const auto& k) { return k.first == sql; });
+            if (it == kept.end()) {
+                kept.emplace_back(sql, prepareOne(sql));
+                it = kept.end() - 1;
+            }
+            const StmtReset reset{it->second};
+            const int rc = sqlite3_step(it->second);
+            if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+                fail(rc, sql);
+            throwIfRefused(db_);
+        }
     } catch (...) {
         ownTransaction_ = outer;
         throw;

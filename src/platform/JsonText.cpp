@@ -449,9 +449,21 @@ void AppendUtf8String(QByteArray& out, QByteArrayView utf8)
 
 void AppendNumber(QByteArray& out, double value) { out += NumberText(value); }
 
+// As Qt's writer gives it: a whole number a double holds exactly as an integer, any other as
+// the shortest text that reads back as the value, in the shorter of its plain and exponent
+// forms (the plain one on a tie). The standard library writes the numbers of a workbook in a
+// tenth of Qt's work; past 2^53 its plain form spells out digits Qt writes as zeros.
 QByteArray NumberText(double value)
 {
-    return std::isfinite(value) ? QByteArray::number(value, 'g', QLocale::FloatingPointShortest) : QByteArray("null");
+    if (!std::isfinite(value))
+        return QByteArray("null");
+    constexpr double Exact = 9007199254740992.0;   // 2^53
+    if (value < -Exact || value > Exact)
+        return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+    char text[32];
+    if (std::trunc(value) == value)
+        return QByteArray(text, std::to_chars(text, text + sizeof text, qint64(value)).ptr - text);
+    return QByteArray(text, std::to_chars(text, text + sizeof text, value).ptr - text);
 }
 
 }  // namespace zcgl::json

@@ -22,11 +22,16 @@ Recordset& openShared(std::shared_ptr<Recordset>& slot, const std::shared_ptr<Co
     return *slot;
 }
 
-int executeOn(const std::shared_ptr<Connection>& conn, const QString& sql, const Params& params, const CodePlace& at)
+Connection& openConnection(const std::shared_ptr<Connection>& conn)
 {
     if (!conn)
         throw DbError(DbErr::CannotOpen, QStringLiteral("连接未打开。"));
-    return conn->Execute(sql, params, at);
+    return *conn;
+}
+
+int executeOn(const std::shared_ptr<Connection>& conn, const QString& sql, const Params& params, const CodePlace& at)
+{
+    return openConnection(conn).Execute(sql, params, at);
 }
 
 }  // namespace
@@ -52,6 +57,10 @@ int SysExecute(const QString& sql, const Params& params, const CodePlace& at)
 int DataExecute(const QString& sql, const Params& params, const CodePlace& at)
 {
     return executeOn(DataConn, sql, params, at);
+}
+QVariant DataScalar(const QString& sql, const Params& params, const CodePlace& at)
+{
+    return openConnection(DataConn).Scalar(sql, params, at);
 }
 
 Recordset& SysOpenRs(const QString& sql, const Params& params) { return openShared(SharedRs, SysConn, sql, params); }

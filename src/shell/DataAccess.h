@@ -22,6 +22,8 @@ void OpenDbConnection(std::shared_ptr<Connection>& conn, const QString& path);
 // Rows affected.
 int SysExecute(const QString& sql, const Params& params = {}, const CodePlace& at = CodePlace::current());
 int DataExecute(const QString& sql, const Params& params = {}, const CodePlace& at = CodePlace::current());
+// The first column of the first row on DataConn.
+QVariant DataScalar(const QString& sql, const Params& params = {}, const CodePlace& at = CodePlace::current());
 
 Recordset& SysOpenRs(const QString& sql, const Params& params = {});
 Recordset& DataOpenRs(const QString& sql, const Params& params = {});

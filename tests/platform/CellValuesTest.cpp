@@ -3,7 +3,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "platform/CellWorkbook.h"
@@ -75,11 +77,26 @@ TEST(CellValues, WriterGivesQtsOwnBytes)
         json::AppendUtf8String(out, b);
         EXPECT_EQ(out, "[" + qtCompact(QString::fromUtf8(b))) << b.toHex().toStdString();
     }
-    for (double d : {0.0, -0.0, 1.0, 12.5, 0.1 + 0.2, 1e20, 1e-7, 123456789012.34, 5e-324,
-                     std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(), std::nan("")}) {
+    // Whole numbers up to where a double holds them exactly, where the plain and exponent forms
+    // tie or turn (0.001, 1e-04), figures of cents and ten-thousandths, and numbers of every
+    // size and sign from their bits.
+    std::vector<double> numbers{0.0, -0.0, 1.0, 12.5, 0.1 + 0.2, 1e20, 1e-7, 123456789012.34, 5e-324,
+                                std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(), std::nan(""), 10000, 100000, 120000,
+                                -100000, 2.5e6, 0.001, 0.0001, 0.00012, 1e15, 1e16, 9007199254740992.0,
+                                -9007199254740992.0, 9007199254740994.0, 123456789012345678.0, 1e5 + 0.5};
+    quint64 bits = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 3000; ++i) {
+        bits ^= bits << 13, bits ^= bits >> 7, bits ^= bits << 17;
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        numbers.push_back(d);
+        numbers.push_back(double(qint64(bits % 2000000000000)) / (i % 2 ? 100 : 10000));
+    }
+    for (double d : numbers) {
         QByteArray out;
         json::AppendNumber(out, d);
-        EXPECT_EQ(out, qtCompact(d)) << d;
+        ASSERT_EQ(out, qtCompact(d)) << d;
     }
 
     // A cell with everything set is one line in the order Qt's writer sorts the keys.
