@@ -382,6 +382,55 @@ TEST_F(CardStoreTest, AFormLoadedBeforeAnotherUsersChangeIsRefusedAndWritesNothi
     }
 }
 
+// The card items a form listed are deleted at another workstation before its save, some or
+// all of them, or one is made again of the other kind: the card is saved, its other items
+// keep what was typed, and the store hands back the names of those that went without a box
+// of its own, so that the window tells them.
+TEST_F(CardStoreTest, ASaveHandsBackTheCardItemsThatWentElsewhere)
+{
+    const struct {
+        std::function<void()> change;
+        QStringList gone;
+        const char* stored;
+    } cases[] = {
+        {[] { dropItem("sa"); }, {"sa项"}, "乙"},
+        {[] {
+             dropItem("sb");
+             addItem("sb", "sb项", false);
+         },
+         {"sb项"}, "0"},
+        {[] {
+             dropItem("sa");
+             dropItem("sb");
+         },
+         {"sa项", "sb项"}, "-"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(n);
+        onlyTextItems({"sa", "sb"});
+        const QString card = QString("A%1").arg(++n), cardCode = QString("NO.KPZ07-0000%1").arg(n);
+        ASSERT_EQ(SaveCardData(newCard(card, cardCode), newContext()), SaveResult::Saved);
+        CardForm f;
+        CardStatus loaded;
+        ASSERT_TRUE(LoadCardForm(cardCode, f, loaded));
+        SaveContext ctx = storedContext(card);
+        ctx.stamp = loaded.stamp;
+        ctx.extraModified = true;
+        ctx.extraItems = ExtraItems();
+        ctx.extraValues = {"甲", "乙"};
+        f.name = "扫描仪";
+        asOtherUser(c.change);
+        QStringList gone;
+        ASSERT_EQ(SaveCardData(f, ctx, nullptr, &gone), SaveResult::Saved);
+        EXPECT_EQ(gone, c.gone);
+        EXPECT_EQ(scalar("SELECT e_name FROM fix_card WHERE card=?", {card}).toString(), "扫描仪");
+        const bool sbStands = scalar("SELECT 1 FROM pragma_table_info('fix_card') WHERE name='sb'").isValid();
+        EXPECT_EQ(sbStands ? scalar("SELECT ifnull(sb, '-') FROM fix_card WHERE card=?", {card}).toString() : "-",
+                  c.stored);
+    }
+}
+
 // A stored card's amounts changed by one cent are written: an edit is never taken for
 // the stored figure because it is near it.
 TEST_F(CardStoreTest, AnAmountChangedByACentIsStored)
