@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 #include "card/CardCheck.h"
@@ -114,6 +115,13 @@ void writeCardRow(const CardForm& f, const SaveContext& ctx)
         cols << QString::fromLatin1(col);
         params << v;
     };
+    // Amounts the form shows to the cent: one stored with more places (a census card's
+    // 26.045) is the card's own while the box still shows it as loaded.
+    QSet<QString> shownToTheCent;
+    auto setShown = [&](const char* col, const QString& text) {
+        shownToTheCent.insert(QString::fromLatin1(col));
+        set(col, money(text));
+    };
     set("card", f.card);
     set("code", ctx.classCode);
     set("CardCode", f.cardCode);
@@ -132,7 +140,7 @@ void writeCardRow(const CardForm& f, const SaveContext& ctx)
     set("user_man", f.user.trimmed());
     set("Manager", f.manager.trimmed());
     set("operator", f.operatorName.trimmed());
-    set("Value0", money(f.value0));
+    setShown("Value0", f.value0);
     if (f.method == Workload) {
         Money workSum;
         if (!isNew)
@@ -146,12 +154,12 @@ void writeCardRow(const CardForm& f, const SaveContext& ctx)
         set("year_total", qint64(Val(f.year)) * 12 + qint64(Val(f.month)));
     }
     set("sal_ratio", money(f.czl));
-    set("dec0", money(f.dec0));
+    setShown("dec0", f.dec0);
     set("dec_flag", f.method == NoDepr ? 0 : 1);
     set("dec_method", DeprMethods.value(f.method).trimmed());
     set("numb", money(f.num));
-    set("fix_dj", money(f.dj));
-    set("value", money(f.monthValue));
+    setShown("fix_dj", f.dj);
+    setShown("value", f.monthValue);
     set("fix_state", ctx.stateText);
     if (isNew) {
         DataExecute(QStringLiteral("INSERT INTO fix_card (%1) VALUES (?%2)")
@@ -169,7 +177,10 @@ void writeCardRow(const CardForm& f, const SaveContext& ctx)
     QStringList sets;
     Params changed;
     for (int i = 0; i < cols.size(); ++i) {
-        if (sameValue(stored.value(cols[i]), params[i]))
+        const QVariant was = stored.value(cols[i]);
+        if (shownToTheCent.contains(cols[i]) && !was.isNull()
+                ? Money::fromVariant(was).round2() == Money::fromVariant(params[i]).round2()
+                : sameValue(was, params[i]))
             continue;
         sets << cols[i] + QStringLiteral("=?");
         changed << params[i];

@@ -462,6 +462,43 @@ TEST_F(CardStoreTest, AnAmountChangedByACentIsStored)
     }
 }
 
+// Amounts stored with more places than the form shows, as census cards and other programs
+// write them, stay the card's own through a save that leaves their boxes as loaded; a box
+// typed anew stores what was typed.
+TEST_F(CardStoreTest, AnAmountWithMorePlacesThanShownIsKeptUntilTyped)
+{
+    const struct {
+        const char* column;
+        const char* stored;
+        std::function<void(CardForm&)> edit;
+        const char* after;
+    } cases[] = {
+        {"dec0", "26.045", [](CardForm&) {}, "26.0450"},
+        {"dec0", "26.045", [](CardForm& f) { f.dec0 = "26.04"; }, "26.0400"},
+        {"fix_dj", "3.3333", [](CardForm&) {}, "3.3333"},
+        {"Value0", "1000.004", [](CardForm&) {}, "1000.0040"},
+        {"value", "999.9951", [](CardForm& f) { f.monthValue = "999.99"; }, "999.9900"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.column << " " << c.after);
+        const QString card = QString("D%1").arg(++n), cardCode = QString("NO.KPZ07-0003%1").arg(n);
+        ASSERT_EQ(SaveCardData(newCard(card, cardCode), newContext()), SaveResult::Saved);
+        exec(QString("UPDATE fix_card SET %1 = ? WHERE card = ?").arg(c.column), {QString(c.stored).toDouble(), card});
+        CardForm f;
+        CardStatus st;
+        ASSERT_TRUE(LoadCardForm(cardCode, f, st));
+        f.name = "扫描仪";
+        c.edit(f);
+        SaveContext ctx = storedContext(card);
+        ctx.stamp = st.stamp;
+        ASSERT_EQ(SaveCardData(f, ctx), SaveResult::Saved);
+        EXPECT_EQ(scalar(QString("SELECT printf('%.4f', %1) || e_name FROM fix_card WHERE card=?").arg(c.column), {card})
+                      .toString(),
+                  QString(c.after) + "扫描仪");
+    }
+}
+
 // A change booked in a month closed for assets keeps the card, though the card's own
 // month of addition is open.
 TEST_F(CardStoreTest, AChangeBookedInAClosedMonthKeepsTheCard)
