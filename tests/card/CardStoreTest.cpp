@@ -432,47 +432,20 @@ TEST_F(CardStoreTest, ASaveHandsBackTheCardItemsThatWentElsewhere)
 }
 
 // A stored card's amounts changed by one cent are written: an edit is never taken for
-// the stored figure because it is near it.
-TEST_F(CardStoreTest, AnAmountChangedByACentIsStored)
+// the stored figure because it is near it. Amounts stored with more places than the form
+// shows, as census cards and other programs write them, stay the card's own through a save
+// that leaves their boxes as loaded.
+TEST_F(CardStoreTest, AnAmountChangedByACentIsStoredAndOneLeftAsShownIsKept)
 {
     const struct {
         const char* column;
+        const char* before;   // stored before the form loads the card; null: as the card was saved
         std::function<void(CardForm&)> edit;
         const char* stored;
     } cases[] = {
-        {"Value0", [](CardForm& f) { f.value0 = "1000.01"; }, "1000.01"},
-        {"value", [](CardForm& f) { f.monthValue = "999.99"; }, "999.99"},
-        {"dec0", [](CardForm& f) { f.dec0 = "0.01"; }, "0.01"},
-    };
-    int n = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.column);
-        const QString card = QString("C%1").arg(++n), cardCode = QString("NO.KPZ07-0002%1").arg(n);
-        ASSERT_EQ(SaveCardData(newCard(card, cardCode), newContext()), SaveResult::Saved);
-        CardForm f;
-        CardStatus st;
-        ASSERT_TRUE(LoadCardForm(cardCode, f, st));
-        c.edit(f);
-        SaveContext ctx = storedContext(card);
-        ctx.stamp = st.stamp;
-        ASSERT_EQ(SaveCardData(f, ctx), SaveResult::Saved);
-        EXPECT_EQ(scalar(QString("SELECT printf('%.2f', %1) FROM fix_card WHERE card=?").arg(c.column), {card})
-                      .toString(),
-                  c.stored);
-    }
-}
-
-// Amounts stored with more places than the form shows, as census cards and other programs
-// write them, stay the card's own through a save that leaves their boxes as loaded; a box
-// typed anew stores what was typed.
-TEST_F(CardStoreTest, AnAmountWithMorePlacesThanShownIsKeptUntilTyped)
-{
-    const struct {
-        const char* column;
-        const char* stored;
-        std::function<void(CardForm&)> edit;
-        const char* after;
-    } cases[] = {
+        {"Value0", nullptr, [](CardForm& f) { f.value0 = "1000.01"; }, "1000.0100"},
+        {"value", nullptr, [](CardForm& f) { f.monthValue = "999.99"; }, "999.9900"},
+        {"dec0", nullptr, [](CardForm& f) { f.dec0 = "0.01"; }, "0.0100"},
         {"dec0", "26.045", [](CardForm&) {}, "26.0450"},
         {"dec0", "26.045", [](CardForm& f) { f.dec0 = "26.04"; }, "26.0400"},
         {"fix_dj", "3.3333", [](CardForm&) {}, "3.3333"},
@@ -481,10 +454,11 @@ TEST_F(CardStoreTest, AnAmountWithMorePlacesThanShownIsKeptUntilTyped)
     };
     int n = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.column << " " << c.after);
-        const QString card = QString("D%1").arg(++n), cardCode = QString("NO.KPZ07-0003%1").arg(n);
+        SCOPED_TRACE(testing::Message() << c.column << " " << c.stored);
+        const QString card = QString("C%1").arg(++n), cardCode = QString("NO.KPZ07-0002%1").arg(n);
         ASSERT_EQ(SaveCardData(newCard(card, cardCode), newContext()), SaveResult::Saved);
-        exec(QString("UPDATE fix_card SET %1 = ? WHERE card = ?").arg(c.column), {QString(c.stored).toDouble(), card});
+        if (c.before)
+            exec(QString("UPDATE fix_card SET %1 = ? WHERE card = ?").arg(c.column), {QString(c.before).toDouble(), card});
         CardForm f;
         CardStatus st;
         ASSERT_TRUE(LoadCardForm(cardCode, f, st));
@@ -495,7 +469,7 @@ TEST_F(CardStoreTest, AnAmountWithMorePlacesThanShownIsKeptUntilTyped)
         ASSERT_EQ(SaveCardData(f, ctx), SaveResult::Saved);
         EXPECT_EQ(scalar(QString("SELECT printf('%.4f', %1) || e_name FROM fix_card WHERE card=?").arg(c.column), {card})
                       .toString(),
-                  QString(c.after) + "扫描仪");
+                  QString(c.stored) + "扫描仪");
     }
 }
 

@@ -78,7 +78,8 @@ TEST_F(DatabaseTest, ColumnTextsByNameOrPlace)
 }
 
 // What a kept "select *" shows, each column as name=value: the recordset's, then the same
-// read by name and the shape as QueryColumns gives it.
+// read by name and the shape as QueryColumns gives it. Each reader keeps a statement of its
+// own (the texts differ), so that each meets its own from before the change.
 static QString shownByEveryReader(Connection& conn, const std::shared_ptr<Connection>& shared, const QString& sql)
 {
     Recordset rs;
@@ -90,9 +91,9 @@ static QString shownByEveryReader(Connection& conn, const std::shared_ptr<Connec
         fieldNames << rs.FieldName(i);
         byName << rs.FieldName(i);
     }
-    for (const auto& [name, type] : conn.QueryColumns(sql))
+    for (const auto& [name, type] : conn.QueryColumns(sql + ' '))
         names << name;
-    const auto texts = conn.ColumnTexts(sql, byName);
+    const auto texts = conn.ColumnTexts(sql + "  ", byName);
     EXPECT_EQ(texts.size(), 1u);
     QStringList asTexts;
     for (int i = 0; i < byName.size() && !texts.empty(); ++i)
