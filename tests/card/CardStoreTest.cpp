@@ -446,6 +446,7 @@ TEST_F(CardStoreTest, AnAmountChangedByACentIsStoredAndOneLeftAsShownIsKept)
         {"Value0", nullptr, [](CardForm& f) { f.value0 = "1000.01"; }, "1000.0100"},
         {"value", nullptr, [](CardForm& f) { f.monthValue = "999.99"; }, "999.9900"},
         {"dec0", nullptr, [](CardForm& f) { f.dec0 = "0.01"; }, "0.0100"},
+        {"sal_ratio", nullptr, [](CardForm& f) { f.czl = "5.01"; }, "5.0100"},
         {"dec0", "26.045", [](CardForm&) {}, "26.0450"},
         {"dec0", "26.045", [](CardForm& f) { f.dec0 = "26.04"; }, "26.0400"},
         {"fix_dj", "3.3333", [](CardForm&) {}, "3.3333"},
