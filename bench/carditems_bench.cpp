@@ -79,7 +79,7 @@ void RunOn(int cards)
         Require(!present(ours, "P1"), "carditem_add", QStringLiteral("there before it was added"));
         oursAdd.push_back(WallMs([] { AddCardItem(QStringLiteral("P1"), QStringLiteral("估值"), CardItemNumber); }));
         Require(present(ours, "P1"), "carditem_add", QStringLiteral("not added"));
-        oursDrop.push_back(WallMs([] { DropCardItem(QStringLiteral("P1")); }));
+        oursDrop.push_back(WallMs([] { DropCardItem(QStringLiteral("P1"), CardItemNumber); }));
         Require(!present(ours, "P1"), "carditem_drop", QStringLiteral("not dropped"));
 
         Require(!present(plain, "P2"), "carditem_add", QStringLiteral("the plain side's item there before"));

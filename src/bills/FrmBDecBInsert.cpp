@@ -57,17 +57,14 @@ FrmBDecBInsert::FrmBDecBInsert(QWidget* parent) : QDialog(parent)
     connect(help->addAction(QStringLiteral("关于(A)")), &QAction::triggered, this,
             [] { FormRegistry::ShowRegisteredModal(QStringLiteral("frmabt_w")); });
     Toolbar1->addAction(QStringLiteral("帮助"))->setObjectName(QStringLiteral("Toolbar1.Help"));
-    menuBar->setGeometry(0, 0, Px(12000), menuBar->sizeHint().height());
-    Toolbar1->setGeometry(0, menuBar->sizeHint().height(), Px(12000), Toolbar1->sizeHint().height());
+    menuBar_ = menuBar;
 
-    auto* l1 = new QLabel(QStringLiteral("部门："), this);
-    PlaceTwips(l1, 240, 705, 600, 255);
+    deptLabel_ = new QLabel(QStringLiteral("部门："), this);
     CboDept = new QComboBox(this);
-    PlaceControl(CboDept, this, QStringLiteral("CboDept"), 840, 660, 2600, 300);
-    auto* l2 = new QLabel(QStringLiteral("类型："), this);
-    PlaceTwips(l2, 3720, 705, 600, 255);
+    NameControl(CboDept, QStringLiteral("CboDept"));
+    typeLabel_ = new QLabel(QStringLiteral("类型："), this);
     CboType = new QComboBox(this);
-    PlaceControl(CboType, this, QStringLiteral("CboType"), 4320, 660, 2600, 300);
+    NameControl(CboType, QStringLiteral("CboType"));
     VSFlexGrid1 = new FlexGrid(this);
     VSFlexGrid1->setObjectName(QStringLiteral("VSFlexGrid1"));
     StatusBar1 = new QStatusBar(this);
@@ -102,13 +99,27 @@ FrmBDecBInsert::FrmBDecBInsert(QWidget* parent) : QDialog(parent)
     resize(Px(12000), Px(7000));
 }
 
+// The bars take the height their font needs, the lists stand below them and the grid below
+// the lists: the designed places where the font fits them, lower where it does not.
 void FrmBDecBInsert::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    const int menuHeight = menuBar_->sizeHint().height();
+    menuBar_->setGeometry(0, 0, width(), menuHeight);
+    Toolbar1->setGeometry(0, menuHeight, width(), Toolbar1->sizeHint().height());
+    const int top = std::max(Px(660), Toolbar1->geometry().bottom() + 1);
+    const int comboHeight = std::max(Px(300), CboDept->sizeHint().height());
+    const int labelHeight = std::max(Px(255), deptLabel_->sizeHint().height());
+    const int labelTop = top + (comboHeight - labelHeight) / 2;
+    deptLabel_->setGeometry(Px(240), labelTop, Px(600), labelHeight);
+    CboDept->setGeometry(Px(840), top, Px(2600), comboHeight);
+    typeLabel_->setGeometry(Px(3720), labelTop, Px(600), labelHeight);
+    CboType->setGeometry(Px(4320), top, Px(2600), comboHeight);
+    const int gridTop = std::max(Px(960), top + comboHeight);
     const int bar = StatusBar1->sizeHint().height();
     StatusBar1->setGeometry(0, height() - bar, width(), bar);
-    VSFlexGrid1->setGeometry(Px(10), Px(960), std::max(0, width() - Px(200)),
-                             std::max(0, height() - bar - Px(960) - Px(120)));
+    VSFlexGrid1->setGeometry(Px(10), gridTop, std::max(0, width() - Px(200)),
+                             std::max(0, height() - bar - gridTop - Px(120)));
 }
 
 void FrmBDecBInsert::Load()

@@ -5,6 +5,8 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
+class QMenuBar;
 class QStatusBar;
 class QToolBar;
 
@@ -48,6 +50,9 @@ protected:
 
 private:
     QHash<QString, QAction*> actions_;
+    QMenuBar* menuBar_;
+    QLabel* deptLabel_;
+    QLabel* typeLabel_;
     bool loading_ = false;
 };
 

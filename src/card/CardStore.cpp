@@ -115,6 +115,13 @@ void writeCardRow(const CardForm& f, const SaveContext& ctx)
         cols << QString::fromLatin1(col);
         params << v;
     };
+    // Amounts the form shows to the cent: one stored with more places (a census card's
+    // 26.045) is the card's own while the box still shows it as loaded.
+    QSet<QString> shownToTheCent;
+    auto setShown = [&](const char* col, const QString& text) {
+        shownToTheCent.insert(QString::fromLatin1(col));
+        set(col, money(text));
+    };
     set("card", f.card);
     set("code", ctx.classCode);
     set("CardCode", f.cardCode);
@@ -133,7 +140,7 @@ void writeCardRow(const CardForm& f, const SaveContext& ctx)
     set("user_man", f.user.trimmed());
     set("Manager", f.manager.trimmed());
     set("operator", f.operatorName.trimmed());
-    set("Value0", money(f.value0));
+    setShown("Value0", f.value0);
     if (f.method == Workload) {
         Money workSum;
         if (!isNew)
@@ -147,12 +154,12 @@ void writeCardRow(const CardForm& f, const SaveContext& ctx)
         set("year_total", qint64(Val(f.year)) * 12 + qint64(Val(f.month)));
     }
     set("sal_ratio", money(f.czl));
-    set("dec0", money(f.dec0));
+    setShown("dec0", f.dec0);
     set("dec_flag", f.method == NoDepr ? 0 : 1);
     set("dec_method", DeprMethods.value(f.method).trimmed());
     set("numb", money(f.num));
-    set("fix_dj", money(f.dj));
-    set("value", money(f.monthValue));
+    setShown("fix_dj", f.dj);
+    setShown("value", f.monthValue);
     set("fix_state", ctx.stateText);
     if (isNew) {
         DataExecute(QStringLiteral("INSERT INTO fix_card (%1) VALUES (?%2)")
@@ -170,7 +177,10 @@ void writeCardRow(const CardForm& f, const SaveContext& ctx)
     QStringList sets;
     Params changed;
     for (int i = 0; i < cols.size(); ++i) {
-        if (sameValue(stored.value(cols[i]), params[i]))
+        const QVariant was = stored.value(cols[i]);
+        if (shownToTheCent.contains(cols[i]) && !was.isNull()
+                ? Money::fromVariant(was).round2() == Money::fromVariant(params[i]).round2()
+                : sameValue(was, params[i]))
             continue;
         sets << cols[i] + QStringLiteral("=?");
         changed << params[i];
@@ -291,32 +301,27 @@ void reportSaveError(const DbError& e)
 }
 
 // The card row over the data file's own columns and its grid rows as one digest, then each
-// card item's value by the item's code and column type: "own;code:type=digest;...". Items
-// added or deleted at another workstation leave the card the same card (sameCard), so a
-// window that loaded it still saves it; an item made again of another kind is another item.
+// card item's value by the item's code and kind: "own;code:kind=digest;...". Items added or
+// deleted at another workstation leave the card the same card (sameCard), so a window that
+// loaded it still saves it; an item made again of the other kind is another item.
 QByteArray cardStamp(const QString& card)
 {
-    QSet<QString> items;
-    DataConn->ForEachRow(QStringLiteral("SELECT card_code FROM fix_card_items WHERE card_type='1'"), {},
-                         [&](const RowReader& r) { items.insert(FoldKey(r.text(0).trimmed())); });
+    const Connection::ReadLock oneState(*DataConn);   // the columns digested are those read
+    const CardColumns columns = ReadCardColumns();
     QStringList own;
-    std::vector<std::pair<QString, QString>> itemColumns;   // key, column
-    DataConn->ForEachRow(QStringLiteral("SELECT name, type FROM pragma_table_info('fix_card') ORDER BY cid"), {},
-                         [&](const RowReader& r) {
-                             const QString column = r.text(0);
-                             if (items.contains(FoldKey(column)))
-                                 itemColumns.emplace_back(FoldKey(column) + QLatin1Char(':') + FoldKey(r.text(1)),
-                                                          SqlName(column));
-                             else
-                                 own << SqlName(column);
-                         });
-    const auto digest = [&](const QString& columns) {
-        return DataDigest(QStringLiteral("SELECT %1 FROM fix_card WHERE card=?").arg(columns), {card}).toHex();
+    for (const QString& column : columns.own)
+        own << SqlName(column);
+    const auto digest = [&](const QString& selected) {
+        return DataDigest(QStringLiteral("SELECT %1 FROM fix_card WHERE card=?").arg(selected), {card}).toHex();
     };
     QByteArray out = digest(own.join(QLatin1Char(','))) + DataDigest(gridRowsSql(QStringLiteral("fix_att")), {card}).toHex()
                      + DataDigest(gridRowsSql(QStringLiteral("fix_repair")), {card}).toHex();
-    std::sort(itemColumns.begin(), itemColumns.end());
-    for (const auto& [key, column] : itemColumns)
+    std::vector<std::pair<QString, QString>> items;   // key, column
+    for (const ExtraItem& item : columns.items)
+        items.emplace_back(FoldKey(item.code) + (item.isText ? QStringLiteral(":text") : QStringLiteral(":number")),
+                           SqlName(item.code));
+    std::sort(items.begin(), items.end());
+    for (const auto& [key, column] : items)
         out += ';' + key.toUtf8() + '=' + digest(column);
     return out;
 }
@@ -475,7 +480,7 @@ BooksMonth MonthOfCards(bool initial)
     return initial ? ForStartMonth(InitialCardsClosedText) : ForOpenMonth();
 }
 
-SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* saved)
+SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* saved, QStringList* goneItems)
 {
     const bool isNew = ctx.kind == QLatin1String("A");
     const bool renumbered = !isNew && !ctx.savedCardNo.isEmpty() && ctx.savedCardNo != f.card;
@@ -484,7 +489,7 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
         return SaveResult::Failed;
     }
     QByteArray stamp;
-    QStringList goneItems;
+    QStringList gone;
     bool duplicate = false;
     // The stamp compared inside the write keeps the stored state as read here.
     const bool initial = ctx.stateText == QLatin1String("0") || (!isNew && initialCard(ctx.savedCardNo));
@@ -507,7 +512,7 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
             }
             writeCardRow(form, codes);
             if (ctx.extraModified)
-                goneItems = SaveExtraValues(f.card, ctx.extraItems, ctx.extraValues);
+                gone = SaveExtraValues(f.card, ctx.extraItems, ctx.extraValues);
             if (ctx.mode == QLatin1String("A") && !booked)
                 writeAdditionRow(form, codes);
             MarkDeprDue();
@@ -526,8 +531,8 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
         });
     if (!Written(result))
         return duplicate ? SaveResult::Duplicate : SaveResult::Failed;
-    if (!goneItems.isEmpty())
-        MsgBox(ExtraItemsGoneText(goneItems), vbOKOnly + vbExclamation, Notice);
+    if (goneItems)
+        *goneItems = gone;
     if (renumbered) {
         const QStringList failed = RenamePictures(ctx.savedCardNo, f.card);
         if (!failed.isEmpty())

@@ -54,8 +54,12 @@ enum class SaveResult { Saved, Duplicate, Failed };
 // booked and the save may not change the department or the figures it holds. A stored card given a new number carries it
 // into every row that names the card. A stored card that another user changed since the
 // form loaded it (its stamp differs) is refused with error 3197 and nothing is written.
-// `saved`, when given, takes the stamp of the card as saved, for the next save.
-SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* saved = nullptr);
+// `saved`, when given, takes the stamp of the card as saved, for the next save; `goneItems` the
+// names of the card items whose typed values were not saved, since another workstation
+// deleted the item or made it again of the other kind meanwhile: the window tells them
+// (ExtraItemsGoneText).
+SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* saved = nullptr,
+                        QStringList* goneItems = nullptr);
 
 // The rows of every table that names the card by its number follow a new number. Joins
 // the caller's transaction; the picture files are renamed after the commit.

@@ -1,7 +1,6 @@
 #include "card/ExtraFields.h"
 
 #include <QHash>
-#include <algorithm>
 #include <cmath>
 
 #include "common/BooksWrite.h"
@@ -15,21 +14,6 @@
 namespace zcgl {
 
 namespace {
-
-struct ColumnInfo {
-    int position = -1;
-    QString type;
-};
-
-QHash<QString, ColumnInfo> cardColumns()
-{
-    QHash<QString, ColumnInfo> out;
-    Recordset rs;
-    DataOpenRsVar(rs, QStringLiteral("SELECT cid, name, type FROM pragma_table_info('fix_card')"));
-    for (; !rs.Eof(); rs.MoveNext())
-        out.insert(FoldKey(rs.value("name").toString()), {rs.value("cid").toInt(), rs.value("type").toString()});
-    return out;
-}
 
 bool isTextType(const QString& declType)
 {
@@ -49,48 +33,60 @@ std::optional<double> itemNumber(const QString& text)
 
 }  // namespace
 
-std::vector<ExtraItem> ExtraItems()
+CardColumns ReadCardColumns()
 {
-    const auto columns = cardColumns();
-    std::vector<std::pair<int, ExtraItem>> found;
+    const Connection::ReadLock oneState(*DataConn);
+    QHash<QString, ExtraItem> listed;   // by folded code
     Recordset rs;
-    DataOpenRsVar(rs, QStringLiteral("SELECT * FROM fix_card_items WHERE card_type='1' "));
+    DataOpenRsVar(rs, QStringLiteral("SELECT card_code, card_name, card_datalen FROM fix_card_items WHERE card_type='1' "));
     for (; !rs.Eof(); rs.MoveNext()) {
         ExtraItem item;
         item.code = rs.value("card_code").toString().trimmed();
         item.name = rs.value("card_name").toString();
-        const auto col = columns.value(FoldKey(item.code));
-        if (col.position < 0)
-            continue;   // an item whose column is gone cannot be shown
-        item.isText = isTextType(col.type);
         const int len = rs.value("card_datalen").toInt();
-        item.maxLength = item.isText ? (len > 0 ? len : 60) : 15;
-        found.emplace_back(col.position, item);
+        item.maxLength = len > 0 ? len : 60;
+        listed.insert(FoldKey(item.code), item);
     }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<ExtraItem> out;
-    for (auto& f : found)
-        out.push_back(std::move(f.second));
+    CardColumns out;
+    DataConn->ForEachRow(QStringLiteral("SELECT name, type FROM pragma_table_info('fix_card') ORDER BY cid"), {},
+                         [&](const RowReader& r) {
+                             const QString column = r.text(0);
+                             const auto item = listed.constFind(FoldKey(column));
+                             if (item == listed.cend()) {
+                                 out.own << column;
+                                 return;
+                             }
+                             ExtraItem found = *item;
+                             found.isText = isTextType(r.text(1));
+                             if (!found.isText)
+                                 found.maxLength = 15;
+                             out.items.push_back(std::move(found));
+                         });
     return out;
 }
 
-QStringList LoadExtraValues(const QString& card, const std::vector<ExtraItem>& items)
+std::vector<ExtraItem> ExtraItems()
 {
-    QStringList out;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        out << QString();
-    if (items.empty())
+    return ReadCardColumns().items;
+}
+
+ExtraValues LoadExtraValues(const QString& card)
+{
+    const Connection::ReadLock oneState(*DataConn);
+    ExtraValues out{ExtraItems(), {}};
+    for (std::size_t i = 0; i < out.items.size(); ++i)
+        out.values << QString();
+    if (out.items.empty())
         return out;
     Recordset rs;
     DataOpenRsVar(rs, QStringLiteral("select * from fix_card where card = ?"), {card});
     if (rs.Eof())
         return out;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!rs.HasField(items[i].code))
-            continue;   // deleted by another workstation since it was listed
-        const QVariant v = rs.value(items[i].code);
+    for (std::size_t i = 0; i < out.items.size(); ++i) {
+        const ExtraItem& item = out.items[i];
+        const QVariant v = rs.value(item.code);
         if (!v.isNull())
-            out[int(i)] = items[i].isText ? v.toString() : PlainNumberText(v.toDouble());
+            out.values[int(i)] = item.isText ? v.toString() : PlainNumberText(v.toDouble());
     }
     return out;
 }

@@ -17,10 +17,22 @@ struct ExtraItem {
     bool operator==(const ExtraItem&) const = default;
 };
 
-// The items in the order of their columns in fix_card.
+// The columns of fix_card as they stand, parted by the one rule of which are items: a column is
+// an item when a fix_card_items row of card_type '1' names it by its code (letter case aside).
+struct CardColumns {
+    QStringList own;                // the card's own columns, as the table spells them
+    std::vector<ExtraItem> items;   // in the order of their columns
+};
+CardColumns ReadCardColumns();
+// The items of ReadCardColumns.
 std::vector<ExtraItem> ExtraItems();
-// The card's values of the items, as texts ("" for Null or a missing card).
-QStringList LoadExtraValues(const QString& card, const std::vector<ExtraItem>& items);
+// The items as they stand and the card's values of them, as texts ("" for Null or a missing
+// card), read as one state of the file: each value is its own item's.
+struct ExtraValues {
+    std::vector<ExtraItem> items;
+    QStringList values;
+};
+ExtraValues LoadExtraValues(const QString& card);
 // Why a number item's text cannot be stored, naming the item: text that is no number, or a
 // number no column holds; nullopt when every value can be saved.
 std::optional<QString> ExtraValueFault(const std::vector<ExtraItem>& items, const QStringList& values);

@@ -1,6 +1,7 @@
 #include "card/frmFJXX.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,8 @@ namespace zcgl {
 namespace {
 constexpr int RowPitch = 500;
 constexpr int VisibleRows = 6;
+constexpr int BoxLeft = 1440;
+constexpr int BoxWidth = 4665;
 }  // namespace
 
 frmFJXX::frmFJXX(QWidget* parent) : QDialog(parent)
@@ -42,11 +45,17 @@ void frmFJXX::SetItems(const std::vector<ExtraItem>& items)
     lblfield.clear();
     txtfield.clear();
     const int m = int(items.size());
+    // Rows as designed, or taller where the font needs it: a box and its label whole in any font.
+    const int boxHeight = std::max(Px(360), QLineEdit().sizeHint().height());
+    rowPitch_ = std::max(Px(RowPitch), boxHeight + Px(RowPitch - 360));
     for (int a = 0; a < m; ++a) {
         auto* lbl = new QLabel(items[a].name + QLatin1Char(':'), picfield);
-        PlaceControl(lbl, picfield, ControlName(QStringLiteral("lblfield"), a), 165, a * RowPitch + 60, 1200, 300);
+        NameControl(lbl, QStringLiteral("lblfield"), a);
+        const int labelHeight = std::max(Px(300), lbl->sizeHint().height());
+        lbl->setGeometry(Px(165), a * rowPitch_ + (boxHeight - labelHeight) / 2, Px(BoxLeft - 165 - 30), labelHeight);
         auto* txt = new QLineEdit(picfield);
-        PlaceControl(txt, picfield, ControlName(QStringLiteral("txtfield"), a), 1440, a * RowPitch, 4665, 360);
+        NameControl(txt, QStringLiteral("txtfield"), a);
+        txt->setGeometry(Px(BoxLeft), a * rowPitch_, Px(BoxWidth), boxHeight);
         txt->setMaxLength(items[a].maxLength);
         InstallTextKeyFilter(txt);   // bytes within the maximum, no quotes, Enter moves on
         InstallSelectAllText(txt);
@@ -58,16 +67,19 @@ void frmFJXX::SetItems(const std::vector<ExtraItem>& items)
     }
     if (!txtfield.isEmpty())
         setTabOrder(txtfield.last(), cmdClose);
-    const int height = m <= VisibleRows ? m * RowPitch : 2950;
-    PlaceTwips(picfield, 100, 50, 6000, height);
+    // The area holds the boxes whole, the scroll bar beside it.
+    const int areaWidth = Px(BoxLeft + BoxWidth);
+    const int height = m <= VisibleRows ? m * rowPitch_ : rowPitch_ * 2950 / RowPitch;
+    picfield->setGeometry(Px(100), Px(50), areaWidth, height);
     vsc_field->setVisible(m > VisibleRows);
     if (m > VisibleRows) {
-        PlaceTwips(vsc_field, 6000 + 100, 50, 255, 2900);
+        vsc_field->setGeometry(Px(100) + areaWidth, Px(50), Px(255), height - Px(50));
         vsc_field->setRange(0, m - VisibleRows);
         vsc_field->setSingleStep(1);
     }
-    PlaceTwips(cmdClose, 3000, 50 + height + 200, 975, 420);
-    setFixedSize(Px(7065), Px(height + 1300));
+    const int buttonHeight = std::max(Px(420), cmdClose->sizeHint().height());
+    cmdClose->setGeometry(Px(3000), Px(50) + height + Px(200), Px(975), buttonHeight);
+    setFixedSize(Px(7065), height + Px(1300) + buttonHeight - Px(420));
     Modified = false;
 }
 
@@ -109,8 +121,8 @@ void frmFJXX::closeEvent(QCloseEvent* event)
 void frmFJXX::vsc_field_Change(int value)
 {
     for (int i = 0; i < txtfield.size(); ++i) {
-        txtfield[i]->move(txtfield[i]->x(), Px((i - value) * RowPitch));
-        lblfield[i]->move(lblfield[i]->x(), Px((i - value) * RowPitch + 60));
+        txtfield[i]->move(txtfield[i]->x(), (i - value) * rowPitch_);
+        lblfield[i]->move(lblfield[i]->x(), txtfield[i]->y() + (txtfield[i]->height() - lblfield[i]->height()) / 2);
     }
 }
 

@@ -46,6 +46,7 @@ private:
     QScrollBar* vsc_field;
     QPushButton* cmdClose;
     bool filling_ = false;
+    int rowPitch_ = 0;   // pixels from one row to the next
 };
 
 }  // namespace zcgl

@@ -154,7 +154,10 @@ bool frmKVEL::saveCard()
         save.extraItems = FJXX->Items();
         save.extraValues = FJXX->Values();
     }
-    const SaveResult result = SaveCardData(f, save, &fLoadedStamp);
+    QStringList goneItems;
+    const SaveResult result = SaveCardData(f, save, &fLoadedStamp, &goneItems);
+    if (!goneItems.isEmpty())
+        MsgBox(ExtraItemsGoneText(goneItems), vbOKOnly + vbExclamation, Notice);
     if (result == SaveResult::Duplicate)
         focusIfEnabled(txtCode1);
     return result == SaveResult::Saved;
@@ -382,12 +385,12 @@ void frmKVEL::LoadExtraFields()
 {
     frmFJXX* w = extraWindow();
     // Another workstation may have added, renamed or deleted items since the last load.
-    const std::vector<ExtraItem> items = ExtraItems();
-    if (items != w->Items())
-        w->SetItems(items);
-    att_fields = int(items.size());
+    const ExtraValues loaded = LoadExtraValues(fCard);
+    if (loaded.items != w->Items())
+        w->SetItems(loaded.items);
+    att_fields = int(loaded.items.size());
     w->att_fields = att_fields;
-    w->SetValues(LoadExtraValues(fCard, items));
+    w->SetValues(loaded.values);
 }
 
 void frmKVEL::m_FJXX_Click()

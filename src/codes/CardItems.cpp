@@ -69,18 +69,30 @@ void AddCardItem(const QString& code, const QString& name, const QString& type)
     });
 }
 
-void DropCardItem(const QString& code)
+bool CardItemStands(const QString& code, const QString& type)
+{
+    return DataConn->Scalar(QStringLiteral("SELECT 1 FROM fix_card_items WHERE card_code = ? AND card_type <> '0' "
+                                           "AND trim(card_datatype) = ?"),
+                            {code, type})
+               .isValid()
+           && isCardColumn(code);
+}
+
+void DropCardItem(const QString& code, const QString& type)
 {
     WriteBooks([&] {
-        DropItemColumn(*DataConn, QStringLiteral("fix_card"), code);
-        if (DataExecute(QStringLiteral("DELETE FROM fix_card_items WHERE card_code = ?"), {code}) < 1)
+        if (!CardItemStands(code, type))
             throw WriteRefusal{RecordChangedText, NoticeTitle};
+        DropItemColumn(*DataConn, QStringLiteral("fix_card"), code);
+        DataExecute(QStringLiteral("DELETE FROM fix_card_items WHERE card_code = ?"), {code});
     });
 }
 
-int RenameCardItem(const QString& code, const QString& name)
+int RenameCardItem(const QString& code, const QString& type, const QString& name)
 {
-    return DataExecute(QStringLiteral("UPDATE fix_card_items SET card_name = ? WHERE card_code = ?"), {name, code});
+    return DataExecute(QStringLiteral("UPDATE fix_card_items SET card_name = ? WHERE card_code = ? AND card_type <> '0' "
+                                      "AND trim(card_datatype) = ?"),
+                       {name, code, type});
 }
 
 bool CardItemHoldsData(const QString& code, const QString& type)

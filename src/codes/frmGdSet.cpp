@@ -118,11 +118,11 @@ bool frmGdSet::SaveCommand()
 
 void frmGdSet::insertRow(const QStringList& v) { AddCardItem(v[0], v[1], v[2]); }
 
-int frmGdSet::updateRow(const QStringList& v, const QString& oldKey) { return RenameCardItem(oldKey, v[1]); }
+int frmGdSet::updateRow(const QStringList& v, const QString& oldKey) { return RenameCardItem(oldKey, v[2], v[1]); }
 
 int frmGdSet::deleteRow(const QString& code)
 {
-    DropCardItem(code);
+    DropCardItem(code, dt1->CellText(dt1->CurrentRow(), 2).trimmed());
     return 1;
 }
 
@@ -145,6 +145,12 @@ void frmGdSet::DeleteCommand()
     if (MsgBox(QStringLiteral("确定要删除") + code + QStringLiteral("？"), vbOKCancel + vbQuestion, QString()) != vbOK)
         return;
     try {
+        // Asked of the item listed: one deleted or made again of the other type elsewhere is
+        // not this one, and its data is not asked about nor dropped.
+        if (!CardItemStands(code, type)) {
+            MsgBox(texts().changed, vbExclamation, texts().changedTitle);
+            return;
+        }
         if (CardItemHoldsData(code, type)
             && MsgBox(QStringLiteral("本固定资产项中有数据。删除本项目将失去本项目的所有数据，是否删除？"),
                       vbOKCancel + vbQuestion, QString())
@@ -154,7 +160,7 @@ void frmGdSet::DeleteCommand()
         showWriteFault(e, false);
         return;
     }
-    if (!Written(WriteBooks([&] { DropCardItem(code); }, [this](const DbError& e) { showWriteFault(e, false); })))
+    if (!Written(WriteBooks([&] { deleteRow(code); }, [this](const DbError& e) { showWriteFault(e, false); })))
         return;
     dt1->RemoveRow(row);
     cmdSave->setEnabled(false);

@@ -194,6 +194,18 @@ int runToEnd(sqlite3* db, sqlite3_stmt* stmt, const QString& sql)
     return sqlite3_total_changes64(db) != before ? int(sqlite3_changes64(db)) : 0;
 }
 
+// The first step of a query: SQLite prepares a kept statement again inside it when the table
+// changed since (another connection, or this one, added, dropped or renamed a column), so only
+// from then on are its columns, their names and count, those of the rows it gives. SQLITE_ROW
+// or SQLITE_DONE; a fault throws.
+int firstStep(sqlite3* db, sqlite3_stmt* stmt, const QString& sql)
+{
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw errorOf(db, rc, sql);
+    return rc;
+}
+
 void bindAll(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const QString& sql)
 {
     sqlite3_reset(stmt);
@@ -820,6 +832,7 @@ bool RowReader::number(int column, qint64* integer, double* real) const
 std::vector<std::pair<QString, QString>> Connection::QueryColumns(const QString& sql)
 {
     CachedStmt g{db_, sql, [&] { return prepareOne(sql); }};
+    firstStep(db_, g.stmt, sql);
     std::vector<std::pair<QString, QString>> columns;
     for (int i = 0; i < sqlite3_column_count(g.stmt); ++i)
         columns.emplace_back(text(sqlite3_column_name(g.stmt, i)), text(sqlite3_column_decltype(g.stmt, i)));
@@ -838,18 +851,19 @@ void Connection::ForEachRow(const QString& sql, const Params& params, const std:
         fail(rc, sql);
 }
 
-std::vector<QStringList> Connection::ColumnTexts(const QString& sql, const QVariantList& columns,
-                                                 const Params& params)
+namespace {
+
+// The places of the columns asked for, by name (any case) or by place; one the statement
+// lacks is error 3265.
+std::vector<int> placesOf(sqlite3_stmt* stmt, const QVariantList& columns)
 {
-    CachedStmt g{db_, sql, [&] { return prepareOne(sql); }};
-    bindAll(db_, g.stmt, params, sql);
-    const int n = sqlite3_column_count(g.stmt);
+    const int n = sqlite3_column_count(stmt);
     std::vector<int> places;
     for (const QVariant& c : columns) {
         int place = -1;
         if (c.typeId() == QMetaType::QString) {
             for (int i = 0; i < n && place < 0; ++i)
-                if (SameKey(text(sqlite3_column_name(g.stmt, i)), c.toString()))
+                if (SameKey(text(sqlite3_column_name(stmt, i)), c.toString()))
                     place = i;
         } else if (c.toInt() < n) {
             place = c.toInt();
@@ -858,9 +872,20 @@ std::vector<QStringList> Connection::ColumnTexts(const QString& sql, const QVari
             throw DbError(DbErr::NoSuchField, QStringLiteral("在集合中找不到项目 '%1'。").arg(c.toString()));
         places.push_back(place);
     }
+    return places;
+}
+
+}  // namespace
+
+std::vector<QStringList> Connection::ColumnTexts(const QString& sql, const QVariantList& columns,
+                                                 const Params& params)
+{
+    CachedStmt g{db_, sql, [&] { return prepareOne(sql); }};
+    bindAll(db_, g.stmt, params, sql);
+    int rc = firstStep(db_, g.stmt, sql);
+    const std::vector<int> places = placesOf(g.stmt, columns);
     std::vector<QStringList> rows;
-    int rc;
-    while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(g.stmt)) {
         QStringList row;
         row.reserve(int(places.size()));
         for (const int i : places) {
@@ -1010,17 +1035,10 @@ void Recordset::Open(const std::shared_ptr<Connection>& conn, const QString& sql
         throw DbError(DbErr::CannotOpen, QStringLiteral("连接未打开。"));
     CachedStmt g{conn->db_, sql, [&] { return conn->prepareOne(sql); }};
     bindAll(conn->db_, g.stmt, params, sql);
-    const int n = sqlite3_column_count(g.stmt);
-    columns_.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        Column c{text(sqlite3_column_name(g.stmt, i)), text(sqlite3_column_table_name(g.stmt, i)),
-                 text(sqlite3_column_origin_name(g.stmt, i)), text(sqlite3_column_decltype(g.stmt, i))};
-        columns_.push_back(std::move(c));
-    }
-    for (int i = n - 1; i >= 0; --i)   // of two columns with one name, the first answers
-        byName_.insert(FoldKey(columns_[i].name), i);
-    int rc;
-    while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
+    int rc = firstStep(conn->db_, g.stmt, sql);
+    readShape(g.stmt);
+    const int n = FieldCount();
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(g.stmt)) {
         std::vector<QVariant> row(n);
         for (int i = 0; i < n; ++i)
             row[i] = columnValue(g.stmt, i);
@@ -1033,6 +1051,19 @@ void Recordset::Open(const std::shared_ptr<Connection>& conn, const QString& sql
     liveRows_ = int(rows_.size());
     pos_ = 0;
     open_ = true;
+}
+
+void Recordset::readShape(sqlite3_stmt* stmt)
+{
+    const int n = sqlite3_column_count(stmt);
+    columns_.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        Column c{text(sqlite3_column_name(stmt, i)), text(sqlite3_column_table_name(stmt, i)),
+                 text(sqlite3_column_origin_name(stmt, i)), text(sqlite3_column_decltype(stmt, i))};
+        columns_.push_back(std::move(c));
+    }
+    for (int i = n - 1; i >= 0; --i)   // of two columns with one name, the first answers
+        byName_.insert(FoldKey(columns_[i].name), i);
 }
 
 void Recordset::Close()

@@ -113,7 +113,8 @@ public:
     // as an empty text. A column the result lacks is error 3265.
     std::vector<QStringList> ColumnTexts(const QString& sql, const QVariantList& columns,
                                          const Params& params = {});
-    // The names and declared types of a query's columns, as a recordset of it has them.
+    // The names and declared types of a query's columns, as a recordset of it has them (the
+    // query runs to its first row).
     std::vector<std::pair<QString, QString>> QueryColumns(const QString& sql);
     // Steps through a query's rows without keeping them, for reports that fold long results.
     void ForEachRow(const QString& sql, const Params& params, const std::function<void(const RowReader&)>& onRow);
@@ -281,6 +282,8 @@ private:
     };
     enum class EditMode { None, Edit, Add };
 
+    // The columns of the statement as it runs, after its first step.
+    void readShape(sqlite3_stmt* stmt);
     int columnIndex(const QString& name) const;
     void requireOpen() const;
     void requireCurrent() const;

@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include "bills/BillFixture.h"
@@ -19,6 +21,8 @@
 #include "platform/CellWorkbook.h"
 #include "platform/DateW.h"
 #include "platform/FlexGrid.h"
+#include "support/Screenshots.h"
+#include "support/WholeTexts.h"
 
 using namespace zcgl;
 
@@ -63,6 +67,32 @@ protected:
     FrmBDecB::CardPicker savedPicker_;
     FrmBDecB::PostDialog savedPost_;
 };
+
+// The card picker in the font in use: its menu and toolbar whole at the top, each caption of
+// the toolbar whole, the lists below the toolbar and the grid below them.
+TEST_F(FrmBDecBTest, ThePickersToolbarListsAndGridStandWholeOneBelowTheOther)
+{
+    FrmBDecBInsert picker;
+    picker.Load();
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    const QToolBar* bar = picker.Toolbar1;
+    EXPECT_GE(bar->height(), bar->sizeHint().height());
+    for (QAction* a : bar->actions()) {
+        const QWidget* button = bar->widgetForAction(a);
+        ASSERT_TRUE(button) << a->text().toStdString();
+        EXPECT_TRUE(bar->rect().contains(button->geometry())) << a->text().toStdString();
+        EXPECT_GE(button->height(), button->sizeHint().height()) << a->text().toStdString();
+    }
+    for (const QWidget* list : {static_cast<QWidget*>(picker.CboDept), static_cast<QWidget*>(picker.CboType)}) {
+        EXPECT_GT(list->y(), bar->geometry().bottom()) << list->objectName().toStdString();
+        EXPECT_GE(list->height(), list->sizeHint().height()) << list->objectName().toStdString();
+        EXPECT_LT(list->geometry().bottom(), picker.VSFlexGrid1->y()) << list->objectName().toStdString();
+    }
+    EXPECT_EQ(test::CutLabels(&picker), QStringList());
+    if (!qEnvironmentVariable("ZCGL_SHOT_DIR").isEmpty())
+        picker.grab().save(test::ShotPath(QStringLiteral("decrease_picker.png")));
+}
 
 TEST_F(FrmBDecBTest, ABillShowsItsPostingAndPeriodState)
 {

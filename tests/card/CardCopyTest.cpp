@@ -62,6 +62,29 @@ TEST_F(CardCopyTest, ThreeCopiesGetConsecutiveNumbersTheSourceValuesAndOneAdditi
               3);
 }
 
+// Another workstation changes the card items between two copies of a card: the copy takes the
+// source's own value of every item as the items stand, none under another item's name.
+TEST_F(CardCopyTest, ACopyTakesEachItemsOwnValueWhateverBecameOfTheItemList)
+{
+    addItem("zz2", "产地", true);
+    addItem("zz3", "估值", false);
+    exec("UPDATE fix_card SET zz2='北京', zz3=7 WHERE card='0001'");
+    dialogs_.answer(vbOK);
+    ASSERT_TRUE(CopyCards(request("1")).copied);
+    EXPECT_EQ(scalar("SELECT zz1 || '/' || zz2 || '/' || zz3 FROM fix_card WHERE card='0003'").toString(), "红/北京/7.0");
+    asOtherUser([] {
+        dropItem("zz1");
+        renameItem("zz2", "原产地");
+        dropItem("zz3");
+        addItem("zz3", "估值", true);
+        addItem("zz4", "数量", false);
+    });
+    exec("UPDATE fix_card SET zz3='甲', zz4=5 WHERE card='0001'");
+    dialogs_.answer(vbOK);
+    ASSERT_TRUE(CopyCards(request("1")).copied);
+    EXPECT_EQ(scalar("SELECT zz2 || '/' || zz3 || '/' || zz4 FROM fix_card WHERE card='0004'").toString(), "北京/甲/5.0");
+}
+
 TEST_F(CardCopyTest, AFailureOnTheThirdCopyLeavesNothing)
 {
     exec("CREATE TRIGGER third BEFORE INSERT ON fix_card WHEN NEW.card = '0005' BEGIN "

@@ -5,8 +5,11 @@
 #include "card/CardForm.h"
 #include "common/AssetSettings.h"
 #include "common/AccountSetFixture.h"
+#include "common/BooksWrite.h"
 #include "common/NewCard.h"
+#include "common/SqlText.h"
 #include "shell/DataAccess.h"
+#include "shell/DataFileRules.h"
 
 namespace zcgl::test {
 
@@ -23,6 +26,39 @@ protected:
         exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('01','办公室'), ('02','财务科')");
         exec("INSERT INTO fix_used (code, used_type) VALUES ('1','在用')");
         exec("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('1','购入','a'), ('2','报废','d')");
+    }
+
+    // The card items as the item window writes them, each change in one write of the books: a
+    // row of fix_card_items with its column of fix_card.
+    static void addItem(const QString& code, const QString& name, bool text)
+    {
+        WriteBooks([&] {
+            DataExecute("INSERT INTO fix_card_items (card_code, card_name, card_datatype, card_datalen, card_type, "
+                        "card_table) VALUES (?, ?, ?, 60, '1', 'fix_card')",
+                        {code, name, text ? "文字" : "数字"});
+            DataConn->AddColumn("fix_card", SqlName(code) + (text ? " VARCHAR(60)" : " REAL DEFAULT 0"));
+        });
+    }
+    static void dropItem(const QString& code)
+    {
+        WriteBooks([&] {
+            DropItemColumn(*DataConn, "fix_card", code);
+            DataExecute("DELETE FROM fix_card_items WHERE card_code = ?", {code});
+        });
+    }
+    static void renameItem(const QString& code, const QString& name)
+    {
+        DataExecute("UPDATE fix_card_items SET card_name = ? WHERE card_code = ?", {name, code});
+    }
+    // The text items of the codes alone, named after them ("sa" is "sa项").
+    static void onlyTextItems(const QStringList& codes)
+    {
+        for (const QString& code : DataConn->Scalar("SELECT group_concat(card_code) FROM fix_card_items WHERE card_type = '1'")
+                                       .toString()
+                                       .split(',', Qt::SkipEmptyParts))
+            dropItem(code);
+        for (const QString& code : codes)
+            addItem(code, code + "项", true);
     }
 };
 

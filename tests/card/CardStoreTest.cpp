@@ -382,34 +382,95 @@ TEST_F(CardStoreTest, AFormLoadedBeforeAnotherUsersChangeIsRefusedAndWritesNothi
     }
 }
 
-// A stored card's amounts changed by one cent are written: an edit is never taken for
-// the stored figure because it is near it.
-TEST_F(CardStoreTest, AnAmountChangedByACentIsStored)
+// The card items a form listed are deleted at another workstation before its save, some or
+// all of them, or one is made again of the other kind: the card is saved, its other items
+// keep what was typed, and the store hands back the names of those that went without a box
+// of its own, so that the window tells them.
+TEST_F(CardStoreTest, ASaveHandsBackTheCardItemsThatWentElsewhere)
 {
     const struct {
-        const char* column;
-        std::function<void(CardForm&)> edit;
+        std::function<void()> change;
+        QStringList gone;
         const char* stored;
     } cases[] = {
-        {"Value0", [](CardForm& f) { f.value0 = "1000.01"; }, "1000.01"},
-        {"value", [](CardForm& f) { f.monthValue = "999.99"; }, "999.99"},
-        {"dec0", [](CardForm& f) { f.dec0 = "0.01"; }, "0.01"},
+        {[] { dropItem("sa"); }, {"sa项"}, "乙"},
+        {[] {
+             dropItem("sb");
+             addItem("sb", "sb项", false);
+         },
+         {"sb项"}, "0"},
+        {[] {
+             dropItem("sa");
+             dropItem("sb");
+         },
+         {"sa项", "sb项"}, "-"},
     };
     int n = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.column);
+        SCOPED_TRACE(n);
+        onlyTextItems({"sa", "sb"});
+        const QString card = QString("A%1").arg(++n), cardCode = QString("NO.KPZ07-0000%1").arg(n);
+        ASSERT_EQ(SaveCardData(newCard(card, cardCode), newContext()), SaveResult::Saved);
+        CardForm f;
+        CardStatus loaded;
+        ASSERT_TRUE(LoadCardForm(cardCode, f, loaded));
+        SaveContext ctx = storedContext(card);
+        ctx.stamp = loaded.stamp;
+        ctx.extraModified = true;
+        ctx.extraItems = ExtraItems();
+        ctx.extraValues = {"甲", "乙"};
+        f.name = "扫描仪";
+        asOtherUser(c.change);
+        QStringList gone;
+        ASSERT_EQ(SaveCardData(f, ctx, nullptr, &gone), SaveResult::Saved);
+        EXPECT_EQ(gone, c.gone);
+        EXPECT_EQ(scalar("SELECT e_name FROM fix_card WHERE card=?", {card}).toString(), "扫描仪");
+        const bool sbStands = scalar("SELECT 1 FROM pragma_table_info('fix_card') WHERE name='sb'").isValid();
+        EXPECT_EQ(sbStands ? scalar("SELECT ifnull(sb, '-') FROM fix_card WHERE card=?", {card}).toString() : "-",
+                  c.stored);
+    }
+}
+
+// A stored card's amounts changed by one cent are written: an edit is never taken for
+// the stored figure because it is near it. Amounts stored with more places than the form
+// shows, as census cards and other programs write them, stay the card's own through a save
+// that leaves their boxes as loaded.
+TEST_F(CardStoreTest, AnAmountChangedByACentIsStoredAndOneLeftAsShownIsKept)
+{
+    const struct {
+        const char* column;
+        const char* before;   // stored before the form loads the card; null: as the card was saved
+        std::function<void(CardForm&)> edit;
+        const char* stored;
+    } cases[] = {
+        {"Value0", nullptr, [](CardForm& f) { f.value0 = "1000.01"; }, "1000.0100"},
+        {"value", nullptr, [](CardForm& f) { f.monthValue = "999.99"; }, "999.9900"},
+        {"dec0", nullptr, [](CardForm& f) { f.dec0 = "0.01"; }, "0.0100"},
+        {"sal_ratio", nullptr, [](CardForm& f) { f.czl = "5.01"; }, "5.0100"},
+        {"dec0", "26.045", [](CardForm&) {}, "26.0450"},
+        {"dec0", "26.045", [](CardForm& f) { f.dec0 = "26.04"; }, "26.0400"},
+        {"fix_dj", "3.3333", [](CardForm&) {}, "3.3333"},
+        {"Value0", "1000.004", [](CardForm&) {}, "1000.0040"},
+        {"value", "999.9951", [](CardForm& f) { f.monthValue = "999.99"; }, "999.9900"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.column << " " << c.stored);
         const QString card = QString("C%1").arg(++n), cardCode = QString("NO.KPZ07-0002%1").arg(n);
         ASSERT_EQ(SaveCardData(newCard(card, cardCode), newContext()), SaveResult::Saved);
+        if (c.before)
+            exec(QString("UPDATE fix_card SET %1 = ? WHERE card = ?").arg(c.column), {QString(c.before).toDouble(), card});
         CardForm f;
         CardStatus st;
         ASSERT_TRUE(LoadCardForm(cardCode, f, st));
+        f.name = "扫描仪";
         c.edit(f);
         SaveContext ctx = storedContext(card);
         ctx.stamp = st.stamp;
         ASSERT_EQ(SaveCardData(f, ctx), SaveResult::Saved);
-        EXPECT_EQ(scalar(QString("SELECT printf('%.2f', %1) FROM fix_card WHERE card=?").arg(c.column), {card})
+        EXPECT_EQ(scalar(QString("SELECT printf('%.4f', %1) || e_name FROM fix_card WHERE card=?").arg(c.column), {card})
                       .toString(),
-                  c.stored);
+                  QString(c.stored) + "扫描仪");
     }
 }
 

@@ -618,8 +618,10 @@ TEST_F(frmKVELTest, ExtraFieldsMapByCodeAndSaveWithTheCard)
     exec("ALTER TABLE fix_card ADD COLUMN T1 VARCHAR(60)");
     // Listed in another order than their columns: values still go by code.
     exec("INSERT INTO fix_card_items (card_code, card_name, card_datatype) VALUES ('T1','产地','文字'), ('P1','估值','数字')");
+    // A column that is no item after them, as a later version of the file adds its own.
+    exec("ALTER TABLE fix_card ADD COLUMN Q9 VARCHAR(60)");
     addCard("A1", "NO.KPZ07-00001", "1");
-    exec("UPDATE fix_card SET T1='北京', P1=5");
+    exec("UPDATE fix_card SET T1='北京', P1=5, Q9='外'");
     run("A", [&](frmKVEL& w) {
         w.FindCard(1);
         auto* p1 = w.findChild<QLineEdit*>("txtfield(0)");
@@ -697,6 +699,93 @@ TEST_F(frmKVELTest, CardItemsChangedElsewhereWhileTypedSaveWhatStillStandsAndNam
     EXPECT_EQ(scalar("SELECT e_name || '/' || T1 || '/' || ifnull(P1, '-') || '/' || ifnull(N1, '-') FROM fix_card")
                   .toString(),
               "扫描仪/北京/-/-");
+}
+
+// The 附加信息 rows of the editor as "label=value", in their order.
+static QString shownItems(frmKVEL& w)
+{
+    QStringList rows;
+    for (int i = 0;; ++i) {
+        auto* label = w.findChild<QLabel*>(QStringLiteral("lblfield(%1)").arg(i));
+        auto* box = w.findChild<QLineEdit*>(QStringLiteral("txtfield(%1)").arg(i));
+        if (!label || !box)
+            return rows.join(' ');
+        rows << label->text() + '=' + box->text();
+    }
+}
+
+// Items sa, sb, sc and sd hold A, B, C and D on two cards. While the editor shows the first,
+// the item list changes at another workstation or in this program: sa deleted, sb renamed, sc
+// deleted and made again as a number, se added. The editor shows the next card with each
+// item's own value, and a value typed into one box is saved under its item alone. A read-only
+// view opened after sb went too shows the rest as saved.
+TEST_F(frmKVELTest, ACardShowsAndSavesItsOwnItemValuesWhateverBecameOfTheItemList)
+{
+    addCard("A1", "NO.KPZ07-00001", "1");
+    addCard("A2", "NO.KPZ07-00002", "1");
+    for (const bool elsewhere : {true, false}) {
+        SCOPED_TRACE(elsewhere ? "another workstation" : "this program");
+        const auto change = [&](const std::function<void()>& work) { elsewhere ? asOtherUser(work) : work(); };
+        onlyTextItems({"sa", "sb", "sc", "sd"});
+        exec("UPDATE fix_card SET sa='A', sb='B', sc='C', sd='D'");
+        run("A", [&](frmKVEL& w) {
+            w.FindCard(1);
+            EXPECT_EQ(shownItems(w), "sa项:=A sb项:=B sc项:=C sd项:=D");
+            change([] {
+                dropItem("sa");
+                renameItem("sb", "乙项");
+                dropItem("sc");
+                addItem("sc", "丙项", false);
+                addItem("se", "戊项", true);
+            });
+            w.FindCard(4);
+            EXPECT_EQ(field(w, "txtCode1")->text(), "A2");
+            EXPECT_EQ(shownItems(w), "乙项:=B sd项:=D 丙项:=0 戊项:=");
+            w.findChild<QLineEdit*>("txtfield(1)")->setText("D2");
+            w.m_save_Click();
+            EXPECT_FALSE(w.HasPendingChanges());
+        });
+        EXPECT_EQ(scalar("SELECT group_concat(sb || '/' || sd || '/' || sc || '/' || ifnull(se, '-'), ' ') FROM "
+                         "(SELECT * FROM fix_card ORDER BY card)")
+                      .toString(),
+                  "B/D/0.0/- B/D2/0.0/-");
+        change([] { dropItem("sb"); });
+        QString viewed;
+        run("A", [&](frmKVEL& w) {
+            QTimer::singleShot(0, &w, [&] {
+                auto* extra = w.findChild<QDialog*>("frmFJXX");
+                ASSERT_TRUE(extra && extra->isVisible());
+                viewed = shownItems(w);
+                extra->close();
+            });
+            w.m_FJXX_Click();
+        }, false, true, "NO.KPZ07-00002", "A2");
+        EXPECT_EQ(viewed, "sd项:=D2 丙项:=0 戊项:=");
+    }
+}
+
+// Another workstation deletes every item the editor listed while their values are typed: the
+// card is saved with what else was typed, and the items that went are named.
+TEST_F(frmKVELTest, ASaveAfterEveryListedItemWentElsewhereSavesTheCardAndNamesThem)
+{
+    addCard("A1", "NO.KPZ07-00001", "1");
+    onlyTextItems({"sa", "sb"});
+    run("A", [&](frmKVEL& w) {
+        w.FindCard(1);
+        w.findChild<QLineEdit*>("txtfield(0)")->setText("甲");
+        w.findChild<QLineEdit*>("txtfield(1)")->setText("乙");
+        type(field(w, "txtName1"), "扫描仪");
+        asOtherUser([] {
+            dropItem("sa");
+            dropItem("sb");
+        });
+        dialogs_.answer(vbOK);
+        w.m_save_Click();
+        ASSERT_EQ(dialogs_.boxes().size(), 1u);
+        EXPECT_EQ(dialogs_.last().text, "自定义项目“sa项”、“sb项”已被其他工作站删除，其内容没有保存。");
+        EXPECT_FALSE(w.HasPendingChanges());
+    });
+    EXPECT_EQ(scalar("SELECT e_name FROM fix_card").toString(), "扫描仪");
 }
 
 // A department deleted at another workstation after the editor listed it: the save names it,

@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QPushButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "CodeListFixture.h"
@@ -94,6 +95,58 @@ TEST_F(CardItems, ARenameTouchesOnlyTheName)
     EXPECT_FALSE(w.SaveCommand());
     EXPECT_EQ(dialogs_.last().text, "此记录已被修改, 请刷新后再执行!");
     EXPECT_EQ(DataConn->TransLevel(), 0);
+}
+
+// The window lists the item T1 holding data; another workstation deletes it, or deletes it and
+// makes it again of the other type with data of its own. A rename or a delete from the window
+// is refused in words and leaves the other workstation's item and its data as they are.
+TEST_F(CardItems, AnItemChangedElsewhereSinceTheWindowListedItIsNeitherRenamedNorDropped)
+{
+    const struct {
+        const char* change;
+        std::function<void()> elsewhere;
+        const char* left;   // the items then, as code, name and type
+    } cases[] = {
+        {"deleted", [] { DropCardItem("T1", CardItemText); }, ""},
+        {"made again as a number",
+         [] {
+             DropCardItem("T1", CardItemText);
+             AddCardItem("T1", "产值", CardItemNumber);
+             exec("UPDATE fix_card SET T1 = 5 WHERE card = '0001'");
+         },
+         "T1产值数字"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        AddCardItem("T1", "产地", CardItemText);
+        exec("UPDATE fix_card SET T1 = '北京' WHERE card = '0001'");
+        frmGdSet w;
+        asOtherUser(c.elsewhere);
+        const QString data = *c.left ? scalar("SELECT group_concat(ifnull(T1, '-')) FROM fix_card").toString() : QString();
+        emit w.dt1->clicked(w.dt1->currentIndex());
+        w.txtName->setText("原产地");
+        dialogs_.answer(vbOK);
+        EXPECT_FALSE(w.SaveCommand());
+        EXPECT_EQ(dialogs_.last().text, "此记录已被修改, 请刷新后再执行!");
+        dialogs_.answer(vbOK).answer(vbOK);
+        w.DeleteCommand();
+        EXPECT_EQ(dialogs_.last().text, "此记录已被修改, 请刷新后再执行!");
+        EXPECT_EQ(scalar("SELECT ifnull(group_concat(card_code || card_name || card_datatype), '') FROM fix_card_items "
+                         "WHERE card_type = '1'").toString(),
+                  c.left);
+        if (*c.left)
+            EXPECT_EQ(scalar("SELECT group_concat(ifnull(T1, '-')) FROM fix_card").toString(), data);
+        EXPECT_EQ(DataConn->TransLevel(), 0);
+        if (*c.left)
+            DropCardItem("T1", CardItemNumber);
+    }
+    // An item another workstation added since the window listed them is not added twice.
+    frmGdSet w;
+    asOtherUser([] { AddCardItem("P1", "估值", CardItemNumber); });
+    add(w, "P1", "估值", "数字");
+    dialogs_.answer(vbOK);
+    EXPECT_FALSE(w.SaveCommand());
+    EXPECT_EQ(dialogs_.last().text, "固定资产卡片已有此项目代码！");
 }
 
 TEST_F(CardItems, CodesAndTypesThatCannotNameAColumnAreRefused)

@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <array>
@@ -29,6 +30,7 @@
 #include "card/CardCopy.h"
 #include "card/CardStore.h"
 #include "card/CardVouchers.h"
+#include "card/ExtraFields.h"
 #include "cardgen/BillCards.h"
 #include "cardgen/CensusCards.h"
 #include "cardgen/CensusStaging.h"
@@ -59,9 +61,11 @@
 #include "platform/DateW.h"
 #include "platform/FaultTexts.h"
 #include "platform/FlexGrid.h"
+#include "platform/KeyFold.h"
 #include "platform/Zip.h"
 #include "print/frmCell.h"
 #include "shell/Rights.h"
+#include "support/ChildTask.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SourceTree.h"
 
@@ -75,16 +79,17 @@ enum class Op {
     NewCard, Edit, Decrease, Restore, ValueUp, ValueDown, Transfer, Workload, DecBill, CardDelete, CodeDelete,
     CodeAdd, Run, Close, Reopen, ChangeEdit, ChangeDelete, DecBillRestore, CardCopy, Renumber, AddBill, BillDelete,
     CardsFromBills, Census, InitialCard, DeptRecode, ClassEdit, ClassDelete, CardItem, UnitInfo, UnitReplace,
-    Vouchers, Approval, ConsLineDelete, Receive,
+    Vouchers, Approval, ConsLineDelete, Receive, CardExtras, ItemsElsewhere,
 };
 constexpr const char* OpNames[] = {
     "new card", "edit", "decrease", "restore", "value up", "value down", "transfer", "workload", "decrease bill",
     "card delete", "code delete", "code add", "run", "close", "reopen", "change edit", "change delete",
     "decrease bill restore", "card copy", "renumber", "increase bill", "bill delete", "cards from bills",
     "census cards", "initial card", "department re-code", "class edit", "class delete", "card item", "unit info",
-    "unit replace", "vouchers", "approval bill", "construction bill line delete", "approval bill received"};
+    "unit replace", "vouchers", "approval bill", "construction bill line delete", "approval bill received",
+    "card extras", "card items elsewhere"};
 constexpr int OpCount = int(std::size(OpNames));
-static_assert(OpCount == int(Op::Receive) + 1);
+static_assert(OpCount == int(Op::ItemsElsewhere) + 1);
 
 // The fixed-seed run can leave out operations (and only count boxes shown inside a write)
 // while a fault they show is being mended; none is now.
@@ -177,6 +182,75 @@ std::map<QString, QString> writersInTheSource()
     return out;
 }
 
+// Every value a card item holds tells whose it is, so that one shown or stored under another
+// item is seen whatever the item list became meanwhile: a text item's value begins with its
+// code, a number item's is a whole number ending in the code's mark.
+int itemMark(const QString& code)
+{
+    int sum = 0;
+    for (const QChar c : code)
+        sum += c.unicode();
+    return sum % 1000;
+}
+QString itemValue(const ExtraItem& item, unsigned draw)
+{
+    return item.isText ? QStringLiteral("%1:%2").arg(item.code).arg(draw % 100000)
+                       : QString::number(qint64(draw % 100000) * 1000 + itemMark(item.code));
+}
+// Whether a value shown or stored under an item is its own: its mark, or nothing yet.
+bool ownValue(const ExtraItem& item, const QString& value)
+{
+    if (item.isText)
+        return value.isEmpty() || value.startsWith(item.code + u':');
+    bool whole = false;
+    const qint64 n = value.toLongLong(&whole);
+    return value.isEmpty() || (whole && (n == 0 || n % 1000 == itemMark(item.code)));
+}
+
+// Another workstation's item window, in a process of its own: one change of the card items a
+// line read (add, rename, delete, or delete and add again of the other type), on the codes
+// I1 to I4, until its input ends. Argument: the data file, the seed.
+const ChildTask itemsElsewhere("card-items-elsewhere", [](const QString& argument) {
+    PrintedBoxes boxes;
+    DataConn = Connection::open(argument.section(u'\n', 0, 0));
+    std::mt19937 rng(argument.section(u'\n', 1, 1).toUInt());
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const auto asWindow = [](const std::function<void()>& change) {
+        for (int attempt = 0; attempt < 2; ++attempt) {   // once more after the month moved
+            CurYear = DataConn->Scalar(QStringLiteral("SELECT cur_year FROM copys")).toString();
+            CurMonth = QStringLiteral("%1").arg(DataConn->Scalar(QStringLiteral("SELECT cur_month FROM copys")).toInt(), 2,
+                                                10, QChar('0'));
+            try {
+                change();
+                return;
+            } catch (const DbError& e) {
+                std::printf("refused: %d %s\n", e.number(), qPrintable(e.description()));
+            }
+        }
+    };
+    QTextStream in(stdin);
+    while (!in.readLine().isNull()) {
+        const QString code = QStringLiteral("I%1").arg(1 + pick(4));
+        const int change = pick(4);
+        const QString type = DataConn->Scalar(QStringLiteral("SELECT card_datatype FROM fix_card_items WHERE card_code = ?"),
+                                              {code}).toString();
+        const QString other = type == CardItemText ? CardItemNumber : CardItemText;
+        if (type.isEmpty()) {
+            asWindow([&] { AddCardItem(code, QStringLiteral("项") + code, pick(2) ? CardItemText : CardItemNumber); });
+        } else if (change == 0) {
+            RenameCardItem(code, type, QStringLiteral("改%1").arg(pick(1000)));
+        } else {
+            asWindow([&] { DropCardItem(code, type); });
+            if (change == 3)
+                asWindow([&] { AddCardItem(code, QStringLiteral("又") + code, other); });
+        }
+        std::printf("%s %d\n", qPrintable(code), change);
+        std::fflush(stdout);
+    }
+    DataConn->Close();
+    return 0;
+});
+
 }  // namespace
 
 // Random sequences of the bookkeeping operations, from one workstation or from two on one
@@ -258,13 +332,23 @@ protected:
             "CREATE TRIGGER audit_card_made AFTER INSERT ON fix_card "
             "BEGIN INSERT OR REPLACE INTO audit_brought VALUES (NEW.card, NEW.b_reg_month); END;"
             "CREATE TRIGGER audit_card_renumbered AFTER UPDATE OF card ON fix_card WHEN NEW.card <> OLD.card "
-            "BEGIN INSERT OR REPLACE INTO audit_brought SELECT NEW.card, months FROM audit_brought WHERE card = OLD.card; END;"));
+            "BEGIN INSERT OR REPLACE INTO audit_brought SELECT NEW.card, months FROM audit_brought WHERE card = OLD.card; END;"
+            // A count of the changes of the item list, written with each.
+            "CREATE TABLE audit_items (changes INTEGER);"
+            "INSERT INTO audit_items VALUES (0);"
+            "CREATE TRIGGER audit_item_added AFTER INSERT ON fix_card_items "
+            "BEGIN UPDATE audit_items SET changes = changes + 1; END;"
+            "CREATE TRIGGER audit_item_changed AFTER UPDATE ON fix_card_items "
+            "BEGIN UPDATE audit_items SET changes = changes + 1; END;"
+            "CREATE TRIGGER audit_item_deleted AFTER DELETE ON fix_card_items "
+            "BEGIN UPDATE audit_items SET changes = changes + 1; END;"));
         stations_[0] = {DataConn, CurYear, CurMonth};
         stations_[1] = {Connection::open(DataConn->path()), CurYear, CurMonth};
     }
 
     void TearDown() override
     {
+        stopItemsElsewhere();
         OnBooksWriter = nullptr;
         std::tie(ClassCodeLens, DeprOn, CopyType, OwnUnitName, ContinuousAdd) = saved_;
         delete frmQtbd::Loaded();
@@ -313,6 +397,14 @@ protected:
     {
         const QStringList cards = DataConn->Scalar("SELECT group_concat(card) FROM fix_card").toString().split(',', Qt::SkipEmptyParts);
         return cards.isEmpty() ? QString() : any(cards);
+    }
+    // The card window loads a card by its card number, and shows its class's name.
+    static bool loadCard(const QString& card, CardForm& f, CardStatus& st)
+    {
+        if (!LoadCardForm(DataConn->Scalar("SELECT CardCode FROM fix_card WHERE card = ?", {card}).toString(), f, st))
+            return false;
+        f.className = DataConn->Scalar("SELECT name FROM fix_code WHERE code = ?", {f.classCode}).toString();
+        return true;
     }
     QString deptItem(const QString& code)
     {
@@ -386,7 +478,7 @@ protected:
             const QString card = anyCard();
             CardForm f;
             CardStatus st;
-            if (card.isEmpty() || !LoadCardForm(card, f, st))
+            if (card.isEmpty() || !loadCard(card, f, st))
                 return {};
             QString added = st.addDate;
             if (IsFixClosedAt(added))   // the form is read-only
@@ -814,6 +906,15 @@ protected:
                     w.SaveCommand();
                 }
             };
+        case Op::CardExtras:
+            return prepareCardExtras();
+        case Op::ItemsElsewhere:
+            return [this] {
+                if (itemsElsewhere_) {   // told, not waited for: the change comes while the work goes on
+                    itemsElsewhere_->write("change\n");
+                    itemsElsewhere_->waitForBytesWritten(-1);
+                }
+            };
         case Op::UnitInfo:
             return [this] {
                 const FunctionScope window("co01");
@@ -859,13 +960,15 @@ protected:
         return {};
     }
 
-    // The card window's save of a card it loaded: an initial card in the initial cards' mode.
-    static void saveLoadedCard(const QString& loadedAs, CardForm& f, const CardStatus& st)
+    // The card window's save of a card it loaded: an initial card in the initial cards' mode;
+    // with the values of its 附加信息 when given. Whether it was saved.
+    static bool saveLoadedCard(const QString& loadedAs, CardForm& f, const CardStatus& st,
+                               const ExtraValues* extras = nullptr, QStringList* gone = nullptr)
     {
         const QString state = st.fixState == "0" ? QStringLiteral("0") : QStringLiteral("1");
         const QString mode = state == "0" ? QStringLiteral("I") : QStringLiteral("A");
         if (CheckCardInput(f, {"m", mode, f.classCode, {}}))
-            return;
+            return false;
         SaveContext ctx;
         ctx.kind = "M";
         ctx.mode = mode;
@@ -873,7 +976,89 @@ protected:
         ctx.stateText = state;
         ctx.classCode = f.classCode;
         ctx.stamp = st.stamp;
-        SaveCardData(f, ctx);
+        if (extras) {
+            ctx.extraModified = true;
+            ctx.extraItems = extras->items;
+            ctx.extraValues = extras->values;
+        }
+        return SaveCardData(f, ctx, nullptr, gone) == SaveResult::Saved;
+    }
+
+    // The card window with its 附加信息: a card loaded, its items' values checked as shown, some
+    // typed anew; its save, whenever it comes, checked item by item.
+    std::function<void()> prepareCardExtras()
+    {
+        const QString card = anyCard();
+        CardForm f;
+        CardStatus st;
+        const unsigned draws = unsigned(rng_());   // as many draws whatever the items are
+        if (card.isEmpty() || !loadCard(card, f, st))
+            return {};
+        QString added = st.addDate;
+        if (IsFixClosedAt(added))
+            return {};
+        const ExtraValues shown = LoadExtraValues(f.card);
+        std::mt19937 typing(draws);
+        ExtraValues typed = shown;
+        for (std::size_t i = 0; i < shown.items.size(); ++i) {
+            EXPECT_TRUE(ownValue(shown.items[i], shown.values[int(i)]))
+                << "shifted: card " << card.toStdString() << " shows " << shown.values[int(i)].toStdString() << " under "
+                << shown.items[i].code.toStdString();
+            if (typing() % 2)
+                typed.values[int(i)] = itemValue(shown.items[i], unsigned(typing()));
+        }
+        return [=, this]() mutable { saveCardExtras(card, f, st, typed); };
+    }
+
+    // Saves a card with its items' values as typed, then reads them back: every value stored
+    // is its own item's; and when the item list did not change from before the save to the
+    // reading, each typed value is stored under its item, or its item went and the save names it.
+    void saveCardExtras(const QString& loadedAs, CardForm& f, const CardStatus& st, const ExtraValues& typed)
+    {
+        const QVariant before = scalar("SELECT changes FROM audit_items");
+        QStringList gone;
+        const bool saved = saveLoadedCard(loadedAs, f, st, &typed, &gone);
+        const Connection::ReadLock oneState(*DataConn);
+        const bool listKept = scalar("SELECT changes FROM audit_items") == before;
+        const ExtraValues stored = LoadExtraValues(f.card);
+        for (std::size_t i = 0; i < stored.items.size(); ++i)
+            EXPECT_TRUE(ownValue(stored.items[i], stored.values[int(i)]))
+                << "shifted: card " << f.card.toStdString() << " holds " << stored.values[int(i)].toStdString()
+                << " under " << stored.items[i].code.toStdString();
+        if (!saved || !listKept)
+            return;
+        for (std::size_t i = 0; i < typed.items.size(); ++i) {
+            const ExtraItem& item = typed.items[i];
+            const auto now = std::find_if(stored.items.begin(), stored.items.end(), [&](const ExtraItem& s) {
+                return SameKey(s.code, item.code) && s.isText == item.isText;
+            });
+            const QString value = typed.values[int(i)];
+            if (now != stored.items.end()) {
+                const QString held = stored.values[int(now - stored.items.begin())];
+                EXPECT_EQ(held, value.isEmpty() && !item.isText ? QStringLiteral("0") : value)
+                    << "lost: card " << f.card.toStdString() << " item " << item.code.toStdString();
+                EXPECT_FALSE(gone.contains(item.name)) << item.name.toStdString();
+            } else if (!value.isEmpty() && value != QLatin1String("0")) {
+                EXPECT_TRUE(gone.contains(item.name)) << "lost without a word: card " << f.card.toStdString() << " item "
+                                                      << item.code.toStdString() << " " << value.toStdString();
+            }
+        }
+    }
+
+    void startItemsElsewhere(unsigned seed)
+    {
+        itemsElsewhere_ = ChildTask::Start(QStringLiteral("card-items-elsewhere"), DataConn->path() + u'\n' + QString::number(seed));
+    }
+    // Its input ends: the child makes what changes it was told and ends.
+    void stopItemsElsewhere()
+    {
+        if (!itemsElsewhere_)
+            return;
+        itemsElsewhere_->closeWriteChannel();
+        EXPECT_TRUE(itemsElsewhere_->waitForFinished(-1));
+        EXPECT_EQ(itemsElsewhere_->exitCode(), 0) << itemsElsewhere_->readAllStandardOutput().toStdString()
+                                                  << itemsElsewhere_->readAllStandardError().toStdString();
+        itemsElsewhere_.reset();
     }
 
     // A row of the change list of a kind, as the list shows it; none when the list is empty.
@@ -894,7 +1079,7 @@ protected:
     Op drawOp(bool fixedRun, bool closing)
     {
         static const int weights[] = {14, 8, 6, 4, 6, 4, 6, 4, 4, 3, 2, 2, 8, 8, 3,   // today's day
-                                      4, 4, 2, 2, 2, 3, 2, 3, 4, 3, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1};
+                                      4, 4, 2, 2, 2, 3, 2, 3, 4, 3, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 4, 3};
         static_assert(std::size(weights) == OpCount);
         for (;;) {
             int w = pick(std::accumulate(std::begin(weights), std::end(weights), 0));
@@ -911,6 +1096,7 @@ protected:
     void play(unsigned seed, int steps, bool twoStations, bool fixedRun)
     {
         rng_.seed(seed);
+        startItemsElsewhere(seed);
         if (tourFirst_)
             tour();
         // Some sequences stay in the start month throughout or for their first half, so that
@@ -962,6 +1148,7 @@ protected:
             SCOPED_TRACE("a window left open saves at the end");
             saveFromOpenWindow(0);
         }
+        stopItemsElsewhere();
     }
 
     // The save of a window left open, and the same save again, as a user clicks once more
@@ -1278,6 +1465,7 @@ protected:
     int bills_ = 0;
     int census_ = 0;
     std::optional<ShownMonth> window_;   // the window the operation prepared opened
+    std::unique_ptr<QProcess> itemsElsewhere_;   // another workstation's item window
     std::vector<OpenWindow> openWindows_;
     bool tourFirst_ = false;
     bool checkEachStep_ = false;
@@ -1312,7 +1500,7 @@ TEST_F(BooksProperty, EveryWriterOfTheBooksIsReached)
     expectInvariants();
     // Writers the draw does not reach yet, by file and a text of their call's line; one that is
     // reached fails too, so that the list only ever shrinks.
-    const QStringList notYetReached = {"src/codes/frmUnitInfo.cpp SaveUnitRecord", "src/card/ExtraFields.cpp InBooksWrite"};
+    const QStringList notYetReached = {"src/codes/frmUnitInfo.cpp SaveUnitRecord"};
     const auto excused = [&](const QString& place, const QString& text) {
         for (const QString& gap : notYetReached)
             if (place.startsWith(gap.section(' ', 0, 0) + ':') && text.contains(gap.section(' ', 1)))

@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "support/ErrorOf.h"
 #include "support/Waits.h"
@@ -74,6 +75,70 @@ TEST_F(DatabaseTest, ColumnTextsByNameOrPlace)
     EXPECT_EQ(errorOf([&] { conn->ColumnTexts("SELECT code FROM card", {QStringLiteral("name")}); }), DbErr::NoSuchField);
     EXPECT_EQ(errorOf([&] { conn->ColumnTexts("SELECT code FROM card", {1}); }), DbErr::NoSuchField);
     EXPECT_EQ(errorOf([&] { conn->ColumnTexts("SELECT * FROM nosuch", {0}); }), DbErr::StatementFault);
+}
+
+// What a kept "select *" shows, each column as name=value: the recordset's, then the same
+// read by name and the shape as QueryColumns gives it. Each reader keeps a statement of its
+// own (the texts differ), so that each meets its own from before the change.
+static QString shownByEveryReader(Connection& conn, const std::shared_ptr<Connection>& shared, const QString& sql)
+{
+    Recordset rs;
+    rs.Open(shared, sql);
+    QStringList fields, fieldNames, names;
+    QVariantList byName;
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+        fields << rs.FieldName(i) + '=' + rs.Fields(i).toString();
+        fieldNames << rs.FieldName(i);
+        byName << rs.FieldName(i);
+    }
+    for (const auto& [name, type] : conn.QueryColumns(sql + ' '))
+        names << name;
+    const auto texts = conn.ColumnTexts(sql + "  ", byName);
+    EXPECT_EQ(texts.size(), 1u);
+    QStringList asTexts;
+    for (int i = 0; i < byName.size() && !texts.empty(); ++i)
+        asTexts << byName[i].toString() + '=' + texts[0].value(i);
+    EXPECT_EQ(asTexts, fields) << "ColumnTexts by name";
+    EXPECT_EQ(names, fieldNames) << "QueryColumns";
+    return fields.join(' ');
+}
+
+// A statement kept prepared is run again after its table changed shape: another workstation
+// drops, adds, renames a column and makes one again of another kind between two runs, or the
+// connection adds one itself. Names and values come from the table as the statement runs.
+TEST_F(DatabaseTest, AKeptStatementReadsTheShapeItRunsWith)
+{
+    conn->ExecuteScript("CREATE TABLE t (k TEXT, sa TEXT, sb TEXT, sc TEXT, sd TEXT);"
+                        "INSERT INTO t VALUES ('1', 'A', 'B', 'C', 'D');");
+    const QString sql = "SELECT * FROM t";
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    const struct {
+        const char* change;
+        const char* shown;
+    } cases[] = {
+        {"ALTER TABLE t DROP COLUMN sa", "k=1 sb=B sc=C sd=D"},
+        {"ALTER TABLE t ADD COLUMN se TEXT DEFAULT 'E'", "k=1 sb=B sc=C sd=D se=E"},
+        {"ALTER TABLE t RENAME COLUMN sc TO sx", "k=1 sb=B sx=C sd=D se=E"},
+        {"ALTER TABLE t DROP COLUMN sb; ALTER TABLE t ADD COLUMN sb REAL DEFAULT 0", "k=1 sx=C sd=D se=E sb=0"},
+    };
+    EXPECT_EQ(shownByEveryReader(*conn, conn, sql), "k=1 sa=A sb=B sc=C sd=D");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        ASSERT_EQ(sqlite3_exec(other, c.change, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+        EXPECT_EQ(shownByEveryReader(*conn, conn, sql), c.shown);
+    }
+    sqlite3_close(other);
+
+    // The statement cache alone: this connection's own change expires its kept statement.
+    conn->AddColumn("t", "sf TEXT DEFAULT 'F'");
+    EXPECT_EQ(shownByEveryReader(*conn, conn, sql), "k=1 sx=C sd=D se=E sb=0 sf=F");
+    conn->Execute("DELETE FROM t");
+    conn->AddColumn("t", "sg TEXT");
+    Recordset empty;
+    empty.Open(conn, sql);
+    ASSERT_EQ(empty.FieldCount(), 7) << "an empty result has the shape it ran with too";
+    EXPECT_EQ(empty.FieldName(6), "sg");
 }
 
 TEST_F(DatabaseTest, ForEachRowReadsEveryRowInPlace)

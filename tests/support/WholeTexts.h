@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,6 +10,26 @@
 #include "platform/CellWorkbook.h"
 
 namespace zcgl::test {
+
+// The application's font at a point size while this lives (0: as it is), as a desktop set to
+// larger type shows the windows made meanwhile.
+class AppFontSize {
+public:
+    explicit AppFontSize(int pointSize) : before_(QApplication::font())
+    {
+        if (pointSize <= 0)
+            return;
+        QFont font = before_;
+        font.setPointSize(pointSize);
+        QApplication::setFont(font);
+    }
+    ~AppFontSize() { QApplication::setFont(before_); }
+    AppFontSize(const AppFontSize&) = delete;
+    AppFontSize& operator=(const AppFontSize&) = delete;
+
+private:
+    QFont before_;
+};
 
 // Texts shown cut, one entry each ("where: text"), so a failing test names them.
 
