@@ -10,7 +10,7 @@
 #include "platform/FaultTexts.h"
 #include "shell/DataFileRules.h"
 #include "support/ChildTask.h"
-#include "support/ConnectionDoors.h"
+#include "support/BooksWriteWatch.h"
 #include "support/ErrorOf.h"
 #include "support/ScriptedDialogs.h"
 
@@ -217,25 +217,13 @@ TEST_F(BooksWrite, ASaveBlockedByAnotherWorkstationSaysSoInChineseAndWritesNothi
 
 namespace {
 
-// As the program runs: no test watch, only the connection's own refusal.
-class WatchOff {
-public:
-    WatchOff() : watch_(test::ConnectionDoors::WatchRefusals(nullptr)) {}
-    ~WatchOff() { test::ConnectionDoors::WatchRefusals(watch_); }
-    WatchOff(const WatchOff&) = delete;
-    WatchOff& operator=(const WatchOff&) = delete;
-
-private:
-    test::ConnectionDoors::RefusalWatch watch_;
-};
-
 int cards() { return DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card")).toInt(); }
 
 // The words of the program's fault a call is refused with as the program runs; what else
 // it raised, or nothing, said otherwise.
 QString refusalOf(const std::function<void()>& call)
 {
-    const WatchOff asTheProgramRuns;
+    const test::BooksWritesUnwatched asTheProgramRuns;
     try {
         call();
     } catch (const DbError& e) {
@@ -325,7 +313,7 @@ TEST_F(BooksWrite, EveryWayToWriteTheBooksOutsideTheGuardIsRefusedAndNamed)
         SCOPED_TRACE(c.name);
         EXPECT_NONFATAL_FAILURE(EXPECT_EQ(test::errorOf(c.write), 5), c.named);
         {
-            const WatchOff asTheProgramRuns;
+            const test::BooksWritesUnwatched asTheProgramRuns;
             QString said;
             try {
                 c.write();
