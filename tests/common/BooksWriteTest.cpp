@@ -382,6 +382,28 @@ TEST_F(BooksWrite, ARefusedWriteInsideASavepointRefusesTheSavepointNotTheWriteAr
     EXPECT_EQ(scalar(QStringLiteral("SELECT e_name FROM fix_card")).toString(), QStringLiteral("b"));
 }
 
+// A refusal the transaction holds outlives a savepoint inside it that is refused too and undone:
+// the commit is refused whole, naming the first.
+TEST_F(BooksWrite, ARefusalBeforeASavepointOutlivesTheSavepointsOwnUndone)
+{
+    exec("INSERT INTO fix_card (card, e_name) VALUES ('K1', 'a')");
+    exec("INSERT INTO fix_deprlist (iyear, iperiod, ifdec) VALUES (2007, 6, 0)");
+    DataConn->BeginTrans();
+    DataExecute(QStringLiteral("INSERT INTO dept_info (dept_id, dept_name) VALUES ('98', '98')"));
+    EXPECT_TRUE(refusalOf([] { DataExecute(QStringLiteral("DELETE FROM fix_card")); })
+                    .contains(QStringLiteral("帐簿表的写入不在写帐事务中")));
+    DataConn->BeginTrans();
+    EXPECT_TRUE(refusalOf([] { DataExecute(QStringLiteral("UPDATE fix_deprlist SET ifdec = 1")); })
+                    .contains(QStringLiteral("帐簿表的写入不在写帐事务中")));
+    DataConn->RollbackTrans();
+    EXPECT_TRUE(refusalOf([] { DataConn->CommitTrans(); })
+                    .contains(QStringLiteral("事务中有被拒绝的帐簿表写入（delete from fix_card），整个事务已撤销")));
+    EXPECT_EQ(DataConn->TransLevel(), 0);
+    EXPECT_EQ(cards(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM dept_info WHERE dept_id = '98'")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ifdec FROM fix_deprlist")).toInt(), 0);
+}
+
 // A routine that joins a write refuses to run without one, before it writes anything.
 TEST_F(BooksWrite, ARoutineThatJoinsAWriteRefusesToRunOutsideOne)
 {
