@@ -13,7 +13,7 @@ BooksWriterSeen OnBooksWriter = nullptr;
 // The one maker of the books' key.
 class BooksWriteKey {
 public:
-    static Connection::WriteKey Make() { return Connection::WriteKey::Books(); }
+    static Connection::WriteKey Make() { return Connection::WriteKey(Connection::WriteKey::Reach::Books); }
 };
 
 namespace {

@@ -1,5 +1,6 @@
 #include "common/Formatting.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "platform/Database.h"
@@ -82,14 +83,28 @@ QString PlainNumberText(double value)
 
 QString MoneyText(Money amount)
 {
-    QString text = amount.toText(4);
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-    }
-    return text;
+    char chars[MoneyTextRoom];
+    return QString::fromLatin1(chars, MoneyTextChars(amount, chars) - chars);
+}
+
+char* MoneyTextChars(Money amount, char* out)
+{
+    // In magnitude, so the most negative amount does not overflow.
+    const qint64 units = amount.units();
+    const quint64 magnitude = units < 0 ? quint64(0) - quint64(units) : quint64(units);
+    if (units < 0)
+        *out++ = '-';
+    out = std::to_chars(out, out + 24, magnitude / quint64(Money::Scale)).ptr;
+    quint64 fraction = magnitude % quint64(Money::Scale);
+    if (fraction == 0)
+        return out;
+    int places = 4;
+    for (; fraction % 10 == 0; fraction /= 10)
+        --places;
+    *out++ = '.';
+    for (int i = places - 1; i >= 0; --i, fraction /= 10)
+        out[i] = char('0' + fraction % 10);
+    return out + places;
 }
 
 QString GroupedMoneyText(Money amount)

@@ -24,6 +24,9 @@ QString PlainNumberText(double value);
 
 // An amount exactly, as CStr shows a Currency: "12.5", "-3", "0", never an exponent.
 QString MoneyText(Money amount);
+// The same characters written at `out`, which has room for MoneyTextRoom; returns their end.
+constexpr int MoneyTextRoom = 32;
+char* MoneyTextChars(Money amount, char* out);
 // An amount exactly at two decimals with thousands separators: "1,234,567.50".
 QString GroupedMoneyText(Money amount);
 

@@ -424,7 +424,7 @@ Connection::~Connection() { Close(); }
 
 // ---- The books' guard ----
 
-void (*Connection::onWriteRefused_)(const QString& what, const CodePlace* at) = nullptr;
+Q_LOGGING_CATEGORY(RefusedBooksWrites, "zcgl.books.refused")
 
 GuardedWrite::GuardedWrite(Connection& conn, WriteKey key) : conn_(conn), schema_(key.reach_ == WriteKey::Reach::Schema)
 {
@@ -469,8 +469,10 @@ void Connection::refuse(const QString& what, const QString& words)
         return;
     const CodePlace* at = RunningStatementPlace();
     pendingRefusal = {db_, QStringLiteral("%1：%2（%3）。").arg(words, what, placeText(at))};
-    if (onWriteRefused_)
-        onWriteRefused_(what, at);
+    QMessageLogger(at ? at->file_name() : nullptr, at ? int(at->line()) : 0, at ? at->function_name() : nullptr)
+        .critical(RefusedBooksWrites())
+        .noquote()
+        << what;
 }
 
 namespace {
@@ -503,14 +505,15 @@ int Connection::authorize(void* connection, int action, const char* a, const cha
         return SQLITE_DENY;
     case SQLITE_TRANSACTION:   // a: BEGIN, COMMIT or ROLLBACK
     case SQLITE_SAVEPOINT:     // a: BEGIN (a savepoint), RELEASE or ROLLBACK (to one)
-        // A script outside a write may hold a transaction of its own (a lock another workstation
-        // meets); any other statement would end or split a write unseen by its caller.
-        if (conn->ownTransaction_ || (conn->inScript_ && conn->transLevel_ == 0 && !conn->InGuardedWrite()))
+        // Any other statement would end or split a write unseen by its caller, or hold a lock
+        // the connection does not know it holds.
+        if (conn->ownTransaction_)
             return SQLITE_OK;
         if (pendingRefusal.db != conn->db_)
             pendingRefusal = {conn->db_, QStringLiteral("%1：%2（%3）。")
-                                             .arg(conn->inScript_ ? QStringLiteral("写帐事务中不能执行事务语句")
-                                                                  : QStringLiteral("事务语句只能由脚本在写帐事务以外执行"),
+                                             .arg(conn->transLevel_ > 0 || conn->InGuardedWrite()
+                                                      ? QStringLiteral("写帐事务中不能执行事务语句")
+                                                      : QStringLiteral("事务只能由连接自己开始和结束"),
                                                   QString::fromUtf8(conn->statementText_).left(60).simplified(),
                                                   placeText(RunningStatementPlace()))};
         return SQLITE_DENY;
@@ -730,9 +733,7 @@ void Connection::ExecuteScript(const QString& sql, const CodePlace& at)
         const StatementText judged(statementText_, QByteArrayView(from, end));
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
-        const bool outer = std::exchange(inScript_, true);
         int rc = sqlite3_prepare_v2(db_, from, int(end - from), &stmt, &tail);
-        inScript_ = outer;
         const StmtGuard g{stmt};
         if (rc == SQLITE_OK && stmt)
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArrayView>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QStringList>
 #include <QString>
 #include <QVariant>
@@ -27,10 +28,12 @@ using Params = QVariantList;
 // null between those statements.
 const CodePlace* RunningStatementPlace();
 
+// Each write of the books a connection refuses is told here too, as a critical message whose
+// place is the statement's (file, line, function): whoever catches the refusal may show it in
+// words of its own, and it is a fault of the program all the same.
+Q_DECLARE_LOGGING_CATEGORY(RefusedBooksWrites)
+
 class Recordset;
-namespace test {
-class ConnectionDoors;
-}
 
 // The current row of a statement being stepped (Connection::ForEachRow), read in place.
 class RowReader {
@@ -102,8 +105,8 @@ public:
 
     // Rows affected.
     int Execute(const QString& sql, const Params& params = {}, const CodePlace& at = CodePlace::current());
-    // Several statements. Inside a write (TransLevel, a guarded write) no statement of the
-    // script may begin, end or mark a transaction: the write's own calls do that.
+    // Several statements. None may begin, end or mark a transaction: the connection's own calls
+    // (BeginTrans, ReadLock) do that, so that it always knows what it holds.
     void ExecuteScript(const QString& sql, const CodePlace& at = CodePlace::current());
     // The first column of the first row.
     QVariant Scalar(const QString& sql, const Params& params = {}, const CodePlace& at = CodePlace::current());
@@ -170,16 +173,11 @@ private:
     friend class Recordset;
     friend class PreparedStatement;
     friend GuardedWrite;
-    friend class test::ConnectionDoors;   // the tests' counters and functions (tests/support)
     explicit Connection(QString path) : path_(std::move(path)) {}
     sqlite3_stmt* prepareOne(const QString& sql) const;
     [[noreturn]] void fail(int rc, const QString& sql = {}) const;
     void setTransLevel(int level);   // keeps the process's count of open writes
     void transaction(const QString& sql);   // the connection's own transaction statements
-
-    // Told of each write of the books the connection refuses, with the statement's place (null
-    // for none): the test build fails the running test there. Never set in the program.
-    static void (*onWriteRefused_)(const QString& what, const CodePlace* at);
 
     QString path_;
     sqlite3* db_ = nullptr;
@@ -191,7 +189,6 @@ private:
     int refusedLevel_ = -1;
     QString refusedWhat_;
     bool ownTransaction_ = false;         // the connection's own transaction statement runs
-    bool inScript_ = false;               // ExecuteScript prepares its next statement
     bool addingColumn_ = false;           // AddColumn's statement is being prepared or run
     // The text of the statement being prepared (or run, for SQLite may prepare it again), to
     // the end of its script: the authorizer judges a trigger by what it names.

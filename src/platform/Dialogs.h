@@ -9,7 +9,7 @@ class QWidget;
 namespace zcgl {
 
 // Message-box styles and answers keep the desktop BASIC values, so a box reads in the
-// code as it is described: MsgBox(text, vbYesNo + vbQuestion, title).
+// code as it would in BASIC: MsgBox(text, vbYesNo + vbQuestion, title).
 enum MsgStyle : int {
     vbOKOnly = 0,
     vbOKCancel = 1,

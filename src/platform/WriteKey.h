@@ -6,10 +6,12 @@ namespace zcgl {
 
 class Connection;
 
-// The key to a guarded write. Only its makers name its constructor: the books' write
-// (WriteBooks) makes the books' key, the data file's own schema and the rows set up around
-// the program (the setup tool, tests' and benches' fixtures) the schema's. Its copy is its
-// own, so it is never made from bytes (bit_cast, a struct of the same layout).
+// The key to a guarded write, made by its constructor alone: only its makers name it. The
+// books' write (WriteBooks) makes the books' key, the data file's own schema and the rows set
+// up around the program (the setup tool, tests' and benches' fixtures) the schema's. No member
+// function makes one, since an explicit instantiation may name any member, private or not;
+// its reach is fixed once made, and its copy is its own, so it is never made from bytes
+// (bit_cast, a struct of the same layout).
 class WriteKey {
 public:
     WriteKey(const WriteKey& other) noexcept : reach_(other.reach_) {}
@@ -18,9 +20,7 @@ public:
 private:
     enum class Reach { Books, Schema };
     explicit WriteKey(Reach reach) noexcept : reach_(reach) {}
-    static WriteKey Books() noexcept { return WriteKey(Reach::Books); }
-    static WriteKey Schema() noexcept { return WriteKey(Reach::Schema); }
-    Reach reach_;
+    const Reach reach_;
     friend class GuardedWrite;
     friend class BooksWriteKey;       // common: WriteBooks
     friend class DataFileSchemaKey;   // shell: the data file's own schema

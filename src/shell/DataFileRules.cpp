@@ -36,7 +36,7 @@ QString flagTrigger(const QString& table, const QString& name, const QString& ev
 // it opens, and as an item column goes.
 class DataFileSchemaKey {
 public:
-    static Connection::WriteKey Make() { return Connection::WriteKey::Schema(); }
+    static Connection::WriteKey Make() { return Connection::WriteKey(Connection::WriteKey::Reach::Schema); }
 };
 
 void CreateAccountTables(Connection& conn)

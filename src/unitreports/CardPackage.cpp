@@ -16,6 +16,7 @@
 #include "common/AssetSettings.h"
 #include "common/CodeLevels.h"
 #include "common/Formatting.h"
+#include "common/MoneySql.h"
 #include "platform/CellFormula.h"
 #include "platform/CellWorkbook.h"
 #include "platform/DbError.h"
@@ -272,11 +273,38 @@ QString numText(double v)
 
 // NumText(FormatNonZero(v, MoneyFormat)): from one amount of a whole unit or more in the
 // usual money pattern the digits are grouped as they are written.
-QString moneyNumText(double v)
+QString moneyNumText(Money v)
 {
-    if (!std::isfinite(v) || std::fabs(v) < 1 || MoneyFormat != u"#,##0.00")
-        return NumText(FormatNonZero(v, MoneyFormat));
-    return GroupedDecimalText(v, 2);
+    if ((v.units() < Money::Scale && v.units() > -Money::Scale) || MoneyFormat != u"#,##0.00")
+        return NumText(FormatNonZero(QVariant::fromValue(v), MoneyFormat));
+    return GroupedMoneyText(v);
+}
+
+const QString UnreadableText =
+    QStringLiteral("卡片%1的%2存的“%3”超出金额能表示的范围，本单位卡片清单没有生成。请改正该金额后再生成。");
+
+// A card's amount as the books read it; one the money type cannot hold refuses the list,
+// naming the card and the column (error 6).
+Money listAmount(const RowReader& r, int column, const char* name)
+{
+    try {
+        return StoredMoneyAt(r, column);
+    } catch (const DbError& e) {
+        if (e.number() != 6)
+            throw;
+        throw DbError(6, UnreadableText.arg(r.text(0).trimmed(), QLatin1String(name), ValueText(r.value(column))));
+    }
+}
+
+Money accumulatedDepreciation(const RowReader& r, int column)
+{
+    const Money dec0 = listAmount(r, column, "dec0"), dec = listAmount(r, column + 1, "dec");
+    try {
+        return dec0 + dec;
+    } catch (const DbError&) {
+        throw DbError(6, UnreadableText.arg(r.text(0).trimmed(), QStringLiteral("dec0与dec之和"),
+                                            MoneyText(dec0) + QStringLiteral(" + ") + MoneyText(dec)));
+    }
 }
 
 // How the list's columns after the unit's code and name are made from the cards' query.
@@ -284,11 +312,13 @@ enum class Made { Text, Day, Amount, Life, Rate, Depr };
 struct MadeColumn {
     int column;   // in the query
     Made made;
+    const char* name = nullptr;   // an amount's stored column
 };
 constexpr MadeColumn madeColumns[CardListCols - 2] = {
-    {0, Made::Text},  {1, Made::Text},    {2, Made::Text},  {3, Made::Day},   {4, Made::Amount}, {5, Made::Text},
-    {6, Made::Text},  {7, Made::Text},    {8, Made::Text},  {9, Made::Amount}, {10, Made::Text}, {11, Made::Day},
-    {12, Made::Text}, {13, Made::Text},   {14, Made::Life}, {15, Made::Rate}, {16, Made::Depr}};
+    {0, Made::Text},  {1, Made::Text},  {2, Made::Text},  {3, Made::Day},   {4, Made::Amount, "Value0"},
+    {5, Made::Text},  {6, Made::Text},  {7, Made::Text},  {8, Made::Text},  {9, Made::Amount, "value"},
+    {10, Made::Text}, {11, Made::Day},  {12, Made::Text}, {13, Made::Text}, {14, Made::Life},
+    {15, Made::Rate}, {16, Made::Depr}};
 
 QString madeText(const RowReader& r, MadeColumn c)
 {
@@ -296,16 +326,17 @@ QString madeText(const RowReader& r, MadeColumn c)
     switch (c.made) {
     case Made::Text: return r.text(i);
     case Made::Day: return dayText(r.text(i));
-    case Made::Amount: return CStr(r.real(i));
+    case Made::Amount: return MoneyText(listAmount(r, i, c.name));
     case Made::Life: return LifeText(qint64(r.real(i)));
     case Made::Rate: return numText(r.real(i));
-    case Made::Depr: return r.isNull(i) || r.isNull(i + 1) ? QString() : moneyNumText(r.real(i) + r.real(i + 1));
+    case Made::Depr: return r.isNull(i) || r.isNull(i + 1) ? QString() : moneyNumText(accumulatedDepreciation(r, i));
     }
     return {};
 }
 
 // A cell's UTF-8 bytes where they come without making its text: stored texts and valid days
-// as stored, amounts and lives as written into `room` (64 bytes).
+// as stored, amounts and lives as written into `room` (64 bytes). An amount the money type
+// cannot hold is error 6, naming the card and the column.
 bool madeBytes(const RowReader& r, MadeColumn c, char* room, QByteArrayView* bytes)
 {
     const int i = c.column;
@@ -316,7 +347,7 @@ bool madeBytes(const RowReader& r, MadeColumn c, char* room, QByteArrayView* byt
             return false;
         *bytes = bytes->first(10);
         return true;
-    case Made::Amount: *bytes = QByteArrayView(room, CStrChars(r.real(i), room)); return true;
+    case Made::Amount: *bytes = QByteArrayView(room, MoneyTextChars(listAmount(r, i, c.name), room)); return true;
     case Made::Life: *bytes = QByteArrayView(room, lifeChars(qint64(r.real(i)), room)); return true;
     default: return false;
     }
@@ -405,15 +436,15 @@ std::optional<std::vector<CardListRow>> ReadCardList(const QString& path)
     return trimmed();
 }
 
-bool BuildOwnCardList(QString* error)
+namespace {
+
+// The own list's file, its head written before its cards are counted: once more when they were
+// not as many as counted.
+bool writeOwnCardList(const QString& path, int expected, QString* error)
 {
     // The cells go to the file as they come, through one small buffer: a list runs to
     // megabytes, and fresh memory for all of it costs more than writing it.
     constexpr qsizetype chunk = 64 * 1024;
-    const QString path = UnitCardListPath(OwnUnitCode);
-    WrittenList& written = ownListWritten();
-    written = {};
-    int expected = DataConn->Scalar(QStringLiteral("select count(*) from fix_card")).toInt();
     for (;;) {
         ListFile file(path);
         if (!file.open(expected, error))
@@ -440,15 +471,33 @@ bool BuildOwnCardList(QString* error)
             }
         });
         if (rows != expected) {
-            expected = rows;   // the file's head is written first: once more with the rows counted
+            expected = rows;
             continue;
         }
         file.write(cells.bytes);
         if (!file.commit(error))
             return false;
         const QFileInfo info(path);
-        written = {path, info.size(), info.lastModified(), file.headSize, cells.lastRow, rows};
+        ownListWritten() = {path, info.size(), info.lastModified(), file.headSize, cells.lastRow, rows};
         return true;
+    }
+}
+
+}  // namespace
+
+bool BuildOwnCardList(QString* error)
+{
+    ownListWritten() = {};
+    try {
+        return writeOwnCardList(UnitCardListPath(OwnUnitCode),
+                                DataConn->Scalar(QStringLiteral("select count(*) from fix_card")).toInt(), error);
+    } catch (const DbError& e) {
+        // An amount the list cannot give as the books read it: the list as it was stays.
+        if (e.number() != 6)
+            throw;
+        if (error)
+            *error = e.description();
+        return false;
     }
 }
 

@@ -29,12 +29,16 @@ const QStringList& CardListHeadings();
 QString LifeText(qint64 months);
 // The own unit's row in UpUnit, added when missing.
 void EnsureOwnUpUnit();
-// Every card of the account set (with or without department and class) in the list layout.
+// Every card of the account set (with or without department and class) in the list layout,
+// its amounts read as the books read them (StoredMoneyAt): one the money type cannot hold is
+// error 6, naming the card and the column.
 std::vector<CardListRow> OwnCardRows();
 // Writes rows as a card list file; false when it cannot be written.
 bool WriteCardList(const QString& path, const std::vector<CardListRow>& rows, QString* error = nullptr);
 // The list's rows; nullopt when the file does not open.
 std::optional<std::vector<CardListRow>> ReadCardList(const QString& path);
+// The own unit's list written from its cards, as OwnCardRows gives them; false, with the reason,
+// when it cannot be written or an amount cannot be read, and the list as it was stays.
 bool BuildOwnCardList(QString* error = nullptr);
 // The class names of the rows, each once, in order of first occurrence.
 QStringList CardClassNames(const std::vector<CardListRow>& rows);

@@ -20,7 +20,7 @@
 #include "app/FormRegistry.h"
 #include "app/MenuPictures.h"
 #include "app/frmLog.h"
-#include "support/ConnectionDoors.h"
+#include "support/StatementWatch.h"
 #include "app/frmabt_w.h"
 #include "app/frmmain.h"
 #include "periodic/frmMJZ.h"
@@ -400,13 +400,13 @@ TEST_F(EntryDispatch, DepreciationRunAsksForOneCardOnly)
     DataExecute("INSERT INTO fix_card (card) VALUES ('0000000001'), ('0000000002'), ('0000000003')");
     }
     int cardRows = 0;
-    test::ConnectionDoors::TraceRows(*DataConn, [&](QByteArrayView sql) {
+    test::TraceRows(*DataConn, [&](QByteArrayView sql) {
         if (sql.contains("fix_card"))
             ++cardRows;
     });
     dialogs_.answer(vbCancel);
     RunEntry("ZJ_jtzj", open);
-    test::ConnectionDoors::TraceRows(*DataConn, {});
+    test::TraceRows(*DataConn, {});
     EXPECT_EQ(dialogs_.last().title, "计提折旧") << "cards were found";
     EXPECT_EQ(cardRows, 1);
 }

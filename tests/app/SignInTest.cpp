@@ -24,6 +24,7 @@
 #include "app/frmLog.h"
 #include "ModalSteps.h"
 #include "support/TestDataFolder.h"
+#include "support/BareConnection.h"
 
 using namespace zcgl;
 
@@ -173,11 +174,11 @@ TEST_F(SignIn, SystemDatabaseFailingWhileTheWindowLoadsEndsInOrder)
 {
     // A lock held past the busy timeout: the common fallback message, nothing thrown.
     SysConn->setBusyTimeout(50);
-    auto other = Connection::open(sysDbPath());
-    other->ExecuteScript("BEGIN EXCLUSIVE");
+    test::BareConnection other(sysDbPath());
+    other.exec("BEGIN EXCLUSIVE");
     dialogs_.answer(vbOK);
     EXPECT_EQ(FirstSignIn(), LoginOutcome::Failed);
-    other->ExecuteScript("ROLLBACK");
+    other.exec("ROLLBACK");
     EXPECT_TRUE(dialogs_.last().text.startsWith(FallbackErrorText(DbErr::Locked, {})))
         << dialogs_.last().text.toStdString();
     EXPECT_EQ(dialogs_.last().title, "错误信息");

@@ -9,6 +9,7 @@
 #include "codes/WritesWhileAsked.h"
 #include "common/Periods.h"
 #include "shell/StartUp.h"
+#include "support/BareConnection.h"
 
 namespace zcgl::test {
 
@@ -307,13 +308,13 @@ TEST_F(CardStoreTest, DeleteTakesThePicturesAndANewCardOnTheNumberStartsWithoutA
 TEST_F(CardStoreTest, LockConflictIsNotReportedAsDuplicate)
 {
     ASSERT_EQ(SaveCardData(newCard(), newContext()), SaveResult::Saved);
-    auto other = Connection::open(dataFilePath());
-    // Another workstation's write lock: its own process, so no write of this one.
-    other->ExecuteScript("BEGIN IMMEDIATE");
+    // Another workstation's write lock.
+    test::BareConnection other(dataFilePath());
+    other.exec("BEGIN IMMEDIATE");
     DataConn->setBusyTimeout(50);
     dialogs_.answer(vbOK);
     EXPECT_EQ(SaveCardData(newCard(), storedContext("0000000001")), SaveResult::Failed);
-    other->ExecuteScript("ROLLBACK");
+    other.exec("ROLLBACK");
     EXPECT_NE(dialogs_.last().text, "该资产编号已存在，请修改资产编号后再保存！");
     EXPECT_TRUE(dialogs_.last().text.contains("-2147467259"));
 }

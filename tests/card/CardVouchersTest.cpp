@@ -179,15 +179,20 @@ TEST_F(CardVouchersTest, EachMissingSettingIsRefusedBeforeAnythingIsWritten)
         {"DELETE FROM fix_copys", "请在选项窗体中设置缺省凭证类型"},
     };
     exec("INSERT INTO vouch_info_temp (v_no) VALUES (99)");
+    exec("CREATE TEMP TABLE seted AS SELECT * FROM sys_vouch_seted");
+    exec("CREATE TEMP TABLE copys AS SELECT * FROM fix_copys");
     for (const auto& c : cases) {
-        DataConn->ExecuteScript("BEGIN");   // undone after each case
         exec(c.sql);
         dialogs_.answer(vbOK);
         EXPECT_FALSE(CardVouchers("A", "2007-05-31").MakeCardVouchers());
         EXPECT_EQ(dialogs_.last().text, QString(c.message));
         EXPECT_EQ(dialogs_.last().icon, vbExclamation);
         EXPECT_EQ(scalar("SELECT count(*) FROM vouch_info_temp").toInt(), 1);
-        DataConn->ExecuteScript("ROLLBACK");
+        // The settings back for the next case.
+        exec("DELETE FROM sys_vouch_seted");
+        exec("INSERT INTO sys_vouch_seted SELECT * FROM temp.seted");
+        exec("DELETE FROM fix_copys");
+        exec("INSERT INTO fix_copys SELECT * FROM temp.copys");
     }
 }
 

@@ -10,7 +10,7 @@
 #include "platform/FaultTexts.h"
 #include "shell/DataFileRules.h"
 #include "support/ChildTask.h"
-#include "support/ConnectionDoors.h"
+#include "support/BooksWriteWatch.h"
 #include "support/ErrorOf.h"
 #include "support/ScriptedDialogs.h"
 
@@ -217,25 +217,13 @@ TEST_F(BooksWrite, ASaveBlockedByAnotherWorkstationSaysSoInChineseAndWritesNothi
 
 namespace {
 
-// As the program runs: no test watch, only the connection's own refusal.
-class WatchOff {
-public:
-    WatchOff() : watch_(test::ConnectionDoors::WatchRefusals(nullptr)) {}
-    ~WatchOff() { test::ConnectionDoors::WatchRefusals(watch_); }
-    WatchOff(const WatchOff&) = delete;
-    WatchOff& operator=(const WatchOff&) = delete;
-
-private:
-    test::ConnectionDoors::RefusalWatch watch_;
-};
-
 int cards() { return DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card")).toInt(); }
 
 // The words of the program's fault a call is refused with as the program runs; what else
 // it raised, or nothing, said otherwise.
 QString refusalOf(const std::function<void()>& call)
 {
-    const WatchOff asTheProgramRuns;
+    const test::BooksWritesUnwatched asTheProgramRuns;
     try {
         call();
     } catch (const DbError& e) {
@@ -325,7 +313,7 @@ TEST_F(BooksWrite, EveryWayToWriteTheBooksOutsideTheGuardIsRefusedAndNamed)
         SCOPED_TRACE(c.name);
         EXPECT_NONFATAL_FAILURE(EXPECT_EQ(test::errorOf(c.write), 5), c.named);
         {
-            const WatchOff asTheProgramRuns;
+            const test::BooksWritesUnwatched asTheProgramRuns;
             QString said;
             try {
                 c.write();
@@ -392,6 +380,28 @@ TEST_F(BooksWrite, ARefusedWriteInsideASavepointRefusesTheSavepointNotTheWriteAr
     // The next write is not refused for the last one.
     EXPECT_TRUE(Written(WriteBooks([] { DataExecute(QStringLiteral("UPDATE fix_card SET e_name = 'b'")); })));
     EXPECT_EQ(scalar(QStringLiteral("SELECT e_name FROM fix_card")).toString(), QStringLiteral("b"));
+}
+
+// A refusal the transaction holds outlives a savepoint inside it that is refused too and undone:
+// the commit is refused whole, naming the first.
+TEST_F(BooksWrite, ARefusalBeforeASavepointOutlivesTheSavepointsOwnUndone)
+{
+    exec("INSERT INTO fix_card (card, e_name) VALUES ('K1', 'a')");
+    exec("INSERT INTO fix_deprlist (iyear, iperiod, ifdec) VALUES (2007, 6, 0)");
+    DataConn->BeginTrans();
+    DataExecute(QStringLiteral("INSERT INTO dept_info (dept_id, dept_name) VALUES ('98', '98')"));
+    EXPECT_TRUE(refusalOf([] { DataExecute(QStringLiteral("DELETE FROM fix_card")); })
+                    .contains(QStringLiteral("帐簿表的写入不在写帐事务中")));
+    DataConn->BeginTrans();
+    EXPECT_TRUE(refusalOf([] { DataExecute(QStringLiteral("UPDATE fix_deprlist SET ifdec = 1")); })
+                    .contains(QStringLiteral("帐簿表的写入不在写帐事务中")));
+    DataConn->RollbackTrans();
+    EXPECT_TRUE(refusalOf([] { DataConn->CommitTrans(); })
+                    .contains(QStringLiteral("事务中有被拒绝的帐簿表写入（delete from fix_card），整个事务已撤销")));
+    EXPECT_EQ(DataConn->TransLevel(), 0);
+    EXPECT_EQ(cards(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM dept_info WHERE dept_id = '98'")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ifdec FROM fix_deprlist")).toInt(), 0);
 }
 
 // A routine that joins a write refuses to run without one, before it writes anything.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -9,7 +10,7 @@
 #include "common/Formatting.h"
 #include "common/MoneySql.h"
 #include "platform/DbError.h"
-#include "support/ConnectionDoors.h"
+#include "support/BareConnection.h"
 
 using namespace zcgl;
 
@@ -98,12 +99,12 @@ TEST_F(MoneySqlTest, AStoredAmountIsTheNearestDoubleOrRefused)
 namespace {
 
 // The C++ reading, called from the statement that reads the same double in SQL.
-void cppUnits(test::FunctionCall& call)
+void cppUnits(sqlite3_context* context, int, sqlite3_value** arguments)
 {
     try {
-        call.result(qlonglong(Money::fromDouble(call.real(0)).units()));
+        sqlite3_result_int64(context, Money::fromDouble(sqlite3_value_double(arguments[0])).units());
     } catch (const DbError&) {
-        call.result({});
+        sqlite3_result_null(context);
     }
 }
 
@@ -114,24 +115,26 @@ void cppUnits(test::FunctionCall& call)
 // and 10^13 in steps of half a ten-thousandth.
 TEST_F(MoneySqlTest, AStatementReadsAStoredDoubleAsCppDoes)
 {
-    test::ConnectionDoors::DefineFunction(*DataConn, QStringLiteral("cpp_units"), 1, cppUnits);
+    test::BareConnection sql(QStringLiteral(":memory:"));
+    ASSERT_EQ(sqlite3_create_function_v2(sql.db(), "cpp_units", 1, SQLITE_UTF8, nullptr, cppUnits, nullptr, nullptr, nullptr),
+              SQLITE_OK);
     // Ten million doubles from a cross join of 10 000 seeds and 1 000 kinds: a kind is a
     // number of digits and a sign, or a power of ten to stand beside.
-    exec("CREATE TEMP TABLE seeds AS WITH RECURSIVE i(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM i WHERE n < 9999) "
-         "SELECT n FROM i");
-    exec("CREATE TEMP TABLE kinds AS SELECT n AS m, 1 - 2 * (n / 500) AS sign, "
-         "CASE WHEN n % 10 < 7 THEN 0 WHEN n % 10 = 7 THEN 1e11 WHEN n % 10 = 8 THEN 1e12 ELSE 1e13 END AS base, "
-         "CAST(substr('1000000000000000', 1, 2 + n / 10 % 15) AS INTEGER) AS ten FROM seeds WHERE n < 1000");
+    sql.exec("CREATE TEMP TABLE seeds AS WITH RECURSIVE i(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM i WHERE n < 9999) "
+             "SELECT n FROM i");
+    sql.exec("CREATE TEMP TABLE kinds AS SELECT n AS m, 1 - 2 * (n / 500) AS sign, "
+             "CASE WHEN n % 10 < 7 THEN 0 WHEN n % 10 = 7 THEN 1e11 WHEN n % 10 = 8 THEN 1e12 ELSE 1e13 END AS base, "
+             "CAST(substr('1000000000000000', 1, 2 + n / 10 % 15) AS INTEGER) AS ten FROM seeds WHERE n < 1000");
     const QString doubles = QStringLiteral(
         "WITH x(v) AS (SELECT sign * CASE WHEN base = 0 THEN (h % ten * 10 + 5) / 100000.0 "
         "ELSE base + (h % 4000001 - 2000000) / 20000.0 END "
         "FROM (SELECT sign, base, ten, (s.n * 1000 + m) * 2654435761 % 4294967291 * 1000003 + s.n AS h "
         "FROM seeds AS s, kinds)) ");
-    const auto differing = DataConn->ColumnTexts(
-        doubles + QStringLiteral("SELECT count(*), printf('%!.17g', min(v)) FROM x WHERE %1 IS NOT cpp_units(v)")
-                      .arg(MoneyUnitsSql(QStringLiteral("v"))),
-        {0, 1});
-    EXPECT_EQ(differing[0][0], "0") << "first: " << differing[0][1].toStdString();
+    const QStringList differing =
+        sql.row(doubles + QStringLiteral("SELECT count(*), printf('%!.17g', min(v)) FROM x WHERE %1 IS NOT cpp_units(v)")
+                              .arg(MoneyUnitsSql(QStringLiteral("v"))));
+    ASSERT_EQ(differing.size(), 2);
+    EXPECT_EQ(differing[0], "0") << "first: " << differing[1].toStdString();
 }
 
 // An amount stored as text, as an older program or another unit may have left it, reads one

@@ -17,6 +17,7 @@
 #include "common/frm_xx.h"
 #include "platform/UserSettings.h"
 #include "shell/Rights.h"
+#include "support/BareConnection.h"
 
 using namespace zcgl;
 
@@ -386,15 +387,15 @@ TEST_F(Options, RefusedOrFailedSaveLeavesEverythingAsItWas)
     EXPECT_TRUE(dialogs_.last().text.contains("refused"));
     exec("DROP TRIGGER no_decimals");
 
-    // Another workstation holds the file: its own process, so its lock is no write of this one.
-    auto other = Connection::open(dataFilePath());
-    other->ExecuteScript("BEGIN IMMEDIATE");
+    // Another workstation holds the file.
+    test::BareConnection other(dataFilePath());
+    other.exec("BEGIN IMMEDIATE");
     DataConn->setBusyTimeout(50);
     dialogs_.answer(vbOK);
     EXPECT_EQ(SaveAssetOptions(o), OptionsSave::Failed);
     EXPECT_EQ(dialogs_.last().text, "网上其他用户正在编辑！");
     EXPECT_EQ(dialogs_.last().title, "提示信息");
-    other->ExecuteScript("ROLLBACK");
+    other.exec("ROLLBACK");
 
     EXPECT_EQ(DataConn->TransLevel(), 0);
     EXPECT_EQ(firstStartFlag(), -1);

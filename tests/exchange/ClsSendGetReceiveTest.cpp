@@ -193,18 +193,6 @@ TEST_F(ReceiveTest, AnOverwriteReplacesTheBillAndItsLinesWhole)
     EXPECT_EQ(scalar("SELECT group_concat(BillNo) FROM BBpBfBsInfo").toString(), "2,4");
 }
 
-// Runs `meanwhile` once, as another user would, while the first overwrite question waits.
-class ActsWhileAsked : public ScriptedDialogs {
-public:
-    std::function<void()> meanwhile;
-    int messageBox(const MsgRecord& box) override
-    {
-        if (meanwhile && box.text == QStringLiteral("接收的单据已存在，是否覆盖？"))
-            std::exchange(meanwhile, {})();
-        return ScriptedDialogs::messageBox(box);
-    }
-};
-
 TEST_F(ReceiveTest, ABillStoredByAnotherUserAfterTheQuestionsIsNotOverwrittenUnasked)
 {
     // Bill 2 is new when the questions are asked; bill 1 is stored and asked about.
@@ -214,6 +202,7 @@ TEST_F(ReceiveTest, ABillStoredByAnotherUserAfterTheQuestionsIsNotOverwrittenUna
     package.replace(package.indexOf("RsHd1=11,BFBp200700001,2,NULL,2007-05-01 "), "RsHd2=11,BFBp200700001,2,NULL,");
     storeBill();
     ActsWhileAsked dialogs;
+    dialogs.asked = QStringLiteral("接收的单据已存在，是否覆盖？");
     dialogs.meanwhile = [] { exec("INSERT INTO BBpBfBs (BpUnit, BillCode, Ledger1) VALUES ('11', 'BFBp200700002', '他人')"); };
     dialogs.answerFile(craft(package)).answer(vbYes).answer(vbYes).answer(vbOK);
     ClsSendGet r = receiver();

@@ -9,6 +9,7 @@
 #include "periodic/DeprRun.h"
 #include "shell/Rights.h"
 #include "support/ErrorOf.h"
+#include "support/ScriptedDialogs.h"
 
 namespace zcgl::test {
 
@@ -273,6 +274,34 @@ TEST_F(MonthEndTest, ReopeningAClosedCurrentMonthTakesBackItsCountedMonth)
     EXPECT_EQ(dump("acc_periods", "copy_month", "copy_month", "fix_flag <> 0"), "01\n02\n03\n04\n05\n06");
     EXPECT_EQ(CurMonth, "07");
     EXPECT_EQ(scalar("SELECT start_flag FROM fix_copys").toInt(), 1);
+}
+
+// Two workstations ask to reopen the file's own closed month. The one that answers second,
+// after the other has reopened it, is refused: it would reopen the month before, which it was
+// never asked about.
+TEST_F(MonthEndTest, AReopeningAnotherWorkstationDidWhileAskedIsRefusedNotCarriedAMonthBack)
+{
+    openMonth("2007", "07");
+    StartMonth = "05";
+    exec("UPDATE fix_copys SET Start_Flag = 1, cur_month = '07'");
+    exec("UPDATE acc_periods SET fix_flag = 1 WHERE copy_month <= '07'");
+    depreciated(6);
+    depreciated(7);
+    ActsWhileAsked dialogs;
+    dialogs.meanwhile = [this] {
+        atOtherWorkstation([] { EXPECT_EQ(ReopenMonth("qm01"), MonthEndOutcome::Done); });
+    };
+    dialogs.answer(vbYes).answer(vbOK);   // the other's question and its success
+    dialogs.answer(vbYes).answer(vbOK);   // this one's question and its refusal
+    EXPECT_EQ(ReopenMonth("qm01"), MonthEndOutcome::Refused);
+    ASSERT_EQ(dialogs.boxes().size(), 4u);
+    EXPECT_EQ(dialogs.boxes()[1].text, "固定资产反结帐成功！");
+    EXPECT_EQ(dialogs.boxes()[2].text, "本期固定资产已结帐。反结帐后将可以重新录入本期固定资产数据，是否继续？");
+    EXPECT_EQ(dialogs.last().text, "其他工作站已改变了结帐情况，本次反结帐没有进行。请重新操作。");
+    EXPECT_EQ(dump("acc_periods", "copy_month", "copy_month", "fix_flag <> 0"), "01\n02\n03\n04\n05\n06");
+    EXPECT_EQ(dump("copys", "copy_id", "cur_year, cur_month"), "2007|7");
+    EXPECT_EQ(dump("fix_deprlist", "iperiod", "iperiod"), "6");
+    EXPECT_EQ(CurMonth, "07");
 }
 
 TEST_F(MonthEndTest, AddMonthRecordAddsAZeroRowOnce)

@@ -109,6 +109,18 @@ TEST_F(OtherChangesTest, ATransferMovesTheWholeAccumulatedDepreciationAndLeavesD
     EXPECT_EQ(dump("fix_card", "card", "Dept_Id, e_place, dec, dec0"), "02|二楼|120|30");
 }
 
+// The month's depreciation stays with the receiving department, read as the books read it: a
+// stored "2 0.5" is 20.5, where SQLite's own reading of the text gives 2.
+TEST_F(OtherChangesTest, ATransferLeavesTheMonthsDepreciationAsTheBooksReadIt)
+{
+    addChange("A1", "g", "计提折旧", "2007-05-31", "2 0.5");
+    ChangeEntry e = entryFor("A1");
+    e.deptAfter = "02";
+    ASSERT_TRUE(SaveDeptTransfer(e).saved);
+    EXPECT_EQ(dump("fix_change", "sno", "dec_m", "add_flag = 'b'"), "129.5");
+    EXPECT_EQ(dump("fix_change", "sno", "a_e_place", "add_flag = 'g'"), "02");
+}
+
 TEST_F(OtherChangesTest, ADecreasedCardTakesNoChangeAndAStaleEditIsRefused)
 {
     ChangeEntry e = entryFor("A1");

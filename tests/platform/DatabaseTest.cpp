@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "support/BareConnection.h"
 #include "support/ErrorOf.h"
 #include "support/Waits.h"
 #include <thread>
@@ -284,16 +285,15 @@ TEST_F(DatabaseTest, RowsTheReadColumnsCannotTellApartAreNotWritten)
 
 TEST_F(DatabaseTest, FailedCommitLeavesTheTransactionToRollBack)
 {
-    auto reader = Connection::open(path);
-    reader->setBusyTimeout(0);
+    test::BareConnection reader(path);
     conn->setBusyTimeout(50);
-    reader->ExecuteScript("BEGIN; SELECT count(*) FROM card;");   // holds a read lock
+    reader.exec("BEGIN; SELECT count(*) FROM card;");   // holds a read lock
     conn->BeginTrans();
     conn->Execute("UPDATE card SET name = 'pending'");
     EXPECT_EQ(errorOf([&] { conn->CommitTrans(); }), DbErr::Locked);
     EXPECT_EQ(conn->TransLevel(), 1);
     conn->RollbackTrans();
-    reader->ExecuteScript("COMMIT");
+    reader.exec("COMMIT");
     EXPECT_EQ(conn->Scalar("SELECT count(*) FROM card WHERE name = 'pending'").toInt(), 0);
     conn->BeginTrans();   // and a new one can start
     conn->CommitTrans();
@@ -314,11 +314,11 @@ QString wordsOf(const std::function<void()>& call)
 
 }  // namespace
 
-// Inside a write no statement begins, ends or marks a transaction but the write's own calls: a
-// script's is refused in words, the write keeps its level, and what the script ran before is
-// undone with the write. Outside a write a script may hold a transaction of its own; no other
-// call runs one.
-TEST_F(DatabaseTest, TransactionStatementsRunOnlyAsTheWritesOwnOrAScriptOutsideOne)
+// No statement begins, ends or marks a transaction but the connection's own calls. Inside a
+// write a script's is refused in words, the write keeps its level, and what the script ran
+// before is undone with the write; outside one no call holds a transaction the connection does
+// not know of.
+TEST_F(DatabaseTest, TransactionStatementsRunOnlyAsTheConnectionsOwn)
 {
     const char* const statements[] = {"BEGIN", "BEGIN IMMEDIATE", "COMMIT", "END", "ROLLBACK",
                                       "SAVEPOINT s", "RELEASE t0", "ROLLBACK TO t0"};
@@ -348,21 +348,17 @@ TEST_F(DatabaseTest, TransactionStatementsRunOnlyAsTheWritesOwnOrAScriptOutsideO
     }
     EXPECT_EQ(conn->Scalar("SELECT group_concat(name || price) FROM card").toString(), "kept1.0,kept1.0,kept1.0");
 
-    // Outside a write, a script's own transaction.
-    conn->ExecuteScript("BEGIN IMMEDIATE; UPDATE card SET name = 'script'; SAVEPOINT s; UPDATE card SET price = 2; "
-                        "ROLLBACK TO s; RELEASE s; COMMIT");
-    EXPECT_FALSE(conn->InTransaction());
-    EXPECT_EQ(conn->Scalar("SELECT group_concat(name || price) FROM card").toString(), "script1.0,script1.0,script1.0");
-    // Never through a call that runs one statement.
-    for (const char* statement : {"BEGIN", "SAVEPOINT s", "COMMIT"}) {
+    // Outside a write, through any call.
+    for (const char* statement : {"BEGIN IMMEDIATE", "BEGIN", "SAVEPOINT s", "COMMIT", "ROLLBACK"}) {
         SCOPED_TRACE(statement);
         const QString sql = QLatin1String(statement);
-        for (const auto& call : std::vector<std::function<void()>>{[&] { conn->Execute(sql); },
-                                                                    [&] { conn->Scalar(sql); },
-                                                                    [&] { conn->Prepare(sql); }})
-            EXPECT_TRUE(wordsOf(call).contains(QStringLiteral("事务语句只能由脚本在写帐事务以外执行")));
+        for (const auto& call : std::vector<std::function<void()>>{
+                 [&] { conn->ExecuteScript(sql + QStringLiteral("; UPDATE card SET price = 2")); },
+                 [&] { conn->Execute(sql); }, [&] { conn->Scalar(sql); }, [&] { conn->Prepare(sql); }})
+            EXPECT_TRUE(wordsOf(call).contains(QStringLiteral("事务只能由连接自己开始和结束")));
         EXPECT_FALSE(conn->InTransaction());
     }
+    EXPECT_EQ(conn->Scalar("SELECT group_concat(name || price) FROM card").toString(), "kept1.0,kept1.0,kept1.0");
 }
 
 // The read lock a few reads share holds outside a write and adds nothing inside one.

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/Database.h"
-#include "support/ConnectionDoors.h"
 #include "support/SourceTree.h"
 
 namespace zcgl::test {
@@ -14,13 +16,15 @@ namespace zcgl::test {
 namespace {
 
 int refused = 0;
+bool watched = true;
+QtMessageHandler others = nullptr;
 
-void writeRefused(const QString& what, const CodePlace* at)
+void writeRefused(const QString& what, const QMessageLogContext& at)
 {
     ++refused;
-    const std::string place = at ? PlaceInTree(at->file_name()).toStdString() + ':' + std::to_string(at->line()) + " ("
-                                       + at->function_name() + ')'
-                                 : std::string("a statement run outside the database layer");
+    const std::string place = at.file ? PlaceInTree(at.file).toStdString() + ':' + std::to_string(at.line) + " ("
+                                            + (at.function ? at.function : "") + ')'
+                                      : std::string("a statement run outside the database layer");
     // Once a test and place: a loop of rows is one fault.
     static const testing::TestInfo* test = nullptr;
     static std::set<std::string> told;
@@ -34,10 +38,27 @@ void writeRefused(const QString& what, const CodePlace* at)
         ADD_FAILURE() << "a write of the books outside WriteBooks: " << fault;
 }
 
+void told(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (context.category && std::strcmp(context.category, RefusedBooksWrites().categoryName()) == 0) {
+        if (watched)
+            writeRefused(message, context);
+        return;
+    }
+    if (others)
+        others(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 }  // namespace
 
-void WatchBooksWrites() { ConnectionDoors::WatchRefusals(writeRefused); }
+void WatchBooksWrites() { others = qInstallMessageHandler(told); }
 
 int BooksWritesRefused() { return refused; }
+
+BooksWritesUnwatched::BooksWritesUnwatched() : watched_(std::exchange(watched, false)) {}
+
+BooksWritesUnwatched::~BooksWritesUnwatched() { watched = watched_; }
 
 }  // namespace zcgl::test

@@ -4,15 +4,15 @@
 #include <functional>
 
 #include "shell/DataAccess.h"
-#include "support/ConnectionDoors.h"
+#include "support/StatementWatch.h"
 
 namespace zcgl::test {
 
 inline int FullScanSteps(const std::function<void()>& work)
 {
-    ConnectionDoors::TakeFullScanSteps(*DataConn);
+    TakeFullScanSteps(*DataConn);
     work();
-    return ConnectionDoors::TakeFullScanSteps(*DataConn);
+    return TakeFullScanSteps(*DataConn);
 }
 
 }  // namespace zcgl::test

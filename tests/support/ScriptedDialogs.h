@@ -2,6 +2,8 @@
 #include <QColor>
 #include <QFont>
 #include <deque>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/Dialogs.h"
@@ -46,6 +48,21 @@ private:
     std::deque<std::optional<QString>> files_;
     std::deque<std::optional<QFont>> fonts_;
     std::deque<std::optional<QColor>> colors_;
+};
+
+// Answers like ScriptedDialogs; the first box whose text is `asked` (any question, when `asked`
+// is empty) runs `meanwhile` once before it is answered, as another workstation acting while
+// the box waits.
+class ActsWhileAsked : public ScriptedDialogs {
+public:
+    QString asked;
+    std::function<void()> meanwhile;
+    int messageBox(const MsgRecord& box) override
+    {
+        if (meanwhile && (asked.isEmpty() ? box.buttons != vbOKOnly : box.text == asked))
+            std::exchange(meanwhile, {})();
+        return ScriptedDialogs::messageBox(box);
+    }
 };
 
 }  // namespace zcgl::test

@@ -23,6 +23,7 @@
 #include "unitreports/ZcqkbReceive.h"
 #include "unitreports/ZcqkbUnits.h"
 #include "platform/FaultTexts.h"
+#include "support/BareConnection.h"
 
 using namespace zcgl;
 
@@ -211,15 +212,15 @@ TEST_F(ReceiveWhole, AReceiveThatCannotMergeItsUnitsPutsNoWorkbookInPlace)
     const QString package = makePackage(folder());
     resetToBefore();
     const int before = rows();
-    // Another workstation's write lock: its own process, so no write of this one.
-    auto other = Connection::open(DataConn->path());
-    other->ExecuteScript("BEGIN IMMEDIATE");
+    // Another workstation's write lock.
+    test::BareConnection other(DataConn->path());
+    other.exec("BEGIN IMMEDIATE");
     DataConn->setBusyTimeout(100);
     FrmReviceBb receive("2006");
     receive.txtFileName()->setPlainText(package);
     dialogs_.answer(vbYes).answer(vbOK);
     receive.cmdOK_Click();
-    other->ExecuteScript("ROLLBACK");
+    other.exec("ROLLBACK");
     EXPECT_TRUE(dialogs_.last().text.startsWith("接收失败：" + DataBusyText)) << dialogs_.last().text.toStdString();
     EXPECT_FALSE(receive.Result());
     EXPECT_EQ(rows(), before);

@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <limits>
 
 #include "BooksSetUp.h"
 #include "UnitRepFixture.h"
 #include "common/AssetSettings.h"
 #include "common/Formatting.h"
 #include "platform/CellWorkbook.h"
+#include "platform/DbError.h"
 #include "platform/Zip.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
@@ -217,7 +219,7 @@ TEST_F(CardPackageTest, OwnListFiguresReadAsTheGeneralFormattersGiveThem)
     } cards[] = {
         {"2020-05-06", 0.05, 100, 23.5},        {"2020-02-30", 0.5, 0.004, 0},       {"2020-5-6", 1, 0.5, 0.25},
         {"2020-05-06 10:30:00", 1.5, 999.995, 0}, {"abcd-ef-gh", 0.123456789, 1234.5, 0},
-        {"0000-01-01", 12.25, -1234.567, 0},    {"", -0.05, 123456789.125, 1},       {"2024-02-29", 0, 1e15, 0.5},
+        {"0000-01-01", 12.25, -1234.567, 0},    {"", -0.05, 123456789.125, 1},       {"2024-02-29", 0, 1e12, 0.5},
         {"2023-02-29", 0.999999999999999999, -0.4, 0}, {"1999-12-31", 100, 0.995, 0},
     };
     int n = 0;
@@ -257,8 +259,8 @@ TEST_F(CardPackageTest, OwnListFileIsTheFileOfItsRows)
         "'2020-05-06'", "'2020-02-30'", "'2020-5-6'", "'2020-05-06 10:30:00'", "'２０２０-05-06'", "'2020-05-06中'", "''",
         "NULL", "x'323032302D30352D3036'", "cast(x'323032302D30352D3036FF' as text)", "'0000-01-01'", "'2024-02-29x'",
         "20200506", "'2020-05-0６'"};
-    const char* const figures[] = {"0", "-0.0", "1e300", "-1234.567", "'abc'", "'NaN'", "123456789012345678", "0.004",
-                                   "999.995", "1e-300", "0.05", "-13", "'1,234.5'"};
+    const char* const figures[] = {"0", "-0.0", "1e11", "-1234.567", "'abc'", "'NaN'", "123456789012", "0.004",
+                                   "999.995", "1e-300", "0.05", "-13", "'1,234.5'", "'12 34'", "1234567890123.125"};
     const char* const lives[] = {"0", "-13", "62", "'abc'", "1200.7", "123456789012345678"};
     const int nt = int(std::size(texts)), nd = int(std::size(days)), nf = int(std::size(figures));
     QString sql;
@@ -303,6 +305,81 @@ TEST_F(CardPackageTest, OwnListFileIsTheFileOfItsRows)
     ASSERT_TRUE(BuildOwnCardList());
     ASSERT_TRUE(WriteCardList(CardFolder() + "rows.cll", more));
     EXPECT_EQ(bytesOf(UnitCardListPath(OwnUnitCode)), bytesOf(CardFolder() + "rows.cll"));
+}
+
+// The list reads every amount as the books read it, whatever its column holds: a text as val()
+// takes its leading number, a double from 10^11 on to the cent, half a cent away from zero; and
+// it gives the amount's own text.
+TEST_F(CardPackageTest, OwnListReadsEachAmountAsTheBooksReadIt)
+{
+    exec("delete from fix_card");
+    const struct {
+        const char* stored;
+        const char* value;   // Value0 and value
+        const char* depr;    // dec0, dec 0
+    } cases[] = {
+        {"'12 34'", "1234", "1,234.00"},
+        {"'1d5'", "100000", "100,000.00"},
+        {"'&H10'", "16", "16.00"},
+        {"' -7.125'", "-7.125", "-7.13"},
+        {"'abc'", "0", ""},
+        {"1234567890123.125", "1234567890123.13", "1,234,567,890,123.13"},
+        {"-1234567890123.125", "-1234567890123.13", "-1,234,567,890,123.13"},
+        {"0.125", "0.125", "0.13"},
+        {"123456.78905", "123456.7891", "123,456.79"},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+        exec(QString("insert into fix_card (card, Value0, value, dec0, dec) values ('%1', %2, %2, %2, 0)").arg(n++).arg(c.stored));
+    const std::vector<CardListRow> rows = OwnCardRows();
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(cases[i].stored);
+        EXPECT_EQ(rows[i][CardValue0], cases[i].value);
+        EXPECT_EQ(rows[i][CardValue], cases[i].value);
+        EXPECT_EQ(rows[i][CardDepr], cases[i].depr);
+    }
+    ASSERT_TRUE(BuildOwnCardList());
+    EXPECT_EQ(ReadCardList(UnitCardListPath(OwnUnitCode)), rows);
+}
+
+// An amount the money type cannot hold refuses the whole list, naming the card and the column
+// and what it holds, as the reports refuse it; the list as it was stays.
+TEST_F(CardPackageTest, AnAmountBeyondTheMoneyTypeRefusesTheListNamingCardAndColumn)
+{
+    ASSERT_TRUE(BuildOwnCardList());
+    const QByteArray before = bytesOf(UnitCardListPath(OwnUnitCode));
+    const auto told = [](const QString& column, const QString& stored) {
+        return QString("卡片0002的%1存的“%2”超出金额能表示的范围，本单位卡片清单没有生成。请改正该金额后再生成。")
+            .arg(column, stored);
+    };
+    const struct {
+        const char* set;
+        QString text;
+    } cases[] = {
+        {"Value0 = '1d400'", told("Value0", "1d400")},
+        {"value = 1e400", told("value", ValueText(std::numeric_limits<double>::infinity()))},
+        {"dec = 1e15", told("dec", "1E+15")},
+        {"dec0 = '-9e14', dec = -9e14", told("dec0与dec之和", "-900000000000000 + -900000000000000")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        exec(QString("update fix_card set %1 where card = '0002'").arg(c.set));
+        QString error;
+        EXPECT_FALSE(BuildOwnCardList(&error));
+        EXPECT_EQ(error, c.text);
+        EXPECT_EQ(bytesOf(UnitCardListPath(OwnUnitCode)), before);
+        try {
+            OwnCardRows();
+            ADD_FAILURE() << "the rows are read";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.number(), 6);
+            EXPECT_EQ(e.description(), c.text);
+        }
+        exec("update fix_card set Value0 = 8000, value = 8000, dec0 = 0, dec = 0 where card = '0002'");
+    }
+    EXPECT_TRUE(BuildOwnCardList());
+    EXPECT_EQ(bytesOf(UnitCardListPath(OwnUnitCode)), before);
 }
 
 TEST_F(CardPackageTest, CollectAppendsUnitsInCodeOrderOnceAndCopiesPictures)

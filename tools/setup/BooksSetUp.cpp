@@ -2,6 +2,6 @@
 
 namespace zcgl {
 
-BooksSetUp::BooksSetUp(Connection& conn) : guard_(conn, Connection::WriteKey::Schema()) {}
+BooksSetUp::BooksSetUp(Connection& conn) : guard_(conn, Connection::WriteKey(Connection::WriteKey::Reach::Schema)) {}
 
 }  // namespace zcgl
