@@ -80,7 +80,7 @@ public:
                                                                             .arg(column.name)));
         return code;
     }
-    // As the Part tests a figure: a Null meets no test; a text that is no number is not 0.
+    // As the vehicle rule tests a figure: a Null meets no test; a text that is no number is not 0.
     bool positive(const Column& column) const
     {
         bool number = false;
@@ -173,7 +173,7 @@ std::optional<Staged> mapRow(Kind kind, const CensusRow& r)
     }
     case Kind::Vehicle:
     case Kind::Equipment: {
-        // The Part's own rule comes first: a vehicle it does not stage is not checked.
+        // The vehicle rule comes first: a vehicle it does not stage is not checked.
         if (kind == Kind::Vehicle && !(r.positive(AssetNum) && (r.nonZero(Price) || r.nonZero(OldM) || r.nonZero(NowM))))
             return std::nullopt;
         const double price = r.figure(Price), count = r.count(AssetNum), oldM = r.figure(OldM),

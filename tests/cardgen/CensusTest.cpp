@@ -286,10 +286,10 @@ TEST_F(CensusTest, AUnitIsStagedWholeOrNotAtAll)
     EXPECT_EQ(FetchCensusAssets(census, "U1"), 4) << "the sound census, staged whole";
 }
 
-// The Part's rule for vehicles comes before any check of their figures: a vehicle it does not
-// stage (a count not above 0, or no amount) is passed over whatever else it holds; one it would
-// stage is refused for a figure no card can hold, and with it the unit.
-TEST_F(CensusTest, TheVehiclesThePartSkipsAreNotChecked)
+// The vehicle rule comes before any check of the figures: a vehicle it does not stage (a
+// count not above 0, or no amount) is passed over whatever else it holds; one it would stage is
+// refused for a figure no card can hold, and with it the unit.
+TEST_F(CensusTest, TheVehicleRuleComesBeforeTheChecksOfFigures)
 {
     FakeCensus census;
     census.add("Pc_Cl", "U1", "S1", "201", {{"assetnum", -1.0}, {"price", 100.0}});
