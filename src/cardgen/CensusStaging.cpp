@@ -64,8 +64,12 @@ public:
             throw DbError(DbErr::NoSuchField, CensusFaultText(source_, QStringLiteral("中表%1缺少列%2。")
                                                                           .arg(QLatin1String(table_), column.name)));
         if (IsUnreadable(*it))
-            throw DbError(DbErr::Damaged, CensusFaultText(source_, QStringLiteral("已损坏：表%1中%2的%3无法读取。")
-                                                                       .arg(QLatin1String(table_), who(), column.name)));
+            throw DbError(DbErr::Damaged,
+                          CensusFaultText(source_, QStringLiteral("已损坏：表%1中%2的%3%4。")
+                                                       .arg(QLatin1String(table_), who(), column.name,
+                                                            it->value<CensusUnreadable>().notText
+                                                                ? QStringLiteral("不是有效的文本")
+                                                                : QStringLiteral("无法读取"))));
         return *it;
     }
     QString text(const Column& column) const { return field(column).toString().trimmed(); }

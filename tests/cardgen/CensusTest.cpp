@@ -249,6 +249,8 @@ TEST_F(CensusTest, AUnitIsStagedWholeOrNotAtAll)
          DbErr::Damaged, "资产普查数据库已损坏：表Pc_SbQc中资产E1的AssetName无法读取。"},
         {"an unreadable code, named by its place", figure("Pc_Cl", 1, "assetcode", QVariant::fromValue(CensusUnreadable{})),
          DbErr::Damaged, "资产普查数据库已损坏：表Pc_Cl中第2行的AssetCode无法读取。"},
+        {"a name that came as no UTF-8 text", figure("Pc_SbQc", 0, "assetname", QVariant::fromValue(CensusUnreadable{true})),
+         DbErr::Damaged, "资产普查数据库已损坏：表Pc_SbQc中资产E1的AssetName不是有效的文本。"},
         // An asset table's row of any unit: a row of nothing, where libmdb cannot place a row.
         {"another unit's row without its unit", figure("Pc_SbQc", 1, "unitcode", Null), DbErr::TypeMismatch,
          "资产普查数据库中的数据有误：表Pc_SbQc第2行的UnitCode为空。"},
