@@ -665,8 +665,14 @@ TEST(CensusFile, AReaderThatSpinsDiesOrBabblesIsRefused)
         const StandInReader reader("if [ -e '" + answers.toUtf8() + "' ]; then read n; read t; " + OpenAnswer()
                                    + "; else while :; do :; done; fi");
         MdbCensusSource source(path, {}, reader.path());
-        QTimer::singleShot(0, [&] { source.Cancel(); });
+        bool ended = false;
+        QTimer::singleShot(0, [&] {
+            const qint64 spinning = ChildPid("reader");
+            source.Cancel();
+            ended = spinning != 0 && Ending(spinning);
+        });
         EXPECT_EQ(errorText([&] { source.Open(); }), named + "读取已取消。");
+        EXPECT_TRUE(ended) << "the cancel left the reader running";
         QFile(answers).open(QIODevice::WriteOnly);
         EXPECT_EQ(errorText([&] { source.Open(); }), named + "读取已取消。") << "read before Resume";
         source.Resume();
