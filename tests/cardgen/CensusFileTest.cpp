@@ -639,7 +639,7 @@ TEST(CensusFile, AReaderThatSpinsDiesOrBabblesIsRefused)
         {"answers with no head", Printed(frame('E', {0})), {}, "读取程序没有送回表头。"},
         {"sends a row past the rows declared", Printed(opened + frame('R', {})), {}, "读取程序送回的行多于表中的行数。"},
         {"miscounts its end", Printed(opened + frame('E', {5})), {}, "读取程序送回的行数与所读的行数不符。"},
-        {"sends on past its end", OpenAnswer() + "; printf 'E'", {}, "读取程序在结束之后还送回了数据。"},
+        {"sends on past its end", Printed(opened + frame('E', {0}) + 'E'), {}, "读取程序在结束之后还送回了数据。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

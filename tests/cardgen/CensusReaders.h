@@ -12,20 +12,9 @@
 
 #include "MdbMaker.h"
 #include "cardgen/CensusFrames.h"
-#include "platform/DbError.h"
+#include "support/ErrorOf.h"
 
 namespace zcgl::test {
-
-// The words of the DbError the call raises, empty when it raises none.
-inline QString errorText(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const DbError& e) {
-        return e.description();
-    }
-    return {};
-}
 
 // The real desktop-database files may not be committed: ZCGL_FIXTURES names the folder that
 // holds them (.ci/run sets it). Empty when it is not there.
