@@ -313,17 +313,18 @@ TEST(CensusReader, LongValuesAreReadOnlyWhenTheirPiecesHold)
     // Past 16 MB, a length reaches into the top byte, where no kind of long value has its mark.
     const QString sixteenMegabytes(8'388'613, u'x');
     const auto marked = m.longValue(sixteenMegabytes, 4200);
-    const quint32 pastFile = 9999u << 8;
+    // The file is made 32 MB long: its page 8192 would be the first past its end.
+    const quint32 pastFile = 8192u << 8;
     const std::pair<MdbMaker::Value, QString> names[] = {
         {QString("计算机1"), "计算机1"},
         {one, "打印机"},
         {three, many},
         {MdbMaker::MemoField{0x80000000u | 100, 0}, {}},             // inline, holding less than it says
-        {MdbMaker::MemoField{0x40000000u | 10, pastFile}, {}},       // one piece past the file
+        {MdbMaker::MemoField{0x40000000u | 4096, pastFile}, {}},     // one piece past the file
         {MdbMaker::LongValue{sixBytes.index, 0x40000000u | 5}, {}},  // one piece not of its length
-        {MdbMaker::MemoField{0x20000000u | 10, pastFile}, {}},       // of no kind
+        {MdbMaker::MemoField{0x3F000000u, pastFile}, {}},            // longer than the file
         {MdbMaker::LongValue{empty.index, 0}, {}},                   // pieces of nothing
-        {MdbMaker::MemoField{10, pastFile}, {}},                     // pieces past the file
+        {MdbMaker::MemoField{4092, pastFile}, {}},                   // pieces past the file
         {MdbMaker::LongValue{pieces.index, 12}, {}},                 // pieces short of their length
         {MdbMaker::LongValue{more.index, 8}, {}},                    // pieces past their length
         {MdbMaker::LongValue{marked.index, 0x01000000u | 10}, {}},   // a length of 16 MB and 10 bytes
@@ -331,15 +332,16 @@ TEST(CensusReader, LongValuesAreReadOnlyWhenTheirPiecesHold)
     for (int i = 0; i < int(std::size(names)); ++i)
         m.row("Pc_SbQc", MadeEquipment(i, names[i].first));
     const QString path = dir.filePath("QzVor2004.mdb");
-    ASSERT_TRUE(m.write(path));
+    ASSERT_TRUE(m.write(path, 32 << 20));
     MdbCensusSource source(path);
     const auto rows = source.Rows("Pc_SbQc", {{"AssetName", CensusKind::Text}});
     ASSERT_EQ(rows.size(), std::size(names));
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
         const QVariant v = rows[i].value("assetname");
-        EXPECT_EQ(IsUnreadable(v), names[i].second.isNull());
-        if (!names[i].second.isNull())
+        if (names[i].second.isNull())
+            EXPECT_TRUE(IsUnreadable(v) && !v.value<CensusUnreadable>().notText) << "read as “" << qPrintable(v.toString()) << "”";
+        else
             EXPECT_EQ(v.toString(), names[i].second);
     }
 }
