@@ -78,9 +78,9 @@ void CensusFrameRows::refuse(const QString& why, int number) const
 
 void CensusFrameRows::checkColumns()
 {
-    // A row keys a value by the name asked, folded, as the file's spelling is found by it.
-    for (size_t i = 0; i < frames_->Columns().size(); ++i)
-        keys_.push_back(FoldKey(i < columns_.size() ? QString::fromLatin1(columns_[i].name) : frames_->Columns()[i].name));
+    // A row keys a value by the file's name folded: the same as the name asked, checked below.
+    for (const census::ColumnInfo& c : frames_->Columns())
+        keys_.push_back(FoldKey(c.name));
     for (size_t i = 0; i < columns_.size(); ++i) {
         const census::ColumnInfo& c = frames_->Columns()[i];
         if (!SameKey(c.name, QString::fromLatin1(columns_[i].name)))
