@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstddef>
@@ -56,7 +57,8 @@ private:
     void read(const QString& table, const CensusColumns& columns, std::function<void(CensusRecord&&)> sink)
     {
         const CensusBounds bounds;
-        CensusFrameRows rows(*this, table, columns, bounds, std::move(sink));
+        CensusBudget budget = CensusBudget::ForFile(QFileInfo(path_).size());
+        CensusFrameRows rows(*this, table, columns, bounds, budget, std::move(sink));
         census::FrameWriter out([&](QByteArray& bytes) {
             rows.Feed(bytes);
             bytes.clear();
@@ -64,7 +66,7 @@ private:
         census::Ask ask{table, {}};
         for (const CensusColumn& c : columns)
             ask.columns << QString::fromLatin1(c.name);
-        ReadCensusTables(path_, {ask}, bounds, out);
+        ReadCensusTables(path_, {ask}, bounds, census::FileStamp::Of(path_), out);
         rows.Finish();
     }
     QString path_;

@@ -1,14 +1,49 @@
 #include "cardgen/CensusFrames.h"
 
+#include <QFile>
+#include <QUtf8StringView>
 #include <QtEndian>
+#include <iterator>
+
+#include <sys/stat.h>
 
 namespace zcgl::census {
 
 namespace {
 
 constexpr int MaxName = 256;        // a column's name: 64 characters of UTF-8 at most
-constexpr int MaxFaultText = 4096;
 constexpr int MaxColumns = 255;
+
+// Each fault's error number and words; %1 and on are its particulars.
+const struct {
+    int number;
+    const char* words;
+} faultWords[] = {
+    {3024, "不存在。"},
+    {3049, "有%1字节，超过了%2字节的上限，不能读取。"},
+    {3049, "不是数据库文件，或者已经损坏。"},
+    {3049, "已损坏：文件不完整，最后一页只有%1字节。"},
+    {3049, "在打开之后被修改或替换了，不能再读取。请关闭本窗口后重新打开。"},
+    {3049, "已损坏：表%1的定义无法读取。"},
+    {3049, "已损坏：表%1的页面分配表无法读取。"},
+    {3049, "已损坏：表%1的定义有%2列、%3个索引，超出了可能的范围。"},
+    {3049, "已损坏：表%1的列定义无法读取。"},
+    {3049, "已损坏：表%1有没有名称的列。"},
+    {3049, "已损坏：表%1有列%2和%3，名称只差大小写，不能确定读哪一列。"},
+    {3265, "中表%1缺少列%2。"},
+    {3049, "已损坏：表%1的列无法读取。"},
+    {3049, "已损坏：有表%1和%2，名称只差大小写，不能确定读哪一个。"},
+    {3078, "中找不到输入表“%1”。"},
+    {3049, "已损坏：表%1和表%2指向同一个表定义。"},
+    {3049, "已损坏：表%1应有%2行，超出了文件所能容纳的行数。"},
+    {3049, "中表%1有%2行，超过了每表%3行的上限，不能读取。"},
+    {3049, "已损坏：表%1应有%2行，读出的行却多于此数。"},
+    {3049, "已损坏：表%1应有%2行，只读出%3行。"},
+    {3049, "中表%1第%2行的%3超过了%4字节，不能读取。"},
+    {3049, "已损坏：表%1第%2行的%3与第%4行的是同一个长值。"},
+    {3049, "无法读取：读取程序用完了%1MB的内存。"},
+};
+static_assert(std::size(faultWords) == size_t(FaultKind::Count));
 
 void put32(QByteArray& b, quint32 v)
 {
@@ -53,6 +88,87 @@ private:
 
 }  // namespace
 
+std::optional<std::pair<int, QString>> FaultWords(quint32 fault, const QStringList& args)
+{
+    if (fault >= quint32(FaultKind::Count))
+        return std::nullopt;
+    const QString words = QString::fromUtf8(faultWords[fault].words);
+    // One pass, so that a particular holding "%1" stays as it is.
+    QString out;
+    int used = 0;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const int n = i + 1 < words.size() && words[i] == u'%' ? words[i + 1].digitValue() : -1;
+        if (n < 1) {
+            out += words[i];
+            continue;
+        }
+        if (n > args.size())
+            return std::nullopt;
+        out += args[n - 1];
+        used = std::max(used, n);
+        ++i;
+    }
+    if (used != args.size())
+        return std::nullopt;
+    return std::make_pair(faultWords[fault].number, out);
+}
+
+QByteArray Utf8Within(const QString& text, int bytes)
+{
+    QByteArray utf8 = text.toUtf8();
+    qsizetype cut = std::min<qsizetype>(utf8.size(), bytes);
+    while (cut > 0 && cut < utf8.size() && (quint8(utf8[cut]) & 0xC0) == 0x80)
+        --cut;
+    utf8.truncate(cut);
+    return utf8;
+}
+
+namespace {
+
+FileStamp stampOf(const struct stat& st)
+{
+    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
+std::optional<FileStamp> FileStamp::Of(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return stampOf(st);
+}
+
+std::optional<FileStamp> FileStamp::Of(int descriptor)
+{
+    struct stat st {};
+    if (::fstat(descriptor, &st) != 0)
+        return std::nullopt;
+    return stampOf(st);
+}
+
+QStringList FileStamp::Arguments() const
+{
+    return {QString::number(device), QString::number(inode), QString::number(size), QString::number(modified)};
+}
+
+std::optional<FileStamp> FileStamp::FromArguments(const QStringList& arguments)
+{
+    bool ok[4] = {};
+    FileStamp s;
+    if (arguments.size() != 4)
+        return std::nullopt;
+    s.device = arguments[0].toULongLong(&ok[0]);
+    s.inode = arguments[1].toULongLong(&ok[1]);
+    s.size = arguments[2].toLongLong(&ok[2]);
+    s.modified = arguments[3].toLongLong(&ok[3]);
+    if (!(ok[0] && ok[1] && ok[2] && ok[3]))
+        return std::nullopt;
+    return s;
+}
+
 QByteArray Request(const std::vector<Ask>& asks)
 {
     QByteArray request = QByteArray::number(qsizetype(asks.size())) + '\n';
@@ -82,9 +198,10 @@ void FrameWriter::finish()
 void FrameWriter::head(const std::vector<ColumnInfo>& columns, quint32 declaredRows)
 {
     begin(Head);
+    put32(bytes_, ProtocolVersion);
     put32(bytes_, quint32(columns.size()));
     for (const ColumnInfo& c : columns) {
-        const QByteArray name = c.name.toUtf8().left(MaxName);
+        const QByteArray name = Utf8Within(c.name, MaxName);
         put32(bytes_, quint32(name.size()));
         bytes_ += name;
         put32(bytes_, quint32(c.type));
@@ -111,18 +228,42 @@ void FrameWriter::endRow()
         drain_(bytes_);
 }
 
-void FrameWriter::fault(int number, const QString& text)
+void FrameWriter::fault(census::FaultKind fault, const QStringList& args)
 {
     // A row cut short by its fault is not sent.
     if (open_)
         bytes_.truncate(start_);
-    begin(Fault);
-    put32(bytes_, quint32(number));
-    const QByteArray t = text.toUtf8().left(MaxFaultText);
-    put32(bytes_, quint32(t.size()));
-    bytes_ += t;
-    finish();
+    faultFrame(fault, args);
     drain_(bytes_);
+}
+
+void FrameWriter::faultFrame(census::FaultKind fault, const QStringList& args)
+{
+    begin(Frame::Fault);
+    put32(bytes_, quint32(fault));
+    put32(bytes_, quint32(args.size()));
+    for (const QString& a : args) {
+        const QByteArray arg = Utf8Within(a, MaxName);
+        put32(bytes_, quint32(arg.size()));
+        bytes_ += arg;
+    }
+    finish();
+}
+
+void FrameWriter::prepareOutOfMemory(const QStringList& args)
+{
+    std::swap(bytes_, outOfMemory_);
+    faultFrame(census::FaultKind::OutOfMemory, args);
+    std::swap(bytes_, outOfMemory_);
+}
+
+void FrameWriter::outOfMemory()
+{
+    // What was not yet sent is dropped whole, and no frame was sent in part.
+    bytes_.clear();
+    open_ = false;
+    QByteArray shared = outOfMemory_;
+    drain_(shared);
 }
 
 void FrameWriter::end(quint32 rows)
@@ -133,8 +274,8 @@ void FrameWriter::end(quint32 rows)
     drain_(bytes_);
 }
 
-FrameReader::FrameReader(int columns, quint32 maxRows, int maxText)
-    : expected_(columns), maxRows_(maxRows), maxText_(maxText)
+FrameReader::FrameReader(int columns, quint32 maxRows, int maxText, std::function<void()> head)
+    : headRead_(std::move(head)), expected_(columns), maxRows_(maxRows), maxText_(maxText)
 {
 }
 
@@ -172,19 +313,28 @@ bool FrameReader::frame(char tag, const QByteArray& body, const std::function<vo
     Cursor c(body);
     switch (tag) {
     case Head: {
-        quint32 n = 0;
-        if (head_ || !c.u32(n) || n > quint32(MaxColumns) || (expected_ >= 0 && n != quint32(expected_)))
-            return fail("读取程序送回的列与所读的列不符");
+        quint32 version = 0, n = 0;
+        if (head_ || !c.u32(version))
+            return fail("读取程序送回的表头有误");
+        if (version != ProtocolVersion)
+            return fail("读取程序与本程序的版本不符");
+        if (!c.u32(n) || n > quint32(MaxColumns) || (expected_ >= 0 && n != quint32(expected_)))
+            return fail("读取程序送回的列数与所读的不符");
         for (quint32 i = 0; i < n; ++i) {
             quint32 length = 0, type = 0;
             QByteArray name;
-            if (!c.u32(length) || length > quint32(MaxName) || !c.bytes(length, name) || !c.u32(type))
-                return fail("读取程序送回的列与所读的列不符");
+            if (!c.u32(length) || length > quint32(MaxName) || !c.bytes(length, name) || !c.u32(type)
+                || !QUtf8StringView(name).isValidUtf8())
+                return fail("读取程序送回的表头有误");
             columns_.push_back({QString::fromUtf8(name), int(type)});
         }
-        if (!c.u32(declared_) || !c.atEnd() || declared_ > maxRows_)
-            return fail("读取程序送回的列与所读的列不符");
+        if (!c.u32(declared_) || !c.atEnd())
+            return fail("读取程序送回的表头有误");
+        if (declared_ > maxRows_)
+            return fail("读取程序所报的行数超过了每表行数的上限");
         head_ = true;
+        if (headRead_)
+            headRead_();
         return true;
     }
     case Row: {
@@ -211,17 +361,28 @@ bool FrameReader::frame(char tag, const QByteArray& body, const std::function<vo
         return true;
     }
     case Fault: {
-        quint32 number = 0, length = 0;
-        QByteArray text;
-        if (!c.u32(number) || !c.u32(length) || length > quint32(MaxFaultText) || !c.bytes(length, text) || !c.atEnd())
+        quint32 kind = 0, count = 0;
+        QStringList args;
+        if (!c.u32(kind) || !c.u32(count) || count > quint32(MaxFaultArgs))
             return fail("读取程序送回的错误信息有误");
-        fault_ = std::make_pair(int(number), QString::fromUtf8(text));
+        for (quint32 i = 0; i < count; ++i) {
+            quint32 length = 0;
+            QByteArray arg;
+            if (!c.u32(length) || length > quint32(MaxName) || !c.bytes(length, arg) || !QUtf8StringView(arg).isValidUtf8())
+                return fail("读取程序送回的错误信息有误");
+            args << QString::fromUtf8(arg);
+        }
+        fault_ = FaultWords(kind, args);
+        if (!c.atEnd() || !fault_)
+            return fail("读取程序送回的错误信息有误");
         done_ = true;
         return true;
     }
     case End: {
         quint32 rows = 0;
-        if (!c.u32(rows) || !c.atEnd() || rows != rows_ || (head_ && rows != declared_))
+        if (!head_)
+            return fail("读取程序没有送回表头");
+        if (!c.u32(rows) || !c.atEnd() || rows != rows_ || rows != declared_)
             return fail("读取程序送回的行数与所读的行数不符");
         done_ = true;
         return true;

@@ -10,12 +10,42 @@
 namespace zcgl::census {
 
 // What the census reader sends back over its pipe: frames of a tag byte, a 32-bit length and
-// that many bytes, little-endian. First a head (the columns asked for, each as the file spells
-// it with libmdb's type, and the rows the table declares), then one frame per row, then the
-// end (the rows sent). A fault ends the stream in its place.
+// that many bytes, little-endian. Each ask is answered by a head (the protocol's version, the
+// columns asked for, each as the file spells it with libmdb's type, and the rows the table
+// declares), one frame per row and the end (the rows sent); a fault ends the stream in its place.
 enum Frame : char { Head = 'H', Row = 'R', Fault = 'F', End = 'E' };
 // A value in a row: Null, a text (numbers as libmdb writes them), or one libmdb cannot read.
 enum Value : char { Null = 'N', Text = 'T', Unreadable = 'X' };
+// Changes whenever the frames do: a reader of another build is refused, not misread.
+inline constexpr quint32 ProtocolVersion = 2;
+
+// What stops a read, as the reader tells it: the program words it, with at most four
+// particulars (names as the file spells them, and numbers).
+enum class FaultKind : quint32 {
+    Missing, TooLarge, NotADatabase, LastPageCut, Changed,
+    DefinitionUnread, UsageMapUnread, DefinitionTooLarge, ColumnsUnread, ColumnUnnamed, ColumnsAlike, NoColumn,
+    ColumnUnbound, TablesAlike, NoTable, SharedDefinition,
+    RowsPastFile, RowsPastBound, MoreRows, FewerRows, TextPastBound, SharedLongValue, OutOfMemory,
+    Count
+};
+inline constexpr int MaxFaultArgs = 4;
+// The error number and the words of a fault, following the file's name; none when the fault
+// or its particulars do not fit.
+std::optional<std::pair<int, QString>> FaultWords(quint32 fault, const QStringList& args);
+// `text` in UTF-8 of at most `bytes` bytes, cut between characters.
+QByteArray Utf8Within(const QString& text, int bytes);
+
+// Which file, as it stood when the program first read it: another file put in its place, or
+// this one written since, no longer matches.
+struct FileStamp {
+    quint64 device = 0, inode = 0;
+    qint64 size = 0, modified = 0;   // the last write, in nanoseconds
+    static std::optional<FileStamp> Of(const QString& path);
+    static std::optional<FileStamp> Of(int descriptor);
+    QStringList Arguments() const;
+    static std::optional<FileStamp> FromArguments(const QStringList& arguments);
+    bool operator==(const FileStamp&) const = default;
+};
 
 // What the program asks of a running reader, a line each on its standard input: the number of
 // tables, then for each its name and the columns to read, tab-separated; no name only opens the
@@ -41,15 +71,20 @@ public:
     void beginRow();
     void value(Value tag, const char* bytes = nullptr, quint32 length = 0);
     void endRow();
-    void fault(int number, const QString& text);
+    void fault(census::FaultKind fault, const QStringList& args = {});
     void end(quint32 rows);
+    // The fault told when memory runs out, made beforehand: telling it takes none.
+    void prepareOutOfMemory(const QStringList& args);
+    void outOfMemory();
 
 private:
     void begin(Frame tag);
     void finish();
+    void faultFrame(census::FaultKind fault, const QStringList& args);
     QByteArray bytes_;
     int start_ = 0;
     bool open_ = false;
+    QByteArray outOfMemory_;
     std::function<void(QByteArray&)> drain_;
 };
 
@@ -63,8 +98,9 @@ struct ReadValue {
 // was asked and the bounds; no count the reader sends is trusted.
 class FrameReader {
 public:
-    // `columns` asked for, or -1 for every column the reader reads.
-    FrameReader(int columns, quint32 maxRows, int maxText);
+    // `columns` asked for, or -1 for every column the reader reads. `head` is called as soon as
+    // the head is read, before any frame after it.
+    FrameReader(int columns, quint32 maxRows, int maxText, std::function<void()> head = {});
     // Parses the whole frames held, up to the end of the table's; false when the bytes break the
     // format (the reason in Broken()). `row` is called for each row, in order.
     bool feed(const QByteArray& bytes, const std::function<void(std::vector<ReadValue>&)>& row);
@@ -75,13 +111,14 @@ public:
     const QString& Broken() const { return broken_; }
     const std::vector<ColumnInfo>& Columns() const { return columns_; }
     quint32 Rows() const { return rows_; }
-    // The reader's fault, when it sent one: its number and text.
+    // The reader's fault, when it sent one: its number and words.
     const std::optional<std::pair<int, QString>>& ReaderFault() const { return fault_; }
 
 private:
     bool fail(const char* why);
     bool frame(char tag, const QByteArray& body, const std::function<void(std::vector<ReadValue>&)>& row);
     QByteArray pending_;
+    std::function<void()> headRead_;
     int expected_;
     quint32 maxRows_;
     int maxText_;

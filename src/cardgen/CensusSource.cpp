@@ -6,14 +6,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
+#include <QUtf8StringView>
 #include <algorithm>
 #include <chrono>
 #include <exception>
 
 #include <csignal>
-#include <sys/resource.h>
 
-#include "cardgen/CensusFrames.h"
+#include "cardgen/CensusReaderRoom.h"
 #include "platform/DbError.h"
 #include "platform/KeyFold.h"
 #include "shell/RegValue.h"
@@ -21,12 +21,6 @@
 namespace zcgl {
 
 namespace {
-
-QString& readerProgram()
-{
-    static QString path;
-    return path;
-}
 
 // libmdb's type codes and their names, as the desktop database calls them.
 QString typeName(int type)
@@ -36,7 +30,7 @@ QString typeName(int type)
                                         "同步复制 ID", "小数"};
     if (type >= 0 && type < int(std::size(names)) && names[type])
         return QString::fromUtf8(names[type]);
-    return QStringLiteral("未知类型0x%1").arg(QString::number(type, 16).toUpper().rightJustified(2, QLatin1Char('0')));
+    return QStringLiteral("未知类型0x%1").arg(QString::number(quint32(type), 16).toUpper().rightJustified(2, QLatin1Char('0')));
 }
 
 bool holds(CensusKind kind, int type)
@@ -61,25 +55,111 @@ QString CensusFaultText(const CensusSource& source, const QString& fault)
            + fault;
 }
 
-MdbCensusSource::MdbCensusSource(const QString& path, const CensusBounds& bounds) : path_(path), bounds_(bounds) {}
+CensusBudget CensusBudget::ForFile(qint64 fileBytes)
+{
+    return {std::max<qint64>(20'000, fileBytes / 16), std::max<qint64>(qint64(16) << 20, 4 * fileBytes)};
+}
+
+CensusFrameRows::CensusFrameRows(const CensusSource& source, const QString& table, const CensusColumns& columns,
+                                 const CensusBounds& bounds, CensusBudget& budget, std::function<void(CensusRecord&&)> sink)
+    : source_(source), table_(table), columns_(columns), budget_(budget),
+      frames_(std::make_unique<census::FrameReader>(table.isEmpty() ? 0 : columns.empty() ? -1 : int(columns.size()),
+                                                    bounds.rowsPerTable, bounds.textBytes, [this] { checkColumns(); })),
+      sink_(std::move(sink))
+{
+}
+
+CensusFrameRows::~CensusFrameRows() = default;
+
+void CensusFrameRows::refuse(const QString& why, int number) const
+{
+    throw DbError(number, CensusFaultText(source_, why));
+}
+
+void CensusFrameRows::checkColumns()
+{
+    // A row keys a value by the file's name folded: the same as the name asked, checked below.
+    for (const census::ColumnInfo& c : frames_->Columns())
+        keys_.push_back(FoldKey(c.name));
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const census::ColumnInfo& c = frames_->Columns()[i];
+        if (!SameKey(c.name, QString::fromLatin1(columns_[i].name)))
+            refuse(QStringLiteral("无法读取：读取程序送回的列名与所读的列不符。"));
+        if (!holds(columns_[i].kind, c.type))
+            refuse(QStringLiteral("中表%1的列%2的类型是“%3”，不是%4。")
+                       .arg(table_, c.name, typeName(c.type),
+                            columns_[i].kind == CensusKind::Text ? QStringLiteral("文本") : QStringLiteral("数值")),
+                   DbErr::TypeMismatch);
+    }
+}
+
+QByteArray CensusFrameRows::Feed(const QByteArray& bytes)
+{
+    const bool sound = frames_->feed(bytes, [&](std::vector<census::ReadValue>& values) {
+        ++place_;
+        if (--budget_.rows < 0)
+            refuse(QStringLiteral("已损坏：读到表%1第%2行时，读出的行已多于文件所能容纳的。").arg(table_).arg(place_));
+        CensusRecord r;
+        r.insert(CensusPlaceKey, place_);
+        for (size_t i = 0; i < values.size(); ++i) {
+            const census::ColumnInfo& c = frames_->Columns()[i];
+            const bool number = i < columns_.size() ? columns_[i].kind == CensusKind::Number : holds(CensusKind::Number, c.type);
+            QVariant value;
+            if (values[i].tag == census::Unreadable) {
+                value = QVariant::fromValue(CensusUnreadable{});
+            } else if (values[i].tag == census::Text) {
+                if ((budget_.textBytes -= values[i].bytes.size()) < 0)
+                    refuse(QStringLiteral("已损坏：读到表%1第%2行时，读出的文本已多于文件所能容纳的。").arg(table_).arg(place_));
+                if (!QUtf8StringView(values[i].bytes).isValidUtf8()) {
+                    value = QVariant::fromValue(CensusUnreadable{true});
+                } else {
+                    const QString text = QString::fromUtf8(values[i].bytes);
+                    bool ok = false;
+                    const double d = number ? text.toDouble(&ok) : 0;
+                    value = ok ? QVariant(d) : QVariant(text);
+                }
+            }
+            r.insert(keys_[i], value);
+        }
+        sink_(std::move(r));
+    });
+    if (!sound)
+        refuse(QStringLiteral("无法读取：") + frames_->Broken() + QStringLiteral("。"));
+    return frames_->Done() ? frames_->TakeRest() : QByteArray();
+}
+
+bool CensusFrameRows::Done() const { return frames_->Done(); }
+
+void CensusFrameRows::Finish()
+{
+    if (const auto& fault = frames_->ReaderFault())
+        refuse(fault->second, fault->first);
+    if (!frames_->Done())
+        refuse(QStringLiteral("无法读取：读取程序没有读完就结束了。"));
+}
+
+MdbCensusSource::MdbCensusSource(const QString& path, const CensusBounds& bounds, const QString& reader)
+    : path_(path), bounds_(bounds),
+      program_(reader.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/zcgl-census-reader") : reader)
+{
+}
 
 MdbCensusSource::~MdbCensusSource() { dropReader(); }
+
+void MdbCensusSource::endReader()
+{
+    EndReaderGroup(readerGroup_);
+    reader_->kill();
+}
 
 void MdbCensusSource::dropReader()
 {
     if (!reader_)
         return;
-    reader_->kill();
+    endReader();
     reader_->waitForFinished();
     reader_.reset();
-}
-
-void MdbCensusSource::SetReaderProgram(const QString& path) { readerProgram() = path; }
-
-QString MdbCensusSource::ReaderProgram()
-{
-    return readerProgram().isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/zcgl-census-reader")
-                                     : readerProgram();
+    readerGroup_ = 0;
 }
 
 void MdbCensusSource::Open()
@@ -95,7 +175,7 @@ void MdbCensusSource::Cancel()
     cancelled_ = true;
     // The read in progress ends as its reader does; an idle reader goes at once.
     if (reading_)
-        reader_->kill();
+        endReader();
     else
         dropReader();
 }
@@ -110,132 +190,35 @@ std::vector<CensusRecord> MdbCensusSource::Rows(const QString& table, const Cens
 
 void MdbCensusSource::ReadTables(std::vector<CensusRead>& reads) { read(reads); }
 
-CensusFrameRows::CensusFrameRows(const CensusSource& source, const QString& table, const CensusColumns& columns,
-                                 const CensusBounds& bounds, std::function<void(CensusRecord&&)> sink)
-    : source_(source), table_(table), columns_(columns),
-      frames_(std::make_unique<census::FrameReader>(table.isEmpty() || columns.empty() ? -1 : int(columns.size()),
-                                                    bounds.rowsPerTable, bounds.textBytes)),
-      sink_(std::move(sink))
-{
-}
-
-CensusFrameRows::~CensusFrameRows() = default;
-
-void CensusFrameRows::refuse(const QString& why, int number) const
-{
-    throw DbError(number, CensusFaultText(source_, why));
-}
-
-void CensusFrameRows::checkColumns()
-{
-    if (checked_ || !frames_->HasHead())
-        return;
-    checked_ = true;
-    // A row keys a value by the name asked, folded, not by the file's spelling, which may
-    // differ from it in more than ASCII case and still be taken for it.
-    for (size_t i = 0; i < frames_->Columns().size(); ++i)
-        keys_.push_back(FoldKey(i < columns_.size() ? QString::fromLatin1(columns_[i].name) : frames_->Columns()[i].name));
-    for (size_t i = 0; i < columns_.size(); ++i) {
-        const census::ColumnInfo& c = frames_->Columns()[i];
-        if (c.name.compare(QString::fromLatin1(columns_[i].name), Qt::CaseInsensitive) != 0)
-            refuse(QStringLiteral("无法读取：读取程序送回的列与所读的列不符。"));
-        if (!holds(columns_[i].kind, c.type))
-            refuse(QStringLiteral("中表%1的列%2的类型是“%3”，不是%4。")
-                       .arg(table_, c.name, typeName(c.type),
-                            columns_[i].kind == CensusKind::Text ? QStringLiteral("文本") : QStringLiteral("数值")),
-                   DbErr::TypeMismatch);
-    }
-}
-
-QByteArray CensusFrameRows::Feed(const QByteArray& bytes)
-{
-    const bool sound = frames_->feed(bytes, [&](std::vector<census::ReadValue>& values) {
-        checkColumns();
-        CensusRecord r;
-        r.insert(CensusPlaceKey, ++place_);
-        for (size_t i = 0; i < values.size(); ++i) {
-            const census::ColumnInfo& c = frames_->Columns()[i];
-            const bool number = i < columns_.size() ? columns_[i].kind == CensusKind::Number : holds(CensusKind::Number, c.type);
-            QVariant value;
-            if (values[i].tag == census::Unreadable) {
-                value = QVariant::fromValue(CensusUnreadable{});
-            } else if (values[i].tag == census::Text) {
-                const QString text = QString::fromUtf8(values[i].bytes);
-                bool ok = false;
-                const double d = number ? text.toDouble(&ok) : 0;
-                value = ok ? QVariant(d) : QVariant(text);
-            }
-            r.insert(keys_[i], value);
-        }
-        sink_(std::move(r));
-    });
-    if (!sound)
-        refuse(QStringLiteral("无法读取：") + frames_->Broken() + QStringLiteral("。"));
-    checkColumns();
-    return frames_->Done() ? frames_->TakeRest() : QByteArray();
-}
-
-bool CensusFrameRows::Done() const { return frames_->Done(); }
-
-void CensusFrameRows::Finish()
-{
-    if (const auto& fault = frames_->ReaderFault())
-        refuse(fault->second, fault->first);
-    if (!frames_->Done())
-        refuse(QStringLiteral("无法读取：读取程序没有读完就结束了。"));
-}
-
-namespace {
-
-struct ReaderLimits {
-    rlim_t cpuSeconds;
-    rlim_t memoryBytes;
-};
-
-// Limits that grow with the file: a sound file reads in a fraction of them.
-ReaderLimits limitsOf(const QString& path, const CensusBounds& bounds)
-{
-    const qint64 bytes = QFileInfo(path).size();
-    return {bounds.cpuSeconds > 0 ? rlim_t(bounds.cpuSeconds) : rlim_t(5 + bytes / (4 << 20)),
-            bounds.memoryBytes > 0 ? rlim_t(bounds.memoryBytes) : rlim_t((qint64(1) << 30) + 8 * bytes)};
-}
-
-}  // namespace
-
 void MdbCensusSource::startReader()
 {
-    const QString program = ReaderProgram();
     const auto refuse = [&](const char* why) {
         throw DbError(DbErr::Damaged, CensusFaultText(*this, QStringLiteral("无法读取：")
-                                                                 + QString::fromUtf8(why).arg(QDir::toNativeSeparators(program))));
+                                                                 + QString::fromUtf8(why).arg(QDir::toNativeSeparators(program_))));
     };
-    if (!QFileInfo(program).isExecutable())
+    if (!QFileInfo(program_).isExecutable())
         refuse("找不到读取程序“%1”。");
-    const ReaderLimits limits = limitsOf(path_, bounds_);
-    readerSeconds_ = qint64(limits.cpuSeconds);
+    // Limits that grow with the file: a sound file reads in a fraction of them.
+    const qint64 bytes = stamp_->size;
+    readerSeconds_ = bounds_.cpuSeconds > 0 ? bounds_.cpuSeconds : 5 + bytes / (4 << 20);
+    const ReaderLimits limits{quint64(readerSeconds_), quint64(ReadsPerReader * readerSeconds_ + 2),
+                              quint64(bounds_.memoryBytes > 0 ? bounds_.memoryBytes : (qint64(1) << 30) + 8 * bytes)};
     reader_ = std::make_unique<QProcess>();
+    readerReads_ = 0;
     QProcess& p = *reader_;
-    p.setProgram(program);
-    p.setArguments({QDir::toNativeSeparators(path_), QString::number(bounds_.fileBytes),
-                    QString::number(bounds_.rowsPerTable), QString::number(bounds_.textBytes),
-                    QString::number(limits.cpuSeconds)});
+    p.setProgram(program_);
+    p.setArguments(QStringList{QDir::toNativeSeparators(path_), QString::number(bounds_.fileBytes),
+                               QString::number(bounds_.rowsPerTable), QString::number(bounds_.textBytes),
+                               QString::number(readerSeconds_)}
+                   + stamp_->Arguments());
     p.setStandardErrorFile(QProcess::nullDevice());   // libmdb's warnings
-    p.setChildProcessModifier([limits] {
-        // The reader grants itself the same time again before each read, up to the hard limit;
-        // a program that does not is stopped by the first.
-        rlimit time{};
-        getrlimit(RLIMIT_CPU, &time);
-        time.rlim_cur = std::min(limits.cpuSeconds, time.rlim_max);
-        const rlimit space{limits.memoryBytes, limits.memoryBytes}, none{0, 0};
-        setrlimit(RLIMIT_CPU, &time);
-        setrlimit(RLIMIT_AS, &space);
-        setrlimit(RLIMIT_CORE, &none);
-    });
+    PrepareReaderRoom(p, limits);
     p.start();
     if (!p.waitForStarted()) {
         reader_.reset();
         refuse("读取程序“%1”无法启动。");
     }
+    readerGroup_ = p.processId();
 }
 
 void MdbCensusSource::read(std::vector<CensusRead>& reads)
@@ -245,20 +228,24 @@ void MdbCensusSource::read(std::vector<CensusRead>& reads)
     };
     if (cancelled_)
         unreadable(QStringLiteral("读取已取消。"));
-    // A reader that ended since its last answer is started again.
-    if (reader_ && (reader_->state() != QProcess::Running || reader_->waitForFinished(0)))
+    if (!stamp_ && !(stamp_ = census::FileStamp::Of(path_)))
+        throw DbError(DbErr::CannotOpen, CensusFaultText(*this, QStringLiteral("不存在。")));
+    // A reader that ended since its last answer, or whose time is spent, is started again.
+    if (reader_ && (reader_->state() != QProcess::Running || reader_->waitForFinished(0) || readerReads_ >= ReadsPerReader))
         dropReader();
     if (!reader_)
         startReader();
     QProcess& p = *reader_;
+    ++readerReads_;
 
     // The tables' frames come in their order, each table's after the end of the one before;
     // the reader stops at the first fault.
     const size_t n = reads.size();
+    CensusBudget budget = CensusBudget::ForFile(stamp_->size);
     std::vector<std::unique_ptr<CensusFrameRows>> tables;
     std::vector<census::Ask> asks;
     for (CensusRead& want : reads) {
-        tables.push_back(std::make_unique<CensusFrameRows>(*this, want.table, want.columns, bounds_,
+        tables.push_back(std::make_unique<CensusFrameRows>(*this, want.table, want.columns, bounds_, budget,
                                                            [&want](CensusRecord&& row) {
                                                                if (!want.keep || want.keep(row))
                                                                    want.rows.push_back(std::move(row));
@@ -300,7 +287,7 @@ void MdbCensusSource::read(std::vector<CensusRead>& reads)
     watch.setSingleShot(true);
     QObject::connect(&watch, &QTimer::timeout, &context, [&] {
         late = true;
-        p.kill();
+        endReader();
     });
     watch.start(std::chrono::seconds(4 * readerSeconds_ + 30));
     p.write(census::Request(asks));
@@ -323,8 +310,11 @@ void MdbCensusSource::read(std::vector<CensusRead>& reads)
         if (at < n) {
             if (p.exitStatus() == QProcess::CrashExit) {
                 const int signal = p.exitCode();
-                unreadable(signal == SIGXCPU || signal == SIGKILL ? QStringLiteral("读取超时。")
-                           : QStringLiteral("读取程序异常终止（信号%1），可能是内存不足。").arg(signal));
+                if (signal == SIGXCPU)
+                    unreadable(QStringLiteral("读取超时，读取程序用完了每次%1秒的处理器时间。").arg(readerSeconds_));
+                if (signal == SIGKILL || signal == SIGTERM || signal == SIGINT || signal == SIGHUP || signal == SIGQUIT)
+                    unreadable(QStringLiteral("读取程序被外部终止（信号%1），可能是系统内存不足，或被用户结束。").arg(signal));
+                unreadable(QStringLiteral("读取程序异常终止（信号%1）。").arg(signal));
             }
             tables[at]->Finish();
         }

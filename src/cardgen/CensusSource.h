@@ -5,7 +5,10 @@
 #include <QVariantHash>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "cardgen/CensusFrames.h"
 
 class QProcess;
 
@@ -13,10 +16,12 @@ namespace zcgl {
 
 // One row of a census table: the columns read by the names asked, folded (FoldKey), Null as an
 // invalid QVariant, numbers as doubles, dates as "yyyy-mm-dd hh:mm:ss" texts, a value the file
-// holds but that cannot be read as a CensusUnreadable; its place in the table under
-// CensusPlaceKey.
+// holds but that cannot be read as a CensusUnreadable (`notText` when what came is no UTF-8
+// text); its place in the table under CensusPlaceKey.
 using CensusRecord = QVariantHash;
-struct CensusUnreadable {};
+struct CensusUnreadable {
+    bool notText = false;
+};
 inline bool IsUnreadable(const QVariant& v) { return v.metaType() == QMetaType::fromType<CensusUnreadable>(); }
 inline const QString CensusPlaceKey;   // no column is named so
 
@@ -64,7 +69,7 @@ public:
 
 // What a census file may hold, each far above a real census (a unit of 100 000 assets, a
 // text column of 255 characters): past them the file is refused, not read. The reader's limits
-// of processor time and memory grow with the file; 0 takes them so.
+// of processor time for each read and of memory grow with the file; 0 takes them so.
 struct CensusBounds {
     qint64 fileBytes = qint64(2) << 30;   // the desktop database's own limit
     unsigned rowsPerTable = 1'000'000;
@@ -73,17 +78,24 @@ struct CensusBounds {
     qint64 memoryBytes = 0;
 };
 
-namespace census {
-class FrameReader;
-}
+// What one read may take in over all its tables, in proportion to the file, with a floor for
+// small files: a census row takes tens of bytes of the file, and a text in UTF-8 not twice what
+// the file holds of it. A read past them is refused before this program holds more than a few
+// times the file.
+struct CensusBudget {
+    qint64 rows = 0;
+    qint64 textBytes = 0;
+    static CensusBudget ForFile(qint64 fileBytes);
+};
 
 // The rows of one read of a census table, made of the reader's frames as they come: each frame
-// checked against what was asked (the columns and their kinds, the rows declared, the bounds),
-// each row handed to `sink` with its place. A fault, or frames that break off, refuse the file.
+// checked against what was asked (the columns, by name and kind, the rows declared, the bounds),
+// each row taken from `budget`, which the read's tables share, and handed to `sink` with its
+// place. A fault, or frames that break off, refuse the file.
 class CensusFrameRows {
 public:
     CensusFrameRows(const CensusSource& source, const QString& table, const CensusColumns& columns,
-                    const CensusBounds& bounds, std::function<void(CensusRecord&&)> sink);
+                    const CensusBounds& bounds, CensusBudget& budget, std::function<void(CensusRecord&&)> sink);
     ~CensusFrameRows();
     // Takes the frames as they come; what comes past the end of this table's is given back.
     QByteArray Feed(const QByteArray& bytes);
@@ -97,21 +109,25 @@ private:
     const CensusSource& source_;
     QString table_;
     CensusColumns columns_;
+    CensusBudget& budget_;
     std::unique_ptr<census::FrameReader> frames_;
     std::function<void(CensusRecord&&)> sink_;
-    bool checked_ = false;
     std::vector<QString> keys_;   // each column's key in a row, once per table
     unsigned place_ = 0;
 };
 
-// A census file read through libmdb in a program of its own (zcgl-census-reader), under a limit
-// of memory and, for each read, of processor time, its rows checked here as they come: whatever
-// libmdb does with a damaged file, it cannot freeze, exhaust or end this program. One reader
-// serves the source's reads while they go well; after a fault or a cancel the next read starts
-// another. A table is read whole or refused, in words naming the file.
+// A census file read through libmdb in a program of its own (zcgl-census-reader), its rows
+// checked here as they come: whatever libmdb does with a damaged file, it cannot freeze, exhaust
+// or end this program. The reader runs in a room of its own: an environment of its own, no
+// descriptor of this program's, no file it may write, no new privileges, its own process group,
+// ended with this program; a limit of memory and one of processor time for its life, of which
+// each read has its own share. One reader serves the source's reads while they go well and its
+// time lasts; after a fault or a cancel the next read starts another. A table is read whole or
+// refused, in words naming the file; so is a file that is not as the first read found it.
 class MdbCensusSource : public CensusSource {
 public:
-    explicit MdbCensusSource(const QString& path, const CensusBounds& bounds = {});
+    // `reader`: the reader program, zcgl-census-reader beside this program's own unless given.
+    explicit MdbCensusSource(const QString& path, const CensusBounds& bounds = {}, const QString& reader = {});
     ~MdbCensusSource() override;
     // Checks that the file opens: DbError 3024 when it is missing, 3049 when it is no desktop
     // database or passes the bounds.
@@ -124,20 +140,24 @@ public:
     void Cancel() override;
     void Resume() override { cancelled_ = false; }
 
-    // The reader program: zcgl-census-reader beside the program's own, unless set.
-    static void SetReaderProgram(const QString& path);
-    static QString ReaderProgram();
+    // The reads one reader serves: its limit of processor time is theirs.
+    static constexpr int ReadsPerReader = 64;
 
 private:
     void read(std::vector<CensusRead>& reads);
     void startReader();
     void dropReader();
+    void endReader();
 
     QString path_;
     CensusBounds bounds_;
+    QString program_;
+    std::optional<census::FileStamp> stamp_;   // the file as the first read found it
     bool cancelled_ = false;
     std::unique_ptr<QProcess> reader_;
+    qint64 readerGroup_ = 0;
     qint64 readerSeconds_ = 0;   // the processor time it has for each read
+    int readerReads_ = 0;
     bool reading_ = false;
 };
 

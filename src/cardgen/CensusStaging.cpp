@@ -64,8 +64,12 @@ public:
             throw DbError(DbErr::NoSuchField, CensusFaultText(source_, QStringLiteral("中表%1缺少列%2。")
                                                                           .arg(QLatin1String(table_), column.name)));
         if (IsUnreadable(*it))
-            throw DbError(DbErr::Damaged, CensusFaultText(source_, QStringLiteral("已损坏：表%1中%2的%3无法读取。")
-                                                                       .arg(QLatin1String(table_), who(), column.name)));
+            throw DbError(DbErr::Damaged,
+                          CensusFaultText(source_, QStringLiteral("已损坏：表%1中%2的%3%4。")
+                                                       .arg(QLatin1String(table_), who(), column.name,
+                                                            it->value<CensusUnreadable>().notText
+                                                                ? QStringLiteral("不是有效的文本")
+                                                                : QStringLiteral("无法读取"))));
         return *it;
     }
     QString text(const Column& column) const { return field(column).toString().trimmed(); }
@@ -80,7 +84,7 @@ public:
                                                                             .arg(column.name)));
         return code;
     }
-    // As the Part tests a figure: a Null meets no test; a text that is no number is not 0.
+    // As the vehicle rule tests a figure: a Null meets no test; a text that is no number is not 0.
     bool positive(const Column& column) const
     {
         bool number = false;
@@ -173,7 +177,7 @@ std::optional<Staged> mapRow(Kind kind, const CensusRow& r)
     }
     case Kind::Vehicle:
     case Kind::Equipment: {
-        // The Part's own rule comes first: a vehicle it does not stage is not checked.
+        // The vehicle rule comes first: a vehicle it does not stage is not checked.
         if (kind == Kind::Vehicle && !(r.positive(AssetNum) && (r.nonZero(Price) || r.nonZero(OldM) || r.nonZero(NowM))))
             return std::nullopt;
         const double price = r.figure(Price), count = r.count(AssetNum), oldM = r.figure(OldM),

@@ -52,9 +52,11 @@ void reportCensusError(const QString& what, const QString& why)
 void reportCensusError(const QString& what, const DbError& e) { reportCensusError(what, e.description()); }
 
 // Runs a step of the census work; whatever stops it, from the census file, the data file or
-// memory, is told in words under `what`. False when it stopped.
-// A progress window shown for the step is hidden before the box, which is 资产导入's.
-bool censusStep(const QString& what, const std::function<void()>& work, QWidget* progress = nullptr)
+// memory, is told in words under `what`, naming the census file the step reads, if any. False
+// when it stopped. A progress window shown for the step is hidden before the box, which is
+// 资产导入's.
+bool censusStep(const QString& what, const std::function<void()>& work, QWidget* progress = nullptr,
+                const CensusSource* read = nullptr)
 {
     const auto report = [&](const auto& why) {
         if (progress)
@@ -67,7 +69,7 @@ bool censusStep(const QString& what, const std::function<void()>& work, QWidget*
     } catch (const DbError& e) {
         report(e);
     } catch (const std::bad_alloc&) {
-        report(QStringLiteral("内存不足。"));
+        report(read ? CensusFaultText(*read, QStringLiteral("无法读取：内存不足。")) : QStringLiteral("内存不足。"));
     } catch (const std::exception& e) {
         report(QString::fromLocal8Bit(e.what()));
     }
@@ -168,7 +170,11 @@ void frmZcpcIn::Form_Load()
         MsgBox(QStringLiteral("未找到资产普查软件安装路径！"), vbOKOnly, Notice);
         return;
     }
-    auto file = std::make_unique<MdbCensusSource>(QDir(folder).filePath(QString::fromLatin1(CensusFileName)));
+    OpenCensus(std::make_unique<MdbCensusSource>(QDir(folder).filePath(QString::fromLatin1(CensusFileName))));
+}
+
+void frmZcpcIn::OpenCensus(std::unique_ptr<MdbCensusSource> file)
+{
     MdbCensusSource* opened = file.get();
     source_ = std::move(file);
     if (!readCensus(QStringLiteral("不能打开资产普查数据库！"), QStringLiteral("请捎候，正在打开资产普查数据库。。。。。。"),
@@ -205,7 +211,7 @@ bool frmZcpcIn::readCensus(const QString& what, const QString& label, const std:
     // The read takes input for its cancel only: the window behind waits.
     ShowBlocking(proc);
     QApplication::processEvents();
-    const bool done = censusStep(what, [&] { work(proc); }, proc);
+    const bool done = censusStep(what, [&] { work(proc); }, proc, source_.get());
     delete proc;
     busy_ = false;
     return done;

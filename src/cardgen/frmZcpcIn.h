@@ -28,6 +28,8 @@ public:
 
     // Load's work: the grid lists, the census file and its units. Tests give the source.
     void Form_Load();
+    // Opens the census file under the progress window and lists its units.
+    void OpenCensus(std::unique_ptr<MdbCensusSource> file);
     void LoadUnits(std::unique_ptr<CensusSource> source);
 
     void CboUnit_Click();

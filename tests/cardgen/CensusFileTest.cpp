@@ -8,7 +8,9 @@
 #include <functional>
 
 #include "CardGenFixture.h"
+#include "CensusReaders.h"
 #include "CensusWindowSteps.h"
+#include "MdbMaker.h"
 #include "cardgen/CensusFrames.h"
 #include "cardgen/CensusStaging.h"
 #include "cardgen/CensusSource.h"
@@ -22,32 +24,20 @@
 #include <QComboBox>
 #include <QTimer>
 
-#include <sys/wait.h>
+#include <csignal>
+#include <set>
 #include <unistd.h>
 
 namespace zcgl::test {
 
 namespace {
 
-// The reader the window starts, as built beside the program.
-const bool readerFound = (MdbCensusSource::SetReaderProgram(QStringLiteral(ZCGL_CENSUS_READER)), true);
-
-// The real desktop-database file may not be committed: ZCGL_FIXTURES names the folder that
-// holds it (.ci/run sets it). Empty when it is not there.
-QString fixture(const QString& name)
-{
-    const QString folder = qEnvironmentVariable("ZCGL_FIXTURES");
-    const QString path = folder.isEmpty() ? QString() : QDir(folder).filePath(name);
-    return !path.isEmpty() && QFile::exists(path) ? path : QString();
-}
+QString fixture(const QString& name) { return CensusFixture(name); }
 
 const char* const NeedsFixture =
     "needs the census fixture mdb/DateTestDatabase.mdb in the folder that ZCGL_FIXTURES names";
 
-std::string needs(const QString& name)
-{
-    return "needs the census fixture " + name.toStdString() + " in the folder that ZCGL_FIXTURES names";
-}
+std::string needs(const QString& name) { return NeedsCensusFixture(name); }
 
 // Where a table of a census file lies, in bytes from the file's start: its definition's page and
 // the counts of rows, columns and indexes it declares (the columns follow the indexes), its usage
@@ -611,28 +601,10 @@ TEST(CensusFile, TheBoundsRefuseAFileBeforeItIsReadWhole)
     EXPECT_EQ(refusal({.fileBytes = 61440, .rowsPerTable = 21, .textBytes = 15}), "");
 }
 
-// A reader program of the test's own, in the place of the census reader while it lives.
-class StandInReader {
-public:
-    explicit StandInReader(const QByteArray& script)
-    {
-        const QString path = dir_.filePath("reader");
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly) && f.write("#!/bin/sh\n" + script + "\n") > 0) {
-            f.close();
-            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        }
-        MdbCensusSource::SetReaderProgram(path);
-    }
-    ~StandInReader() { MdbCensusSource::SetReaderProgram(QStringLiteral(ZCGL_CENSUS_READER)); }
-
-private:
-    QTemporaryDir dir_;
-};
-
-// The reader runs apart, under limits of its own: one that spins, dies, breaks off, sends what
-// was not asked for, or is cancelled is refused in words naming the file, and this program goes
-// on; a read after the cancel is read again.
+// The reader runs apart, under limits of its own: one that spins, dies, is killed, runs out of
+// memory, breaks off, is of another version, sends what was not asked for, or is cancelled is
+// refused in words naming the file, and this program goes on; a read after the cancel is read
+// again.
 TEST(CensusFile, AReaderThatSpinsDiesOrBabblesIsRefused)
 {
     QTemporaryDir dir;
@@ -641,26 +613,38 @@ TEST(CensusFile, AReaderThatSpinsDiesOrBabblesIsRefused)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     const QString named = "资产普查数据库“" + QDir::toNativeSeparators(path) + "”无法读取：";
+    const auto frame = [](char tag, const std::vector<quint32>& words) {
+        QByteArray body;
+        for (const quint32 w : words)
+            body += QByteArray(reinterpret_cast<const char*>(&w), 4);
+        const quint32 length = quint32(body.size());
+        return tag + QByteArray(reinterpret_cast<const char*>(&length), 4) + body;
+    };
+    const QByteArray opened = frame('H', {census::ProtocolVersion, 0, 0});
     const struct {
         const char* name;
-        const char* script;
+        QByteArray script;
         CensusBounds bounds;
         const char* fault;   // after "无法读取："
     } cases[] = {
-        {"spins past its time", "while :; do :; done", {.cpuSeconds = 1}, "读取超时。"},
-        {"dies", "kill -SEGV $$", {}, "读取程序异常终止（信号11），可能是内存不足。"},
+        {"spins past its time", "while :; do :; done", {.cpuSeconds = 1}, "读取超时，读取程序用完了每次1秒的处理器时间。"},
+        {"dies", "kill -SEGV $$", {}, "读取程序异常终止（信号11）。"},
+        {"runs out of memory",
+         PrintedFrames([](census::FrameWriter& out) { out.fault(census::FaultKind::OutOfMemory, {"1024"}); }), {},
+         "读取程序用完了1024MB的内存。"},
         {"ends without a word", "exit 0", {}, "读取程序没有读完就结束了。"},
         {"sends no frame", R"(printf '\000\000\000\000\000')", {}, "读取程序送回的数据有误。"},
         {"declares a frame past any row", R"(printf 'Rxxxx')", {}, "读取程序送回的一段数据超出了可能的长度。"},
-        {"sends a row past the rows declared", R"(printf 'H\010\000\000\000\000\000\000\000\000\000\000\000R\000\000\000\000')",
-         {}, "读取程序送回的行多于表中的行数。"},
-        {"miscounts its end", R"(printf 'E\004\000\000\000\005\000\000\000')", {}, "读取程序送回的行数与所读的行数不符。"},
-        {"sends on past its end", R"(printf 'E\004\000\000\000\000\000\000\000E')", {}, "读取程序在结束之后还送回了数据。"},
+        {"is of another version", Printed(frame('H', {1, 0, 0}) + frame('E', {0})), {}, "读取程序与本程序的版本不符。"},
+        {"answers with no head", Printed(frame('E', {0})), {}, "读取程序没有送回表头。"},
+        {"sends a row past the rows declared", Printed(opened + frame('R', {})), {}, "读取程序送回的行多于表中的行数。"},
+        {"miscounts its end", Printed(opened + frame('E', {5})), {}, "读取程序送回的行数与所读的行数不符。"},
+        {"sends on past its end", Printed(opened + frame('E', {0}) + 'E'), {}, "读取程序在结束之后还送回了数据。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const StandInReader reader(c.script);
-        MdbCensusSource source(path, c.bounds);
+        MdbCensusSource source(path, c.bounds, reader.path());
         try {
             source.Open();
             ADD_FAILURE() << "opened";
@@ -669,126 +653,100 @@ TEST(CensusFile, AReaderThatSpinsDiesOrBabblesIsRefused)
         }
     }
     {
+        // Killed by another hand while it reads.
         const StandInReader spinning("while :; do :; done");
-        MdbCensusSource source(path);
-        QTimer::singleShot(0, [&] { source.Cancel(); });
-        try {
-            source.Open();
-            ADD_FAILURE() << "opened";
-        } catch (const DbError& e) {
-            EXPECT_EQ(e.description(), named + "读取已取消。");
-        }
-        const StandInReader sound(R"(printf 'E\004\000\000\000\000\000\000\000')");
+        MdbCensusSource source(path, {}, spinning.path());
+        QTimer::singleShot(0, [&] { ::kill(pid_t(ChildPid("reader")), SIGKILL); });
+        EXPECT_EQ(errorText([&] { source.Open(); }), named + "读取程序被外部终止（信号9），可能是系统内存不足，或被用户结束。");
+    }
+    {
+        // Spins until the test lets it answer.
+        const QString answers = dir.filePath("answers");
+        const StandInReader reader("if [ -e '" + answers.toUtf8() + "' ]; then read n; read t; " + OpenAnswer()
+                                   + "; else while :; do :; done; fi");
+        MdbCensusSource source(path, {}, reader.path());
+        bool ended = false;
+        QTimer::singleShot(0, [&] {
+            const qint64 spinning = ChildPid("reader");
+            source.Cancel();
+            ended = spinning != 0 && Ending(spinning);
+        });
+        EXPECT_EQ(errorText([&] { source.Open(); }), named + "读取已取消。");
+        EXPECT_TRUE(ended) << "the cancel left the reader running";
+        QFile(answers).open(QIODevice::WriteOnly);
+        EXPECT_EQ(errorText([&] { source.Open(); }), named + "读取已取消。") << "read before Resume";
         source.Resume();
         source.Open();
     }
-    {
-        const StandInReader gone("");
-        MdbCensusSource::SetReaderProgram(dir.filePath("none"));
-        EXPECT_EQ(errorOf([&] { MdbCensusSource(path).Open(); }), DbErr::Damaged);
-    }
+    EXPECT_EQ(errorOf([&] { MdbCensusSource(path, {}, dir.filePath("none")).Open(); }), DbErr::Damaged);
     // Too little memory for the real reader even to start.
-    const QString small = fixture("census/census-small.mdb");
-    if (small.isEmpty())
-        GTEST_SKIP() << needs("census/census-small.mdb");
     try {
-        MdbCensusSource(small, {.memoryBytes = 4 << 20}).Open();
+        MdbCensusSource(path, {.memoryBytes = 4 << 20}).Open();
         ADD_FAILURE() << "opened";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.description().contains("”无法读取：")) << qPrintable(e.description());
+        EXPECT_TRUE(e.description().startsWith(named)) << qPrintable(e.description());
     }
 }
 
-// A field of a process's stat line, after its name; empty when it is gone.
-QByteArray statOf(qint64 pid, int field)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2).split(' ').value(field);
-}
-
-// This program's newest child of the name, or 0.
-qint64 childPid(const QByteArray& name)
-{
-    qint64 newest = 0, started = -1;
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-        const qint64 pid = entry.toLongLong();
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-        if (pid <= 0 || !comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name
-            || statOf(pid, 1).toLongLong() != getpid())
-            continue;
-        if (const qint64 start = statOf(pid, 19).toLongLong(); start > started || (start == started && pid > newest)) {
-            newest = pid;
-            started = start;
-        }
-    }
-    return newest;
-}
-
-// The processor time a process has had, in clock ticks; -1 when it is gone.
-qint64 ticksOf(qint64 pid)
-{
-    const QByteArray user = statOf(pid, 11), system = statOf(pid, 12);
-    return user.isEmpty() || system.isEmpty() ? -1 : user.toLongLong() + system.toLongLong();
-}
-
-// One reader serves a source's reads while they go well; a cancel or a fault ends it, and the
-// read after starts another.
+// One reader serves a source's reads while they go well and its time lasts; a cancel, a fault or
+// its end while idle ends it, and the read after starts another.
 TEST(CensusFile, OneReaderServesTheReadsUntilACancelOrAFault)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("QzVor2004.mdb"), starts = dir.filePath("starts"), faulty = dir.filePath("faulty");
+    const QString path = dir.filePath("QzVor2004.mdb"), faulty = dir.filePath("faulty");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    // Answers each ask with an empty end, or, while `faulty` is there, with a fault, and stops.
-    const StandInReader reader("echo >> '" + starts.toUtf8() + "'\n"
-                               "while read n; do\n"
+    // Answers each ask as an opening, or, while `faulty` is there, with a fault, and stops.
+    const StandInReader reader("while read n; do\n"
                                "  i=0; while [ $i -lt $n ]; do read t; i=$((i+1)); done\n"
-                               "  if [ -e '" + faulty.toUtf8() + "' ]; then\n"
-                               R"(    printf 'F\010\000\000\000\351\013\000\000\000\000\000\000'; exit 0)" "\n"
-                               "  fi\n"
-                               R"(  i=0; while [ $i -lt $n ]; do printf 'E\004\000\000\000\000\000\000\000'; i=$((i+1)); done)" "\n"
-                               "done");
-    const auto started = [&] {
-        QFile f(starts);
-        return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
+                               "  if [ -e '" + faulty.toUtf8() + "' ]; then\n    "
+                               + PrintedFrames([](census::FrameWriter& out) { out.fault(census::FaultKind::NotADatabase); })
+                               + "; exit 0\n"
+                                 "  fi\n"
+                                 "  i=0; while [ $i -lt $n ]; do " + OpenAnswer() + "; i=$((i+1)); done\n"
+                                 "done");
+    // The readers seen, by their process: each lives on idle between the reads it serves.
+    std::set<qint64> readers;
+    const auto open = [&](MdbCensusSource& source) {
+        source.Open();
+        readers.insert(ChildPid("reader"));
     };
-    {
-        MdbCensusSource source(path);
-        std::vector<CensusRead> three(3);
-        for (int i = 0; i < 3; ++i)
-            source.Open();
-        source.ReadTables(three);
-        EXPECT_EQ(started(), 1);
+    MdbCensusSource source(path, {}, reader.path());
+    std::vector<CensusRead> three(3);
+    for (int i = 0; i < 3; ++i)
+        open(source);
+    source.ReadTables(three);
+    EXPECT_EQ(readers.size(), 1u);
 
-        source.Cancel();
-        source.Resume();
-        source.Open();
-        EXPECT_EQ(started(), 2);
+    source.Cancel();
+    source.Resume();
+    open(source);
+    EXPECT_EQ(readers.size(), 2u);
 
-        QFile(faulty).open(QIODevice::WriteOnly);
-        EXPECT_EQ(errorOf([&] { source.Open(); }), DbErr::Damaged);
-        QFile::remove(faulty);
-        source.Open();
-        source.Open();
-        EXPECT_EQ(started(), 3);
-    }
+    QFile(faulty).open(QIODevice::WriteOnly);
+    EXPECT_EQ(errorOf([&] { source.Open(); }), DbErr::Damaged);
+    QFile::remove(faulty);
+    open(source);
+    open(source);
+    EXPECT_EQ(readers.size(), 3u);
 
-    // One that ended while idle, before this program has seen it end, is started again.
-    const StandInReader once("echo >> '" + starts.toUtf8() + "'; read n; read t\n"
-                             R"(printf 'E\004\000\000\000\000\000\000\000')");
-    MdbCensusSource another(path);
-    another.Open();
-    // Waits for its end, leaving it for this program to see.
-    const qint64 ended = childPid("reader");
-    siginfo_t end{};
-    ASSERT_EQ(waitid(P_PID, id_t(ended), &end, WEXITED | WNOWAIT), 0);
-    ASSERT_EQ(statOf(ended, 0), "Z");
-    another.Open();
-    EXPECT_EQ(started(), 5);
+    // Its time is that of so many reads: the next starts another.
+    for (int read = 2; read < MdbCensusSource::ReadsPerReader; ++read)
+        open(source);
+    EXPECT_EQ(readers.size(), 3u);
+    open(source);
+    EXPECT_EQ(readers.size(), 4u);
+
+    // One that ended while idle, seen or not yet seen so by this program, is started again.
+    const qint64 idle = ChildPid("reader");
+    const ProcessEnd end(idle);
+    ASSERT_TRUE(end.watching());
+    ::kill(pid_t(idle), SIGTERM);
+    end.wait();
+    open(source);
+    EXPECT_EQ(readers.size(), 5u);
+    EXPECT_FALSE(readers.contains(0)) << "a read left no reader behind";
 }
 
 // A read refused while its reader still sends leaves nothing of it to the next read.
@@ -806,71 +764,84 @@ TEST(CensusFile, AReadRefusedHalfwayLeavesTheNextWhole)
     EXPECT_EQ(source.Rows("Pc_SbQc", columns).size(), 3000u);
 }
 
-// A column the file spells otherwise than asked in more than ASCII case, though taken for it,
-// keys its values by the name asked: the fetch finds them, and never reads them as Null.
-TEST(CensusFile, AColumnIsKeyedByTheNameAsked)
-{
-    const MdbCensusSource source("census.mdb");
-    std::vector<CensusRecord> rows;
-    CensusFrameRows frames(source, "Pc_SbQc", {{"AsseSpec", CensusKind::Text}}, {},
-                           [&](CensusRecord&& r) { rows.push_back(std::move(r)); });
-    census::FrameWriter out([&](QByteArray& bytes) {
-        frames.Feed(bytes);
-        bytes.clear();
-    });
-    out.head({{QString::fromUtf8("Asse\u017Fpec"), 0x0A}}, 1);   // a long s, which folds to s
-    out.beginRow();
-    out.value(census::Text, "P4", 2);
-    out.endRow();
-    out.end(1);
-    frames.Finish();
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].value("assespec").toString(), "P4");
-}
+// Entries of a catalog whose reading takes the reader a tenth of a second or more.
+constexpr int SlowCatalog = 300'000;
 
 // A reader kept for many reads has each read's time anew: reads that add up to more than the
-// limit are not stopped by their sum.
+// limit are not stopped by their sum. Each opening reads the catalog whole, which costs the reader
+// and not this program.
 TEST(CensusFile, EachReadHasTheWholeTimeOfItsOwn)
 {
-    const QString large = fixture("census/census-3000.mdb");
-    if (large.isEmpty())
-        GTEST_SKIP() << needs("census/census-3000.mdb");
-    MdbCensusSource source(large, {.cpuSeconds = 1});
-    const auto read = [&] {
-        std::vector<CensusRead> assets{{"Pc_SbQc", {{"UnitCode", CensusKind::Text}}, {}, {}}};
-        source.ReadTables(assets);
-        return assets[0].rows.size();
-    };
-    ASSERT_EQ(read(), 3000u);
-    const qint64 reader = childPid("zcgl-census-rea"), past = 3 * sysconf(_SC_CLK_TCK) / 2;
+    QTemporaryDir dir;
+    MdbMaker maker;
+    maker.table("UnitInfo", {{"UnitCode", MdbMaker::Text}});
+    maker.otherObjects(SlowCatalog);
+    const QString path = dir.filePath("QzVor2004.mdb");
+    ASSERT_TRUE(maker.write(path));
+    MdbCensusSource source(path, {.cpuSeconds = 1});
+    source.Open();
+    const qint64 reader = ChildPid("zcgl-census-rea"), past = 5 * sysconf(_SC_CLK_TCK) / 4;
     ASSERT_NE(reader, 0);
-    for (int reads = 1; ticksOf(reader) < past && reads < 20'000; ++reads)
-        ASSERT_EQ(read(), 3000u) << "read " << reads;
-    EXPECT_GE(ticksOf(reader), past) << "the reader was started again";
+    for (int reads = 1; TicksOf(reader) < past && reads < MdbCensusSource::ReadsPerReader; ++reads)
+        source.Open();
+    EXPECT_EQ(ChildPid("zcgl-census-rea"), reader) << "the reader was started again";
+    EXPECT_GE(TicksOf(reader), past) << "the reads were too quick to tell";
 }
 
 // 取消 of the window's progress stops the read it shows: the window, modal meanwhile, is told.
 TEST_F(CensusWindowTest, CancelStopsTheRead)
 {
-    if (!install("census/census-small.mdb"))
-        GTEST_SKIP() << needs("census/census-small.mdb");
-    // A reader that leaves a mark as it starts: cancelled before it started, it never does.
-    QTemporaryDir marks;
-    const QString started = marks.filePath("started");
-    const StandInReader spinning("touch '" + started.toUtf8() + "'; while :; do :; done");
+    // Cancelled before it started, the reader never does.
+    const StandInReader spinning("while :; do :; done");
     frmZcpcIn w;
-    bool modal = false;
+    bool modal = false, started = false;
     QTimer::singleShot(0, &w, [&] {
         auto* proc = w.findChild<frmZcpcInProc*>();
         if (!proc || !proc->isVisible())
             return;
         modal = proc->windowModality() == Qt::ApplicationModal;
         proc->cmdCancel->click();
+        // A read that ran all the same would take this in.
+        QTimer::singleShot(0, &w, [&] {
+            if (const qint64 reader = ChildPid("reader")) {
+                started = true;
+                ::kill(pid_t(reader), SIGKILL);
+            }
+        });
     });
-    EXPECT_EQ(chooseFirstUnit(w, true), "不能打开资产普查数据库！\n资产普查数据库“" + installed() + "”无法读取：读取已取消。");
+    const QString path = census_.filePath(QString::fromLatin1(CensusFileName));
+    QFile(path).open(QIODevice::WriteOnly);
+    dialogs_.answer(vbOK);
+    w.OpenCensus(std::make_unique<MdbCensusSource>(path, CensusBounds{}, spinning.path()));
+    EXPECT_EQ(dialogs_.last().text, "不能打开资产普查数据库！\n资产普查数据库“" + installed() + "”无法读取：读取已取消。");
     EXPECT_TRUE(modal);
-    EXPECT_FALSE(QFile::exists(started)) << "a reader started after the cancel";
+    EXPECT_FALSE(started) << "a reader started after the cancel";
     EXPECT_EQ(w.CboUnit->count(), 0);
+}
+
+// 取消 stops the read it shows, not the window's reading: the unit chosen again is read.
+TEST_F(CensusWindowTest, AUnitChosenAgainAfterACancelIsRead)
+{
+    MdbMaker census = MadeCensus();
+    for (int i = 0; i < 3; ++i)
+        census.row("Pc_SbQc", MadeEquipment(i, QStringLiteral("设备%1").arg(i)));
+    const QString path = census_.filePath(QString::fromLatin1(CensusFileName));
+    ASSERT_TRUE(census.write(path));
+    frmZcpcIn w;
+    w.OpenCensus(std::make_unique<MdbCensusSource>(path));
+    ASSERT_EQ(w.CboUnit->count(), 1);
+    QTimer::singleShot(0, &w, [&] {
+        if (auto* proc = w.findChild<frmZcpcInProc*>())
+            proc->cmdCancel->click();
+    });
+    w.CboUnit->setCurrentIndex(0);
+    dialogs_.answer(vbOK);
+    w.CboUnit_Click();
+    EXPECT_EQ(dialogs_.last().text, "读取资产普查数据时出现错误！\n资产普查数据库“" + installed() + "”无法读取：读取已取消。");
+    EXPECT_EQ(w.VfgSj->Rows(), 1);
+    w.CboUnit->setCurrentIndex(0);
+    w.CboUnit_Click();
+    EXPECT_EQ(w.VfgSj->Rows(), 1 + 3);
 }
 
 TEST_F(CensusWindowTest, TheWindowTellsWhyItHasNoUnitsAndStaysUsable)

@@ -249,6 +249,8 @@ TEST_F(CensusTest, AUnitIsStagedWholeOrNotAtAll)
          DbErr::Damaged, "资产普查数据库已损坏：表Pc_SbQc中资产E1的AssetName无法读取。"},
         {"an unreadable code, named by its place", figure("Pc_Cl", 1, "assetcode", QVariant::fromValue(CensusUnreadable{})),
          DbErr::Damaged, "资产普查数据库已损坏：表Pc_Cl中第2行的AssetCode无法读取。"},
+        {"a name that came as no UTF-8 text", figure("Pc_SbQc", 0, "assetname", QVariant::fromValue(CensusUnreadable{true})),
+         DbErr::Damaged, "资产普查数据库已损坏：表Pc_SbQc中资产E1的AssetName不是有效的文本。"},
         // An asset table's row of any unit: a row of nothing, where libmdb cannot place a row.
         {"another unit's row without its unit", figure("Pc_SbQc", 1, "unitcode", Null), DbErr::TypeMismatch,
          "资产普查数据库中的数据有误：表Pc_SbQc第2行的UnitCode为空。"},
@@ -286,10 +288,10 @@ TEST_F(CensusTest, AUnitIsStagedWholeOrNotAtAll)
     EXPECT_EQ(FetchCensusAssets(census, "U1"), 4) << "the sound census, staged whole";
 }
 
-// The Part's rule for vehicles comes before any check of their figures: a vehicle it does not
-// stage (a count not above 0, or no amount) is passed over whatever else it holds; one it would
-// stage is refused for a figure no card can hold, and with it the unit.
-TEST_F(CensusTest, TheVehiclesThePartSkipsAreNotChecked)
+// The vehicle rule comes before any check of the figures: a vehicle it does not stage (a
+// count not above 0, or no amount) is passed over whatever else it holds; one it would stage is
+// refused for a figure no card can hold, and with it the unit.
+TEST_F(CensusTest, TheVehicleRuleComesBeforeTheChecksOfFigures)
 {
     FakeCensus census;
     census.add("Pc_Cl", "U1", "S1", "201", {{"assetnum", -1.0}, {"price", 100.0}});

@@ -120,8 +120,8 @@ TEST_F(CardGenWindows, CensusWindowStagesTicksAndGenerates)
 }
 
 // Whatever stops the reading of a unit, a damaged table or memory running out, is told in
-// words; nothing of the unit is staged or listed, and it is not left chosen. Rows of an
-// earlier reading stay as they were.
+// words, memory's naming the file; nothing of the unit is staged or listed, and it is not left
+// chosen. Rows of an earlier reading stay as they were.
 TEST_F(CardGenWindows, ARefusedUnitIsToldInWordsAndListsNothing)
 {
     struct Failing : FakeCensus {
@@ -132,6 +132,7 @@ TEST_F(CardGenWindows, ARefusedUnitIsToldInWordsAndListsNothing)
                 fail();
             return FakeCensus::Rows(table, columns, keep);
         }
+        QString FileName() const override { return "census.mdb"; }
     };
     auto census = std::make_unique<Failing>();
     Failing& file = *census;
@@ -151,7 +152,7 @@ TEST_F(CardGenWindows, ARefusedUnitIsToldInWordsAndListsNothing)
         std::function<void()> fail;
         const char* told;
     } cases[] = {
-        {"memory", [] { throw std::bad_alloc(); }, "内存不足。"},
+        {"memory", [] { throw std::bad_alloc(); }, "资产普查数据库“census.mdb”无法读取：内存不足。"},
         {"another fault of the reader", [] { throw std::length_error("vector::reserve"); }, "vector::reserve"},
         {"a damaged table", [] { throw DbError(DbErr::Damaged, "表Pc_SbQc已损坏。"); }, "表Pc_SbQc已损坏。"},
     };

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <functional>
 
 #include "platform/DbError.h"
@@ -14,6 +15,17 @@ inline int errorOf(const std::function<void()>& call)
         return e.number();
     }
     return 0;
+}
+
+// The words of the DbError the call raises, empty when it raises none.
+inline QString errorText(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const DbError& e) {
+        return e.description();
+    }
+    return {};
 }
 
 }  // namespace zcgl::test

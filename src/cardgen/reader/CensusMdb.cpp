@@ -4,24 +4,27 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <mdbtools.h>
+
+#include "platform/KeyFold.h"
 
 namespace zcgl {
 
 namespace {
 
-constexpr int Damaged = 3049, NoTable = 3078, NoColumn = 3265;
+using census::FaultKind;
 
 struct Refusal {
-    int number;
-    QString text;
+    FaultKind kind;
+    QStringList args;
 };
 
-[[noreturn]] void refuse(const QString& fault, int number = Damaged) { throw Refusal{number, fault}; }
+[[noreturn]] void refuse(FaultKind kind, const QStringList& args = {}) { throw Refusal{kind, args}; }
 
-QString table(const QString& name) { return QStringLiteral("表") + name; }
+QString number(qint64 n) { return QString::number(n); }
 
 using Handle = std::unique_ptr<MdbHandle, void (*)(MdbHandle*)>;
 using TableDef = std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)>;
@@ -49,15 +52,14 @@ TableDef definition(MdbCatalogEntry& entry, const QString& name, qint64 bytes)
     MdbHandle* mdb = entry.mdb;
     TableDef def(mdb_read_table(&entry), mdb_free_tabledef);
     if (!def)
-        refuse(QStringLiteral("已损坏：") + table(name) + QStringLiteral("的定义无法读取。"));
+        refuse(FaultKind::DefinitionUnread, {name});
     if (!usageMapHeld(*def, bytes / mdb->fmt->pg_size))
-        refuse(QStringLiteral("已损坏：") + table(name) + QStringLiteral("的页面分配表无法读取。"));
+        refuse(FaultKind::UsageMapUnread, {name});
     if (def->num_cols == 0 || def->num_cols > MaxColumns
         || qint64(def->num_real_idxs) * mdb->fmt->tab_ridx_entry_size > bytes)
-        refuse(QStringLiteral("已损坏：%1的定义有%2列、%3个索引，超出了可能的范围。")
-                   .arg(table(name)).arg(def->num_cols).arg(def->num_real_idxs));
+        refuse(FaultKind::DefinitionTooLarge, {name, number(def->num_cols), number(def->num_real_idxs)});
     if (!mdb_read_columns(def.get()) || def->columns->len != def->num_cols)
-        refuse(QStringLiteral("已损坏：") + table(name) + QStringLiteral("的列定义无法读取。"));
+        refuse(FaultKind::ColumnsUnread, {name});
     return def;
 }
 
@@ -78,21 +80,23 @@ bool isRead(int type) { return isNumber(type) || type == MDB_TEXT || type == MDB
 
 class CensusFile {
 public:
-    CensusFile(const QString& path, const CensusBounds& bounds) : mdb_(nullptr, mdb_close), bounds_(bounds)
+    CensusFile(const QString& path, const CensusBounds& bounds, const std::optional<census::FileStamp>& stamp)
+        : mdb_(nullptr, mdb_close), bounds_(bounds), stamp_(stamp)
     {
         const QFileInfo file(path);
         if (!file.isFile())
-            refuse(QStringLiteral("不存在。"), 3024);
+            refuse(FaultKind::Missing);
         bytes_ = file.size();
         if (bytes_ > bounds_.fileBytes)
-            refuse(QStringLiteral("有%1字节，超过了%2字节的上限，不能读取。").arg(bytes_).arg(bounds_.fileBytes));
+            refuse(FaultKind::TooLarge, {number(bytes_), number(bounds_.fileBytes)});
         mdb_.reset(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS));
         if (!mdb_)
-            refuse(QStringLiteral("不是数据库文件，或者已经损坏。"));
+            refuse(FaultKind::NotADatabase);
+        checkStamp();
         MdbHandle* mdb = mdb_.get();
         // libmdb reads a page cut short as if it were whole, the rest of it left from another page.
         if (const qint64 cut = bytes_ % mdb->fmt->pg_size)
-            refuse(QStringLiteral("已损坏：文件不完整，最后一页只有%1字节。").arg(cut));
+            refuse(FaultKind::LastPageCut, {number(cut)});
         pages_ = bytes_ / mdb->fmt->pg_size;
         mdb_set_date_fmt(mdb, "%Y-%m-%d %H:%M:%S");
         mdb_set_shortdate_fmt(mdb, "%Y-%m-%d");
@@ -109,19 +113,23 @@ public:
         const QString spelt = QString::fromUtf8(entry.object_name);
         TableDef owned = definition(entry, spelt, bytes_);
         MdbTableDef* def = owned.get();
+        std::vector<QString> names;
+        for (unsigned i = 0; i < def->num_cols; ++i) {
+            names.push_back(QString::fromUtf8(column(def, i)->name));
+            if (names.back().isEmpty())
+                refuse(FaultKind::ColumnUnnamed, {spelt});
+        }
         for (unsigned i = 0; i < def->num_cols; ++i)
             for (unsigned j = i + 1; j < def->num_cols; ++j)
-                if (QString::fromUtf8(column(def, i)->name).compare(QString::fromUtf8(column(def, j)->name), Qt::CaseInsensitive) == 0)
-                    refuse(QStringLiteral("已损坏：%1有列%2和%3，名称只差大小写，不能确定读哪一列。")
-                               .arg(table(spelt), QString::fromUtf8(column(def, i)->name),
-                                    QString::fromUtf8(column(def, j)->name)));
+                if (SameKey(names[i], names[j]))
+                    refuse(FaultKind::ColumnsAlike, {spelt, names[i], names[j]});
         std::vector<unsigned> picked;
         for (const QString& w : wanted) {
             unsigned i = 0;
-            while (i < def->num_cols && QString::fromUtf8(column(def, i)->name).compare(w, Qt::CaseInsensitive) != 0)
+            while (i < def->num_cols && !SameKey(names[i], w))
                 ++i;
             if (i == def->num_cols)
-                refuse(QStringLiteral("中%1缺少列%2。").arg(table(spelt), w), NoColumn);
+                refuse(FaultKind::NoColumn, {spelt, w});
             picked.push_back(i);
         }
         if (wanted.isEmpty())
@@ -130,7 +138,7 @@ public:
                     picked.push_back(i);
         std::vector<census::ColumnInfo> head;
         for (unsigned i : picked)
-            head.push_back({QString::fromUtf8(column(def, i)->name), column(def, i)->col_type});
+            head.push_back({names[i], column(def, i)->col_type});
         checkRows(*def, spelt);
         out.head(head, def->num_rows);
 
@@ -149,7 +157,7 @@ public:
                 continue;
             b.buffer.assign(mdb_.get()->bind_size + 1, '\0');
             if (mdb_bind_column(def, int(picked[k]) + 1, b.buffer.data(), &b.length) != int(picked[k]) + 1)
-                refuse(QStringLiteral("已损坏：") + table(spelt) + QStringLiteral("的列无法读取。"));
+                refuse(FaultKind::ColumnUnbound, {spelt});
         }
         unsigned read = 0;
         eachRow(*def, spelt, [&] {
@@ -168,7 +176,16 @@ public:
             }
             out.endRow();
         });
+        // Rows read from a file written meanwhile may be of two versions of it.
+        checkStamp();
         out.end(read);
+    }
+
+    // Whether the file libmdb opened is the one the program first read, as it was then.
+    void checkStamp() const
+    {
+        if (stamp_ && census::FileStamp::Of(fileno(mdb_->f->stream)) != stamp_)
+            refuse(FaultKind::Changed);
     }
 
 private:
@@ -189,7 +206,7 @@ private:
         if (mdb_bind_column_by_name(def.get(), idName, id.data(), &idLength) < 0
             || mdb_bind_column_by_name(def.get(), nameName, name.data(), &nameLength) < 0
             || mdb_bind_column_by_name(def.get(), typeName, type.data(), &typeLength) < 0)
-            refuse(QStringLiteral("不是数据库文件，或者已经损坏。"));
+            refuse(FaultKind::NotADatabase);
         eachRow(*def, QStringLiteral("MSysObjects"), [&] {
             MdbCatalogEntry e{};
             e.mdb = mdb_.get();
@@ -205,19 +222,18 @@ private:
     {
         MdbCatalogEntry* found = nullptr;
         for (MdbCatalogEntry& e : catalog_) {
-            if (QString::fromUtf8(e.object_name).compare(name, Qt::CaseInsensitive) != 0)
+            if (!SameKey(QString::fromUtf8(e.object_name), name))
                 continue;
             if (found)
-                refuse(QStringLiteral("已损坏：有表%1和%2，名称只差大小写，不能确定读哪一个。")
-                           .arg(QString::fromUtf8(found->object_name), QString::fromUtf8(e.object_name)));
+                refuse(FaultKind::TablesAlike, {QString::fromUtf8(found->object_name), QString::fromUtf8(e.object_name)});
             found = &e;
         }
         if (!found)
-            refuse(QStringLiteral("中找不到输入表“%1”。").arg(name), NoTable);
+            refuse(FaultKind::NoTable, {name});
         for (const MdbCatalogEntry& e : catalog_)
             if (&e != found && e.table_pg == found->table_pg)
-                refuse(QStringLiteral("已损坏：表%1和表%2指向同一个表定义。")
-                           .arg(QString::fromUtf8(found->object_name), QString::fromUtf8(e.object_name)));
+                refuse(FaultKind::SharedDefinition,
+                       {QString::fromUtf8(found->object_name), QString::fromUtf8(e.object_name)});
         return *found;
     }
 
@@ -226,10 +242,9 @@ private:
         // A row takes at least its two-byte place in its page's row table.
         const qint64 rowsHeld = bytes_ / 2;
         if (def.num_rows > rowsHeld)
-            refuse(QStringLiteral("已损坏：%1应有%2行，超出了文件所能容纳的行数。").arg(table(name)).arg(def.num_rows));
+            refuse(FaultKind::RowsPastFile, {name, number(def.num_rows)});
         if (def.num_rows > bounds_.rowsPerTable)
-            refuse(QStringLiteral("中%1有%2行，超过了每表%3行的上限，不能读取。")
-                       .arg(table(name)).arg(def.num_rows).arg(bounds_.rowsPerTable));
+            refuse(FaultKind::RowsPastBound, {name, number(def.num_rows), number(bounds_.rowsPerTable)});
     }
 
     // Every row of the table, read to exactly the rows it declares.
@@ -241,23 +256,23 @@ private:
         while (mdb_fetch_row(&def)) {
             // libmdb passes over the rows it cannot place: they show only in the count.
             if (++read > def.num_rows)
-                refuse(QStringLiteral("已损坏：%1应有%2行，读出的行却多于此数。").arg(table(name)).arg(def.num_rows));
+                refuse(FaultKind::MoreRows, {name, number(def.num_rows)});
             each();
         }
         if (read != def.num_rows)
-            refuse(QStringLiteral("已损坏：%1应有%2行，只读出%3行。").arg(table(name)).arg(def.num_rows).arg(read));
+            refuse(FaultKind::FewerRows, {name, number(def.num_rows), number(read)});
     }
 
     void textBound(int length, const QString& name, unsigned row, const MdbColumn& col) const
     {
         if (length > textBytes_)
-            refuse(QStringLiteral("中%1第%2行的%3超过了%4字节，不能读取。")
-                       .arg(table(name)).arg(row).arg(QString::fromUtf8(col.name)).arg(textBytes_));
+            refuse(FaultKind::TextPastBound, {name, number(row), QString::fromUtf8(col.name), number(textBytes_)});
     }
 
     // Whether the long value of the current row can be read whole: inline, one piece on a page,
-    // or pieces that end, each on a page of the file, adding up to the length it declares.
-    bool longValueHeld(const MdbColumn& col) const
+    // or pieces that end, each on a page of the file, adding up to the length it declares; the
+    // pieces, each a page and row, in `pieces`.
+    bool longValueHeld(const MdbColumn& col, std::vector<quint32>& pieces) const
     {
         MdbHandle* mdb = mdb_.get();
         const int start = col.cur_value_start, size = col.cur_value_len;
@@ -273,9 +288,11 @@ private:
         void* buf = nullptr;
         int at = 0;
         size_t piece = 0;
-        if (head & 0x40000000)
+        if (head & 0x40000000) {
+            pieces.push_back(quint32(pgRow));
             return (pgRow >> 8) < pages_ && mdb_find_pg_row(mdb, int(pgRow), &buf, &at, &piece) == 0
                    && qint64(piece) == length;
+        }
         if (head & 0xFF000000)
             return false;
         qint64 total = 0;
@@ -286,21 +303,28 @@ private:
             total += qint64(piece) - 4;
             if (total > length)
                 return false;
+            pieces.push_back(quint32(pgRow));
             pgRow = quint32(mdb_get_int32(buf, at));
         } while (pgRow != 0);
         return total == length;
     }
 
-    void memo(const MdbColumn& col, const QString& name, unsigned row, census::FrameWriter& out) const
+    void memo(const MdbColumn& col, const QString& name, unsigned row, census::FrameWriter& out)
     {
         if (col.cur_value_len == 0) {
             out.value(census::Null);
             return;
         }
-        if (!longValueHeld(col)) {
+        std::vector<quint32> pieces;
+        if (!longValueHeld(col, pieces)) {
             out.value(census::Unreadable);
             return;
         }
+        // A long value belongs to one row: rows that all name one would cost the program the
+        // value's length each, far more than the file is worth.
+        for (const quint32 piece : pieces)
+            if (const auto [first, fresh] = longValues_.try_emplace(piece, row); !fresh)
+                refuse(FaultKind::SharedLongValue, {name, number(row), QString::fromUtf8(col.name), number(first->second)});
         MdbHandle* mdb = mdb_.get();
         char* text = mdb_col_to_string(mdb, mdb->pg_buf, col.cur_value_start, MDB_MEMO, col.cur_value_len);
         const int length = text ? int(std::strlen(text)) : 0;
@@ -314,29 +338,33 @@ private:
 
     Handle mdb_;
     CensusBounds bounds_;
+    std::optional<census::FileStamp> stamp_;
     qint64 bytes_ = 0, pages_ = 0;
     int textBytes_ = 0;
     std::vector<MdbCatalogEntry> catalog_;
+    std::unordered_map<quint32, unsigned> longValues_;   // each piece read, by the row that named it
 };
 
 }  // namespace
 
 bool ReadCensusTables(const QString& path, const std::vector<census::Ask>& asks, const CensusBounds& bounds,
-                      census::FrameWriter& out)
+                      const std::optional<census::FileStamp>& stamp, census::FrameWriter& out)
 {
     try {
-        CensusFile file(path, bounds);
+        CensusFile file(path, bounds, stamp);
         for (const census::Ask& ask : asks) {
-            if (ask.table.isEmpty())
+            if (ask.table.isEmpty()) {
+                out.head({}, 0);
                 out.end(0);
-            else
+            } else {
                 file.read(ask.table, ask.columns, out);
+            }
         }
         return true;
     } catch (const Refusal& r) {
-        out.fault(r.number, r.text);
+        out.fault(r.kind, r.args);
     } catch (const std::bad_alloc&) {
-        out.fault(Damaged, QStringLiteral("无法读取：内存不足。"));
+        out.outOfMemory();
     }
     return false;
 }

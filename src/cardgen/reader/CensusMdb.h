@@ -8,13 +8,14 @@
 namespace zcgl {
 
 // Reads tables of a census file through libmdb, in turn, and writes what it finds of each to
-// `out`: the columns asked for (in any case; every column of a kind it reads when none is),
-// each row's values of them, and the end, or the fault that stops the read, in words that
-// follow the file's name. An ask without a table only checks that the file opens. The file, its
+// `out`: the head of the columns asked for (names compared as FoldKey compares them; every
+// column of a kind it reads when none is), each row's values of them, and the end, or the fault
+// that stops the read. An ask without a table only checks that the file opens. The file, its
 // catalog and each table are checked before libmdb is let read by them; only the columns asked
 // for are read, and a long value is followed only once its pieces are known to end within the
-// file. False when a fault stopped it.
+// file. A file that is not the one `stamp` names, or no longer as it was, is refused. False when
+// a fault stopped it.
 bool ReadCensusTables(const QString& path, const std::vector<census::Ask>& asks, const CensusBounds& bounds,
-                      census::FrameWriter& out);
+                      const std::optional<census::FileStamp>& stamp, census::FrameWriter& out);
 
 }  // namespace zcgl

@@ -1,19 +1,38 @@
-// zcgl-census-reader FILE FILEBYTES ROWS TEXTBYTES CPUSECONDS
+// zcgl-census-reader FILE FILEBYTES ROWS TEXTBYTES CPUSECONDS DEVICE INODE SIZE MODIFIED
 // Reads the tables each request on standard input asks for and writes their frames to standard
 // output. The program starts it under limits of processor time and memory, so that whatever
 // libmdb does with a damaged file ends here and not in the program; it ends at its input's end,
-// and after a fault, past which libmdb's state is not to be trusted.
+// and after a fault, past which libmdb's state is not to be trusted. The last four arguments
+// name the file as the program first read it.
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include <glib.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "cardgen/reader/CensusMdb.h"
 
 namespace {
+
+zcgl::census::FrameWriter* writer = nullptr;
+
+// glib ends the program when it cannot allocate: the program is told so first.
+GLogWriterOutput glibLog(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer)
+{
+    if (level & G_LOG_LEVEL_ERROR)
+        for (gsize i = 0; i < count; ++i)
+            if (std::strcmp(fields[i].key, "MESSAGE") == 0 && fields[i].length < 0
+                && std::strstr(static_cast<const char*>(fields[i].value), "failed to allocate")) {
+                writer->outOfMemory();
+                _exit(0);
+            }
+    return G_LOG_WRITER_HANDLED;
+}
 
 // One line of the request, without its end; false at the input's end or past the bound.
 bool line(std::string& text)
@@ -47,7 +66,8 @@ bool request(std::vector<zcgl::census::Ask>& asks)
     return true;
 }
 
-// Each read has the whole time allowed from its start.
+// Each read has the whole time allowed from its start, under the hard limit the program set
+// for this reader's life: the soft one stays below it, so that time running out is told as such.
 void allowTime(rlim_t seconds)
 {
     rusage used{};
@@ -55,7 +75,9 @@ void allowTime(rlim_t seconds)
     if (getrusage(RUSAGE_SELF, &used) != 0 || getrlimit(RLIMIT_CPU, &limit) != 0)
         return;
     const rlim_t spent = rlim_t(used.ru_utime.tv_sec + used.ru_stime.tv_sec) + 1;
-    limit.rlim_cur = std::min(spent + seconds, limit.rlim_max);
+    limit.rlim_cur = spent + seconds;
+    if (limit.rlim_max != RLIM_INFINITY)
+        limit.rlim_cur = std::min(limit.rlim_cur, limit.rlim_max - 1);
     setrlimit(RLIMIT_CPU, &limit);
 }
 
@@ -63,8 +85,12 @@ void allowTime(rlim_t seconds)
 
 int main(int argc, char** argv)
 {
-    if (argc != 6) {
-        std::fputs("usage: zcgl-census-reader FILE FILEBYTES ROWS TEXTBYTES CPUSECONDS\n", stderr);
+    QStringList stamp;
+    for (int i = 6; i < argc; ++i)
+        stamp << QString::fromLatin1(argv[i]);
+    const std::optional<zcgl::census::FileStamp> file = zcgl::census::FileStamp::FromArguments(stamp);
+    if (argc != 10 || !file) {
+        std::fputs("usage: zcgl-census-reader FILE FILEBYTES ROWS TEXTBYTES CPUSECONDS DEVICE INODE SIZE MODIFIED\n", stderr);
         return 2;
     }
     zcgl::CensusBounds bounds;
@@ -78,10 +104,15 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         bytes.clear();
     });
+    rlimit space{};
+    getrlimit(RLIMIT_AS, &space);
+    out.prepareOutOfMemory({space.rlim_cur == RLIM_INFINITY ? QStringLiteral("∞") : QString::number(space.rlim_cur >> 20)});
+    writer = &out;
+    g_log_set_writer_func(glibLog, nullptr, nullptr);
     std::vector<zcgl::census::Ask> asks;
     while (request(asks)) {
         allowTime(seconds);
-        if (!zcgl::ReadCensusTables(path, asks, bounds, out))
+        if (!zcgl::ReadCensusTables(path, asks, bounds, file, out))
             return 0;
     }
     return 0;

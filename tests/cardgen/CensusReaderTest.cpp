@@ -1,0 +1,387 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <linux/landlock.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "CardGenFixture.h"
+#include "CensusReaders.h"
+#include "MdbMaker.h"
+#include "cardgen/CensusSource.h"
+#include "cardgen/CensusStaging.h"
+#include "cardgen/reader/CensusMdb.h"
+#include "support/ChildTask.h"
+
+namespace zcgl::test {
+
+namespace {
+
+using Type = MdbMaker::Type;
+
+QString named(const QString& path) { return "资产普查数据库“" + QDir::toNativeSeparators(path) + "”"; }
+
+class NamedFile : public CensusSource {
+public:
+    explicit NamedFile(QString path) : path_(std::move(path)) {}
+    std::vector<CensusRecord> Rows(const QString&, const CensusColumns&, const CensusRowFilter&) override { return {}; }
+    QString FileName() const override { return path_; }
+
+private:
+    QString path_;
+};
+
+// A limit of the process as /proc shows it: the soft and the hard value.
+QByteArrayList limitOf(qint64 pid, const char* name) { return ProcLine(pid, "limits", name).split(' ').mid(0, 2); }
+
+bool writesForbiddenBySystem()
+{
+    return syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION) >= 1;
+}
+
+}  // namespace
+
+// The reader is started in a room of its own: none of the user's variables (libmdb's text
+// encoding among them) nor descriptors, the root folder, no new privileges, a process group of
+// its own, no file it may grow, no process it may start, no core, and limits of processor time
+// and memory that grow with the file, its processor time a share of its life's for each read.
+TEST(CensusReader, RunsInARoomOfItsOwn)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("QzVor2004.mdb"), large = dir.filePath("large.mdb");
+    ASSERT_TRUE(MadeCensus().write(path));
+    ASSERT_TRUE(MadeCensus().write(large, 12 << 20));
+    const char* const variables[][2] = {{"MDBICONV", "GB18030"}, {"MDB_JET3_CHARSET", "GB18030"}, {"MDBPATH", "/tmp"}};
+    for (const auto& [name, value] : variables)
+        qputenv(name, value);
+    const QString leakedFile = dir.filePath("leaked");
+    QFile(leakedFile).open(QIODevice::WriteOnly);
+    const int leaked = ::open(QFile::encodeName(leakedFile).constData(), O_RDONLY);
+    MdbCensusSource source(path, {.cpuSeconds = 3, .memoryBytes = 512 << 20});
+    const std::vector<CensusRecord> units = source.Rows("UnitInfo", {{"UnitName", CensusKind::Text}});
+    ::close(leaked);
+    for (const auto& [name, value] : variables)
+        qunsetenv(name);
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_EQ(units[0].value("unitname").toString(), "普查单位甲");
+
+    const qint64 reader = ChildPid("zcgl-census-rea");
+    ASSERT_NE(reader, 0);
+    QFile environment(QStringLiteral("/proc/%1/environ").arg(reader));
+    ASSERT_TRUE(environment.open(QIODevice::ReadOnly));
+    EXPECT_EQ(environment.readAll(), QByteArray("LC_ALL=C.UTF-8", 15));
+    // Its own are its pipes, its error output and, a moment after an answer, the census file.
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(reader));
+    for (const QFileInfo& d : descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        EXPECT_NE(d.symLinkTarget(), leakedFile) << "descriptor " << qPrintable(d.fileName());
+    EXPECT_TRUE(descriptors.exists("0") && descriptors.exists("1") && descriptors.exists("2"));
+    EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/cwd").arg(reader)).symLinkTarget(), "/");
+    EXPECT_EQ(ProcLine(reader, "status", "NoNewPrivs:"), "1");
+    EXPECT_EQ(StatOf(reader, 2).toLongLong(), reader) << "the reader leads a process group of its own";
+    const QByteArrayList time = limitOf(reader, "Max cpu time");
+    EXPECT_EQ(time.value(1), "194") << "64 reads of 3 s, and 2 over";
+    EXPECT_GE(time.value(0).toInt(), 3) << "the time of a read";
+    EXPECT_LE(time.value(0).toInt(), 6) << "the time of a read";
+    EXPECT_EQ(limitOf(reader, "Max address space"), (QByteArrayList{"536870912", "536870912"}));
+    for (const char* none : {"Max file size", "Max processes", "Max core file size"})
+        EXPECT_EQ(limitOf(reader, none), (QByteArrayList{"0", "0"})) << none;
+
+    // A file of 12 MB: 5 s and 1 s for each 4 MB; 1 GB and 8 bytes for each byte.
+    MdbCensusSource scaled(large);
+    scaled.Open();
+    const qint64 second = ChildPid("zcgl-census-rea");
+    ASSERT_NE(second, reader);
+    EXPECT_EQ(limitOf(second, "Max cpu time").value(1), "514");
+    EXPECT_LE(limitOf(second, "Max cpu time").value(0).toInt(), 11);
+    EXPECT_EQ(limitOf(second, "Max address space"), (QByteArrayList{"1174405120", "1174405120"}));
+}
+
+// A reader that runs out of memory says so, naming its limit, and this program goes on: here a
+// catalog of 200 000 tables, which the reader lists as it opens the file.
+TEST(CensusReader, AReaderOutOfMemorySaysSo)
+{
+    QTemporaryDir dir;
+    const QString small = dir.filePath("small.mdb"), large = dir.filePath("QzVor2004.mdb");
+    ASSERT_TRUE(MadeCensus().write(small));
+    MdbMaker tables;
+    tables.otherObjects(200'000, 1);
+    ASSERT_TRUE(tables.write(large));
+    // What a reader takes of itself, as it waits for a read.
+    MdbCensusSource probe(small);
+    probe.Open();
+    const qint64 own = ProcLine(ChildPid("zcgl-census-rea"), "status", "VmSize:").split(' ').value(0).toLongLong() << 10;
+    ASSERT_GT(own, 0);
+    const qint64 limit = (own >> 20) + 24;
+    MdbCensusSource source(large, {.memoryBytes = limit << 20});
+    EXPECT_EQ(errorText([&] { source.Open(); }), named(large) + QStringLiteral("无法读取：读取程序用完了%1MB的内存。").arg(limit));
+    EXPECT_EQ(errorText([&] { MdbCensusSource(small).Open(); }), "");
+}
+
+// Whatever the reader tries, it makes, writes and removes no file.
+TEST(CensusReader, WritesNoFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("QzVor2004.mdb"), made = dir.filePath("made"), kept = dir.filePath("kept"),
+                  removable = dir.filePath("removable");
+    for (const QString& f : {path, kept, removable}) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept\n");
+    }
+    const StandInReader reader("rm -f '" + removable.toUtf8() + "'; echo y >> '" + kept.toUtf8() + "'; echo x > '"
+                               + made.toUtf8() + "'; read n; read t; " + OpenAnswer());
+    MdbCensusSource source(path, {}, reader.path());
+    errorText([&] { source.Open(); });   // however it ends
+    QFile k(kept);
+    ASSERT_TRUE(k.open(QIODevice::ReadOnly));
+    EXPECT_EQ(k.readAll(), "kept\n");
+    EXPECT_EQ(QFileInfo(made).size(), 0);
+    // Where the system forbids it, nothing is made or removed at all.
+    if (writesForbiddenBySystem()) {
+        EXPECT_FALSE(QFileInfo::exists(made));
+        EXPECT_TRUE(QFileInfo::exists(removable));
+    }
+}
+
+// A process the reader starts is ended with it; where it may start none, it cannot even try.
+TEST(CensusReader, ItsProcessGroupEndsWithIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("QzVor2004.mdb");
+    QFile(path).open(QIODevice::WriteOnly);
+    const StandInReader reader("read n; read t; sleep 1000 & " + OpenAnswer() + "\nwhile read n; do :; done");
+    MdbCensusSource source(path, {}, reader.path());
+    const QString refusal = errorText([&] { source.Open(); });
+    if (getuid() != 0) {
+        EXPECT_FALSE(refusal.isEmpty()) << "the reader started a process";
+        return;
+    }
+    ASSERT_EQ(refusal, "");
+    const qint64 started = ChildPid({}, ChildPid("reader"));
+    ASSERT_NE(started, 0);
+    const ProcessEnd end(started);
+    source.Cancel();
+    EXPECT_TRUE(Ending(started)) << "a process of the reader outlived it";
+    if (!Ending(started))
+        ::kill(pid_t(started), SIGKILL);
+    end.wait();
+}
+
+namespace {
+
+// A window reading a file through a reader that spins; it says when the read has begun.
+const ChildTask readingWindow("census-reading-window", [](const QString& argument) {
+    const QStringList paths = argument.split(u'\n');
+    MdbCensusSource source(paths.value(0), {.cpuSeconds = 1000}, paths.value(1));
+    QTimer::singleShot(0, [] {
+        std::puts("reading");
+        std::fflush(stdout);
+    });
+    errorText([&] { source.Open(); });
+    return 0;
+});
+
+}  // namespace
+
+// A reader whose window is killed ends with it, far before its own limit.
+TEST(CensusReader, EndsWithItsWindow)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("QzVor2004.mdb");
+    QFile(path).open(QIODevice::WriteOnly);
+    const StandInReader spinning("while :; do :; done");
+    const auto window = ChildTask::Start("census-reading-window", path + u'\n' + spinning.path());
+    ASSERT_TRUE(window->waitForReadyRead(-1));
+    ASSERT_EQ(window->readLine().trimmed(), "reading");
+    const qint64 reader = ChildPid("reader", window->processId());
+    ASSERT_NE(reader, 0);
+    const ProcessEnd end(reader);
+    window->kill();
+    window->waitForFinished(-1);
+    EXPECT_TRUE(Ending(reader)) << "the reader outlived its window";
+    if (!Ending(reader))
+        ::kill(pid_t(reader), SIGKILL);
+    end.wait();
+}
+
+// Tables and columns are found as the data file finds names: ASCII letters in any case, every
+// other letter as it is; a column without a name is damage, not a column to take.
+TEST(CensusReader, NamesAreFoundAsTheDataFileFindsThem)
+{
+    QTemporaryDir dir;
+    MdbMaker m;
+    m.table("Pc_ſbQc", {{"AssetCode", Type::Text}});   // a long s
+    m.row("Pc_ſbQc", {QString("SB001")});
+    m.table("UnitInfo", {{"UNITCODE", Type::Text}, {"Asseſpec", Type::Text}});
+    m.row("UnitInfo", {QString("1100001"), QString("P4")});
+    m.table("Nameless", {{"", Type::Text}, {"", Type::Text}});
+    const QString path = dir.filePath("QzVor2004.mdb");
+    ASSERT_TRUE(m.write(path));
+    MdbCensusSource source(path);
+    const CensusColumns code{{"AssetCode", CensusKind::Text}};
+    EXPECT_EQ(errorText([&] { source.Rows("Pc_SbQc", code); }), named(path) + "中找不到输入表“Pc_SbQc”。");
+    EXPECT_EQ(source.Rows("pc_ſbqC", code).size(), 1u);
+    EXPECT_EQ(errorText([&] { source.Rows("UnitInfo", {{"AsseSpec", CensusKind::Text}}); }),
+              named(path) + "中表UnitInfo缺少列AsseSpec。");
+    const auto units = source.Rows("unitinfo", {{"UnitCode", CensusKind::Text}});
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_EQ(units[0].value("unitcode").toString(), "1100001");
+    EXPECT_EQ(errorText([&] { source.Rows("Nameless", {}); }), named(path) + "已损坏：表Nameless有没有名称的列。");
+}
+
+// The file the first read found is the one read after: another put in its place, or this one
+// written since, is refused, by this reader and by any other started after it.
+TEST(CensusReader, AFileChangedSinceTheFirstReadIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("QzVor2004.mdb"), other = dir.filePath("other.mdb");
+    const CensusColumns names{{"UnitName", CensusKind::Text}};
+    const QString refusal = named(path) + "在打开之后被修改或替换了，不能再读取。请关闭本窗口后重新打开。";
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"another file put in its place",
+         [&] { ASSERT_TRUE(MadeCensus().write(other) && ::rename(QFile::encodeName(other), QFile::encodeName(path)) == 0); }},
+        {"written in place", [&] { ASSERT_TRUE(MadeCensus().write(path, 128 << 10)); }},
+        {"its time of writing changed",
+         [&] {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addSecs(-60),
+                                       QFileDevice::FileModificationTime));
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(MadeCensus().write(path));
+        MdbCensusSource source(path);
+        source.Open();
+        EXPECT_EQ(source.Rows("UnitInfo", names).size(), 1u);
+        change();
+        EXPECT_EQ(errorText([&] { source.Open(); }), refusal);
+        EXPECT_EQ(errorText([&] { source.Rows("UnitInfo", names); }), refusal) << "by the next reader";
+    }
+}
+
+// A file written while a table of it is read is refused, though it opened as the first read
+// found it: the rows may be of two versions of it.
+TEST(CensusReader, AFileWrittenWhileATableIsReadIsRefused)
+{
+    QTemporaryDir dir;
+    MdbMaker m = MadeCensus();
+    for (int i = 0; i < 5000; ++i)
+        m.row("Pc_SbQc", MadeEquipment(i, QStringLiteral("设备%1").arg(i)));
+    const QString path = dir.filePath("QzVor2004.mdb");
+    ASSERT_TRUE(m.write(path));
+    const std::optional<census::FileStamp> stamp = census::FileStamp::Of(path);
+    QByteArray sent;
+    bool written = false;
+    census::FrameWriter out([&](QByteArray& bytes) {
+        sent += bytes;
+        bytes.clear();
+        // The first rows are on their way: the file is written.
+        if (!written) {
+            written = true;
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Append) && f.write(QByteArray(4096, '\0')) == 4096);
+        }
+    });
+    EXPECT_FALSE(ReadCensusTables(path, {{"Pc_SbQc", {"AssetCode"}}}, {}, stamp, out));
+    const NamedFile file(path);
+    CensusBudget budget = CensusBudget::ForFile(1 << 20);
+    CensusFrameRows rows(file, "Pc_SbQc", {{"AssetCode", CensusKind::Text}}, {}, budget, [](CensusRecord&&) {});
+    EXPECT_EQ(errorText([&] {
+                  rows.Feed(sent);
+                  rows.Finish();
+              }),
+              named(path) + "在打开之后被修改或替换了，不能再读取。请关闭本窗口后重新打开。");
+}
+
+// A long value is read only when its pieces end within the file and add up to its length:
+// otherwise it is a value that cannot be read, whatever its kind (inline, one piece, pieces).
+TEST(CensusReader, LongValuesAreReadOnlyWhenTheirPiecesHold)
+{
+    QTemporaryDir dir;
+    MdbMaker m = MadeCensus(Type::Memo);
+    const QString many(2000, u'长');
+    const auto one = m.longValue("打印机"), three = m.longValue(many, 3), empty = m.longValue({}, 2),
+               sixBytes = m.longValue("复印机"), pieces = m.longValue("扫描仪扫描", 2), more = m.longValue("传真机传真", 2);
+    // Past 16 MB, a length reaches into the top byte, where no kind of long value has its mark.
+    const QString sixteenMegabytes(8'388'613, u'x');
+    const auto marked = m.longValue(sixteenMegabytes, 4200);
+    // The file is made 32 MB long: its page 8192 would be the first past its end.
+    const quint32 pastFile = 8192u << 8;
+    const std::pair<MdbMaker::Value, QString> names[] = {
+        {QString("计算机1"), "计算机1"},
+        {one, "打印机"},
+        {three, many},
+        {MdbMaker::MemoField{0x80000000u | 100, 0}, {}},             // inline, holding less than it says
+        {MdbMaker::MemoField{0x40000000u | 4096, pastFile}, {}},     // one piece past the file
+        {MdbMaker::LongValue{sixBytes.index, 0x40000000u | 5}, {}},  // one piece not of its length
+        {MdbMaker::MemoField{0x3F000000u, pastFile}, {}},            // longer than the file
+        {MdbMaker::LongValue{empty.index, 0}, {}},                   // pieces of nothing
+        {MdbMaker::MemoField{4092, pastFile}, {}},                   // pieces past the file
+        {MdbMaker::LongValue{pieces.index, 12}, {}},                 // pieces short of their length
+        {MdbMaker::LongValue{more.index, 8}, {}},                    // pieces past their length
+        {MdbMaker::LongValue{marked.index, 0x01000000u | 10}, {}},   // a length of 16 MB and 10 bytes
+    };
+    for (int i = 0; i < int(std::size(names)); ++i)
+        m.row("Pc_SbQc", MadeEquipment(i, names[i].first));
+    const QString path = dir.filePath("QzVor2004.mdb");
+    ASSERT_TRUE(m.write(path, 32 << 20));
+    MdbCensusSource source(path);
+    const auto rows = source.Rows("Pc_SbQc", {{"AssetName", CensusKind::Text}});
+    ASSERT_EQ(rows.size(), std::size(names));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QVariant v = rows[i].value("assetname");
+        if (names[i].second.isNull())
+            EXPECT_TRUE(IsUnreadable(v) && !v.value<CensusUnreadable>().notText) << "read as “" << qPrintable(v.toString()) << "”";
+        else
+            EXPECT_EQ(v.toString(), names[i].second);
+    }
+}
+
+class CensusReadTest : public CardGenFixture {};
+
+// Rows that all name one long value would cost this program the value's length each: the file
+// is refused at the second, however large the file says it is, and nothing of the unit staged.
+TEST_F(CensusReadTest, RowsNamingOneLongValueAreRefusedStagingNothing)
+{
+    QTemporaryDir dir;
+    MdbMaker m = MadeCensus(Type::Memo);
+    const MdbMaker::LongValue name = m.longValue(QString(16'000, u'x'), 8);
+    for (int i = 0; i < 100'000; ++i)
+        m.row("Pc_SbQc", MadeEquipment(i, name));
+    const QString small = dir.filePath("QzVor2004.mdb"), padded = dir.filePath("padded.mdb");
+    ASSERT_TRUE(m.write(small));
+    ASSERT_TRUE(m.write(padded, qint64(276) << 20));
+    for (const QString& path : {small, padded}) {
+        SCOPED_TRACE(qPrintable(path));
+        MdbCensusSource source(path);
+        EXPECT_EQ(errorText([&] { FetchCensusAssets(source, "1100001"); }),
+                  named(path) + "已损坏：表Pc_SbQc第2行的AssetName与第1行的是同一个长值。");
+        EXPECT_EQ(count("SELECT count(*) FROM ZcPcIn"), 0);
+    }
+}
+
+// A census of 100 000 assets reads within what its file is worth.
+TEST_F(CensusReadTest, ASoundCensusOfAHundredThousandAssetsIsStaged)
+{
+    QTemporaryDir dir;
+    MdbMaker m = MadeCensus();
+    for (int i = 0; i < 100'000; ++i)
+        m.row("Pc_SbQc", MadeEquipment(i, QStringLiteral("设备%1").arg(i)));
+    const QString path = dir.filePath("QzVor2004.mdb");
+    ASSERT_TRUE(m.write(path));
+    MdbCensusSource source(path);
+    EXPECT_EQ(CensusUnitItems(source), QStringList{"1100001 普查单位甲"});
+    EXPECT_EQ(FetchCensusAssets(source, "1100001"), 100'000);
+    EXPECT_EQ(count("SELECT count(*) FROM ZcPcIn WHERE e_name = '设备99999' AND AssetCode = 'SB099999'"), 1);
+}
+
+}  // namespace zcgl::test

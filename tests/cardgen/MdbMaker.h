@@ -1,0 +1,65 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <map>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace zcgl::test {
+
+// A desktop-database file (Jet 4, pages of 4 096 bytes) made by the test, as libmdb reads it:
+// the catalog, tables of text, memo and number columns, their rows on data pages and long
+// values on pages of their own. Large files are made this way, never committed.
+class MdbMaker {
+public:
+    enum Type : quint8 { Int = 0x03, Long = 0x04, Double = 0x07, Text = 0x0A, Memo = 0x0C };
+    struct Column {
+        QString name;
+        Type type;
+    };
+    // A long value written apart from its rows, in `pieces` pieces on pages of their own (one
+    // piece: the single-page kind), and the memo of a row that names it, with its length and
+    // kind as they are unless `head` says otherwise.
+    struct LongValue {
+        int index;
+        std::optional<quint32> head = std::nullopt;
+    };
+    // A memo field as it stands in a row: its length and kind, and the page and row it names.
+    struct MemoField {
+        quint32 head;
+        quint32 pageRow;
+    };
+    using Value = std::variant<std::monostate, QString, double, LongValue, MemoField>;
+
+    MdbMaker();
+    void table(const QString& name, std::vector<Column> columns);
+    // A row of the table, a value for each column in their order (a memo's text is held in the
+    // row itself). `rows` on one data page at most.
+    void row(const QString& table, std::vector<Value> values);
+    void rowsPerPage(int rows) { rowsPerPage_ = rows; }
+    LongValue longValue(const QString& text, int pieces = 1);
+    // Entries of the catalog of the type (5: queries) that name no table of the file.
+    void otherObjects(int count, int type = 5)
+    {
+        otherObjects_ = count;
+        otherType_ = type;
+    }
+    // The file, padded with empty pages to `bytes` when that is more; false when it cannot be written.
+    bool write(const QString& path, qint64 bytes = 0) const;
+
+private:
+    struct Table {
+        QString name;
+        std::vector<Column> columns;
+        std::vector<std::vector<Value>> rows;
+    };
+    QByteArray packRow(const Table& t, const std::vector<Value>& values, const std::vector<quint32>& longValues) const;
+    std::vector<Table> tables_;   // the catalog first
+    std::vector<std::pair<QByteArray, int>> longValues_;   // stored bytes, pieces
+    int rowsPerPage_ = 200;
+    int otherObjects_ = 0, otherType_ = 5;
+};
+
+}  // namespace zcgl::test
