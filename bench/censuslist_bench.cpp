@@ -3,8 +3,7 @@
 // 255-character names, 2 000 of short names beside 2 000 of 16 000-character names: a long
 // name must cost the list little more than a short one. Absolute times, since filling a
 // window's grid has no bare counterpart; the lines to set side by side are those of one size.
-// Each listing's read of the staged rows is timed apart as well: at 16 000 characters a
-// name, the text itself (70 MB of UTF-8) is most of what the list reads.
+// Each listing's read of the staged rows is timed apart as well.
 #include <QApplication>
 #include <QComboBox>
 #include <algorithm>
@@ -77,12 +76,16 @@ void Time(frmZcpcIn& window, const char* job, const QString& unit, int rows, int
         window.repaint();
     });
     FlexGrid* grid = window.VfgSj;
+    // A name is listed whole, or cut after CensusShownChars characters.
+    const auto listed = [](const QString& name) {
+        return name.size() > CensusShownChars ? name.left(CensusShownChars) + QStringLiteral("…") : name;
+    };
     int named = 0;
     for (int r = 1; r < grid->Rows(); ++r)
         named += grid->TextMatrix(r, CensusCol::Name)
-                 == Name(grid->TextMatrix(r, CensusCol::AssetCode).mid(1).toInt(), nameLength).trimmed();
+                 == listed(Name(grid->TextMatrix(r, CensusCol::AssetCode).mid(1).toInt(), nameLength).trimmed());
     Require(grid->Rows() == rows + 1 && named == rows, job,
-            QStringLiteral("%1 of %2 rows listed, %3 with their whole name").arg(grid->Rows() - 1).arg(rows).arg(named));
+            QStringLiteral("%1 of %2 rows listed, %3 with their name").arg(grid->Rows() - 1).arg(rows).arg(named));
     const int needs = std::min(grid->fontMetrics().horizontalAdvance(Name(rows - 1, nameLength)), Px(FlexGrid::FitMaxTwips));
     Require(grid->columnWidth(CensusCol::Name) >= needs, job,
             QStringLiteral("the name column is %1 pixels wide, its names need %2").arg(grid->columnWidth(CensusCol::Name)).arg(needs));

@@ -119,6 +119,7 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
                 PreparedStatement mark =
                     DataConn->Prepare(QStringLiteral("UPDATE ZcPcIn SET IfIn=1 WHERE %1 AND ifnull(IfIn, 0)=0").arg(row));
                 const QString staged = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ZcPcIn WHERE %1)").arg(row);
+                const QString wholeTexts = QStringLiteral("SELECT e_name, E_Type FROM ZcPcIn WHERE %1").arg(row);
                 const auto cancelPressed = [&] { return observer.cancelled && observer.cancelled(); };
                 const int total = int(rows.size());
                 int started = 0;
@@ -139,6 +140,14 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
                     f.source = r[Source];
                     f.name = r[Name];
                     f.spec = r[Spec];
+                    const Params key{unitCode, r[TypeCode], r[AssetCode]};
+                    if (CutInTheList(f.name) || CutInTheList(f.spec))
+                        for (const QStringList& whole : DataConn->ColumnTexts(wholeTexts, {0, 1}, key)) {
+                            if (CutInTheList(f.name))
+                                f.name = whole[0].trimmed();
+                            if (CutInTheList(f.spec))
+                                f.spec = whole[1].trimmed();
+                        }
                     f.unit = r[Unit];
                     f.used = r[Used];
                     f.state = QStringLiteral("0");
@@ -150,7 +159,6 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
                                   : amount > 0 ? Money::fromDouble(amount / quantity)
                                                : Money();
                     }
-                    const Params key{unitCode, r[TypeCode], r[AssetCode]};
                     marked.push_back(&r);
                     if (mark.execute(key) == 0 && DataConn->Scalar(staged, key).toInt() != 0) {
                         cardedMeanwhile << r[AssetCode];

@@ -41,8 +41,9 @@ struct CensusRunResult {
 // Makes the initial cards of the ticked, uncarded rows in one write of the books, with
 // their rows' IfIn marks and the start month's balances: all of them, or nothing when the
 // run is cancelled or fails. Marks column 1 of the rows it carded once they are stored. A
-// row whose mark another user set since the listing gets no cards and is named. Tells the
-// user how many cards were made, and of any error.
+// row whose mark another user set since the listing gets no cards and is named. A name or
+// model the list shows cut is taken whole from the staging. Tells the user how many cards
+// were made, and of any error.
 CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, const CensusRunObserver& observer = {});
 
 // The values of the batch edit; an empty one leaves its column alone.

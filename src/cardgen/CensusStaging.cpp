@@ -296,13 +296,27 @@ int FetchCensusAssets(CensusSource& source, const QString& unitCode, const std::
     return added;
 }
 
+bool CutInTheList(const QString& listed)
+{
+    // The query cuts characters, not UTF-16 units.
+    return listed.size() > CensusShownChars && listed.endsWith(QChar(0x2026))
+           && QStringView(listed).chopped(1).toUcs4().size() == CensusShownChars;
+}
+
 std::vector<QStringList> ListCensusRows(const QString& unitCode)
 {
+    // Cut in the query: a census name may run to megabytes, and the list holds every row.
+    const auto shown = [](const QString& column) {
+        return QStringLiteral("CASE WHEN length(%1) > %2 THEN substr(%1, 1, %2) || '…' ELSE %1 END")
+            .arg(column)
+            .arg(CensusShownChars);
+    };
     std::vector<QStringList> out;
     DataConn->ForEachRow(
-        QStringLiteral("SELECT IfIn, code, e_name, acc_date, start_date, add_date, E_Type, E_Unit, used_type, add_type, "
+        QStringLiteral("SELECT IfIn, code, %1, acc_date, start_date, add_date, %2, E_Unit, used_type, add_type, "
                        "Dept_Id, numb, fix_dj, Value0, dec0, TypeCode, AssetCode FROM ZcPcIn WHERE UnitCode=? "
-                       "ORDER BY code, AssetCode"),
+                       "ORDER BY code, AssetCode")
+            .arg(shown(QStringLiteral("e_name")), shown(QStringLiteral("E_Type"))),
         {unitCode}, [&](const RowReader& r) {
             QStringList cells;
             cells.reserve(CensusCol::Count);

@@ -28,6 +28,12 @@ enum : int {
 };
 }
 
+// A name or model longer than this is listed by its first characters and "…": no column shows
+// more, and cards take the whole text from the staging.
+constexpr int CensusShownChars = 1000;
+// Whether a listed name or model is one cut so.
+bool CutInTheList(const QString& listed);
+
 // The staged rows of a unit by class and asset code, each as the grid's 18 texts (tick
 // "False").
 std::vector<QStringList> ListCensusRows(const QString& unitCode);

@@ -155,6 +155,53 @@ TEST_F(CensusTest, TheListShowsFiguresInPlainDigits)
     }
 }
 
+// A long name or model is listed cut, counted in characters (𠀀 is two UTF-16 units), and its
+// cards take it whole; one of the cut's own length is listed and carded as it is.
+TEST_F(CensusTest, ALongNameIsListedCutAndCardedWhole)
+{
+    const QString ext = QString::fromUcs4(U"\U00020000");
+    const auto text = [&](int chars) {
+        QString t = QStringLiteral("名");
+        for (int i = 1; i < chars; ++i)
+            t += i % 2 ? ext : QStringLiteral("a");
+        return t;
+    };
+    const struct {
+        const char* asset;
+        int nameChars, specChars;
+        bool nameCut, specCut;
+    } cases[] = {
+        {"A1", CensusShownChars + 1, 3, true, false},
+        {"A2", CensusShownChars, 20000, false, true},
+        {"A3", 5, 5, false, false},
+    };
+    for (const auto& c : cases)
+        exec("INSERT INTO ZcPcIn (UnitCode, TypeCode, AssetCode, e_name, E_Type) VALUES ('U1','T1',?,?,?)",
+             {c.asset, text(c.nameChars), text(c.specChars)});
+    const auto listed = ListCensusRows("U1");
+    ASSERT_EQ(listed.size(), std::size(cases));
+    CensusRows rows;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.asset);
+        const auto shown = [&](const QString& whole, bool cut) {
+            return cut ? text(CensusShownChars) + QStringLiteral("…") : whole;
+        };
+        EXPECT_EQ(listed[i][CensusCol::Name], shown(text(c.nameChars), c.nameCut));
+        EXPECT_EQ(listed[i][CensusCol::Spec], shown(text(c.specChars), c.specCut));
+        EXPECT_EQ(CutInTheList(listed[i][CensusCol::Name]), c.nameCut);
+        EXPECT_EQ(CutInTheList(listed[i][CensusCol::Spec]), c.specCut);
+        rows.push_back(ready(c.asset, "1", "10", "10", "0"));
+        rows.back()[CensusCol::Name] = listed[i][CensusCol::Name];
+        rows.back()[CensusCol::Spec] = listed[i][CensusCol::Spec];
+    }
+    dialogs_.answer(vbOK);
+    ASSERT_EQ(CreateCensusCards("U1", rows).cards, 3);
+    for (const auto& c : cases)
+        EXPECT_EQ(count("SELECT count(*) FROM fix_card WHERE e_name=? AND E_Type=?", {text(c.nameChars), text(c.specChars)}), 1)
+            << c.asset;
+}
+
 // The closing count is the cards kept: a negative quantity stores none, and 取消 keeps
 // nothing of the run, wherever it comes.
 TEST_F(CensusTest, TheClosingCountIsTheCardsKept)
