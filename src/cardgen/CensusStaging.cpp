@@ -305,18 +305,22 @@ bool CutInTheList(const QString& listed)
 
 std::vector<QStringList> ListCensusRows(const QString& unitCode)
 {
-    // Cut in the query: a census name may run to megabytes, and the list holds every row.
-    const auto shown = [](const QString& column) {
-        return QStringLiteral("CASE WHEN length(%1) > %2 THEN substr(%1, 1, %2) || '…' ELSE %1 END")
-            .arg(column)
-            .arg(CensusShownChars);
+    // Cut in the query: a census name may run to megabytes, and the list holds every row. One
+    // character more than is shown tells a cut text.
+    const int read = CensusShownChars + 1;
+    const auto shown = [](const QString& text) {
+        if (text.size() <= CensusShownChars)
+            return text.trimmed();
+        const QList<uint> chars = text.toUcs4();
+        return chars.size() <= CensusShownChars ? text.trimmed()
+                                                : QString::fromUcs4(chars.constData(), CensusShownChars) + QChar(0x2026);
     };
     std::vector<QStringList> out;
     DataConn->ForEachRow(
-        QStringLiteral("SELECT IfIn, code, %1, acc_date, start_date, add_date, %2, E_Unit, used_type, add_type, "
-                       "Dept_Id, numb, fix_dj, Value0, dec0, TypeCode, AssetCode FROM ZcPcIn WHERE UnitCode=? "
-                       "ORDER BY code, AssetCode")
-            .arg(shown(QStringLiteral("e_name")), shown(QStringLiteral("E_Type"))),
+        QStringLiteral("SELECT IfIn, code, substr(e_name, 1, %1), acc_date, start_date, add_date, substr(E_Type, 1, %1), "
+                       "E_Unit, used_type, add_type, Dept_Id, numb, fix_dj, Value0, dec0, TypeCode, AssetCode FROM ZcPcIn "
+                       "WHERE UnitCode=? ORDER BY code, AssetCode")
+            .arg(read),
         {unitCode}, [&](const RowReader& r) {
             QStringList cells;
             cells.reserve(CensusCol::Count);
@@ -325,7 +329,7 @@ std::vector<QStringList> ListCensusRows(const QString& unitCode)
                 // Numbers in plain digits: a cell of "4e+05" reads back as no amount.
                 qint64 whole;
                 double real;
-                cells << (r.number(c, &whole, &real) ? PlainNumberText(real) : r.text(c).trimmed());
+                cells << (r.number(c, &whole, &real) ? PlainNumberText(real) : shown(r.text(c)));
             }
             out.push_back(std::move(cells));
         });

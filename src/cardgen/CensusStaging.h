@@ -28,9 +28,9 @@ enum : int {
 };
 }
 
-// A name or model longer than this is listed by its first characters and "…": no column shows
-// more, and cards take the whole text from the staging.
-constexpr int CensusShownChars = 1000;
+// A name or model longer than this is listed by its first characters and "…", wider than a
+// screen; cards take the whole text from the staging.
+constexpr int CensusShownChars = 255;
 // Whether a listed name or model is one cut so.
 bool CutInTheList(const QString& listed);
 
