@@ -94,7 +94,8 @@ QByteArray readFile(const QString& path)
 }
 
 // A unit's workbook under its key, and its figures as rows of the plain side's store.
-void saveUnitBook(const CellWorkbook& tmpl, const QString& code, const QString& key, int unit, Plain& insert)
+void saveUnitBook(const CellWorkbook& tmpl, const QString& year, const QString& code, const QString& key, int unit,
+                  Plain& insert)
 {
     const int level = RegionLevel(code);
     CellWorkbook book;
@@ -106,7 +107,7 @@ void saveUnitBook(const CellWorkbook& tmpl, const QString& code, const QString& 
             insert.text(1, code).number(2, level).number(3, s).number(4, r).number(5, LevelColumn + level);
             insert.number(6, figure(unit, s, r)).run();
         }
-    book.Save(ZcqkbBookPath(Year, key));
+    book.Save(ZcqkbBookPath(year, key));
 }
 
 // Every unit above the counties makes its summary in turn, bottom-up, each one committed on
@@ -149,11 +150,10 @@ std::map<std::tuple<int, int, int>, double> plainSum(sqlite3* db, const QStringL
 
 // Builds the federation's workbooks and times its summing; ends the bench when a cell of the
 // nation's summary differs from the plain side's.
-void sumFederation(const CellWorkbook& tmpl, int count, sqlite3* plain)
+void sumFederation(const CellWorkbook& tmpl, int count, const QString& year, sqlite3* plain)
 {
     const QStringList units = FederationUnits(count);
-    QDir(ZcqkbYearFolder(Year)).removeRecursively();
-    MakeZcqkbYearFolder(Year);
+    MakeZcqkbYearFolder(year);
     DataConn->Execute(QStringLiteral("delete from UpUnitZcqkb"));
     exec(plain, "begin immediate");
     exec(plain, "delete from vals");
@@ -163,8 +163,8 @@ void sumFederation(const CellWorkbook& tmpl, int count, sqlite3* plain)
         int n = 0;
         for (const QString& code : units) {
             const bool county = RegionLevel(code) == 3;
-            saveUnitBook(tmpl, code, county ? code + OwnSummaryTag : code, n++, insert);
-            AddZcqkbUnitRow(Year, code, code);
+            saveUnitBook(tmpl, year, code, county ? code + OwnSummaryTag : code, n++, insert);
+            AddZcqkbUnitRow(year, code, code);
         }
     }
     exec(plain, "commit");
@@ -173,20 +173,20 @@ void sumFederation(const CellWorkbook& tmpl, int count, sqlite3* plain)
     // as the plain side's are.
     for (const QString& code : order)
         if (RegionLevel(code) != 3)
-            QFile::copy(ZcqkbBookPath(Year, code), ZcqkbBookPath(Year, code + OwnSummaryTag));
+            QFile::copy(ZcqkbBookPath(year, code), ZcqkbBookPath(year, code + OwnSummaryTag));
     const auto ours = [&] {
         for (const QString& code : order) {
             if (RegionLevel(code) == 3)
                 continue;
             OwnUnitCode = code;
-            SumZcqkbBooks(Year, ZcqkbSumCandidates(Year, true), true);
+            SumZcqkbBooks(year, ZcqkbSumCandidates(year, true), true);
         }
     };
     std::map<std::tuple<int, int, int>, double> nation;
     const double oursMs = MedianWallMs(3, [&](int) { ours(); });
     const double plainMs = MedianWallMs(3, [&](int) { nation = plainSum(plain, order); });
     CellWorkbook sum;
-    sum.Open(ZcqkbBookPath(Year, QStringLiteral("000000") + FullSummaryTag));
+    sum.Open(ZcqkbBookPath(year, QStringLiteral("000000") + FullSummaryTag));
     int differ = 0;
     for (int s = 1; s <= TableSheets; ++s)
         for (int r : FigureRows)
@@ -318,8 +318,11 @@ int main(int argc, char** argv)
     exec(plain, "create table sums (code text, lvl int, sheet int, r int, c int, v real)");
     exec(plain, "create index sums_code on sums (code)");
     exec(plain, "create index sums_level on sums (lvl)");
-    for (const int count : {2000, 200})   // the smaller last, so the package is the 200 units' city
-        sumFederation(tmpl, count, plain);
+    // Each federation in a year folder of its own: removing the 2 000 units' files just before
+    // the 200 units' summing left the file system thousands of freshly freed inodes to pass over
+    // at every file the summing makes, a cost no office's summing meets.
+    sumFederation(tmpl, 2000, QStringLiteral("2005"), plain);
+    sumFederation(tmpl, 200, Year, plain);   // the smaller last, so the package is the 200 units' city
     package(dir, plain);
     sqlite3_close(plain);
     return 0;
