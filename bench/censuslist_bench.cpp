@@ -54,10 +54,17 @@ void Stage(const QString& unit, int rows, int nameLength)
         "INSERT INTO ZcPcIn (UnitCode, TypeCode, AssetCode, code, e_name, E_Type, E_Unit, used_type, add_type, Dept_Id, "
         "acc_date, start_date, add_date, Value0, dec0, numb, fix_dj) VALUES (?, '101', ?, ?, ?, 'XH-2000', '台', "
         "'使用中', '购入', ?, '2007-04-30', '2007-04-30', '2007-04-30', 12345.67, 100, 1, 12345.67)"));
-    for (int i = 0; i < rows; ++i)
-        staged.execute({unit, QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')),
-                        QStringLiteral("%1").arg(i % 500 + 1, 5, 10, QLatin1Char('0')), Name(i, nameLength),
+    auto whole = DataConn->Prepare(
+        QStringLiteral("INSERT INTO ZcPcInWhole (UnitCode, TypeCode, AssetCode, e_name, E_Type) VALUES (?, '101', ?, ?, 'XH-2000')"));
+    for (int i = 0; i < rows; ++i) {
+        // As the fetch stages it: a long name listed cut, kept whole apart.
+        const QString asset = QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0'));
+        const QString name = Name(i, nameLength), listed = CensusListedText(name);
+        staged.execute({unit, asset, QStringLiteral("%1").arg(i % 500 + 1, 5, 10, QLatin1Char('0')), listed,
                         QStringLiteral("%1").arg(i % 50 + 1, 2, 10, QLatin1Char('0'))});
+        if (listed != name)
+            whole.execute({unit, asset, name});
+    }
     DataConn->CommitTrans();
 }
 
@@ -76,14 +83,10 @@ void Time(frmZcpcIn& window, const char* job, const QString& unit, int rows, int
         window.repaint();
     });
     FlexGrid* grid = window.VfgSj;
-    // A name is listed whole, or cut after CensusShownChars characters.
-    const auto listed = [](const QString& name) {
-        return name.size() > CensusShownChars ? name.left(CensusShownChars) + QStringLiteral("…") : name;
-    };
     int named = 0;
     for (int r = 1; r < grid->Rows(); ++r)
         named += grid->TextMatrix(r, CensusCol::Name)
-                 == listed(Name(grid->TextMatrix(r, CensusCol::AssetCode).mid(1).toInt(), nameLength).trimmed());
+                 == CensusListedText(Name(grid->TextMatrix(r, CensusCol::AssetCode).mid(1).toInt(), nameLength)).trimmed();
     Require(grid->Rows() == rows + 1 && named == rows, job,
             QStringLiteral("%1 of %2 rows listed, %3 with their name").arg(grid->Rows() - 1).arg(rows).arg(named));
     const int needs = std::min(grid->fontMetrics().horizontalAdvance(Name(rows - 1, nameLength)), Px(FlexGrid::FitMaxTwips));

@@ -690,6 +690,17 @@ CREATE TABLE IF NOT EXISTS ZcPcIn (
     PRIMARY KEY (UnitCode, TypeCode, AssetCode)
 );
 
+-- The whole name and model of a staged row whose e_name or E_Type holds one cut: apart, so that
+-- listing the staged rows never reads through a long text.
+CREATE TABLE IF NOT EXISTS ZcPcInWhole (
+    UnitCode    TEXT NOT NULL,
+    TypeCode    TEXT NOT NULL,
+    AssetCode   TEXT NOT NULL,
+    e_name      TEXT,
+    E_Type      TEXT,
+    PRIMARY KEY (UnitCode, TypeCode, AssetCode)
+);
+
 -- Card queries: the field catalogue of the condition builder (rows in the order offered;
 -- saved schemes keep positions in it) and the builder's saved schemes, 31 list positions
 -- (-1 none) and six typed values each.

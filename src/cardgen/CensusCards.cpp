@@ -119,7 +119,6 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
                 PreparedStatement mark =
                     DataConn->Prepare(QStringLiteral("UPDATE ZcPcIn SET IfIn=1 WHERE %1 AND ifnull(IfIn, 0)=0").arg(row));
                 const QString staged = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ZcPcIn WHERE %1)").arg(row);
-                const QString wholeTexts = QStringLiteral("SELECT e_name, E_Type FROM ZcPcIn WHERE %1").arg(row);
                 const auto cancelPressed = [&] { return observer.cancelled && observer.cancelled(); };
                 const int total = int(rows.size());
                 int started = 0;
@@ -142,11 +141,11 @@ CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, con
                     f.spec = r[Spec];
                     const Params key{unitCode, r[TypeCode], r[AssetCode]};
                     if (CutInTheList(f.name) || CutInTheList(f.spec))
-                        for (const QStringList& whole : DataConn->ColumnTexts(wholeTexts, {0, 1}, key)) {
+                        if (const auto whole = WholeCensusTexts(key)) {
                             if (CutInTheList(f.name))
-                                f.name = whole[0].trimmed();
+                                f.name = whole->first;
                             if (CutInTheList(f.spec))
-                                f.spec = whole[1].trimmed();
+                                f.spec = whole->second;
                         }
                     f.unit = r[Unit];
                     f.used = r[Used];

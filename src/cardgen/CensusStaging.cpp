@@ -281,19 +281,35 @@ int FetchCensusAssets(CensusSource& source, const QString& unitCode, const std::
         for (const QStringList& key : DataConn->ColumnTexts(
                  QStringLiteral("SELECT TypeCode, AssetCode FROM ZcPcIn WHERE UnitCode=?"), {0, 1}, {unitCode}))
             staged.insert(key[0] + QChar(0) + key[1]);
+        KeepWholeCensusTexts();
         PreparedStatement insert = DataConn->Prepare(QStringLiteral(
             "INSERT INTO ZcPcIn (UnitCode, AssetCode, TypeCode, code, e_name, e_type, used_type, add_type, dept_id, "
             "value0, dec0, numb, fix_dj) VALUES (?,?,?,?,?,?,'使用中','','',?,?,?,?)"));
+        PreparedStatement whole = DataConn->Prepare(QStringLiteral(
+            "INSERT OR REPLACE INTO ZcPcInWhole (UnitCode, TypeCode, AssetCode, e_name, E_Type) VALUES (?,?,?,?,?)"));
         for (const Staged& s : batch) {
             if (staged.contains(s.typeCode + QChar(0) + s.assetCode))
                 continue;
-            insert.execute({unitCode, s.assetCode, s.typeCode, s.code, s.name, s.spec,
+            const QString name = CensusListedText(s.name), spec = CensusListedText(s.spec);
+            insert.execute({unitCode, s.assetCode, s.typeCode, s.code, name, spec,
                             s.value0 ? s.value0->toVariant() : QVariant(), s.dec0.toVariant(), s.numb,
                             s.price.toVariant()});
+            if (name != s.name || spec != s.spec)
+                whole.execute({unitCode, s.typeCode, s.assetCode, s.name, s.spec});
             ++added;
         }
     });
     return added;
+}
+
+QString CensusListedText(const QString& text)
+{
+    if (text.size() <= CensusShownChars)
+        return text;
+    // Characters, not UTF-16 units, as SQL counts them.
+    const QList<uint> chars = text.toUcs4();
+    return chars.size() <= CensusShownChars ? text
+                                            : QString::fromUcs4(chars.constData(), CensusShownChars) + QChar(0x2026);
 }
 
 bool CutInTheList(const QString& listed)
@@ -305,15 +321,12 @@ bool CutInTheList(const QString& listed)
 
 std::vector<QStringList> ListCensusRows(const QString& unitCode)
 {
-    // Cut in the query: a census name may run to megabytes, and the list holds every row. One
-    // character more than is shown tells a cut text.
+    // Cut in the query too: a row staged before the whole texts were kept apart holds them.
+    // One character more than is shown tells a cut text.
     const int read = CensusShownChars + 1;
     const auto shown = [](const QString& text) {
-        if (text.size() <= CensusShownChars)
-            return text.trimmed();
-        const QList<uint> chars = text.toUcs4();
-        return chars.size() <= CensusShownChars ? text.trimmed()
-                                                : QString::fromUcs4(chars.constData(), CensusShownChars) + QChar(0x2026);
+        const QString listed = CensusListedText(text);
+        return listed == text ? text.trimmed() : listed;
     };
     std::vector<QStringList> out;
     DataConn->ForEachRow(
@@ -334,6 +347,26 @@ std::vector<QStringList> ListCensusRows(const QString& unitCode)
             out.push_back(std::move(cells));
         });
     return out;
+}
+
+void KeepWholeCensusTexts()
+{
+    DataConn->Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS ZcPcInWhole (UnitCode TEXT NOT NULL, TypeCode TEXT NOT NULL, "
+                                     "AssetCode TEXT NOT NULL, e_name TEXT, E_Type TEXT, "
+                                     "PRIMARY KEY (UnitCode, TypeCode, AssetCode))"));
+}
+
+std::optional<std::pair<QString, QString>> WholeCensusTexts(const QVariantList& key)
+{
+    const QString row = QStringLiteral("UnitCode=? AND TypeCode=? AND AssetCode=?");
+    std::vector<QStringList> rows;
+    if (DataConn->Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='ZcPcInWhole'")).toInt() > 0)
+        rows = DataConn->ColumnTexts(QStringLiteral("SELECT e_name, E_Type FROM ZcPcInWhole WHERE %1").arg(row), {0, 1}, key);
+    if (rows.empty())
+        rows = DataConn->ColumnTexts(QStringLiteral("SELECT e_name, E_Type FROM ZcPcIn WHERE %1").arg(row), {0, 1}, key);
+    if (rows.empty())
+        return std::nullopt;
+    return std::pair{rows.front()[0].trimmed(), rows.front()[1].trimmed()};
 }
 
 }  // namespace zcgl

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "cardgen/CensusSource.h"
@@ -28,11 +30,18 @@ enum : int {
 };
 }
 
-// A name or model longer than this is listed by its first characters and "…", wider than a
-// screen; cards take the whole text from the staging.
+// A name or model longer than this is staged and listed by its first characters and "…", wider
+// than a screen; the staging keeps it whole apart, and cards take it from there.
 constexpr int CensusShownChars = 255;
+// The text as staged and listed: itself, or cut so.
+QString CensusListedText(const QString& text);
 // Whether a listed name or model is one cut so.
 bool CutInTheList(const QString& listed);
+// Adds the table of whole texts to a data file made without it.
+void KeepWholeCensusTexts();
+// The whole name and model of a staged row (UnitCode, TypeCode, AssetCode): none when it is
+// not staged.
+std::optional<std::pair<QString, QString>> WholeCensusTexts(const QVariantList& key);
 
 // The staged rows of a unit by class and asset code, each as the grid's 18 texts (tick
 // "False").

@@ -155,8 +155,10 @@ TEST_F(CensusTest, TheListShowsFiguresInPlainDigits)
     }
 }
 
-// A long name or model is listed cut, counted in characters (𠀀 is two UTF-16 units), and its
-// cards take it whole; one of the cut's own length is listed and carded as it is.
+// A long name or model is staged and listed cut, counted in characters (𠀀 is two UTF-16 units),
+// and its cards take it whole: from a staging made before the whole texts were kept apart (a
+// data file without their table) and from one the fetch made, adding it. One of the cut's
+// own length is listed and carded as it is.
 TEST_F(CensusTest, ALongNameIsListedCutAndCardedWhole)
 {
     const QString ext = QString::fromUcs4(U"\U00020000");
@@ -175,31 +177,52 @@ TEST_F(CensusTest, ALongNameIsListedCutAndCardedWhole)
         {"A2", CensusShownChars, 20000, false, true},
         {"A3", 5, 5, false, false},
     };
+    const auto shown = [&](int chars, bool cut) { return cut ? text(CensusShownChars) + QStringLiteral("…") : text(chars); };
+    // Lists the unit, checks the rows of `suffix` and makes their cards.
+    const auto listAndCard = [&](const QString& suffix) {
+        CensusRows rows;
+        for (const QStringList& listed : ListCensusRows("U1")) {
+            for (const auto& c : cases) {
+                if (listed[CensusCol::AssetCode] != c.asset + suffix)
+                    continue;
+                SCOPED_TRACE(listed[CensusCol::AssetCode].toStdString());
+                EXPECT_EQ(listed[CensusCol::Name], shown(c.nameChars, c.nameCut));
+                EXPECT_EQ(listed[CensusCol::Spec], shown(c.specChars, c.specCut));
+                EXPECT_EQ(CutInTheList(listed[CensusCol::Name]), c.nameCut);
+                EXPECT_EQ(CutInTheList(listed[CensusCol::Spec]), c.specCut);
+                rows.push_back(ready(c.asset + suffix, "1", "10", "10", "0"));
+                rows.back()[CensusCol::TypeCode] = listed[CensusCol::TypeCode];
+                rows.back()[CensusCol::Name] = listed[CensusCol::Name];
+                rows.back()[CensusCol::Spec] = listed[CensusCol::Spec];
+            }
+        }
+        ASSERT_EQ(rows.size(), std::size(cases));
+        dialogs_.answer(vbOK);
+        ASSERT_EQ(CreateCensusCards("U1", rows).cards, 3);
+        for (const auto& c : cases)
+            EXPECT_EQ(count("SELECT count(*) FROM fix_card WHERE e_name=? AND E_Type=?", {text(c.nameChars), text(c.specChars)}),
+                      suffix == "F" ? 2 : 1)
+                << c.asset;
+    };
+
+    exec("DROP TABLE ZcPcInWhole");
     for (const auto& c : cases)
         exec("INSERT INTO ZcPcIn (UnitCode, TypeCode, AssetCode, e_name, E_Type) VALUES ('U1','T1',?,?,?)",
-             {c.asset, text(c.nameChars), text(c.specChars)});
-    const auto listed = ListCensusRows("U1");
-    ASSERT_EQ(listed.size(), std::size(cases));
-    CensusRows rows;
-    for (size_t i = 0; i < listed.size(); ++i) {
-        const auto& c = cases[i];
-        SCOPED_TRACE(c.asset);
-        const auto shown = [&](const QString& whole, bool cut) {
-            return cut ? text(CensusShownChars) + QStringLiteral("…") : whole;
-        };
-        EXPECT_EQ(listed[i][CensusCol::Name], shown(text(c.nameChars), c.nameCut));
-        EXPECT_EQ(listed[i][CensusCol::Spec], shown(text(c.specChars), c.specCut));
-        EXPECT_EQ(CutInTheList(listed[i][CensusCol::Name]), c.nameCut);
-        EXPECT_EQ(CutInTheList(listed[i][CensusCol::Spec]), c.specCut);
-        rows.push_back(ready(c.asset, "1", "10", "10", "0"));
-        rows.back()[CensusCol::Name] = listed[i][CensusCol::Name];
-        rows.back()[CensusCol::Spec] = listed[i][CensusCol::Spec];
-    }
-    dialogs_.answer(vbOK);
-    ASSERT_EQ(CreateCensusCards("U1", rows).cards, 3);
+             {c.asset + QStringLiteral("S"), text(c.nameChars), text(c.specChars)});
+    listAndCard("S");
+
+    FakeCensus census;
     for (const auto& c : cases)
-        EXPECT_EQ(count("SELECT count(*) FROM fix_card WHERE e_name=? AND E_Type=?", {text(c.nameChars), text(c.specChars)}), 1)
-            << c.asset;
+        census.add("Pc_SbQc", "U1", c.asset + QStringLiteral("F"), "301",
+                   {{"price", 10}, {"assetnum", 1}, {"assetname", text(c.nameChars)}, {"assespec", text(c.specChars)}});
+    ASSERT_EQ(FetchCensusAssets(census, "U1"), 3);
+    // The staged row is short; only a cut text is kept apart.
+    EXPECT_EQ(count("SELECT count(*) FROM ZcPcIn WHERE AssetCode LIKE '%F' AND length(e_name) <= ? AND length(E_Type) <= ?",
+                    {CensusShownChars + 1, CensusShownChars + 1}),
+              3);
+    EXPECT_EQ(DataConn->ColumnTexts("SELECT AssetCode FROM ZcPcInWhole ORDER BY AssetCode", {0}),
+              (std::vector<QStringList>{{"A1F"}, {"A2F"}}));
+    listAndCard("F");
 }
 
 // The closing count is the cards kept: a negative quantity stores none, and 取消 keeps
