@@ -30,9 +30,10 @@ enum : int {
 };
 }
 
-// A name or model longer than this is staged and listed by its first characters and "…", wider
-// than a screen; the staging keeps it whole apart, and cards take it from there.
-constexpr int CensusShownChars = 255;
+// A name or model longer than this, five times the census program's own names, is staged and
+// listed by its first characters and "…"; the staging keeps it whole apart, and cards take it
+// from there.
+constexpr int CensusShownChars = 100;
 // The text as staged and listed: itself, or cut so.
 QString CensusListedText(const QString& text);
 // Whether a listed name or model is one cut so.
