@@ -302,21 +302,32 @@ int FetchCensusAssets(CensusSource& source, const QString& unitCode, const std::
     return added;
 }
 
+namespace {
+
+// The UTF-16 units of the text's first CensusShownChars characters, as SQL counts them; -1
+// when it has fewer.
+qsizetype shownUnits(QStringView text)
+{
+    qsizetype at = 0;
+    for (int n = 0; n < CensusShownChars; ++n) {
+        if (at >= text.size())
+            return -1;
+        at += text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
+    }
+    return at;
+}
+
+}  // namespace
+
 QString CensusListedText(const QString& text)
 {
-    if (text.size() <= CensusShownChars)
-        return text;
-    // Characters, not UTF-16 units, as SQL counts them.
-    const QList<uint> chars = text.toUcs4();
-    return chars.size() <= CensusShownChars ? text
-                                            : QString::fromUcs4(chars.constData(), CensusShownChars) + QChar(0x2026);
+    const qsizetype shown = shownUnits(text);
+    return shown < 0 || shown == text.size() ? text : text.left(shown) + QChar(0x2026);
 }
 
 bool CutInTheList(const QString& listed)
 {
-    // The query cuts characters, not UTF-16 units.
-    return listed.size() > CensusShownChars && listed.endsWith(QChar(0x2026))
-           && QStringView(listed).chopped(1).toUcs4().size() == CensusShownChars;
+    return listed.endsWith(QChar(0x2026)) && shownUnits(listed) == listed.size() - 1;
 }
 
 std::vector<QStringList> ListCensusRows(const QString& unitCode)
