@@ -1372,6 +1372,18 @@ void CellWorkbook::CopyFrom(const CellWorkbook& other)
         emit currentSheetChanged(previous, current_);
 }
 
+void CellWorkbook::CopyCellFrom(const CellWorkbook& other, int col, int row, int sheet)
+{
+    Sheet* s = sheetAt(sheet);
+    if (!s || !s->inside(col, row))
+        return;
+    if (const Cell* source = other.cellAt(col, row, sheet))
+        s->cells[cellKey(col, row)] = *source;
+    else
+        s->cells.erase(cellKey(col, row));
+    touch();
+}
+
 namespace {
 
 // How many bytes two texts share from their start, up to `n`. Whole files pass through here,

@@ -122,6 +122,9 @@ public:
     bool FromCll(const QByteArray& data, QString* error);
     // Becomes a copy of `other`'s sheets and current sheet.
     void CopyFrom(const CellWorkbook& other);
+    // The cell made again as `other` has it (gone where `other` has none): a copy kept
+    // between jobs is put back cell by cell, not copied whole.
+    void CopyCellFrom(const CellWorkbook& other, int col, int row, int sheet);
 
     // Sheets.
     int GetTotalSheets() const { return int(sheets_.size()); }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -266,14 +267,43 @@ std::optional<Money> figureOf(double value)
     }
 }
 
-// The template as last read, with the grids its own cells give: every summing run starts
-// from them, so they are worked out again only when the file changed.
+// The template as last read, with the grids its own cells give, and the summary kept as a
+// copy of it: every summing run starts from them, so they are worked out again only when the
+// file changed, and a run puts back the cells the last one wrote instead of copying the
+// template's every cell.
 struct SumTemplate {
     CellWorkbook book;
     std::vector<Grid> grids;
+    CellWorkbook summary;
+    std::vector<std::array<int, 3>> written;   // column, row, sheet
 };
 
-const SumTemplate* openTemplate()
+// The summary a run writes, the template's own cells until it writes them.
+class SummaryBook {
+public:
+    explicit SummaryBook(SumTemplate& kept) : kept_(kept)
+    {
+        for (const auto& [c, r, k] : kept_.written)
+            kept_.summary.CopyCellFrom(kept_.book, c, r, k);
+        kept_.written.clear();
+    }
+    const CellWorkbook& book() const { return kept_.summary; }
+    void setDouble(int c, int r, int k, double value)
+    {
+        kept_.written.push_back({c, r, k});
+        kept_.summary.SetCellDouble(c, r, k, value);
+    }
+    void setString(int c, int r, int k, const QString& text)
+    {
+        kept_.written.push_back({c, r, k});
+        kept_.summary.SetCellString(c, r, k, text);
+    }
+
+private:
+    SumTemplate& kept_;
+};
+
+SumTemplate* openTemplate()
 {
     static struct {
         QString path;
@@ -313,6 +343,8 @@ const SumTemplate* openTemplate()
                     g.total[i] = *figure;
                 }
         }
+        cache.sum.summary.CopyFrom(book);
+        cache.sum.written.clear();
         cache.path = info.filePath();
         cache.size = info.size();
         cache.modified = info.lastModified();
@@ -357,9 +389,9 @@ ScanSlot& coverSlot()
 
 // The own workbook's cover, every cell of it, over the summary's; the summary keeps the
 // template's cover when the own workbook cannot be read.
-void copyCover(CellWorkbook& sum, const QString& ownPath)
+void copyCover(SummaryBook& sum, const QString& ownPath)
 {
-    const int rows = sum.GetRows(0), cols = std::max(sum.GetCols(0), 0);
+    const int rows = sum.book().GetRows(0), cols = std::max(sum.book().GetCols(0), 0);
     std::vector<QString> shown(size_t(rows) * size_t(cols));
     const auto at = [cols](int r, int c) { return size_t(r) * size_t(cols) + size_t(c); };
     ScanSlot& slot = coverSlot();
@@ -380,7 +412,7 @@ void copyCover(CellWorkbook& sum, const QString& ownPath)
     }
     for (int r = 1; r < rows; ++r)
         for (int c = 1; c < cols; ++c)
-            sum.SetCellString(c, r, 0, shown[at(r, c)]);
+            sum.setString(c, r, 0, shown[at(r, c)]);
 }
 
 // A sum the summary cannot take: it is not written.
@@ -410,14 +442,13 @@ SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool w
         result.error = QStringLiteral("请选择要汇总的单位！");
         return result;
     }
-    const SumTemplate* start = openTemplate();
+    SumTemplate* start = openTemplate();
     if (!start) {
         result.error = QStringLiteral("打开文件失败") + ZcqkbTemplatePath();
         return result;
     }
-    CellWorkbook sum;
-    sum.CopyFrom(start->book);
-    const int sheets = sum.GetTotalSheets();
+    SummaryBook sum(*start);
+    const int sheets = sum.book().GetTotalSheets();
     std::vector<Grid> grids = start->grids;
     // A unit's figures: its stored values, or, where one of its formulas stands at a summed
     // place, the values of its whole workbook.
@@ -433,12 +464,12 @@ SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool w
                 figure = Money::fromDouble(value());
             } catch (const DbError&) {   // the unit's own figure is past the money type
                 throw SumFault{QStringLiteral("单位%1的%2超出了能汇总的金额，汇总表没有生成。")
-                                   .arg(unitName(*adding), cellName(sum, k, r, c))};
+                                   .arg(unitName(*adding), cellName(sum.book(), k, r, c))};
             }
             try {
                 g.total[i] += figure;
             } catch (const DbError&) {   // each figure fits, their total does not
-                throw SumFault{cellName(sum, k, r, c) + QStringLiteral("的合计超出了能汇总的金额，汇总表没有生成。")};
+                throw SumFault{cellName(sum.book(), k, r, c) + QStringLiteral("的合计超出了能汇总的金额，汇总表没有生成。")};
             }
             g.summed[i] = 1;
         }
@@ -488,16 +519,16 @@ SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool w
         for (int k = 1; k < sheets; ++k) {
             const Grid& g = grids[size_t(k)];
             if (anySummed && g.rows > 1 && g.cols > 3)
-                sum.SetCellString(3, 1, k, year);
+                sum.setString(3, 1, k, year);
             for (int r = 1; r < g.rows; ++r)
                 for (int c = 1; c < g.cols; ++c) {
                     const size_t i = g.at(r, c);
                     if (g.formula[i] || !g.summed[i])
                         continue;
                     if (!FitsStoredColumn(g.total[i]))
-                        throw SumFault{cellName(sum, k, r, c) + QStringLiteral("的合计") + BeyondStoredText(g.total[i])
+                        throw SumFault{cellName(sum.book(), k, r, c) + QStringLiteral("的合计") + BeyondStoredText(g.total[i])
                                        + QStringLiteral("，汇总表没有生成。")};
-                    sum.SetCellDouble(c, r, k, g.total[i].toStored());
+                    sum.setDouble(c, r, k, g.total[i].toStored());
                 }
         }
     } catch (const SumFault& fault) {
@@ -507,7 +538,7 @@ SumResult SumZcqkbBooks(const QString& year, const QList<SumUnit>& units, bool w
     copyCover(sum, ZcqkbBookPath(year, OwnUnitCode));
     try {
         MakeZcqkbYearFolder(year);
-        sum.Save(ZcqkbBookPath(year, OwnUnitCode + (withSubordinates ? FullSummaryTag : OwnSummaryTag)));
+        sum.book().Save(ZcqkbBookPath(year, OwnUnitCode + (withSubordinates ? FullSummaryTag : OwnSummaryTag)));
     } catch (const DbError& e) {
         result.error = e.description();
         return result;

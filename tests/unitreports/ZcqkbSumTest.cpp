@@ -223,6 +223,42 @@ TEST_F(ZcqkbSumTest, FourPlaceFiguresSumToTheCentInEveryCell)
     EXPECT_GT(acrossHalfCent, 0);   // the figures reach the half cents a double of the sum misses
 }
 
+// Every sum starts from the template: nothing of the one before stays in it, whether that
+// one was written (figures where the template has none, the year, the own cover) or refused
+// after part of it was filled in.
+TEST_F(ZcqkbSumTest, EachSumStartsFromTheTemplateAlone)
+{
+    EnsureOwnZcqkbUnit("2006");
+    const QString summary = ZcqkbBookPath("2006", "330100(bjhz)");
+    const QList<SumUnit> missing = {{"330100002", "附属二", 2}};   // no file: nothing summed
+    const auto sumOf = [](const QList<SumUnit>& units) { return SumZcqkbBooks("2006", units, false); };
+    ASSERT_TRUE(sumOf(missing).written);
+    const QByteArray alone = bytesOf(summary);
+
+    saveBook("2006", "330100", 6, 5, 35);
+    CellWorkbook own;
+    ASSERT_EQ(own.Open(ZcqkbBookPath("2006", "330100")), 1);
+    own.SetCellString(2, 19, 0, "本单位的封面");
+    own.Save(ZcqkbBookPath("2006", "330100"));
+    saveBook("2006", "330100001", 4, 7, 12);
+    ASSERT_TRUE(sumOf({{"330100", "杭州市总工会", 2}, {"330100001", "附属一", 2}}).written);
+    CellWorkbook written;
+    ASSERT_EQ(written.Open(summary), 1);
+    EXPECT_EQ(written.GetCellString(2, 19, 0), "本单位的封面");
+    EXPECT_EQ(written.GetCellDouble(4, 7, 3), 12);
+
+    // Table 1 is filled in before table 11's total is found too large.
+    CellWorkbook big;
+    ASSERT_EQ(big.Open(ZcqkbBookPath("2006", "330100001")), 1);
+    big.SetCellDouble(6, 5, 11, 9999999999999.99);
+    big.Save(ZcqkbBookPath("2006", "330100001"));
+    EXPECT_FALSE(sumOf(QList<SumUnit>(49, {"330100001", "附属一", 2})).written);
+
+    QFile::remove(ZcqkbBookPath("2006", "330100"));   // the template's cover again
+    ASSERT_TRUE(sumOf(missing).written);
+    EXPECT_EQ(bytesOf(summary), alone);
+}
+
 TEST_F(ZcqkbSumTest, NothingCheckedKeepsTheOldSummary)
 {
     saveBook("2006", "330100(bjhz)", 4, 5, 9, true);
