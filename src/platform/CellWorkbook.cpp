@@ -1082,11 +1082,6 @@ char* writeInt(char* p, qint64 value) { return std::to_chars(p, p + 24, value).p
 
 char* writeWord(char* p, std::string_view word) { return std::copy(word.begin(), word.end(), p); }
 
-char* writeNumber(char* p, double value)
-{
-    const QByteArray text = json::NumberText(value);
-    return std::copy(text.begin(), text.end(), p);
-}
 
 }  // namespace
 
@@ -1142,7 +1137,7 @@ void CellWorkbook::writeCell(QByteArray& out, int c, int r, const Cell& cell, bo
         }
         if (cell.font.size > 0) {
             fontKey("size");
-            p = writeNumber(p, cell.font.size);
+            p = json::WriteNumber(p, cell.font.size);
         }
         if (cell.font.underline) {
             fontKey("underline");
@@ -1159,7 +1154,7 @@ void CellWorkbook::writeCell(QByteArray& out, int c, int r, const Cell& cell, bo
     if (!cell.mark.isEmpty())
         p = json::WriteString(writeKey(p, "mark"), cell.mark);
     if (!cell.formula && cell.type == NumberCell)
-        p = writeNumber(writeKey(p, "number"), cell.number);
+        p = json::WriteNumber(writeKey(p, "number"), cell.number);
     if (!cell.formula && cell.type == TextCell)
         p = json::WriteString(writeKey(p, "text"), cell.text);
     if (cell.textStyle)

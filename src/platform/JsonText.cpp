@@ -453,17 +453,24 @@ void AppendNumber(QByteArray& out, double value) { out += NumberText(value); }
 // the shortest text that reads back as the value, in the shorter of its plain and exponent
 // forms (the plain one on a tie). The standard library writes the numbers of a workbook in a
 // tenth of Qt's work; past 2^53 its plain form spells out digits Qt writes as zeros.
-QByteArray NumberText(double value)
+char* WriteNumber(char* d, double value)
 {
     if (!std::isfinite(value))
-        return QByteArray("null");
+        return std::copy_n("null", 4, d);
     constexpr double Exact = 9007199254740992.0;   // 2^53
-    if (value < -Exact || value > Exact)
-        return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
-    char text[32];
+    if (value < -Exact || value > Exact) {
+        const QByteArray text = QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+        return std::copy(text.begin(), text.end(), d);
+    }
     if (std::trunc(value) == value)
-        return QByteArray(text, std::to_chars(text, text + sizeof text, qint64(value)).ptr - text);
-    return QByteArray(text, std::to_chars(text, text + sizeof text, value).ptr - text);
+        return std::to_chars(d, d + NumberRoom, qint64(value)).ptr;
+    return std::to_chars(d, d + NumberRoom, value).ptr;
+}
+
+QByteArray NumberText(double value)
+{
+    char text[NumberRoom];
+    return QByteArray(text, WriteNumber(text, value) - text);
 }
 
 }  // namespace zcgl::json

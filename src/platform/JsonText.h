@@ -179,6 +179,9 @@ void AppendString(QByteArray& out, const QString& text);
 void AppendUtf8String(QByteArray& out, QByteArrayView utf8);
 void AppendNumber(QByteArray& out, double value);
 QByteArray NumberText(double value);
+// The number's JSON text written at d, which has room for NumberRoom bytes; the end.
+constexpr int NumberRoom = 32;
+char* WriteNumber(char* d, double value);
 // The string's JSON text written at d, which has room for 2 + 6 * text.size() bytes; the end.
 char* WriteString(char* d, const QString& text);
 
