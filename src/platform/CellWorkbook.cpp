@@ -1082,7 +1082,6 @@ char* writeInt(char* p, qint64 value) { return std::to_chars(p, p + 24, value).p
 
 char* writeWord(char* p, std::string_view word) { return std::copy(word.begin(), word.end(), p); }
 
-
 }  // namespace
 
 // One cell's line, keys in the order Qt's own writer puts them, so files keep their bytes. A
