@@ -1456,7 +1456,7 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
         qint64 dataCols = -1, dataRows = -1;
         bool cols = false, rows = false, cells = false;
         const bool shown = int(used) == shownSheet;
-        const std::vector<CellLineMemo::Line>* last = nullptr;
+        std::vector<CellLineMemo::Line>* last = nullptr;
         std::vector<CellLineMemo::Line>* reading = nullptr;
         if (memo) {
             if (used < memo->sheets.size())
@@ -1465,9 +1465,18 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
                 memo->reading.emplace_back();
             reading = &memo->reading[used];
         }
+        // While each line so far stands where the file before had it, the lines before `taken`
+        // are brought up to date where they are in `last` instead of copied into `reading`.
+        bool inPlace = last != nullptr;
+        size_t taken = 0;
+        const auto leavePlace = [&] {
+            if (std::exchange(inPlace, false))
+                reading->assign(last->begin(), last->begin() + qsizetype(taken));
+        };
         // The line at `from` as the previous file had it at the same place but for its number,
         // whose first `same` bytes repeat.
-        const auto newNumber = [&](const CellLineMemo::Line& line, const char* from, qsizetype same) {
+        const auto newNumber = [&](size_t at, const char* from, qsizetype same) {
+            const CellLineMemo::Line& line = (*last)[at];
             if (line.numberAt == 0 || same < line.numberAt)
                 return false;
             json::Scanner number(QByteArrayView(from + line.numberAt, in.left() - line.numberAt));
@@ -1486,14 +1495,19 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
             in.pass(now.size);
             if (now.kept)
                 s.cells.push_back(now.value);
-            reading->push_back(std::move(now));
+            if (inPlace) {
+                (*last)[at] = std::move(now);
+                ++taken;
+            } else {
+                reading->push_back(std::move(now));
+            }
             return true;
         };
         // The lines at `from` as the previous file had them at the same place, with what
         // lies between them: files made from one template differ in a few figures, so a
         // read takes long runs of lines at once.
         const auto repeated = [&](const char* from) {
-            const size_t first = reading->size();
+            const size_t first = inPlace ? taken : reading->size();
             if (!last || first >= last->size())
                 return false;
             const char* const before = memo->data.constData();
@@ -1504,10 +1518,13 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
             while (end < last->size() && (*last)[end].from + (*last)[end].size - base <= same)
                 ++end;
             if (end == first)
-                return newNumber((*last)[first], from, same);
+                return newNumber(first, from, same);
             const qsizetype shift = (from - data.constData()) - base;
-            reading->insert(reading->end(), last->begin() + qsizetype(first), last->begin() + qsizetype(end));
-            for (auto line = reading->begin() + qsizetype(first); line != reading->end(); ++line) {
+            const qsizetype run = (*last)[end - 1].from + (*last)[end - 1].size - base;
+            if (!inPlace)
+                reading->insert(reading->end(), last->begin() + qsizetype(first), last->begin() + qsizetype(end));
+            const auto lines = inPlace ? last->begin() : reading->begin();
+            for (auto line = lines + qsizetype(first); line != lines + qsizetype(end); ++line) {
                 line->from += shift;
                 if (!line->value.text.isNull())
                     line->value.text = QByteArrayView(line->value.text.data() - before + shift + data.constData(),
@@ -1515,13 +1532,16 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
                 if (line->kept)
                     s.cells.push_back(line->value);
             }
-            in.pass((*last)[end - 1].from + (*last)[end - 1].size - base);
+            if (inPlace)
+                taken = end;
+            in.pass(run);
             return true;
         };
         const auto cell = [&]() {
             const char* const from = (in.peek(), in.position());
             if (reading && repeated(from))
                 return true;
+            leavePlace();
             qsizetype numberAt = 0, numberEnd = 0;
             const auto remember = [&](const CellValue& v, bool kept) {
                 if (!reading)
@@ -1590,6 +1610,10 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
             }
             return in.skip();
         });
+        if (inPlace) {   // the lines brought up to date are this file's
+            last->resize(taken);
+            reading->swap(*last);
+        }
         if (!read || dataCols < 0 || dataRows < 0 || dataCols > CellFormula::MaxCol || dataRows >= MaxCells)
             return false;
         s.cols = int(dataCols + 1);

@@ -2,6 +2,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -40,6 +41,23 @@ CellWorkbook& sample(CellWorkbook& book)
     book.SetFormula(5, 3, 1, "B3*2");
     book.SetCellDouble(5, 8, 1, -7);
     return book;
+}
+
+// The lines a memo keeps, as a read of the file alone leaves them.
+bool sameLines(const CellLineMemo& a, const CellLineMemo& b)
+{
+    const auto same = [](const CellLineMemo::Line& x, const CellLineMemo::Line& y) {
+        return x.from == y.from && x.size == y.size && x.kept == y.kept && x.value == y.value &&
+               x.numberAt == y.numberAt && x.numberEnd == y.numberEnd;
+    };
+    const std::vector<CellLineMemo::Line> none;
+    for (size_t k = 0; k < std::max(a.sheets.size(), b.sheets.size()); ++k) {
+        const auto& x = k < a.sheets.size() ? a.sheets[k] : none;
+        const auto& y = k < b.sheets.size() ? b.sheets[k] : none;
+        if (!std::equal(x.begin(), x.end(), y.begin(), y.end(), same))
+            return false;
+    }
+    return true;
 }
 
 int openBytes(const QByteArray& bytes)
@@ -229,11 +247,15 @@ TEST(CellValues, ScannerAgreesWithQtOnQuickRoads)
 }
 
 // Reading with the lines of the file before gives what reading alone gives, whatever changed
-// between the two: values, a damaged line, cells added or taken away.
+// between the two: values, a damaged line, cells added or taken away. The lines kept for the
+// next file are the file's own.
 TEST(CellValues, RepeatedLinesReadTheSame)
 {
-    CellWorkbook book;
+    CellWorkbook book, shorter;
     const QByteArray first = sample(book).ToCll();
+    sample(shorter).SetCellString(5, 8, 1, QString());   // the sheet's last cell taken away
+    const QByteArray trimmed = shorter.ToCll();
+    EXPECT_TRUE(first.contains("\"at\":\"E8\"") && !trimmed.contains("\"at\":\"E8\""));
     book.SetCellDouble(2, 3, 1, 0.5);
     book.SetCellString(2, 4, 1, "新");
     const QByteArray changed = book.ToCll();
@@ -258,6 +280,7 @@ TEST(CellValues, RepeatedLinesReadTheSame)
                                 number("\"number\":01"),
                                 number("\"number\":0.1 "),
                                 QByteArray(first).replace("\"at\":\"B3\"", "\"at\":\"B5\""),   // same number elsewhere
+                                trimmed,
                                 first};
     for (int shown : {-1, 0, 1}) {
         CellLineMemo memo;
@@ -269,8 +292,10 @@ TEST(CellValues, RepeatedLinesReadTheSame)
                 ReadCellValues(priming, &remembered, shown, &memo);
                 const bool took = ReadCellValues(reading, &remembered, shown, &memo);
                 priming.fill('x');   // the lines read must not point into the file before
-                EXPECT_EQ(took, ReadCellValues(now, &alone, shown)) << shown;
+                CellLineMemo own;
+                EXPECT_EQ(took, ReadCellValues(reading, &alone, shown, &own)) << shown;
                 EXPECT_TRUE(alone == remembered) << shown;
+                EXPECT_TRUE(sameLines(memo, own)) << shown;
             }
     }
 }
