@@ -447,8 +447,6 @@ void AppendUtf8String(QByteArray& out, QByteArrayView utf8)
     out.resize(d - out.constData());
 }
 
-void AppendNumber(QByteArray& out, double value) { out += NumberText(value); }
-
 // As Qt's writer gives it: a whole number a double holds exactly as an integer, any other as
 // the shortest text that reads back as the value, in the shorter of its plain and exponent
 // forms (the plain one on a tie). The standard library writes the numbers of a workbook in a
@@ -465,12 +463,6 @@ char* WriteNumber(char* d, double value)
     if (std::trunc(value) == value)
         return std::to_chars(d, d + NumberRoom, qint64(value)).ptr;
     return std::to_chars(d, d + NumberRoom, value).ptr;
-}
-
-QByteArray NumberText(double value)
-{
-    char text[NumberRoom];
-    return QByteArray(text, WriteNumber(text, value) - text);
 }
 
 }  // namespace zcgl::json

@@ -172,14 +172,13 @@ bool KeyIs(QByteArrayView key, const char (&word)[N])
 // The text of a string's raw bytes as Scanner::string gave them.
 QString Decode(QByteArrayView raw);
 
-// JSON text of a string and of a number, as Qt's compact writer gives them.
+// JSON text of a string, as Qt's compact writer gives it.
 void AppendString(QByteArray& out, const QString& text);
 // The same for the text that UTF-8 bytes decode to, written from the bytes where they are
 // well formed.
 void AppendUtf8String(QByteArray& out, QByteArrayView utf8);
-void AppendNumber(QByteArray& out, double value);
-QByteArray NumberText(double value);
-// The number's JSON text written at d, which has room for NumberRoom bytes; the end.
+// A number's JSON text as Qt's compact writer gives it, written at d, which has room for
+// NumberRoom bytes; the end.
 constexpr int NumberRoom = 32;
 char* WriteNumber(char* d, double value);
 // The string's JSON text written at d, which has room for 2 + 6 * text.size() bytes; the end.

@@ -112,9 +112,8 @@ TEST(CellValues, WriterGivesQtsOwnBytes)
         numbers.push_back(double(qint64(bits % 2000000000000)) / (i % 2 ? 100 : 10000));
     }
     for (double d : numbers) {
-        QByteArray out;
-        json::AppendNumber(out, d);
-        ASSERT_EQ(out, qtCompact(d)) << d;
+        char text[json::NumberRoom];
+        ASSERT_EQ(QByteArray(text, json::WriteNumber(text, d) - text), qtCompact(d)) << d;
     }
 
     // A cell with everything set is one line in the order Qt's writer sorts the keys.
