@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -43,8 +44,13 @@ protected:
     {
         return runCommand(QStringList{tool, folder()} + arguments, QProcessEnvironment::systemEnvironment(), said);
     }
-    static int runCommand(const QStringList& command, const QProcessEnvironment& environment, QString& said)
+    // The tool's temporary folder is one of the run's own, which it must leave as it found it
+    // however it ends; open to every user as the system's is.
+    static int runCommand(const QStringList& command, QProcessEnvironment environment, QString& said)
     {
+        const QTemporaryDir scratch;
+        QFile::setPermissions(scratch.path(), QFile::Permissions(0x7777));
+        environment.insert(QStringLiteral("TMPDIR"), scratch.path());
         QProcess process;
         process.setProgram(command.first());
         process.setArguments(command.mid(1));
@@ -53,6 +59,8 @@ protected:
         process.start();
         EXPECT_TRUE(process.waitForFinished(-1));
         said = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+        EXPECT_EQ(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+            << "left in its temporary folder by " << command.join(u' ').toStdString();
         return process.exitCode();
     }
 
@@ -355,6 +363,7 @@ TEST_F(SetupTool, AWrongCommandLineEndsWithTwoAndWritesNothing)
         {{"--workstaton"}, "workstaton"},
         {{"--add-user"}, "--add-user"},
         {{"--add-copy", "003", "--copy-name"}, "--copy-name"},
+        {{"--who", "another-folder"}, "one data folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.named);

@@ -215,10 +215,15 @@ int main(int argc, char** argv)
                      why.toLocal8Bit().constData());
         return WrongCommand;
     }
-    if (parser.isSet(help))
-        parser.showHelp(Done);
-    if (parser.positionalArguments().size() != 1)
-        parser.showHelp(WrongCommand);
+    // Not showHelp(): it exits at once, and the settings' temporary folder would stay behind.
+    if (parser.isSet(help)) {
+        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        return Done;
+    }
+    if (parser.positionalArguments().size() != 1) {
+        std::fprintf(stderr, "zcgl-setup: give one data folder (zcgl-setup --help lists the options); nothing written\n");
+        return WrongCommand;
+    }
     const QString folder = QDir(parser.positionalArguments().first()).absolutePath();
     const QString programDir = QCoreApplication::applicationDirPath();
     const QString config = ConfigFilePath(programDir);
