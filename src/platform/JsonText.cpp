@@ -210,6 +210,31 @@ bool Scanner::number(double* value)
     const char* q = numberEnd(&exponent);
     if (!q)
         return fail();
+    // A workbook's figures are short decimals. With fifteen digits at most and no exponent, the
+    // digits as a whole number and the power of ten are both exact doubles, so their quotient
+    // is the nearest double, as from_chars gives it, at a fraction of the cost.
+    if (!exponent && q - p_ <= 17) {
+        static constexpr double Tens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const bool negative = *p_ == '-';
+        quint64 digits = 0;
+        int count = 0, scale = 0;
+        bool fraction = false;
+        for (const char* c = p_ + negative; c < q; ++c) {
+            if (*c == '.') {
+                fraction = true;
+                continue;
+            }
+            digits = digits * 10 + quint64(*c - '0');
+            ++count;
+            scale += fraction;
+        }
+        if (count <= 15) {
+            const double magnitude = double(digits) / Tens[scale];
+            *value = negative ? -magnitude : magnitude;
+            p_ = q;
+            return true;
+        }
+    }
     const auto [at, ec] = std::from_chars(p_, q, *value);
     if (ec != std::errc() || at != q || !std::isfinite(*value))
         return fail();

@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -243,6 +245,37 @@ TEST(CellValues, ScannerAgreesWithQtOnQuickRoads)
         docs << list << QByteArray("{\"b\":") + list + "}" << QByteArray("[") + list + ",1]";
     for (const QByteArray& doc : docs)
         EXPECT_EQ(scanned(doc), qtTakes(doc)) << doc.toHex().constData();
+}
+
+// A number reads as the nearest double, bit for bit what the standard library's reader gives,
+// whether it is short enough for the quick road or not.
+TEST(CellValues, ScannerReadsNumbersAsTheStandardReaderDoes)
+{
+    QList<QByteArray> texts{"0", "-0", "-0.0", "0.1", "0.3", "4.35", "-12.25", "999999999999999", "123456789012345",
+                            "0.000000000000001", "99999999999999.99", "1234567890123456", "9007199254740993",
+                            "0.30000000000000004", "1.7976931348623157", "1e5", "2.5E-3", "100000"};
+    quint64 bits = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 20000; ++i) {
+        bits ^= bits << 13, bits ^= bits >> 7, bits ^= bits << 17;
+        const int digits = 1 + int(bits % 17);
+        QByteArray text = QByteArray::number(bits >> 8).right(digits);
+        while (text.size() > 1 && text[0] == '0')
+            text.remove(0, 1);
+        const int point = int((bits >> 40) % (text.size() + 1));
+        if (point < text.size())
+            text.insert(point, point == 0 ? "0." : ".");
+        if (bits & 0x100)
+            text.prepend('-');
+        texts << text;
+    }
+    for (const QByteArray& text : texts) {
+        const QByteArray doc = "[" + text + "]";
+        json::Scanner in(doc);
+        double read = 0, expected = 0;
+        ASSERT_TRUE(in.array([&] { return in.number(&read); }) && in.finish()) << text.constData();
+        std::from_chars(text.constData(), text.constData() + text.size(), expected);
+        EXPECT_EQ(std::bit_cast<quint64>(read), std::bit_cast<quint64>(expected)) << text.constData();
+    }
 }
 
 // Reading with the lines of the file before gives what reading alone gives, whatever changed
