@@ -1434,16 +1434,18 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
     using json::Scanner;
     Scanner in(data);
     // Lists are emptied, not dropped: their room serves the next file.
-    const auto forget = [](std::vector<std::vector<CellLineMemo::Line>>& sheetLines) {
-        for (auto& lines : sheetLines)
-            lines.clear();
+    const auto forget = [](auto& perSheet) {
+        for (auto& list : perSheet)
+            list.clear();
     };
     if (memo && memo->shownSheet != shownSheet) {
         forget(memo->sheets);
         memo->shownSheet = shownSheet;
     }
-    if (memo)
+    if (memo) {
         forget(memo->reading);
+        forget(memo->readingHeads);
+    }
     // The vectors of an earlier call are filled again: a job reading many files allocates once.
     size_t used = 0;
     bool format = false, version = false, sheetList = false, current = false;
@@ -1458,13 +1460,42 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
         const bool shown = int(used) == shownSheet;
         std::vector<CellLineMemo::Line>* last = nullptr;
         std::vector<CellLineMemo::Line>* reading = nullptr;
+        const std::vector<CellLineMemo::Span>* lastHead = nullptr;
+        std::vector<CellLineMemo::Span>* readingHead = nullptr;
         if (memo) {
             if (used < memo->sheets.size())
                 last = &memo->sheets[used];
             if (used == memo->reading.size())
                 memo->reading.emplace_back();
             reading = &memo->reading[used];
+            if (used < memo->heads.size())
+                lastHead = &memo->heads[used];
+            if (used == memo->readingHeads.size())
+                memo->readingHeads.emplace_back();
+            readingHead = &memo->readingHeads[used];
         }
+        // A value of the head, passed over where the file before held the same bytes in its
+        // place. Only a value that closes itself (a list, an object, a text) is: the same bytes
+        // are then the same whole value, where a number could run on in the new file.
+        const auto headValue = [&]() {
+            const char* const from = (in.peek(), in.position());
+            if (!readingHead)
+                return in.skip();
+            const size_t at = readingHead->size();
+            bool same = false;
+            if (lastHead && at < lastHead->size()) {
+                const CellLineMemo::Span was = (*lastHead)[at];
+                const char* const before = memo->data.constData() + was.from;
+                same = (*before == '[' || *before == '{' || *before == '"') && was.size <= in.left() &&
+                       std::memcmp(from, before, size_t(was.size)) == 0;
+            }
+            if (same)
+                in.pass((*lastHead)[at].size);
+            else if (!in.skip())
+                return false;
+            readingHead->push_back({from - data.constData(), in.position() - from});
+            return true;
+        };
         // While each line so far stands where the file before had it, the lines before `taken`
         // are brought up to date where they are in `last` instead of copied into `reading`.
         bool inPlace = last != nullptr;
@@ -1608,7 +1639,7 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
                 s.cells.reserve(size_t(room));
                 return !std::exchange(cells, true) && in.array(cell);
             }
-            return in.skip();
+            return headValue();
         });
         if (inPlace) {   // the lines brought up to date are this file's
             last->resize(taken);
@@ -1654,6 +1685,7 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
         sheets->resize(used);
         if (memo) {
             std::swap(memo->sheets, memo->reading);
+            std::swap(memo->heads, memo->readingHeads);
             memo->data = data;
         }
         return true;
@@ -1661,6 +1693,7 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
     sheets->clear();
     if (memo) {
         forget(memo->sheets);
+        forget(memo->heads);
         memo->data = QByteArray();
     }
     return false;

@@ -275,9 +275,16 @@ struct CellLineMemo {
         // line that differs from the one before only there reads its new number alone.
         qsizetype numberAt = 0, numberEnd = 0;
     };
+    // A value of a sheet's head (its label, widths, heights, merges, page): a value that
+    // repeats the one in the same place of the file before is passed over unscanned.
+    struct Span {
+        qsizetype from = 0, size = 0;   // in `data`
+        bool operator==(const Span&) const = default;
+    };
     QByteArray data;
     int shownSheet = -1;
     std::vector<std::vector<Line>> sheets, reading;
+    std::vector<std::vector<Span>> heads, readingHeads;
 };
 // False for a file Open refuses, and for anything this reader is not sure of (such as a
 // cell named twice): the caller then opens the file whole. `shownSheet` (-1 none) is the

@@ -59,6 +59,10 @@ bool sameLines(const CellLineMemo& a, const CellLineMemo& b)
         if (!std::equal(x.begin(), x.end(), y.begin(), y.end(), same))
             return false;
     }
+    const std::vector<CellLineMemo::Span> noHead;
+    for (size_t k = 0; k < std::max(a.heads.size(), b.heads.size()); ++k)
+        if ((k < a.heads.size() ? a.heads[k] : noHead) != (k < b.heads.size() ? b.heads[k] : noHead))
+            return false;
     return true;
 }
 
@@ -293,6 +297,16 @@ TEST(CellValues, RepeatedLinesReadTheSame)
     const QByteArray changed = book.ToCll();
     book.SetCellString(1, 2, 1, "A2");   // one line more before the rest
     const QByteArray shifted = book.ToCll();
+    CellWorkbook wider;
+    sample(wider).SetColWidth(120, 2, 1);
+    wider.MergeCells(1, 1, 2, 1, 1);
+    const QByteArray widened = wider.ToCll();
+    EXPECT_EQ(widened.mid(widened.lastIndexOf("\"cells\"")), first.mid(first.lastIndexOf("\"cells\"")));
+    // A head's value that runs on past the one before, or is followed by what is not JSON.
+    const auto head = [&](const char* to) {
+        EXPECT_EQ(first.count("\"label\": \"表1\""), 1);
+        return QByteArray(first).replace("\"label\": \"表1\"", to);
+    };
     const QByteArray damaged = QByteArray(first).replace("\"text\":\"合计\"", "\"text\":\"合计\x01");
     const QByteArray broken = QByteArray(first).replace("\"at\":\"C3\"", "\"at\":\"C3\"}");
     // A number that changes alone, in length, or into what is not one number.
@@ -313,6 +327,12 @@ TEST(CellValues, RepeatedLinesReadTheSame)
                                 number("\"number\":0.1 "),
                                 QByteArray(first).replace("\"at\":\"B3\"", "\"at\":\"B5\""),   // same number elsewhere
                                 trimmed,
+                                widened,
+                                head("\"label\": \"表1\", \"odd\": 12"),
+                                head("\"label\": \"表1\", \"odd\": 123"),
+                                head("\"label\": \"表1\", \"odd\": [12]"),
+                                head("\"label\": \"表1\", \"odd\": [12]]"),
+                                head("\"label\": \"表1\", \"odd\": \"[12]\""),
                                 first};
     for (int shown : {-1, 0, 1}) {
         CellLineMemo memo;
