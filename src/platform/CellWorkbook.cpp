@@ -181,6 +181,41 @@ char* writeCellRef(char* p, int col, int row)
     return std::to_chars(p, p + 12, row).ptr;
 }
 
+// The page settings as Qt's compact writer puts them, its keys sorted, without building its
+// object: a summary writes sixty of them.
+void appendPage(QByteArray& out, const CellWorkbook::Page& p)
+{
+    char text[16 * json::NumberRoom];
+    char* d = text;
+    const auto put = [&d](std::string_view s) { d = std::copy(s.begin(), s.end(), d); };
+    const auto whole = [&d](int value) { d = std::to_chars(d, d + 11, value).ptr; };
+    const auto pair = [&](int a, int b) {
+        whole(a);
+        put(",");
+        whole(b);
+    };
+    put("{\"bottomRows\":[");
+    pair(p.bottomFirst, p.bottomLast);
+    put(p.centre ? "],\"centre\":true,\"leftCols\":[" : "],\"centre\":false,\"leftCols\":[");
+    pair(p.leftFirst, p.leftLast);
+    put("],\"margins\":[");
+    for (const double margin : {p.marginLeft, p.marginTop, p.marginRight, p.marginBottom}) {
+        d = json::WriteNumber(d, margin);
+        put(",");
+    }
+    --d;
+    put("],\"orientation\":");
+    whole(p.orientation);
+    put(p.orientationChosen ? ",\"orientationChosen\":true,\"paper\":" : ",\"orientationChosen\":false,\"paper\":");
+    whole(p.paper);
+    put(",\"scale\":");
+    whole(p.scale);
+    put(",\"topRows\":[");
+    pair(p.topFirst, p.topLast);
+    put("]}");
+    out.append(text, d - text);
+}
+
 QByteArray intList(const std::vector<int>& values, size_t from)
 {
     QByteArray out(2 + 13 * qsizetype(values.size() - std::min(from, values.size())), Qt::Uninitialized);
@@ -1187,19 +1222,9 @@ QByteArray CellWorkbook::ToCll() const
         for (const Range& m : s.merges)
             merges.append(rangeText(m));
         out += "      \"merges\": " + compact(merges) + ",\n";
-        const Page& p = s.page;
-        QJsonObject page{
-            {"paper", p.paper},
-            {"orientation", p.orientation},
-            {"orientationChosen", p.orientationChosen},
-            {"margins", QJsonArray{p.marginLeft, p.marginTop, p.marginRight, p.marginBottom}},
-            {"centre", p.centre},
-            {"scale", p.scale},
-            {"topRows", QJsonArray{p.topFirst, p.topLast}},
-            {"bottomRows", QJsonArray{p.bottomFirst, p.bottomLast}},
-            {"leftCols", QJsonArray{p.leftFirst, p.leftLast}},
-        };
-        out += "      \"page\": " + compact(page) + ",\n";
+        out += "      \"page\": ";
+        appendPage(out, s.page);
+        out += ",\n";
         out += "      \"cells\": [";
         bool firstCell = true;
         for (const auto& [key, cell] : s.cells) {

@@ -142,6 +142,32 @@ TEST(CellValues, WriterGivesQtsOwnBytes)
                   {"textStyle", 2}};
     const QByteArray inner = QJsonDocument(o).toJson(QJsonDocument::Compact);
     EXPECT_TRUE(book.ToCll().contains("{\"at\":\"C3\"," + inner.mid(1))) << book.ToCll().toStdString();
+
+    // A sheet's page settings, as they stand at first and with every one changed.
+    CellWorkbook::Page odd;
+    odd.paper = 256;
+    odd.orientation = 1;
+    odd.orientationChosen = odd.centre = true;
+    odd.marginLeft = 12.5, odd.marginTop = 0, odd.marginRight = 1e-7, odd.marginBottom = -3;
+    odd.scale = 55;
+    odd.topFirst = 1, odd.topLast = 2, odd.bottomFirst = 30, odd.bottomLast = 31, odd.leftFirst = 3, odd.leftLast = 4;
+    for (const CellWorkbook::Page& p : {CellWorkbook::Page(), odd}) {
+        book.SetPage(0, p);
+        const QJsonObject page{{"paper", p.paper},
+                               {"orientation", p.orientation},
+                               {"orientationChosen", p.orientationChosen},
+                               {"margins", QJsonArray{p.marginLeft, p.marginTop, p.marginRight, p.marginBottom}},
+                               {"centre", p.centre},
+                               {"scale", p.scale},
+                               {"topRows", QJsonArray{p.topFirst, p.topLast}},
+                               {"bottomRows", QJsonArray{p.bottomFirst, p.bottomLast}},
+                               {"leftCols", QJsonArray{p.leftFirst, p.leftLast}}};
+        EXPECT_TRUE(book.ToCll().contains("\"page\": " + qtCompact(page) + ",\n")) << book.ToCll().toStdString();
+        CellWorkbook back;
+        QString error;
+        ASSERT_TRUE(back.FromCll(book.ToCll(), &error)) << error.toStdString();
+        EXPECT_TRUE(back.GetPage(0) == p);
+    }
 }
 
 TEST(CellValues, ReadsWhatTheWorkbookReads)
