@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     continue;
                 if (v.type != book.GetCellType(v.col, v.row, k) || v.Value() != book.GetCellDouble(v.col, v.row, k))
                     fuzz::fail("cell value differs");
-                if (k == 0 && v.shown != book.GetCellString(v.col, v.row, k))
+                if (v.Shown() != (k == 0 ? book.GetCellString(v.col, v.row, k) : QString()))
                     fuzz::fail("shown text differs");
             }
     }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 
 #include "platform/DbError.h"
 #include "platform/JsonText.h"
@@ -1447,6 +1448,18 @@ bool parseAtRaw(QByteArrayView raw, int* col, int* row)
 
 }  // namespace
 
+// The scan copies some thousands of these a file: plain bytes, with no count to keep.
+static_assert(std::is_trivially_copyable_v<CellValue> && std::is_trivially_destructible_v<CellValue>);
+
+QString CellValue::Shown() const
+{
+    if (shown && type == CellWorkbook::TextCell)
+        return json::Decode(text);
+    if (shown && type == CellWorkbook::NumberCell)
+        return numberText(number, json::Decode(format));
+    return {};
+}
+
 double CellValue::Value() const
 {
     if (type == CellWorkbook::TextCell)
@@ -1580,11 +1593,15 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
             if (!inPlace)
                 reading->insert(reading->end(), last->begin() + qsizetype(first), last->begin() + qsizetype(end));
             const auto lines = inPlace ? last->begin() : reading->begin();
+            const auto moved = [&](QByteArrayView v) {
+                return QByteArrayView(v.data() - before + shift + data.constData(), v.size());
+            };
             for (auto line = lines + qsizetype(first); line != lines + qsizetype(end); ++line) {
                 line->from += shift;
                 if (!line->value.text.isNull())
-                    line->value.text = QByteArrayView(line->value.text.data() - before + shift + data.constData(),
-                                                      line->value.text.size());
+                    line->value.text = moved(line->value.text);
+                if (!line->value.format.isNull())
+                    line->value.format = moved(line->value.format);
                 if (line->kept)
                     s.cells.push_back(line->value);
             }
@@ -1635,11 +1652,10 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
             else if (hasText && !text.isEmpty()) {
                 v.type = CellWorkbook::TextCell;
                 v.text = text;
-                if (shown)
-                    v.shown = json::Decode(text);
             }
+            v.shown = shown;
             if (shown && v.type == CellWorkbook::NumberCell)
-                v.shown = numberText(v.number, json::Decode(cellFormat));
+                v.format = cellFormat;
             if (!parseAtRaw(at, &v.col, &v.row)) {
                 remember(v, false);
                 return true;   // skipped, as the full reader skips it

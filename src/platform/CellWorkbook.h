@@ -251,11 +251,15 @@ struct CellValue {
     int col = 0, row = 0;
     CellWorkbook::CellType type = CellWorkbook::EmptyCell;
     bool formula = false;   // its value needs the whole workbook
+    bool shown = false;     // on the sheet asked for
     double number = 0;      // a number cell's number
-    QByteArrayView text;    // a text cell's JSON text, inside the bytes read
-    QString shown;          // filled on the sheet asked for: the text GetCellString gives
+    // Inside the bytes read, which stay as they are while the value is used: a text cell's
+    // JSON text, and on the sheet asked for a number's format.
+    QByteArrayView text, format;
     // The number the workbook reads in the cell (a text's number, or 0).
     double Value() const;
+    // On the sheet asked for, the text GetCellString gives; elsewhere empty.
+    QString Shown() const;
     bool operator==(const CellValue&) const = default;
 };
 struct CellValueSheet {

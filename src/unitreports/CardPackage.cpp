@@ -413,7 +413,7 @@ std::optional<std::vector<CardListRow>> ReadCardList(const QString& path)
         last = std::clamp(sheets[0].rows - 1, 0, MaxCardListRows);
         rows.assign(last, CardListRow(CardListCols, QString()));
         for (const CellValue& cell : sheets[0].cells)
-            place(cell.col, cell.row, cell.type == CellWorkbook::NumberCell ? ValueText(cell.number) : cell.shown);
+            place(cell.col, cell.row, cell.type == CellWorkbook::NumberCell ? ValueText(cell.number) : cell.Shown());
         return trimmed();
     }
     QJsonParseError parsed;

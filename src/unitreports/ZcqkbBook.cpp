@@ -399,9 +399,9 @@ void copyCover(SummaryBook& sum, const QString& ownPath)
     const bool lean = slot.scan(ownPath, 0) &&
                       std::none_of(own[0].cells.begin(), own[0].cells.end(), [](const CellValue& v) { return v.formula; });
     if (lean) {
-        for (CellValue& v : own[0].cells)
+        for (const CellValue& v : own[0].cells)
             if (v.row < rows && v.col < cols)
-                shown[at(v.row, v.col)] = std::move(v.shown);
+                shown[at(v.row, v.col)] = v.Shown();
     } else {
         CellWorkbook book;
         if (!QFileInfo::exists(ownPath) || book.Open(ownPath) != 1)

@@ -186,11 +186,10 @@ TEST(CellValues, ReadsWhatTheWorkbookReads)
                 continue;
             EXPECT_EQ(v.type, book.GetCellType(v.col, v.row, k)) << v.col << "," << v.row;
             EXPECT_EQ(v.Value(), book.GetCellDouble(v.col, v.row, k)) << v.col << "," << v.row;
-            if (k == 0)
-                EXPECT_EQ(v.shown, book.GetCellString(v.col, v.row, k));
+            EXPECT_EQ(v.Shown(), k == 0 ? book.GetCellString(v.col, v.row, k) : QString());
         }
     EXPECT_EQ(formulas, 1);
-    EXPECT_EQ(sheets[0].cells[1].shown, QStringLiteral("1,234.50"));
+    EXPECT_EQ(sheets[0].cells[1].Shown(), QStringLiteral("1,234.50"));
     EXPECT_EQ(sheets[1].cells[1].Value(), 12.5);   // the text " 12.5 "
 }
 
