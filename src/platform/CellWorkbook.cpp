@@ -11,6 +11,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -1694,16 +1695,17 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
         if (area > MaxCells)
             return false;
         std::erase_if(s.cells, [&s](const CellValue& v) { return v.col >= s.cols || v.row >= s.rows; });
-        const auto before = [](const CellValue& a, const CellValue& b) {
-            return std::tie(a.row, a.col) < std::tie(b.row, b.col);
-        };
-        if (!std::is_sorted(s.cells.begin(), s.cells.end(), before))
-            std::sort(s.cells.begin(), s.cells.end(), before);
-        const auto twice = std::adjacent_find(s.cells.begin(), s.cells.end(), [](const CellValue& a, const CellValue& b) {
-            return a.row == b.row && a.col == b.col;
-        });
-        if (twice != s.cells.end())
-            return false;
+        // Rows first, then columns, as one number: a saved file lists its cells so, and one
+        // pass finds them in order and none named twice.
+        const auto place = [](const CellValue& v) { return (qint64(v.row) << 32) + (qint64(v.col) - std::numeric_limits<int>::min()); };
+        const auto notAfter = [&place](const CellValue& a, const CellValue& b) { return place(a) >= place(b); };
+        if (std::adjacent_find(s.cells.begin(), s.cells.end(), notAfter) != s.cells.end()) {
+            std::sort(s.cells.begin(), s.cells.end(), [&place](const CellValue& a, const CellValue& b) {
+                return place(a) < place(b);
+            });
+            if (std::adjacent_find(s.cells.begin(), s.cells.end(), notAfter) != s.cells.end())
+                return false;   // a cell named twice
+        }
         ++used;
         return true;
     };

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <tuple>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -230,6 +231,7 @@ TEST(CellValues, RefusesWhatItIsNotSureOf)
         {"escaped key", withCell("{\"\\u0061t\":\"F1\",\"number\":5}")},
         {"key twice", withCell("{\"at\":\"F1\",\"number\":5,\"number\":6}")},
         {"cell twice", withCell("{\"at\":\"B3\",\"number\":5}")},
+        {"cell twice, apart", withCell("{\"at\":\"E8\",\"number\":5}")},
         {"deep nesting", withCell("{\"at\":\"F1\",\"x\":" + QByteArray(2000, '[') + QByteArray(2000, ']') + "}")},
         {"rows out of range", QByteArray(good).replace("\"rows\": 8", "\"rows\": 99999999999")},
     };
@@ -237,13 +239,17 @@ TEST(CellValues, RefusesWhatItIsNotSureOf)
         EXPECT_FALSE(ReadCellValues(c.bytes, &sheets)) << c.what;
         EXPECT_TRUE(sheets.empty()) << c.what;
     }
-    // Blanks and key order of a hand-written file are fine.
-    const QByteArray hand = "{\"sheets\":[{\"cells\":[{\"number\":2,\"at\":\"A1\"}],\"rows\":3,\"cols\":3}],"
+    // Blanks, key order and cell order of a hand-written file are fine; its cells come back
+    // rows first.
+    const QByteArray hand = "{\"sheets\":[{\"cells\":[{\"number\":2,\"at\":\"B2\"},{\"at\":\"@1,2\",\"number\":3},"
+                            "{\"at\":\"A1\",\"number\":1},{\"at\":\"C1\",\"number\":4}],\"rows\":3,\"cols\":3}],"
                             "\"format\":\"zcgl-cll\"}\r\n";
     ASSERT_TRUE(ReadCellValues(hand, &sheets));
     EXPECT_EQ(openBytes(hand), 1);
-    ASSERT_EQ(sheets[0].cells.size(), 1u);
-    EXPECT_EQ(sheets[0].cells[0].number, 2);
+    std::vector<std::tuple<int, int, double>> cells;
+    for (const CellValue& v : sheets[0].cells)
+        cells.emplace_back(v.row, v.col, v.number);
+    EXPECT_EQ(cells, (std::vector<std::tuple<int, int, double>>{{1, 1, 1}, {1, 3, 4}, {2, 1, 3}, {2, 2, 2}}));
 }
 
 // The scanner's quick roads (strings read eight bytes at a time, Chinese runs, lists of small
