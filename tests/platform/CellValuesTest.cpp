@@ -148,11 +148,14 @@ TEST(CellValues, WriterGivesQtsOwnBytes)
     CellWorkbook::Page odd;
     odd.paper = 256;
     odd.orientation = 1;
-    odd.orientationChosen = odd.centre = true;
+    odd.centre = true;
     odd.marginLeft = 12.5, odd.marginTop = 0, odd.marginRight = 1e-7, odd.marginBottom = -3;
     odd.scale = 55;
     odd.topFirst = 1, odd.topLast = 2, odd.bottomFirst = 30, odd.bottomLast = 31, odd.leftFirst = 3, odd.leftLast = 4;
-    for (const CellWorkbook::Page& p : {CellWorkbook::Page(), odd}) {
+    CellWorkbook::Page chosen = odd;
+    chosen.centre = false;
+    chosen.orientationChosen = true;
+    for (const CellWorkbook::Page& p : {CellWorkbook::Page(), odd, chosen}) {
         book.SetPage(0, p);
         const QJsonObject page{{"paper", p.paper},
                                {"orientation", p.orientation},
