@@ -1694,7 +1694,7 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
         area += qint64(s.cols) * s.rows;
         if (area > MaxCells)
             return false;
-        std::erase_if(s.cells, [&s](const CellValue& v) { return v.col >= s.cols || v.row >= s.rows; });
+        std::erase_if(s.cells, [&s](const CellValue& v) { return v.col < 0 || v.row < 0 || v.col >= s.cols || v.row >= s.rows; });
         // Rows first, then columns, as one number: a saved file lists its cells so, and one
         // pass finds them in order and none named twice.
         const auto place = [](const CellValue& v) { return (qint64(v.row) << 32) + (qint64(v.col) - std::numeric_limits<int>::min()); };

@@ -243,8 +243,9 @@ TEST(CellValues, RefusesWhatItIsNotSureOf)
         EXPECT_TRUE(sheets.empty()) << c.what;
     }
     // Blanks, key order and cell order of a hand-written file are fine; its cells come back
-    // rows first.
+    // rows first, without those the workbook leaves out, before its first column or row.
     const QByteArray hand = "{\"sheets\":[{\"cells\":[{\"number\":2,\"at\":\"B2\"},{\"at\":\"@1,2\",\"number\":3},"
+                            "{\"at\":\"@-2,2\",\"number\":5},{\"at\":\"@1,-1\",\"text\":\"x\"},"
                             "{\"at\":\"A1\",\"number\":1},{\"at\":\"C1\",\"number\":4}],\"rows\":3,\"cols\":3}],"
                             "\"format\":\"zcgl-cll\"}\r\n";
     ASSERT_TRUE(ReadCellValues(hand, &sheets));
