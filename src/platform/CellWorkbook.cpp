@@ -1521,15 +1521,16 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
             if (!readingHead)
                 return in.skip();
             const size_t at = readingHead->size();
-            bool same = false;
+            qsizetype same = 0;
             if (lastHead && at < lastHead->size()) {
                 const CellLineMemo::Span was = (*lastHead)[at];
                 const char* const before = memo->data.constData() + was.from;
-                same = (*before == '[' || *before == '{' || *before == '"') && was.size <= in.left() &&
-                       std::memcmp(from, before, size_t(was.size)) == 0;
+                if ((*before == '[' || *before == '{' || *before == '"') && was.size <= in.left() &&
+                    std::memcmp(from, before, size_t(was.size)) == 0)
+                    same = was.size;
             }
-            if (same)
-                in.pass((*lastHead)[at].size);
+            if (same > 0)
+                in.pass(same);
             else if (!in.skip())
                 return false;
             readingHead->push_back({from - data.constData(), in.position() - from});
@@ -1694,10 +1695,14 @@ bool ReadCellValues(const QByteArray& data, std::vector<CellValueSheet>* sheets,
         area += qint64(s.cols) * s.rows;
         if (area > MaxCells)
             return false;
-        std::erase_if(s.cells, [&s](const CellValue& v) { return v.col < 0 || v.row < 0 || v.col >= s.cols || v.row >= s.rows; });
+        std::erase_if(s.cells, [&s](const CellValue& v) {
+            return v.col < 0 || v.row < 0 || v.col >= s.cols || v.row >= s.rows;
+        });
         // Rows first, then columns, as one number: a saved file lists its cells so, and one
         // pass finds them in order and none named twice.
-        const auto place = [](const CellValue& v) { return (qint64(v.row) << 32) + (qint64(v.col) - std::numeric_limits<int>::min()); };
+        const auto place = [](const CellValue& v) {
+            return (qint64(v.row) << 32) + (qint64(v.col) - std::numeric_limits<int>::min());
+        };
         const auto notAfter = [&place](const CellValue& a, const CellValue& b) { return place(a) >= place(b); };
         if (std::adjacent_find(s.cells.begin(), s.cells.end(), notAfter) != s.cells.end()) {
             std::sort(s.cells.begin(), s.cells.end(), [&place](const CellValue& a, const CellValue& b) {

@@ -214,7 +214,8 @@ bool Scanner::number(double* value)
     // digits as a whole number and the power of ten are both exact doubles, so their quotient
     // is the nearest double, as from_chars gives it, at a fraction of the cost.
     if (!exponent && q - p_ <= 17) {
-        static constexpr double Tens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        static constexpr double Tens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         const bool negative = *p_ == '-';
         quint64 digits = 0;
         int count = 0, scale = 0;
