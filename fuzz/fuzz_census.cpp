@@ -30,9 +30,7 @@ void OpenScratchDataFile(const QTemporaryDir& dir)
     const BooksSetUp tables(*DataConn);   // the books' tables come with the schema too
     DataConn->ExecuteScript(QString::fromUtf8(schema.readAll()));
     DataConn->Execute(QStringLiteral("PRAGMA synchronous = OFF"));
-    // Closed at exit while the statement cache, made by its first query, is still there to
-    // finalize its statements: a handler runs before the statics made before it go.
-    DataConn->Scalar(QStringLiteral("SELECT count(*) FROM ZcPcIn"));
+    // Closed at exit before the scratch folder, made before it, is removed.
     std::atexit([] { DataConn.reset(); });
 }
 

@@ -585,10 +585,13 @@ struct Cached {
     bool busy;
 };
 
+// The kept statements outlive every static: a connection held by a global (the data file's,
+// the system database's) closes after the statics made during the run are gone, and must still
+// find its statements to finalize them, or it stays open as a zombie.
 std::unordered_map<sqlite3*, std::vector<Cached>>& caches()
 {
-    static std::unordered_map<sqlite3*, std::vector<Cached>> all;
-    return all;
+    static auto* all = new std::unordered_map<sqlite3*, std::vector<Cached>>;
+    return *all;
 }
 
 std::vector<Cached>& cacheOf(sqlite3* db) { return caches()[db]; }
@@ -598,8 +601,8 @@ std::vector<Cached>& cacheOf(sqlite3* db) { return caches()[db]; }
 // preparing each anew cost as much as a small statement's work.
 std::unordered_map<sqlite3*, std::vector<std::pair<QString, sqlite3_stmt*>>>& transactionStatements()
 {
-    static std::unordered_map<sqlite3*, std::vector<std::pair<QString, sqlite3_stmt*>>> all;
-    return all;
+    static auto* all = new std::unordered_map<sqlite3*, std::vector<std::pair<QString, sqlite3_stmt*>>>;
+    return *all;
 }
 
 void dropCache(sqlite3* db)
