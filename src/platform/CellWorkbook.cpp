@@ -183,41 +183,6 @@ char* writeCellRef(char* p, int col, int row)
     return std::to_chars(p, p + 12, row).ptr;
 }
 
-// The page settings as Qt's compact writer puts them, its keys sorted, without building its
-// object: a summary writes sixty of them.
-void appendPage(QByteArray& out, const CellWorkbook::Page& p)
-{
-    char text[16 * json::NumberRoom];
-    char* d = text;
-    const auto put = [&d](std::string_view s) { d = std::copy(s.begin(), s.end(), d); };
-    const auto whole = [&d](int value) { d = std::to_chars(d, d + 11, value).ptr; };
-    const auto pair = [&](int a, int b) {
-        whole(a);
-        put(",");
-        whole(b);
-    };
-    put("{\"bottomRows\":[");
-    pair(p.bottomFirst, p.bottomLast);
-    put(p.centre ? "],\"centre\":true,\"leftCols\":[" : "],\"centre\":false,\"leftCols\":[");
-    pair(p.leftFirst, p.leftLast);
-    put("],\"margins\":[");
-    for (const double margin : {p.marginLeft, p.marginTop, p.marginRight, p.marginBottom}) {
-        d = json::WriteNumber(d, margin);
-        put(",");
-    }
-    --d;
-    put("],\"orientation\":");
-    whole(p.orientation);
-    put(p.orientationChosen ? ",\"orientationChosen\":true,\"paper\":" : ",\"orientationChosen\":false,\"paper\":");
-    whole(p.paper);
-    put(",\"scale\":");
-    whole(p.scale);
-    put(",\"topRows\":[");
-    pair(p.topFirst, p.topLast);
-    put("]}");
-    out.append(text, d - text);
-}
-
 QByteArray intList(const std::vector<int>& values, size_t from)
 {
     QByteArray out(2 + 13 * qsizetype(values.size() - std::min(from, values.size())), Qt::Uninitialized);
@@ -1118,6 +1083,38 @@ char* writeKey(char* p, std::string_view name, char separator = ',')
 char* writeInt(char* p, qint64 value) { return std::to_chars(p, p + 24, value).ptr; }
 
 char* writeWord(char* p, std::string_view word) { return std::copy(word.begin(), word.end(), p); }
+
+// The page settings as Qt's compact writer puts them, its keys sorted, without building its
+// object: a summary writes sixty of them.
+void appendPage(QByteArray& out, const CellWorkbook::Page& p)
+{
+    char text[16 * json::NumberRoom];
+    const auto pair = [](char* d, int a, int b) {
+        *d++ = '[';
+        d = writeInt(d, a);
+        *d++ = ',';
+        d = writeInt(d, b);
+        *d++ = ']';
+        return d;
+    };
+    char* d = pair(writeKey(text, "bottomRows", '{'), p.bottomFirst, p.bottomLast);
+    d = writeWord(writeKey(d, "centre"), p.centre ? "true" : "false");
+    d = pair(writeKey(d, "leftCols"), p.leftFirst, p.leftLast);
+    d = writeKey(d, "margins");
+    char sep = '[';
+    for (const double margin : {p.marginLeft, p.marginTop, p.marginRight, p.marginBottom}) {
+        *d++ = std::exchange(sep, ',');
+        d = json::WriteNumber(d, margin);
+    }
+    *d++ = ']';
+    d = writeInt(writeKey(d, "orientation"), p.orientation);
+    d = writeWord(writeKey(d, "orientationChosen"), p.orientationChosen ? "true" : "false");
+    d = writeInt(writeKey(d, "paper"), p.paper);
+    d = writeInt(writeKey(d, "scale"), p.scale);
+    d = pair(writeKey(d, "topRows"), p.topFirst, p.topLast);
+    *d++ = '}';
+    out.append(text, d - text);
+}
 
 }  // namespace
 
