@@ -193,54 +193,54 @@ WriteResult PostDecBill(const QString& billCode, const QString& date, const QLis
             DataExecute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS DecPost "
                                        "(seq INTEGER PRIMARY KEY, card TEXT COLLATE NOCASE, way TEXT)"));
             DataExecute(QStringLiteral("DELETE FROM temp.DecPost"));
+            // The ways are checked and spelled in memory as the list is staged: a query over the
+            // list for each cost more than staging it.
+            const ListSpelling ways(CodeKind::ChanType);
             PreparedStatement put =
-                DataConn->Prepare(QStringLiteral("INSERT INTO temp.DecPost (seq, card, way) VALUES (?1, ?2, %1)")
-                                      .arg(ListSpellingSql(CodeKind::ChanType, QStringLiteral("?3"))));
-            int seq = 0;
-            for (const DecPosting& p : cards)
-                if (!p.card.isEmpty())
-                    put.execute({++seq, p.card, p.way});
-            const auto first = [](const QString& where, const Params& params = {}) {
-                return DataConn->Scalar(
-                    QStringLiteral("SELECT p.card FROM temp.DecPost p WHERE %1 ORDER BY p.seq LIMIT 1").arg(where), params);
-            };
-            QVariant card = first(QStringLiteral("trim(ifnull(p.way, '')) = ''"));
-            if (!card.isNull())
-                refuse(QStringLiteral("请选择资产%1的减少方式！").arg(card.toString()));
-            Recordset gone;
-            DataOpenRsVar(gone, QStringLiteral("SELECT p.card, p.way FROM temp.DecPost p WHERE NOT EXISTS "
-                                               "(SELECT 1 FROM fix_chan_type t WHERE t.chan_type = p.way) "
-                                               "ORDER BY p.seq LIMIT 1"));
-            if (!gone.Eof())
-                ListedCodeGone(QStringLiteral("资产%1的减少方式").arg(gone.value("card").toString()),
-                               gone.value("way").toString());
+                DataConn->Prepare(QStringLiteral("INSERT INTO temp.DecPost (seq, card, way) VALUES (?, ?, ?)"));
+            QStringList staged;
+            const DecPosting* wayless = nullptr;
+            const DecPosting* unlisted = nullptr;
+            for (const DecPosting& p : cards) {
+                if (p.card.isEmpty())
+                    continue;
+                if (!wayless && TrimBlanks(p.way).isEmpty())
+                    wayless = &p;
+                if (!unlisted && !ways.Holds(p.way))
+                    unlisted = &p;
+                staged << p.card;
+                put.execute({staged.size(), p.card, ways(p.way)});
+            }
+            if (wayless)
+                refuse(QStringLiteral("请选择资产%1的减少方式！").arg(wayless->card));
+            if (unlisted)
+                ListedCodeGone(QStringLiteral("资产%1的减少方式").arg(unlisted->card), unlisted->way);
+            const QString decTotal = MoneyUnitsSql(QStringLiteral("c.dec0")) + QStringLiteral(" + ")
+                                     + MoneyUnitsSql(QStringLiteral("c.dec"));
             // The cards' own checks in one pass over the list, each refusal naming its first card.
             const auto failing = DataConn->ColumnTexts(
                 QStringLiteral("SELECT min(CASE WHEN c.card IS NULL THEN p.seq END), "
                                "min(CASE WHEN ifnull(c.dec_date, '') <> '' THEN p.seq END), "
-                               "min(CASE WHEN ? < substr(c.add_date, 1, 10) THEN p.seq END) "
-                               "FROM temp.DecPost p LEFT JOIN fix_card c ON c.card = p.card"),
-                {0, 1, 2}, {day});
-            const auto listed = [](const QString& seq) {
-                return DataConn->Scalar(QStringLiteral("SELECT card FROM temp.DecPost WHERE seq = ?"), {seq.toLongLong()})
-                    .toString();
-            };
+                               "min(CASE WHEN ? < substr(c.add_date, 1, 10) THEN p.seq END), "
+                               "min(CASE WHEN %1 THEN p.seq END) "
+                               "FROM temp.DecPost p LEFT JOIN fix_card c ON c.card = p.card")
+                    .arg(BeyondStoredSql(decTotal)),
+                {0, 1, 2, 3}, {day});
+            const auto listed = [&](const QString& seq) { return staged.at(seq.toLongLong() - 1); };
             if (!failing[0][0].isEmpty())
                 refuse(QStringLiteral("资产%1的卡片不存在，不能减少！").arg(listed(failing[0][0])));
             if (!failing[0][1].isEmpty())
                 refuse(QStringLiteral("资产%1已经减少，不能再次减少！").arg(listed(failing[0][1])));
             if (!failing[0][2].isEmpty())
                 refuse(QStringLiteral("该固定资产减少日期不应早于增加日期！"));
-            const QString decTotal = MoneyUnitsSql(QStringLiteral("c.dec0")) + QStringLiteral(" + ")
-                                     + MoneyUnitsSql(QStringLiteral("c.dec"));
-            const auto beyond = FirstBeyondStored(
-                QStringLiteral("SELECT p.card AS name, %1 AS units FROM temp.DecPost p JOIN fix_card c ON c.card = p.card "
-                               "ORDER BY p.seq")
-                    .arg(decTotal),
-                {});
-            if (beyond)
-                refuse(QStringLiteral("资产%1的累计折旧").arg(beyond->name) + BeyondStoredText(beyond->amount)
-                       + QStringLiteral("，不能减少！"));
+            if (!failing[0][3].isEmpty())
+                if (const auto beyond = FirstBeyondStored(QStringLiteral("SELECT p.card AS name, %1 AS units "
+                                                                         "FROM temp.DecPost p JOIN fix_card c "
+                                                                         "ON c.card = p.card WHERE p.seq = ?")
+                                                              .arg(decTotal),
+                                                          {failing[0][3].toLongLong()}))
+                    refuse(QStringLiteral("资产%1的累计折旧").arg(beyond->name) + BeyondStoredText(beyond->amount)
+                           + QStringLiteral("，不能减少！"));
             if (DataExecute(QStringLiteral("UPDATE BDelB SET IsDec=-1 WHERE BillCode=?"), {billCode}) == 0)
                 refuse(QStringLiteral("该单据不存在，不能减少！"));
             // Each card leaves the books of the department it stands in now: a transfer since the

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "common/CodeUsage.h"
+#include "platform/KeyFold.h"
 
 namespace zcgl {
 
@@ -16,6 +17,7 @@ public:
     explicit ListSpelling(CodeKind kind);
     // The list's own spelling of `code`, or `code` as given when the list does not hold it.
     QString operator()(const QString& code) const;
+    bool Holds(const QString& code) const { return byFold_.contains(FoldKey(code)); }
     // Inside a write, for a code a window took from the list: its spelling, or a refusal
     // (ListedCodeGone) when the list no longer holds it. An empty code passes as it is.
     QString Listed(const QString& code, const QString& what) const;

@@ -70,11 +70,16 @@ double StoredDeptClassBalance(Money amount, const QString& dept, const QString& 
 
 QString StoredUnitsSql(const QString& units) { return QStringLiteral("money_stored(%1)").arg(units); }
 
+QString BeyondStoredSql(const QString& units)
+{
+    return QStringLiteral("abs(%1) >= %2").arg(units, QString::number(StoredLimitUnits));
+}
+
 std::optional<BeyondStored> FirstBeyondStored(const QString& rows, const QVariantList& params)
 {
     std::optional<BeyondStored> beyond;
-    DataConn->ForEachRow(QStringLiteral("select name, units from (%1) where abs(units) >= %2 limit 1")
-                             .arg(rows, QString::number(StoredLimitUnits)),
+    DataConn->ForEachRow(QStringLiteral("select name, units from (%1) where %2 limit 1")
+                             .arg(rows, BeyondStoredSql(QStringLiteral("units"))),
                          params, [&](const RowReader& r) { beyond = BeyondStored{r.text(0), MoneyAt(r, 1)}; });
     return beyond;
 }

@@ -43,6 +43,8 @@ double StoredDeptClassBalance(Money amount, const QString& dept, const QString& 
                               const QString& outcome);
 // An integer expression of ten-thousandths as a REAL column stores it (Money::toStored).
 QString StoredUnitsSql(const QString& units);
+// Whether an integer expression of ten-thousandths lies beyond FitsStoredColumn, in SQL.
+QString BeyondStoredSql(const QString& units);
 // Before a set-based update of a REAL amount column: the first row of `rows`, a statement
 // giving each row's name as `name` and its new amount in ten-thousandths as `units`, that
 // the column could not hold to the cent; nullopt when every one fits.
