@@ -233,14 +233,17 @@ WriteResult PostDecBill(const QString& billCode, const QString& date, const QLis
                 refuse(QStringLiteral("资产%1已经减少，不能再次减少！").arg(listed(failing[0][1])));
             if (!failing[0][2].isEmpty())
                 refuse(QStringLiteral("该固定资产减少日期不应早于增加日期！"));
-            if (!failing[0][3].isEmpty())
-                if (const auto beyond = FirstBeyondStored(QStringLiteral("SELECT p.card AS name, %1 AS units "
-                                                                         "FROM temp.DecPost p JOIN fix_card c "
-                                                                         "ON c.card = p.card WHERE p.seq = ?")
-                                                              .arg(decTotal),
-                                                          {failing[0][3].toLongLong()}))
+            if (!failing[0][3].isEmpty()) {
+                // The first card past the column, read again for its amount to name it.
+                const auto beyond = FirstBeyondStored(
+                    QStringLiteral("SELECT p.card AS name, %1 AS units FROM temp.DecPost p "
+                                   "JOIN fix_card c ON c.card = p.card WHERE p.seq = ?")
+                        .arg(decTotal),
+                    {failing[0][3].toLongLong()});
+                if (beyond)
                     refuse(QStringLiteral("资产%1的累计折旧").arg(beyond->name) + BeyondStoredText(beyond->amount)
                            + QStringLiteral("，不能减少！"));
+            }
             if (DataExecute(QStringLiteral("UPDATE BDelB SET IsDec=-1 WHERE BillCode=?"), {billCode}) == 0)
                 refuse(QStringLiteral("该单据不存在，不能减少！"));
             // Each card leaves the books of the department it stands in now: a transfer since the
