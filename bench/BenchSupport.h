@@ -221,16 +221,46 @@ inline double Median(std::vector<double> times)
 }
 
 // The median of `runs` timed calls of work, each given the number of its run.
-inline double MedianMs(int runs, const std::function<void(int)>& work, bool wall = false)
+inline double MedianMs(int runs, const std::function<void(int)>& work)
 {
     std::vector<double> times;
     for (int run = 0; run < runs; ++run)
-        times.push_back(ElapsedMs([&] { work(run); }, wall));
+        times.push_back(ElapsedMs([&] { work(run); }));
     return Median(std::move(times));
 }
 
-// The same by the wall clock always: for jobs that write, whose commit waits for the disk.
-inline double MedianWallMs(int runs, const std::function<void(int)>& work) { return MedianMs(runs, work, true); }
+// A job and its plain side timed in turn, run by run. This machine now and then changes
+// speed by a third or more for minutes at a time; timing all of one side's runs and then
+// all of the other's lets such a change fall between them and the ratio follow it. Each
+// pair's ratio comes from two runs side by side, and the line gives their median.
+struct PairedTimes {
+    double ours = 0, plain = 0, ratio = 0;
+};
+
+// Runs timed in turn, the n-th of each side together.
+inline PairedTimes Paired(std::vector<double> ours, std::vector<double> plain)
+{
+    std::vector<double> ratios;
+    for (size_t n = 0; n < ours.size() && n < plain.size(); ++n)
+        ratios.push_back(plain[n] > 0 ? ours[n] / plain[n] : 0.0);
+    return {Median(std::move(ours)), Median(std::move(plain)), Median(std::move(ratios))};
+}
+
+inline PairedTimes PairedMs(int runs, const std::function<void(int)>& ours, const std::function<void(int)>& plain,
+                            bool wall = false)
+{
+    std::vector<double> own, bare;
+    for (int run = 0; run < runs; ++run) {
+        own.push_back(ElapsedMs([&] { ours(run); }, wall));
+        bare.push_back(ElapsedMs([&] { plain(run); }, wall));
+    }
+    return Paired(std::move(own), std::move(bare));
+}
+
+inline PairedTimes PairedWallMs(int runs, const std::function<void(int)>& ours, const std::function<void(int)>& plain)
+{
+    return PairedMs(runs, ours, plain, true);
+}
 inline double WallMs(const std::function<void()>& work) { return ElapsedMs(work, true); }
 
 // The median of `runs` openings of a window, each from its making by `open` until it has
@@ -260,11 +290,10 @@ inline bool JobWanted(const char* job)
     return jobs.isEmpty() || jobs.contains(QLatin1String(job));
 }
 
-inline void Report(const char* job, int count, double ours, double plain)
+inline void Report(const char* job, int count, const PairedTimes& t)
 {
     std::snprintf(LastJob, sizeof LastJob, "%s", job);
-    std::printf("%s cards=%d ours_ms=%.4f plain_ms=%.4f ratio=%.3f\n", job, count, ours, plain,
-                plain > 0 ? ours / plain : 0.0);
+    std::printf("%s cards=%d ours_ms=%.4f plain_ms=%.4f ratio=%.3f\n", job, count, t.ours, t.plain, t.ratio);
     std::fflush(stdout);
 }
 
@@ -290,14 +319,13 @@ inline void TimeWindow(const char* job, int cards, int runs, const std::function
     DataTable* grid = open();
     QCoreApplication::processEvents();
     double sum = 0;
-    const double ours = MedianMs(runs, [&](int) { rebuild(); });
+    const PairedTimes times = PairedMs(runs, [&](int) { rebuild(); }, [&](int) { sum += plain(); });
     const int rows = grid->Rows();
-    const double bare = MedianMs(runs, [&](int) { sum += plain(); });
     grid->window()->setAttribute(Qt::WA_DeleteOnClose);
     grid->window()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Require(rows >= 3 && sum != 0, job, QStringLiteral("%1 rows in the grid, the plain side summed %2").arg(rows).arg(sum));
-    Report(job, cards, ours, bare);
+    Report(job, cards, times);
     ReportTime((std::string(job) + "_window").c_str(), cards, opening);
 }
 

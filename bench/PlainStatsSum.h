@@ -78,11 +78,12 @@ inline void PlainSumLevels(const PlainSumTable& t, const QString& year)
                  year);
 }
 
-// The summaries as the program left them, kept aside to compare.
+// The summaries made last moved aside, so that those made next are compared whole.
 inline void KeepSummaries(const QString& table)
 {
     PlainRun(QStringLiteral("drop table if exists temp.kept_%1").arg(table));
     PlainRun(QStringLiteral("create temp table kept_%1 as select * from %1 where IfSum='1'").arg(table));
+    PlainRun(QStringLiteral("delete from %1 where IfSum='1'").arg(table));
 }
 
 // Ends the bench unless the summary rows kept are there and the same as those now in the

@@ -101,38 +101,40 @@ void RunOn(int bills, int saves)
 
     int read = 0;
     QString last;
-    const double ours = MedianMs(3, [&](int) {
-        ApprovalList list;
-        QString current;
-        read = 0;
-        for (int i = 0; i < bills; ++i) {
-            MoveApprovalBill(t, list, current, {}, i == 0 ? BpFirst : BpNext);
-            read += int(ReadApprovalBill(t, *list.current()).lines.size());
-        }
-        MoveApprovalBill(t, list, current, {}, BpLast);
-        last = current;
-    });
+    const PairedTimes step = PairedMs(
+        3,
+        [&](int) {
+            ApprovalList list;
+            QString current;
+            read = 0;
+            for (int i = 0; i < bills; ++i) {
+                MoveApprovalBill(t, list, current, {}, i == 0 ? BpFirst : BpNext);
+                read += int(ReadApprovalBill(t, *list.current()).lines.size());
+            }
+            MoveApprovalBill(t, list, current, {}, BpLast);
+            last = current;
+        },
+        [&](int) {
+            Plain p;
+            QByteArray at;
+            for (int i = 0; i < bills + 1; ++i)
+                p.step(at);
+        });
     Require(read == bills * Lines && last == QStringLiteral("BFBp2007%1").arg(bills, 5, 10, QLatin1Char('0')),
             "approval_step", QStringLiteral("read %1 lines, ended on %2").arg(read).arg(last));
-    const double plain = MedianMs(3, [&](int) {
-        Plain p;
-        QByteArray at;
-        for (int i = 0; i < bills + 1; ++i)
-            p.step(at);
-    });
-    Report("approval_step", bills, ours, plain);
-    std::fprintf(stderr, "approval_step: %.4f ms a step\n", ours / (bills + 1));
+    Report("approval_step", bills, step);
+    std::fprintf(stderr, "approval_step: %.4f ms a step\n", step.ours / (bills + 1));
 
     // Saving: each bill rewritten under its key, one transaction a save.
-    const double saveOurs = MedianWallMs(3, [&](int) {
+    const auto saveOurs = [&](int) {
         for (int i = 1; i <= saves; ++i) {
             const ApprovalKey key{{"110100"}, QStringLiteral("BFBp2007%1").arg(i, 5, 10, QLatin1Char('0'))};
             const ApprovalBill bill = ReadApprovalBill(t, key);
             Require(Written(WriteBooks([&] { WriteApprovalBill(t, *bill.head, bill.lines, key, bill.stamp); })),
                     "approval_save", QStringLiteral("refused"));
         }
-    });
-    const double savePlain = MedianWallMs(3, [&](int) {
+    };
+    const auto savePlain = [&](int) {
         Plain p;
         sqlite3* db = PlainDb();
         const auto prepare = [db](const char* sql) {
@@ -211,11 +213,12 @@ void RunOn(int bills, int saves)
         }
         for (sqlite3_stmt* s : {insertHead, insertLines, dropHead, dropLines})
             sqlite3_finalize(s);
-    });
+    };
+    const PairedTimes save = PairedWallMs(3, saveOurs, savePlain);
     Require(DataConn->Scalar(QStringLiteral("select count(*) from BBpBfBsInfo")).toInt() == bills * Lines,
             "approval_save", QStringLiteral("the saves lost lines"));
-    Report("approval_save", saves, saveOurs, savePlain);
-    std::fprintf(stderr, "approval_save: %.4f ms a save\n", saveOurs / saves);
+    Report("approval_save", saves, save);
+    std::fprintf(stderr, "approval_save: %.4f ms a save\n", save.ours / saves);
 }
 
 }  // namespace

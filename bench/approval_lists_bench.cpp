@@ -98,13 +98,14 @@ template <class List>
 void Time(const char* job, int lines, const char* plainSql)
 {
     const QString sql = QString::fromUtf8(plainSql);
-    const double plain = MedianMs(5, [&](int) {
-        Require(PlainTexts(sql) == size_t(lines), job, QStringLiteral("the plain side read another count of lines"));
-    });
     List list;
-    const double ours = MedianMs(5, [&](int) { list.LoadList(QString()); });
+    const PairedTimes times = PairedMs(
+        5, [&](int) { list.LoadList(QString()); },
+        [&](int) {
+            Require(PlainTexts(sql) == size_t(lines), job, QStringLiteral("the plain side read another count of lines"));
+        });
     Require(list.dt1->Rows() == lines, job, QStringLiteral("listed %1 of %2 lines").arg(list.dt1->Rows()).arg(lines));
-    Report(job, lines, ours, plain);
+    Report(job, lines, times);
 }
 
 }  // namespace

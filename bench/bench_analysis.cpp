@@ -118,12 +118,12 @@ int main(int argc, char** argv)
     Fill(units);
     const QStringList regions = Regions(units);
     int oursRows = 0;
-    const double ours = MedianMs(5, [&](int) { oursRows = Ours(regions); });
     Plain(regions, true);
     int plainRows = 0;
-    const double plain = MedianMs(5, [&](int) { plainRows = Plain(regions); });
+    const PairedTimes times =
+        PairedMs(5, [&](int) { oursRows = Ours(regions); }, [&](int) { plainRows = Plain(regions); });
     Require(oursRows > 0 && plainRows > 0, "analysis_load",
             QStringLiteral("rows: ours %1, plain %2").arg(oursRows).arg(plainRows));
-    Report("analysis_load", int(units.size()), ours, plain);
+    Report("analysis_load", int(units.size()), times);
     return 0;
 }

@@ -94,42 +94,46 @@ void Run(int count, int runs)
     Fill(units);
     OwnIsTraUnit = true;
 
-    const double buildOurs = MedianWallMs(runs, [&](int) {
+    const auto buildOurs = [&](int) {
         DataConn->BeginTrans();
         for (const QString& unit : units) {
             AsOwn(unit);
             BuildFsDwData(Year);
         }
         DataConn->CommitTrans();
-    });
+    };
+    const PairedTimes build = PairedWallMs(runs, buildOurs, [](int) { PlainBuild(); });
+    // The runs end with the plain side's rows, kept to be set beside the program's made once more.
     PlainRun(QStringLiteral("drop table if exists temp.kept_own"));
     PlainRun(QStringLiteral("create temp table kept_own as select * from TjFsDw where IfSum='0'"));
-    const double buildPlain = MedianWallMs(runs, [](int) { PlainBuild(); });
+    PlainRun(QStringLiteral("delete from TjFsDw where IfSum='0'"));
+    buildOurs(0);
     const long long differ =
         PlainRun(QStringLiteral("select count(*) from (select * from temp.kept_own except select * from TjFsDw where "
                                 "IfSum='0')")) +
         PlainRun(QStringLiteral("select count(*) from (select * from TjFsDw where IfSum='0' except select * from "
                                 "temp.kept_own)"));
     Require(differ == 0, "fsdw_build", QStringLiteral("%1 own rows differ from the plain side's").arg(differ));
-    Report("fsdw_build", int(units.size()), buildOurs, buildPlain);
+    Report("fsdw_build", int(units.size()), build);
 
     const QStringList order = BottomUp(units);
-    const double sumOurs = MedianWallMs(runs, [&](int) {
+    const auto sumOurs = [&](int) {
         DataConn->BeginTrans();
         for (const QString& unit : order) {
             AsOwn(unit);
             SumUnitTree(FsDwTable(), Year, [] { return true; });
         }
         DataConn->CommitTrans();
-    });
-    KeepSummaries(QStringLiteral("TjFsDw"));
-    const double sumPlain = MedianWallMs(runs, [](int) {
+    };
+    const PairedTimes sum = PairedWallMs(runs, sumOurs, [](int) {
         PlainRun(QStringLiteral("BEGIN IMMEDIATE"));
         PlainSumLevels({QStringLiteral("TjFsDw"), QStringLiteral("UnitType"), FsDwTable().fields(), QString()}, Year);
         PlainRun(QStringLiteral("COMMIT"));
     });
+    KeepSummaries(QStringLiteral("TjFsDw"));
+    sumOurs(0);
     RequireSameSummaries("fsdw_sum", QStringLiteral("TjFsDw"));
-    Report("fsdw_sum", int(units.size()), sumOurs, sumPlain);
+    Report("fsdw_sum", int(units.size()), sum);
 }
 
 }  // namespace

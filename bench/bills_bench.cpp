@@ -71,34 +71,37 @@ void RunOn(int bills, int loadSteps)
     const BillTables& t = AddBillTables();
 
     QString last;
-    const double ours = MedianMs(3, [&](int) {
-        QString at = StepBill(t, StepFirst, {}, {});
-        for (int i = 1; i < bills; ++i)
-            at = StepBill(t, StepNext, at, {});
-        last = StepBill(t, StepLast, at, {});
-    });
+    const PairedTimes step = PairedMs(
+        3,
+        [&](int) {
+            QString at = StepBill(t, StepFirst, {}, {});
+            for (int i = 1; i < bills; ++i)
+                at = StepBill(t, StepNext, at, {});
+            last = StepBill(t, StepLast, at, {});
+        },
+        [&](int) { PlainSteps(bills + 1); });
     Require(last == QStringLiteral("RK2007%1").arg(bills, 5, 10, QLatin1Char('0')), "bill_step",
             QStringLiteral("stepping ended on ") + last);
-    const double plain = MedianMs(3, [&](int) { PlainSteps(bills + 1); });
-    Report("bill_step", bills, ours, plain);
-    std::fprintf(stderr, "bill_step: %.4f ms a step\n", ours / (bills + 1));
+    Report("bill_step", bills, step);
+    std::fprintf(stderr, "bill_step: %.4f ms a step\n", step.ours / (bills + 1));
 
     // Each step also reads the bill it reaches, head and lines, as the window's load does.
-    int read = 0;
-    const double withLoad = MedianMs(3, [&](int) {
-        read = 0;
-        QString at;
-        for (int i = 0; i < loadSteps; ++i) {
-            at = StepBill(t, i == 0 ? StepFirst : StepNext, at, {});
-            read += int(ReadAddBill(at)->lines.size());
-        }
-    });
+    int read = 0, plainRead = 0;
+    const PairedTimes withLoad = PairedMs(
+        3,
+        [&](int) {
+            read = 0;
+            QString at;
+            for (int i = 0; i < loadSteps; ++i) {
+                at = StepBill(t, i == 0 ? StepFirst : StepNext, at, {});
+                read += int(ReadAddBill(at)->lines.size());
+            }
+        },
+        [&](int) { plainRead = PlainSteps(loadSteps, true); });
     Require(read == 2 * loadSteps, "bill_step_load", QStringLiteral("read %1 lines").arg(read));
-    int plainRead = 0;
-    const double loadPlain = MedianMs(3, [&](int) { plainRead = PlainSteps(loadSteps, true); });
     Require(plainRead == read, "bill_step_load", QStringLiteral("the plain side read %1 lines").arg(plainRead));
-    Report("bill_step_load", loadSteps, withLoad, loadPlain);
-    std::fprintf(stderr, "bill_step_load: %.4f ms a step\n", withLoad / loadSteps);
+    Report("bill_step_load", loadSteps, withLoad);
+    std::fprintf(stderr, "bill_step_load: %.4f ms a step\n", withLoad.ours / loadSteps);
 }
 
 // Decrease bills CK2007000r1..: bill r holds cards r-0001..; one bill a run, so every run
@@ -130,13 +133,32 @@ void PostDecrease(int cards, int runs)
     }
     const auto bill = [](int k) { return QStringLiteral("CK2007%1").arg(k, 5, 10, QLatin1Char('0')); };
 
-    const double ours = MedianWallMs(runs, [&](int run) {
-        QList<DecPosting> list;
-        for (int i = 1; i <= cards; ++i)
-            list << DecPosting{QStringLiteral("%1-%2").arg(run + 1).arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("出售")};
-        Require(Written(PostDecBill(bill(run + 1), QStringLiteral("2007-05-20"), list)), "dec_post",
-                QStringLiteral("refused"));
-    });
+    PlainStatement changes("INSERT INTO fix_change (card, a_e_place, chan_date, copyyear, copy_month, add_flag, dec_total, "
+                           "chan_type, chan_reason, a_chan_info) SELECT c.card, '01', '2007-05-20', '2007', '05', 'd', "
+                           "c.dec0 + c.dec, '出售', '出售', c.value FROM BDelBInfo b JOIN fix_card c ON c.card = b.Card "
+                           "WHERE b.BillCode = ?");
+    PlainStatement decrease("UPDATE fix_card SET dec_date = '2007-05-20', dec_type = '出售' WHERE card IN "
+                            "(SELECT Card FROM BDelBInfo WHERE BillCode = ?)");
+    PlainStatement posted("UPDATE BDelB SET IsDec = -1 WHERE BillCode = ?");
+    // The program posts the first `runs` bills, the plain side the next `runs`.
+    const PairedTimes post = PairedWallMs(
+        runs,
+        [&](int run) {
+            QList<DecPosting> list;
+            for (int i = 1; i <= cards; ++i)
+                list << DecPosting{QStringLiteral("%1-%2").arg(run + 1).arg(i, 4, 10, QLatin1Char('0')),
+                                   QStringLiteral("出售")};
+            Require(Written(PostDecBill(bill(run + 1), QStringLiteral("2007-05-20"), list)), "dec_post",
+                    QStringLiteral("refused"));
+        },
+        [&](int run) {
+            const QString code = bill(runs + run + 1);
+            PlainExec("BEGIN");
+            changes.bind(code).run();
+            decrease.bind(code).run();
+            posted.bind(code).run();
+            PlainExec("COMMIT");
+        });
     // The cards of the bills up to `last` decreased on the posting's day, each with its change row.
     const auto decreased = [](const QString& last) {
         return DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card c JOIN BDelBInfo b ON b.Card = c.card "
@@ -147,24 +169,9 @@ void PostDecrease(int cards, int runs)
     };
     Require(decreased(bill(runs)) == runs * cards, "dec_post",
             QStringLiteral("%1 of %2 cards decreased").arg(decreased(bill(runs))).arg(runs * cards));
-    PlainStatement changes("INSERT INTO fix_change (card, a_e_place, chan_date, copyyear, copy_month, add_flag, dec_total, "
-                           "chan_type, chan_reason, a_chan_info) SELECT c.card, '01', '2007-05-20', '2007', '05', 'd', "
-                           "c.dec0 + c.dec, '出售', '出售', c.value FROM BDelBInfo b JOIN fix_card c ON c.card = b.Card "
-                           "WHERE b.BillCode = ?");
-    PlainStatement decrease("UPDATE fix_card SET dec_date = '2007-05-20', dec_type = '出售' WHERE card IN "
-                            "(SELECT Card FROM BDelBInfo WHERE BillCode = ?)");
-    PlainStatement posted("UPDATE BDelB SET IsDec = -1 WHERE BillCode = ?");
-    const double plain = MedianWallMs(runs, [&](int run) {
-        const QString code = bill(runs + run + 1);
-        PlainExec("BEGIN");
-        changes.bind(code).run();
-        decrease.bind(code).run();
-        posted.bind(code).run();
-        PlainExec("COMMIT");
-    });
     Require(decreased(bill(2 * runs)) == 2 * runs * cards, "dec_post",
             QStringLiteral("the plain side decreased %1 cards").arg(decreased(bill(2 * runs)) - runs * cards));
-    Report("dec_post", cards, ours, plain);
+    Report("dec_post", cards, post);
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ void RunOn(int cards)
     std::vector<QByteArray> loaded;
     for (int r = 0; r < runs; ++r)
         loaded.push_back(CardStamp(cardNo(cards / 2 + r * 7 + 1)));
-    const double save = MedianWallMs(runs, [&](int r) {
+    const auto save = [&](int r) {
         const int i = cards / 2 + r * 7 + 1;
         SaveContext ctx;
         ctx.kind = QStringLiteral("M");
@@ -106,11 +106,10 @@ void RunOn(int cards)
         ctx.stateText = QStringLiteral("1");
         ctx.classCode = QStringLiteral("01001");
         Require(SaveCardData(storedCard(i), ctx) == SaveResult::Saved, "card_save", QStringLiteral("not saved"));
-    });
+    };
     const auto count = [](const char* where) {
         return DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card WHERE ") + QLatin1String(where)).toInt();
     };
-    Require(count("Value0 = 1200") == runs, "card_save", QStringLiteral("%1 cards saved").arg(count("Value0 = 1200")));
     // The same rows read and written by bare statements in one transaction.
     PlainStatement readCard("SELECT * FROM fix_card WHERE card=?");
     PlainStatement saveCard("UPDATE fix_card SET Value0=?, value=?, fix_dj=?, sal_ratio=?, dec_flag=1 WHERE card=?");
@@ -118,7 +117,7 @@ void RunOn(int cards)
         "UPDATE fix_change SET chan_date=?, copyyear=?, copy_month=?, chan_type=?, a_chan_info=?, dec_total=?,"
         " chan_reason=?, a_e_place=? WHERE sno = (SELECT min(sno) FROM fix_change WHERE card=? AND add_flag='a')");
     PlainStatement markDue("UPDATE fix_deprlist SET ifdec=1 WHERE iyear=2007 AND iperiod>=5 OR iyear>2007");
-    const double savePlain = MedianWallMs(runs, [&](int r) {
+    const auto savePlain = [&](int r) {
         const QString card = cardNo(cards / 2 + r * 7 + 2);
         PlainExec("BEGIN");
         size_t bytes = 0;
@@ -131,30 +130,33 @@ void RunOn(int cards)
         saveAddition.bind("2007-05-02", "2007", "05", "购入", "1200", 0.0, "购入", "01", card).run();
         markDue.run();
         PlainExec("COMMIT");
-    });
-    Require(count("Value0 = 1200") == 2 * runs, "card_save", QStringLiteral("the plain side saved nothing"));
-    Report("card_save", cards, save, savePlain);
+    };
+    const PairedTimes saves = PairedWallMs(runs, save, savePlain);
+    Require(count("Value0 = 1200") == 2 * runs, "card_save",
+            QStringLiteral("%1 of %2 cards saved").arg(count("Value0 = 1200")).arg(2 * runs));
+    Report("card_save", cards, saves);
 
-    const double decrease = MedianWallMs(runs, [&](int r) {
+    const auto decrease = [&](int r) {
         const int i = cards / 3 + r * 11 + 1;
         Require(SaveDecData(cardNo(i), QStringLiteral("2007-05-20"), QStringLiteral("报废")), "card_decrease",
                 QStringLiteral("not decreased"));
-    });
+    };
     const char* const decreased = "dec_date = '2007-05-20' AND card IN (SELECT card FROM fix_change WHERE add_flag = 'd')";
-    Require(count(decreased) == runs, "card_decrease", QStringLiteral("%1 cards decreased").arg(count(decreased)));
     PlainStatement decreaseCard("UPDATE fix_card SET dec_date='2007-05-20', dec_type='报废' WHERE card=?");
     PlainStatement decreaseRow("INSERT INTO fix_change (card, add_flag, chan_type) VALUES (?, 'd', '报废')");
-    const double decreasePlain = MedianWallMs(runs, [&](int r) {
+    const auto decreasePlain = [&](int r) {
         const QString card = cardNo(cards / 3 + r * 11 + 2);
         PlainExec("BEGIN");
         decreaseCard.bind(card).run();
         decreaseRow.bind(card).run();
         PlainExec("COMMIT");
-    });
-    Require(count(decreased) == 2 * runs, "card_decrease", QStringLiteral("the plain side decreased nothing"));
-    Report("card_decrease", cards, decrease, decreasePlain);
+    };
+    const PairedTimes decreases = PairedWallMs(runs, decrease, decreasePlain);
+    Require(count(decreased) == 2 * runs, "card_decrease",
+            QStringLiteral("%1 of %2 cards decreased").arg(count(decreased)).arg(2 * runs));
+    Report("card_decrease", cards, decreases);
 
-    const double paging = MedianMs(runs, [&](int r) {
+    const auto paging = [&](int r) {
         const QString from = cardCode(cards / 4 + r * 13);
         const auto next = FindCardRow(3, QStringLiteral("A"), from, QString());
         const auto previous = FindCardRow(2, QStringLiteral("A"), from, QString());
@@ -163,20 +165,20 @@ void RunOn(int cards)
         Require(next && previous && first && last && previous->second < from && from < next->second &&
                     first->second <= previous->second && next->second <= last->second,
                 "card_findcard", QStringLiteral("paging from %1 found no neighbour").arg(from));
-    });
+    };
     PlainStatement next("SELECT card, CardCode FROM fix_card WHERE fix_state='1' AND CardCode>? ORDER BY CardCode LIMIT 1");
     PlainStatement previous(
         "SELECT card, CardCode FROM fix_card WHERE fix_state='1' AND CardCode<? ORDER BY CardCode DESC LIMIT 1");
     PlainStatement first("SELECT card, CardCode FROM fix_card WHERE fix_state='1' ORDER BY CardCode LIMIT 1");
     PlainStatement last("SELECT card, CardCode FROM fix_card WHERE fix_state='1' ORDER BY CardCode DESC LIMIT 1");
-    const double pagingPlain = MedianMs(runs, [&](int r) {
+    const auto pagingPlain = [&](int r) {
         const QString from = cardCode(cards / 4 + r * 13);
         next.bind(from).run();
         previous.bind(from).run();
         first.run();
         last.run();
-    });
-    Report("card_findcard", cards, paging, pagingPlain);
+    };
+    Report("card_findcard", cards, PairedMs(runs, paging, pagingPlain));
 }
 
 }  // namespace

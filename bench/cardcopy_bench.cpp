@@ -118,7 +118,7 @@ void RunOn(int copies)
         ClearCopies();
         plain.push_back(WallMs([&] { PlainCopy(copies); }));
     }
-    Report("cardcopy", copies, Median(ours), Median(plain));
+    Report("cardcopy", copies, Paired(ours, plain));
 }
 
 }  // namespace

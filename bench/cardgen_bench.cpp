@@ -116,37 +116,40 @@ void RunOn(int cards)
     for (QStringList& r : billRows)
         if (!r[BillCol::LineNo].isEmpty())
             r[BillCol::Dept] = QStringLiteral("01 办公室");
-    const double ours = MedianWallMs(runs, [&](int) {
+    const auto ours = [&](int) {
         clearCards();
         CreateCardsFromBills(BillKind::Add, billRows);
-    });
-    const int made = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM BAddBCard")).toInt();
-    Require(made == cards, "billcards", QStringLiteral("made %1 of %2 cards").arg(made).arg(cards));
-    const double plain = MedianWallMs(runs, [&](int) {
+    };
+    const PairedTimes billTimes = PairedWallMs(runs, ours, [&](int) {
         clearCards();
         plainCards(cards, true);
     });
-    Report("billcards", cards, ours, plain);
+    // The runs end with the plain side's cards: the program's are made once more to be counted.
+    ours(0);
+    const int made = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM BAddBCard")).toInt();
+    Require(made == cards, "billcards", QStringLiteral("made %1 of %2 cards").arg(made).arg(cards));
+    Report("billcards", cards, billTimes);
 
     CensusRows censusRows = ListCensusRows(QStringLiteral("U1"));
     for (QStringList& r : censusRows)
         r[CensusCol::Tick] = QStringLiteral("True");
-    const double oursCensus = MedianWallMs(runs, [&](int) {
+    const auto oursCensus = [&](int) {
         clearCards();
         CensusRows rows = censusRows;
         CreateCensusCards(QStringLiteral("U1"), rows);
-    });
-    const int censusMade = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card")).toInt();
-    Require(censusMade == cards && DataConn->Scalar(QStringLiteral("SELECT count(*) FROM ZcPcIn WHERE IfIn=1")).toInt() == lines
-                && DataConn->Scalar(QStringLiteral("SELECT fix_value FROM fix_month")).toDouble() == 100.0 * cards,
-            "censuscards", QStringLiteral("made %1 of %2 cards, or not in the start balances").arg(censusMade).arg(cards));
-    const double plainCensus = MedianWallMs(runs, [&](int) {
+    };
+    const PairedTimes censusTimes = PairedWallMs(runs, oursCensus, [&](int) {
         clearCards();
         plainCards(cards, false);
     });
     Require(DataConn->Scalar(QStringLiteral("SELECT count(*) FROM ZcPcIn WHERE IfIn=1")).toInt() == lines, "censuscards",
             QStringLiteral("the plain side marked the staged rows wrong"));
-    Report("censuscards", cards, oursCensus, plainCensus);
+    oursCensus(0);
+    const int censusMade = DataConn->Scalar(QStringLiteral("SELECT count(*) FROM fix_card")).toInt();
+    Require(censusMade == cards && DataConn->Scalar(QStringLiteral("SELECT count(*) FROM ZcPcIn WHERE IfIn=1")).toInt() == lines
+                && DataConn->Scalar(QStringLiteral("SELECT fix_value FROM fix_month")).toDouble() == 100.0 * cards,
+            "censuscards", QStringLiteral("made %1 of %2 cards, or not in the start balances").arg(censusMade).arg(cards));
+    Report("censuscards", cards, censusTimes);
 }
 
 }  // namespace

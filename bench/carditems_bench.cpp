@@ -98,8 +98,8 @@ void RunOn(int cards)
         }));
         Require(!present(plain, "P2"), "carditem_drop", QStringLiteral("the plain side dropped nothing"));
     }
-    Report("carditem_add", cards, Median(oursAdd), Median(plainAdd));
-    Report("carditem_drop", cards, Median(oursDrop), Median(plainDrop));
+    Report("carditem_add", cards, Paired(oursAdd, plainAdd));
+    Report("carditem_drop", cards, Paired(oursDrop, plainDrop));
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ void BenchRecode(int descendants)
         Require(under(QStringLiteral("902")) == descendants + 1, "recode_class_parent", QStringLiteral("the plain side re-coded nothing"));
         recode.bind(from, "902").run();
     }
-    Report("recode_class_parent", descendants, Median(ours), Median(plain));
+    Report("recode_class_parent", descendants, Paired(ours, plain));
 }
 
 }  // namespace

@@ -198,15 +198,17 @@ void Run(const char* job, const Job& j, int count, const std::function<void()>& 
     QTemporaryDir dir;
     fill();
     answers.file = dir.filePath(QStringLiteral("pkg.Dbt"));
-    const double sendOurs = MedianMs(runs, [&](int) {
-        ClsSendGet s;
-        Setup(s, j);
-        s.outputtbl();
-    });
+    const PairedTimes send = PairedMs(
+        runs,
+        [&](int) {
+            ClsSendGet s;
+            Setup(s, j);
+            s.outputtbl();
+        },
+        [&](int) { PlainSend(j, dir.path()); });
     Require(QFileInfo(answers.file).size() > 0, (QByteArray("exchange_send") + job).constData(),
             QStringLiteral("no package written"));
-    const double sendPlain = MedianMs(runs, [&](int) { PlainSend(j, dir.path()); });
-    Report((QByteArray("exchange_send") + job).constData(), count, sendOurs, sendPlain);
+    Report((QByteArray("exchange_send") + job).constData(), count, send);
 
     // Received into the emptied tables, as a summarising unit receives new data.
     auto empty = [&] {
@@ -237,7 +239,7 @@ void Run(const char* job, const Job& j, int count, const std::function<void()>& 
         Require(rows() == sent, receive.constData(),
                 QStringLiteral("the plain side received %1 of %2 rows").arg(rows()).arg(sent));
     }
-    Report(receive.constData(), count, Median(ours), Median(plain));
+    Report(receive.constData(), count, Paired(ours, plain));
 }
 
 }  // namespace

@@ -254,10 +254,10 @@ int main(int argc, char** argv)
         if (JobWanted("general_ledger")) {
             size_t rows = 0;
             double sum = 0;
-            const double ours = MedianMs(runs, [&](int) { rows = LoadGeneralLedger({}).size(); });
-            const double plain = MedianMs(runs, [&](int) { sum = PlainGeneral(); });
+            const PairedTimes times = PairedMs(
+                runs, [&](int) { rows = LoadGeneralLedger({}).size(); }, [&](int) { sum = PlainGeneral(); });
             Require(rows > 0 && sum != 0, "general_ledger", QStringLiteral("nothing was read"));
-            Report("general_ledger", cards, ours, plain);
+            Report("general_ledger", cards, times);
         }
         for (const auto& [job, dept] : {std::pair{"detail_ledger", "03"}, std::pair{"detail_ledger_all", ""}}) {
             const QString id = QString::fromLatin1(dept);

@@ -42,15 +42,21 @@ void FillCards(int count)
     DataConn->CommitTrans();
 }
 
-// One call's time: the median of five runs, each the mean of `calls` calls.
-double MsPerCall(const std::function<void()>& work, int calls)
+// One call's time on each side: five runs in turn, each `calls` calls.
+PairedTimes PerCall(const std::function<void()>& ours, const std::function<void()>& plain, int calls)
 {
-    work();   // warm the cache once
-    const double run = MedianMs(5, [&](int) {
-        for (int i = 0; i < calls; ++i)
-            work();
-    });
-    return run / calls;
+    ours();   // warm the cache once
+    plain();
+    const auto repeated = [calls](const std::function<void()>& work) {
+        return [&work, calls](int) {
+            for (int i = 0; i < calls; ++i)
+                work();
+        };
+    };
+    PairedTimes t = PairedMs(5, repeated(ours), repeated(plain));
+    t.ours /= calls;
+    t.plain /= calls;
+    return t;
 }
 
 void RunOn(int cards)
@@ -67,12 +73,12 @@ void RunOn(int cards)
                           "AND substr(card, ?3) NOT GLOB '*[^0-9]*' ORDER BY card DESC LIMIT 1");
     PlainStatement highestCode("SELECT max(CAST(substr(CardCode, 10) AS INTEGER)) FROM fix_card "
                                "WHERE substr(CardCode, 7, 2) = ?");
-    const auto plainNo = [&](const char* prefix) {
+    const auto plainNo = [&](const char* prefix) -> std::function<void()> {
         const int length = int(std::strlen(prefix));
-        return MsPerCall([&] { lastNo.bind(10 + length, prefix, length + 1).run(); }, calls);
+        return [&lastNo, prefix, length] { lastNo.bind(10 + length, prefix, length + 1).run(); };
     };
-    const auto plainCode = [&](const char* year) {
-        return MsPerCall([&] { highestCode.bind(year).run(); }, calls);
+    const auto plainCode = [&](const char* year) -> std::function<void()> {
+        return [&highestCode, year] { highestCode.bind(year).run(); };
     };
 
     // A proposal is a number of the expected form that no card holds yet.
@@ -86,23 +92,22 @@ void RunOn(int cards)
     CardNoLen = 10;
     CardNoType = 0;
     fresh("next_card_no_serial", NextCardNo(QString(), QString()), "", "card");
-    Report("next_card_no_serial", cards, MsPerCall([&] { NextCardNo(QString(), QString()); }, calls), plainNo(""));
+    Report("next_card_no_serial", cards, PerCall([] { NextCardNo(QString(), QString()); }, plainNo(""), calls));
 
     CardNoType = 1;
     fresh("next_card_no_class", NextCardNo(QStringLiteral("10105"), QString()), "10105", "card");
-    Report("next_card_no_class", cards, MsPerCall([&] { NextCardNo(QStringLiteral("10105"), QString()); }, calls),
-           plainNo("10105"));
+    Report("next_card_no_class", cards,
+           PerCall([] { NextCardNo(QStringLiteral("10105"), QString()); }, plainNo("10105"), calls));
 
     CardNoType = 2;
     fresh("next_card_no_dept", NextCardNo(QString(), QStringLiteral("07")), "07", "card");
-    Report("next_card_no_dept", cards, MsPerCall([&] { NextCardNo(QString(), QStringLiteral("07")); }, calls),
-           plainNo("07"));
+    Report("next_card_no_dept", cards, PerCall([] { NextCardNo(QString(), QStringLiteral("07")); }, plainNo("07"), calls));
 
     fresh("next_card_code", NextCardCode(), "NO.KPZ07-", "CardCode");
-    Report("next_card_code", cards, MsPerCall([&] { NextCardCode(); }, calls), plainCode("07"));
+    Report("next_card_code", cards, PerCall([] { NextCardCode(); }, plainCode("07"), calls));
     CurYear = QStringLiteral("2006");
     fresh("next_card_code_earlier_year", NextCardCode(), "NO.KPZ06-", "CardCode");
-    Report("next_card_code_earlier_year", cards, MsPerCall([&] { NextCardCode(); }, calls), plainCode("06"));
+    Report("next_card_code_earlier_year", cards, PerCall([] { NextCardCode(); }, plainCode("06"), calls));
 }
 
 }  // namespace

@@ -392,7 +392,7 @@ public:
 struct Line {
     const char* job;
     int cards;
-    double ours, plain;   // no plain time: a window's absolute time
+    PairedTimes times;   // no plain time: a window's absolute time
 };
 
 void RunOn(int cards, std::vector<Line>& lines)
@@ -412,16 +412,21 @@ void RunOn(int cards, std::vector<Line>& lines)
         const int rows = DataConn->Scalar(QStringLiteral("select count(*) from (%1)").arg(run)).toInt();
         Require(rows > cards / 2, "depreciation_run", QStringLiteral("%1: %2 cards depreciated").arg(QLatin1String(side)).arg(rows));
     };
-    const double oursRun = MedianWallMs(Runs, [](int) {
+    const auto oursRun = [](int) {
         Require(RunDepreciation() == DeprRunOutcome::Done, "depreciation_run", QStringLiteral("not run"));
-    });
-    depreciated("ours");
+    };
+    const PairedTimes runTimes =
+        PairedWallMs(Runs, oursRun, [&](int) { plain.withCache([&] { plain.depreciation(); }); });
+    // The runs end with the plain side's rows, kept to be set beside the program's made once more.
+    depreciated("plain");
     DataExecute(QStringLiteral("drop table if exists temp.depreciated"));
     DataExecute(QStringLiteral("create temp table depreciated as ") + run);
-    const double plainRun = MedianWallMs(Runs, [&](int) { plain.withCache([&] { plain.depreciation(); }); });
-    depreciated("plain");
+    oursRun(0);
+    depreciated("ours");
     const int differ = DataConn->Scalar(QStringLiteral("select count(*) from (select * from temp.depreciated "
-                                                       "except %1)").arg(run)).toInt();
+                                                       "except %1)").arg(run)).toInt() +
+                       DataConn->Scalar(QStringLiteral("select count(*) from (%1 except select * from "
+                                                       "temp.depreciated)").arg(run)).toInt();
     Require(differ == 0, "depreciation_run", QStringLiteral("%1 rows differ from the plain side's").arg(differ));
 
     // The windows as the main window opens them: built, filled and shown.
@@ -432,8 +437,8 @@ void RunOn(int cards, std::vector<Line>& lines)
     });
     const double oursWork = MedianMs(Runs, [](int) { frmGzl window; });
     Require(listed > 1 && listed == plain.deprRows() + 1, "depreciation_list", QStringLiteral("%1 rows").arg(listed));
-    lines.push_back({"depreciation_list", cards, oursList, 0});
-    lines.push_back({"workload_window", cards, oursWork, 0});
+    lines.push_back({"depreciation_list", cards, {oursList}});
+    lines.push_back({"workload_window", cards, {oursWork}});
 
     // Each closing starts from the same file: December open, depreciated. Reopening cannot
     // bring it back, as January holds transfers already (a reopening refuses then).
@@ -485,8 +490,8 @@ void RunOn(int cards, std::vector<Line>& lines)
         reopen();
     }
     QFile::remove(kept);
-    lines.push_back({"depreciation_run", cards, oursRun, plainRun});
-    lines.push_back({"closing", cards, Median(ours), Median(bare)});
+    lines.push_back({"depreciation_run", cards, runTimes});
+    lines.push_back({"closing", cards, Paired(ours, bare)});
 }
 
 }  // namespace
@@ -498,10 +503,10 @@ int main(int argc, char** argv)
     for (const int cards : {10000, 100000})
         RunOn(cards, lines);
     for (const Line& l : lines) {
-        if (l.plain > 0)
-            Report(l.job, l.cards, l.ours, l.plain);
+        if (l.times.plain > 0)
+            Report(l.job, l.cards, l.times);
         else
-            ReportTime(l.job, l.cards, l.ours);
+            ReportTime(l.job, l.cards, l.times.ours);
     }
     return 0;
 }

@@ -55,13 +55,12 @@ void RunOn(int cards)
     BenchAccountSet accountSet;
     FillCards(cards);
 
-    const double plain = MedianMs(7, [](int) { PlainRead(); });
     frmCard1& picker = frmCard1::Instance();
     picker.show();
-    const double ours = MedianMs(7, [&](int) { picker.Form_Load(); });
+    const PairedTimes times = PairedMs(7, [&](int) { picker.Form_Load(); }, [](int) { PlainRead(); });
     Require(picker.List->Rows() == cards, "card_picker_load",
             QStringLiteral("listed %1 of %2 cards").arg(picker.List->Rows()).arg(cards));
-    Report("card_picker_load", cards, ours, plain);
+    Report("card_picker_load", cards, times);
     delete &picker;
 }
 

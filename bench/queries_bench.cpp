@@ -122,20 +122,19 @@ int main(int argc, char** argv)
     setup::CreateSystemDatabase(sysDir.filePath(setup::SystemDbName));
     OpenSysConnection(sysDir.filePath(setup::SystemDbName));
     FillCards(cards);
-    const double plain = MedianMs(5, [](int) { PlainCardRows(); });
     frmGdQr1 window;
-    const double ours = MedianMs(5, [&](int) { window.LoadCardQuery(QString()); });
+    const PairedTimes times = PairedMs(5, [&](int) { window.LoadCardQuery(QString()); }, [](int) { PlainCardRows(); });
     Require(window.CardCount() == cards && window.dt1->Rows() == cards + 1, "card_query_results",
             QStringLiteral("listed %1 of %2 cards").arg(window.CardCount()).arg(cards));
-    Report("card_query_results", cards, ours, plain);
+    Report("card_query_results", cards, times);
 
     constexpr int lines = 50000;
     FillBillLines(lines);
-    const double plainList = MedianMs(5, [&](int) { PlainTexts(PlainBillLines); });
     frmQAdd list;
-    const double oursList = MedianMs(5, [&](int) { list.LoadList(QString()); });
+    const PairedTimes listTimes =
+        PairedMs(5, [&](int) { list.LoadList(QString()); }, [&](int) { PlainTexts(PlainBillLines); });
     Require(list.dt1->Rows() == lines, "bill_list", QStringLiteral("listed %1 of %2 bill lines").arg(list.dt1->Rows()).arg(lines));
-    Report("bill_list", lines, oursList, plainList);
+    Report("bill_list", lines, listTimes);
     SysConn.reset();
     return 0;
 }

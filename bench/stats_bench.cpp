@@ -107,13 +107,14 @@ void SumFederation(int count, int runs)
     Fill(units);
     const QStringList order = BottomUp(units);
     OwnIsTraUnit = true;
-    const double ours = MedianWallMs(runs, [&](int) { OursSum(order); });
+    const PairedTimes times = PairedWallMs(runs, [&](int) { OursSum(order); }, [](int) { PlainSumAll(); });
+    // The runs end with the plain side's summaries, kept to be set beside the program's made once more.
     for (const StatTable* t : Tables)
         KeepSummaries(t->name);
-    const double plain = MedianWallMs(runs, [](int) { PlainSumAll(); });
+    OursSum(order);
     for (const StatTable* t : Tables)
         RequireSameSummaries("stats_sum", t->name);
-    Report("stats_sum", int(units.size()), ours, plain);
+    Report("stats_sum", int(units.size()), times);
 }
 
 void Fix(const QString& code, const QString& name, bool summarising)
@@ -210,7 +211,7 @@ void Receive(ExchangeAnswers& answers, const QString& folder, int runs)
         plain.push_back(WallMs([&] { PlainReceive(answers.file, QDir(folder).filePath(QStringLiteral("in")), province); }));
         Require(received() == rows, "stats_receive", QStringLiteral("the plain side received %1 of %2 rows").arg(received()).arg(rows));
     }
-    Report("stats_receive", headRows, Median(ours), Median(plain));
+    Report("stats_receive", headRows, Paired(ours, plain));
 }
 
 // 取数 over 10 000 cards.
@@ -227,8 +228,7 @@ void CardFiguresBench(int runs)
                           i % 10 == 0 ? QVariant(QStringLiteral("报废")) : QVariant()});
         DataConn->CommitTrans();
     }
-    const double ours = MedianMs(runs, [](int) { CardFigures(); });
-    const double plain = MedianMs(runs, [](int) {
+    const auto plain = [](int) {
         static const QByteArray classes = QStringLiteral("select substr(code,1,5), %1 from fix_card where "
                                                          "ifnull(dec_type,'')='' group by substr(code,1,5)")
                                               .arg(SumMoneySql(QStringLiteral("value")))
@@ -241,8 +241,8 @@ void CardFiguresBench(int runs)
                             {0});
         if (sum < 0)
             std::printf("?\n");
-    });
-    Report("card_figures", 10000, ours, plain);
+    };
+    Report("card_figures", 10000, PairedMs(runs, [](int) { CardFigures(); }, plain));
 }
 
 }  // namespace

@@ -361,10 +361,9 @@ int main(int argc, char** argv)
                 return;
             size_t rows = 0;
             double sum = 0;
-            const double oursMs = MedianMs(runs, [&](int) { rows = ours(); });
-            const double plainMs = MedianMs(runs, [&](int) { sum = plain(); });
+            const PairedTimes times = PairedMs(runs, [&](int) { rows = ours(); }, [&](int) { sum = plain(); });
             Require(rows > 0 && sum != 0, job, QStringLiteral("nothing was read"));
-            Report(job, cards, oursMs, plainMs);
+            Report(job, cards, times);
         };
         TimeWindow(
             "summary_dept_open", cards, runs,

@@ -93,17 +93,17 @@ int main(int argc, char** argv)
         std::printf("collect %.1f\n", ElapsedMs([&] { CollectUnitCards(); }));
         std::printf("pack %.1f\n", ElapsedMs([&] { PackReport(package, CardFolder(), {}, true); }));
     }
-    const double send = MedianWallMs(3, [&](int) {
+    const auto send = [&](int) {
         BuildOwnCardList();
         CollectUnitCards();
         WriteCardInfo(CardFolder(), QDate::currentDate());
         PackReport(package, CardFolder(), {}, true);
-    });
+    };
     const QString flat = dir.filePath(QStringLiteral("flat.txt"));
     const QString byHand = dir.filePath(QStringLiteral("hand.zip"));
     const QString infoFolder = dir.filePath(QStringLiteral("handinfo/"));
     QDir().mkpath(infoFolder);
-    const double sendPlain = MedianWallMs(3, [&](int) {
+    const auto sendPlain = [&](int) {
         QFile out(flat);
         out.open(QIODevice::WriteOnly);
         QTextStream text(&out);
@@ -139,24 +139,25 @@ int main(int argc, char** argv)
         for (const QFileInfo& f : QDir(pictures).entryInfoList(QDir::Files))
             files.push_back({f.filePath(), OwnUnitCode + u'/' + f.fileName()});
         ZipPack(byHand, files, PackagePassword, PackageLevel);
-    });
+    };
+    const PairedTimes sendTimes = PairedWallMs(3, send, sendPlain);
     Require(QFileInfo(package).size() > Pictures * 10 && QFileInfo(byHand).size() > Pictures * 10, "card_package_send",
             QStringLiteral("no package written"));
-    Report("card_package_send", Cards, send, sendPlain);
+    Report("card_package_send", Cards, sendTimes);
 
     // The superior receives it.
     OwnUnitCode = QStringLiteral("330102");
-    const double receive = MedianWallMs(3, [&](int run) {
+    const QString placed = dir.filePath(QStringLiteral("placed/"));
+    QDir().mkpath(placed);
+    const auto receive = [&](int run) {
         const QString work = dir.filePath(QStringLiteral("in%1").arg(run));
         UnpackReport(package, work, CardPackageKind().limits);
         ReceiveCardPackage(work);
         QDir(work).removeRecursively();
         Require(DataConn->Scalar(QStringLiteral("select count(*) from UpUnit where UnitCode = '330102001'")).toInt() == 1,
                 "card_package_receive", QStringLiteral("the sending unit not received"));
-    });
-    const QString placed = dir.filePath(QStringLiteral("placed/"));
-    QDir().mkpath(placed);
-    const double receivePlain = MedianWallMs(3, [&](int run) {
+    };
+    const auto receivePlain = [&](int run) {
         const QString work = dir.filePath(QStringLiteral("hand%1/").arg(run));
         ZipUnpack(package, work, PackagePassword, {});
         QFile list(work + CardUnitListFile);
@@ -180,18 +181,17 @@ int main(int argc, char** argv)
             QDir().rename(f.filePath(), to.filePath());
         }
         QDir(work).removeRecursively();
-    });
-    Report("card_package_receive", Cards, receive, receivePlain);
+    };
+    Report("card_package_receive", Cards, PairedWallMs(3, receive, receivePlain));
 
     ChangeTable table = LoadRepClasses();
-    const double change = MedianMs(5, [&](int) { ReadChangeData(table); });
-    const double changePlain = MedianMs(5, [&](int) {
+    const auto changePlain = [&](int) {
         static const QByteArray sql = QStringLiteral("select substr(code,1,3), fix_state, add_type, dec_type, %1 "
                                                      "from fix_card group by 1,2,3,4")
                                           .arg(SumMoneySql(QStringLiteral("value")))
                                           .toUtf8();
         Require(PlainSum(sql.constData(), {4}) > 0, "change_table", QStringLiteral("the plain side read nothing"));
-    });
-    Report("change_table", Cards, change, changePlain);
+    };
+    Report("change_table", Cards, PairedMs(5, [&](int) { ReadChangeData(table); }, changePlain));
     return 0;
 }

@@ -183,8 +183,7 @@ void sumFederation(const CellWorkbook& tmpl, int count, const QString& year, sql
         }
     };
     std::map<std::tuple<int, int, int>, double> nation;
-    const double oursMs = MedianWallMs(3, [&](int) { ours(); });
-    const double plainMs = MedianWallMs(3, [&](int) { nation = plainSum(plain, order); });
+    const PairedTimes times = PairedWallMs(3, [&](int) { ours(); }, [&](int) { nation = plainSum(plain, order); });
     CellWorkbook sum;
     sum.Open(ZcqkbBookPath(year, QStringLiteral("000000") + FullSummaryTag));
     int differ = 0;
@@ -197,7 +196,7 @@ void sumFederation(const CellWorkbook& tmpl, int count, const QString& year, sql
             }
     Require(differ == 0 && !nation.empty(), "workbook_sum",
             QStringLiteral("%1 cells of the nation's summary differ from the plain side's").arg(differ));
-    Report("workbook_sum", int(units.size()), oursMs, plainMs);
+    Report("workbook_sum", int(units.size()), times);
 }
 
 // A city's package sent and received at its province.
@@ -216,11 +215,11 @@ void package(QTemporaryDir& dir, sqlite3* plain)
             QFile::copy(ZcqkbBookPath(Year, code + OwnSummaryTag), cityFolder + code + OwnSummaryTag + ".cll");
     const QString packageFile = dir.filePath(QStringLiteral("city.tjbb"));
     const QString byHand = dir.filePath(QStringLiteral("hand.zip"));
-    const double send = MedianMs(3, [&](int) {
+    const auto send = [&](int) {
         WriteBbInfo(cityFolder, Year, QDate::currentDate());
         PackReport(packageFile, cityFolder);
-    });
-    const double sendPlain = MedianMs(3, [&](int) {
+    };
+    const auto sendPlain = [&](int) {
         QStringList list;
         Plain(PlainDb(), "select UnitYear||','||UnitCode||','||UnitName||','||UnitLevel from UpUnitZcqkb "
                                   "where UnitYear='2006'")
@@ -230,20 +229,21 @@ void package(QTemporaryDir& dir, sqlite3* plain)
                                                  QStringLiteral("单位编码=") + city, QStringLiteral("单位名称=") + CopyName,
                                                  QStringLiteral("报送日期=") + QDate::currentDate().toString(Qt::ISODate), Year});
         ZipPackFolder(byHand, cityFolder, PackagePassword, PackageLevel);
-    });
+    };
+    const PairedTimes sendTimes = PairedMs(3, send, sendPlain);
     Require(QFileInfo(packageFile).size() > 0 && QFileInfo(byHand).size() > 0, "tjbb_send",
             QStringLiteral("no package written"));
-    Report("tjbb_send", int(QDir(cityFolder).entryList(QDir::Files).size()), send, sendPlain);
+    Report("tjbb_send", int(QDir(cityFolder).entryList(QDir::Files).size()), sendTimes);
 
     OwnUnitCode = province;
-    const double receive = MedianWallMs(3, [&](int) {
+    const auto receive = [&](int) {
         QFile::remove(ZcqkbBookPath(Year, city));   // else the receive asks before replacing it
         FrmReviceBb dialog(Year);
         dialog.txtFileName()->setPlainText(packageFile);
         dialog.cmdOK_Click();
         Require(QFileInfo::exists(ZcqkbBookPath(Year, city)), "tjbb_receive", QStringLiteral("the city's book not received"));
-    });
-    const double receivePlain = MedianWallMs(3, [&](int run) {
+    };
+    const auto receivePlain = [&](int run) {
         const QString work = dir.filePath(QStringLiteral("hand%1/").arg(run));
         ZipUnpack(byHand, work, PackagePassword, {});
         const QString folder = ZcqkbYearFolder(Year);
@@ -289,8 +289,8 @@ void package(QTemporaryDir& dir, sqlite3* plain)
         QDir(work).removeRecursively();
         Require(!sender.isEmpty() && QFileInfo::exists(ZcqkbBookPath(Year, city)), "tjbb_receive",
                 QStringLiteral("the plain side placed no book of %1").arg(QString::fromLatin1(sender)));
-    });
-    Report("tjbb_receive", int(QDir(cityFolder).entryList(QDir::Files).size()), receive, receivePlain);
+    };
+    Report("tjbb_receive", int(QDir(cityFolder).entryList(QDir::Files).size()), PairedWallMs(3, receive, receivePlain));
 }
 
 }  // namespace
