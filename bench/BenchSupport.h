@@ -261,6 +261,7 @@ inline PairedTimes PairedWallMs(int runs, const std::function<void(int)>& ours, 
 {
     return PairedMs(runs, ours, plain, true);
 }
+
 inline double WallMs(const std::function<void()>& work) { return ElapsedMs(work, true); }
 
 // The median of `runs` openings of a window, each from its making by `open` until it has
