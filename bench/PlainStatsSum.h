@@ -78,27 +78,33 @@ inline void PlainSumLevels(const PlainSumTable& t, const QString& year)
                  year);
 }
 
-// The summaries made last moved aside, so that those made next are compared whole.
-inline void KeepSummaries(const QString& table)
+// A statistics table's rows of one kind: the units' own figures or their summaries.
+enum class StatRows : char { Own = '0', Summary = '1' };
+
+inline QString StatRowsName(StatRows rows) { return rows == StatRows::Own ? QStringLiteral("own") : QStringLiteral("summary"); }
+
+// The rows made last moved aside, so that those made next are compared whole.
+inline void KeepRows(const QString& table, StatRows rows = StatRows::Summary)
 {
-    PlainRun(QStringLiteral("drop table if exists temp.kept_%1").arg(table));
-    PlainRun(QStringLiteral("create temp table kept_%1 as select * from %1 where IfSum='1'").arg(table));
-    PlainRun(QStringLiteral("delete from %1 where IfSum='1'").arg(table));
+    const QString kept = QStringLiteral("kept_%1_%2").arg(table, StatRowsName(rows));
+    const QString where = QStringLiteral("IfSum='%1'").arg(QChar(char(rows)));
+    PlainRun(QStringLiteral("drop table if exists temp.%1").arg(kept));
+    PlainRun(QStringLiteral("create temp table %1 as select * from %2 where %3").arg(kept, table, where));
+    PlainRun(QStringLiteral("delete from %1 where %2").arg(table, where));
 }
 
-// Ends the bench unless the summary rows kept are there and the same as those now in the
-// table.
-inline void RequireSameSummaries(const char* job, const QString& table)
+// Ends the bench unless the rows kept are there and the same as those now in the table.
+inline void RequireSameRows(const char* job, const QString& table, StatRows rows = StatRows::Summary)
 {
-    Require(PlainRun(QStringLiteral("select count(*) from temp.kept_%1").arg(table)) > 0, job,
-            QStringLiteral("no summary rows of ") + table);
-    const long long n = PlainRun(QStringLiteral("select count(*) from (select * from temp.kept_%1 except select * from %1 "
-                                                "where IfSum='1') ")
-                                     .arg(table)) +
-                        PlainRun(QStringLiteral("select count(*) from (select * from %1 where IfSum='1' except select * "
-                                                "from temp.kept_%1)")
-                                     .arg(table));
-    Require(n == 0, job, QStringLiteral("%1 summary rows of %2 differ from the plain side's").arg(n).arg(table));
+    const QString kept = QStringLiteral("kept_%1_%2").arg(table, StatRowsName(rows));
+    const QString now = QStringLiteral("select * from %1 where IfSum='%2'").arg(table, QChar(char(rows)));
+    Require(PlainRun(QStringLiteral("select count(*) from temp.%1").arg(kept)) > 0, job,
+            QStringLiteral("no %1 rows of %2").arg(StatRowsName(rows), table));
+    const long long n =
+        PlainRun(QStringLiteral("select count(*) from (select * from temp.%1 except %2)").arg(kept, now)) +
+        PlainRun(QStringLiteral("select count(*) from (%1 except select * from temp.%2)").arg(now, kept));
+    Require(n == 0, job,
+            QStringLiteral("%1 %2 rows of %3 differ from the plain side's").arg(n).arg(StatRowsName(rows), table));
 }
 
 }  // namespace zcgl::bench

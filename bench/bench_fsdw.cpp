@@ -104,16 +104,9 @@ void Run(int count, int runs)
     };
     const PairedTimes build = PairedWallMs(runs, buildOurs, [](int) { PlainBuild(); });
     // The runs end with the plain side's rows, kept to be set beside the program's made once more.
-    PlainRun(QStringLiteral("drop table if exists temp.kept_own"));
-    PlainRun(QStringLiteral("create temp table kept_own as select * from TjFsDw where IfSum='0'"));
-    PlainRun(QStringLiteral("delete from TjFsDw where IfSum='0'"));
+    KeepRows(QStringLiteral("TjFsDw"), StatRows::Own);
     buildOurs(0);
-    const long long differ =
-        PlainRun(QStringLiteral("select count(*) from (select * from temp.kept_own except select * from TjFsDw where "
-                                "IfSum='0')")) +
-        PlainRun(QStringLiteral("select count(*) from (select * from TjFsDw where IfSum='0' except select * from "
-                                "temp.kept_own)"));
-    Require(differ == 0, "fsdw_build", QStringLiteral("%1 own rows differ from the plain side's").arg(differ));
+    RequireSameRows("fsdw_build", QStringLiteral("TjFsDw"), StatRows::Own);
     Report("fsdw_build", int(units.size()), build);
 
     const QStringList order = BottomUp(units);
@@ -130,9 +123,9 @@ void Run(int count, int runs)
         PlainSumLevels({QStringLiteral("TjFsDw"), QStringLiteral("UnitType"), FsDwTable().fields(), QString()}, Year);
         PlainRun(QStringLiteral("COMMIT"));
     });
-    KeepSummaries(QStringLiteral("TjFsDw"));
+    KeepRows(QStringLiteral("TjFsDw"));
     sumOurs(0);
-    RequireSameSummaries("fsdw_sum", QStringLiteral("TjFsDw"));
+    RequireSameRows("fsdw_sum", QStringLiteral("TjFsDw"));
     Report("fsdw_sum", int(units.size()), sum);
 }
 

@@ -110,10 +110,10 @@ void SumFederation(int count, int runs)
     const PairedTimes times = PairedWallMs(runs, [&](int) { OursSum(order); }, [](int) { PlainSumAll(); });
     // The runs end with the plain side's summaries, kept to be set beside the program's made once more.
     for (const StatTable* t : Tables)
-        KeepSummaries(t->name);
+        KeepRows(t->name);
     OursSum(order);
     for (const StatTable* t : Tables)
-        RequireSameSummaries("stats_sum", t->name);
+        RequireSameRows("stats_sum", t->name);
     Report("stats_sum", int(units.size()), times);
 }
 
