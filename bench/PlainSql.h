@@ -52,23 +52,25 @@ public:
         return db_;
     }
 
-private:
     void close()
     {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
 
+private:
+
     sqlite3* db_ = nullptr;
     std::weak_ptr<Connection> followed_;
 };
 
 // The plain side's connection to the data file DataConn has open, and to the system database.
-inline sqlite3* PlainDb()
+inline BareConnection& PlainData()
 {
     static BareConnection data;
-    return data.on(DataConn);
+    return data;
 }
+inline sqlite3* PlainDb() { return PlainData().on(DataConn); }
 inline sqlite3* PlainSysDb()
 {
     static BareConnection sys;

@@ -76,6 +76,7 @@ struct Folder {
     ~Folder()
     {
         DataConn.reset();
+        PlainData().close();   // else freeing the removed file falls in the plain side's next run
         SysConn.reset();
     }
     QTemporaryDir dir;

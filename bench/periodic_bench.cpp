@@ -447,10 +447,15 @@ void RunOn(int cards, std::vector<Line>& lines)
     QFile::remove(kept);
     Require(QFile::copy(file, kept), "closing", QStringLiteral("the open month not kept"));
     OpenDataConnection(file);
+    // Both sides let go of the file before it is removed and open the copy before the next
+    // run: a removed file held open is freed by its last close, and that must not fall inside
+    // either side's time (it cost the plain side a third of its closing).
     auto reopen = [&] {
         DataConn.reset();
+        PlainData().close();
         Require(QFile::remove(file) && QFile::copy(kept, file), "closing", QStringLiteral("the open month not put back"));
         OpenDataConnection(file);
+        PlainDb();
         BenchFolder::setCurrent();
     };
     // December closed: its movements booked, January's balances carried forward, the next
