@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "DataFolderSetup.h"
+#include "PlainSql.h"
 #include "platform/DataTable.h"
 #include "platform/Dialogs.h"
 #include "platform/Heap.h"
@@ -44,7 +45,7 @@ public:
         StartYear = copy.year;
         StartMonth = CurMonth;
     }
-    ~BenchAccountSet() { DataConn.reset(); }
+    ~BenchAccountSet() { CloseDataConnections(); }
     BenchAccountSet(const BenchAccountSet&) = delete;
     BenchAccountSet& operator=(const BenchAccountSet&) = delete;
 

@@ -71,10 +71,19 @@ inline BareConnection& PlainData()
     return data;
 }
 inline sqlite3* PlainDb() { return PlainData().on(DataConn); }
+
 inline sqlite3* PlainSysDb()
 {
     static BareConnection sys;
     return sys.on(SysConn);
+}
+
+// Closes both sides' connections to the data file. A removed file is freed by its last close,
+// which must fall in neither side's time (on 100 000 cards, a third of a closing).
+inline void CloseDataConnections()
+{
+    DataConn.reset();
+    PlainData().close();
 }
 
 // A statement prepared once and run again with new values, as a bare caller keeps it.

@@ -75,8 +75,7 @@ struct Folder {
     }
     ~Folder()
     {
-        DataConn.reset();
-        PlainData().close();   // else freeing the removed file falls in the plain side's next run
+        CloseDataConnections();
         SysConn.reset();
     }
     QTemporaryDir dir;

@@ -58,7 +58,7 @@ public:
     }
     ~BenchFolder()
     {
-        DataConn.reset();
+        CloseDataConnections();
         SysConn.reset();
     }
     static void setCurrent()
@@ -443,16 +443,13 @@ void RunOn(int cards, std::vector<Line>& lines)
     // Each closing starts from the same file: December open, depreciated. Reopening cannot
     // bring it back, as January holds transfers already (a reopening refuses then).
     const QString file = DataConn->path(), kept = file + QStringLiteral(".open");
-    DataConn.reset();
+    CloseDataConnections();
     QFile::remove(kept);
     Require(QFile::copy(file, kept), "closing", QStringLiteral("the open month not kept"));
     OpenDataConnection(file);
-    // Both sides let go of the file before it is removed and open the copy before the next
-    // run: a removed file held open is freed by its last close, and that must not fall inside
-    // either side's time (it cost the plain side a third of its closing).
+    // Both sides let go of the file before it is removed and open the copy before the next run.
     auto reopen = [&] {
-        DataConn.reset();
-        PlainData().close();
+        CloseDataConnections();
         Require(QFile::remove(file) && QFile::copy(kept, file), "closing", QStringLiteral("the open month not put back"));
         OpenDataConnection(file);
         PlainDb();
