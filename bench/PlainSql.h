@@ -59,7 +59,6 @@ public:
     }
 
 private:
-
     sqlite3* db_ = nullptr;
     std::weak_ptr<Connection> followed_;
 };
