@@ -198,6 +198,9 @@ private:
 // waiting for the disk, so a job that commits writes is timed by the wall clock.
 inline double ElapsedMs(const std::function<void()>& work, bool wall = false)
 {
+    // What the setup or the run before left to write goes to the disk first: written back
+    // during the run, it would slow its syncs.
+    ::sync();
     static const bool cpu = qEnvironmentVariableIsSet("ZCGL_BENCH_CPU");
     if (cpu && !wall) {
         const auto now = [] {
