@@ -203,16 +203,20 @@ void MdbCensusSource::startReader()
     readerSeconds_ = bounds_.cpuSeconds > 0 ? bounds_.cpuSeconds : 5 + bytes / (4 << 20);
     const ReaderLimits limits{quint64(readerSeconds_), quint64(ReadsPerReader * readerSeconds_ + 2),
                               quint64(bounds_.memoryBytes > 0 ? bounds_.memoryBytes : (qint64(1) << 30) + 8 * bytes)};
+    // The reader reads the file this program opened, by the descriptor it inherits.
+    const HandedFile file(path_);
+    if (!file.isOpen())
+        throw DbError(DbErr::CannotOpen, CensusFaultText(*this, QStringLiteral("无法打开。")));
     reader_ = std::make_unique<QProcess>();
     readerReads_ = 0;
     QProcess& p = *reader_;
     p.setProgram(program_);
-    p.setArguments(QStringList{QDir::toNativeSeparators(path_), QString::number(bounds_.fileBytes),
+    p.setArguments(QStringList{file.readerPath(), QString::number(bounds_.fileBytes),
                                QString::number(bounds_.rowsPerTable), QString::number(bounds_.textBytes),
                                QString::number(readerSeconds_)}
                    + stamp_->Arguments());
     p.setStandardErrorFile(QProcess::nullDevice());   // libmdb's warnings
-    PrepareReaderRoom(p, limits);
+    PrepareReaderRoom(p, limits, file);
     p.start();
     if (!p.waitForStarted()) {
         reader_.reset();
