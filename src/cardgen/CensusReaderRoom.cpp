@@ -120,8 +120,8 @@ constexpr quint32 Arch = 0;   // no filter is known for this machine: Landlock a
 class SeccompFilter {
 public:
     explicit SeccompFilter(long landlockAbi);
-    // The reader's own process and group, known only once it is forked, for the signals it may
-    // send itself where Landlock does not scope them.
+    // The reader's own process and group, known only once it is forked: what it may signal where
+    // Landlock does not scope signals, and whose limits it may set.
     void ownPid(pid_t pid)
     {
         for (const auto& [at, group] : ownPid_)
@@ -163,10 +163,10 @@ private:
 // The calls the reader makes that change nothing outside it.
 constexpr int ReaderCalls[] = {
     __NR_read, __NR_write, __NR_readv, __NR_writev, __NR_pread64, __NR_preadv, __NR_lseek, __NR_close, __NR_dup,
-    __NR_dup3, __NR_pipe2, __NR_fcntl, __NR_fadvise64, __NR_ppoll, __NR_pselect6, __NR_newfstatat, __NR_fstat,
+    __NR_dup3, __NR_pipe2, __NR_fadvise64, __NR_ppoll, __NR_pselect6, __NR_newfstatat, __NR_fstat,
     __NR_statx, __NR_faccessat, __NR_readlinkat, __NR_getdents64, __NR_getcwd, __NR_mmap, __NR_munmap,
     __NR_mprotect, __NR_mremap, __NR_madvise, __NR_brk, __NR_futex, __NR_set_robust_list, __NR_set_tid_address,
-    __NR_rseq, __NR_prlimit64, __NR_getrlimit, __NR_setrlimit, __NR_getrusage, __NR_times, __NR_sysinfo,
+    __NR_rseq, __NR_getrlimit, __NR_setrlimit, __NR_getrusage, __NR_times, __NR_sysinfo,
     __NR_uname, __NR_getpid, __NR_gettid, __NR_getppid, __NR_getuid, __NR_geteuid, __NR_getgid, __NR_getegid,
     __NR_getgroups, __NR_getpgid, __NR_getsid, __NR_getrandom, __NR_clock_gettime, __NR_clock_getres,
     __NR_gettimeofday, __NR_nanosleep, __NR_clock_nanosleep, __NR_sched_getaffinity, __NR_sched_yield,
@@ -249,6 +249,9 @@ SeccompFilter::SeccompFilter(long landlockAbi)
     callIf(__NR_clone, {{0, quint32(CLONE_NEWNS | CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET | CLONE_NEWUTS
                                     | CLONE_NEWIPC | CLONE_NEWCGROUP), {}}});
     callIf(__NR_ioctl, {{1, ~0U, {TCGETS}}});
+    // Its own limits alone; no descriptor that signals an owner.
+    callIf(__NR_prlimit64, {{0, ~0U, {0, PidMark}}});
+    callIf(__NR_fcntl, {{1, ~0U, {F_DUPFD, F_DUPFD_CLOEXEC, F_GETFD, F_SETFD, F_GETFL, F_SETFL}}});
 
     // Files: opened for reading alone, none made, truncated, renamed or removed, unless Landlock
     // holds every such right.
