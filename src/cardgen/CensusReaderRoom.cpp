@@ -61,8 +61,8 @@ long Abi() { return syscall(SYS_landlock_create_ruleset, nullptr, 0, CreateVersi
 constexpr const char* SystemFolders[] = {"/usr", "/lib", "/lib64", "/lib32", "/libx32", "/bin"};
 
 // The room's Landlock domain, between fork and exec: every right of the kernel's ABI handled,
-// none granted but reading `file` and reading and running what lies under the system's folders
-// and `folder`. The ABI in force, 0 when there is none.
+// none granted but reading `file` and the null device, and reading and running what lies under
+// the system's folders and `folder`. The ABI in force, 0 when there is none.
 long restrictByLandlock(long abi, int file, const char* folder)
 {
     using namespace landlock;
@@ -90,16 +90,18 @@ long restrictByLandlock(long abi, int file, const char* folder)
         return syscall(SYS_landlock_add_rule, ruleset, RulePathBeneath, &rule, 0) == 0;
     };
     bool held = allow(file, ReadFile);
-    const auto allowUnder = [&](const char* path) {
+    const auto allowUnder = [&](const char* path, quint64 rights) {
         const int fd = open(path, O_PATH | O_CLOEXEC);
         if (fd >= 0) {
-            held = allow(fd, Execute | ReadFile | ReadDir) && held;
+            held = allow(fd, rights) && held;
             close(fd);
         }
     };
     for (const char* path : SystemFolders)
-        allowUnder(path);
-    allowUnder(folder);
+        allowUnder(path, Execute | ReadFile | ReadDir);
+    allowUnder(folder, Execute | ReadFile | ReadDir);
+    // What a shell in the reader's place gives a job it starts for its input.
+    allowUnder("/dev/null", ReadFile);
     held = held && syscall(SYS_landlock_restrict_self, ruleset, 0) == 0;
     close(ruleset);
     return held ? abi : 0;
