@@ -114,18 +114,20 @@ TEST(CensusReader, RunsInARoomOfItsOwn)
     QFile environment(QStringLiteral("/proc/%1/environ").arg(reader));
     ASSERT_TRUE(environment.open(QIODevice::ReadOnly));
     EXPECT_EQ(environment.readAll(), QByteArray("LC_ALL=C.UTF-8", 15));
-    // Its own are its pipes, its error output and the census file, handed to it read-only.
+    // Its own are its pipes, its error output and the census file, handed to it read-only (and,
+    // a moment after an answer, its own opening of it).
     const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(reader));
     QFileInfoList held = descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& d : held)
         EXPECT_NE(d.symLinkTarget(), leakedFile) << "descriptor " << qPrintable(d.fileName());
     EXPECT_TRUE(descriptors.exists("0") && descriptors.exists("1") && descriptors.exists("2"));
     held.removeIf([](const QFileInfo& d) { return d.fileName().toInt() <= 2; });
-    ASSERT_EQ(held.size(), 1) << "descriptors other than its own";
-    const QFileInfo census = held.front();
-    EXPECT_EQ(census.symLinkTarget(), path);
-    const QByteArray flags = ProcLine(reader, qPrintable("fdinfo/" + census.fileName()), "flags:");
-    EXPECT_EQ(flags.toInt(nullptr, 8) & O_ACCMODE, O_RDONLY) << flags.constData();
+    EXPECT_FALSE(held.isEmpty()) << "the census file was not handed";
+    for (const QFileInfo& census : held) {
+        EXPECT_EQ(census.symLinkTarget(), path) << "descriptor " << qPrintable(census.fileName());
+        const QByteArray flags = ProcLine(reader, qPrintable("fdinfo/" + census.fileName()), "flags:");
+        EXPECT_EQ(flags.toInt(nullptr, 8) & O_ACCMODE, O_RDONLY) << flags.constData();
+    }
     // Run as root, it holds no capability all the same.
     for (const char* set : {"CapInh:", "CapPrm:", "CapEff:", "CapAmb:"})
         EXPECT_EQ(ProcLine(reader, "status", set).toULongLong(nullptr, 16), 0u) << set;
