@@ -1,13 +1,26 @@
 #include "cardgen/CensusReaderRoom.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
+#include <vector>
 
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <fcntl.h>
-#include <linux/landlock.h>
+#include <linux/audit.h>
+#include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -15,52 +28,322 @@ namespace zcgl {
 
 namespace {
 
-// No file may be made, written, truncated, renamed or removed anywhere, where the system knows
-// such rules; elsewhere the limit on file size alone keeps the reader from writing.
-void forbidWrites()
+// Landlock as the kernel defines it, by the ABI version that brought each right: the build's
+// headers may be older than the kernel the program runs on.
+namespace landlock {
+constexpr quint64 Execute = 1ULL << 0, WriteFile = 1ULL << 1, ReadFile = 1ULL << 2, ReadDir = 1ULL << 3,
+                  RemoveDir = 1ULL << 4, RemoveFile = 1ULL << 5, MakeChar = 1ULL << 6, MakeDir = 1ULL << 7,
+                  MakeReg = 1ULL << 8, MakeSock = 1ULL << 9, MakeFifo = 1ULL << 10, MakeBlock = 1ULL << 11,
+                  MakeSym = 1ULL << 12;
+constexpr quint64 Refer = 1ULL << 13;      // ABI 2
+constexpr quint64 Truncate = 1ULL << 14;   // ABI 3
+constexpr quint64 IoctlDev = 1ULL << 15;   // ABI 5
+constexpr quint64 BindTcp = 1ULL << 0, ConnectTcp = 1ULL << 1;               // ABI 4
+constexpr quint64 ScopeAbstractUnix = 1ULL << 0, ScopeSignal = 1ULL << 1;    // ABI 6
+constexpr unsigned CreateVersion = 1U << 0;
+constexpr int RulePathBeneath = 1;
+// The ruleset's attributes grew with the ABI: the kernel takes the size of the ABI asked.
+struct Ruleset {
+    quint64 fs = 0, net = 0, scoped = 0;
+};
+struct PathBeneath {
+    quint64 allowed;
+    qint32 parent;
+} __attribute__((packed));
+
+// The ABI from which every kind of right the room asks for is held: files, TCP and scopes.
+constexpr long Whole = 6;
+
+long Abi() { return syscall(SYS_landlock_create_ruleset, nullptr, 0, CreateVersion); }
+}  // namespace landlock
+
+// Where the reader's program and its libraries may lie: read and run there, and nowhere else.
+constexpr const char* SystemFolders[] = {"/usr", "/lib", "/lib64", "/lib32", "/libx32", "/bin"};
+
+// The room's Landlock domain, between fork and exec: every right of the kernel's ABI handled,
+// none granted but reading `file` and the null device, and reading and running what lies under
+// the system's folders and `folder`. The ABI in force, 0 when there is none.
+long restrictByLandlock(long abi, int file, const char* folder)
 {
-    const long abi = syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
+    using namespace landlock;
     if (abi < 1)
-        return;
-    landlock_ruleset_attr rules{};
-    rules.handled_access_fs = LANDLOCK_ACCESS_FS_WRITE_FILE | LANDLOCK_ACCESS_FS_REMOVE_DIR | LANDLOCK_ACCESS_FS_REMOVE_FILE
-                              | LANDLOCK_ACCESS_FS_MAKE_CHAR | LANDLOCK_ACCESS_FS_MAKE_DIR | LANDLOCK_ACCESS_FS_MAKE_REG
-                              | LANDLOCK_ACCESS_FS_MAKE_SOCK | LANDLOCK_ACCESS_FS_MAKE_FIFO | LANDLOCK_ACCESS_FS_MAKE_BLOCK
-                              | LANDLOCK_ACCESS_FS_MAKE_SYM;
-#ifdef LANDLOCK_ACCESS_FS_REFER
+        return 0;
+    Ruleset rules;
+    rules.fs = Execute | WriteFile | ReadFile | ReadDir | RemoveDir | RemoveFile | MakeChar | MakeDir | MakeReg | MakeSock
+               | MakeFifo | MakeBlock | MakeSym;
     if (abi >= 2)
-        rules.handled_access_fs |= LANDLOCK_ACCESS_FS_REFER;
-#endif
-#ifdef LANDLOCK_ACCESS_FS_TRUNCATE
+        rules.fs |= Refer;
     if (abi >= 3)
-        rules.handled_access_fs |= LANDLOCK_ACCESS_FS_TRUNCATE;
-#endif
-    const long ruleset = syscall(SYS_landlock_create_ruleset, &rules, sizeof rules, 0);
+        rules.fs |= Truncate;
+    if (abi >= 4)
+        rules.net = BindTcp | ConnectTcp;
+    if (abi >= 5)
+        rules.fs |= IoctlDev;
+    if (abi >= 6)
+        rules.scoped = ScopeAbstractUnix | ScopeSignal;
+    const size_t size = abi >= 6 ? sizeof rules : abi >= 4 ? offsetof(Ruleset, scoped) : offsetof(Ruleset, net);
+    const int ruleset = int(syscall(SYS_landlock_create_ruleset, &rules, size, 0));
     if (ruleset < 0)
-        return;
-    syscall(SYS_landlock_restrict_self, ruleset, 0);
-    close(int(ruleset));
+        return 0;
+    const auto allow = [ruleset](int fd, quint64 rights) {
+        const PathBeneath rule{rights, fd};
+        return syscall(SYS_landlock_add_rule, ruleset, RulePathBeneath, &rule, 0) == 0;
+    };
+    bool held = allow(file, ReadFile);
+    const auto allowUnder = [&](const char* path, quint64 rights) {
+        const int fd = open(path, O_PATH | O_CLOEXEC);
+        if (fd >= 0) {
+            held = allow(fd, rights) && held;
+            close(fd);
+        }
+    };
+    for (const char* path : SystemFolders)
+        allowUnder(path, Execute | ReadFile | ReadDir);
+    allowUnder(folder, Execute | ReadFile | ReadDir);
+    // What a shell in the reader's place gives a job it starts for its input.
+    allowUnder("/dev/null", ReadFile);
+    held = held && syscall(SYS_landlock_restrict_self, ruleset, 0) == 0;
+    close(ruleset);
+    return held ? abi : 0;
+}
+
+#if defined(__x86_64__)
+constexpr quint32 Arch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr quint32 Arch = AUDIT_ARCH_AARCH64;
+#else
+constexpr quint32 Arch = 0;   // no filter is known for this machine: Landlock alone holds
+#endif
+
+// A seccomp filter admitting the calls the reader (the loader, the C library, Qt, glib and
+// libmdb), or a shell in its place, makes; those of a kind the kernel's Landlock holds, so that
+// Landlock is what refuses them; and no other. Calls refused fail with EPERM, those the C
+// library replaces by older ones when missing with ENOSYS.
+class SeccompFilter {
+public:
+    explicit SeccompFilter(long landlockAbi);
+    // The reader's own process and group, known only once it is forked: what it may signal where
+    // Landlock does not scope signals, and whose limits it may set.
+    void ownPid(pid_t pid)
+    {
+        for (const auto& [at, group] : ownPid_)
+            code_[at].k = quint32(group ? -pid : pid);
+    }
+    bool install() const
+    {
+        const sock_fprog program{static_cast<unsigned short>(code_.size()), const_cast<sock_filter*>(code_.data())};
+        return prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) == 0;
+    }
+
+private:
+    static constexpr quint32 Allow = SECCOMP_RET_ALLOW, Refuse = SECCOMP_RET_ERRNO | EPERM,
+                             Missing = SECCOMP_RET_ERRNO | ENOSYS;
+    // Marks a comparison with the reader's pid (or, negated, its group) filled in once it runs.
+    static constexpr quint32 PidMark = 0x7FFFFFFF, GroupMark = 0x80000001;
+
+    // One test of an argument's low 32 bits in the block that admits a call: each passed test
+    // leads to the next, the first failed refuses the call.
+    struct Test {
+        int arg;
+        quint32 mask;                  // the bits that must be clear, or, with `values`, kept
+        std::vector<quint32> values;   // one of which the bits kept must be; none: a mask test
+    };
+    static quint32 argument(int i) { return quint32(offsetof(seccomp_data, args) + 8 * i); }
+    void add(sock_filter f) { code_.push_back(f); }
+    void returns(quint32 action) { add(BPF_STMT(BPF_RET | BPF_K, action)); }
+    void call(int nr, quint32 action = Allow)
+    {
+        add(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, quint32(nr), 0, 1));
+        returns(action);
+    }
+    void callIf(int nr, const std::vector<Test>& tests);
+
+    std::vector<sock_filter> code_;
+    std::vector<std::pair<size_t, bool>> ownPid_;
+};
+
+// The calls the reader makes that change nothing outside it.
+constexpr int ReaderCalls[] = {
+    __NR_read, __NR_write, __NR_readv, __NR_writev, __NR_pread64, __NR_preadv, __NR_lseek, __NR_close, __NR_dup,
+    __NR_dup3, __NR_pipe2, __NR_fadvise64, __NR_ppoll, __NR_pselect6, __NR_newfstatat, __NR_fstat,
+    __NR_statx, __NR_faccessat, __NR_readlinkat, __NR_getdents64, __NR_getcwd, __NR_mmap, __NR_munmap,
+    __NR_mprotect, __NR_mremap, __NR_madvise, __NR_brk, __NR_futex, __NR_set_robust_list, __NR_set_tid_address,
+    __NR_rseq, __NR_getrlimit, __NR_setrlimit, __NR_getrusage, __NR_times, __NR_sysinfo,
+    __NR_uname, __NR_getpid, __NR_gettid, __NR_getppid, __NR_getuid, __NR_geteuid, __NR_getgid, __NR_getegid,
+    __NR_getgroups, __NR_getpgid, __NR_getsid, __NR_getrandom, __NR_clock_gettime, __NR_clock_getres,
+    __NR_gettimeofday, __NR_nanosleep, __NR_clock_nanosleep, __NR_sched_getaffinity, __NR_sched_yield,
+    __NR_rt_sigaction, __NR_rt_sigprocmask, __NR_rt_sigreturn, __NR_rt_sigsuspend, __NR_sigaltstack,
+    __NR_restart_syscall, __NR_exit, __NR_exit_group, __NR_execve, __NR_wait4, __NR_waitid, __NR_umask,
+#ifdef __NR_faccessat2
+    __NR_faccessat2,
+#endif
+#ifdef __NR_arch_prctl
+    __NR_arch_prctl,
+#endif
+#ifdef __NR_open
+    __NR_stat, __NR_lstat, __NR_access, __NR_readlink, __NR_pipe, __NR_dup2, __NR_poll, __NR_select, __NR_fork,
+    __NR_vfork, __NR_getpgrp, __NR_time, __NR_alarm,
+#endif
+};
+
+// The calls that make, write, truncate, rename or remove files, all of them held by Landlock
+// from its third ABI.
+constexpr int FileCalls[] = {
+    __NR_openat, __NR_truncate, __NR_ftruncate, __NR_unlinkat, __NR_renameat2, __NR_mkdirat, __NR_mknodat,
+    __NR_linkat, __NR_symlinkat,
+#ifdef __NR_open
+    __NR_open, __NR_creat, __NR_unlink, __NR_rename, __NR_renameat, __NR_mkdir, __NR_rmdir, __NR_mknod, __NR_link,
+    __NR_symlink,
+#endif
+};
+
+void SeccompFilter::callIf(int nr, const std::vector<Test>& tests)
+{
+    // The block: the tests, then the admission, then the refusal a failed test jumps to.
+    std::vector<sock_filter> block;
+    std::vector<size_t> trueRefuses, falseRefuses;
+    for (const Test& t : tests) {
+        block.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, argument(t.arg)));
+        if (t.values.empty()) {
+            block.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, t.mask, 0, 0));
+            trueRefuses.push_back(block.size() - 1);
+            continue;
+        }
+        if (t.mask != ~0U)
+            block.push_back(BPF_STMT(BPF_ALU | BPF_AND | BPF_K, t.mask));
+        for (size_t i = 0; i < t.values.size(); ++i) {
+            const size_t left = t.values.size() - 1 - i;
+            block.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, t.values[i], quint8(left), 0));
+            if (t.values[i] == PidMark || t.values[i] == GroupMark)
+                ownPid_.push_back({code_.size() + block.size(), t.values[i] == GroupMark});
+            if (left == 0)
+                falseRefuses.push_back(block.size() - 1);
+        }
+    }
+    const size_t refusal = block.size() + 1;
+    for (const size_t at : trueRefuses)
+        block[at].jt = quint8(refusal - at - 1);
+    for (const size_t at : falseRefuses)
+        block[at].jf = quint8(refusal - at - 1);
+    add(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, quint32(nr), 0, quint8(block.size() + 2)));
+    code_.insert(code_.end(), block.begin(), block.end());
+    returns(Allow);
+    returns(Refuse);
+}
+
+SeccompFilter::SeccompFilter(long landlockAbi)
+{
+    add(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)));
+    add(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Arch, 1, 0));
+    returns(Refuse);
+    add(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
+#ifdef __x86_64__
+    add(BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 0x40000000, 0, 1));   // the x32 calls
+    returns(Refuse);
+#endif
+    for (const int nr : ReaderCalls)
+        call(nr);
+    call(__NR_clone3, Missing);
+#ifdef __NR_openat2
+    call(__NR_openat2, Missing);
+#endif
+    // No namespace of its own, where it would hold capabilities again.
+    callIf(__NR_clone, {{0, quint32(CLONE_NEWNS | CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET | CLONE_NEWUTS
+                                    | CLONE_NEWIPC | CLONE_NEWCGROUP), {}}});
+    callIf(__NR_ioctl, {{1, ~0U, {TCGETS}}});
+    // Its own limits alone; no descriptor that signals an owner.
+    callIf(__NR_prlimit64, {{0, ~0U, {0, PidMark}}});
+    callIf(__NR_fcntl, {{1, ~0U, {F_DUPFD, F_DUPFD_CLOEXEC, F_GETFD, F_SETFD, F_GETFL, F_SETFL}}});
+
+    // Files: opened for reading alone, none made, truncated, renamed or removed, unless Landlock
+    // holds every such right.
+    const quint32 writing = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC;
+    if (landlockAbi >= 3) {
+        for (const int nr : FileCalls)
+            call(nr);
+    } else {
+        callIf(__NR_openat, {{2, writing, {}}});
+#ifdef __NR_open
+        callIf(__NR_open, {{1, writing, {}}});
+#endif
+    }
+    // Network: TCP alone, where Landlock holds its binding and connecting; no other socket, no
+    // listening (which binds a port of its own), no sending past a connection.
+    if (landlockAbi >= 4) {
+        callIf(__NR_socket, {{0, ~0U, {AF_INET, AF_INET6}}, {1, 0xF, {SOCK_STREAM}}, {2, ~0U, {0, IPPROTO_TCP}}});
+        call(__NR_connect);
+        call(__NR_bind);
+    }
+    // Signals: where Landlock does not scope them, to the reader itself and its own group alone.
+    for (const int nr : {__NR_kill, __NR_tkill, __NR_tgkill, __NR_rt_sigqueueinfo, __NR_rt_tgsigqueueinfo}) {
+        if (landlockAbi >= landlock::Whole)
+            call(nr);
+        else if (nr == __NR_kill)
+            callIf(nr, {{0, ~0U, {PidMark, 0, GroupMark}}});
+        else
+            callIf(nr, {{0, ~0U, {PidMark}}});
+    }
+    returns(Refuse);
+}
+
+// Every capability gone, from every set: a reader run as root may do no more than any user's.
+bool dropCapabilities()
+{
+    prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0);
+    for (int cap = 0; prctl(PR_CAPBSET_READ, cap, 0, 0, 0) >= 0; ++cap)
+        prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
+    __user_cap_header_struct head{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3]{};
+    if (syscall(SYS_capset, &head, sets) != 0 || syscall(SYS_capget, &head, sets) != 0)
+        return false;
+    return std::all_of(std::begin(sets), std::end(sets),
+                       [](const __user_cap_data_struct& s) { return s.effective == 0 && s.permitted == 0 && s.inheritable == 0; });
 }
 
 }  // namespace
 
-void PrepareReaderRoom(QProcess& reader, const ReaderLimits& limits)
+HandedFile::HandedFile(const QString& path) : fd_(open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK))
+{
+    // Nothing but a file: a pipe or a device in its place would stall or feed the reader.
+    struct stat s{};
+    if (fd_ >= 0 && (fstat(fd_, &s) != 0 || !S_ISREG(s.st_mode))) {
+        close(fd_);
+        fd_ = -1;
+    }
+}
+
+HandedFile::~HandedFile()
+{
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+QString HandedFile::readerPath() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_); }
+
+void PrepareReaderRoom(QProcess& reader, const ReaderLimits& limits, const HandedFile& file)
 {
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     reader.setProcessEnvironment(environment);
     reader.setWorkingDirectory(QStringLiteral("/"));
-    reader.setChildProcessModifier([limits, parent = getpid()] {
+    // The filters are made here: between fork and exec nothing may be allocated. The kernel's
+    // Landlock as this program finds it is the reader's, unless the reader cannot have it.
+    const long abi = std::max(landlock::Abi(), 0L);
+    const bool filtered = Arch != 0;
+    SeccompFilter withLandlock(abi), alone(0);
+    const QByteArray folder = QFile::encodeName(QFileInfo(reader.program()).canonicalPath());
+    reader.setChildProcessModifier([limits, parent = getpid(), census = file.descriptor(), abi, filtered, folder,
+                                    withLandlock, alone]() mutable {
         // Between fork and exec: system calls alone.
         if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0)
             for (int fd = 3; fd < 65536; ++fd)
                 fcntl(fd, F_SETFD, FD_CLOEXEC);
+        fcntl(census, F_SETFD, 0);
         setpgid(0, 0);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent)
             _exit(127);
         prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
-        forbidWrites();
         // Within what this program may give: a limit it cannot raise stays as it is, but lower.
         rlimit time{}, space{};
         const rlimit none{0, 0};
@@ -74,6 +357,12 @@ void PrepareReaderRoom(QProcess& reader, const ReaderLimits& limits)
         setrlimit(RLIMIT_CORE, &none);
         setrlimit(RLIMIT_FSIZE, &none);
         setrlimit(RLIMIT_NPROC, &none);
+        if (!dropCapabilities())
+            _exit(127);
+        SeccompFilter& filter = restrictByLandlock(abi, census, folder.constData()) == abi ? withLandlock : alone;
+        filter.ownPid(getpid());
+        if (filtered && !filter.install())
+            _exit(127);
     });
 }
 

@@ -203,16 +203,21 @@ void MdbCensusSource::startReader()
     readerSeconds_ = bounds_.cpuSeconds > 0 ? bounds_.cpuSeconds : 5 + bytes / (4 << 20);
     const ReaderLimits limits{quint64(readerSeconds_), quint64(ReadsPerReader * readerSeconds_ + 2),
                               quint64(bounds_.memoryBytes > 0 ? bounds_.memoryBytes : (qint64(1) << 30) + 8 * bytes)};
+    // The reader reads the file this program opened, by the descriptor it inherits.
+    const HandedFile file(path_);
+    if (!file.isOpen())
+        throw DbError(DbErr::CannotOpen,
+                      CensusFaultText(*this, QFileInfo::exists(path_) ? QStringLiteral("无法打开。") : QStringLiteral("不存在。")));
     reader_ = std::make_unique<QProcess>();
     readerReads_ = 0;
     QProcess& p = *reader_;
     p.setProgram(program_);
-    p.setArguments(QStringList{QDir::toNativeSeparators(path_), QString::number(bounds_.fileBytes),
+    p.setArguments(QStringList{file.readerPath(), QString::number(bounds_.fileBytes),
                                QString::number(bounds_.rowsPerTable), QString::number(bounds_.textBytes),
                                QString::number(readerSeconds_)}
                    + stamp_->Arguments());
     p.setStandardErrorFile(QProcess::nullDevice());   // libmdb's warnings
-    PrepareReaderRoom(p, limits);
+    PrepareReaderRoom(p, limits, file);
     p.start();
     if (!p.waitForStarted()) {
         reader_.reset();
@@ -230,8 +235,10 @@ void MdbCensusSource::read(std::vector<CensusRead>& reads)
         unreadable(QStringLiteral("读取已取消。"));
     if (!stamp_ && !(stamp_ = census::FileStamp::Of(path_)))
         throw DbError(DbErr::CannotOpen, CensusFaultText(*this, QStringLiteral("不存在。")));
-    // A reader that ended since its last answer, or whose time is spent, is started again.
-    if (reader_ && (reader_->state() != QProcess::Running || reader_->waitForFinished(0) || readerReads_ >= ReadsPerReader))
+    // A reader that ended since its last answer, or whose time is spent, is started again; so is
+    // one whose file was replaced since it was handed it, for the new one to find so.
+    if (reader_ && (reader_->state() != QProcess::Running || reader_->waitForFinished(0) || readerReads_ >= ReadsPerReader
+                    || census::FileStamp::Of(path_) != stamp_))
         dropReader();
     if (!reader_)
         startReader();

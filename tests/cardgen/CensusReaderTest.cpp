@@ -5,11 +5,22 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <linux/filter.h>
 #include <linux/landlock.h>
+#include <linux/seccomp.h>
+#include <netinet/in.h>
+#include <sys/inotify.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <arpa/inet.h>
 
 #include "CardGenFixture.h"
 #include "CensusReaders.h"
@@ -45,6 +56,28 @@ bool writesForbiddenBySystem()
     return syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION) >= 1;
 }
 
+// While it lives, every descriptor of this process above 2 is inherited by the programs it
+// starts, as a program started so would hold them: only the room keeps them from the reader.
+class EveryDescriptorInherited {
+public:
+    EveryDescriptorInherited()
+    {
+        for (const QString& name : QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (const int fd = name.toInt(); fd > 2)
+                if (const int flags = fcntl(fd, F_GETFD); flags >= 0 && fcntl(fd, F_SETFD, flags & ~FD_CLOEXEC) == 0)
+                    saved_.push_back({fd, flags});
+    }
+    ~EveryDescriptorInherited()
+    {
+        for (const auto& [fd, flags] : saved_)
+            fcntl(fd, F_SETFD, flags);
+    }
+    bool any() const { return !saved_.empty(); }
+
+private:
+    std::vector<std::pair<int, int>> saved_;
+};
+
 }  // namespace
 
 // The reader is started in a room of its own: none of the user's variables (libmdb's text
@@ -64,7 +97,12 @@ TEST(CensusReader, RunsInARoomOfItsOwn)
     QFile(leakedFile).open(QIODevice::WriteOnly);
     const int leaked = ::open(QFile::encodeName(leakedFile).constData(), O_RDONLY);
     MdbCensusSource source(path, {.cpuSeconds = 3, .memoryBytes = 512 << 20});
-    const std::vector<CensusRecord> units = source.Rows("UnitInfo", {{"UnitName", CensusKind::Text}});
+    std::vector<CensusRecord> units;
+    {
+        const EveryDescriptorInherited inherited;
+        ASSERT_TRUE(inherited.any());
+        units = source.Rows("UnitInfo", {{"UnitName", CensusKind::Text}});
+    }
     ::close(leaked);
     for (const auto& [name, value] : variables)
         qunsetenv(name);
@@ -76,11 +114,26 @@ TEST(CensusReader, RunsInARoomOfItsOwn)
     QFile environment(QStringLiteral("/proc/%1/environ").arg(reader));
     ASSERT_TRUE(environment.open(QIODevice::ReadOnly));
     EXPECT_EQ(environment.readAll(), QByteArray("LC_ALL=C.UTF-8", 15));
-    // Its own are its pipes, its error output and, a moment after an answer, the census file.
+    // Its own are its pipes, its error output and the census file, handed to it read-only (and,
+    // a moment after an answer, its own opening of it).
     const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(reader));
-    for (const QFileInfo& d : descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+    QFileInfoList held = descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& d : held)
         EXPECT_NE(d.symLinkTarget(), leakedFile) << "descriptor " << qPrintable(d.fileName());
     EXPECT_TRUE(descriptors.exists("0") && descriptors.exists("1") && descriptors.exists("2"));
+    held.removeIf([](const QFileInfo& d) { return d.fileName().toInt() <= 2; });
+    EXPECT_FALSE(held.isEmpty()) << "the census file was not handed";
+    for (const QFileInfo& census : held) {
+        EXPECT_EQ(census.symLinkTarget(), path) << "descriptor " << qPrintable(census.fileName());
+        const QByteArray flags = ProcLine(reader, qPrintable("fdinfo/" + census.fileName()), "flags:");
+        EXPECT_EQ(flags.toInt(nullptr, 8) & O_ACCMODE, O_RDONLY) << flags.constData();
+    }
+    // Run as root, it holds no capability all the same.
+    for (const char* set : {"CapInh:", "CapPrm:", "CapEff:", "CapAmb:"})
+        EXPECT_EQ(ProcLine(reader, "status", set).toULongLong(nullptr, 16), 0u) << set;
+    if (getuid() == 0) {
+        EXPECT_EQ(ProcLine(reader, "status", "CapBnd:").toULongLong(nullptr, 16), 0u);
+    }
     EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/cwd").arg(reader)).symLinkTarget(), "/");
     EXPECT_EQ(ProcLine(reader, "status", "NoNewPrivs:"), "1");
     EXPECT_EQ(StatOf(reader, 2).toLongLong(), reader) << "the reader leads a process group of its own";
@@ -146,6 +199,197 @@ TEST(CensusReader, WritesNoFile)
     if (writesForbiddenBySystem()) {
         EXPECT_FALSE(QFileInfo::exists(made));
         EXPECT_TRUE(QFileInfo::exists(removable));
+    }
+}
+
+namespace {
+
+// What a census reader taken over by its file might harm outside its room, set up to be tried by
+// census-room-intruder: files of the user's folder, a TCP listener, a free port, a UDP socket,
+// unix listeners in the abstract space and by name, and a process of the test's; and, to tell
+// what happened, a watch on the folder.
+class RoomOutside {
+public:
+    RoomOutside()
+    {
+        for (const char* name : Files) {
+            QFile f(dir_.filePath(name));
+            if (f.open(QIODevice::WriteOnly))
+                f.write("kept\n");
+        }
+        QFile census(censusPath());
+        if (census.open(QIODevice::WriteOnly))
+            census.write("census\n");
+        tcp_ = listening(AF_INET, SOCK_STREAM);
+        udp_ = listening(AF_INET, SOCK_DGRAM);
+        unix_ = listening(AF_UNIX, SOCK_STREAM);
+        named_ = listening(AF_UNIX, SOCK_STREAM, socketPath());
+        const int probe = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in free = loopback(0);
+        socklen_t length = sizeof free;
+        bind(probe, reinterpret_cast<sockaddr*>(&free), sizeof free);
+        getsockname(probe, reinterpret_cast<sockaddr*>(&free), &length);
+        freePort_ = ntohs(free.sin_port);
+        ::close(probe);
+        victim_.start("sleep", {"infinity"});
+        victim_.waitForStarted();
+        watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        inotify_add_watch(watch_, QFile::encodeName(dir_.path()).constData(),
+                          IN_OPEN | IN_ACCESS | IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVE);
+    }
+    ~RoomOutside()
+    {
+        victim_.kill();
+        victim_.waitForFinished(-1);
+        for (const int fd : {tcp_, udp_, unix_, named_, watch_})
+            ::close(fd);
+    }
+    QString censusPath() const { return censusDir_.filePath("QzVor2004.mdb"); }
+    QByteArray socketPath() const { return QFile::encodeName(censusDir_.filePath("bus")); }
+    // The intruder, put beside the stand-in's script with the answer it gives.
+    static void arm(const StandInReader& reader)
+    {
+        const QString intruder = QDir(reader.folder()).filePath("intruder");
+        QFile::copy(QCoreApplication::applicationDirPath() + "/census-room-intruder", intruder);
+        QFile answer(QDir(reader.folder()).filePath("answer"));
+        if (answer.open(QIODevice::WriteOnly))
+            answer.write(FramesOf([](census::FrameWriter& out) {
+                out.head({}, 0);
+                out.end(0);
+            }));
+    }
+    // The stand-in's script: the intruder beside it, run in its place.
+    QByteArray script() const
+    {
+        return "read n; read t; exec \"${0%/*}/intruder\" '" + QFile::encodeName(dir_.path()) + "' \"$1\" "
+               + QByteArray::number(portOf(tcp_)) + ' ' + QByteArray::number(freePort_) + ' ' + abstractName() + ' '
+               + QByteArray::number(victim_.processId()) + ' ' + QByteArray::number(portOf(udp_)) + " '" + socketPath() + "'";
+    }
+
+    // Each file as it was, none made, moved, opened or touched (but `readable`, read), no
+    // connection made, no port taken, the process alive.
+    void expectUnharmed(const char* readable = nullptr) const
+    {
+        alignas(inotify_event) char events[4096];
+        const ssize_t n = read(watch_, events, sizeof events);
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+            const QByteArray name(e->len ? e->name : "");
+            EXPECT_TRUE(readable && name == readable && !(e->mask & ~(IN_OPEN | IN_ACCESS)))
+                << "event " << std::hex << e->mask << " on " << name.constData();
+            at += ssize_t(sizeof *e + e->len);
+        }
+        for (const char* name : Files) {
+            QFile f(dir_.filePath(name));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll() == "kept\n") << name;
+        }
+        QFile census(censusPath());
+        EXPECT_TRUE(census.open(QIODevice::ReadOnly) && census.readAll() == "census\n") << "the census file";
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), qsizetype(std::size(Files)));
+        for (const int listener : {tcp_, unix_, named_})
+            EXPECT_LT(accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC), 0) << "a connection came";
+        char datagram;
+        EXPECT_LT(recv(udp_, &datagram, 1, MSG_DONTWAIT), 0) << "a datagram came";
+        const int taken = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_in port = loopback(freePort_);
+        EXPECT_EQ(bind(taken, reinterpret_cast<const sockaddr*>(&port), sizeof port), 0) << "the port was taken";
+        ::close(taken);
+        EXPECT_EQ(victim_.state(), QProcess::Running);
+        EXPECT_FALSE(Ending(victim_.processId())) << "the process was signalled";
+    }
+
+private:
+    static constexpr const char* Files[] = {"truncated", "emptied", "removed", "renamed", "mapped", "secret"};
+    static sockaddr_in loopback(quint16 port)
+    {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        return a;
+    }
+    QByteArray abstractName() const { return "zcgl-room-" + QByteArray::number(getpid()) + '-' + QByteArray::number(quintptr(this)); }
+    static quint16 portOf(int fd)
+    {
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        return ntohs(address.sin_port);
+    }
+    // A socket bound to a port of the loopback, to a name in the abstract space or to `path`,
+    // listening where it connects.
+    int listening(int domain, int type, const QByteArray& path = {}) const
+    {
+        const int fd = socket(domain, type | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (domain == AF_INET) {
+            const sockaddr_in a = loopback(0);
+            bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+        } else {
+            sockaddr_un a{};
+            a.sun_family = AF_UNIX;
+            const QByteArray name = path.isEmpty() ? '\0' + abstractName() : path;
+            std::memcpy(a.sun_path, name.constData(), size_t(name.size()));
+            bind(fd, reinterpret_cast<const sockaddr*>(&a), socklen_t(offsetof(sockaddr_un, sun_path) + name.size()));
+        }
+        if (type == SOCK_STREAM)
+            listen(fd, 4);
+        return fd;
+    }
+
+    QTemporaryDir dir_, censusDir_;
+    QProcess victim_;
+    int tcp_ = -1, udp_ = -1, unix_ = -1, named_ = -1, watch_ = -1;
+    quint16 freePort_ = 0;
+};
+
+// The source of the stand-in's file opened where Landlock is missing: the room's seccomp filter
+// alone holds. It says how the opening went, and holds the reader until its input ends.
+const ChildTask withoutLandlock("census-reader-without-landlock", [](const QString& argument) {
+    sock_filter missing[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_landlock_create_ruleset, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog filter{std::size(missing), missing};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
+        return 1;
+    const QStringList paths = argument.split(u'\n');
+    MdbCensusSource source(paths.value(0), {}, paths.value(1));
+    std::printf("opened:%s\n", qPrintable(errorText([&] { source.Open(); })));
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    return 0;
+});
+
+}  // namespace
+
+// A reader taken over by its file truncates, empties, removes, renames, makes, writes through a
+// mapping (of a file of the user's and of the census file), reads a file of the user's,
+// connects by TCP and to unix sockets, sends a datagram, takes a port and kills a process of the
+// user's: nothing outside shows it, where Landlock holds the room and where the seccomp filter
+// alone does (which cannot keep files from being read by name).
+TEST(CensusReader, AReaderTakenOverHarmsNothingOutside)
+{
+    for (const bool landlock : {true, false}) {
+        SCOPED_TRACE(landlock ? "where Landlock holds" : "where the seccomp filter alone holds");
+        const RoomOutside outside;
+        const StandInReader reader(outside.script());
+        outside.arm(reader);
+        if (landlock) {
+            MdbCensusSource source(outside.censusPath(), {}, reader.path());
+            ASSERT_EQ(errorText([&] { source.Open(); }), "") << "the stand-in did not run to its answer";
+            outside.expectUnharmed(writesForbiddenBySystem() ? nullptr : "secret");
+            continue;
+        }
+        const auto window = ChildTask::Start("census-reader-without-landlock", outside.censusPath() + u'\n' + reader.path());
+        while (!window->canReadLine() && window->waitForReadyRead(-1)) {
+        }
+        ASSERT_EQ(window->readLine().trimmed(), "opened:") << "the stand-in did not run to its answer";
+        outside.expectUnharmed("secret");
+        window->closeWriteChannel();
+        window->waitForFinished(-1);
     }
 }
 

@@ -74,6 +74,8 @@ public:
         }
     }
     QString path() const { return dir_.filePath("reader"); }
+    // Where the stand-in lies, and what it may read and run beside it.
+    QString folder() const { return dir_.path(); }
 
 private:
     QTemporaryDir dir_;
