@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,7 +28,14 @@ void commit(QLineEdit& box, const QString& text)
     QCoreApplication::sendEvent(&box, &event);
 }
 
-void type(QLineEdit& box, const QString& text) { QTest::keyClicks(&box, text); }
+// Types as the keyboard does, Chinese too (QTest's key clicks take ASCII only).
+void type(QLineEdit& box, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(&box, &press);
+    }
+}
 void backspace(QLineEdit& box) { QTest::keyClick(&box, Qt::Key_Backspace); }
 void undo(QLineEdit& box) { QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier); }
 
