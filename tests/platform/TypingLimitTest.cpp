@@ -85,8 +85,16 @@ TEST(TypingLimit, BoundsWhatIsTypedNeverWhatTheProgramSets)
          [](QLineEdit& b) { backspace(b); type(b, "xy"); }, loaded.chopped(1) + "x"},
         {"emptied, it takes its limit again", 5, LimitUnit::Characters, loaded, 0, 0,
          [](QLineEdit& b) { b.clear(); type(b, "abcdefg"); }, "abcde"},
-        {"an undo of the emptying brings it back, still editable", 5, LimitUnit::Characters, loaded, 0, 0,
-         [](QLineEdit& b) { b.clear(); undo(b); b.setSelection(0, 2); type(b, "xyz"); }, "xy" + loaded.mid(2)},
+        {"an undo of the emptying brings it back, still editable", 5, LimitUnit::Characters, loaded,
+         int(loaded.size()), 0,
+         [](QLineEdit& b) {
+             backspace(b);
+             b.clear();
+             undo(b);
+             b.setSelection(0, 2);
+             type(b, "xyz");
+         },
+         "xy" + loaded.mid(2).chopped(1)},
         {"an undo brings it back, and the limit still holds", 5, LimitUnit::Characters, loaded, int(loaded.size()), 0,
          [](QLineEdit& b) { backspace(b); undo(b); type(b, "k"); }, loaded},
     };
