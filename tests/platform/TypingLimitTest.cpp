@@ -88,13 +88,14 @@ TEST(TypingLimit, BoundsWhatIsTypedNeverWhatTheProgramSets)
         {"an undo of the emptying brings it back, still editable", 5, LimitUnit::Characters, loaded,
          int(loaded.size()), 0,
          [](QLineEdit& b) {
-             backspace(b);
+             b.setSelection(0, 2);
+             type(b, "x");
              b.clear();
              undo(b);
              b.setSelection(0, 2);
              type(b, "xyz");
          },
-         "xy" + loaded.mid(2).chopped(1)},
+         "xy" + loaded.mid(3)},
         {"an undo brings it back, and the limit still holds", 5, LimitUnit::Characters, loaded, int(loaded.size()), 0,
          [](QLineEdit& b) { backspace(b); undo(b); type(b, "k"); }, loaded},
     };
