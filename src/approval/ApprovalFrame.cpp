@@ -41,6 +41,7 @@
 #include "platform/KeyPressFilter.h"
 #include "platform/Money.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "platform/VbConvert.h"
 #include "exchange/ClsSendGet.h"
 #include "print/PrnEngine.h"
@@ -213,8 +214,7 @@ QLineEdit* ApprovalFrame::AddOpinionBox(const QString& name, int left, int top, 
 {
     auto* b = new QLineEdit(body_);
     PlaceControl(b, body_, name, left, top, width, 300);
-    b->setMaxLength(20);
-    new KeyPressFilter(b, [b](int key) { return LimitInputBytes(b, key, 20); });
+    LimitTyping(b, 20, LimitUnit::Bytes);
     connect(b, &QLineEdit::textChanged, this, [this] { MarkChanged(); });
     return b;
 }
@@ -232,7 +232,7 @@ void ApprovalFrame::AddAttachmentAndNumber(int attLeft, int numberLeft, int top)
     AddLabel(QStringLiteral("附件"), attLeft, top, 420);
     TxtAtt = new QLineEdit(body_);
     PlaceControl(TxtAtt, body_, QStringLiteral("TxtAtt"), attLeft + 480, top, 540, 300);
-    TxtAtt->setMaxLength(4);
+    LimitTyping(TxtAtt, 4);
     InstallActiveNumKeyPress(TxtAtt);
     connect(TxtAtt, &QLineEdit::textChanged, this, [this] { MarkChanged(); });
     AddLabel(QStringLiteral("张"), attLeft + 1080, top, 240);

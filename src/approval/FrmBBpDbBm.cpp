@@ -18,6 +18,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/KeyPressFilter.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "platform/VbConvert.h"
 #include "shell/FormRegistry.h"
 #include "shell/LoginState.h"
@@ -61,12 +62,8 @@ FrmBBpDbBm::FrmBBpDbBm(QWidget* parent) : ApprovalFrame(TransferBillKind(), QStr
     PlaceControl(CboJsDw, body, QStringLiteral("CboJsDw"), 4600, head, 2100, 300);
     // A buyer outside the unit list is typed: at most 40 bytes, no quotes.
     QLineEdit* receiver = CboJsDw->lineEdit();
-    receiver->setMaxLength(40);
-    new KeyPressFilter(receiver, [receiver](int key) {
-        if (key == '\'' || key == '"')
-            return 0;
-        return LimitInputBytes(receiver, key, 40);
-    });
+    LimitTyping(receiver, 40, LimitUnit::Bytes);
+    new KeyPressFilter(receiver, [](int key) { return key == '\'' || key == '"' ? 0 : key; });
     for (QComboBox* combo : {CboYdw, CboJsDw})
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { MarkChanged(); });
     connect(CboJsDw, &QComboBox::editTextChanged, this, [this] { MarkChanged(); });

@@ -25,6 +25,7 @@
 #include "platform/KeyPressFilter.h"
 #include "platform/ModalWindow.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "shell/FormRegistry.h"
 #include "shell/Help.h"
 #include "shell/LoginState.h"
@@ -287,8 +288,7 @@ QLineEdit* BillFrame::AddPersonBox(const QString& name, int left, int top, int w
 {
     auto* b = new QLineEdit(body_);
     PlaceControl(b, body_, name, left, top, width, 300);
-    b->setMaxLength(20);
-    new KeyPressFilter(b, [b](int key) { return LimitInputBytes(b, key, 20); });
+    LimitTyping(b, 20, LimitUnit::Bytes);
     return b;
 }
 
@@ -352,7 +352,7 @@ QLineEdit* BillFrame::AddAttachmentBox(int left, int top)
     PlaceTwips(before, left, top + 45, 420, 255);
     auto* box = new QLineEdit(body_);
     PlaceControl(box, body_, QStringLiteral("TxtAtt"), left + 480, top, 540, 300);
-    box->setMaxLength(4);
+    LimitTyping(box, 4);
     InstallActiveNumKeyPress(box);
     auto* after = new QLabel(QStringLiteral("张"), body_);
     PlaceTwips(after, left + 1080, top + 45, 240, 255);

@@ -19,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/KeyPressFilter.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 
@@ -108,8 +109,7 @@ void FrmBSelfB::buildFields()
         auto* b = new QLineEdit(body);
         PlaceControl(b, body, name, left, top, width, 300);
         if (bytes > 0) {
-            b->setMaxLength(bytes);
-            new KeyPressFilter(b, [b](int key) { return LimitInputBytes(b, key, 0); });
+            LimitTyping(b, bytes, LimitUnit::Bytes);
             InstallEnterToTab(b);
         } else {
             b->setAlignment(name == QLatin1String("Text4") || name == QLatin1String("Text9") ? Qt::AlignLeft

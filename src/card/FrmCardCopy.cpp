@@ -13,6 +13,7 @@
 #include "common/PickerResult.h"
 #include "platform/DateW.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "shell/DataAccess.h"
 #include "shell/FormRegistry.h"
 #include "shell/LoginState.h"
@@ -34,7 +35,7 @@ FrmCardCopy::FrmCardCopy(QWidget* parent) : QDialog(parent)
     Txtcard = new QLineEdit(frame);
     cmdcode1 = new QPushButton(QStringLiteral("..."), frame);
     Txtnum = new QLineEdit(frame);
-    Txtnum->setMaxLength(10);
+    LimitTyping(Txtnum, 10);
     txtdate = new DateW(frame);
     PlaceCaptionedControls(frame,
                            {{"卡片编号", Txtcard, "Txtcard"}, {"数    量", Txtnum, "Txtnum"}, {"日    期", txtdate, "txtdate"}},

@@ -10,6 +10,7 @@
 #include "platform/DateW.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "platform/VbConvert.h"
 #include "shell/LoginState.h"
 
@@ -47,8 +48,8 @@ frmDXL::frmDXL(QWidget* parent) : RowEditorWindow(DxlTraits(), parent)
                             {"修理说明", txtXLSM, "txtXLSM"}},
                            {120, 840, 1000, 2250, 400, 520});
     PlaceTwips(cmdSave, 1900, 3700, 1200, 400);
-    txtXLFY->setMaxLength(15);
-    txtXLSM->setMaxLength(20);
+    LimitTyping(txtXLFY, 15);
+    LimitTyping(txtXLSM, 20, LimitUnit::Bytes);
     InstallEnterToTab(txtdate);
     InstallActiveNumKeyPress(txtXLFY);
     InstallTextKeyFilter(txtXLSM);

@@ -10,6 +10,7 @@
 
 #include "common/InputFilters.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "shell/Rights.h"
 
 namespace zcgl {
@@ -56,7 +57,7 @@ void frmFJXX::SetItems(const std::vector<ExtraItem>& items)
         auto* txt = new QLineEdit(picfield);
         NameControl(txt, QStringLiteral("txtfield"), a);
         txt->setGeometry(Px(BoxLeft), a * rowPitch_, Px(BoxWidth), boxHeight);
-        txt->setMaxLength(items[a].maxLength);
+        LimitTyping(txt, items[a].maxLength, LimitUnit::Bytes);
         InstallTextKeyFilter(txt);   // bytes within the maximum, no quotes, Enter moves on
         InstallSelectAllText(txt);
         connect(txt, &QLineEdit::textChanged, this, [this, a] { txtfield_Change(a); });

@@ -7,6 +7,7 @@
 #include "platform/AmountEntry.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "platform/VbConvert.h"
 
 namespace zcgl {
@@ -63,11 +64,11 @@ frmFSSB::frmFSSB(QWidget* parent) : RowEditorWindow(FssbTraits(), parent)
     PlaceTwips(cmdSave, 1900, 3560, 1200, 400);
     // Text fields count their limits in bytes, number fields in characters.
     for (const auto& [box, limit] : {std::pair{txtMC, 20}, {txtGG, 10}, {txtDW, 4}, {TxtLY, 15}}) {
-        box->setMaxLength(limit);
+        LimitTyping(box, limit, LimitUnit::Bytes);
         InstallTextKeyFilter(box);
     }
     for (QLineEdit* box : {txtSL, TxtDJ, txtJE}) {
-        box->setMaxLength(15);
+        LimitTyping(box, 15);
         InstallActiveNumKeyPress(box);
     }
     txtJE->setReadOnly(true);

@@ -24,6 +24,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/KeyPressFilter.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "platform/VbConvert.h"
 #include "shell/FormRegistry.h"
 #include "shell/Help.h"
@@ -375,19 +376,18 @@ void frmKVEL::wireFields()
     const std::pair<QLineEdit*, int> texts[] = {{txtCode1, 20}, {txtName1, 40}, {txtType, 20}, {TxtUnit, 10},
                                                 {txtPlace, 60}, {TxtUser, 40},  {TxtManager, 40}};
     for (const auto& [b, bytes] : texts) {
-        b->setMaxLength(bytes);
+        LimitTyping(b, bytes, LimitUnit::Bytes);
         InstallTextKeyFilter(b);
         modifies(b);
     }
-    txtCode2->setMaxLength(15);
+    LimitTyping(txtCode2, 15);
     new KeyPressFilter(txtCode2, [](int key) { TextKeyFilter(key); return key; });
-    TxtOperator->setMaxLength(40);
+    LimitTyping(TxtOperator, 40, LimitUnit::Bytes);
     new KeyPressFilter(TxtOperator, [this](int key) {
         if (key == vbKeyReturn) {
             txtCode2->setFocus();
             return 0;
         }
-        key = LimitInputBytes(TxtOperator, key, 0);
         TextKeyFilter(key);
         return key;
     });
@@ -398,7 +398,7 @@ void frmKVEL::wireFields()
     connect(txtCode2, &QLineEdit::textChanged, this, &frmKVEL::classLookup);
     connect(txtName1, &QLineEdit::textChanged, TxtZcmc, &QLineEdit::setText);
     for (QLineEdit* b : {txt_num, TxtDj, Txt_value, txtdec, TxtZnum, Txtlnum}) {
-        b->setMaxLength(16);
+        LimitTyping(b, 16);
         InstallAmountKeys(b);
     }
     connect(txt_num, &QLineEdit::textChanged, this, [this] { markModified(); amountStep(); });

@@ -19,6 +19,7 @@
 #include "platform/KeyPressFilter.h"
 #include "platform/ModalWindow.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "shell/DataAccess.h"
 #include "shell/FormRegistry.h"
 #include "common/BooksWrite.h"
@@ -143,15 +144,8 @@ QLineEdit* CodeListEditor::addField(const QString& objectName, const QString& ca
                                     bool limitBytes, bool selectOnFocus)
 {
     auto* box = new QLineEdit(Frame1);
-    box->setMaxLength(maxLength);
-    if (limitBytes) {
-        InstallTextKeyFilter(box);
-    } else {
-        new KeyPressFilter(box, [](int key) {
-            TextKeyFilter(key);
-            return key;
-        });
-    }
+    LimitTyping(box, maxLength, limitBytes ? LimitUnit::Bytes : LimitUnit::Characters);
+    InstallTextKeyFilter(box);
     if (selectOnFocus)
         InstallSelectAllText(box);
     connect(box, &QLineEdit::textEdited, this, [this] { enableSave(); });

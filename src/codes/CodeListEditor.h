@@ -87,8 +87,8 @@ protected:
     // width, headings and column widths; the edit frame gets one labelled box per field.
     void buildWindow(const QString& caption, int width, int height, int gridWidth, const QStringList& headings,
                      const std::vector<int>& colWidths);
-    // Adds a captioned box to the edit frame (maximum length in characters; the byte limit
-    // and the quote filter when `limitBytes`, else only the quote filter).
+    // Adds a captioned box to the edit frame, typing limited to maxLength characters (bytes
+    // when `limitBytes`), quotes filtered out.
     QLineEdit* addField(const QString& objectName, const QString& caption, int maxLength, bool limitBytes,
                         bool selectOnFocus = true);
     // A captioned control of the list's own kind in the next row of the frame.

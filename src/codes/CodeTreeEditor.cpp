@@ -22,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "platform/PrinterIcon.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "print/PrnEngine.h"
 #include "print/frmBPrint.h"
 #include "shell/DataAccess.h"
@@ -190,7 +191,7 @@ void CodeTreeEditor::BuildWindow()
 
     txtCode = new QLineEdit;
     AddField(QStringLiteral("代码："), txtCode, QStringLiteral("txtCode"));
-    txtCode->setMaxLength(p_.codeMaxLength);
+    LimitTyping(txtCode, p_.codeMaxLength, LimitUnit::Bytes);
     txtName = new QLineEdit;
     AddField(QStringLiteral("名称："), txtName, QStringLiteral("txtName"));
     InstallTextKeyFilter(txtCode);

@@ -26,6 +26,7 @@
 #include "platform/KeyFold.h"
 #include "platform/KeyPressFilter.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "shell/FormRegistry.h"
 #include "shell/Help.h"
 
@@ -255,7 +256,7 @@ void PickerFrame::SetMode(bool byCode)
 {
     (byCode ? Option1 : Option2)->setChecked(true);
     SearchLabel->setText(byCode ? setup_.codeLabel : setup_.nameLabel);
-    SearchBox->setMaxLength(byCode ? setup_.codeLimit : setup_.nameLimit);
+    LimitTyping(SearchBox, byCode ? setup_.codeLimit : setup_.nameLimit);
     SearchBox->clear();
 }
 

@@ -5,6 +5,7 @@
 #include "common/Formatting.h"
 #include "common/InputFilters.h"
 #include "platform/DataTable.h"
+#include "platform/TypingLimit.h"
 #include "shell/DataAccess.h"
 
 namespace zcgl {
@@ -29,7 +30,7 @@ QLineEdit* SimpleCodeEditor::AddTextField(const QString& caption, const QString&
                                           int maxBytes)
 {
     auto* box = new QLineEdit;
-    box->setMaxLength(maxBytes);
+    LimitTyping(box, maxBytes, LimitUnit::Bytes);
     AddField(caption, box, name);
     InstallTextKeyFilter(box);
     WatchChanges(box);

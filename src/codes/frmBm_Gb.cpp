@@ -4,6 +4,7 @@
 
 #include "common/CodeLevels.h"
 #include "platform/DataTable.h"
+#include "platform/TypingLimit.h"
 #include "shell/Rights.h"
 
 namespace zcgl {
@@ -34,7 +35,7 @@ CodeTreeParams GbParams()
 
 frmBm_Gb::frmBm_Gb(QWidget* parent) : SimpleCodeEditor(GbParams(), parent)
 {
-    txtName->setMaxLength(50);
+    LimitTyping(txtName, 50, LimitUnit::Bytes);
     Txtunit = AddTextField(QStringLiteral("计量单位："), QStringLiteral("unit"), QStringLiteral("Txtunit"), 10);
     txtcomment = AddTextField(QStringLiteral("说明："), QStringLiteral("Comment"), QStringLiteral("txtcomment"), 50);
     Form_Load();

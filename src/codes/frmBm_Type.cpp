@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ModalWindow.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "shell/DataAccess.h"
 #include "shell/FormRegistry.h"
 #include "shell/Rights.h"
@@ -53,7 +54,7 @@ CodeTreeParams ClassParams()
 QLineEdit* NewBox(int maxLength)
 {
     auto* box = new QLineEdit;
-    box->setMaxLength(maxLength);
+    LimitTyping(box, maxLength);
     return box;
 }
 
@@ -87,7 +88,7 @@ frmBm_Type::frmBm_Type(QWidget* parent) : CodeTreeEditor(ClassParams(), parent)
     cmdGB->setToolTip(QStringLiteral("选择国标代码"));
     cmdGB->setGeometry(txtGB->geometry().right() + 3, txtGB->y(), txtGB->height(), txtGB->height());
 
-    txtName->setMaxLength(20);
+    LimitTyping(txtName, 20, LimitUnit::Bytes);
     dt1->setColFormat(4, QStringLiteral("b.00"));
     InstallTextKeyFilter(Txtunit);
     InstallTextKeyFilter(txtGB);

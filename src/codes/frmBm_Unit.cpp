@@ -1,6 +1,7 @@
 #include "codes/frmBm_Unit.h"
 
 #include "common/CodeLevels.h"
+#include "platform/TypingLimit.h"
 
 namespace zcgl {
 
@@ -26,7 +27,7 @@ CodeTreeParams UnitParams()
 
 frmBm_Unit::frmBm_Unit(QWidget* parent) : SimpleCodeEditor(UnitParams(), parent)
 {
-    txtName->setMaxLength(50);
+    LimitTyping(txtName, 50, LimitUnit::Bytes);
     Txtunit = AddTextField(QStringLiteral("负责人："), QStringLiteral("Manager"), QStringLiteral("Txtunit"), 10);
     Form_Load();
 }

@@ -25,6 +25,7 @@
 #include "platform/KeyPressFilter.h"
 #include "platform/ModalWindow.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "print/frmBPrint.h"
 #include "shell/DataAccess.h"
 #include "shell/FormRegistry.h"
@@ -190,9 +191,9 @@ void frmUnitInfo::BuildDetail(QWidget* body)
     txtUnitName = new QLineEdit;
     txtManager = new QLineEdit;
     CboUnitType = new QComboBox;
-    txtUnitCode->setMaxLength(9);
-    txtUnitName->setMaxLength(NameMaxBytes);
-    txtManager->setMaxLength(ManagerMaxBytes);
+    LimitTyping(txtUnitCode, 9);
+    LimitTyping(txtUnitName, NameMaxBytes, LimitUnit::Bytes);
+    LimitTyping(txtManager, ManagerMaxBytes, LimitUnit::Bytes);
     PlaceCaptionedControls(Frame1,
                            {{"单位代码", txtUnitCode, "txtUnitCode"},
                             {"单位名称", txtUnitName, "txtUnitName"},
@@ -226,13 +227,13 @@ void frmUnitInfo::BuildDetail(QWidget* body)
     });
     new KeyPressFilter(txtUnitName, [this](int key) {
         if (key != vbKeyReturn)
-            return LimitInputBytes(txtUnitName, key, NameMaxBytes);
+            return key;
         txtManager->setFocus();
         return 0;
     });
     new KeyPressFilter(txtManager, [this](int key) {
         if (key != vbKeyReturn)
-            return LimitInputBytes(txtManager, key, ManagerMaxBytes);
+            return key;
         SendTab();
         return 0;
     });
@@ -337,7 +338,7 @@ void frmUnitInfo::SSTab1_Click()
     chkSelf->setVisible(own);
     LblUnitType->setVisible(own);
     CboUnitType->setVisible(own);
-    txtUnitCode->setMaxLength(own ? 9 : 6);
+    LimitTyping(txtUnitCode, own ? 9 : 6);
     const int list = own ? OwnLevel : Subordinate;
     ShowList(list);
     SetCurrentRow(list, 0);

@@ -178,30 +178,6 @@ int AmountLengthKey(const QString& text, bool selected, int key)
     return key;
 }
 
-int LimitInputBytes(QLineEdit* box, int key, int maxBytes)
-{
-    if (key == vbKeyBack || key == vbKeyReturn)
-        return key;
-    // Qt's largest maximum length is its "no limit".
-    constexpr int unlimited = 32767;
-    const int limit = box->maxLength() >= 1 && box->maxLength() < unlimited ? box->maxLength() : maxBytes;
-    if (limit < 1)
-        return key;
-    // The typed character replaces any selection; what remains must fit.
-    QString kept = box->text();
-    if (box->hasSelectedText())
-        kept.remove(box->selectionStart(), box->selectedText().size());
-    return ByteLen(kept) + ByteLen(keyText(key)) <= limit ? key : 0;
-}
-
-int ByteLen(const QString& text)
-{
-    int bytes = 0;
-    for (char32_t c : QStringView(text).toUcs4())
-        bytes += c < 0x80 ? 1 : 2;
-    return bytes;
-}
-
 void EnterToTab(int key)
 {
     if (key == vbKeyReturn)
@@ -216,8 +192,7 @@ void SelectAllText()
 
 void InstallTextKeyFilter(QLineEdit* box)
 {
-    new KeyPressFilter(box, [box](int key) {
-        key = LimitInputBytes(box, key, 0);
+    new KeyPressFilter(box, [](int key) {
         TextKeyFilter(key);
         return key;
     });

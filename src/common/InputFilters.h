@@ -2,6 +2,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/TypingLimit.h"
+
 class QLineEdit;
 class QWidget;
 
@@ -44,20 +46,13 @@ int NumTextKeyPress(const QString& text, int key, int& intLimit, int& decLimit, 
 // Backspace, Enter and typing over a selection still pass.
 int AmountLengthKey(const QString& text, bool selected, int key);
 
-// Holds a box to its maximum length counted in bytes (ByteLen): the box's own maximum
-// length when one is set, else maxBytes; no limit when neither is.
-int LimitInputBytes(QLineEdit* box, int key, int maxBytes);
-
-// Length in bytes of the Chinese ANSI code page: 1 for an ASCII character, 2 for others.
-int ByteLen(const QString& text);
-
 // For key-up handlers: a released Enter moves on.
 void EnterToTab(int key);
 
 // Selects the whole text of the focused text box.
 void SelectAllText();
 
-// LimitInputBytes(box, key, 0), then TextKeyFilter.
+// TextKeyFilter on the box (its length limit, if any, is LimitTyping's).
 void InstallTextKeyFilter(QLineEdit* box);
 void InstallActiveNumKeyPress(QLineEdit* box, const QString& mode = QString());
 // NumKeyPress with fresh limits for every key.

@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/KeyPressFilter.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "platform/UserSettings.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
@@ -232,7 +233,7 @@ frm_xx::frm_xx(QWidget* parent)
         NameControl(box, QString::fromLatin1(levelNames[k]));
         PlaceTwips(box, 1320 + 600 * k, 750, 450, 300);
         box->setAlignment(Qt::AlignCenter);
-        box->setMaxLength(1);
+        LimitTyping(box, 1);
         new KeyPressFilter(box, [this, box](int key) {
             remembered_ = box->text();
             return key >= '1' && key <= '9' ? key : 0;
@@ -260,7 +261,7 @@ frm_xx::frm_xx(QWidget* parent)
     UpDown->setRange(1, LongestSerial);
 
     for (QLineEdit* box : {txtunit, txtnum}) {
-        box->setMaxLength(1);
+        LimitTyping(box, 1);
         InstallDigitKeyFilter(box);
         box->installEventFilter(this);
     }

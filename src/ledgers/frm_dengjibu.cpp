@@ -16,6 +16,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ModalWindow.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "shell/Help.h"
 #include "shell/LoginState.h"
 
@@ -39,7 +40,7 @@ frm_dengjibu::frm_dengjibu()
     auto codeLine = [this](int left, QLineEdit*& box, const char* boxName, QToolButton*& button, const char* buttonName,
                            int which) {
         box = new QLineEdit(Frame1);
-        box->setMaxLength(9);
+        LimitTyping(box, 9, LimitUnit::Bytes);
         PlaceControl(box, Frame1, QString::fromLatin1(boxName), left, 290, 1350, 330);
         InstallTextKeyFilter(box);
         InstallSelectAllText(box);

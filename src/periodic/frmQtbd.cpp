@@ -26,6 +26,7 @@
 #include "platform/ModalWindow.h"
 #include "platform/Money.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
 #include "shell/Rights.h"
@@ -107,7 +108,7 @@ frmQtbd::frmQtbd(QWidget* parent) : QWidget(parent, Qt::Window), funId_(CurFunId
     };
     label(QStringLiteral("卡片编号"), 240, 700, 1000);
     txtKpbh = box(QStringLiteral("txtKpbh"), 1320, 700, 1800, false);
-    txtKpbh->setMaxLength(20);
+    LimitTyping(txtKpbh, 20);
     cmdKpbh = new QPushButton(QStringLiteral("..."), this);
     PlaceControl(cmdKpbh, this, QStringLiteral("cmdKpbh"), 3150, 700, 330, 315);
     label(QStringLiteral("变动单编号"), 4800, 700, 1050);
@@ -136,7 +137,7 @@ frmQtbd::frmQtbd(QWidget* parent) : QWidget(parent, Qt::Window), funId_(CurFunId
     lblBdje = label(QStringLiteral("增加金额"), 4800, 2850, 1050, ValueGroup);
     lblBdje->setObjectName(QStringLiteral("lblBdje"));
     txtBdje = box(QStringLiteral("txtBdje"), 5900, 2850, 1800, false, ValueGroup);
-    txtBdje->setMaxLength(20);
+    LimitTyping(txtBdje, 20);
     label(QStringLiteral("变动后原值"), 240, 3250, 1050, ValueGroup);
     txtBdhyz = box(QStringLiteral("txtBdhyz"), 1320, 3250, 1800, true, ValueGroup);
     for (QLineEdit* e : {txtBdqyz, txtBdje, txtBdhyz})
@@ -153,11 +154,11 @@ frmQtbd::frmQtbd(QWidget* parent) : QWidget(parent, Qt::Window), funId_(CurFunId
     txtCfdd = box(QStringLiteral("txtCfdd"), 1320, 3250, 3300, true, DeptGroup);
     label(QStringLiteral("新存放地点"), 4800, 3250, 1050, DeptGroup);
     txtXCfdd = box(QStringLiteral("txtXCfdd"), 5900, 3250, 2800, false, DeptGroup);
-    txtXCfdd->setMaxLength(40);
+    LimitTyping(txtXCfdd, 40);
 
     label(QStringLiteral("变动原因"), 240, 3700, 1050, Common)->setObjectName(QStringLiteral("lblBdyy"));
     txtBdyy = box(QStringLiteral("txtBdyy"), 1320, 3700, 7400, false, Common);
-    txtBdyy->setMaxLength(100);
+    LimitTyping(txtBdyy, 100);
 
     connect(cmdKpbh, &QPushButton::clicked, this, &frmQtbd::cmdKpbh_Click);
     connect(cmdBdhbm, &QPushButton::clicked, this, &frmQtbd::cmdBdhbm_Click);

@@ -16,6 +16,7 @@
 #include "platform/DataTable.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "platform/VbConvert.h"
 #include "shell/DataAccess.h"
 #include "shell/FormRegistry.h"
@@ -80,7 +81,7 @@ frm_value_hedui::frm_value_hedui(QWidget* parent) : QMainWindow(parent), values_
     txtAcc = new QLineEdit(client);
     PlaceControl(txtAcc, client, QStringLiteral("txtAcc"), 3100, 420, 1500, 315);
     txtAcc->setEnabled(false);
-    txtAcc->setMaxLength(25);
+    LimitTyping(txtAcc, 25);
     auto* nameLabel = new QLabel(QStringLiteral("科目名称："), client);
     PlaceControl(nameLabel, client, QStringLiteral("Label3"), 4800, 480, 1000, 300);
     lblAcc = new QLabel(client);

@@ -13,6 +13,7 @@
 #include "platform/KeyPressFilter.h"
 #include "platform/ShownText.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "platform/VbFormat.h"
 
 namespace zcgl {
@@ -54,7 +55,7 @@ public:
         }
         if (line) {
             if (grid_->editMaxLength_ > 0)
-                line->setMaxLength(grid_->editMaxLength_);
+                LimitTyping(line, grid_->editMaxLength_);
             new KeyPressFilter(line, [grid = grid_, row, col](int key) {
                 if (grid->keyPressEdit_) {
                     grid->judgingKey_ = key != vbKeyBack && key != vbKeyReturn;

@@ -19,6 +19,7 @@
 #include "platform/PrinterSurface.h"
 #include "platform/SystemPrinter.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "platform/VbConvert.h"
 #include "print/PrnEngine.h"
 #include "print/frmBPrnView.h"
@@ -96,7 +97,7 @@ frmBPrint::frmBPrint(QWidget* parent) : QDialog(parent), vsPrinter(std::make_uni
         QLineEdit* box = new QLineEdit(Frame2);
         TxtRange[size_t(i)] = box;
         NameControl(box, QStringLiteral("TxtRange"), i);
-        box->setMaxLength(4);
+        LimitTyping(box, 4);
         InstallDigitKeyFilter(box);
         box->installEventFilter(this);
     }

@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ModalWindow.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 
 namespace zcgl {
 
@@ -121,7 +122,7 @@ frmGdQ1::frmGdQ1(QWidget* parent) : QDialog(parent)
     upTo(frame, 10);
     txtYZ2 = control<QLineEdit>(frame, "txtYZ2", BoxB, 10);
     for (QLineEdit* box : {txtYZ1, txtYZ2}) {
-        box->setMaxLength(15);
+        LimitTyping(box, 15);
         InstallActiveNumKeyPress(box);
         InstallSelectAllText(box);
     }

@@ -25,6 +25,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ModalWindow.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 #include "print/TableTitle.h"
 #include "shell/DataAccess.h"
 #include "shell/LoginState.h"
@@ -52,7 +53,7 @@ QLineEdit* field(QWidget* parent, const QString& name, const QString& caption, i
     auto* edit = new QLineEdit(parent);
     PlaceControl(edit, parent, name, left + 1000, top, width, 330);
     if (limit > 0)
-        edit->setMaxLength(limit);
+        LimitTyping(edit, limit);
     edit->setAlignment(align | Qt::AlignVCenter);
     return edit;
 }

@@ -254,6 +254,27 @@ TEST_F(frmKVELTest, RecalculationChainOnTheForm)
     });
 }
 
+// A stored card whose texts are longer than their boxes' limits (a census card's) shows them
+// whole and keeps them whole when only another box was typed.
+TEST_F(frmKVELTest, LongStoredTextsStayWholeWhenAnotherBoxIsTyped)
+{
+    const QString longText = QString(70, u'长') + QStringLiteral("-end");
+    const QStringList columns = {"e_name", "E_Type", "E_Unit", "user_man", "Manager", "operator"};
+    addCard("A1", "NO.KPZ07-00001", "1");
+    exec("UPDATE fix_card SET " + columns.join(" = ?, ") + " = ?", Params(columns.size(), longText));
+    run("A", [&](frmKVEL& w) {
+        w.FindCard(1);
+        for (const char* box : {"txtName1", "txtType", "TxtUnit", "TxtUser", "TxtManager", "TxtOperator"})
+            EXPECT_EQ(field(w, box)->text(), longText) << box;
+        type(field(w, "txtPlace"), "三楼");
+        w.m_save_Click();
+        EXPECT_FALSE(w.HasPendingChanges());
+    });
+    EXPECT_EQ(scalar("SELECT " + columns.join(" || '|' || ") + " FROM fix_card").toString(),
+              QStringList(columns.size(), longText).join('|'));
+    EXPECT_EQ(scalar("SELECT e_place FROM fix_card").toString(), "三楼");
+}
+
 TEST_F(frmKVELTest, FailedSaveKeepsTheEntryAndTheWindow)
 {
     run("A", [&](frmKVEL& w) {

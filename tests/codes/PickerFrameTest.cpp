@@ -2,6 +2,7 @@
 #include <QRadioButton>
 #include <QToolBar>
 
+#include "platform/TypingLimit.h"
 #include "PickerTestSupport.h"
 #include "codes/frmCard1.h"
 #include "codes/frmCode1.h"
@@ -79,7 +80,7 @@ TEST_F(PickerFrameTest, MembersTextsAndSearchLimits)
         EXPECT_EQ(p.Menus.contains("editmenu"), m.hasEdit);
         EXPECT_EQ(p.SearchBox->objectName(), "txt1");
         EXPECT_EQ(p.SearchLabel->text(), m.codeLabel);
-        EXPECT_EQ(p.SearchBox->maxLength(), m.codeLimit);
+        EXPECT_EQ(TypingLimit::of(p.SearchBox)->limit(), m.codeLimit);
 
         p.SearchBox->setFocus();
         QTest::keyClicks(p.SearchBox, "a'b\"");
@@ -89,7 +90,7 @@ TEST_F(PickerFrameTest, MembersTextsAndSearchLimits)
 
         QTest::mouseClick(p.Option2, Qt::LeftButton);
         EXPECT_EQ(p.SearchLabel->text(), m.nameLabel);
-        EXPECT_EQ(p.SearchBox->maxLength(), 20);
+        EXPECT_EQ(TypingLimit::of(p.SearchBox)->limit(), 20);
         EXPECT_EQ(p.SearchBox->text(), "") << "a mode change empties the search box";
     }
     EXPECT_EQ(frmCode1::Instance().Menus.value("editmenu")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));

@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "platform/TypingLimit.h"
 #include "PickerTestSupport.h"
 #include "codes/codeselfrm.h"
 
@@ -104,10 +105,10 @@ TEST_F(CodeselfrmTest, TextsFollowTheKind)
     EXPECT_EQ(p.List->Heading(1), "单位名称");
     EXPECT_EQ(p.SearchLabel->objectName(), "Labelkm");
     EXPECT_EQ(p.SearchLabel->text(), "单位代码");
-    EXPECT_EQ(p.SearchBox->maxLength(), 8);
+    EXPECT_EQ(TypingLimit::of(p.SearchBox)->limit(), 8);
     QTest::mouseClick(p.Option2, Qt::LeftButton);
     EXPECT_EQ(p.SearchLabel->text(), "单位名称");
-    EXPECT_EQ(p.SearchBox->maxLength(), 20);
+    EXPECT_EQ(TypingLimit::of(p.SearchBox)->limit(), 20);
     QTest::keyClicks(p.SearchBox, "a'b");
     EXPECT_EQ(p.SearchBox->text(), "ab");
     EXPECT_EQ(p.Menus.value("modify")->text(), "编辑(&M)");

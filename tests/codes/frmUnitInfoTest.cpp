@@ -4,6 +4,7 @@
 #include <QTabBar>
 #include <gtest/gtest.h>
 
+#include "platform/TypingLimit.h"
 #include "WritesWhileAsked.h"
 #include "codes/frmUnitInfo.h"
 #include "common/AccountSetFixture.h"
@@ -104,7 +105,7 @@ TEST_F(UnitInfoWindow, ChangingAUnitRenamesItsStatisticsRowsInTheSameSave)
     auto w = open();
     w->SSTab1->setCurrentIndex(1);
     ASSERT_EQ(w->txtUnitCode->text(), "110101");
-    EXPECT_EQ(w->txtUnitCode->maxLength(), 6);
+    EXPECT_EQ(TypingLimit::of(w->txtUnitCode)->limit(), 6);
     w->txtUnitCode->setText("110105");
     w->txtUnitName->setText(" 朝阳区总工会 ");
     w->SaveUnit();

@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "platform/TypingLimit.h"
 #include "PickerTestSupport.h"
 #include "codes/kmselfrm.h"
 
@@ -77,7 +78,7 @@ TEST_F(KmselfrmTest, IncrementalSearchFindsTheTextAnywhere)
     kmselfrm& p = kmselfrm::Instance();
     p.show();
     EXPECT_EQ(p.SearchBox->objectName(), "Textkm");
-    EXPECT_EQ(p.SearchBox->maxLength(), 15);
+    EXPECT_EQ(TypingLimit::of(p.SearchBox)->limit(), 15);
     p.SearchBox->setFocus();
 
     QTest::keyClicks(p.SearchBox, "10");
@@ -91,7 +92,7 @@ TEST_F(KmselfrmTest, IncrementalSearchFindsTheTextAnywhere)
 
     QTest::mouseClick(p.Option2, Qt::LeftButton);
     EXPECT_EQ(p.SearchLabel->text(), "科目名称");
-    EXPECT_EQ(p.SearchBox->maxLength(), 130);
+    EXPECT_EQ(TypingLimit::of(p.SearchBox)->limit(), 130);
     QTest::keyClicks(p.SearchBox, "abc");
     EXPECT_EQ(p.List->CurrentRow(), 2) << "case counts";
     QTest::keyClicks(p.SearchBox, "[");

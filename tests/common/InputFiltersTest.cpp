@@ -101,49 +101,16 @@ TEST(InputFilters, ByteLimitCountsAChineseCharacterAsTwo)
 {
     Form form;
     InstallTextKeyFilter(form.first);
-    form.first->setMaxLength(6);
+    LimitTyping(form.first, 6, LimitUnit::Bytes);
     form.first->setText(QStringLiteral("ab"));
     form.first->setFocus();
     commit(form.first, QStringLiteral("中'文字"));   // an input method's text
     EXPECT_EQ(form.first->text(), QStringLiteral("ab中文"));
 
-    form.first->setMaxLength(5);
+    LimitTyping(form.first, 5, LimitUnit::Bytes);
     form.first->clear();
     paste(form.first, QStringLiteral("abcd中e"));
     EXPECT_EQ(form.first->text(), QStringLiteral("abcde"));
-}
-
-TEST(InputFilters, LimitInputBytes)
-{
-    struct Case {
-        int maxLength;   // the box's; Qt's 32767 is "not set"
-        int maxBytes;
-        QString text;
-        int selStart, selLength;
-        int key;
-        int expected;
-    };
-    const Case cases[] = {
-        {10, 0, "123456789", 9, 0, 'a', 'a'},
-        {10, 0, "123456789", 9, 0, U'中', 0},
-        {10, 0, "123456789", 0, 1, U'中', U'中'},      // typed over a selection
-        {10, 0, "12345678中", 8, 1, U'文', U'文'},
-        // over a selection too short for it: the box would pass its limit
-        {10, 0, "12345678中", 0, 1, U'文', 0},
-        {10, 0, "1234567890", 10, 0, vbKeyBack, vbKeyBack},
-        {10, 0, "1234567890", 10, 0, vbKeyReturn, vbKeyReturn},
-        {32767, 5, "12345", 5, 0, 'a', 0},
-        {32767, 5, "1234", 4, 0, 'a', 'a'},
-        // neither limit set: no limit rather than no typing
-        {32767, 0, QString(100, u'x'), 100, 0, 'a', 'a'},
-    };
-    Form form;
-    for (const Case& c : cases) {
-        form.first->setMaxLength(c.maxLength);
-        QLineEdit* box = form.box(c.text, c.selStart, c.selLength);
-        EXPECT_EQ(LimitInputBytes(box, c.key, c.maxBytes), c.expected)
-            << qPrintable(c.text) << " max " << c.maxLength << " key " << qPrintable(keyName(c.key));
-    }
 }
 
 TEST(InputFilters, ByteLen)
