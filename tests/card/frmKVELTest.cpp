@@ -770,6 +770,7 @@ TEST_F(frmKVELTest, ACardShowsAndSavesItsOwnItemValuesWhateverBecameOfTheItemLis
 TEST_F(frmKVELTest, AValueTypedForAnItemMadeAgainElsewhereIsNotWrittenIntoTheNewOne)
 {
     addCard("A1", "NO.KPZ07-00001", "1");
+    addCard("A2", "NO.KPZ07-00002", "1");
     onlyTextItems({"ep"});
     run("A", [&](frmKVEL& w) {
         w.FindCard(1);
@@ -782,15 +783,17 @@ TEST_F(frmKVELTest, AValueTypedForAnItemMadeAgainElsewhereIsNotWrittenIntoTheNew
         w.m_save_Click();
         ASSERT_EQ(dialogs_.boxes().size(), 1u);
         EXPECT_EQ(dialogs_.last().text, "自定义项目“ep项”已被其他工作站删除，其内容没有保存。");
-        EXPECT_TRUE(scalar("SELECT ep FROM fix_card").isNull());
-        w.FindCard(1);
+        EXPECT_EQ(scalar("SELECT count(ep) FROM fix_card").toInt(), 0);
+        w.FindCard(4);
+        EXPECT_EQ(field(w, "txtCode1")->text(), "A2");
         EXPECT_EQ(shownItems(w), "ep项:=");
         w.findChild<QLineEdit*>("txtfield(0)")->setText("乙");
         w.m_save_Click();
         EXPECT_EQ(dialogs_.boxes().size(), 1u);
         EXPECT_FALSE(w.HasPendingChanges());
     });
-    EXPECT_EQ(scalar("SELECT ep FROM fix_card").toString(), "乙");
+    EXPECT_EQ(scalar("SELECT group_concat(ifnull(ep, '-')) FROM (SELECT ep FROM fix_card ORDER BY card)").toString(),
+              "-,乙");
 }
 
 // Another workstation deletes every item the editor listed while their values are typed: the
