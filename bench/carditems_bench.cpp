@@ -2,9 +2,10 @@
 // and 100 000 cards.
 //
 // Program: AddCardItem (a write of the books: BEGIN IMMEDIATE, the month checked, the item's
-// row inserted, ADD COLUMN with a default of 0, COMMIT) and DropCardItem (the same write
-// with DROP COLUMN, which rewrites the cards, and the row deleted), each statement prepared
-// as it runs.
+// row inserted, ADD COLUMN with a default of 0, its identity read back, COMMIT) and
+// DropCardItem (the same write with the item found by its identity, DROP COLUMN, which
+// rewrites the cards, and the row deleted), each statement prepared as it runs. On both
+// sides the data file's own rule gives the inserted row its identity.
 // Plain side: bare sqlite3 making the same change in one transaction: BEGIN IMMEDIATE, the
 // item's row by an INSERT (or DELETE) and COMMIT prepared once before the timing, the ALTER
 // TABLE prepared where it runs (SQLite checks the column against the schema as it prepares
@@ -77,9 +78,10 @@ void RunOn(int cards)
     std::vector<double> oursAdd, oursDrop, plainAdd, plainDrop;
     for (int run = 0; run < runs; ++run) {
         Require(!present(ours, "P1"), "carditem_add", QStringLiteral("there before it was added"));
-        oursAdd.push_back(WallMs([] { AddCardItem(QStringLiteral("P1"), QStringLiteral("估值"), CardItemNumber); }));
+        qint64 item = 0;
+        oursAdd.push_back(WallMs([&] { item = AddCardItem(QStringLiteral("P1"), QStringLiteral("估值"), CardItemNumber); }));
         Require(present(ours, "P1"), "carditem_add", QStringLiteral("not added"));
-        oursDrop.push_back(WallMs([] { DropCardItem(QStringLiteral("P1"), CardItemNumber); }));
+        oursDrop.push_back(WallMs([&] { DropCardItem(item); }));
         Require(!present(ours, "P1"), "carditem_drop", QStringLiteral("not dropped"));
 
         Require(!present(plain, "P2"), "carditem_add", QStringLiteral("the plain side's item there before"));

@@ -408,14 +408,20 @@ CREATE TABLE fix_chan_type (
     acc_id    TEXT
 );
 -- card_type '0' built-in items, '1' the user's; each user item is a column of fix_card.
+-- item_id: the item's own identity, which a deletion and a remaking change: taken from the
+-- sequence of fix_card_item_ids, which never gives a number twice, as the row is inserted (the
+-- data file's own rule, installed as it opens).
 CREATE TABLE fix_card_items (
     card_code     TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
     card_name     TEXT NOT NULL COLLATE NOCASE UNIQUE,
     card_datatype TEXT,
     card_datalen  INTEGER NOT NULL DEFAULT 60,
     card_type     TEXT NOT NULL DEFAULT '1',
-    card_table    TEXT NOT NULL DEFAULT 'fix_card'
+    card_table    TEXT NOT NULL DEFAULT 'fix_card',
+    item_id       INTEGER
 );
+CREATE UNIQUE INDEX fix_card_items_item_id ON fix_card_items (item_id);
+CREATE TABLE fix_card_item_ids (id INTEGER PRIMARY KEY AUTOINCREMENT);
 
 -- The asset card: paging by state and card code, and the tables the card editor reads or
 -- carries a renumbered or deleted card into (each kept by its own subsystem, which may

@@ -301,9 +301,9 @@ void reportSaveError(const DbError& e)
 }
 
 // The card row over the data file's own columns and its grid rows as one digest, then each
-// card item's value by the item's code and kind: "own;code:kind=digest;...". Items added or
-// deleted at another workstation leave the card the same card (sameCard), so a window that
-// loaded it still saves it; an item made again of the other kind is another item.
+// card item's value by the item's identity: "own;id=digest;...". Items added or deleted at
+// another workstation leave the card the same card (sameCard), so a window that loaded it
+// still saves it; an item made again, under its code of either kind, is another item.
 QByteArray cardStamp(const QString& card)
 {
     const Connection::ReadLock oneState(*DataConn);   // the columns digested are those read
@@ -318,8 +318,7 @@ QByteArray cardStamp(const QString& card)
                      + DataDigest(gridRowsSql(QStringLiteral("fix_repair")), {card}).toHex();
     std::vector<std::pair<QString, QString>> items;   // key, column
     for (const ExtraItem& item : columns.items)
-        items.emplace_back(FoldKey(item.code) + (item.isText ? QStringLiteral(":text") : QStringLiteral(":number")),
-                           SqlName(item.code));
+        items.emplace_back(QString::number(item.id), SqlName(item.code));
     std::sort(items.begin(), items.end());
     for (const auto& [key, column] : items)
         out += ';' + key.toUtf8() + '=' + digest(column);

@@ -38,13 +38,15 @@ CardColumns ReadCardColumns()
     const Connection::ReadLock oneState(*DataConn);
     QHash<QString, ExtraItem> listed;   // by folded code
     Recordset rs;
-    DataOpenRsVar(rs, QStringLiteral("SELECT card_code, card_name, card_datalen FROM fix_card_items WHERE card_type='1' "));
+    DataOpenRsVar(rs, QStringLiteral("SELECT card_code, card_name, card_datalen, item_id FROM fix_card_items "
+                                     "WHERE card_type='1' "));
     for (; !rs.Eof(); rs.MoveNext()) {
         ExtraItem item;
         item.code = rs.value("card_code").toString().trimmed();
         item.name = rs.value("card_name").toString();
         const int len = rs.value("card_datalen").toInt();
         item.maxLength = len > 0 ? len : 60;
+        item.id = rs.value("item_id").toLongLong();
         listed.insert(FoldKey(item.code), item);
     }
     CardColumns out;
@@ -96,15 +98,15 @@ QStringList SaveExtraValues(const QString& card, const std::vector<ExtraItem>& i
     InBooksWrite();
     if (items.empty())
         return {};
-    QHash<QString, ExtraItem> now;
+    QHash<qint64, ExtraItem> now;
     for (ExtraItem& item : ExtraItems())
-        now.insert(FoldKey(item.code), std::move(item));
+        now.insert(item.id, std::move(item));
     QStringList sets, gone;
     Params params;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const QString text = values.value(int(i));
-        const auto stored = now.constFind(FoldKey(items[i].code));
-        if (stored == now.cend() || stored->isText != items[i].isText) {
+        const auto stored = now.constFind(items[i].id);
+        if (stored == now.cend()) {
             if (items[i].isText ? !text.trimmed().isEmpty() : itemNumber(text).value_or(0) != 0)
                 gone << items[i].name;
             continue;

@@ -7,12 +7,14 @@
 namespace zcgl {
 
 // A user-defined card item: a row of fix_card_items (card_type '1') and the fix_card
-// column named by its code.
+// column named by its code. Its identity is its id: an item deleted and made again under the
+// same code and kind is another item.
 struct ExtraItem {
     QString code;
     QString name;
     bool isText = true;
     int maxLength = 60;   // characters of a text column; 15 for a number
+    qint64 id = 0;        // item_id
 
     bool operator==(const ExtraItem&) const = default;
 };
@@ -38,9 +40,9 @@ ExtraValues LoadExtraValues(const QString& card);
 std::optional<QString> ExtraValueFault(const std::vector<ExtraItem>& items, const QStringList& values);
 // Writes the values into the card's row: a number item takes the text's number with the
 // places typed, a text item the text as typed (an emptied box clears it). Joins the
-// caller's transaction. The items are read again there: an item is the column its code
-// names, so a renamed one takes its value; one deleted since the window listed it, or
-// made again of the other kind, takes none. Answers the names of those whose value held
+// caller's transaction. The items are read again there: an item is its identity, so a
+// renamed one takes its value; one deleted since the window listed it, or made again under
+// its code of either kind, takes none. Answers the names of those whose value held
 // something, for ExtraItemsGoneText once the write is done.
 QStringList SaveExtraValues(const QString& card, const std::vector<ExtraItem>& items, const QStringList& values);
 // "自定义项目“ys”已被其他工作站删除，其内容没有保存。" for those names.

@@ -53,46 +53,56 @@ QString CardItemTypeFault(const QString& type)
     return type == CardItemText || type == CardItemNumber ? QString() : QStringLiteral("类型只能是文字或数字！");
 }
 
-void AddCardItem(const QString& code, const QString& name, const QString& type)
+qint64 AddCardItem(const QString& code, const QString& name, const QString& type)
 {
     const QString column = SqlName(code);
     const QString definition =
         type == CardItemText
             ? QStringLiteral(" TEXT CONSTRAINT %1 CHECK (length(%2) <= 60)").arg(SqlName(QStringLiteral("len_") + code), column)
             : QStringLiteral(" REAL DEFAULT 0");
+    qint64 id = 0;
     // One transaction: SQLite undoes a column added or dropped by a transaction rolled back.
     WriteBooks([&] {
         DataExecute(QStringLiteral("INSERT INTO fix_card_items (card_code, card_name, card_datatype, card_datalen, "
                                    "card_type, card_table) VALUES (?, ?, ?, 60, '1', 'fix_card')"),
                     {code, name, type});
         DataConn->AddColumn(QStringLiteral("fix_card"), column + definition);
+        id = DataConn->Scalar(QStringLiteral("SELECT item_id FROM fix_card_items WHERE card_code = ?"), {code}).toLongLong();
     });
+    return id;
 }
 
-bool CardItemStands(const QString& code, const QString& type)
+namespace {
+
+// The code of the user item of that identity while its row and its column stand; empty when
+// it went.
+QString standingCode(qint64 id)
 {
-    return DataConn->Scalar(QStringLiteral("SELECT 1 FROM fix_card_items WHERE card_code = ? AND card_type <> '0' "
-                                           "AND trim(card_datatype) = ?"),
-                            {code, type})
-               .isValid()
-           && isCardColumn(code);
+    const QString code =
+        DataConn->Scalar(QStringLiteral("SELECT card_code FROM fix_card_items WHERE item_id = ? AND card_type <> '0'"), {id})
+            .toString();
+    return !code.isEmpty() && isCardColumn(code) ? code : QString();
 }
 
-void DropCardItem(const QString& code, const QString& type)
+}  // namespace
+
+bool CardItemStands(qint64 id) { return !standingCode(id).isEmpty(); }
+
+void DropCardItem(qint64 id)
 {
     WriteBooks([&] {
-        if (!CardItemStands(code, type))
+        const QString code = standingCode(id);
+        if (code.isEmpty())
             throw WriteRefusal{RecordChangedText, NoticeTitle};
         DropItemColumn(*DataConn, QStringLiteral("fix_card"), code);
-        DataExecute(QStringLiteral("DELETE FROM fix_card_items WHERE card_code = ?"), {code});
+        DataExecute(QStringLiteral("DELETE FROM fix_card_items WHERE item_id = ?"), {id});
     });
 }
 
-int RenameCardItem(const QString& code, const QString& type, const QString& name)
+int RenameCardItem(qint64 id, const QString& name)
 {
-    return DataExecute(QStringLiteral("UPDATE fix_card_items SET card_name = ? WHERE card_code = ? AND card_type <> '0' "
-                                      "AND trim(card_datatype) = ?"),
-                       {name, code, type});
+    return DataExecute(QStringLiteral("UPDATE fix_card_items SET card_name = ? WHERE item_id = ? AND card_type <> '0'"),
+                       {name, id});
 }
 
 bool CardItemHoldsData(const QString& code, const QString& type)

@@ -16,18 +16,17 @@ QString CardItemCodeFault(const QString& code);
 QString CardItemTypeFault(const QString& type);
 
 // Adds the item row and its column: a text column of at most 60 characters, or a number
-// column that reads 0 on every card, existing and later ones. Throws DbError; nothing is
-// left behind then.
-void AddCardItem(const QString& code, const QString& name, const QString& type);
-// Whether the item a window listed, by its code and type text, still stands: its row of that
-// type and its column. Another workstation may have deleted it, or made it again of the other
-// type, which is another item.
-bool CardItemStands(const QString& code, const QString& type);
+// column that reads 0 on every card, existing and later ones. Answers the new item's identity
+// (item_id), which no item had before. Throws DbError; nothing is left behind then.
+qint64 AddCardItem(const QString& code, const QString& name, const QString& type);
+// Whether the item a window listed, by its identity, still stands: its row and its column.
+// Another workstation may have deleted it, or deleted it and made another under its code.
+bool CardItemStands(qint64 id);
 // Drops the column with its data and the item row, as one write of the books (joining the
 // caller's); refused when the item listed no longer stands (nothing is dropped then).
-void DropCardItem(const QString& code, const QString& type);
+void DropCardItem(qint64 id);
 // Rows renamed (0 when the item listed no longer stands).
-int RenameCardItem(const QString& code, const QString& type, const QString& name);
+int RenameCardItem(qint64 id, const QString& name);
 // A text item holds data once a card has any value, the empty text included; a number
 // item once a card has a value other than 0.
 bool CardItemHoldsData(const QString& code, const QString& type);

@@ -23,6 +23,9 @@ frmGdSet::frmGdSet(QWidget* parent) : CodeListEditor(QStringLiteral("co06"), par
     m_hserch->setObjectName(QStringLiteral("m_hserch"));
     frameToolbar();
     buildWindow(QStringLiteral("固定资产卡片自定义项"), 7200, 3300, 3900, {"代码", "名称", "类型"}, {800, 1900, 900});
+    // Each row carries its item's identity, unseen: a row is that item, not its code.
+    dt1->setCols(IdColumn + 1);
+    dt1->setColHidden(IdColumn, true);
     txtCode = addField(QStringLiteral("txtCode"), QStringLiteral("代    码"), 2, true);
     txtName = addField(QStringLiteral("txtName"), QStringLiteral("名    称"), 12, true);
     cboType = addFrameCombo(QStringLiteral("cboType"), QStringLiteral("类    型"), {CardItemText, CardItemNumber});
@@ -50,8 +53,11 @@ void frmGdSet::Refresh() { LoadList(); }
 
 QStringList frmGdSet::rowCells(Recordset& rs) const
 {
-    return {rs["card_code"].toString(), rs["card_name"].toString(), rs["card_datatype"].toString()};
+    return {rs["card_code"].toString(), rs["card_name"].toString(), rs["card_datatype"].toString(),
+            rs["item_id"].toString()};
 }
+
+qint64 frmGdSet::rowItem(int row) const { return dt1->CellText(row, IdColumn).toLongLong(); }
 
 QStringList frmGdSet::fieldValues() const
 {
@@ -102,7 +108,7 @@ bool frmGdSet::SaveCommand()
     if (!Written(written))
         return false;
     if (EditState() == u"a") {
-        dt1->AddRow(v);
+        dt1->AddRow(v + QStringList{QString::number(addedItem_)});
         dt1->setCurrentRow(dt1->Rows() - 1);
         dt1->scrollTo(dt1->currentIndex());
         setOldKey(v[0]);
@@ -116,13 +122,13 @@ bool frmGdSet::SaveCommand()
     return true;
 }
 
-void frmGdSet::insertRow(const QStringList& v) { AddCardItem(v[0], v[1], v[2]); }
+void frmGdSet::insertRow(const QStringList& v) { addedItem_ = AddCardItem(v[0], v[1], v[2]); }
 
-int frmGdSet::updateRow(const QStringList& v, const QString& oldKey) { return RenameCardItem(oldKey, v[2], v[1]); }
+int frmGdSet::updateRow(const QStringList& v, const QString&) { return RenameCardItem(shownItem_, v[1]); }
 
-int frmGdSet::deleteRow(const QString& code)
+int frmGdSet::deleteRow(const QString&)
 {
-    DropCardItem(code, dt1->CellText(dt1->CurrentRow(), 2).trimmed());
+    DropCardItem(rowItem(dt1->CurrentRow()));
     return 1;
 }
 
@@ -138,6 +144,7 @@ void frmGdSet::DeleteCommand()
         return;
     const QString code = dt1->CellText(row, 0).trimmed();
     const QString type = dt1->CellText(row, 2).trimmed();
+    const qint64 item = rowItem(row);
     txtCode->setText(code);
     txtName->setText(dt1->CellText(row, 1).trimmed());
     cboType->setCurrentText(type);
@@ -145,9 +152,9 @@ void frmGdSet::DeleteCommand()
     if (MsgBox(QStringLiteral("确定要删除") + code + QStringLiteral("？"), vbOKCancel + vbQuestion, QString()) != vbOK)
         return;
     try {
-        // Asked of the item listed: one deleted or made again of the other type elsewhere is
-        // not this one, and its data is not asked about nor dropped.
-        if (!CardItemStands(code, type)) {
+        // Asked of the item listed: one deleted or made again elsewhere, under its code of
+        // either type, is not this one, and its data is not asked about nor dropped.
+        if (!CardItemStands(item)) {
             MsgBox(texts().changed, vbExclamation, texts().changedTitle);
             return;
         }
@@ -208,6 +215,7 @@ void frmGdSet::ShowRow()
     const int row = dt1->CurrentRow();
     if (row < 0)
         return;
+    shownItem_ = rowItem(row);
     cboType->setCurrentText(dt1->CellText(row, 2));
     txtCode->setEnabled(false);
     cboType->setEnabled(false);

@@ -41,6 +41,13 @@ protected:
     void onGridDoubleClick() override;
     void f1Help() override { HelpCommand(); }
     void showWriteFault(const DbError& e, bool saving) override;
+
+private:
+    static constexpr int IdColumn = 3;   // the grid's hidden column of each row's item_id
+    qint64 rowItem(int row) const;
+
+    qint64 shownItem_ = 0;   // the item of the row the fields show
+    qint64 addedItem_ = 0;   // the item the last add made
 };
 
 }  // namespace zcgl

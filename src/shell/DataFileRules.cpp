@@ -30,6 +30,44 @@ QString flagTrigger(const QString& table, const QString& name, const QString& ev
         .arg(table, name, event);
 }
 
+const QString ItemIdentityRule = QStringLiteral("fix_card_items_identity");
+
+// Every card item row gets an identity of its own as it is inserted, whatever writes it: the
+// next number of an AUTOINCREMENT sequence, which a deleted item's number never comes back from.
+QString itemIdentityTrigger()
+{
+    return QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON fix_card_items WHEN NEW.item_id IS NULL "
+                          "BEGIN INSERT INTO fix_card_item_ids (id) VALUES (NULL); "
+                          "UPDATE fix_card_items SET item_id = last_insert_rowid() WHERE rowid = NEW.rowid; "
+                          "DELETE FROM fix_card_item_ids; END")
+        .arg(ItemIdentityRule);
+}
+
+bool lacksItemIdentity(Connection& conn)
+{
+    return schemaCount(conn, QStringLiteral("table"), {QStringLiteral("fix_card_items")}) == 1
+        && schemaCount(conn, QStringLiteral("trigger"), {ItemIdentityRule}) == 0;
+}
+
+// A file made before items had an identity: the column, the sequence and the rule, and a
+// number for each row it holds, past any the sequence gave.
+void giveItemsIdentity(Connection& conn)
+{
+    if (conn.Scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info('fix_card_items') WHERE name = 'item_id'"))
+            .toInt()
+        == 0)
+        conn.Execute(QStringLiteral("ALTER TABLE fix_card_items ADD COLUMN item_id INTEGER"));
+    conn.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS fix_card_item_ids (id INTEGER PRIMARY KEY AUTOINCREMENT)"));
+    conn.Execute(QStringLiteral("UPDATE fix_card_items SET item_id = rowid + (SELECT ifnull(max(seq), 0) FROM "
+                                "sqlite_sequence WHERE name = 'fix_card_item_ids') WHERE item_id IS NULL"));
+    conn.Execute(QStringLiteral("INSERT INTO fix_card_item_ids (id) SELECT m FROM (SELECT max(item_id) AS m FROM "
+                                "fix_card_items) WHERE m > (SELECT ifnull(max(seq), 0) FROM sqlite_sequence "
+                                "WHERE name = 'fix_card_item_ids')"));
+    conn.Execute(QStringLiteral("DELETE FROM fix_card_item_ids"));
+    conn.Execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS fix_card_items_item_id ON fix_card_items (item_id)"));
+    conn.Execute(itemIdentityTrigger());
+}
+
 }  // namespace
 
 // The key to the file's own schema is made here alone: as a file is made, brought up to date as
@@ -91,7 +129,8 @@ void KeepDataFileRules(Connection& conn)
             && schemaCount(conn, QStringLiteral("trigger"), {table + "_flag_insert", table + "_flag_update"}) < 2)
             missing << table;
     }
-    if (missing.isEmpty())
+    const bool itemsLackIdentity = lacksItemIdentity(conn);
+    if (missing.isEmpty() && !itemsLackIdentity)
         return;
     // The file's own rules, brought up to date as it opens: no month is open to check yet, so
     // this one write of the change rows is guarded here rather than by a write of the books.
@@ -104,6 +143,8 @@ void KeepDataFileRules(Connection& conn)
             conn.Execute(QStringLiteral("UPDATE %1 SET add_flag = lower(add_flag) WHERE add_flag <> lower(add_flag)")
                              .arg(table));
         }
+        if (itemsLackIdentity)
+            giveItemsIdentity(conn);
         conn.CommitTrans();
     } catch (...) {
         if (conn.TransLevel() > 0)

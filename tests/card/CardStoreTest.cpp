@@ -384,9 +384,10 @@ TEST_F(CardStoreTest, AFormLoadedBeforeAnotherUsersChangeIsRefusedAndWritesNothi
 }
 
 // The card items a form listed are deleted at another workstation before its save, some or
-// all of them, or one is made again of the other kind: the card is saved, its other items
-// keep what was typed, and the store hands back the names of those that went without a box
-// of its own, so that the window tells them.
+// all of them, or one is made again under its code, of either kind, empty or holding a value
+// typed there: the card is saved, its other items keep what was typed, nothing typed for an
+// item that went lands in the one made again, and the store hands back the names of those
+// that went without a box of its own, so that the window tells them.
 TEST_F(CardStoreTest, ASaveHandsBackTheCardItemsThatWentElsewhere)
 {
     const struct {
@@ -405,6 +406,17 @@ TEST_F(CardStoreTest, ASaveHandsBackTheCardItemsThatWentElsewhere)
              dropItem("sb");
          },
          {"sa项", "sb项"}, "-"},
+        {[] {
+             dropItem("sb");
+             addItem("sb", "sb新", true);
+         },
+         {"sb项"}, "-"},
+        {[] {
+             dropItem("sb");
+             addItem("sb", "sb新", true);
+             exec("UPDATE fix_card SET sb = '丙'");
+         },
+         {"sb项"}, "丙"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -430,6 +442,31 @@ TEST_F(CardStoreTest, ASaveHandsBackTheCardItemsThatWentElsewhere)
         EXPECT_EQ(sbStands ? scalar("SELECT ifnull(sb, '-') FROM fix_card WHERE card=?", {card}).toString() : "-",
                   c.stored);
     }
+}
+
+// A data file holds rows for the card's built-in items too (card_type '0'): they are no items
+// of 附加信息, so its save never writes the card's own columns over what the form typed.
+TEST_F(CardStoreTest, TheBuiltInItemRowsAreNoExtraItems)
+{
+    exec("INSERT INTO fix_card_items (card_code, card_name, card_datatype, card_type) VALUES "
+         "('e_name', '资产名称', '文字', '0'), ('value', '原值', '数字', '0')");
+    onlyTextItems({"sa"});
+    ASSERT_EQ(SaveCardData(newCard("A1"), newContext()), SaveResult::Saved);
+    CardForm f;
+    CardStatus loaded;
+    ASSERT_TRUE(LoadCardForm("NO.KPZ07-00001", f, loaded));
+    const ExtraValues shown = LoadExtraValues("A1");
+    ASSERT_EQ(shown.items.size(), 1u);
+    EXPECT_EQ(shown.items[0].code, "sa");
+    SaveContext ctx = storedContext("A1");
+    ctx.stamp = loaded.stamp;
+    ctx.extraModified = true;
+    ctx.extraItems = shown.items;
+    ctx.extraValues = {"甲"};
+    f.name = "扫描仪";
+    ASSERT_EQ(SaveCardData(f, ctx), SaveResult::Saved);
+    EXPECT_EQ(scalar("SELECT e_name || '|' || value || '|' || sa FROM fix_card WHERE card = 'A1'").toString(),
+              "扫描仪|1000.0|甲");
 }
 
 // A stored card's amounts changed by one cent are written: an edit is never taken for

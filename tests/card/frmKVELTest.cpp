@@ -785,6 +785,38 @@ TEST_F(frmKVELTest, ACardShowsAndSavesItsOwnItemValuesWhateverBecameOfTheItemLis
     }
 }
 
+// Another workstation deletes the item ep and makes it again under its code, kind and name
+// while a value is typed for it: the save names it as gone and writes nothing into the new
+// one; the next load lists the new one, and a value typed for it then is saved under it.
+TEST_F(frmKVELTest, AValueTypedForAnItemMadeAgainElsewhereIsNotWrittenIntoTheNewOne)
+{
+    addCard("A1", "NO.KPZ07-00001", "1");
+    addCard("A2", "NO.KPZ07-00002", "1");
+    onlyTextItems({"ep"});
+    run("A", [&](frmKVEL& w) {
+        w.FindCard(1);
+        w.findChild<QLineEdit*>("txtfield(0)")->setText("甲");
+        asOtherUser([] {
+            dropItem("ep");
+            addItem("ep", "ep项", true);
+        });
+        dialogs_.answer(vbOK);
+        w.m_save_Click();
+        ASSERT_EQ(dialogs_.boxes().size(), 1u);
+        EXPECT_EQ(dialogs_.last().text, "自定义项目“ep项”已被其他工作站删除，其内容没有保存。");
+        EXPECT_EQ(scalar("SELECT count(ep) FROM fix_card").toInt(), 0);
+        w.FindCard(4);
+        EXPECT_EQ(field(w, "txtCode1")->text(), "A2");
+        EXPECT_EQ(shownItems(w), "ep项:=");
+        w.findChild<QLineEdit*>("txtfield(0)")->setText("乙");
+        w.m_save_Click();
+        EXPECT_EQ(dialogs_.boxes().size(), 1u);
+        EXPECT_FALSE(w.HasPendingChanges());
+    });
+    EXPECT_EQ(scalar("SELECT group_concat(ifnull(ep, '-')) FROM (SELECT ep FROM fix_card ORDER BY card)").toString(),
+              "-,乙");
+}
+
 // Another workstation deletes every item the editor listed while their values are typed: the
 // card is saved with what else was typed, and the items that went are named.
 TEST_F(frmKVELTest, ASaveAfterEveryListedItemWentElsewhereSavesTheCardAndNamesThem)

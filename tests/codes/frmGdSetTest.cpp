@@ -6,6 +6,7 @@
 #include "CodeListFixture.h"
 #include "codes/CardItems.h"
 #include "codes/frmGdSet.h"
+#include "support/BareConnection.h"
 
 using namespace zcgl;
 
@@ -23,6 +24,11 @@ protected:
     static bool hasColumn(const QString& name)
     {
         return scalar("SELECT count(*) FROM pragma_table_info('fix_card') WHERE name = ?", {name}).toInt() == 1;
+    }
+    // The identity of the user item of that code, as the grid's hidden column holds it.
+    static QString idOf(const QString& code)
+    {
+        return scalar("SELECT item_id FROM fix_card_items WHERE card_code = ? AND card_type = '1'", {code}).toString();
     }
     static void add(frmGdSet& w, const QString& code, const QString& name, const QString& type)
     {
@@ -47,7 +53,8 @@ TEST_F(CardItems, ANumberItemIsAColumnHoldingZeroUntilDeleted)
     EXPECT_EQ(scalar("SELECT count(*) FROM fix_card WHERE P1 = 0").toInt(), 3);
     exec("INSERT INTO fix_card (card) VALUES ('0004')");
     EXPECT_EQ(scalar("SELECT P1 FROM fix_card WHERE card = '0004'").toDouble(), 0.0);
-    EXPECT_EQ(gridRow(w.dt1, 0), QStringList({"P1", "估值", "数字"}));
+    EXPECT_EQ(gridRow(w.dt1, 0), QStringList({"P1", "估值", "数字", idOf("P1")}));
+    EXPECT_TRUE(w.dt1->ColHidden(3));
 
     emit w.dt1->clicked(w.dt1->currentIndex());
     EXPECT_FALSE(w.txtCode->isEnabled());
@@ -86,7 +93,7 @@ TEST_F(CardItems, ARenameTouchesOnlyTheName)
     EXPECT_EQ(scalar("SELECT card_code || card_name || card_datatype FROM fix_card_items WHERE card_type = '1'").toString(),
               "P2净残值数字");
     EXPECT_EQ(scalar("SELECT sum(P2) FROM fix_card").toDouble(), 5.0);
-    EXPECT_EQ(gridRow(w.dt1, 0), QStringList({"P2", "净残值", "数字"}));
+    EXPECT_EQ(gridRow(w.dt1, 0), QStringList({"P2", "净残值", "数字", idOf("P2")}));
     EXPECT_EQ(w.dt1->CurrentRow(), 0);
 
     exec("DELETE FROM fix_card_items WHERE card_code = 'P2'");
@@ -98,23 +105,25 @@ TEST_F(CardItems, ARenameTouchesOnlyTheName)
 }
 
 // The window lists the item T1 holding data; another workstation deletes it, or deletes it and
-// makes it again of the other type with data of its own. A rename or a delete from the window
+// makes it again, of either type, with data of its own. A rename or a delete from the window
 // is refused in words and leaves the other workstation's item and its data as they are.
 TEST_F(CardItems, AnItemChangedElsewhereSinceTheWindowListedItIsNeitherRenamedNorDropped)
 {
+    const auto remade = [](const char* name, const QString& type, const QVariant& value) {
+        return [=] {
+            DropCardItem(idOf("T1").toLongLong());
+            AddCardItem("T1", name, type);
+            exec("UPDATE fix_card SET T1 = ? WHERE card = '0002'", {value});
+        };
+    };
     const struct {
         const char* change;
         std::function<void()> elsewhere;
         const char* left;   // the items then, as code, name and type
     } cases[] = {
-        {"deleted", [] { DropCardItem("T1", CardItemText); }, ""},
-        {"made again as a number",
-         [] {
-             DropCardItem("T1", CardItemText);
-             AddCardItem("T1", "产值", CardItemNumber);
-             exec("UPDATE fix_card SET T1 = 5 WHERE card = '0001'");
-         },
-         "T1产值数字"},
+        {"deleted", [] { DropCardItem(idOf("T1").toLongLong()); }, ""},
+        {"made again as a number", remade("产值", CardItemNumber, 5), "T1产值数字"},
+        {"made again as a text", remade("产区", CardItemText, "上海"), "T1产区文字"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
@@ -138,7 +147,7 @@ TEST_F(CardItems, AnItemChangedElsewhereSinceTheWindowListedItIsNeitherRenamedNo
             EXPECT_EQ(scalar("SELECT group_concat(ifnull(T1, '-')) FROM fix_card").toString(), data);
         EXPECT_EQ(DataConn->TransLevel(), 0);
         if (*c.left)
-            DropCardItem("T1", CardItemNumber);
+            DropCardItem(idOf("T1").toLongLong());
     }
     // An item another workstation added since the window listed them is not added twice.
     frmGdSet w;
@@ -202,6 +211,50 @@ TEST_F(CardItems, AFailedAddColumnLeavesNoRow)
     EXPECT_FALSE(w.SaveCommand());
     EXPECT_EQ(dialogs_.last().text, "项目代码，项目名称不能重复！");
     EXPECT_EQ(dialogs_.last().title, "提示信息");
+}
+
+// Another workstation deletes the item and makes it again of the same type while this one's
+// data question waits: the drop's own write finds the item listed gone and drops nothing.
+TEST_F(CardItems, AnItemMadeAgainWhileItsDataQuestionWaitsIsNotDropped)
+{
+    AddCardItem("T1", "产地", CardItemText);
+    exec("UPDATE fix_card SET T1 = '北京' WHERE card = '0001'");
+    frmGdSet w;
+    emit w.dt1->clicked(w.dt1->currentIndex());
+    test::ActsWhileAsked dialogs;
+    dialogs.asked = "本固定资产项中有数据。删除本项目将失去本项目的所有数据，是否删除？";
+    dialogs.meanwhile = [] {
+        asOtherUser([] {
+            DropCardItem(idOf("T1").toLongLong());
+            AddCardItem("T1", "产区", CardItemText);
+            exec("UPDATE fix_card SET T1 = '上海' WHERE card = '0002'");
+        });
+    };
+    dialogs.answer(vbOK).answer(vbOK).answer(vbOK);
+    w.DeleteCommand();
+    EXPECT_EQ(dialogs.last().text, "此记录已被修改, 请刷新后再执行!");
+    EXPECT_EQ(scalar("SELECT card_name FROM fix_card_items WHERE card_code = 'T1'").toString(), "产区");
+    EXPECT_EQ(scalar("SELECT group_concat(ifnull(T1, '-')) FROM fix_card").toString(), "-,上海,-");
+    EXPECT_EQ(w.dt1->Rows(), 1);
+    EXPECT_EQ(DataConn->TransLevel(), 0);
+}
+
+// An item row whose column is gone (another program dropped it) is no standing item: the
+// window says the record changed rather than failing on the missing column.
+TEST_F(CardItems, AnItemWhoseColumnIsGoneDoesNotStand)
+{
+    const qint64 item = AddCardItem("T1", "产地", CardItemText);
+    frmGdSet w;
+    emit w.dt1->clicked(w.dt1->currentIndex());
+    test::BareConnection(DataConn->path()).exec("ALTER TABLE fix_card DROP COLUMN T1");
+    EXPECT_FALSE(CardItemStands(item));
+    dialogs_.answer(vbOK).answer(vbOK);
+    w.DeleteCommand();
+    EXPECT_EQ(dialogs_.last().text, "此记录已被修改, 请刷新后再执行!");
+    dialogs_.answer(vbOK);
+    DropCardItem(item);
+    EXPECT_EQ(dialogs_.last().text, "此记录已被修改, 请刷新后再执行!");
+    EXPECT_EQ(scalar("SELECT count(*) FROM fix_card_items WHERE card_code = 'T1'").toInt(), 1);
 }
 
 }  // namespace

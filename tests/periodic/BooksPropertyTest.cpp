@@ -183,33 +183,29 @@ std::map<QString, QString> writersInTheSource()
 }
 
 // Every value a card item holds tells whose it is, so that one shown or stored under another
-// item is seen whatever the item list became meanwhile: a text item's value begins with its
-// code, a number item's is a whole number ending in the code's mark.
-int itemMark(const QString& code)
-{
-    int sum = 0;
-    for (const QChar c : code)
-        sum += c.unicode();
-    return sum % 1000;
-}
+// item is seen whatever the item list became meanwhile, an item made again under the code and
+// kind of one that went included: a text item's value begins with its code and identity, a
+// number item's is a whole number ending in the identity's mark.
+int itemMark(const ExtraItem& item) { return int(item.id % 1000); }
+QString itemTag(const ExtraItem& item) { return QStringLiteral("%1#%2:").arg(item.code).arg(item.id); }
 QString itemValue(const ExtraItem& item, unsigned draw)
 {
-    return item.isText ? QStringLiteral("%1:%2").arg(item.code).arg(draw % 100000)
-                       : QString::number(qint64(draw % 100000) * 1000 + itemMark(item.code));
+    return item.isText ? itemTag(item) + QString::number(draw % 100000)
+                       : QString::number(qint64(draw % 100000) * 1000 + itemMark(item));
 }
 // Whether a value shown or stored under an item is its own: its mark, or nothing yet.
 bool ownValue(const ExtraItem& item, const QString& value)
 {
     if (item.isText)
-        return value.isEmpty() || value.startsWith(item.code + u':');
+        return value.isEmpty() || value.startsWith(itemTag(item));
     bool whole = false;
     const qint64 n = value.toLongLong(&whole);
-    return value.isEmpty() || (whole && (n == 0 || n % 1000 == itemMark(item.code)));
+    return value.isEmpty() || (whole && (n == 0 || n % 1000 == itemMark(item)));
 }
 
 // Another workstation's item window, in a process of its own: one change of the card items a
-// line read (add, rename, delete, or delete and add again of the other type), on the codes
-// I1 to I4, until its input ends. Argument: the data file, the seed.
+// line read (add, rename, delete, or delete and add again of the other type or of the same),
+// on the codes I1 to I4, until its input ends. Argument: the data file, the seed.
 const ChildTask itemsElsewhere("card-items-elsewhere", [](const QString& argument) {
     PrintedBoxes boxes;
     DataConn = Connection::open(argument.section(u'\n', 0, 0));
@@ -231,18 +227,23 @@ const ChildTask itemsElsewhere("card-items-elsewhere", [](const QString& argumen
     QTextStream in(stdin);
     while (!in.readLine().isNull()) {
         const QString code = QStringLiteral("I%1").arg(1 + pick(4));
-        const int change = pick(4);
-        const QString type = DataConn->Scalar(QStringLiteral("SELECT card_datatype FROM fix_card_items WHERE card_code = ?"),
-                                              {code}).toString();
+        const int change = pick(5);
+        const auto rows = DataConn->ColumnTexts(
+            QStringLiteral("SELECT card_datatype, item_id FROM fix_card_items WHERE card_code = ?"), {0, 1}, {code});
+        const QStringList listed = rows.empty() ? QStringList() : rows.front();
+        const QString type = listed.value(0);
+        const qint64 item = listed.value(1).toLongLong();
         const QString other = type == CardItemText ? CardItemNumber : CardItemText;
         if (type.isEmpty()) {
             asWindow([&] { AddCardItem(code, QStringLiteral("项") + code, pick(2) ? CardItemText : CardItemNumber); });
         } else if (change == 0) {
-            RenameCardItem(code, type, QStringLiteral("改%1").arg(pick(1000)));
+            RenameCardItem(item, QStringLiteral("改%1").arg(pick(1000)));
         } else {
-            asWindow([&] { DropCardItem(code, type); });
+            asWindow([&] { DropCardItem(item); });
             if (change == 3)
                 asWindow([&] { AddCardItem(code, QStringLiteral("又") + code, other); });
+            else if (change == 4)   // the same code and kind: another item all the same
+                asWindow([&] { AddCardItem(code, QStringLiteral("再") + code, type); });
         }
         std::printf("%s %d\n", qPrintable(code), change);
         std::fflush(stdout);
@@ -1029,9 +1030,8 @@ protected:
             return;
         for (std::size_t i = 0; i < typed.items.size(); ++i) {
             const ExtraItem& item = typed.items[i];
-            const auto now = std::find_if(stored.items.begin(), stored.items.end(), [&](const ExtraItem& s) {
-                return SameKey(s.code, item.code) && s.isText == item.isText;
-            });
+            const auto now = std::find_if(stored.items.begin(), stored.items.end(),
+                                          [&](const ExtraItem& s) { return s.id == item.id; });
             const QString value = typed.values[int(i)];
             if (now != stored.items.end()) {
                 const QString held = stored.values[int(now - stored.items.begin())];

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <filesystem>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -493,6 +494,30 @@ TEST_F(DatabaseTest, AReadOnlyConnectionReadsAndWritesNothing)
     EXPECT_EQ(errorOf([&] { Connection::open(dir.filePath("missing.mda"), Connection::Mode::ReadOnly); }),
               DbErr::CannotOpen);
     EXPECT_FALSE(QFile::exists(dir.filePath("missing.mda")));
+}
+
+// A closed connection lets its file go, whatever it ran: its kept statements, the reading ones
+// and those of its transactions, go with it, or SQLite keeps the handle, and the file, open.
+TEST_F(DatabaseTest, AClosedConnectionHoldsItsFileNoLonger)
+{
+    const auto held = [&] {
+        const std::filesystem::path file = std::filesystem::canonical(path.toStdString());
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code gone;   // an entry may close before it is read: the listing's own
+            if (std::filesystem::read_symlink(fd.path(), gone) == file)
+                return true;
+        }
+        return false;
+    };
+    conn->BeginTrans();
+    conn->BeginTrans();
+    conn->Execute("UPDATE card SET price = 11 WHERE code = 'A1'");
+    conn->CommitTrans();
+    conn->RollbackTrans();
+    EXPECT_EQ(conn->Scalar("SELECT count(*) FROM card").toInt(), 3);
+    ASSERT_TRUE(held());
+    conn->Close();
+    EXPECT_FALSE(held());
 }
 
 TEST_F(DatabaseTest, SecondWriterWaitsForTheFirst)

@@ -4,6 +4,7 @@
 #include "BooksSetUp.h"
 #include "shell/DataAccess.h"
 #include "shell/FunctionIds.h"
+#include "support/BareConnection.h"
 #include "support/TestDataFolder.h"
 
 using namespace zcgl;
@@ -155,6 +156,36 @@ TEST_F(DataAccess, ChangeFlagsAreStoredInLowerCase)
     Connection::open(bare, Connection::Mode::CreateIfMissing)->Execute("CREATE TABLE t (a)");
     OpenDataConnection(bare);
     EXPECT_EQ(DataConn->Scalar("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'").toInt(), 0);
+}
+
+// A data file made before card items had an identity gets one for each item as it opens, its
+// rows as they were; an item made after gets a number none of them had, though the last of
+// them went, and a reopening changes none.
+TEST_F(DataAccess, AnOlderFilesCardItemsGetTheirIdentityAsItOpens)
+{
+    {
+        test::BareConnection older(dataFilePath());
+        older.exec("DROP TRIGGER fix_card_items_identity; DROP INDEX fix_card_items_item_id; "
+                   "DROP TABLE fix_card_item_ids; ALTER TABLE fix_card_items DROP COLUMN item_id; "
+                   "INSERT INTO fix_card_items (card_code, card_name, card_datatype, card_type) VALUES "
+                   "('e_name', '名称', '文字', '0'), ('T1', '产地', '文字', '1'), ('P1', '估值', '数字', '1')");
+    }
+    OpenDataConnection(dataFilePath());
+    const auto items = [] {
+        return DataConn->Scalar("SELECT group_concat(card_code || '=' || ifnull(item_id, '-'), ' ') FROM "
+                                "(SELECT * FROM fix_card_items ORDER BY card_code)")
+            .toString();
+    };
+    const QString opened = items();
+    EXPECT_EQ(DataConn->Scalar("SELECT count(DISTINCT item_id) FROM fix_card_items").toInt(), 3) << opened.toStdString();
+    EXPECT_FALSE(opened.contains('-')) << opened.toStdString();
+    const qint64 last = DataConn->Scalar("SELECT max(item_id) FROM fix_card_items").toLongLong();
+    DataExecute("DELETE FROM fix_card_items WHERE item_id = ?", {last});
+    DataExecute("INSERT INTO fix_card_items (card_code, card_name, card_datatype) VALUES ('Q1', '数量', '数字')");
+    EXPECT_GT(DataConn->Scalar("SELECT item_id FROM fix_card_items WHERE card_code = 'Q1'").toLongLong(), last);
+    const QString made = items();
+    OpenDataConnection(dataFilePath());
+    EXPECT_EQ(items(), made);
 }
 
 }  // namespace
