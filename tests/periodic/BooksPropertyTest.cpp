@@ -955,8 +955,11 @@ protected:
         const QString card = anyCard();
         if (card.isEmpty())
             return {};
-        if (chance(40))
-            storeAsAnotherPathMay(card);
+        // Its own draws, so that the sequence's other steps stay those of their seed.
+        std::mt19937 own(qHash(card) + unsigned(cards_));
+        const auto ownChance = [&](int percent) { return int(own() % 100) < percent; };
+        if (ownChance(40))
+            storeAsAnotherPathMay(card, unsigned(own()));
         CardForm f;
         CardStatus st;
         if (!loadCard(card, f, st))
@@ -977,16 +980,16 @@ protected:
             f.dept = deptItem(dept);
             typed.insert("Dept_Id", dept);
         }
-        if (chance(30)) {
-            f.place = QStringLiteral("库房%1").arg(pick(100));
+        if (ownChance(30)) {
+            f.place = QStringLiteral("库房%1").arg(own() % 100);
             typed.insert("e_place", f.place);
         }
-        if (chance(30)) {   // typed over as the box shows it
+        if (ownChance(30)) {   // typed over as the box shows it
             f.edited << "fix_dj";
             typed.insert("fix_dj", EntryValue(f.dj).toVariant());
         }
-        if (chance(30)) {
-            f.czl = moneyText(qint64(pick(1000)) * 100);
+        if (ownChance(30)) {
+            f.czl = moneyText(qint64(own() % 1000) * 100);
             f.edited << "sal_ratio";
             typed.insert("sal_ratio", EntryValue(f.czl).toVariant());
         }
@@ -998,10 +1001,10 @@ protected:
     }
 
     // What the census import or a received package may store on a card, written as they write.
-    void storeAsAnotherPathMay(const QString& card)
+    static void storeAsAnotherPathMay(const QString& card, unsigned draw)
     {
-        const QString name = QStringLiteral("长名称%1").arg(pick(1000)).leftJustified(150, QChar(u'资'));
-        const double price = double(1 + pick(500000)) + 0.125, ratio = double(pick(10)) + 0.125;
+        const QString name = QStringLiteral("长名称%1").arg(draw % 1000).leftJustified(150, QChar(u'资'));
+        const double price = double(1 + draw % 500000) + 0.125, ratio = double(draw % 10) + 0.125;
         WriteBooks([&] {
             DataExecute("UPDATE fix_card SET e_name = ?, E_Type = ?, fix_dj = ?, sal_ratio = ? WHERE card = ?",
                         {name, QStringLiteral(" 型 号 "), price, ratio, card});
