@@ -1,6 +1,8 @@
 #pragma once
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace zcgl {
@@ -31,6 +33,12 @@ struct CardForm {
     QString year, month, lnum, znum, zjUnit, numUnit;
     bool djVisible = true;
     GridRows att, repair;
+    // A stored card's save writes only what was edited: the fix_card columns whose boxes the
+    // user typed in since the card was loaded or saved, with those a step derived from them,
+    // and every column whose field no longer reads as `loaded` does. Without `loaded` the
+    // form is a whole card and each of its columns counts as edited.
+    QSet<QString> edited;
+    std::shared_ptr<const CardForm> loaded;
 };
 
 // Where a failed check leaves the user: the control, the tab, and for a grid cell its row.

@@ -40,6 +40,13 @@ QString moneyText(const QVariant& v)
     return Money::fromVariant(v).round2().toText(2);
 }
 
+// The ratio whole: a stored 3.125 shows as such, so that neither a save nor a figure rounds it.
+QString ratioText(const QVariant& v)
+{
+    const Money ratio = Money::fromVariant(v);
+    return ratio.round2() == ratio ? Fixed2(v.toDouble()) : PlainNumberText(v.toDouble());
+}
+
 QString numberText(const QVariant& v)
 {
     return v.isNull() ? QString() : CStr(v.toDouble());
@@ -106,24 +113,19 @@ bool sameValue(const QVariant& stored, const QVariant& value)
     return stored.toString() == value.toString();   // exact: a changed case is a change
 }
 
-void writeCardRow(const CardForm& f, const SaveContext& ctx)
+struct CardRowValue {
+    QString name;
+    QVariant value;
+};
+using CardRowValues = std::vector<CardRowValue>;
+
+// The fix_card columns the form gives, with the values a save stores.
+CardRowValues formColumns(const CardForm& f, const QString& classCode, const QString& stateText, Money workSum)
 {
-    const bool isNew = ctx.kind == QLatin1String("A");
-    QStringList cols;
-    Params params;
-    auto set = [&](const char* col, const QVariant& v) {
-        cols << QString::fromLatin1(col);
-        params << v;
-    };
-    // Amounts the form shows to the cent: one stored with more places (a census card's
-    // 26.045) is the card's own while the box still shows it as loaded.
-    QSet<QString> shownToTheCent;
-    auto setShown = [&](const char* col, const QString& text) {
-        shownToTheCent.insert(QString::fromLatin1(col));
-        set(col, money(text));
-    };
+    CardRowValues cols;
+    auto set = [&](const char* col, const QVariant& v) { cols.push_back({QString::fromLatin1(col), v}); };
     set("card", f.card);
-    set("code", ctx.classCode);
+    set("code", classCode);
     set("CardCode", f.cardCode);
     if (!f.rzDate.isEmpty())
         set("acc_date", f.rzDate);
@@ -140,12 +142,8 @@ void writeCardRow(const CardForm& f, const SaveContext& ctx)
     set("user_man", f.user.trimmed());
     set("Manager", f.manager.trimmed());
     set("operator", f.operatorName.trimmed());
-    setShown("Value0", f.value0);
+    set("Value0", money(f.value0));
     if (f.method == Workload) {
-        Money workSum;
-        if (!isNew)
-            workSum = Money::fromVariant(DataConn->Scalar(
-                QStringLiteral("SELECT ifnull(work_sum,0) FROM fix_card WHERE card=?"), {ctx.savedCardNo}));
         set("b_reg_work", (EntryValue(f.lnum) - workSum).toVariant());
         set("work_unit", f.numUnit.trimmed());
         set("work_total", money(f.znum));
@@ -154,41 +152,92 @@ void writeCardRow(const CardForm& f, const SaveContext& ctx)
         set("year_total", qint64(Val(f.year)) * 12 + qint64(Val(f.month)));
     }
     set("sal_ratio", money(f.czl));
-    setShown("dec0", f.dec0);
+    set("dec0", money(f.dec0));
     set("dec_flag", f.method == NoDepr ? 0 : 1);
     set("dec_method", DeprMethods.value(f.method).trimmed());
     set("numb", money(f.num));
-    setShown("fix_dj", f.dj);
-    setShown("value", f.monthValue);
-    set("fix_state", ctx.stateText);
-    if (isNew) {
-        DataExecute(QStringLiteral("INSERT INTO fix_card (%1) VALUES (?%2)")
-                        .arg(cols.join(QLatin1Char(',')), QStringLiteral(",?").repeated(cols.size() - 1)),
-                    params);
-        return;
+    set("fix_dj", money(f.dj));
+    set("value", money(f.monthValue));
+    set("fix_state", stateText);
+    return cols;
+}
+
+// The form's codes as their lists spell them: the boxes take typed text.
+std::pair<CardForm, SaveContext> spelled(const CardForm& typed, const SaveContext& typedCtx)
+{
+    std::pair<CardForm, SaveContext> out{typed, typedCtx};
+    auto& [f, ctx] = out;
+    f.dept = ListSpellingOf(CodeKind::Dept, CodeOfItem(f.dept));
+    f.used = ListSpellingOf(CodeKind::UsedType, f.used);
+    f.addType = ListSpellingOf(CodeKind::ChanType, f.addType);
+    ctx.classCode = ListSpellingOf(CodeKind::Class, ctx.classCode);
+    return out;
+}
+
+// What a save writes into fix_card: every column of a new card; of a stored card each column
+// that was edited (CardForm::edited, or its value no longer the one loaded) and differs from
+// the stored value. One rule for every amount, ratio and text: what was not edited stays as
+// stored, whatever places or length it has; what was typed is written as typed.
+CardRowValues columnsToWrite(const CardForm& f, const SaveContext& ctx)
+{
+    const bool isNew = ctx.kind == QLatin1String("A");
+    Money workSum;
+    if (!isNew && f.method == Workload)
+        workSum = Money::fromVariant(DataConn->Scalar(
+            QStringLiteral("SELECT ifnull(work_sum,0) FROM fix_card WHERE card=?"), {ctx.savedCardNo}));
+    CardRowValues cols = formColumns(f, ctx.classCode, ctx.stateText, workSum);
+    if (isNew)
+        return cols;
+    QHash<QString, QVariant> loaded;
+    if (f.loaded) {
+        SaveContext loadedCtx = ctx;
+        loadedCtx.classCode = f.loaded->classCode.trimmed();
+        const auto [form, codes] = spelled(*f.loaded, loadedCtx);
+        for (const CardRowValue& c : formColumns(form, codes.classCode, ctx.stateText, workSum))
+            loaded.insert(c.name, c.value);
     }
-    // Only the columns whose value differs are written, so the indexes of unchanged
-    // numbers, class and state are left alone.
+    QStringList names;
+    for (const CardRowValue& c : cols)
+        names << c.name;
     Recordset stored;
-    DataOpenRsVar(stored, QStringLiteral("SELECT %1 FROM fix_card WHERE card=?").arg(cols.join(QLatin1Char(','))),
+    DataOpenRsVar(stored, QStringLiteral("SELECT %1 FROM fix_card WHERE card=?").arg(names.join(QLatin1Char(','))),
                   {ctx.savedCardNo});
     if (stored.Eof())
         throw RecordChangedError();
-    QStringList sets;
-    Params changed;
-    for (int i = 0; i < cols.size(); ++i) {
-        const QVariant was = stored.value(cols[i]);
-        if (shownToTheCent.contains(cols[i]) && !was.isNull()
-                ? Money::fromVariant(was).round2() == Money::fromVariant(params[i]).round2()
-                : sameValue(was, params[i]))
-            continue;
-        sets << cols[i] + QStringLiteral("=?");
-        changed << params[i];
+    CardRowValues out;
+    for (const CardRowValue& c : cols) {
+        const auto was = loaded.constFind(c.name);
+        const bool edited = !f.loaded || f.edited.contains(c.name) || was == loaded.cend() || !sameValue(*was, c.value);
+        if (edited && !sameValue(stored.value(c.name), c.value))
+            out.push_back(c);
     }
-    if (sets.isEmpty())
+    return out;
+}
+
+bool writes(const CardRowValues& cols, const char* name)
+{
+    return std::any_of(cols.begin(), cols.end(), [&](const CardRowValue& c) { return c.name == QLatin1String(name); });
+}
+
+void writeCardRow(const CardRowValues& cols, const SaveContext& ctx)
+{
+    QStringList names;
+    Params params;
+    for (const CardRowValue& c : cols) {
+        names << c.name;
+        params << c.value;
+    }
+    if (ctx.kind == QLatin1String("A")) {
+        DataExecute(QStringLiteral("INSERT INTO fix_card (%1) VALUES (?%2)")
+                        .arg(names.join(QLatin1Char(',')), QStringLiteral(",?").repeated(names.size() - 1)),
+                    params);
         return;
-    changed << ctx.savedCardNo;
-    DataExecute(QStringLiteral("UPDATE fix_card SET %1 WHERE card=?").arg(sets.join(QLatin1Char(','))), changed);
+    }
+    // Only the columns written, so the indexes of unchanged numbers, class and state are left alone.
+    if (names.isEmpty())
+        return;
+    params << ctx.savedCardNo;
+    DataExecute(QStringLiteral("UPDATE fix_card SET %1=? WHERE card=?").arg(names.join(QStringLiteral("=?,"))), params);
 }
 
 bool found(const QString& sql, const Params& params)
@@ -208,33 +257,22 @@ bool changedSinceAddition(const QString& card)
 }
 
 // Once a change follows the addition, the figures the books hold for it move only by a change.
-void keepBookedFigures(const CardForm& f, const QString& savedCardNo)
+void keepBookedFigures(const CardRowValues& cols)
 {
-    Recordset stored;
-    DataOpenRsVar(stored, QStringLiteral("SELECT Dept_Id, Value0, value, dec0 FROM fix_card WHERE card=?"),
-                  {savedCardNo});
-    if (stored.Eof())
-        throw RecordChangedError();
-    const auto refuse = [](const char* field) {
-        throw WriteRefusal{QStringLiteral("该固定资产已有变动记录，%1只能通过资产变动修改！").arg(QString::fromUtf8(field)),
-                           Notice};
-    };
-    if (!SameKey(stored.value("Dept_Id").toString().trimmed(), CodeOfItem(f.dept).trimmed()))
-        refuse("使用部门");
     const struct {
         const char* column;
-        const QString& text;
         const char* field;
-    } amounts[] = {{"Value0", f.value0, "原值"}, {"value", f.monthValue, "现值"}, {"dec0", f.dec0, "期初折旧"}};
-    for (const auto& a : amounts)
-        if (Money::fromVariant(stored.value(QString::fromLatin1(a.column))).round2() != EntryValue(a.text).round2())
-            refuse(a.field);
+    } booked[] = {{"Dept_Id", "使用部门"}, {"Value0", "原值"}, {"value", "现值"}, {"dec0", "期初折旧"}};
+    for (const auto& b : booked)
+        if (writes(cols, b.column))
+            throw WriteRefusal{
+                QStringLiteral("该固定资产已有变动记录，%1只能通过资产变动修改！").arg(QString::fromUtf8(b.field)), Notice};
 }
 
 // Another workstation may have deleted a code since the form listed it: a card never names
 // a code that is gone. The usage and the way are checked when chosen anew, so a card keeps
 // a text its list no longer holds.
-void requireCodes(const CardForm& f, const SaveContext& ctx, bool isNew)
+void requireCodes(const CardForm& f, const SaveContext& ctx, const CardRowValues& written)
 {
     const auto refuse = [](const QString& text) { throw WriteRefusal{text, Notice}; };
     const QString dept = CodeOfItem(f.dept).trimmed();
@@ -246,17 +284,10 @@ void requireCodes(const CardForm& f, const SaveContext& ctx, bool isNew)
         refuse(QStringLiteral("资产类别") + ctx.classCode + QStringLiteral("已不存在，请重新输入！"));
     if (sub.toLongLong() != 0)
         refuse(QStringLiteral("资产分类代码应为明细代码！"));
-    QString storedUsed, storedWay;
-    if (!isNew) {
-        Recordset stored;
-        DataOpenRsVar(stored, QStringLiteral("SELECT used_type, add_type FROM fix_card WHERE card=?"), {ctx.savedCardNo});
-        storedUsed = stored.Eof() ? QString() : stored.value("used_type").toString();
-        storedWay = stored.Eof() ? QString() : stored.value("add_type").toString();
-    }
-    if ((isNew || f.used != storedUsed)
+    if (writes(written, "used_type")
         && !found(QStringLiteral("SELECT 1 FROM fix_used WHERE trim(used_type)=trim(?) COLLATE NOCASE"), {f.used}))
         refuse(QStringLiteral("使用情况“") + f.used + QStringLiteral("”已不存在，请重新选择！"));
-    if ((isNew || f.addType != storedWay)
+    if (writes(written, "add_type")
         && !found(QStringLiteral(
                       "SELECT 1 FROM fix_chan_type WHERE trim(chan_type)=trim(?) COLLATE NOCASE AND add_flag='a'"),
                   {f.addType}))
@@ -269,8 +300,16 @@ void writeAdditionRow(const CardForm& f, const SaveContext& ctx)
     if (!original || original.hasRest())
         throw DbError(3421, QStringLiteral("原值“%1”不是金额，卡片没有保存。请改正原值后再保存。").arg(f.value0));
     const bool isNew = ctx.kind == QLatin1String("A");
-    const Params values{f.jkDate, CurYear, CurMonth, isNew ? f.addType.trimmed() : f.addType,
-                        CStr(original->toDouble()), money(f.dec0), f.addType, CodeOfItem(f.dept)};
+    // The addition as the card now holds it: a figure not edited keeps its stored places.
+    Recordset card;
+    DataOpenRsVar(card, QStringLiteral("SELECT add_date, add_type, Value0, dec0, Dept_Id FROM fix_card WHERE card=?"),
+                  {f.card});
+    if (card.Eof())
+        throw RecordChangedError();
+    const QString way = card.value("add_type").toString();
+    const Params values{card.value("add_date"), CurYear, CurMonth, isNew ? way.trimmed() : way,
+                        CStr(Money::fromVariant(card.value("Value0")).toDouble()),
+                        Money::fromVariant(card.value("dec0")).toVariant(), way, card.value("Dept_Id")};
     if (!isNew) {
         Params params = values;
         params << f.card;
@@ -389,7 +428,7 @@ bool LoadCardForm(const QString& cardCode, CardForm& f, CardStatus& status)
     f.monthValue = moneyText(rs.value("value"));
     f.dec0 = moneyText(rs.value("dec0"));
     f.ljDec = moneyText(rs.value("dec"));
-    f.czl = Fixed2(rs.value("sal_ratio").toDouble());
+    f.czl = ratioText(rs.value("sal_ratio"));
     f.method = int(DeprMethods.indexOf(text("dec_method").trimmed()));
     if (f.method == Workload) {
         f.znum = numberText(rs.value("work_total"));
@@ -414,6 +453,9 @@ bool LoadCardForm(const QString& cardCode, CardForm& f, CardStatus& status)
     status.decreaseStamp = DecreaseStamp(f.card);
     f.att = LoadAttRows(f.card);
     f.repair = LoadRepairRows(f.card);
+    f.edited.clear();
+    f.loaded.reset();
+    f.loaded = std::make_shared<const CardForm>(f);
     return true;
 }
 
@@ -458,22 +500,6 @@ QStringList RenamePictures(const QString& oldCard, const QString& newCard)
     return failed;
 }
 
-namespace {
-
-// The form's codes as their lists spell them: the boxes take typed text.
-std::pair<CardForm, SaveContext> spelled(const CardForm& typed, const SaveContext& typedCtx)
-{
-    std::pair<CardForm, SaveContext> out{typed, typedCtx};
-    auto& [f, ctx] = out;
-    f.dept = ListSpellingOf(CodeKind::Dept, CodeOfItem(f.dept));
-    f.used = ListSpellingOf(CodeKind::UsedType, f.used);
-    f.addType = ListSpellingOf(CodeKind::ChanType, f.addType);
-    ctx.classCode = ListSpellingOf(CodeKind::Class, ctx.classCode);
-    return out;
-}
-
-}  // namespace
-
 BooksMonth MonthOfCards(bool initial)
 {
     return initial ? ForStartMonth(InitialCardsClosedText) : ForOpenMonth();
@@ -499,17 +525,18 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
             // depreciation run since then would otherwise be written over.
             if (!isNew && !SameCardStamp(CardStamp(ctx.savedCardNo), ctx.stamp))
                 throw RecordChangedError();
-            requireCodes(f, ctx, isNew);
             const auto [form, codes] = spelled(f, ctx);
+            const CardRowValues written = columnsToWrite(form, codes);
+            requireCodes(f, ctx, written);
             const bool booked = !isNew && changedSinceAddition(ctx.savedCardNo);
             if (booked)
-                keepBookedFigures(form, ctx.savedCardNo);
+                keepBookedFigures(written);
             if (renumbered && !SameKey(ctx.savedCardNo, f.card)) {
                 if (cardExists(f.card))
                     throw DbError(DbErr::DuplicateKey, QStringLiteral("UNIQUE constraint failed: fix_card.card"));
                 RenumberCardRows(ctx.savedCardNo, f.card);
             }
-            writeCardRow(form, codes);
+            writeCardRow(written, codes);
             if (ctx.extraModified)
                 gone = SaveExtraValues(f.card, ctx.extraItems, ctx.extraValues);
             if (ctx.mode == QLatin1String("A") && !booked)

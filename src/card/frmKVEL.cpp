@@ -462,12 +462,45 @@ void frmKVEL::wireFields()
         }
     });
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int i) { Pic[i]->raise(); });
+    const std::pair<QWidget*, QStringList> held[] = {
+        {txtCode1, {"card"}},        {TxtCardCode, {"CardCode"}},       {txtCode2, {"code"}},
+        {txtName1, {"e_name"}},      {txtType, {"E_Type"}},             {TxtUnit, {"E_Unit"}},
+        {txt_num, {"numb"}},         {TxtDj, {"fix_dj"}},               {cboAddType, {"add_type"}},
+        {cboDept, {"Dept_Id"}},      {cboUsed, {"used_type"}},          {txtPlace, {"e_place"}},
+        {TxtJkDate, {"add_date"}},   {TxtRzDate, {"acc_date"}},         {TxtQyDate, {"start_date"}},
+        {TxtUser, {"user_man"}},     {TxtManager, {"Manager"}},         {TxtOperator, {"operator"}},
+        {Txt_value, {"Value0", "value"}}, {txt_month_value, {"value"}},      {txtdec, {"dec0"}},
+        {txtCZL, {"sal_ratio"}},     {cboZJ, {"dec_method", "dec_flag"}}, {txtyear, {"year_total"}},
+        {Txtmonth, {"year_total"}},  {Txtlnum, {"b_reg_month", "b_reg_work"}}, {TxtZnum, {"work_total"}},
+        {TxtnumUnit, {"work_unit"}},
+    };
+    for (const auto& [w, columns] : held)
+        heldColumns_.insert(w, columns);
+    // Connected after the steps, so a box is marked once the boxes derived from it are.
+    for (QLineEdit* b : findChildren<QLineEdit*>()) {
+        const auto edited = [this, b] { editedBoxes_.insert(b); };
+        connect(b, &QLineEdit::textChanged, this, edited);
+        connect(b, &QLineEdit::textEdited, this, edited);
+    }
+    for (QComboBox* c : findChildren<QComboBox*>())
+        connect(c, &QComboBox::currentIndexChanged, this, [this, c] { editedBoxes_.insert(c); });
+}
+
+bool frmKVEL::leaveStepDue(const QObject* box) const
+{
+    return editstate == QLatin1String("a") || editedBoxes_.contains(box);
+}
+
+void frmKVEL::keepBoxesLocked()
+{
+    for (QLineEdit* b : {txt_num, TxtJe, TxtLjDec, TxtZcmc})
+        b->setReadOnly(true);
 }
 
 bool frmKVEL::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
-        if (const auto step = leaveSteps_.value(watched))
+        if (const auto step = leaveSteps_.value(watched); step && leaveStepDue(watched))
             step();
     } else if (event->type() == QEvent::KeyPress) {
         auto* grid = qobject_cast<FlexGrid*>(watched);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QHash>
+#include <QSet>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -155,6 +156,10 @@ private:
     void priceLeave();
     void pickClass();
     void markModified();
+    // A leave step rewrites a box of a stored card only once the user edited it.
+    bool leaveStepDue(const QObject* box) const;
+    // The locked boxes stay locked whatever a lock of the whole form undoes.
+    void keepBoxesLocked();
     void setText(QLineEdit* box, const QString& text);
     bool workload() const;
     void gridCellChanged(FlexGrid* grid, int row, int col);
@@ -193,6 +198,11 @@ private:
     QPointer<QWidget> queryDialog_;   // the conditions dialog this editor used
     bool filling_ = false;   // the program is filling the grids
     QHash<QObject*, std::function<void()>> leaveSteps_;
+    // The boxes whose text changed since the card was loaded or saved, typed or derived from
+    // a typed box, and the fix_card columns each box holds.
+    QSet<const QObject*> editedBoxes_;
+    QHash<const QObject*, QStringList> heldColumns_;
+    std::shared_ptr<const CardForm> loadedForm_;   // the boxes as they showed the card then
     std::unique_ptr<CardPrintTemplates> prints_;   // opened when the window starts
     const WindowMonth shownMonth_;
     ProposedNumber cardCodeNumber_{NextCardCode};

@@ -49,6 +49,12 @@ void frmKVEL::ClearDirtyFlags()
 {
     card_modified = att_modified = repair_modified = false;
     extraWindow()->Modified = false;
+    editedBoxes_.clear();
+    loadedForm_.reset();
+    CardForm shown = FormValues();
+    shown.card = shown.card.trimmed();
+    shown.cardCode = shown.cardCode.trimmed();
+    loadedForm_ = std::make_shared<const CardForm>(std::move(shown));
 }
 
 bool frmKVEL::pendingQuestion()
@@ -117,9 +123,9 @@ bool frmKVEL::saveCard()
     f.cardCode = fCardCode;
     CheckContext ctx{editstate, fFix_Edit_State, fCode, [this](CardForm& form) {
                          QWidget* focused = focusWidget();
-                         if (focused == TxtDj)
+                         if (focused == TxtDj && leaveStepDue(TxtDj))
                              priceLeave();
-                         else if (focused == Txt_value)
+                         else if (focused == Txt_value && leaveStepDue(Txt_value))
                              value0Leave();
                          const CardForm now = FormValues();
                          form.value0 = now.value0;

@@ -42,6 +42,8 @@ bool rowEmpty(const FlexGrid* grid, int row)
 
 void frmKVEL::setText(QLineEdit* box, const QString& text)
 {
+    // Set by a step of what the user changed: derived, even when the box already shows it.
+    editedBoxes_.insert(box);
     if (box->text() != text)
         box->setText(text);
 }

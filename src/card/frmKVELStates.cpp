@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include "card/CardCheck.h"
@@ -127,6 +128,7 @@ void frmKVEL::EnableInitialView()
 void frmKVEL::SetFormReadOnly(bool flag)
 {
     LockControls(this, flag);
+    keepBoxesLocked();
 }
 
 void frmKVEL::LockIfReadOnlyUser(const QString& funId)
@@ -338,7 +340,7 @@ void frmKVEL::LoadCardForm()
     // The decrease date of a card in use starts empty: the user types the real one.
     if (decrease && st.decDate.isEmpty())
         f.bfDate.clear();
-    LockControls(this, false);
+    SetFormReadOnly(false);
     ShowForm(f);
     if (fFix_Edit_State == QLatin1String("I") || fFix_Edit_State == QLatin1String("A")) {
         EnableAdd(true);
@@ -420,6 +422,10 @@ CardForm frmKVEL::FormValues() const
     f.djVisible = TxtDj->isVisibleTo(Pic[0]);
     f.att = gridRows(VSFlexGrid1);
     f.repair = gridRows(VSFlexGrid2);
+    for (const QObject* box : editedBoxes_)
+        for (const QString& column : heldColumns_.value(box))
+            f.edited.insert(column);
+    f.loaded = loadedForm_;
     return f;
 }
 
@@ -461,6 +467,11 @@ void frmKVEL::ShowForm(const CardForm& f)
     setText(txtdec, f.dec0);
     setText(TxtLjDec, f.ljDec);
     setText(txtCZL, f.czl);
+    // The salvage it gives gives back a ratio of two places: the box keeps the stored one.
+    if (txtCZL->text() != f.czl) {
+        const QSignalBlocker keep(txtCZL);
+        txtCZL->setText(f.czl);
+    }
     filling_ = true;
     for (auto [grid, rows] : {std::pair{VSFlexGrid1, &f.att}, std::pair{VSFlexGrid2, &f.repair}}) {
         grid->setRows(1);

@@ -512,6 +512,63 @@ TEST_F(CardStoreTest, AnAmountChangedByACentIsStoredAndOneLeftAsShownIsKept)
     }
 }
 
+// A stored card's save writes the fields edited, as typed, and nothing else: amounts and the
+// ratio stored with more places than the boxes show, and texts as another path wrote them,
+// stay as stored, whether the box shows them so or not, and the addition row follows the card.
+TEST_F(CardStoreTest, ASaveWritesWhatWasEditedAsTypedAndLeavesEveryOtherColumnAsStored)
+{
+    const QString card = "0000000001", cardCode = "NO.KPZ07-00001";
+    ASSERT_EQ(SaveCardData(newCard(card, cardCode), newContext()), SaveResult::Saved);
+    const QString stored = "SELECT e_name || '|' || E_Type || '|' || sal_ratio || '|' || fix_dj || '|' || Value0 || '|' "
+                           "|| value || '|' || dec0 || '|' || (SELECT a_chan_info || '/' || dec_total FROM fix_change "
+                           "WHERE card = fix_card.card) FROM fix_card";
+    const struct {
+        const char* what;
+        std::function<void(CardForm&)> edit;
+        const char* expected;
+    } cases[] = {
+        {"nothing", [](CardForm&) {}, "电脑| 型号 |3.125|1000.125|1000.125|1000.125|26.045|1000.125/26.045"},
+        {"renamed", [](CardForm& f) { f.name = "扫描仪"; },
+         "扫描仪| 型号 |3.125|1000.125|1000.125|1000.125|26.045|1000.125/26.045"},
+        {"the price typed as the box shows it", [](CardForm& f) { f.edited << "fix_dj"; },
+         "电脑| 型号 |3.125|1000.13|1000.125|1000.125|26.045|1000.125/26.045"},
+        {"the ratio typed", [](CardForm& f) { f.czl = "3.126"; f.edited << "sal_ratio"; },
+         "电脑| 型号 |3.13|1000.125|1000.125|1000.125|26.045|1000.125/26.045"},
+        {"the value typed, the current value derived", [](CardForm& f) {
+             f.value0 = f.monthValue = "1000.13";
+             f.edited << "Value0" << "value";
+         }, "电脑| 型号 |3.125|1000.125|1000.13|1000.13|26.045|1000.13/26.045"},
+        {"the type retyped", [](CardForm& f) { f.eType = "型号"; f.edited << "E_Type"; }, "电脑|型号|3.125|1000.125|1000.125|1000.125|26.045|1000.125/26.045"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("UPDATE fix_card SET e_name='电脑', E_Type=' 型号 ', sal_ratio=3.125, fix_dj=1000.125, Value0=1000.125, "
+             "value=1000.125, dec0=26.045");
+        exec("UPDATE fix_change SET a_chan_info='1000.125', dec_total=26.045");
+        CardForm f;
+        CardStatus st;
+        ASSERT_TRUE(LoadCardForm(cardCode, f, st));
+        EXPECT_EQ(f.czl, "3.125") << "shown whole";
+        c.edit(f);
+        SaveContext ctx = storedContext(card);
+        ctx.stamp = st.stamp;
+        ASSERT_EQ(SaveCardData(f, ctx), SaveResult::Saved);
+        EXPECT_EQ(scalar(stored).toString(), QString::fromUtf8(c.expected));
+    }
+
+    // Another workstation's change since the load still refuses the save.
+    CardForm f;
+    CardStatus st;
+    ASSERT_TRUE(LoadCardForm(cardCode, f, st));
+    asOtherUser([] { exec("UPDATE fix_card SET e_place='二楼'"); });
+    f.name = "打印机";
+    SaveContext ctx = storedContext(card);
+    ctx.stamp = st.stamp;
+    dialogs_.answer(vbOK);
+    EXPECT_EQ(SaveCardData(f, ctx), SaveResult::Failed);
+    EXPECT_EQ(scalar("SELECT e_name || e_place FROM fix_card").toString(), "电脑二楼");
+}
+
 // A change booked in a month closed for assets keeps the card, though the card's own
 // month of addition is open.
 TEST_F(CardStoreTest, AChangeBookedInAClosedMonthKeepsTheCard)

@@ -500,6 +500,59 @@ TEST_F(frmKVELTest, ADecreaseLeftOpenAcrossAClosingAndItsReopeningIsToldWhatANew
     EXPECT_EQ(scalar("SELECT count(*) FROM fix_change WHERE add_flag='d'").toInt(), 0);
 }
 
+// A stored card's save writes the boxes the user edited, as typed, with what the form derives
+// from them, and leaves every other column as stored, in both modes that edit cards; 金额 takes
+// no typing in either.
+TEST_F(frmKVELTest, ASaveWritesTheBoxesEditedAndTheAmountTakesNoTyping)
+{
+    const struct {
+        const char* mode;
+        const char* state;
+        const char* fun;
+        const char* date;
+    } modes[] = {{"A", "1", "bd05", "2007-05-03"}, {"I", "0", "cs01", "2007-04-30"}};
+    const QString stored = "SELECT e_name || '|' || E_Type || '|' || sal_ratio || '|' || fix_dj || '|' || Value0 || '|' "
+                           "|| value || '|' || dec0 FROM fix_card";
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.mode);
+        CurFunId = m.fun;
+        exec("DELETE FROM fix_card");
+        addCard("A1", "NO.KPZ07-00001", m.state);
+        exec("UPDATE fix_card SET E_Type=' 型号 ', sal_ratio=3.125, fix_dj=1000.125, Value0=1000.125, value=1000.125, "
+             "dec0=26.045, add_date=?, acc_date=?, start_date=?",
+             {m.date, m.date, m.date});
+        const auto edit = [&](const std::function<void(frmKVEL&)>& typing) {
+            run(m.mode, [&](frmKVEL& w) {
+                w.FindCard(1);
+                ASSERT_EQ(field(w, "txtCode1")->text(), "A1");
+                auto* je = field(w, "TxtJe");
+                EXPECT_TRUE(je->isReadOnly());
+                je->setFocus();
+                QTest::keyClicks(je, "1500");
+                EXPECT_EQ(je->text(), "1000.13");
+                typing(w);
+                w.m_save_Click();
+                EXPECT_FALSE(w.HasPendingChanges());
+            });
+        };
+        edit([&](frmKVEL& w) {
+            // Passing through the ratio and the amounts rewrites none of them.
+            field<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
+            EXPECT_EQ(field(w, "txtCZL")->text(), "3.125") << "shown whole";
+            for (const char* name : {"txtCZL", "Txt_value", "txtdec", "txtCZ"})
+                field(w, name)->setFocus();
+            field<QTabWidget>(w, "SSTab1")->setCurrentIndex(0);
+            type(field(w, "txtName1"), "扫描仪");
+        });
+        EXPECT_EQ(scalar(stored).toString(), "扫描仪| 型号 |3.125|1000.125|1000.125|1000.125|26.045");
+        edit([&](frmKVEL& w) {
+            type(field(w, "TxtDj"), "1000.13");   // what the box shows
+            field(w, "txtPlace")->setFocus();
+        });
+        EXPECT_EQ(scalar(stored).toString(), "扫描仪| 型号 |3.125|1000.13|1000.13|1000.13|26.045");
+    }
+}
+
 TEST_F(frmKVELTest, ADeleteOfACardAnotherUserChangedIsRefusedAndShowsItAgain)
 {
     addCard("A1", "NO.KPZ07-00001", "1");

@@ -56,6 +56,7 @@
 #include "periodic/Workload.h"
 #include "periodic/frmBdlb.h"
 #include "periodic/frmQtbd.h"
+#include "platform/AmountEntry.h"
 #include "platform/AnsiText.h"
 #include "platform/DataTable.h"
 #include "platform/DateW.h"
@@ -475,23 +476,8 @@ protected:
             };
         }
         case Op::Edit:
-        case Op::Renumber: {
-            const QString card = anyCard();
-            CardForm f;
-            CardStatus st;
-            if (card.isEmpty() || !loadCard(card, f, st))
-                return {};
-            QString added = st.addDate;
-            if (IsFixClosedAt(added))   // the form is read-only
-                return {};
-            if (op == Op::Renumber)
-                f.card = QStringLiteral("R%1").arg(++cards_, 6, 10, QChar('0'));
-            else
-                f.name = f.name + "改";
-            if (op == Op::Edit && chance(30))
-                f.dept = deptItem(any(Depts));
-            return [=, this]() mutable { saveLoadedCard(card, f, st); };
-        }
+        case Op::Renumber:
+            return prepareCardEdit(op == Op::Renumber);
         case Op::Decrease: {
             const QString card = anyCard();
             if (card.isEmpty())
@@ -959,6 +945,103 @@ protected:
             };
         }
         return {};
+    }
+
+    // The card window's edit or renumbering of a card it loaded. The card may hold what another
+    // path stored (census and received cards do): a long name, a type with blanks, a price and a
+    // ratio with more places than their boxes show. Some boxes are typed, one retyped as it
+    // shows; the save is checked column by column.
+    std::function<void()> prepareCardEdit(bool renumber)
+    {
+        const QString card = anyCard();
+        if (card.isEmpty())
+            return {};
+        // Its own draws, so that the sequence's other steps stay those of their seed.
+        std::mt19937 own(qHash(card) + unsigned(cards_));
+        const auto ownChance = [&](int percent) { return int(own() % 100) < percent; };
+        if (ownChance(40))
+            storeAsAnotherPathMay(card, unsigned(own()));
+        CardForm f;
+        CardStatus st;
+        if (!loadCard(card, f, st))
+            return {};
+        QString added = st.addDate;
+        if (IsFixClosedAt(added))   // the form is read-only
+            return {};
+        QHash<QString, QVariant> typed;   // by column, the value the save must store
+        if (renumber) {
+            f.card = QStringLiteral("R%1").arg(++cards_, 6, 10, QChar('0'));
+            typed.insert("card", f.card);
+        } else {
+            f.name = f.name + "改";
+            typed.insert("e_name", f.name.trimmed());
+        }
+        if (!renumber && chance(30)) {
+            const QString dept = any(Depts);
+            f.dept = deptItem(dept);
+            typed.insert("Dept_Id", dept);
+        }
+        if (ownChance(30)) {
+            f.place = QStringLiteral("库房%1").arg(own() % 100);
+            typed.insert("e_place", f.place);
+        }
+        if (ownChance(30)) {   // typed over as the box shows it
+            f.edited << "fix_dj";
+            typed.insert("fix_dj", EntryValue(f.dj).toVariant());
+        }
+        if (ownChance(30)) {
+            f.czl = moneyText(qint64(own() % 1000) * 100);
+            f.edited << "sal_ratio";
+            typed.insert("sal_ratio", EntryValue(f.czl).toVariant());
+        }
+        const Row before = cardRow(card);
+        return [=, this]() mutable {
+            if (saveLoadedCard(card, f, st))
+                expectOnlyTypedChanged(before, cardRow(f.card), typed);
+        };
+    }
+
+    // What the census import or a received package may store on a card, written as they write.
+    static void storeAsAnotherPathMay(const QString& card, unsigned draw)
+    {
+        const QString name = QStringLiteral("长名称%1").arg(draw % 1000).leftJustified(150, QChar(u'资'));
+        const double price = double(1 + draw % 500000) + 0.125, ratio = double(draw % 10) + 0.125;
+        WriteBooks([&] {
+            DataExecute("UPDATE fix_card SET e_name = ?, E_Type = ?, fix_dj = ?, sal_ratio = ? WHERE card = ?",
+                        {name, QStringLiteral(" 型 号 "), price, ratio, card});
+        });
+    }
+
+    // The card's columns that its window shows, as stored.
+    using Row = QHash<QString, QVariant>;
+    static Row cardRow(const QString& card)
+    {
+        static const QStringList columns = {
+            "card",       "code",     "CardCode", "acc_date",  "start_date", "add_date",  "add_type", "e_name",
+            "E_Type",     "E_Unit",   "e_place",  "used_type", "Dept_Id",    "user_man",  "Manager",  "operator",
+            "Value0",     "value",    "dec0",     "sal_ratio", "fix_dj",     "numb",      "dec_method", "year_total",
+            "b_reg_month", "b_reg_work", "work_total", "work_unit"};
+        Recordset rs;
+        DataOpenRsVar(rs, "SELECT " + columns.join(',') + " FROM fix_card WHERE card = ?", {card});
+        Row row;
+        for (const QString& column : columns)
+            row.insert(column, rs.Eof() ? QVariant() : rs.value(column));
+        return row;
+    }
+
+    // 0 changed untouched, 0 typed lost.
+    static void expectOnlyTypedChanged(const Row& before, const Row& after, const QHash<QString, QVariant>& typed)
+    {
+        for (auto column = before.cbegin(); column != before.cend(); ++column) {
+            const QVariant now = after.value(column.key());
+            const auto value = typed.constFind(column.key());
+            if (value == typed.cend())
+                EXPECT_EQ(now, *column) << "changed untouched: " << column.key().toStdString() << " of card "
+                                        << after.value("card").toString().toStdString();
+            else
+                EXPECT_EQ(now.toString(), value->toString()) << "typed lost: " << column.key().toStdString()
+                                                             << " of card " << after.value("card").toString().toStdString();
+        }
     }
 
     // The card window's save of a card it loaded: an initial card in the initial cards' mode;
