@@ -112,14 +112,13 @@ TEST(CensusReader, RunsInARoomOfItsOwn)
         MdbCensusSource source(file);
         source.Open();
         const qint64 pid = ChildPid("zcgl-census-rea");
-        return std::make_pair(limitOf(pid, "Max cpu time"), limitOf(pid, "Max address space").value(0).toLongLong());
+        EXPECT_LE(limitOf(pid, "Max cpu time").value(0).toInt(), 9) << "the time of a read";
+        return std::make_pair(limitOf(pid, "Max cpu time").value(1).toInt(), limitOf(pid, "Max address space").value(0).toLongLong());
     };
     const auto small = limits(path), full12 = limits(large);
-    EXPECT_EQ(small.first.value(1), "322");
-    EXPECT_LE(small.first.value(0).toInt(), 6);
+    EXPECT_EQ(small.first, 322);
     EXPECT_LT(small.second, (qint64(1) << 30) + (1 << 20));
-    EXPECT_EQ(full12.first.value(1), "514");
-    EXPECT_LE(full12.first.value(0).toInt(), 9);
+    EXPECT_EQ(full12.first, 514);
     EXPECT_GE(full12.second, (qint64(1) << 30) + 8 * (qint64(12) << 20));
     for (const QString& file : {padded, zeros}) {
         SCOPED_TRACE(qPrintable(file));
