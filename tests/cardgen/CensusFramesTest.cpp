@@ -30,7 +30,7 @@ QByteArray text(const QByteArray& bytes) { return 'T' + u32(quint32(bytes.size()
 
 // A head as the reader writes it, of the columns given (name, libmdb's type), with `extra`
 // bytes at its end.
-QByteArray head(const std::vector<std::pair<QByteArray, quint32>>& columns, quint32 rows, quint32 version = 2,
+QByteArray head(const std::vector<std::pair<QByteArray, quint32>>& columns, quint32 rows, quint32 version = census::ProtocolVersion,
                 const QByteArray& extra = {})
 {
     QByteArray body = u32(version) + u32(quint32(columns.size()));
@@ -73,10 +73,10 @@ const std::vector<std::pair<QByteArray, quint32>> Asked{{"AssetCode", 0x0A}, {"P
 TEST(CensusFrames, ARowIsReadAsTheReaderSentIt)
 {
     const QByteArray rows = frame('R', text("12345678") + text("5001.5")) + frame('R', QByteArray("N") + "X")
-                            + frame('R', text("\xff\xfe") + "N") + frame('R', text(QByteArray("SB\0" "1", 4)) + "B");
-    const Read read = readFrames(head({{"ASSETCODE", 0x0A}, {"price", 0x07}}, 4) + rows + frame('E', u32(4)));
+                            + frame('R', text("\xff\xfe") + "N");
+    const Read read = readFrames(head({{"ASSETCODE", 0x0A}, {"price", 0x07}}, 3) + rows + frame('E', u32(3)));
     ASSERT_EQ(read.refusal, "");
-    ASSERT_EQ(read.rows.size(), 4u);
+    ASSERT_EQ(read.rows.size(), 3u);
     EXPECT_EQ(read.rows[0].value("assetcode"), QVariant("12345678"));
     EXPECT_EQ(read.rows[0].value("price"), QVariant(5001.5));
     EXPECT_EQ(read.rows[0].value(CensusPlaceKey).toUInt(), 1u);
@@ -85,9 +85,11 @@ TEST(CensusFrames, ARowIsReadAsTheReaderSentIt)
     EXPECT_FALSE(read.rows[1].value("price").value<CensusUnreadable>().notText);
     EXPECT_TRUE(read.rows[2].value("assetcode").value<CensusUnreadable>().notText);
     EXPECT_EQ(read.rows[2].value(CensusPlaceKey).toUInt(), 3u);
-    const auto nul = read.rows[3].value("assetcode").value<CensusUnreadable>();
-    EXPECT_TRUE(IsUnreadable(read.rows[3].value("assetcode")) && nul.nul && !nul.notText);
-    EXPECT_TRUE(read.rows[3].value("price").value<CensusUnreadable>().notText);
+    const Read more = readFrames(head(Asked, 1) + frame('R', text(QByteArray("SB\0" "1", 4)) + "B") + frame('E', u32(1)));
+    ASSERT_EQ(more.rows.size(), 1u);
+    const auto nul = more.rows[0].value("assetcode").value<CensusUnreadable>();
+    EXPECT_TRUE(IsUnreadable(more.rows[0].value("assetcode")) && nul.nul && !nul.notText);
+    EXPECT_TRUE(more.rows[0].value("price").value<CensusUnreadable>().notText);
 }
 
 // Frames that break the protocol or answer other than what was asked are refused, in words
@@ -106,7 +108,7 @@ TEST(CensusFrames, FramesThatBreakTheProtocolAreRefused)
         {"a column whose name folds to the one asked only beyond ASCII", head({{"Aſſetcode", 0x0A}, Asked[1]}, 1),
          "无法读取：读取程序送回的列名与所读的列不符。"},
         {"a name that is no UTF-8", head({{"Asset\xff", 0x0A}, Asked[1]}, 1), "无法读取：读取程序送回的表头有误。"},
-        {"bytes after the head", head(Asked, 1, 2, "x"), "无法读取：读取程序送回的表头有误。"},
+        {"bytes after the head", head(Asked, 1, census::ProtocolVersion, "x"), "无法读取：读取程序送回的表头有误。"},
         {"more rows declared than a table may hold", head(Asked, 4), "无法读取：读取程序所报的行数超过了每表行数的上限。"},
         {"a row before the head", row + sound, "无法读取：读取程序送回的行多于表中的行数。"},
         {"a row past those declared", sound + row + row, "无法读取：读取程序送回的行多于表中的行数。"},

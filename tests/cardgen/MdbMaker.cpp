@@ -78,21 +78,19 @@ bool fixed(MdbMaker::Type t) { return t != MdbMaker::Text && t != MdbMaker::Memo
 
 quint16 get16(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
 
-// A row of the columns that holds no value of its own but the offsets of the variable values of
-// `first`, a row `distance` bytes further on its page, moved to reach them; its fixed values Null.
-QByteArray namingRow(const std::vector<MdbMaker::Column>& columns, const QByteArray& first, int distance)
+// A row of the columns that holds none of its values: its fixed values, present, lie past its
+// end, where the rows before it on the page are; its variable ones are Null.
+QByteArray namingRow(const std::vector<MdbMaker::Column>& columns)
 {
-    const int n = int(columns.size()), mask = (n + 7) / 8;
-    const int vars = get16(first, first.size() - mask - 2);
+    const int n = int(columns.size());
     QByteArray row;
     append16(row, quint16(n));
-    for (qsizetype at = first.size() - mask - 2 - 2 * (vars + 1); at < first.size() - mask - 2; at += 2)
-        append16(row, quint16(get16(first, at) + distance));
-    append16(row, quint16(vars));
-    QByteArray bits = first.right(mask);
+    append16(row, 2);   // the end of the values: there are none
+    append16(row, 0);   // no variable value
+    QByteArray bits((n + 7) / 8, '\0');
     for (int i = 0; i < n; ++i)
         if (fixed(columns[size_t(i)].type))
-            bits[i / 8] = char(bits[i / 8] & ~(1 << (i % 8)));
+            bits[i / 8] = char(bits[i / 8] | (1 << (i % 8)));
     return row + bits;
 }
 
@@ -229,15 +227,6 @@ bool MdbMaker::write(const QString& path, qint64 bytes) const
         int used = DataHead;
         const bool overlapping = i > 0 && t.name == overlapping_;
         const auto flush = [&] {
-            // Each naming row lies below the one before it: how far the first is, is known here.
-            if (overlapping && !onPage.empty()) {
-                const qsizetype first = PageSize - onPage[0].size();
-                qsizetype start = first;
-                for (size_t k = 1; k < onPage.size(); ++k) {
-                    start -= onPage[k].size();
-                    onPage[k] = namingRow(t.columns, onPage[0], int(first - start));
-                }
-            }
             if (!onPage.empty())
                 pages.push_back(dataPage(definitions[i], onPage));
             onPage.clear();
@@ -246,7 +235,7 @@ bool MdbMaker::write(const QString& path, qint64 bytes) const
         for (const std::vector<Value>& values : t.rows) {
             QByteArray row = packRow(t, values, longValues);
             if (overlapping && !onPage.empty())
-                row = namingRow(t.columns, onPage[0], 0);   // its place on the page is known at the flush
+                row = namingRow(t.columns);
             if (used + 2 + row.size() > PageSize || int(onPage.size()) >= rowsPerPage_)
                 flush();
             onPage.push_back(row);
