@@ -14,6 +14,7 @@
 #include "common/StartBalances.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
+#include "platform/Heap.h"
 #include "shell/DataAccess.h"
 #include "shell/DataTransaction.h"
 
@@ -82,6 +83,7 @@ BooksMonth CensusCardsMonth() { return ForStartMonth(CensusClosedText); }
 
 CensusRunResult CreateCensusCards(const QString& unitCode, CensusRows& rows, const CensusRunObserver& observer)
 {
+    const FreedMemoryGivenBack givenBack;   // what the run took, as it ends
     using namespace CensusCol;
     // Ends the run without an error box: cancelled, or no asset number left.
     struct Stopped {

@@ -1,11 +1,15 @@
 #include "cardgen/CensusFrames.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QUtf8StringView>
 #include <QtEndian>
+#include <algorithm>
 #include <iterator>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zcgl::census {
 
@@ -42,6 +46,7 @@ const struct {
     {3049, "中表%1第%2行的%3超过了%4字节，不能读取。"},
     {3049, "已损坏：表%1第%2行的%3与第%4行的是同一个长值。"},
     {3049, "无法读取：读取程序用完了%1MB的内存。"},
+    {3049, "已损坏：表%1第%2行与同一页中的其他数据重叠。"},
 };
 static_assert(std::size(faultWords) == size_t(FaultKind::Count));
 
@@ -147,6 +152,52 @@ std::optional<FileStamp> FileStamp::Of(int descriptor)
     if (::fstat(descriptor, &st) != 0)
         return std::nullopt;
     return stampOf(st);
+}
+
+std::optional<FileContent> FileContent::Of(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    FileContent content;
+    // The header page's version: Jet 3 has pages of 2 KiB and its table of rows at 8.
+    unsigned char version = 0;
+    if (::pread(fd, &version, 1, 0x14) != 1)
+        return content;
+    content.pageSize = version == 0 ? 2048 : 4096;
+    const int rowTable = version == 0 ? 8 : 12;
+    const auto int16At = [](const unsigned char* at) { return int(at[0] | at[1] << 8); };
+    const auto count = [&](const unsigned char* page) {
+        if (page[0] != 1)
+            return;
+        ++content.dataPages;
+        // libmdb ends a row at the start of the one before it, and reads no row past the 1001st.
+        const int rows = int16At(page + rowTable), tableEnd = rowTable + 2 + 2 * rows;
+        if (tableEnd > content.pageSize)
+            return;
+        for (int i = 0, end = int(content.pageSize); i < std::min(rows, 1001); ++i) {
+            const int place = int16At(page + rowTable + 2 + 2 * i), start = place & 0x1FFF;
+            if (!(place & 0x4000) && start >= tableEnd && start < end)
+                ++content.rows;
+            end = start;
+        }
+    };
+    std::vector<unsigned char> pages(size_t(content.pageSize) << 8);
+    for (off_t at = off_t(content.pageSize);;) {
+        // A hole in the file is no page: reading goes on at the next that holds data.
+        const off_t data = ::lseek(fd, at, SEEK_DATA);
+        if (data < 0)
+            break;
+        at = data - data % content.pageSize;
+        const ssize_t read = ::pread(fd, pages.data(), pages.size(), at);
+        if (read < content.pageSize)
+            break;
+        for (ssize_t page = 0; page + content.pageSize <= read; page += content.pageSize)
+            count(pages.data() + page);
+        at += read - read % content.pageSize;
+    }
+    return content;
 }
 
 QStringList FileStamp::Arguments() const
@@ -350,7 +401,7 @@ bool FrameReader::frame(char tag, const QByteArray& body, const std::function<vo
                 quint32 length = 0;
                 if (!c.u32(length) || length > quint32(maxText_) || !c.bytes(length, v.bytes))
                     return fail("读取程序送回的值超出了可能的长度");
-            } else if (t != Null && t != Unreadable) {
+            } else if (t != Null && t != Unreadable && t != NotText) {
                 return fail("读取程序送回的行有误");
             }
         }

@@ -14,10 +14,11 @@ namespace zcgl::census {
 // columns asked for, each as the file spells it with libmdb's type, and the rows the table
 // declares), one frame per row and the end (the rows sent); a fault ends the stream in its place.
 enum Frame : char { Head = 'H', Row = 'R', Fault = 'F', End = 'E' };
-// A value in a row: Null, a text (numbers as libmdb writes them), or one libmdb cannot read.
-enum Value : char { Null = 'N', Text = 'T', Unreadable = 'X' };
+// A value in a row: Null, a text (numbers as libmdb writes them), one libmdb cannot read, or
+// one the file holds that is no text.
+enum Value : char { Null = 'N', Text = 'T', Unreadable = 'X', NotText = 'B' };
 // Changes whenever the frames do: a reader of another build is refused, not misread.
-inline constexpr quint32 ProtocolVersion = 2;
+inline constexpr quint32 ProtocolVersion = 3;
 
 // What stops a read, as the reader tells it: the program words it, with at most four
 // particulars (names as the file spells them, and numbers).
@@ -25,7 +26,7 @@ enum class FaultKind : quint32 {
     Missing, TooLarge, NotADatabase, LastPageCut, Changed,
     DefinitionUnread, UsageMapUnread, DefinitionTooLarge, ColumnsUnread, ColumnUnnamed, ColumnsAlike, NoColumn,
     ColumnUnbound, TablesAlike, NoTable, SharedDefinition,
-    RowsPastFile, RowsPastBound, MoreRows, FewerRows, TextPastBound, SharedLongValue, OutOfMemory,
+    RowsPastFile, RowsPastBound, MoreRows, FewerRows, TextPastBound, SharedLongValue, OutOfMemory, RowsOverlap,
     Count
 };
 inline constexpr int MaxFaultArgs = 4;
@@ -45,6 +46,17 @@ struct FileStamp {
     QStringList Arguments() const;
     static std::optional<FileStamp> FromArguments(const QStringList& arguments);
     bool operator==(const FileStamp&) const = default;
+};
+
+// What a desktop-database file holds, counted from its own pages as they are: the data pages,
+// and the rows their tables of rows place each wholly past the table, apart from the others
+// and within the page. Pages of zeros, or a file's holes, hold nothing; no count the file
+// declares is taken. A page size of 0: a file no database could be.
+struct FileContent {
+    qint64 pageSize = 0, dataPages = 0, rows = 0;
+    qint64 DataBytes() const { return dataPages * pageSize; }
+    static std::optional<FileContent> Of(const QString& path);
+    bool operator==(const FileContent&) const = default;
 };
 
 // What the program asks of a running reader, a line each on its standard input: the number of

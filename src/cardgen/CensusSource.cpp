@@ -55,9 +55,9 @@ QString CensusFaultText(const CensusSource& source, const QString& fault)
            + fault;
 }
 
-CensusBudget CensusBudget::ForFile(qint64 fileBytes)
+CensusBudget CensusBudget::For(const census::FileContent& content)
 {
-    return {std::max<qint64>(20'000, fileBytes / 16), std::max<qint64>(qint64(16) << 20, 4 * fileBytes)};
+    return {std::max<qint64>(20'000, content.rows), std::max<qint64>(qint64(16) << 20, 4 * content.DataBytes())};
 }
 
 CensusFrameRows::CensusFrameRows(const CensusSource& source, const QString& table, const CensusColumns& columns,
@@ -107,11 +107,15 @@ QByteArray CensusFrameRows::Feed(const QByteArray& bytes)
             QVariant value;
             if (values[i].tag == census::Unreadable) {
                 value = QVariant::fromValue(CensusUnreadable{});
+            } else if (values[i].tag == census::NotText) {
+                value = QVariant::fromValue(CensusUnreadable{true});
             } else if (values[i].tag == census::Text) {
                 if ((budget_.textBytes -= values[i].bytes.size()) < 0)
                     refuse(QStringLiteral("已损坏：读到表%1第%2行时，读出的文本已多于文件所能容纳的。").arg(table_).arg(place_));
                 if (!QUtf8StringView(values[i].bytes).isValidUtf8()) {
                     value = QVariant::fromValue(CensusUnreadable{true});
+                } else if (values[i].bytes.contains('\0')) {
+                    value = QVariant::fromValue(CensusUnreadable{false, true});
                 } else {
                     const QString text = QString::fromUtf8(values[i].bytes);
                     bool ok = false;
@@ -139,7 +143,7 @@ void CensusFrameRows::Finish()
 }
 
 MdbCensusSource::MdbCensusSource(const QString& path, const CensusBounds& bounds, const QString& reader)
-    : path_(path), bounds_(bounds),
+    : path_(QFileInfo(path).absoluteFilePath()), bounds_(bounds),
       program_(reader.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/zcgl-census-reader") : reader)
 {
 }
@@ -198,8 +202,8 @@ void MdbCensusSource::startReader()
     };
     if (!QFileInfo(program_).isExecutable())
         refuse("找不到读取程序“%1”。");
-    // Limits that grow with the file: a sound file reads in a fraction of them.
-    const qint64 bytes = stamp_->size;
+    // Limits that grow with what the file holds: a sound file reads in a fraction of them.
+    const qint64 bytes = content_->DataBytes();
     readerSeconds_ = bounds_.cpuSeconds > 0 ? bounds_.cpuSeconds : 5 + bytes / (4 << 20);
     const ReaderLimits limits{quint64(readerSeconds_), quint64(ReadsPerReader * readerSeconds_ + 2),
                               quint64(bounds_.memoryBytes > 0 ? bounds_.memoryBytes : (qint64(1) << 30) + 8 * bytes)};
@@ -235,6 +239,9 @@ void MdbCensusSource::read(std::vector<CensusRead>& reads)
         unreadable(QStringLiteral("读取已取消。"));
     if (!stamp_ && !(stamp_ = census::FileStamp::Of(path_)))
         throw DbError(DbErr::CannotOpen, CensusFaultText(*this, QStringLiteral("不存在。")));
+    // A file that cannot be counted holds nothing: the reader tells what is wrong with it.
+    if (!content_)
+        content_ = census::FileContent::Of(path_).value_or(census::FileContent{});
     // A reader that ended since its last answer, or whose time is spent, is started again; so is
     // one whose file was replaced since it was handed it, for the new one to find so.
     if (reader_ && (reader_->state() != QProcess::Running || reader_->waitForFinished(0) || readerReads_ >= ReadsPerReader
@@ -248,7 +255,7 @@ void MdbCensusSource::read(std::vector<CensusRead>& reads)
     // The tables' frames come in their order, each table's after the end of the one before;
     // the reader stops at the first fault.
     const size_t n = reads.size();
-    CensusBudget budget = CensusBudget::ForFile(stamp_->size);
+    CensusBudget budget = CensusBudget::For(*content_);
     std::vector<std::unique_ptr<CensusFrameRows>> tables;
     std::vector<census::Ask> asks;
     for (CensusRead& want : reads) {

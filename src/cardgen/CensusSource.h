@@ -16,11 +16,12 @@ namespace zcgl {
 
 // One row of a census table: the columns read by the names asked, folded (FoldKey), Null as an
 // invalid QVariant, numbers as doubles, dates as "yyyy-mm-dd hh:mm:ss" texts, a value the file
-// holds but that cannot be read as a CensusUnreadable (`notText` when what came is no UTF-8
-// text); its place in the table under CensusPlaceKey.
+// holds but that cannot be read as a CensusUnreadable (`notText` when what came is no text,
+// `nul` when a text holds a NUL); its place in the table under CensusPlaceKey.
 using CensusRecord = QVariantHash;
 struct CensusUnreadable {
     bool notText = false;
+    bool nul = false;
 };
 inline bool IsUnreadable(const QVariant& v) { return v.metaType() == QMetaType::fromType<CensusUnreadable>(); }
 inline const QString CensusPlaceKey;   // no column is named so
@@ -69,7 +70,7 @@ public:
 
 // What a census file may hold, each far above a real census (a unit of 100 000 assets, a
 // text column of 255 characters): past them the file is refused, not read. The reader's limits
-// of processor time for each read and of memory grow with the file; 0 takes them so.
+// of processor time for each read and of memory grow with what the file holds; 0 takes them so.
 struct CensusBounds {
     qint64 fileBytes = qint64(2) << 30;   // the desktop database's own limit
     unsigned rowsPerTable = 1'000'000;
@@ -78,14 +79,14 @@ struct CensusBounds {
     qint64 memoryBytes = 0;
 };
 
-// What one read may take in over all its tables, in proportion to the file, with a floor for
-// small files: a census row takes tens of bytes of the file, and a text in UTF-8 not twice what
-// the file holds of it. A read past them is refused before this program holds more than a few
-// times the file.
+// What one read may take in over all its tables, in proportion to what the file holds, with a
+// floor for small files: no more rows than its data pages place, and a text in UTF-8 not twice
+// what those pages hold of it. A read past them is refused before this program holds more than
+// a few times the file's data; zeros, or holes, earn nothing.
 struct CensusBudget {
     qint64 rows = 0;
     qint64 textBytes = 0;
-    static CensusBudget ForFile(qint64 fileBytes);
+    static CensusBudget For(const census::FileContent& content);
 };
 
 // The rows of one read of a census table, made of the reader's frames as they come: each frame
@@ -153,6 +154,7 @@ private:
     CensusBounds bounds_;
     QString program_;
     std::optional<census::FileStamp> stamp_;   // the file as the first read found it
+    std::optional<census::FileContent> content_;   // and what it held then
     bool cancelled_ = false;
     std::unique_ptr<QProcess> reader_;
     qint64 readerGroup_ = 0;

@@ -6,6 +6,7 @@
 
 #include "common/Formatting.h"
 #include "platform/DbError.h"
+#include "platform/Heap.h"
 #include "platform/KeyFold.h"
 #include "platform/Money.h"
 #include "platform/VbConvert.h"
@@ -63,13 +64,15 @@ public:
         if (it == r_.cend())
             throw DbError(DbErr::NoSuchField, CensusFaultText(source_, QStringLiteral("中表%1缺少列%2。")
                                                                           .arg(QLatin1String(table_), column.name)));
-        if (IsUnreadable(*it))
+        if (IsUnreadable(*it)) {
+            const auto unreadable = it->value<CensusUnreadable>();
             throw DbError(DbErr::Damaged,
                           CensusFaultText(source_, QStringLiteral("已损坏：表%1中%2的%3%4。")
                                                        .arg(QLatin1String(table_), who(), column.name,
-                                                            it->value<CensusUnreadable>().notText
-                                                                ? QStringLiteral("不是有效的文本")
-                                                                : QStringLiteral("无法读取"))));
+                                                            unreadable.notText ? QStringLiteral("不是有效的文本")
+                                                            : unreadable.nul   ? QStringLiteral("含有空字符")
+                                                                               : QStringLiteral("无法读取"))));
+        }
         return *it;
     }
     QString text(const Column& column) const { return field(column).toString().trimmed(); }
@@ -228,6 +231,7 @@ QStringList CensusUnitItems(CensusSource& source)
 
 int FetchCensusAssets(CensusSource& source, const QString& unitCode, const std::function<void(const QString&)>& step)
 {
+    const FreedMemoryGivenBack givenBack;   // the rows read, as the fetch ends
     static const struct {
         const char* table;
         Kind kind;

@@ -21,4 +21,11 @@ void KeepFreedMemory()
 #endif
 }
 
+void GiveBackFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace zcgl

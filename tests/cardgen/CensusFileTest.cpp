@@ -401,7 +401,7 @@ TEST_F(CensusWindowTest, DamagedCensusFilesAreRefusedAndStageNothing)
         {"row_offsets_zero", "已损坏：表Pc_SbQc应有5行，只读出0行。"},
         {"fw_nan_after_good", "中的数据有误：表Pc_SbQc中资产SB001的Price为“nan”，不是有效的数值。"},
         {"price_unknown_type", "中表Pc_SbQc的列Price的类型是“未知类型0xEE”，不是数值。"},
-        {"phantom_row", "中的数据有误：表Pc_FwJz第1行的UnitCode为空。"},
+        {"phantom_row", "已损坏：表Pc_FwJz第1行与同一页中的其他数据重叠。"},
         {"memo_past_end", "已损坏：表Pc_SbQc中资产SB001的AssetName无法读取。"},
         // Damage in what the import never reads: a memo of a column it does not take, the
         // catalog's properties.

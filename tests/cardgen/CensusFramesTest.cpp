@@ -30,7 +30,7 @@ QByteArray text(const QByteArray& bytes) { return 'T' + u32(quint32(bytes.size()
 
 // A head as the reader writes it, of the columns given (name, libmdb's type), with `extra`
 // bytes at its end.
-QByteArray head(const std::vector<std::pair<QByteArray, quint32>>& columns, quint32 rows, quint32 version = 2,
+QByteArray head(const std::vector<std::pair<QByteArray, quint32>>& columns, quint32 rows, quint32 version = census::ProtocolVersion,
                 const QByteArray& extra = {})
 {
     QByteArray body = u32(version) + u32(quint32(columns.size()));
@@ -46,7 +46,7 @@ struct Read {
 };
 
 // The frames read as the window reads a table, asked for its code and price.
-Read readFrames(const QByteArray& frames, CensusBudget budget = CensusBudget::ForFile(1 << 20))
+Read readFrames(const QByteArray& frames, CensusBudget budget = CensusBudget::For({4096, 256, 65'536}))
 {
     const NamedFile file;
     Read r;
@@ -67,8 +67,9 @@ const std::vector<std::pair<QByteArray, quint32>> Asked{{"AssetCode", 0x0A}, {"P
 }  // namespace
 
 // What the reader sends is read as asked: each value in its place, a text at its bound whole,
-// Null and a value the reader could not read told apart, a text that is no UTF-8 marked so; the
-// columns taken as the data file names them.
+// Null and a value the reader could not read told apart, a text that is no UTF-8 or that the
+// file held as no text marked so, and one holding a NUL; the columns taken as the data file
+// names them.
 TEST(CensusFrames, ARowIsReadAsTheReaderSentIt)
 {
     const QByteArray rows = frame('R', text("12345678") + text("5001.5")) + frame('R', QByteArray("N") + "X")
@@ -84,6 +85,11 @@ TEST(CensusFrames, ARowIsReadAsTheReaderSentIt)
     EXPECT_FALSE(read.rows[1].value("price").value<CensusUnreadable>().notText);
     EXPECT_TRUE(read.rows[2].value("assetcode").value<CensusUnreadable>().notText);
     EXPECT_EQ(read.rows[2].value(CensusPlaceKey).toUInt(), 3u);
+    const Read more = readFrames(head(Asked, 1) + frame('R', text(QByteArray("SB\0" "1", 4)) + "B") + frame('E', u32(1)));
+    ASSERT_EQ(more.rows.size(), 1u);
+    const auto nul = more.rows[0].value("assetcode").value<CensusUnreadable>();
+    EXPECT_TRUE(IsUnreadable(more.rows[0].value("assetcode")) && nul.nul && !nul.notText);
+    EXPECT_TRUE(more.rows[0].value("price").value<CensusUnreadable>().notText);
 }
 
 // Frames that break the protocol or answer other than what was asked are refused, in words
@@ -102,7 +108,7 @@ TEST(CensusFrames, FramesThatBreakTheProtocolAreRefused)
         {"a column whose name folds to the one asked only beyond ASCII", head({{"Aſſetcode", 0x0A}, Asked[1]}, 1),
          "无法读取：读取程序送回的列名与所读的列不符。"},
         {"a name that is no UTF-8", head({{"Asset\xff", 0x0A}, Asked[1]}, 1), "无法读取：读取程序送回的表头有误。"},
-        {"bytes after the head", head(Asked, 1, 2, "x"), "无法读取：读取程序送回的表头有误。"},
+        {"bytes after the head", head(Asked, 1, census::ProtocolVersion, "x"), "无法读取：读取程序送回的表头有误。"},
         {"more rows declared than a table may hold", head(Asked, 4), "无法读取：读取程序所报的行数超过了每表行数的上限。"},
         {"a row before the head", row + sound, "无法读取：读取程序送回的行多于表中的行数。"},
         {"a row past those declared", sound + row + row, "无法读取：读取程序送回的行多于表中的行数。"},
@@ -171,9 +177,9 @@ TEST(CensusFrames, TheReadersFaultsAreToldInTheProgramsWords)
     EXPECT_FALSE(census::FaultWords(quint32(FaultKind::Count), {}));
 }
 
-// A read takes in no more rows and text than the file can hold: past that it is refused, naming
-// the table and the row, before this program holds more; the tables of one read share what it
-// may take. A small file may give as much as a floor.
+// A read takes in no more rows and text than the file's data pages can hold: past that it is
+// refused, naming the table and the row, before this program holds more; the tables of one read
+// share what it may take. A file holding little may give as much as a floor.
 TEST(CensusFrames, AReadTakesNoMoreThanTheFileIsWorth)
 {
     const NamedFile file;
@@ -202,28 +208,28 @@ TEST(CensusFrames, AReadTakesNoMoreThanTheFileIsWorth)
         return std::make_pair(taken, refusal);
     };
     {
-        // 100 000 rows on one long value, in a file of 2 MB: the text of 1 048 of them at most.
-        CensusBudget budget = CensusBudget::ForFile(2 << 20);
+        // 100 000 rows on one long value, in 2 MB of data pages: the text of 1 048 of them at most.
+        CensusBudget budget = CensusBudget::For({4096, 512, 100'000});
         EXPECT_EQ(read(budget, longText, 100'000), std::make_pair(1048, QString("已损坏：读到表Pc_SbQc第1049行时，读出的文本已多于文件所能容纳的。")));
     }
     {
-        // A file of 276 MB: four times its bytes of text.
-        CensusBudget budget = CensusBudget::ForFile(qint64(276) << 20);
+        // 276 MB of data pages: four times their bytes of text, and the rows they place.
+        CensusBudget budget = CensusBudget::For({4096, 276 << 8, 5'000'000});
         EXPECT_EQ(budget.textBytes, qint64(4 * 276) << 20);
-        EXPECT_EQ(budget.rows, qint64(276) << 16);
+        EXPECT_EQ(budget.rows, 5'000'000);
     }
     {
-        CensusBudget budget = CensusBudget::ForFile(8 << 20);
+        CensusBudget budget = CensusBudget::For({4096, 2048, 100'000});
         EXPECT_EQ(read(budget, longText, 3000).second, "已损坏：读到表Pc_SbQc第2098行时，读出的文本已多于文件所能容纳的。");
     }
     {
-        // A file of 1 MB holds 65 536 rows, over the tables of one read.
-        CensusBudget budget = CensusBudget::ForFile(1 << 20);
+        // Data pages that place 65 536 rows give them over the tables of one read.
+        CensusBudget budget = CensusBudget::For({4096, 256, 65'536});
         EXPECT_EQ(read(budget, {}, 60'000), std::make_pair(60'000, QString()));
         EXPECT_EQ(read(budget, {}, 10'000, "Pc_Td"), std::make_pair(5536, QString("已损坏：读到表Pc_Td第5537行时，读出的行已多于文件所能容纳的。")));
     }
     {
-        CensusBudget budget = CensusBudget::ForFile(4096);
+        CensusBudget budget = CensusBudget::For({});
         EXPECT_EQ(read(budget, {}, 30'000).first, 20'000) << "the floor of rows";
     }
 }

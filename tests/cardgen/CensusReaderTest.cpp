@@ -17,6 +17,8 @@
 #include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -28,6 +30,7 @@
 #include "cardgen/CensusSource.h"
 #include "cardgen/CensusStaging.h"
 #include "cardgen/reader/CensusMdb.h"
+#include "platform/Heap.h"
 #include "support/ChildTask.h"
 
 namespace zcgl::test {
@@ -83,13 +86,24 @@ private:
 // The reader is started in a room of its own: none of the user's variables (libmdb's text
 // encoding among them) nor descriptors, the root folder, no new privileges, a process group of
 // its own, no file it may grow, no process it may start, no core, and limits of processor time
-// and memory that grow with the file, its processor time a share of its life's for each read.
+// and memory that grow with what the file holds, its processor time a share of its life's for
+// each read.
 TEST(CensusReader, RunsInARoomOfItsOwn)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("QzVor2004.mdb"), large = dir.filePath("large.mdb");
+    const QString path = dir.filePath("QzVor2004.mdb"), large = dir.filePath("large.mdb"),
+                  padded = dir.filePath("padded.mdb"), zeros = dir.filePath("zeros.mdb");
     ASSERT_TRUE(MadeCensus().write(path));
-    ASSERT_TRUE(MadeCensus().write(large, 12 << 20));
+    MdbMaker full = MadeCensus();
+    for (int i = 0; i < 7000; ++i)   // two rows a page: 13.7 MiB of data
+        full.row("Pc_SbQc", MadeEquipment(i, QString(900, u'设')));
+    ASSERT_TRUE(full.write(large));
+    ASSERT_TRUE(MadeCensus().write(padded, 12 << 20));
+    ASSERT_TRUE(MadeCensus().write(zeros));
+    {
+        QFile f(zeros);
+        ASSERT_TRUE(f.open(QIODevice::Append) && f.write(QByteArray(12 << 20, '\0')) == 12 << 20);
+    }
     const char* const variables[][2] = {{"MDBICONV", "GB18030"}, {"MDB_JET3_CHARSET", "GB18030"}, {"MDBPATH", "/tmp"}};
     for (const auto& [name, value] : variables)
         qputenv(name, value);
@@ -145,14 +159,25 @@ TEST(CensusReader, RunsInARoomOfItsOwn)
     for (const char* none : {"Max file size", "Max processes", "Max core file size"})
         EXPECT_EQ(limitOf(reader, none), (QByteArrayList{"0", "0"})) << none;
 
-    // A file of 12 MB: 5 s and 1 s for each 4 MB; 1 GB and 8 bytes for each byte.
-    MdbCensusSource scaled(large);
-    scaled.Open();
-    const qint64 second = ChildPid("zcgl-census-rea");
-    ASSERT_NE(second, reader);
-    EXPECT_EQ(limitOf(second, "Max cpu time").value(1), "514");
-    EXPECT_LE(limitOf(second, "Max cpu time").value(0).toInt(), 11);
-    EXPECT_EQ(limitOf(second, "Max address space"), (QByteArrayList{"1174405120", "1174405120"}));
+    // 5 s and 1 s for each 4 MB of data pages; 1 GB and 8 bytes for each of their bytes. Zeros
+    // padding the file, in a hole or written, earn nothing.
+    const auto limits = [](const QString& file) {
+        MdbCensusSource source(file);
+        source.Open();
+        const qint64 pid = ChildPid("zcgl-census-rea");
+        EXPECT_LE(limitOf(pid, "Max cpu time").value(0).toInt(), 9) << "the time of a read";
+        return std::make_pair(limitOf(pid, "Max cpu time").value(1).toInt(), limitOf(pid, "Max address space").value(0).toLongLong());
+    };
+    const auto small = limits(path), full12 = limits(large);
+    EXPECT_EQ(small.first, 322);
+    EXPECT_LT(small.second, (qint64(1) << 30) + (1 << 20));
+    EXPECT_EQ(full12.first, 514);
+    EXPECT_GE(full12.second, (qint64(1) << 30) + 8 * (qint64(13) << 20));
+    for (const QString& file : {padded, zeros}) {
+        SCOPED_TRACE(qPrintable(file));
+        EXPECT_EQ(limits(file), small);
+        EXPECT_EQ(census::FileContent::Of(file), census::FileContent::Of(path));
+    }
 }
 
 // A reader that runs out of memory says so, naming its limit, and this program goes on: here a
@@ -491,6 +516,15 @@ TEST(CensusReader, AFileChangedSinceTheFirstReadIsRefused)
         {"another file put in its place",
          [&] { ASSERT_TRUE(MadeCensus().write(other) && ::rename(QFile::encodeName(other), QFile::encodeName(path)) == 0); }},
         {"written in place", [&] { ASSERT_TRUE(MadeCensus().write(path, 128 << 10)); }},
+        {"rewritten at its size within the second of its last writing",
+         [&] {
+             struct stat before {};
+             ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+             ASSERT_TRUE(MadeCensus().write(path));
+             const timespec times[2] = {before.st_atim,
+                                        {before.st_mtim.tv_sec, (before.st_mtim.tv_nsec + 1) % 1'000'000'000}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+         }},
         {"its time of writing changed",
          [&] {
              QFile f(path);
@@ -536,13 +570,70 @@ TEST(CensusReader, AFileWrittenWhileATableIsReadIsRefused)
     });
     EXPECT_FALSE(ReadCensusTables(path, {{"Pc_SbQc", {"AssetCode"}}}, {}, stamp, out));
     const NamedFile file(path);
-    CensusBudget budget = CensusBudget::ForFile(1 << 20);
+    CensusBudget budget = CensusBudget::For({4096, 256, 65'536});
     CensusFrameRows rows(file, "Pc_SbQc", {{"AssetCode", CensusKind::Text}}, {}, budget, [](CensusRecord&&) {});
     EXPECT_EQ(errorText([&] {
                   rows.Feed(sent);
                   rows.Finish();
               }),
               named(path) + "在打开之后被修改或替换了，不能再读取。请关闭本窗口后重新打开。");
+}
+
+// A census named by a path relative to this program's folder is read from there, though the
+// reader runs in the root folder.
+TEST(CensusReader, ARelativePathIsReadFromTheProgramsFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(MadeCensus().write(dir.filePath("QzVor2004.mdb")));
+    const QString was = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    size_t units = 0;
+    const QString refusal = errorText([&] {
+        MdbCensusSource source("QzVor2004.mdb");
+        units = source.Rows("UnitInfo", {{"UnitName", CensusKind::Text}}).size();
+    });
+    QDir::setCurrent(was);
+    EXPECT_EQ(refusal, "");
+    EXPECT_EQ(units, 1u);
+}
+
+namespace {
+
+double seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
+
+// A reader's time before a read of 2 s, its user and system time each past half a second of
+// its own; then what the read has of its limit, in milliseconds.
+const ChildTask readTime("census-read-time", [](const QString&) {
+    const int zero = ::open("/dev/zero", O_RDONLY);
+    std::vector<char> buffer(1 << 20);
+    volatile quint64 spin = 0;
+    rusage used{};
+    while (getrusage(RUSAGE_SELF, &used) == 0 && (seconds(used.ru_utime) < 0.6 || seconds(used.ru_stime) < 0.6)) {
+        if (seconds(used.ru_utime) < 0.6)
+            for (int i = 0; i < 1'000'000; ++i)
+                spin = spin + quint64(i);
+        if (seconds(used.ru_stime) < 0.6 && ::read(zero, buffer.data(), buffer.size()) <= 0)
+            return 2;
+    }
+    AllowReadTime(2);
+    rlimit limit{};
+    getrlimit(RLIMIT_CPU, &limit);
+    getrusage(RUSAGE_SELF, &used);
+    std::printf("%lld\n", qint64((double(limit.rlim_cur) - seconds(used.ru_utime) - seconds(used.ru_stime)) * 1000));
+    return 0;
+});
+
+}  // namespace
+
+// Each read has its whole time, however the time spent before it divides between user and
+// system time: the system holds the reader to both together.
+TEST(CensusReader, AReadHasItsWholeTime)
+{
+    const auto child = ChildTask::Start("census-read-time", {});
+    ASSERT_TRUE(child->waitForFinished(-1));
+    ASSERT_EQ(child->exitCode(), 0);
+    // Within what the system's count of time may run ahead of the one a process reads.
+    EXPECT_GE(child->readAllStandardOutput().trimmed().toLongLong(), 2000 - 50);
 }
 
 // A long value is read only when its pieces end within the file and add up to its length:
@@ -626,6 +717,105 @@ TEST_F(CensusReadTest, ASoundCensusOfAHundredThousandAssetsIsStaged)
     EXPECT_EQ(CensusUnitItems(source), QStringList{"1100001 普查单位甲"});
     EXPECT_EQ(FetchCensusAssets(source, "1100001"), 100'000);
     EXPECT_EQ(count("SELECT count(*) FROM ZcPcIn WHERE e_name = '设备99999' AND AssetCode = 'SB099999'"), 1);
+}
+
+}  // namespace zcgl::test
+
+namespace zcgl::test {
+
+namespace {
+
+// What this program holds now, and the most it held since the last call, in bytes.
+qint64 residentBytes(const char* key = "VmRSS:") { return ProcLine(getpid(), "status", key).split(' ').value(0).toLongLong() << 10; }
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+}  // namespace
+
+// Rows that overlap in their page are refused in words naming the table, while this program holds
+// little: here 400 pages whose rows take their values from the rows before them, the file padded
+// with zeros to 2 GiB; nothing of the unit is staged.
+TEST_F(CensusReadTest, RowsThatOverlapInTheirPageAreRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("QzVor2004.mdb");
+    {
+        MdbMaker m = MadeCensus();
+        m.overlapping("Pc_SbQc");
+        m.rowsPerPage(100);
+        const QString name(900, u'设');
+        for (int i = 0; i < 400 * 100; ++i)
+            m.row("Pc_SbQc", MadeEquipment(i, name));
+        ASSERT_TRUE(m.write(path, qint64(2) << 30));
+    }
+    GiveBackFreedMemory();
+    resetPeak();
+    MdbCensusSource source(path);
+    EXPECT_TRUE(errorText([&] { FetchCensusAssets(source, "1100001"); }).startsWith(named(path) + "已损坏：表Pc_SbQc"));
+    EXPECT_LE(residentBytes("VmHWM:"), qint64(512) << 20);
+    EXPECT_EQ(count("SELECT count(*) FROM ZcPcIn"), 0);
+}
+
+// Names of characters past the BMP are read and staged as written, in a text column and in
+// long values inline or on a page; half of such a character is no text, and a NUL in a text is
+// refused: each naming the table, the asset and the column.
+TEST_F(CensusReadTest, TextsAreReadWhole)
+{
+    const QString rare = QString::fromUtf8("𠀀𪚥𰻝") + "设备", nul = QString("设备") + QChar(0) + "甲",
+                  half = QString("设备") + QChar(0xD840);
+    const struct {
+        const char* name;
+        Type type;
+        bool longValue;
+        QString text;
+        QString refusal;
+    } cases[] = {
+        {"a text", Type::Text, false, rare, {}},
+        {"a long value inline", Type::Memo, false, rare, {}},
+        {"a long value on a page", Type::Memo, true, rare, {}},
+        {"a NUL in a text", Type::Text, false, nul, "已损坏：表Pc_SbQc中资产SB000000的AssetName含有空字符。"},
+        {"a NUL in a long value", Type::Memo, true, nul, "已损坏：表Pc_SbQc中资产SB000000的AssetName含有空字符。"},
+        {"half a character", Type::Text, false, half, "已损坏：表Pc_SbQc中资产SB000000的AssetName不是有效的文本。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("QzVor2004.mdb");
+        MdbMaker m = MadeCensus(c.type);
+        m.row("Pc_SbQc", MadeEquipment(0, c.longValue ? MdbMaker::Value(m.longValue(c.text)) : MdbMaker::Value(c.text)));
+        ASSERT_TRUE(m.write(path));
+        MdbCensusSource source(path);
+        const QString refusal = errorText([&] { FetchCensusAssets(source, "1100001"); });
+        EXPECT_EQ(refusal, c.refusal.isEmpty() ? QString() : named(path) + c.refusal);
+        EXPECT_EQ(scalar("SELECT group_concat(e_name) FROM ZcPcIn").toString(), c.refusal.isEmpty() ? c.text : QString());
+        exec("DELETE FROM ZcPcIn");
+    }
+}
+
+// Three reads of a census of 100 000 assets leave this program within 100 MB of what it held
+// before them: what they freed is given back.
+TEST_F(CensusReadTest, ReadsGiveBackWhatTheyFreed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("QzVor2004.mdb");
+    {
+        MdbMaker m = MadeCensus();
+        for (int i = 0; i < 100'000; ++i)
+            m.row("Pc_SbQc", MadeEquipment(i, QStringLiteral("设备%1").arg(i)));
+        ASSERT_TRUE(m.write(path));
+    }
+    GiveBackFreedMemory();
+    const qint64 before = residentBytes();
+    MdbCensusSource source(path);
+    for (int i = 0; i < 3; ++i) {
+        exec("DELETE FROM ZcPcIn");
+        ASSERT_EQ(FetchCensusAssets(source, "1100001"), 100'000);
+    }
+    EXPECT_LT(residentBytes() - before, qint64(100) << 20);
 }
 
 }  // namespace zcgl::test

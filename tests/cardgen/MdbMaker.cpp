@@ -76,6 +76,24 @@ QByteArray dataPage(quint32 owner, const std::vector<QByteArray>& rows)
 
 bool fixed(MdbMaker::Type t) { return t != MdbMaker::Text && t != MdbMaker::Memo; }
 
+quint16 get16(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
+
+// A row of the columns that holds none of its values: its fixed values, present, lie past its
+// end, where the rows before it on the page are; its variable ones are Null.
+QByteArray namingRow(const std::vector<MdbMaker::Column>& columns)
+{
+    const int n = int(columns.size());
+    QByteArray row;
+    append16(row, quint16(n));
+    append16(row, 2);   // the end of the values: there are none
+    append16(row, 0);   // no variable value
+    QByteArray bits((n + 7) / 8, '\0');
+    for (int i = 0; i < n; ++i)
+        if (fixed(columns[size_t(i)].type))
+            bits[i / 8] = char(bits[i / 8] | (1 << (i % 8)));
+    return row + bits;
+}
+
 int sizeOf(MdbMaker::Type t)
 {
     switch (t) {
@@ -207,6 +225,7 @@ bool MdbMaker::write(const QString& path, qint64 bytes) const
         const quint32 first = quint32(pages.size());
         std::vector<QByteArray> onPage;
         int used = DataHead;
+        const bool overlapping = i > 0 && t.name == overlapping_;
         const auto flush = [&] {
             if (!onPage.empty())
                 pages.push_back(dataPage(definitions[i], onPage));
@@ -214,7 +233,9 @@ bool MdbMaker::write(const QString& path, qint64 bytes) const
             used = DataHead;
         };
         for (const std::vector<Value>& values : t.rows) {
-            const QByteArray row = packRow(t, values, longValues);
+            QByteArray row = packRow(t, values, longValues);
+            if (overlapping && !onPage.empty())
+                row = namingRow(t.columns);
             if (used + 2 + row.size() > PageSize || int(onPage.size()) >= rowsPerPage_)
                 flush();
             onPage.push_back(row);

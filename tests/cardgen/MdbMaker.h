@@ -39,6 +39,10 @@ public:
     // row itself). `rows` on one data page at most.
     void row(const QString& table, std::vector<Value> values);
     void rowsPerPage(int rows) { rowsPerPage_ = rows; }
+    // The rows after the first on each data page of the table hold none of their values: each
+    // gives its numbers from past its own end, from the rows before it. Rows that overlap in
+    // their page.
+    void overlapping(const QString& table) { overlapping_ = table; }
     LongValue longValue(const QString& text, int pieces = 1);
     // Entries of the catalog of the type (5: queries) that name no table of the file.
     void otherObjects(int count, int type = 5)
@@ -60,6 +64,7 @@ private:
     std::vector<std::pair<QByteArray, int>> longValues_;   // stored bytes, pieces
     int rowsPerPage_ = 200;
     int otherObjects_ = 0, otherType_ = 5;
+    QString overlapping_;
 };
 
 }  // namespace zcgl::test

@@ -4,10 +4,12 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include <mdbtools.h>
+#include <time.h>
 
 #include "platform/KeyFold.h"
 
@@ -77,6 +79,44 @@ bool isNumber(int type)
 }
 
 bool isRead(int type) { return isNumber(type) || type == MDB_TEXT || type == MDB_MEMO || type == MDB_DATETIME; }
+
+// A text of a Jet 4 file as it is held there, UTF-16 compressed to a byte a character where it
+// can be (its mark 0xFF 0xFE, then runs that a 0 byte toggles), in UTF-8; none when it is no
+// text (half a character, half a pair). libmdb's own conversion takes UCS-2, making each half
+// of a pair a "?", and ends a text at a NUL: the program is sent the text as written.
+std::optional<QByteArray> jet4Text(const unsigned char* bytes, qsizetype length)
+{
+    QString units;
+    const auto unit = [&](qsizetype at) { return QChar(char16_t(bytes[at] | bytes[at + 1] << 8)); };
+    if (length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+        bool compressed = true;
+        for (qsizetype at = 2; at < length;) {
+            if (bytes[at] == 0) {
+                compressed = !compressed;
+                ++at;
+            } else if (compressed) {
+                units += QChar(char16_t(bytes[at++]));
+            } else if (at + 1 < length) {
+                units += unit(at);
+                at += 2;
+            } else {
+                return std::nullopt;
+            }
+        }
+    } else {
+        if (length % 2)
+            return std::nullopt;
+        for (qsizetype at = 0; at < length; at += 2)
+            units += unit(at);
+    }
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        if (units[i].isHighSurrogate() && i + 1 < units.size() && units[i + 1].isLowSurrogate())
+            ++i;
+        else if (units[i].isSurrogate())
+            return std::nullopt;
+    }
+    return units.toUtf8();
+}
 
 class CensusFile {
 public:
@@ -151,9 +191,9 @@ public:
         for (size_t k = 0; k < picked.size(); ++k) {
             Bound& b = bound[k];
             b.col = column(def, picked[k]);
-            // A long value is not left to libmdb, which follows its pieces unchecked: it is read
-            // below once its pieces are known.
-            if (b.col->col_type == MDB_MEMO)
+            // A long value is not left to libmdb, which follows its pieces unchecked, nor a text of
+            // Jet 4, which it converts as UCS-2: each is read below from the page.
+            if (b.col->col_type == MDB_MEMO || (b.col->col_type == MDB_TEXT && !IS_JET3(mdb_.get())))
                 continue;
             b.buffer.assign(mdb_.get()->bind_size + 1, '\0');
             if (mdb_bind_column(def, int(picked[k]) + 1, b.buffer.data(), &b.length) != int(picked[k]) + 1)
@@ -166,6 +206,12 @@ public:
             for (Bound& b : bound) {
                 if (b.col->col_type == MDB_MEMO) {
                     memo(*b.col, spelt, read, out);
+                    continue;
+                }
+                if (b.buffer.empty()) {
+                    const MdbColumn& c = *b.col;
+                    text(c.cur_value_len > 0 ? jet4Text(mdb_->pg_buf + c.cur_value_start, c.cur_value_len) : QByteArray(),
+                         spelt, read, c, out);
                     continue;
                 }
                 textBound(b.length, spelt, read, *b.col);
@@ -257,22 +303,60 @@ private:
             // libmdb passes over the rows it cannot place: they show only in the count.
             if (++read > def.num_rows)
                 refuse(FaultKind::MoreRows, {name, number(def.num_rows)});
+            checkRowHeld(def, name, read);
             each();
         }
         if (read != def.num_rows)
             refuse(FaultKind::FewerRows, {name, number(def.num_rows), number(read)});
     }
 
-    void textBound(int length, const QString& name, unsigned row, const MdbColumn& col) const
+    void textBound(qsizetype length, const QString& name, unsigned row, const MdbColumn& col) const
     {
         if (length > textBytes_)
             refuse(FaultKind::TextPastBound, {name, number(row), QString::fromUtf8(col.name), number(textBytes_)});
     }
 
+    // A text read from the file, none when it is no text; an empty one is Null.
+    void text(const std::optional<QByteArray>& utf8, const QString& name, unsigned row, const MdbColumn& col,
+              census::FrameWriter& out) const
+    {
+        if (!utf8) {
+            out.value(census::NotText);
+            return;
+        }
+        textBound(utf8->size(), name, row, col);
+        if (utf8->isEmpty())
+            out.value(census::Null);
+        else
+            out.value(census::Text, utf8->constData(), quint32(utf8->size()));
+    }
+
+    // libmdb bounds a row only by the start of the row before it, and takes each value where the
+    // row says it is: the row just fetched lies past its page's table of rows, and holds every
+    // value it gives, or rows overlap and one page could give the program any number of texts.
+    void checkRowHeld(MdbTableDef& def, const QString& name, unsigned row) const
+    {
+        MdbHandle* mdb = mdb_.get();
+        const int rowTable = mdb->fmt->row_count_offset;
+        int start = 0;
+        size_t length = 0;
+        bool held = def.cur_row > 0 && mdb_find_row(mdb, int(def.cur_row) - 1, &start, &length) == 0;
+        start &= 0x1FFF;   // the flags of a row's place
+        const qint64 end = start + qint64(length);
+        held = held && start >= rowTable + 2 + 2 * int(mdb_get_int16(mdb->pg_buf, rowTable));
+        for (unsigned i = 0; held && i < def.num_cols; ++i) {
+            const MdbColumn* c = column(&def, i);
+            held = c->col_type == MDB_BOOL || c->cur_value_len <= 0
+                   || (c->cur_value_start >= start && c->cur_value_start + qint64(c->cur_value_len) <= end);
+        }
+        if (!held)
+            refuse(FaultKind::RowsOverlap, {name, number(row)});
+    }
+
     // Whether the long value of the current row can be read whole: inline, one piece on a page,
     // or pieces that end, each on a page of the file, adding up to the length it declares; the
-    // pieces, each a page and row, in `pieces`.
-    bool longValueHeld(const MdbColumn& col, std::vector<quint32>& pieces) const
+    // pieces, each a page and row, in `pieces`, and what they hold in `stored`.
+    bool longValueHeld(const MdbColumn& col, std::vector<quint32>& pieces, QByteArray& stored) const
     {
         MdbHandle* mdb = mdb_.get();
         const int start = col.cur_value_start, size = col.cur_value_len;
@@ -280,8 +364,10 @@ private:
             return false;
         const quint32 head = quint32(mdb_get_int32(mdb->pg_buf, start));
         const qint64 length = head & 0x3FFFFFFF;
-        if (head & 0x80000000)
+        if (head & 0x80000000) {
+            stored = QByteArray(reinterpret_cast<const char*>(mdb->pg_buf) + start + MDB_MEMO_OVERHEAD, size - MDB_MEMO_OVERHEAD);
             return length == size - MDB_MEMO_OVERHEAD;
+        }
         if (length > bytes_)
             return false;
         qint64 pgRow = quint32(mdb_get_int32(mdb->pg_buf, start + 4));
@@ -290,8 +376,10 @@ private:
         size_t piece = 0;
         if (head & 0x40000000) {
             pieces.push_back(quint32(pgRow));
-            return (pgRow >> 8) < pages_ && mdb_find_pg_row(mdb, int(pgRow), &buf, &at, &piece) == 0
-                   && qint64(piece) == length;
+            if ((pgRow >> 8) >= pages_ || mdb_find_pg_row(mdb, int(pgRow), &buf, &at, &piece) != 0 || qint64(piece) != length)
+                return false;
+            stored = QByteArray(static_cast<const char*>(buf) + at, qsizetype(piece));
+            return true;
         }
         if (head & 0xFF000000)
             return false;
@@ -304,6 +392,7 @@ private:
             if (total > length)
                 return false;
             pieces.push_back(quint32(pgRow));
+            stored.append(static_cast<const char*>(buf) + at + 4, qsizetype(piece) - 4);
             pgRow = quint32(mdb_get_int32(buf, at));
         } while (pgRow != 0);
         return total == length;
@@ -316,7 +405,8 @@ private:
             return;
         }
         std::vector<quint32> pieces;
-        if (!longValueHeld(col, pieces)) {
+        QByteArray stored;
+        if (!longValueHeld(col, pieces, stored)) {
             out.value(census::Unreadable);
             return;
         }
@@ -326,6 +416,10 @@ private:
             if (const auto [first, fresh] = longValues_.try_emplace(piece, row); !fresh)
                 refuse(FaultKind::SharedLongValue, {name, number(row), QString::fromUtf8(col.name), number(first->second)});
         MdbHandle* mdb = mdb_.get();
+        if (!IS_JET3(mdb)) {
+            text(jet4Text(reinterpret_cast<const unsigned char*>(stored.constData()), stored.size()), name, row, col, out);
+            return;
+        }
         char* text = mdb_col_to_string(mdb, mdb->pg_buf, col.cur_value_start, MDB_MEMO, col.cur_value_len);
         const int length = text ? int(std::strlen(text)) : 0;
         textBound(length, name, row, col);
@@ -346,6 +440,21 @@ private:
 };
 
 }  // namespace
+
+void AllowReadTime(rlim_t seconds)
+{
+    // RLIMIT_CPU holds user and system time together, as the kernel samples them: its
+    // profiling clock of the process (the clock clock_getcpuclockid names is the scheduler's).
+    constexpr clockid_t processProfile = ~clockid_t(0) << 3;
+    timespec used{};
+    rlimit limit{};
+    if (clock_gettime(processProfile, &used) != 0 || getrlimit(RLIMIT_CPU, &limit) != 0)
+        return;
+    limit.rlim_cur = rlim_t(used.tv_sec) + (used.tv_nsec > 0 ? 1 : 0) + seconds;
+    if (limit.rlim_max != RLIM_INFINITY)
+        limit.rlim_cur = std::min(limit.rlim_cur, limit.rlim_max - 1);
+    setrlimit(RLIMIT_CPU, &limit);
+}
 
 bool ReadCensusTables(const QString& path, const std::vector<census::Ask>& asks, const CensusBounds& bounds,
                       const std::optional<census::FileStamp>& stamp, census::FrameWriter& out)

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/resource.h>
+
 #include "cardgen/CensusFrames.h"
 #include "cardgen/CensusSource.h"
 
@@ -15,6 +17,11 @@ namespace zcgl {
 // for are read, and a long value is followed only once its pieces are known to end within the
 // file. A file that is not the one `stamp` names, or no longer as it was, is refused. False when
 // a fault stopped it.
+// Gives the read about to start the whole `seconds` of processor time from now, as the system
+// counts it against the reader's limit, under the hard limit the program set for the reader's
+// life: the soft one stays below it, so that time running out is told as such.
+void AllowReadTime(rlim_t seconds);
+
 bool ReadCensusTables(const QString& path, const std::vector<census::Ask>& asks, const CensusBounds& bounds,
                       const std::optional<census::FileStamp>& stamp, census::FrameWriter& out);
 

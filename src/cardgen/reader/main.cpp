@@ -66,21 +66,6 @@ bool request(std::vector<zcgl::census::Ask>& asks)
     return true;
 }
 
-// Each read has the whole time allowed from its start, under the hard limit the program set
-// for this reader's life: the soft one stays below it, so that time running out is told as such.
-void allowTime(rlim_t seconds)
-{
-    rusage used{};
-    rlimit limit{};
-    if (getrusage(RUSAGE_SELF, &used) != 0 || getrlimit(RLIMIT_CPU, &limit) != 0)
-        return;
-    const rlim_t spent = rlim_t(used.ru_utime.tv_sec + used.ru_stime.tv_sec) + 1;
-    limit.rlim_cur = spent + seconds;
-    if (limit.rlim_max != RLIM_INFINITY)
-        limit.rlim_cur = std::min(limit.rlim_cur, limit.rlim_max - 1);
-    setrlimit(RLIMIT_CPU, &limit);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -111,7 +96,7 @@ int main(int argc, char** argv)
     g_log_set_writer_func(glibLog, nullptr, nullptr);
     std::vector<zcgl::census::Ask> asks;
     while (request(asks)) {
-        allowTime(seconds);
+        zcgl::AllowReadTime(seconds);
         if (!zcgl::ReadCensusTables(path, asks, bounds, file, out))
             return 0;
     }
