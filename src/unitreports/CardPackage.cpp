@@ -733,11 +733,13 @@ QString ReceiveCardPackage(const QString& unpacked)
     const QString foreign = ForeignFileRefusal(work, sender, {CardInfoFile, CardUnitListFile}, cardFileUnit);
     if (!foreign.isEmpty())
         return foreign;
-    // The lists are shown, collected and sent on as workbooks: a file that is none is refused
-    // before anything of the package is put in place.
-    for (const QFileInfo& f : QDir(work).entryInfoList({QStringLiteral("*.cll")}, QDir::Files))
-        if (f.fileName() != OwnUnitCode + QStringLiteral(".cll") && !ReadCardList(f.filePath()))
-            return QStringLiteral("卡片文件中的“") + PlainParticular(f.fileName()) + QStringLiteral("”不是卡片清单，不能接收。");
+    // The receiver's own list is left out here as it is below.
+    QStringList lists = PackageWorkbooks(work);
+    lists.removeIf([](const QString& path) { return QFileInfo(path).fileName() == OwnUnitCode + QStringLiteral(".cll"); });
+    const QString notList = NotWorkbookRefusal(lists, QStringLiteral("卡片文件"), QStringLiteral("卡片清单"),
+                                               [](const QString& path) { return ReadCardList(path).has_value(); });
+    if (!notList.isEmpty())
+        return notList;
     if (!QDir().mkpath(CardFolder()))
         return FolderFaultText(CardFolder());
     // The files are staged first and put in place with the units' merge, all or nothing: what

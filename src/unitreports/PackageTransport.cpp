@@ -10,6 +10,7 @@
 
 #include "common/CodeLevels.h"
 #include "platform/AnsiText.h"
+#include "platform/CellWorkbook.h"
 #include "platform/Dialogs.h"
 #include "platform/FaultTexts.h"
 #include "platform/IniFile.h"
@@ -102,6 +103,26 @@ QString ForeignFileRefusal(const QString& unpacked, const QString& sender, const
             return QStringLiteral("文件“%1”不属于发送单位%2或其下级单位，不能接收这个报表文件！").arg(PlainParticular(path), PlainParticular(sender));
     }
     return QString();
+}
+
+bool OpensAsWorkbook(const QString& path) { return CellWorkbook().Open(path) == 1; }
+
+QString NotWorkbookRefusal(const QStringList& paths, const QString& kind, const QString& noun,
+                           const std::function<bool(const QString& path)>& reads)
+{
+    for (const QString& path : paths)
+        if (!reads(path))
+            return kind + QStringLiteral("中的“") + PlainParticular(QFileInfo(path).fileName()) + QStringLiteral("”不是")
+                   + noun + QStringLiteral("，不能接收。");
+    return QString();
+}
+
+QStringList PackageWorkbooks(const QString& unpacked)
+{
+    QStringList paths;
+    for (const QFileInfo& f : QDir(unpacked).entryInfoList({QStringLiteral("*.cll")}, QDir::Files | QDir::Hidden, QDir::Name))
+        paths << f.filePath();
+    return paths;
 }
 
 QString DataFolderPath()

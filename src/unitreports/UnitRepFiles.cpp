@@ -173,6 +173,8 @@ StoreResult StoreUnitReport(const RptInfo& info, const QString& workFolder, cons
         result.refusal = QStringLiteral("报表的报送日期“") + PlainParticular(info.date) + QStringLiteral("”不对，不能接收。");
     else if (!ValidRepNumber(info.number) || !QFileInfo(source).isFile())
         result.refusal = QStringLiteral("报表文件中没有编号为“") + PlainParticular(info.number) + QStringLiteral("”的报表，不能接收。");
+    else
+        result.refusal = NotWorkbookRefusal({source}, QStringLiteral("报表文件"), QStringLiteral("报表"));
     if (!result.refusal.isEmpty() || !CheckSendingUnit(info.unitCode))
         return result;
     const QString target = UnitRepPath(info.unitCode, year, info.number);

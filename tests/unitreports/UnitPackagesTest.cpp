@@ -93,6 +93,14 @@ TEST_F(RptPackageTest, ReportsAreFiledByUnitAndYearOnlyFromKnownUnits)
         EXPECT_FALSE(QFileInfo::exists(UnitRepFolder() + "330199"));
     }
 
+    // A report that does not open as a workbook.
+    const QString broken = package("年度增减变动情况表", "330102", "2024-05-01", "001", 1);
+    writeFile(broken + "001.cll", "{}");
+    const StoreResult notBook = StoreUnitReport(ReadRptInfo(broken + RptInfoFile), broken, never);
+    EXPECT_FALSE(notBook.stored);
+    EXPECT_EQ(notBook.refusal, "报表文件中的“001.cll”不是报表，不能接收。");
+    EXPECT_FALSE(QFileInfo::exists(UnitRepFolder() + "330102"));
+
     const QString first = package("年度增减变动情况表", "330102", "2024-05-01", "001", 1);
     ASSERT_TRUE(StoreUnitReport(ReadRptInfo(first + RptInfoFile), first, never).stored);
     const QByteArray kept = bytesOf(target);
@@ -135,16 +143,6 @@ protected:
              "('0002', '002', '09', '笔记本', '2021-03-04', 8000, 8000, '购买', 0, 0, 0, 0, NULL, NULL),"
              "('0003', '009', '01', '无类卡片', NULL, 1000, 1000, '盘盈', 13, 0, 0, 0, NULL, NULL);");
     }
-    // A card list of one card named `text`, as another unit's program writes it.
-    static QByteArray listOf(const QString& text)
-    {
-        QTemporaryDir dir;
-        CardListRow row(CardListCols);
-        row[CardNo] = "0001";
-        row[CardName] = text;
-        EXPECT_TRUE(WriteCardList(dir.filePath("list.cll"), {row}));
-        return bytesOf(dir.filePath("list.cll"));
-    }
     static QString sendPackage(const QString& code, const QString& name, bool pictures, const QStringList& units,
                                const QStringList& otherFiles = {}, const QByteArray& list = {})
     {
@@ -152,11 +150,11 @@ protected:
         QTemporaryDir sender;
         sender.setAutoRemove(false);
         const QString f = sender.path() + u'/';
-        writeFile(f + code + ".cll", list.isNull() ? listOf("list of " + code) : list);
+        writeFile(f + code + ".cll", list.isNull() ? cardListOf("list of " + code) : list);
         if (pictures)
             writeFile(f + code + "/" + code + "A1_1.jpg", "pic");
         for (const QString& other : otherFiles)
-            writeFile(f + other, other.endsWith(".cll") ? listOf("other " + other) : "other " + other.toUtf8());
+            writeFile(f + other, other.endsWith(".cll") ? cardListOf("other " + other) : "other " + other.toUtf8());
         WriteAnsiLines(f + CardInfoFile, {"[报表信息]", "报表类型=卡片", "单位编码=" + code, "单位名称=" + name, "报送日期=2026-01-01"});
         WriteAnsiLines(f + CardUnitListFile, units);
         const QString pkg = QDir::temp().filePath(code + "-" + QString::number(qHash(f)) + ".card");
@@ -480,7 +478,7 @@ TEST_F(CardPackageTest, ReceiveFilesBySenderCodeLength)
     QDir().mkpath(CardFolder());
     // A region's package stays in the card folder.
     ASSERT_EQ(receive(sendPackage("330102", "上城", true, {"330102,上城区总工会,3", "330102001,附属,0"})), QString());
-    EXPECT_EQ(bytesOf(CardFolder() + "330102.cll"), listOf("list of 330102"));
+    EXPECT_EQ(bytesOf(CardFolder() + "330102.cll"), cardListOf("list of 330102"));
     EXPECT_TRUE(QFileInfo::exists(CardFolder() + "330102/330102A1_1.jpg"));
     EXPECT_FALSE(QFileInfo::exists(CardFolder() + CardInfoFile));
     EXPECT_EQ(upUnits(), 3);
@@ -488,7 +486,7 @@ TEST_F(CardPackageTest, ReceiveFilesBySenderCodeLength)
     writeFile(CopyFolder() + "330100002.cll", "old");
     writeFile(CopyFolder() + "330100002/old.jpg", "old");
     ASSERT_EQ(receive(sendPackage("330100002", "附属二", false, {"330100002,附属二,0", "330102,改名,3"})), QString());
-    EXPECT_EQ(bytesOf(CopyFolder() + "330100002.cll"), listOf("list of 330100002"));
+    EXPECT_EQ(bytesOf(CopyFolder() + "330100002.cll"), cardListOf("list of 330100002"));
     EXPECT_FALSE(QFileInfo::exists(CopyFolder() + "330100002"));
     EXPECT_FALSE(QFileInfo::exists(CardFolder() + "330100002.cll"));
     EXPECT_EQ(upUnits(), 4);
@@ -544,7 +542,7 @@ TEST_F(CardPackageTest, APackageBringsOnlyTheFilesOfItsSenderAndItsUnits)
 
     // Its affiliated units' lists come along.
     EXPECT_EQ(receive(sendPackage("330102", "上城", false, {"330102001,附属,3"}, {"330102001.cll"})), QString());
-    EXPECT_EQ(bytesOf(CardFolder() + "330102001.cll"), listOf("other 330102001.cll"));
+    EXPECT_EQ(bytesOf(CardFolder() + "330102001.cll"), cardListOf("other 330102001.cll"));
     EXPECT_EQ(upUnits(), units + 1);
 }
 
@@ -553,7 +551,7 @@ TEST_F(CardPackageTest, APackageBringsOnlyTheFilesOfItsSenderAndItsUnits)
 TEST_F(CardPackageTest, AListThatIsNoWorkbookRefusesThePackage)
 {
     EnsureOwnUpUnit();
-    writeFile(CardFolder() + "330102.cll", listOf("kept"));
+    writeFile(CardFolder() + "330102.cll", cardListOf("kept"));
     const auto folderNow = [] {
         QStringList files;
         QDirIterator it(CopyFolder(), QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -566,7 +564,7 @@ TEST_F(CardPackageTest, AListThatIsNoWorkbookRefusesThePackage)
     };
     const QStringList before = folderNow();
     const int units = upUnits();
-    const QByteArray whole = listOf("list of 330102");
+    const QByteArray whole = cardListOf("list of 330102");
     for (const QByteArray& list : {QByteArray("list of 330102"), QByteArray(""), QByteArray("{}"),
                                    QByteArray(R"({"format":"other","sheets":[{"rows":2}]})"), whole.left(whole.size() / 2)}) {
         SCOPED_TRACE(list.toStdString());
