@@ -166,7 +166,7 @@ void MdbCensusSource::dropReader()
 void MdbCensusSource::Open()
 {
     if (!QFileInfo(path_).isFile())
-        throw DbError(DbErr::CannotOpen, QStringLiteral("找不到文件“") + QDir::toNativeSeparators(path_) + QStringLiteral("”。"));
+        throw DbError(DbErr::CannotOpen, QStringLiteral("找不到文件“") + PlainParticular(QDir::toNativeSeparators(path_)) + QStringLiteral("”。"));
     std::vector<CensusRead> open(1);
     read(open);
 }

@@ -197,7 +197,7 @@ TEST(CensusFile, AMissingFileAndAFileThatIsNoDatabaseAreRefused)
         MdbCensusSource(dir.filePath(QString::fromUtf16(u"普查\u202E\n/QzVor2004.mdb"))).Open();
         ADD_FAILURE() << "opened";
     } catch (const DbError& e) {
-        EXPECT_EQ(e.description(), "资产普查数据库“" + QDir::toNativeSeparators(dir.path()) + "/普查\\u202E\\n/QzVor2004.mdb”不存在。");
+        EXPECT_EQ(e.description(), "找不到文件“" + QDir::toNativeSeparators(dir.path()) + "/普查\\u202E\\n/QzVor2004.mdb”。");
     }
     QFile junk(dir.filePath("junk.mdb"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
