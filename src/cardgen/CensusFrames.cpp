@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FaultTexts.h"
+
 namespace zcgl::census {
 
 namespace {
@@ -109,7 +111,7 @@ std::optional<std::pair<int, QString>> FaultWords(quint32 fault, const QStringLi
         }
         if (n > args.size())
             return std::nullopt;
-        out += args[n - 1];
+        out += PlainParticular(args[n - 1]);
         used = std::max(used, n);
         ++i;
     }

@@ -15,6 +15,7 @@
 
 #include "cardgen/CensusReaderRoom.h"
 #include "platform/DbError.h"
+#include "platform/FaultTexts.h"
 #include "platform/KeyFold.h"
 #include "shell/RegValue.h"
 
@@ -51,7 +52,7 @@ QString CensusFaultText(const CensusSource& source, const QString& fault)
 {
     const QString file = source.FileName();
     return QStringLiteral("资产普查数据库")
-           + (file.isEmpty() ? QString() : QStringLiteral("“") + QDir::toNativeSeparators(file) + QStringLiteral("”"))
+           + (file.isEmpty() ? QString() : QStringLiteral("“") + PlainParticular(QDir::toNativeSeparators(file)) + QStringLiteral("”"))
            + fault;
 }
 
@@ -87,7 +88,7 @@ void CensusFrameRows::checkColumns()
             refuse(QStringLiteral("无法读取：读取程序送回的列名与所读的列不符。"));
         if (!holds(columns_[i].kind, c.type))
             refuse(QStringLiteral("中表%1的列%2的类型是“%3”，不是%4。")
-                       .arg(table_, c.name, typeName(c.type),
+                       .arg(table_, PlainParticular(c.name), typeName(c.type),
                             columns_[i].kind == CensusKind::Text ? QStringLiteral("文本") : QStringLiteral("数值")),
                    DbErr::TypeMismatch);
     }
@@ -169,7 +170,7 @@ void MdbCensusSource::dropReader()
 void MdbCensusSource::Open()
 {
     if (!QFileInfo(path_).isFile())
-        throw DbError(DbErr::CannotOpen, QStringLiteral("找不到文件“") + QDir::toNativeSeparators(path_) + QStringLiteral("”。"));
+        throw DbError(DbErr::CannotOpen, QStringLiteral("找不到文件“") + PlainParticular(QDir::toNativeSeparators(path_)) + QStringLiteral("”。"));
     std::vector<CensusRead> open(1);
     read(open);
 }

@@ -6,6 +6,7 @@
 
 #include "common/Formatting.h"
 #include "platform/DbError.h"
+#include "platform/FaultTexts.h"
 #include "platform/Heap.h"
 #include "platform/KeyFold.h"
 #include "platform/Money.h"
@@ -138,7 +139,7 @@ private:
     {
         const QVariant code = r_.value(named_.key);
         if (code.isValid() && !IsUnreadable(code) && !code.toString().trimmed().isEmpty())
-            return QString::fromUtf8(noun_) + code.toString().trimmed();
+            return QString::fromUtf8(noun_) + PlainParticular(code.toString().trimmed());
         return QStringLiteral("第%1行").arg(r_.value(CensusPlaceKey).toUInt());
     }
     [[noreturn]] void refuse(const QString& column, const QVariant& v, const QString& why) const
@@ -146,7 +147,7 @@ private:
         const QString shown = v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString();
         throw DbError(DbErr::TypeMismatch,
                       CensusFaultText(source_, QStringLiteral("中的数据有误：表%1中%2的%3为“%4”，%5。")
-                                                   .arg(QLatin1String(table_), who(), column, shown, why)));
+                                                   .arg(QLatin1String(table_), who(), column, PlainParticular(shown), why)));
     }
 
     const CensusSource& source_;

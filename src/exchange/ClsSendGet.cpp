@@ -17,6 +17,7 @@
 #include "exchange/ExchangeText.h"
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
+#include "platform/FaultTexts.h"
 #include "platform/UserSettings.h"
 #include "platform/WorkFolder.h"
 #include "platform/Zip.h"
@@ -353,7 +354,7 @@ QString ClsSendGet::UnpackGetFile(const QString& archive, const QString& folder,
         if (!e.isFolder)
             files << e.name;
     if (r.ok() && files.size() > 1) {
-        *refusal = QStringLiteral("文件中有“%1”和“%2”两个文件，不能接收！").arg(files[0], files[1]);
+        *refusal = QStringLiteral("文件中有“%1”和“%2”两个文件，不能接收！").arg(PlainParticular(files[0]), PlainParticular(files[1]));
         return {};
     }
     if (r.ok() && files.isEmpty())

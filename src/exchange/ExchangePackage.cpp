@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/FaultTexts.h"
 #include "platform/KeyFold.h"
 #include "platform/Money.h"
 
@@ -15,7 +16,7 @@ constexpr int kMaxCount = 32767;
 
 QString TableRowFault(const QString& table, int row, const QString& reason)
 {
-    return QStringLiteral("表%1第%2行：%3").arg(table).arg(row).arg(reason);
+    return QStringLiteral("表%1第%2行：%3").arg(PlainParticular(table)).arg(row).arg(reason);
 }
 
 std::optional<int> Count(const QString& text)
@@ -113,9 +114,9 @@ std::optional<QString> Resolve(const QStringList& list, const std::vector<Exchan
             return SameKey(c.name, n);
         });
         if (it == cols.end())
-            return QStringLiteral("文件里的数据项“%2”在本程序的%1中没有，文件可能是其他版本的程序生成的").arg(table, n);
+            return QStringLiteral("文件里的数据项“%2”在本程序的%1中没有，文件可能是其他版本的程序生成的").arg(PlainParticular(table), PlainParticular(n));
         if (IndexOf(names, it->name) >= 0)
-            return QStringLiteral("文件里的数据项“%2”在%1中出现了两次").arg(table, n);
+            return QStringLiteral("文件里的数据项“%2”在%1中出现了两次").arg(PlainParticular(table), PlainParticular(n));
         names << it->name;
         found.push_back(*it);
         if (at)
@@ -178,7 +179,7 @@ std::optional<std::vector<QStringView>> RowLines(const std::vector<ExchangeProfi
             const QString name = KeyStartsWith(line.key, prefix)
                                      ? QStringLiteral("%1%2").arg(prefix, line.key.sliced(prefix.size()))
                                      : line.key.toString();
-            fault = QStringLiteral("表%1：文件第%2行的行名“%3”%4").arg(table).arg(lineOf(line)).arg(name, why);
+            fault = QStringLiteral("表%1：文件第%2行的行名“%3”%4").arg(PlainParticular(table)).arg(lineOf(line)).arg(PlainParticular(name), why);
             return std::nullopt;
         };
         if (fullWidth)
@@ -196,7 +197,7 @@ std::optional<std::vector<QStringView>> RowLines(const std::vector<ExchangeProfi
         rows[number] = line.value;
     }
     if (lines != n) {
-        fault = QStringLiteral("表%1有%2行数据，与datacount=%3不符").arg(table).arg(lines).arg(n);
+        fault = QStringLiteral("表%1有%2行数据，与datacount=%3不符").arg(PlainParticular(table)).arg(lines).arg(n);
         return std::nullopt;
     }
     return rows;
@@ -222,7 +223,7 @@ QString BadBytesFault(const ExchangeProfile& text)
         const QString table = text.value(ref, QStringLiteral("%1%2").arg(kind.table).arg(k)).trimmed();
         const QStringList columns = Names(text.value(ref, QStringLiteral("%1%2").arg(kind.columns).arg(k)));
         if (!table.isEmpty() && bad.item >= 0 && bad.item < columns.size())
-            return TableRowFault(table, i, QStringLiteral("列%1的值").arg(columns[bad.item]) + what);
+            return TableRowFault(table, i, QStringLiteral("列%1的值").arg(PlainParticular(columns[bad.item])) + what);
     }
     return QStringLiteral("文件第%1行").arg(bad.line) + what;
 }
@@ -297,16 +298,16 @@ struct Reader {
     std::optional<ExchangeTableSchema> table(const QString& name)
     {
         if (IndexOf(allowed, name) < 0) {
-            fault = QStringLiteral("表%1不能由此类资料接收").arg(name);
+            fault = QStringLiteral("表%1不能由此类资料接收").arg(PlainParticular(name));
             return std::nullopt;
         }
         if (IndexOf(listed, name) >= 0) {
-            fault = QStringLiteral("文件里的表%1出现了两次").arg(name);
+            fault = QStringLiteral("文件里的表%1出现了两次").arg(PlainParticular(name));
             return std::nullopt;
         }
         auto s = schema(name);
         if (!s)
-            fault = QStringLiteral("表%1不存在").arg(name);
+            fault = QStringLiteral("表%1不存在").arg(PlainParticular(name));
         listed << name;
         return s;
     }
@@ -362,7 +363,7 @@ struct Reader {
             return false;
         }
         if (!v) {
-            fault = TableRowFault(table, row, QStringLiteral("列%1的值“%2”不能转换").arg(column.name, text));
+            fault = TableRowFault(table, row, QStringLiteral("列%1的值“%2”不能转换").arg(column.name, PlainParticular(text.toString())));
             return false;
         }
         out.push_back(*v);
@@ -537,7 +538,7 @@ struct Reader {
         std::vector<int> headAt;
         const QString hd = text.value(ref, QStringLiteral("Hdfields%1").arg(k)).trimmed();
         if (hd.isEmpty()) {
-            fault = QStringLiteral("文件没有列出%1的数据项，文件不完整").arg(head);
+            fault = QStringLiteral("文件没有列出%1的数据项，文件不完整").arg(PlainParticular(head));
             return std::nullopt;
         }
         if (!columns(hd, *headSchema, head, t.headColumns, headFound, headAt))
@@ -548,15 +549,15 @@ struct Reader {
         // its keys: without keys a row could only be added, which a keyed table refuses as
         // soon as the row is stored.
         if (keys.isEmpty() && (!dtlFields.isEmpty() || !headSchema->unique.empty())) {
-            fault = QStringLiteral("文件没有列出%1的关键列，文件不完整").arg(head);
+            fault = QStringLiteral("文件没有列出%1的关键列，文件不完整").arg(PlainParticular(head));
             return std::nullopt;
         }
         if (!keys.isEmpty()) {
             for (const QString& key : Names(keys)) {
                 const int p = IndexOf(t.headColumns, key);
                 if (p < 0 || std::find(t.keyHeadPos.begin(), t.keyHeadPos.end(), p) != t.keyHeadPos.end()) {
-                    fault = p < 0 ? QStringLiteral("关键列“%1”不是表%2的列").arg(key, head)
-                                  : QStringLiteral("文件里的数据项“%2”在%1中出现了两次").arg(head, key);
+                    fault = p < 0 ? QStringLiteral("关键列“%1”不是表%2的列").arg(PlainParticular(key), PlainParticular(head))
+                                  : QStringLiteral("文件里的数据项“%2”在%1中出现了两次").arg(PlainParticular(head), PlainParticular(key));
                     return std::nullopt;
                 }
                 t.keyNames << key;
@@ -565,7 +566,7 @@ struct Reader {
                 t.keyNocase.push_back(headFound[p].nocase);
             }
             if (!FindsOne(*headSchema, headAt, t.keyHeadPos, headFound)) {
-                fault = QStringLiteral("关键列“%1”不能确定表%2的一行").arg(keys, head);
+                fault = QStringLiteral("关键列“%1”不能确定表%2的一行").arg(PlainParticular(keys), PlainParticular(head));
                 return std::nullopt;
             }
         }
@@ -574,7 +575,7 @@ struct Reader {
             for (const QString& column : Names(relation)) {
                 const int p = IndexOf(t.headColumns, column);
                 if (p < 0) {
-                    fault = QStringLiteral("关联列“%1”不是表%2的列").arg(column, head);
+                    fault = QStringLiteral("关联列“%1”不是表%2的列").arg(PlainParticular(column), PlainParticular(head));
                     return std::nullopt;
                 }
                 t.relationColumns << t.headColumns[p];
@@ -600,7 +601,7 @@ struct Reader {
         for (size_t j = 0; j < size_t(t.keyColumns.size()); ++j) {
             const int p = IndexOf(t.detailColumns, t.keyColumns[j]);
             if (p < 0) {
-                fault = QStringLiteral("关键列“%1”不是表%2的列").arg(t.keyColumns[j], detail);
+                fault = QStringLiteral("关键列“%1”不是表%2的列").arg(PlainParticular(t.keyColumns[j]), PlainParticular(detail));
                 return std::nullopt;
             }
             keyPos.push_back(p);

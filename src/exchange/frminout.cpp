@@ -14,6 +14,7 @@
 #include "common/SqlText.h"
 #include "exchange/InoutText.h"
 #include "platform/Dialogs.h"
+#include "platform/FaultTexts.h"
 #include "platform/ModalWindow.h"
 #include "platform/Twips.h"
 #include "shell/DataAccess.h"
@@ -195,7 +196,8 @@ int frminout::outputtbl(const QString& Rfilename, const QString& Rtablename, con
         const InoutBlock::Row& row = refused->rows[size_t(badRow - 1)];
         const QStringList keys = KeyFieldsOf(refused->table);
         auto keyValue = [&](int k) {
-            return k < keys.size() ? row.values.value(int(refused->fields.indexOf(keys[k]))) : QString();
+            // The key itself may hold what the format cannot carry.
+            return k < keys.size() ? PlainParticular(row.values.value(int(refused->fields.indexOf(keys[k])))) : QString();
         };
         MsgBox(tempstr + QStringLiteral("第%1条数据").arg(badRow) + getmsg(refused->table, keyValue(0), keyValue(1))
                    + QStringLiteral("含有双引号或换行符，不能引出！"),

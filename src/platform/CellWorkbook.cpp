@@ -19,6 +19,7 @@
 #include <type_traits>
 
 #include "platform/DbError.h"
+#include "platform/FaultTexts.h"
 #include "platform/JsonText.h"
 #include "platform/VbConvert.h"
 #include "platform/VbFormat.h"
@@ -1748,16 +1749,16 @@ int CellWorkbook::Open(const QString& path)
 {
     QFile file(path);
     if (!file.exists()) {
-        errorText_ = QStringLiteral("文件未找到：%1").arg(QDir::toNativeSeparators(path));
+        errorText_ = QStringLiteral("文件未找到：%1").arg(PlainParticular(QDir::toNativeSeparators(path)));
         return 0;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        errorText_ = QStringLiteral("文件不能读取：%1（%2）").arg(QDir::toNativeSeparators(path), file.errorString());
+        errorText_ = QStringLiteral("文件不能读取：%1（%2）").arg(PlainParticular(QDir::toNativeSeparators(path)), file.errorString());
         return 0;
     }
     QString error;
     if (!FromCll(file.readAll(), &error)) {
-        errorText_ = QStringLiteral("%1：%2").arg(error, QDir::toNativeSeparators(path));
+        errorText_ = QStringLiteral("%1：%2").arg(PlainParticular(error), PlainParticular(QDir::toNativeSeparators(path)));
         return 0;
     }
     errorText_.clear();
@@ -1766,7 +1767,7 @@ int CellWorkbook::Open(const QString& path)
 
 void CellWorkbook::Save(const QString& path) const
 {
-    const QString shown = QDir::toNativeSeparators(path);
+    const QString shown = PlainParticular(QDir::toNativeSeparators(path));
     if (path.trimmed().isEmpty())
         throw DbError(CellErr::FileAccess, QStringLiteral("没有给出文件名"));
     if (!QFileInfo(path).absoluteDir().exists())

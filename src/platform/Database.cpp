@@ -82,7 +82,7 @@ DbError errorOf(sqlite3* db, int rc, const QString& sql)
             return DbError(DbErr::InUse, QStringLiteral("记录被其他表的记录引用，不能删除或更改，本次没有保存。"));
         if (ext == SQLITE_CONSTRAINT_CHECK && message.contains(QStringLiteral("len_")))
             return DbError(DbErr::TooLong, QStringLiteral("输入数据超过字段允许的长度，本次没有保存。请缩短后再保存。"));
-        return DbError(DbErr::ConstraintFault, ProgramFaultText(message));
+        return DbError(DbErr::ConstraintFault, ProgramFaultText(PlainParticular(message)));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return DbError(DbErr::Locked, DataBusyText);
@@ -101,7 +101,7 @@ DbError errorOf(sqlite3* db, int rc, const QString& sql)
         return DbError(DbErr::DiskFault, QStringLiteral("读写数据文件时磁盘或网络出错（磁盘已满或连接已断开），"
                                                         "本次操作没有保存。请检查磁盘空间和网络后再试。"));
     default:
-        return DbError(DbErr::StatementFault, ProgramFaultText(sql.isEmpty() ? message : message + QStringLiteral("\n") + sql));
+        return DbError(DbErr::StatementFault, ProgramFaultText(sql.isEmpty() ? PlainParticular(message) : PlainParticular(message) + QStringLiteral("\n") + sql));
     }
 }
 

@@ -288,6 +288,8 @@ public:
         const ShownOver owner;
         QMessageBox mb(owner.window());
         mb.setWindowTitle(box.title.isEmpty() ? ProgramTitle : box.title);
+        // A box's text may carry what came from a file: shown as written, never as markup.
+        mb.setTextFormat(Qt::PlainText);
         mb.setText(box.text);
         switch (box.icon) {
         case vbCritical: mb.setIcon(QMessageBox::Critical); break;

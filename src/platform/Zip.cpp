@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "platform/BoundedFile.h"
+#include "platform/FaultTexts.h"
 
 namespace zcgl {
 namespace {
@@ -391,13 +392,13 @@ QString ZipLimitText(const ZipResult& r)
 {
     switch (r.passed) {
     case ZipLimit::EntryBytes:
-        return QStringLiteral("“%1”解压后有%2，超过允许的%3").arg(r.detail, SizeText(r.found), SizeText(r.allowed));
+        return QStringLiteral("“%1”解压后有%2，超过允许的%3").arg(PlainParticular(r.detail), SizeText(r.found), SizeText(r.allowed));
     case ZipLimit::TotalBytes:
         return QStringLiteral("解压后共有%1，超过允许的%2").arg(SizeText(r.found), SizeText(r.allowed));
     case ZipLimit::Entries:
         return QStringLiteral("含有%1个文件，超过允许的%2个").arg(r.found).arg(r.allowed);
     case ZipLimit::Ratio:
-        return QStringLiteral("“%1”的压缩比为1:%2，超过允许的1:%3").arg(r.detail).arg(r.found).arg(r.allowed);
+        return QStringLiteral("“%1”的压缩比为1:%2，超过允许的1:%3").arg(PlainParticular(r.detail)).arg(r.found).arg(r.allowed);
     }
     return {};
 }

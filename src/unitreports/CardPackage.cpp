@@ -20,6 +20,7 @@
 #include "platform/CellFormula.h"
 #include "platform/CellWorkbook.h"
 #include "platform/DbError.h"
+#include "platform/FaultTexts.h"
 #include "platform/FileMoves.h"
 #include "platform/JsonText.h"
 #include "platform/VbConvert.h"
@@ -525,6 +526,35 @@ CardTotals SumCardRows(const std::vector<const CardListRow*>& rows)
     return t;
 }
 
+QString CardListSumFault(const std::vector<CardListRow>& rows)
+{
+    constexpr int summed[] = {CardValue0, CardValue, CardDepr};
+    // Each column's amounts of either sign apart: every sum of some of its cards, in any order,
+    // lies between the two.
+    Money up[std::size(summed)], down[std::size(summed)];
+    for (const CardListRow& row : rows)
+        for (size_t i = 0; i < std::size(summed); ++i) {
+            const int col = summed[i];
+            const auto where = [&] {
+                const QString unit = row[CardUnitCode].trimmed(), name = row[CardUnitName].trimmed();
+                return QStringLiteral("单位%1的卡片%2的%3")
+                    .arg(PlainParticular(name.isEmpty() || name == unit ? unit : unit + u' ' + name),
+                         PlainParticular(row[CardNo].trimmed()), CardListHeadings()[col]);
+            };
+            const ParsedMoney amount = Money::fromText(row[col]);
+            if (amount.tooLarge())
+                return where() + QStringLiteral("“") + PlainParticular(row[col])
+                       + QStringLiteral("”超出了能汇总的金额，这个卡片清单不能显示。");
+            const Money m = amount.value_or(Money());
+            try {
+                (m < Money() ? down[i] : up[i]) += m;
+            } catch (const DbError&) {   // each amount fits, their total does not
+                return where() + QStringLiteral("处，合计超出了能汇总的金额，这个卡片清单不能显示。");
+            }
+        }
+    return {};
+}
+
 Money CardAmount(const QString& text, bool strict)
 {
     const ParsedMoney m = Money::fromText(text);
@@ -697,12 +727,19 @@ QString ReceiveCardPackage(const QString& unpacked)
     if (!QFileInfo(info).isFile() || ReadKey(info, QStringLiteral("报表类型")) != CardKindName)
         return QStringLiteral("要接收的文件不是卡片文件。");
     if (!AllDigits(sender))
-        return QStringLiteral("卡片文件的单位编码“") + sender + QStringLiteral("”不对，不能接收。");
+        return QStringLiteral("卡片文件的单位编码“") + PlainParticular(sender) + QStringLiteral("”不对，不能接收。");
     if (sender == OwnUnitCode)
         return QStringLiteral("不能接收本单位的卡片文件。");
     const QString foreign = ForeignFileRefusal(work, sender, {CardInfoFile, CardUnitListFile}, cardFileUnit);
     if (!foreign.isEmpty())
         return foreign;
+    // The receiver's own list is left out here as it is below.
+    QStringList lists = PackageWorkbooks(work);
+    lists.removeIf([](const QString& path) { return QFileInfo(path).fileName() == OwnUnitCode + QStringLiteral(".cll"); });
+    const QString notList = NotWorkbookRefusal(lists, QStringLiteral("卡片文件"), QStringLiteral("卡片清单"),
+                                               [](const QString& path) { return ReadCardList(path).has_value(); });
+    if (!notList.isEmpty())
+        return notList;
     if (!QDir().mkpath(CardFolder()))
         return FolderFaultText(CardFolder());
     // The files are staged first and put in place with the units' merge, all or nothing: what

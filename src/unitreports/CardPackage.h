@@ -51,6 +51,10 @@ struct CardTotals {
 // the money type is error 6 when `strict`, else 0.
 Money CardAmount(const QString& text, bool strict = true);
 CardTotals SumCardRows(const std::vector<const CardListRow*>& rows);
+// Why a received list's amounts cannot all be summed, whichever of its cards are shown: an
+// amount past the money type, or a column whose amounts of one sign together pass it; naming
+// the unit, the card and the column. Empty when every total fits.
+QString CardListSumFault(const std::vector<CardListRow>& rows);
 QString CardCountText(int cards);   // "共有" N "张卡片"
 
 // The lists of the own unit and the units under it (UpUnit, by code) appended into the

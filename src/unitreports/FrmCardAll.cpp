@@ -233,8 +233,15 @@ void FrmCardAll::ShowUnitCards(const QString& unitCode, bool own)
         cboType_->clear();
         cboType_->addItem(AllClasses);
     }
-    const auto rows = ReadCardList(own ? UnitCardListPath(unitCode) : CollectedCardListPath(unitCode));
-    rows_ = rows ? *rows : std::vector<CardListRow>();
+    auto rows = ReadCardList(own ? UnitCardListPath(unitCode) : CollectedCardListPath(unitCode));
+    // A list the totals row cannot sum is refused whole, as one that does not open shows.
+    if (rows) {
+        if (const QString fault = CardListSumFault(*rows); !fault.isEmpty()) {
+            MsgBox(fault, vbOKOnly + vbExclamation, Notice);
+            rows.reset();
+        }
+    }
+    rows_ = rows ? *std::move(rows) : std::vector<CardListRow>();
     showRows();
     TagHold hold(comboTag_, QStringLiteral("tmp"));
     cboType_->addItems(CardClassNames(rows_));

@@ -10,7 +10,9 @@
 
 #include "common/CodeLevels.h"
 #include "platform/AnsiText.h"
+#include "platform/CellWorkbook.h"
 #include "platform/Dialogs.h"
+#include "platform/FaultTexts.h"
 #include "platform/IniFile.h"
 #include "shell/DataAccess.h"
 #include "shell/StartUp.h"
@@ -98,9 +100,29 @@ QString ForeignFileRefusal(const QString& unpacked, const QString& sender, const
             continue;
         const QString unit = unitOf(path);
         if (!AllDigits(sender) || !AllDigits(unit) || !InUnitSubtree(unit, sender))
-            return QStringLiteral("文件“%1”不属于发送单位%2或其下级单位，不能接收这个报表文件！").arg(path, sender);
+            return QStringLiteral("文件“%1”不属于发送单位%2或其下级单位，不能接收这个报表文件！").arg(PlainParticular(path), PlainParticular(sender));
     }
     return QString();
+}
+
+bool OpensAsWorkbook(const QString& path) { return CellWorkbook().Open(path) == 1; }
+
+QString NotWorkbookRefusal(const QStringList& paths, const QString& kind, const QString& noun,
+                           const std::function<bool(const QString& path)>& reads)
+{
+    for (const QString& path : paths)
+        if (!reads(path))
+            return kind + QStringLiteral("中的“") + PlainParticular(QFileInfo(path).fileName()) + QStringLiteral("”不是")
+                   + noun + QStringLiteral("，不能接收。");
+    return QString();
+}
+
+QStringList PackageWorkbooks(const QString& unpacked)
+{
+    QStringList paths;
+    for (const QFileInfo& f : QDir(unpacked).entryInfoList({QStringLiteral("*.cll")}, QDir::Files | QDir::Hidden, QDir::Name))
+        paths << f.filePath();
+    return paths;
 }
 
 QString DataFolderPath()
@@ -115,7 +137,7 @@ bool CheckSendingUnit(const QString& code)
     DataOpenRsVar(rs, QStringLiteral("select count(*) as Ucount from unitinfo where unitcode=?"), {code});
     if (rs["ucount"].toInt() > 0)
         return true;
-    MsgBox(QStringLiteral("本单位不能接收单位：“") + code + QStringLiteral("”的报表。"), vbOKOnly,
+    MsgBox(QStringLiteral("本单位不能接收单位：“") + PlainParticular(code) + QStringLiteral("”的报表。"), vbOKOnly,
            QStringLiteral("报表接收"));
     return false;
 }

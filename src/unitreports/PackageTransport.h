@@ -86,6 +86,14 @@ bool AllDigits(const QString& text);
 // package is refused, naming the first other file; empty when every file belongs.
 QString ForeignFileRefusal(const QString& unpacked, const QString& sender, const QStringList& infoFiles,
                            const std::function<QString(const QString& path)>& unitOf);
+// A package's workbooks are shown, summed and sent on: one that does not read as a workbook
+// refuses the package before anything of it is put in place. Why, naming the first of `paths`
+// that `reads` does not take, as "<kind>中的“<file>”不是<noun>，不能接收。"; empty when all read.
+bool OpensAsWorkbook(const QString& path);
+QString NotWorkbookRefusal(const QStringList& paths, const QString& kind, const QString& noun,
+                           const std::function<bool(const QString& path)>& reads = OpensAsWorkbook);
+// The workbooks at the top of an unpacked package, however their extension is spelled.
+QStringList PackageWorkbooks(const QString& unpacked);
 // The data folder with "/" at the end.
 QString DataFolderPath();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <QFileInfo>
 
+#include "platform/FaultTexts.h"
 #include "platform/WorkFolder.h"
 #include "platform/Zip.h"
 #include "unitreports/PackageTransport.h"
@@ -14,20 +15,21 @@ namespace {
 
 QString zipMessage(const ZipResult& r)
 {
+    const QString detail = PlainParticular(r.detail);   // an entry's name, a path or libzip's words
     switch (r.status) {
     case ZipStatus::Ok: return QString();
-    case ZipStatus::WrongPassword: return QStringLiteral("报表文件的密码不对，不能解压：") + r.detail;
+    case ZipStatus::WrongPassword: return QStringLiteral("报表文件的密码不对，不能解压：") + detail;
     case ZipStatus::NotAnArchive:
-    case ZipStatus::Damaged: return QStringLiteral("报表文件已损坏，不能解压：") + r.detail;
-    case ZipStatus::UnsafeEntry: return QStringLiteral("报表文件含有不安全的文件名，拒绝解压：") + r.detail;
-    case ZipStatus::NotAFile: return QStringLiteral("报表文件中的“%1”是链接或特殊文件，拒绝解压").arg(r.detail);
-    case ZipStatus::CannotRead: return QStringLiteral("不能读取文件：") + r.detail;
-    case ZipStatus::CannotWrite: return QStringLiteral("不能写入文件：") + r.detail;
+    case ZipStatus::Damaged: return QStringLiteral("报表文件已损坏，不能解压：") + detail;
+    case ZipStatus::UnsafeEntry: return QStringLiteral("报表文件含有不安全的文件名，拒绝解压：") + detail;
+    case ZipStatus::NotAFile: return QStringLiteral("报表文件中的“%1”是链接或特殊文件，拒绝解压").arg(detail);
+    case ZipStatus::CannotRead: return QStringLiteral("不能读取文件：") + detail;
+    case ZipStatus::CannotWrite: return QStringLiteral("不能写入文件：") + detail;
     case ZipStatus::TooLarge: return QStringLiteral("报表文件") + ZipLimitText(r) + QStringLiteral("，不能接收！");
-    case ZipStatus::NoRoom: return QStringLiteral("磁盘空间不足，不能解压报表文件：") + r.detail;
+    case ZipStatus::NoRoom: return QStringLiteral("磁盘空间不足，不能解压报表文件：") + detail;
     case ZipStatus::NoSuchEntry: break;
     }
-    return QStringLiteral("压缩文件出错：") + r.detail;
+    return QStringLiteral("压缩文件出错：") + detail;
 }
 
 ZipProgress percent(const PackProgress& progress)

@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include "platform/CellWorkbook.h"
+#include "platform/FaultTexts.h"
 #include "platform/DbError.h"
 #include "print/frmCell.h"
 #include "shell/DataAccess.h"
@@ -167,11 +168,13 @@ StoreResult StoreUnitReport(const RptInfo& info, const QString& workFolder, cons
     if (info.kind != RptKindName)
         result.refusal = QStringLiteral("要接收的报表不是“年度增减变动情况表”");
     else if (!ValidUnitCode(info.unitCode))
-        result.refusal = QStringLiteral("报表的单位编码“") + info.unitCode + QStringLiteral("”不对，不能接收。");
+        result.refusal = QStringLiteral("报表的单位编码“") + PlainParticular(info.unitCode) + QStringLiteral("”不对，不能接收。");
     else if (!ValidYear(year))
-        result.refusal = QStringLiteral("报表的报送日期“") + info.date + QStringLiteral("”不对，不能接收。");
+        result.refusal = QStringLiteral("报表的报送日期“") + PlainParticular(info.date) + QStringLiteral("”不对，不能接收。");
     else if (!ValidRepNumber(info.number) || !QFileInfo(source).isFile())
-        result.refusal = QStringLiteral("报表文件中没有编号为“") + info.number + QStringLiteral("”的报表，不能接收。");
+        result.refusal = QStringLiteral("报表文件中没有编号为“") + PlainParticular(info.number) + QStringLiteral("”的报表，不能接收。");
+    else
+        result.refusal = NotWorkbookRefusal({source}, QStringLiteral("报表文件"), QStringLiteral("报表"));
     if (!result.refusal.isEmpty() || !CheckSendingUnit(info.unitCode))
         return result;
     const QString target = UnitRepPath(info.unitCode, year, info.number);

@@ -44,7 +44,9 @@ struct NotPlaced {
 
 QString ZcqkbPackageRefusal(const QString& unpacked, const QString& sender)
 {
-    return ForeignFileRefusal(unpacked, sender, {BbInfoFile, BbUnitListFile}, workbookUnit);
+    const QString foreign = ForeignFileRefusal(unpacked, sender, {BbInfoFile, BbUnitListFile}, workbookUnit);
+    return foreign.isEmpty() ? NotWorkbookRefusal(PackageWorkbooks(unpacked), QStringLiteral("报表文件"), QStringLiteral("报表"))
+                             : foreign;
 }
 
 QString UnfinishedZcqkbReceiveText(const QString& year)

@@ -12,7 +12,7 @@ namespace zcgl {
 // FinishZcqkbReceive.
 
 // Why the unpacked package is refused for a file that is no workbook of the sending unit or
-// of a unit under it (named); empty when every file is.
+// of a unit under it, or a workbook that does not open as one (named); empty when every file is.
 QString ZcqkbPackageRefusal(const QString& unpacked, const QString& sender);
 // Takes the unpacked package (a folder, "/" at its end) into the year; a failure's text,
 // empty on success.

@@ -192,6 +192,13 @@ TEST(CensusFile, AMissingFileAndAFileThatIsNoDatabaseAreRefused)
 {
     QTemporaryDir dir;
     EXPECT_EQ(errorOf([&] { MdbCensusSource(dir.filePath("QzVor2004.mdb")).Open(); }), DbErr::CannotOpen);
+    // The refusal names the file as written, its control and bidi characters escaped.
+    try {
+        MdbCensusSource(dir.filePath(QString::fromUtf16(u"普查\u202E\n/QzVor2004.mdb"))).Open();
+        ADD_FAILURE() << "opened";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.description(), "找不到文件“" + QDir::toNativeSeparators(dir.path()) + "/普查\\u202E\\n/QzVor2004.mdb”。");
+    }
     QFile junk(dir.filePath("junk.mdb"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(8192, 'x'));

@@ -155,6 +155,8 @@ TEST(CensusFrames, TheReadersFaultsAreToldInTheProgramsWords)
         {FaultKind::Missing, {}, DbErr::CannotOpen, "不存在。"},
         {FaultKind::NoTable, {"Pc_SbQc"}, 3078, "中找不到输入表“Pc_SbQc”。"},
         {FaultKind::NoColumn, {"Pc_Cl", "AsseSpec"}, DbErr::NoSuchField, "中表Pc_Cl缺少列AsseSpec。"},
+        {FaultKind::NoColumn, {"Pc_Cl", QString::fromUtf16(u"Asse\u202E\nSpec") + QChar(0)}, DbErr::NoSuchField,
+         "中表Pc_Cl缺少列Asse\\u202E\\nSpec\\u0000。"},
         {FaultKind::SharedLongValue, {"Pc_SbQc", "2", "AssetName", "1"}, DbErr::Damaged,
          "已损坏：表Pc_SbQc第2行的AssetName与第1行的是同一个长值。"},
         {FaultKind::Changed, {}, DbErr::Damaged, "在打开之后被修改或替换了，不能再读取。请关闭本窗口后重新打开。"},

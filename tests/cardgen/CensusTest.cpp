@@ -303,6 +303,12 @@ TEST_F(CensusTest, AUnitIsStagedWholeOrNotAtAll)
          "资产普查数据库中的数据有误：表Pc_Cl中资产V1的NowM为“-inf”，不是有效的数值。"},
         {"a text", figure("Pc_Cl", 0, "oldm", "12万"), DbErr::TypeMismatch,
          "资产普查数据库中的数据有误：表Pc_Cl中资产V1的OldM为“12万”，不是数值。"},
+        {"a code and a text with control and bidi characters",
+         [](FakeCensus& c) {
+             c.tables["Pc_Cl"][0]["assetcode"] = QString::fromUtf16(u"V\u202E\n1");
+             c.tables["Pc_Cl"][0]["oldm"] = QStringLiteral("12") + QChar(0) + QStringLiteral("万\t");
+         },
+         DbErr::TypeMismatch, "资产普查数据库中的数据有误：表Pc_Cl中资产V\\u202E\\n1的OldM为“12\\u0000万\\t”，不是数值。"},
         {"1e300 ten thousands", figure("Pc_Td", 0, "pcm", 1e300), DbErr::TypeMismatch,
          "资产普查数据库中的数据有误：表Pc_Td中资产L1的PcM×10000为“1e+304”，超出了金额的范围。"},
         {"a price past the amount boxes", figure("Pc_SbQc", 0, "price", 1e13), DbErr::TypeMismatch,

@@ -149,6 +149,15 @@ TEST_F(TableTransfer, AValueTheFormatCannotCarryStopsTheExport)
     w.DataOut();
     EXPECT_EQ(dialogs_.last().text, "部门,第2条数据部门 02 含有双引号或换行符，不能引出！");
     EXPECT_FALSE(QFile::exists(path));
+    // A key holding one is named with it escaped.
+    exec("UPDATE dept_info SET dept_id = '0' || char(10) || '2' WHERE dept_id = '02'");
+    dialogs_.answerFile(path);
+    pressOkSoon();
+    dialogs_.answer(vbOK);
+    w.DataOut();
+    EXPECT_EQ(dialogs_.last().text, "部门,第2条数据部门 0\\n2 含有双引号或换行符，不能引出！");
+    EXPECT_FALSE(QFile::exists(path));
+    exec("UPDATE dept_info SET dept_id = '02' WHERE dept_id = '0' || char(10) || '2'");
 
     exec("UPDATE dept_info SET dept_name = '一' || char(13, 10) || '车间' WHERE dept_id = '02'");
     writeFile("old");

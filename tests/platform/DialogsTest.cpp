@@ -22,6 +22,7 @@
 
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
+#include "platform/FaultTexts.h"
 #include "support/RealBoxes.h"
 #include "support/Waits.h"
 #include "support/Screenshots.h"
@@ -257,6 +258,39 @@ TEST(Dialogs, AMessageBoxIsWideEnoughForItsWholeTitle)
         MsgBox(QStringLiteral("否"), vbOKOnly + vbInformation, QString::fromUtf8(title));
         EXPECT_GE(width, TitleBarWidth(QString::fromUtf8(title))) << title;
     }
+}
+
+TEST(Dialogs, ParticularsFromOutsideShowAsPlainText)
+{
+    const struct {
+        QString given, shown;
+    } cases[] = {
+        {QStringLiteral("资产“电脑”，型号：A-1/2（旧）"), QStringLiteral("资产“电脑”，型号：A-1/2（旧）")},
+        {QStringLiteral("𠀀𠀁 😀 é"), QStringLiteral("𠀀𠀁 😀 é")},
+        {QStringLiteral("a\nb\r\tc"), QStringLiteral("a\\nb\\r\\tc")},
+        {QString::fromUtf16(u"x\0y\u007F\u0085\u001B", 6), QStringLiteral("x\\u0000y\\u007F\\u0085\\u001B")},
+        {QString::fromUtf16(u"\u202Efdp.exe\u202C"), QStringLiteral("\\u202Efdp.exe\\u202C")},
+        {QString::fromUtf16(u"\u202A\u202B\u202D\u2066\u2067\u2068\u2069\u200E\u200F\u061C"),
+         QStringLiteral("\\u202A\\u202B\\u202D\\u2066\\u2067\\u2068\\u2069\\u200E\\u200F\\u061C")},
+        {QString::fromUtf16(u"a\u2028b\u2029c"), QStringLiteral("a\\u2028b\\u2029c")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlainParticular(c.given), c.shown) << c.given.toStdString();
+
+    // Nor does a box on screen take its text for markup.
+    const QString markup = QStringLiteral("<b>表</b><img src=x>");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            format = box->textFormat();
+            shown = box->text();
+            box->close();
+        }
+    });
+    MsgBox(markup, vbOKOnly, QStringLiteral("提示信息"));
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, markup);
 }
 
 // By hand, under a window manager so that the title bar shows:

@@ -48,10 +48,13 @@ QStringList bookNames()
     return names;
 }
 
+// A workbook of the package marked with its version ("old" or "new"), and some bulk.
 QByteArray book(const QString& name, const QByteArray& version)
 {
-    return version + ' ' + name.toUtf8() + QByteArray(8000, char('a' + name.size() % 26));
+    return R"({"made":")" + version + ' ' + name.toUtf8() + QByteArray(8000, char('a' + name.size() % 26))
+           + R"(","format":"zcgl-cll","sheets":[{"cols":1,"rows":1}]})";
 }
+QByteArray versionOf(const QByteArray& book) { return book.mid(9, 3); }
 
 // The county 330102's package to its city: its workbooks and a long unit list.
 QString makePackage(const QString& dir)
@@ -147,7 +150,7 @@ protected:
     {
         QSet<QString> versions;
         for (const QString& name : bookNames())
-            versions << QString::fromUtf8(bytesOf(ZcqkbYearFolder("2006") + name).left(3));
+            versions << QString::fromUtf8(versionOf(bytesOf(ZcqkbYearFolder("2006") + name)));
         return versions.size() == 1 ? *versions.begin() : QStringList(versions.values()).join(u'+');
     }
     static void resetToBefore()
@@ -249,10 +252,10 @@ TEST_F(ReceiveWhole, AnInterruptedReceiveIsFinishedWhenItsMergeCommittedAndUndon
             MergeZcqkbUnitList("2006", {"2006,330102,上城区总工会,3"}, "330102");
         ASSERT_TRUE(FinishZcqkbReceive("2006"));
         const QByteArray version = committed ? "new" : "old";
-        EXPECT_EQ(bytesOf(ZcqkbBookPath("2006", "330102")).left(3), version);
-        EXPECT_EQ(bytesOf(ZcqkbBookPath("2006", "330102001")).left(3), version);
+        EXPECT_EQ(versionOf(bytesOf(ZcqkbBookPath("2006", "330102"))), version);
+        EXPECT_EQ(versionOf(bytesOf(ZcqkbBookPath("2006", "330102001"))), version);
         EXPECT_EQ(QFileInfo::exists(ZcqkbBookPath("2006", "330102200")), committed);
-        EXPECT_EQ(bytesOf(ZcqkbBookPath("2006", "330102002")).left(3), "old");
+        EXPECT_EQ(versionOf(bytesOf(ZcqkbBookPath("2006", "330102002"))), "old");
         EXPECT_FALSE(QFileInfo::exists(staging));
     }
 }
@@ -305,7 +308,8 @@ TEST_F(ReceiveWhole, ACardReceiveKilledAtAnyStepLeavesTheFilesWholeBeforeOrWhole
     };
     const auto state = [&] {
         const int known = DataConn->Scalar("select count(*) from UpUnit where UnitCode=?", {unit}).toInt();
-        return QStringLiteral("%1|%2|%3").arg(QString::fromUtf8(bytesOf(CopyFolder() + unit + ".cll")), pictures()).arg(known);
+        const QByteArray list = bytesOf(CopyFolder() + unit + ".cll");
+        return QStringLiteral("%1|%2|%3").arg(list == cardListOf("new") ? "new list" : QString::fromUtf8(list), pictures()).arg(known);
     };
     const auto reset = [&] {
         for (const QString& path : {CopyFolder() + unit, CopyFolder() + unit + ".cll", CardFolder()})
@@ -319,7 +323,7 @@ TEST_F(ReceiveWhole, ACardReceiveKilledAtAnyStepLeavesTheFilesWholeBeforeOrWhole
         SCOPED_TRACE(withPictures ? "with pictures" : "without pictures");
         const QString in = folder() + "/card-package/";
         RemoveTree(in);
-        writeFile(in + unit + ".cll", "new list");
+        writeFile(in + unit + ".cll", cardListOf("new"));
         if (withPictures)
             for (const QString& name : {"new1.jpg", "new2.jpg", "new3.jpg"})
                 writeFile(in + unit + "/" + name, "new");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -92,6 +93,14 @@ TEST_F(RptPackageTest, ReportsAreFiledByUnitAndYearOnlyFromKnownUnits)
         EXPECT_FALSE(QFileInfo::exists(UnitRepFolder() + "330199"));
     }
 
+    // A report that does not open as a workbook.
+    const QString broken = package("年度增减变动情况表", "330102", "2024-05-01", "001", 1);
+    writeFile(broken + "001.cll", "{}");
+    const StoreResult notBook = StoreUnitReport(ReadRptInfo(broken + RptInfoFile), broken, never);
+    EXPECT_FALSE(notBook.stored);
+    EXPECT_EQ(notBook.refusal, "报表文件中的“001.cll”不是报表，不能接收。");
+    EXPECT_FALSE(QFileInfo::exists(UnitRepFolder() + "330102"));
+
     const QString first = package("年度增减变动情况表", "330102", "2024-05-01", "001", 1);
     ASSERT_TRUE(StoreUnitReport(ReadRptInfo(first + RptInfoFile), first, never).stored);
     const QByteArray kept = bytesOf(target);
@@ -135,17 +144,17 @@ protected:
              "('0003', '009', '01', '无类卡片', NULL, 1000, 1000, '盘盈', 13, 0, 0, 0, NULL, NULL);");
     }
     static QString sendPackage(const QString& code, const QString& name, bool pictures, const QStringList& units,
-                               const QStringList& otherFiles = {})
+                               const QStringList& otherFiles = {}, const QByteArray& list = {})
     {
         // Another unit's card folder, packed as its send does.
         QTemporaryDir sender;
         sender.setAutoRemove(false);
         const QString f = sender.path() + u'/';
-        writeFile(f + code + ".cll", "list of " + code.toUtf8());
+        writeFile(f + code + ".cll", list.isNull() ? cardListOf("list of " + code) : list);
         if (pictures)
             writeFile(f + code + "/" + code + "A1_1.jpg", "pic");
         for (const QString& other : otherFiles)
-            writeFile(f + other, "other " + other.toUtf8());
+            writeFile(f + other, other.endsWith(".cll") ? cardListOf("other " + other) : "other " + other.toUtf8());
         WriteAnsiLines(f + CardInfoFile, {"[报表信息]", "报表类型=卡片", "单位编码=" + code, "单位名称=" + name, "报送日期=2026-01-01"});
         WriteAnsiLines(f + CardUnitListFile, units);
         const QString pkg = QDir::temp().filePath(code + "-" + QString::number(qHash(f)) + ".card");
@@ -469,7 +478,7 @@ TEST_F(CardPackageTest, ReceiveFilesBySenderCodeLength)
     QDir().mkpath(CardFolder());
     // A region's package stays in the card folder.
     ASSERT_EQ(receive(sendPackage("330102", "上城", true, {"330102,上城区总工会,3", "330102001,附属,0"})), QString());
-    EXPECT_EQ(bytesOf(CardFolder() + "330102.cll"), "list of 330102");
+    EXPECT_EQ(bytesOf(CardFolder() + "330102.cll"), cardListOf("list of 330102"));
     EXPECT_TRUE(QFileInfo::exists(CardFolder() + "330102/330102A1_1.jpg"));
     EXPECT_FALSE(QFileInfo::exists(CardFolder() + CardInfoFile));
     EXPECT_EQ(upUnits(), 3);
@@ -477,7 +486,7 @@ TEST_F(CardPackageTest, ReceiveFilesBySenderCodeLength)
     writeFile(CopyFolder() + "330100002.cll", "old");
     writeFile(CopyFolder() + "330100002/old.jpg", "old");
     ASSERT_EQ(receive(sendPackage("330100002", "附属二", false, {"330100002,附属二,0", "330102,改名,3"})), QString());
-    EXPECT_EQ(bytesOf(CopyFolder() + "330100002.cll"), "list of 330100002");
+    EXPECT_EQ(bytesOf(CopyFolder() + "330100002.cll"), cardListOf("list of 330100002"));
     EXPECT_FALSE(QFileInfo::exists(CopyFolder() + "330100002"));
     EXPECT_FALSE(QFileInfo::exists(CardFolder() + "330100002.cll"));
     EXPECT_EQ(upUnits(), 4);
@@ -491,9 +500,11 @@ TEST_F(CardPackageTest, ReceiveFilesBySenderCodeLength)
     const struct {
         const char* code;
         const char* refusal;
-    } refused[] = {{"330100", "不能接收本单位的卡片文件。"}, {"33a100", "卡片文件的单位编码“33a100”不对，不能接收。"}};
+    } refused[] = {{"330100", "不能接收本单位的卡片文件。"},
+                   {"33a100", "卡片文件的单位编码“33a100”不对，不能接收。"},
+                   {"33\u202E01", "卡片文件的单位编码“33\\u202E01”不对，不能接收。"}};
     for (const auto& r : refused) {
-        EXPECT_EQ(receive(sendPackage(r.code, "x", false, {"999999,x,1"})), QString::fromUtf8(r.refusal));
+        EXPECT_EQ(receive(sendPackage(QString::fromUtf8(r.code), "x", false, {"999999,x,1"})), QString::fromUtf8(r.refusal));
         EXPECT_EQ(upUnits(), 4);
     }
     EXPECT_EQ(bytesOf(CollectedCardListPath(OwnUnitCode)), ownList);
@@ -522,6 +533,8 @@ TEST_F(CardPackageTest, APackageBringsOnlyTheFilesOfItsSenderAndItsUnits)
               "文件“330103/330103A1_1.jpg”不属于发送单位330102或其下级单位，不能接收这个报表文件！");
     EXPECT_EQ(receive(sendPackage("330102", "上城", false, {"330104,x,3"}, {"readme.txt"})),
               "文件“readme.txt”不属于发送单位330102或其下级单位，不能接收这个报表文件！");
+    EXPECT_EQ(receive(sendPackage("330102", "上城", false, {"330104,x,3"}, {QString::fromUtf16(u"read\u202Eme.txt")})),
+              "文件“read\\u202Eme.txt”不属于发送单位330102或其下级单位，不能接收这个报表文件！");
     EXPECT_EQ(bytesOf(CardFolder() + "330103.cll"), "list of 330103");
     EXPECT_FALSE(QFileInfo::exists(CardFolder() + "330102.cll"));
     EXPECT_FALSE(QFileInfo::exists(CardFolder() + "330103"));
@@ -529,8 +542,41 @@ TEST_F(CardPackageTest, APackageBringsOnlyTheFilesOfItsSenderAndItsUnits)
 
     // Its affiliated units' lists come along.
     EXPECT_EQ(receive(sendPackage("330102", "上城", false, {"330102001,附属,3"}, {"330102001.cll"})), QString());
-    EXPECT_EQ(bytesOf(CardFolder() + "330102001.cll"), "other 330102001.cll");
+    EXPECT_EQ(bytesOf(CardFolder() + "330102001.cll"), cardListOf("other 330102001.cll"));
     EXPECT_EQ(upUnits(), units + 1);
+}
+
+// A list is taken only when it reads as a card list: anything else refuses the whole package,
+// naming the file, and the account set's folder and units stay as they were.
+TEST_F(CardPackageTest, AListThatIsNoWorkbookRefusesThePackage)
+{
+    EnsureOwnUpUnit();
+    writeFile(CardFolder() + "330102.cll", cardListOf("kept"));
+    const auto folderNow = [] {
+        QStringList files;
+        QDirIterator it(CopyFolder(), QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files << path + ":" + QString::fromLatin1(bytesOf(path).toHex());
+        }
+        files.sort();
+        return files;
+    };
+    const QStringList before = folderNow();
+    const int units = upUnits();
+    const QByteArray whole = cardListOf("list of 330102");
+    for (const QByteArray& list : {QByteArray("list of 330102"), QByteArray(""), QByteArray("{}"),
+                                   QByteArray(R"({"format":"other","sheets":[{"rows":2}]})"), whole.left(whole.size() / 2)}) {
+        SCOPED_TRACE(list.toStdString());
+        EXPECT_EQ(receive(sendPackage("330102", "上城", true, {"330102,上城区总工会,3"}, {}, list)),
+                  "卡片文件中的“330102.cll”不是卡片清单，不能接收。");
+        EXPECT_EQ(folderNow(), before);
+        EXPECT_EQ(upUnits(), units);
+    }
+    // So is the list of a unit under the sender, however its name is spelled.
+    EXPECT_EQ(receive(sendPackage("330102", "上城", false, {"330102001,附属,0"}, {"330102001.CLL"})),
+              "卡片文件中的“330102001.CLL”不是卡片清单，不能接收。");
+    EXPECT_EQ(folderNow(), before);
 }
 
 // Each kind's limits refuse a package by what it states, before anything is unpacked, and

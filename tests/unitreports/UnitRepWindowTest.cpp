@@ -334,4 +334,53 @@ TEST_F(CardWindowTest, CardPackageSentByOneUnitIsReceivedByItsSuperior)
     EXPECT_EQ(DataConn->Scalar("select UnitName from UpUnit where UnitCode='330100001'").toString(), "附属单位");
 }
 
+// A received list whose amounts cannot all be summed, whichever of its cards the class filter
+// shows, is refused naming unit, card and column: its cards are not shown and no totals row is
+// written.
+TEST_F(CardWindowTest, AReceivedListItsTotalsCannotHoldIsRefusedNamingUnitCardAndColumn)
+{
+    const QString max = QStringLiteral("900000000000000");
+    const struct {
+        std::vector<QStringList> cards;   // card number, class, 原值, 累计折旧值
+        QString told;
+    } cases[] = {
+        {{{"0001", "甲", "1", ""}, {"0002", "甲", "99999999999999999999", ""}},
+         "单位330102 上城的卡片0002的原值“99999999999999999999”超出了能汇总的金额，这个卡片清单不能显示。"},
+        {{{"0001", "甲", max, ""}, {"0002", "甲", "1", ""}, {"0003", "甲", max, ""}},
+         "单位330102 上城的卡片0003的原值处，合计超出了能汇总的金额，这个卡片清单不能显示。"},
+        // The whole list sums, the cards of one class do not.
+        {{{"0001", "甲", "", max}, {"0002", "乙", "", "-" + max}, {"0003", "甲", "", max}},
+         "单位330102 上城的卡片0003的累计折旧值处，合计超出了能汇总的金额，这个卡片清单不能显示。"},
+        {{{"0001", "甲", "", "-" + max}, {QString::fromUtf16(u"00\u202E02\n03"), "甲", "", "-" + max}},
+         "单位330102 上城的卡片00\\u202E02\\n03的累计折旧值处，合计超出了能汇总的金额，这个卡片清单不能显示。"},
+    };
+    FrmCardAll w;
+    QDir().mkpath(CardFolder());
+    for (const auto& c : cases) {
+        std::vector<CardListRow> rows;
+        for (const QStringList& card : c.cards) {
+            CardListRow row(CardListCols);
+            row[CardUnitCode] = "330102";
+            row[CardUnitName] = "上城";
+            row[CardNo] = card[0];
+            row[CardClass] = card[1];
+            row[CardValue0] = card[2];
+            row[CardDepr] = card[3];
+            rows.push_back(row);
+        }
+        ASSERT_TRUE(WriteCardList(CollectedCardListPath("330102"), rows));
+        dialogs_.answer(vbOK);
+        w.ShowUnitCards("330102", false);
+        EXPECT_EQ(dialogs_.last().text, c.told);
+        EXPECT_EQ(dialogs_.last().icon, vbExclamation);
+        EXPECT_EQ(w.CardRows(), 0);
+        EXPECT_EQ(w.VfgSJ()->Rows(), 1);
+        EXPECT_EQ(w.LblGs()->text(), "共有0张卡片");
+        EXPECT_EQ(w.CboType()->count(), 1);
+    }
+    // A list that sums whole, from any of its classes, shows.
+    w.ShowUnitCards(OwnUnitCode, true);
+    EXPECT_EQ(w.CardRows(), 3);
+}
+
 }  // namespace

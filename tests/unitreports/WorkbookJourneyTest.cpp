@@ -157,8 +157,21 @@ TEST_F(WorkbookJourney, DamagedOrForeignPackagesAreRefused)
     EXPECT_EQ(bytesOf(ZcqkbBookPath("2006", "330103")), other);
     EXPECT_FALSE(QFileInfo::exists(ZcqkbBookPath("2006", "330102")));
     EXPECT_TRUE(ZcqkbSubordinateRows("2006").isEmpty());
+    // Nor is a file of its own units taken that does not open as a workbook.
+    const QString book = ZcqkbBookPath("2006", "330103");
+    ASSERT_TRUE(ZipPack(folder() + "/notbook.tjbb", {{info, "UpConfig.ini"}, {list, "UpUnitZcqkb.txt"},
+                                                     {book, "330102.cll"}, {info, "330102001.cll"}},
+                        PackagePassword).ok());
+    receive.txtFileName()->setPlainText(folder() + "/notbook.tjbb");
+    dialogs_.answer(vbOK);
+    receive.cmdOK_Click();
+    EXPECT_EQ(dialogs_.last().text, "报表文件中的“330102001.cll”不是报表，不能接收。");
+    EXPECT_FALSE(receive.Result());
+    EXPECT_FALSE(QFileInfo::exists(ZcqkbBookPath("2006", "330102")));
+    EXPECT_FALSE(QFileInfo::exists(ZcqkbYearFolder("2006") + ".receive"));
+    EXPECT_TRUE(ZcqkbSubordinateRows("2006").isEmpty());
     ASSERT_TRUE(ZipPack(folder() + "/own.tjbb", {{info, "UpConfig.ini"}, {list, "UpUnitZcqkb.txt"},
-                                                 {info, "330102(bjhz).cll"}, {info, "330102001.cll"}, {info, "330102.cll"}},
+                                                 {book, "330102(bjhz).cll"}, {book, "330102001.cll"}, {book, "330102.cll"}},
                         PackagePassword).ok());
     receive.txtFileName()->setPlainText(folder() + "/own.tjbb");
     dialogs_.answer(vbOK);

@@ -1,12 +1,14 @@
 #pragma once
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "DataFolderSetup.h"
 #include "platform/CellWorkbook.h"
 #include "shell/LoginState.h"
 #include "shell/StartUp.h"
 #include "support/TestDataFolder.h"
+#include "unitreports/CardPackage.h"
 #include "unitreports/ZcqkbBook.h"
 
 namespace zcgl::test {
@@ -48,6 +50,16 @@ protected:
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // A card list of one card named `text`, as another unit's program writes it.
+    static QByteArray cardListOf(const QString& text)
+    {
+        QTemporaryDir dir;
+        CardListRow row(CardListCols);
+        row[CardNo] = QStringLiteral("0001");
+        row[CardName] = text;
+        EXPECT_TRUE(WriteCardList(dir.filePath(QStringLiteral("list.cll")), {row}));
+        return bytesOf(dir.filePath(QStringLiteral("list.cll")));
     }
 };
 
