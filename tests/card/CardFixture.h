@@ -10,6 +10,8 @@
 #include "common/SqlText.h"
 #include "shell/DataAccess.h"
 #include "shell/DataFileRules.h"
+#include "shell/LoginState.h"
+#include "shell/Rights.h"
 
 namespace zcgl::test {
 
@@ -26,6 +28,20 @@ protected:
         exec("INSERT INTO dept_info (dept_id, dept_name) VALUES ('01','办公室'), ('02','财务科')");
         exec("INSERT INTO fix_used (code, used_type) VALUES ('1','在用')");
         exec("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('1','购入','a'), ('2','报废','d')");
+    }
+
+    // Signed in with the card editor's rights, its numbers given by the program.
+    void prepareCardEditor()
+    {
+        signIn();
+        for (const char* fun : {"cs01", "bd05", "bd06"})
+            setRight("wang", fun, -1, -1);
+        CurFunId = "bd05";
+        CardManualNo = false;
+        CardNoType = 0;
+        CardNoLen = 10;
+        ContinuousAdd = 0;
+        ReadOnlyForm = false;
     }
 
     // The card items as the item window writes them, each change in one write of the books: a

@@ -25,16 +25,8 @@ protected:
     void SetUp() override
     {
         CardFixture::SetUp();
-        signIn();
-        for (const char* fun : {"cs01", "bd05", "bd06"})
-            setRight("wang", fun, -1, -1);
-        CurFunId = "bd05";
+        prepareCardEditor();
         BizDate = QDate(2007, 4, 20);
-        CardManualNo = false;
-        CardNoType = 0;
-        CardNoLen = 10;
-        ContinuousAdd = 0;
-        ReadOnlyForm = false;
     }
 
     // The card editor on the first stored card, shown while the body runs.

@@ -34,15 +34,7 @@ protected:
     void SetUp() override
     {
         CardFixture::SetUp();
-        signIn();
-        for (const char* fun : {"cs01", "bd05", "bd06"})
-            setRight("wang", fun, -1, -1);
-        CurFunId = "bd05";
-        CardManualNo = false;
-        CardNoType = 0;
-        CardNoLen = 10;
-        ContinuousAdd = 0;
-        ReadOnlyForm = false;
+        prepareCardEditor();
     }
 
     // Opens the editor in a mode, runs the body while it is shown, then closes it.

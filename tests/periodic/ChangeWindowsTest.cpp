@@ -11,6 +11,7 @@
 #include "periodic/frmQtbd.h"
 #include "platform/DataTable.h"
 #include "platform/DateW.h"
+#include "platform/TypingLimit.h"
 
 namespace zcgl::test {
 
@@ -267,6 +268,32 @@ TEST_F(ChangeWindowsTest, AnEntryLeftOpenAcrossAClosingAndItsReopeningIsToldWhat
     for (const StaleTry& t : inJune)
         tryAfterMove(t, [&] { w.tbSave->trigger(); });
     EXPECT_EQ(value("A2"), "850");
+}
+
+// A stored change opened from its list shows its card number and reason whole, though longer
+// than their boxes' limits; a save after its date was changed keeps them whole.
+TEST_F(ChangeWindowsTest, AStoredChangeKeepsItsLongTextsWhole)
+{
+    // A stored text longer than any of the entry window's limits.
+    const QString Long = QString(120, u'长') + QStringLiteral("-end");
+    addCard({.card = Long, .value0 = 1000});
+    addChange(Long, "e", "原值调减", "2007-05-03", "100.00", "1000.00");
+    exec("UPDATE fix_change SET chan_reason = ?", {Long});
+    CurFunId = "qt02";
+    frmBdlb::Start_Window("qd");
+    frmBdlb::Loaded()->dtChange_DblClick(0);
+    frmQtbd& w = *frmQtbd::Loaded();
+    for (const QLineEdit* box : {w.txtKpbh, w.txtBdyy}) {
+        const TypingLimit* limit = TypingLimit::of(box);
+        ASSERT_NE(limit, nullptr) << box->objectName().toStdString();
+        EXPECT_GT(limit->measure(Long), limit->limit()) << box->objectName().toStdString();
+        EXPECT_EQ(box->text(), Long) << box->objectName().toStdString();
+    }
+    ASSERT_TRUE(w.tbSave->isVisible() && w.tbSave->isEnabled());
+    w.dwBdrq->setDateText("2007-05-10");
+    w.tbSave->trigger();
+    EXPECT_EQ(scalar("SELECT chan_date || '|' || card || '|' || chan_reason FROM fix_change WHERE card = ?", {Long}).toString(),
+              "2007-05-10|" + Long + "|" + Long);
 }
 
 }  // namespace zcgl::test
