@@ -46,6 +46,15 @@ protected:
         EXPECT_TRUE(ran);
     }
 
+    // The grid's first row, its cells joined by '|'.
+    static QString firstRow(const DataTable& grid)
+    {
+        QStringList row;
+        for (int c = 0; c < grid.Cols(); ++c)
+            row << grid.CellText(0, c);
+        return row.join('|');
+    }
+
     // Each box showed the stored text whole, though it is longer than what may be typed there.
     static void expectWhole(const QList<QLineEdit*>& boxes)
     {
@@ -115,10 +124,7 @@ TEST_F(LoadedCardTexts, AStoredTextIsSavedBackWhole)
              expectWhole({w.txtXLSM});
              w.txtXLFY->setText("13");
              w.cmdSave_Click();
-             QStringList row;
-             for (int c = 0; c < w.dt1->Cols(); ++c)
-                 row << w.dt1->CellText(0, c);
-             return row.join('|');
+             return firstRow(*w.dt1);
          },
          "2007-04-01|13.00|" + Long},
         {"frmFSSB",
@@ -130,10 +136,7 @@ TEST_F(LoadedCardTexts, AStoredTextIsSavedBackWhole)
              expectWhole({w.txtMC, w.txtGG, w.txtDW, w.TxtLY});
              w.txtSL->setText("3");
              w.cmdSave_Click();
-             QStringList row;
-             for (int c = 0; c < w.dt1->Cols(); ++c)
-                 row << w.dt1->CellText(0, c);
-             return row.join('|');
+             return firstRow(*w.dt1);
          },
          QStringList{Long, Long, Long, "3", "2.00", "6", Long}.join('|')},
     };
