@@ -1,5 +1,4 @@
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstddef>
@@ -55,7 +54,7 @@ private:
     void read(const QString& table, const CensusColumns& columns, std::function<void(CensusRecord&&)> sink)
     {
         const CensusBounds bounds;
-        CensusBudget budget = CensusBudget::ForFile(QFileInfo(path_).size());
+        CensusBudget budget = CensusBudget::For(census::FileContent::Of(path_).value_or(census::FileContent{}));
         CensusFrameRows rows(*this, table, columns, bounds, budget, std::move(sink));
         census::FrameWriter out([&](QByteArray& bytes) {
             rows.Feed(bytes);
