@@ -1,5 +1,6 @@
 #include "bills/AddBillData.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <array>
@@ -170,48 +171,83 @@ BillCheck CheckCardedLines(const AddBill& bill)
     return std::nullopt;
 }
 
-QList<int> WriteAddBill(const AddBill& bill, bool isNew)
+QList<int> WriteAddBill(const AddBill& bill, const AddBill* loaded)
 {
     InBooksWrite();
     const QString code = bill.code.trimmed();
     GuardBill(AddBillTables(), code, bill.stamp);
-    const Params head{Val(bill.attis), bill.date, code, bill.unitPer, bill.assetPer, bill.wareHouPer};
+    const bool isNew = bill.stamp.isEmpty();
     if (isNew) {
         DataExecute(QStringLiteral("INSERT INTO BAddB (Attis, ADDate, BillCode, UnitPer, AssetPer, WareHouPer) "
                                    "VALUES (?, ?, ?, ?, ?, ?)"),
-                    head);
+                    {Val(bill.attis), bill.date, code, bill.unitPer, bill.assetPer, bill.wareHouPer});
     } else {
-        DataExecute(QStringLiteral("UPDATE BAddB SET Attis=?, ADDate=?, BillCode=?, UnitPer=?, AssetPer=?, "
-                                   "WareHouPer=? WHERE BillCode=?"),
-                    Params(head) << code);
+        EditedColumns head(!loaded);
+        const AddBill& was = loaded ? *loaded : bill;
+        head.add(QStringLiteral("Attis"), bill.attis, was.attis, [&] { return QVariant(Val(bill.attis)); });
+        head.add(QStringLiteral("ADDate"), bill.date, was.date, [&] { return QVariant(bill.date); });
+        head.add(QStringLiteral("UnitPer"), bill.unitPer, was.unitPer, [&] { return QVariant(bill.unitPer); });
+        head.add(QStringLiteral("AssetPer"), bill.assetPer, was.assetPer, [&] { return QVariant(bill.assetPer); });
+        head.add(QStringLiteral("WareHouPer"), bill.wareHouPer, was.wareHouPer, [&] { return QVariant(bill.wareHouPer); });
+        head.update(QStringLiteral("BAddB"), QStringLiteral("BillCode=?"), {code});
     }
+    // A stored line is known by its number: it stays while the grid shows it, loses only what
+    // was edited in it, and goes when the grid no longer has it.
+    QSet<int> stored;
     int nextNo = 1;
-    QSet<int> kept;
     if (!isNew) {
-        nextNo = DataConn->Scalar(QStringLiteral("SELECT ifnull(max(BillNo), 0) + 1 FROM BAddBInfo WHERE BillCode=?"),
-                                  {code})
-                     .toInt();
-        for (const AddBillLine& l : bill.lines)
-            if (l.billNo > 0)
-                kept.insert(l.billNo);
-        for (int no : kept)
-            nextNo = std::max(nextNo, no + 1);
+        Recordset rs;
+        DataOpenRsVar(rs, QStringLiteral("SELECT BillNo FROM BAddBInfo WHERE BillCode=?"), {code});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            stored.insert(rs["BillNo"].toInt());
+            nextNo = std::max(nextNo, rs["BillNo"].toInt() + 1);
+        }
     }
-    DataExecute(QStringLiteral("delete from BAddBInfo WHERE BillCode=?"), {code});
+    QHash<int, const AddBillLine*> loadedLines;
+    if (loaded)
+        for (const AddBillLine& l : loaded->lines)
+            loadedLines.insert(l.billNo, &l);
     PreparedStatement insert = DataConn->Prepare(
         QStringLiteral("INSERT INTO BAddBInfo (BillNo, BillCode, AssetType, AssetName, AsseSpec, AsseUnit, Numb, Price, "
                        "AsseMoney, AsseSource, AsseNote) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const ListSpelling classes(CodeKind::Class), ways(CodeKind::ChanType);
     QList<int> numbers;
+    QSet<int> kept;
     for (const AddBillLine& l : bill.lines) {
-        const int no = isNew ? l.gridRow : (l.billNo > 0 ? l.billNo : nextNo++);
         const int place = int(numbers.size()) + 1;
-        insert.execute({no, code, classes.Listed(l.assetType, LineField(place, QStringLiteral("类别"))), l.assetName,
-                        l.asseSpec, l.asseUnit, EntryValue(l.numb, LineLimit).toVariant(),
-                        EntryValue(l.price, LineLimit).toVariant(), EntryValue(l.money, LineLimit).toVariant(),
-                        ways.Listed(l.source, LineField(place, QStringLiteral("来源"))), l.note});
+        const auto cls = [&] { return QVariant(classes.Listed(l.assetType, LineField(place, QStringLiteral("类别")))); };
+        const auto source = [&] { return QVariant(ways.Listed(l.source, LineField(place, QStringLiteral("来源")))); };
+        const auto amount = [](const QString& text) { return [&text] { return EntryValue(text, LineLimit).toVariant(); }; };
+        const auto text = [](const QString& t) { return [&t] { return QVariant(t); }; };
+        if (stored.contains(l.billNo) && !kept.contains(l.billNo)) {
+            kept.insert(l.billNo);
+            const AddBillLine* was = loadedLines.value(l.billNo);
+            EditedColumns line(!was);
+            const auto add = [&](const char* column, QString AddBillLine::*field, const std::function<QVariant()>& value) {
+                line.add(QString::fromLatin1(column), l.*field, was ? was->*field : QString(), value);
+            };
+            add("AssetType", &AddBillLine::assetType, cls);
+            add("AssetName", &AddBillLine::assetName, text(l.assetName));
+            add("AsseSpec", &AddBillLine::asseSpec, text(l.asseSpec));
+            add("AsseUnit", &AddBillLine::asseUnit, text(l.asseUnit));
+            add("Numb", &AddBillLine::numb, amount(l.numb));
+            add("Price", &AddBillLine::price, amount(l.price));
+            add("AsseMoney", &AddBillLine::money, amount(l.money));
+            add("AsseSource", &AddBillLine::source, source);
+            add("AsseNote", &AddBillLine::note, text(l.note));
+            line.update(QStringLiteral("BAddBInfo"), QStringLiteral("BillCode=? AND BillNo=?"), {code, l.billNo});
+            numbers << l.billNo;
+            continue;
+        }
+        const int no = isNew ? l.gridRow : nextNo++;
+        insert.execute({no, code, cls(), l.assetName, l.asseSpec, l.asseUnit, amount(l.numb)(), amount(l.price)(),
+                        amount(l.money)(), source(), l.note});
         numbers << no;
     }
+    PreparedStatement drop = DataConn->Prepare(QStringLiteral("DELETE FROM BAddBInfo WHERE BillCode=? AND BillNo=?"));
+    for (int no : stored)
+        if (!kept.contains(no))
+            drop.execute({code, no});
     return numbers;
 }
 

@@ -34,12 +34,14 @@ BillCheck CheckAddBillLines(const QList<AddBillLine>& lines);
 // A stored bill's carded lines must stay as stored: none removed, none changed.
 BillCheck CheckCardedLines(const AddBill& bill);
 
-// Writes the bill in the caller's transaction (a duplicate number of a new bill raises
-// the duplicate-key error, a bill changed since it was read error 3197: GuardBill). Line numbers: a new bill's lines are numbered by their grid
-// row; a stored bill keeps each stored line's number and gives a new line the next number
-// above the bill's highest, so generated cards keep pointing at their lines. Answers the
-// numbers given, line by line.
-QList<int> WriteAddBill(const AddBill& bill, bool isNew);
+// Writes the bill in the caller's transaction (a duplicate number of a new bill raises the
+// duplicate-key error, a bill changed since it was read error 3197: GuardBill). A bill whose
+// stamp is empty is new: its lines are numbered by their grid row. A stored bill keeps each
+// stored line's number and gives a new line the next number above the bill's highest, so
+// generated cards keep pointing at their lines; of the head and of each stored line it
+// writes only what differs from `loaded`, the bill as its window showed it when loaded or
+// last saved (nullptr: all of it). Answers the numbers given, line by line.
+QList<int> WriteAddBill(const AddBill& bill, const AddBill* loaded);
 
 // The totals text: the amount in capitals, blanks up to 50 half-width columns, "   ￥ "
 // and the amount in the money format (nothing for zero).

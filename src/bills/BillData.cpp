@@ -114,6 +114,30 @@ void DeleteBill(const BillTables& t, const QString& billCode, const BillStamp& r
     DataExecute(QStringLiteral("delete from %1 where BillCode=?").arg(t.head), {billCode});
 }
 
+void EditedColumns::add(const QString& column, const QString& shown, const QString& loaded,
+                        const std::function<QVariant()>& value)
+{
+    if (!whole_ && shown == loaded)
+        return;
+    columns_ << column;
+    values_ << value();
+}
+
+int EditedColumns::update(const QString& table, const QString& where, const Params& keys) const
+{
+    if (columns_.isEmpty())
+        return 0;
+    return DataExecute(QStringLiteral("UPDATE %1 SET %2=? WHERE %3").arg(table, columns_.join(QStringLiteral("=?, ")), where),
+                       Params(values_) << keys);
+}
+
+void EditedColumns::insert(const QString& table) const
+{
+    DataExecute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(table, columns_.join(QStringLiteral(", ")), QStringList(columns_.size(), QStringLiteral("?")).join(u',')),
+                values_);
+}
+
 void ShowSaveError(const DbError& e)
 {
     QString text;

@@ -1,8 +1,12 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <optional>
+
+#include "platform/Database.h"
 
 namespace zcgl {
 
@@ -79,6 +83,28 @@ struct BillFault {
     int col = -1;
 };
 using BillCheck = std::optional<BillFault>;
+
+// The columns a save of a stored row writes: those whose box the user edited, its text no
+// longer the one it showed when the row was loaded (or last saved). A column not edited keeps
+// its stored value, whatever its places, spelling or Null. A form that was never loaded is
+// written whole.
+class EditedColumns {
+public:
+    explicit EditedColumns(bool whole) : whole_(whole) {}
+    // `value` is asked only for a column written, so an untouched list code is not checked.
+    void add(const QString& column, const QString& shown, const QString& loaded, const std::function<QVariant()>& value);
+    bool isEmpty() const { return columns_.isEmpty(); }
+    // Sets the columns written on the rows `where` picks, its keys bound after the values;
+    // answers the rows changed, 0 when nothing was written.
+    int update(const QString& table, const QString& where, const Params& keys) const;
+    // Inserts a row of the columns written.
+    void insert(const QString& table) const;
+
+private:
+    bool whole_;
+    QStringList columns_;
+    Params values_;
+};
 
 // The largest quantity of a line.
 constexpr int QuantityLimit = 32767;

@@ -1,5 +1,7 @@
 #include "bills/ConsBillData.h"
 
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 
 #include "common/BillNumbers.h"
@@ -112,53 +114,87 @@ QList<BillFault> CheckConsBillLines(const QList<ConsBillLine>& lines)
     return faults;
 }
 
-QList<int> WriteConsBill(const ConsBill& b)
+QList<int> WriteConsBill(const ConsBill& b, const ConsBill* loaded)
 {
     InBooksWrite();
     const QString code = b.code.trimmed();
     GuardBill(ConsBillTables(), code, b.stamp);
-    if (b.stamp.isEmpty())
+    const bool isNew = b.stamp.isEmpty();
+    if (isNew)
         DataExecute(QStringLiteral("INSERT INTO BConStru (BillCode) VALUES (?)"), {b.code});
-    DataExecute(QStringLiteral("UPDATE BConStru SET dept_id=?, Attis=?, Principal1=?, TransPer1=?, Principal2=?, "
-                               "TransPer2=?, Principal3=?, TransPer3=? WHERE BillCode=?"),
-                {ListedSpelling(CodeKind::Dept, b.deptId, QStringLiteral("基建部门")), Val(b.attis), b.principal[0], b.transPer[0], b.principal[1], b.transPer[1], b.principal[2],
-                 b.transPer[2], code});
+    const ConsBill& was = loaded && !isNew ? *loaded : b;
+    EditedColumns head(isNew || !loaded);
+    const auto text = [](const QString& t) { return [&t] { return QVariant(t); }; };
+    head.add(QStringLiteral("dept_id"), b.deptId, was.deptId,
+             [&] { return QVariant(ListedSpelling(CodeKind::Dept, b.deptId, QStringLiteral("基建部门"))); });
+    head.add(QStringLiteral("Attis"), b.attis, was.attis, [&] { return QVariant(Val(b.attis)); });
     const char* dates[] = {"CwDate", "ZcDate", "JjDate"};
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        head.add(QStringLiteral("Principal%1").arg(i + 1), b.principal[i], was.principal[i], text(b.principal[i]));
+        head.add(QStringLiteral("TransPer%1").arg(i + 1), b.transPer[i], was.transPer[i], text(b.transPer[i]));
+        // An emptied date box leaves the stored date.
         if (!b.date[i].isEmpty())
-            DataExecute(QStringLiteral("UPDATE BConStru SET %1=? WHERE BillCode=?").arg(QString::fromLatin1(dates[i])),
-                        {b.date[i], code});
+            head.add(QString::fromLatin1(dates[i]), b.date[i], was.date[i], text(b.date[i]));
+    }
+    head.update(QStringLiteral("BConStru"), QStringLiteral("BillCode=?"), {code});
 
-    const QString columns = QStringLiteral(
-        "AssetType=?, AssetName=?, AsseUnit=?, StruArea=?, GovtM=?, UnionM=?, SelfM=?, OthM=?, SoilNo=?, HouseNo=?, "
-        "Used=?, Notes=?");
-    PreparedStatement update =
-        DataConn->Prepare(QStringLiteral("UPDATE BConStruInfo SET %1 WHERE BillCode=? AND BillNo=?").arg(columns));
     PreparedStatement insert = DataConn->Prepare(QStringLiteral(
         "INSERT INTO BConStruInfo (AssetType, AssetName, AsseUnit, StruArea, GovtM, UnionM, SelfM, OthM, SoilNo, "
         "HouseNo, Used, Notes, BillCode, BillNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    QHash<int, const ConsBillLine*> loadedLines;
+    if (loaded && !isNew)
+        for (const ConsBillLine& l : loaded->lines)
+            loadedLines.insert(l.billNo, &l);
+    QSet<int> stored;
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("SELECT BillNo FROM BConStruInfo WHERE BillCode=?"), {code});
+    for (; !rs.Eof(); rs.MoveNext())
+        stored.insert(rs["BillNo"].toInt());
+    rs.Close();
     QList<int> numbers;
     const ListSpelling classes(CodeKind::Class);
     int place = 0;
     for (const ConsBillLine& l : b.lines) {
         ++place;
         // An amount past the columns' 12 places is one the database cannot take.
-        auto amount = [](const QString& text) {
-            const EnteredAmount m = ReadEntry(text, LineLimit);
-            if (m.tooLarge())
-                throw DbError(3421, QStringLiteral("数据类型转换错误。"));
-            return m.value_or(Money()).toVariant();
+        const auto amount = [](const QString& text) {
+            return [&text] {
+                const EnteredAmount m = ReadEntry(text, LineLimit);
+                if (m.tooLarge())
+                    throw DbError(3421, QStringLiteral("数据类型转换错误。"));
+                return m.value_or(Money()).toVariant();
+            };
         };
-        Params values{classes.Listed(CodeOfItem(l.assetType), LineField(place, QStringLiteral("资产类别"))), l.assetName, l.asseUnit, amount(l.struArea), amount(l.govtM),
-                      amount(l.unionM),        amount(l.selfM), amount(l.othM), l.soilNo, l.houseNo, l.used, l.notes};
-        int no = l.billNo;
-        if (no > 0) {
-            if (update.execute(values << code << no) == 0)
-                throw DbError(3021, QStringLiteral("第%1条分录已被删除。").arg(no));
-        } else {
-            no = NextBillLineNo(QStringLiteral("2"), code);
-            insert.execute(values << b.code << no);
+        const auto cls = [&] {
+            return QVariant(classes.Listed(CodeOfItem(l.assetType), LineField(place, QStringLiteral("资产类别"))));
+        };
+        if (l.billNo > 0) {
+            if (!stored.contains(l.billNo))
+                throw DbError(3021, QStringLiteral("第%1条分录已被删除。").arg(l.billNo));
+            const ConsBillLine* wasLine = loadedLines.value(l.billNo);
+            EditedColumns line(!wasLine);
+            const auto add = [&](const char* column, QString ConsBillLine::*field, const std::function<QVariant()>& value) {
+                line.add(QString::fromLatin1(column), l.*field, wasLine ? wasLine->*field : QString(), value);
+            };
+            add("AssetType", &ConsBillLine::assetType, cls);
+            add("AssetName", &ConsBillLine::assetName, text(l.assetName));
+            add("AsseUnit", &ConsBillLine::asseUnit, text(l.asseUnit));
+            add("StruArea", &ConsBillLine::struArea, amount(l.struArea));
+            add("GovtM", &ConsBillLine::govtM, amount(l.govtM));
+            add("UnionM", &ConsBillLine::unionM, amount(l.unionM));
+            add("SelfM", &ConsBillLine::selfM, amount(l.selfM));
+            add("OthM", &ConsBillLine::othM, amount(l.othM));
+            add("SoilNo", &ConsBillLine::soilNo, text(l.soilNo));
+            add("HouseNo", &ConsBillLine::houseNo, text(l.houseNo));
+            add("Used", &ConsBillLine::used, text(l.used));
+            add("Notes", &ConsBillLine::notes, text(l.notes));
+            line.update(QStringLiteral("BConStruInfo"), QStringLiteral("BillCode=? AND BillNo=?"), {code, l.billNo});
+            numbers << l.billNo;
+            continue;
         }
+        const int no = NextBillLineNo(QStringLiteral("2"), code);
+        insert.execute({cls(), l.assetName, l.asseUnit, amount(l.struArea)(), amount(l.govtM)(), amount(l.unionM)(),
+                        amount(l.selfM)(), amount(l.othM)(), l.soilNo, l.houseNo, l.used, l.notes, b.code, no});
         numbers << no;
     }
     return numbers;

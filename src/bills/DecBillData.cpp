@@ -1,6 +1,8 @@
 #include "bills/DecBillData.h"
 
 #include <QHash>
+#include <QSet>
+#include <algorithm>
 
 #include "common/BooksWrite.h"
 #include "common/ListSpelling.h"
@@ -137,26 +139,68 @@ QList<QStringList> DecCardCells(const QStringList& cards)
     return out;
 }
 
-void WriteDecBill(const DecBillHead& h, const QList<DecBillLine>& lines)
+void WriteDecBill(const DecBill& bill, const DecBill* loaded)
 {
     InBooksWrite();
+    const DecBillHead& h = bill.head;
     const QString code = h.code.trimmed();
     GuardBill(DecBillTables(), code, h.stamp);
-    const Params values{h.type, ListedSpelling(CodeKind::Dept, h.deptId, QStringLiteral("使用部门")), Val(h.attis), h.date, h.code, h.unitPer, h.assetPer, h.wareHouPer, h.usePer};
-    if (!h.stamp.isEmpty()) {
-        DataExecute(QStringLiteral("UPDATE BDelB SET BillType=?, dept_id=?, Attis=?, DelDate=?, BillCode=?, UnitPer=?, "
-                                   "AssetPer=?, WareHouPer=?, UsePer=? WHERE BillCode=?"),
-                    Params(values) << code);
+    const bool isNew = h.stamp.isEmpty();
+    const DecBillHead& was = loaded && !isNew ? loaded->head : h;
+    EditedColumns head(isNew || !loaded);
+    const auto text = [](const QString& t) { return [&t] { return QVariant(t); }; };
+    head.add(QStringLiteral("BillType"), h.type, was.type, text(h.type));
+    head.add(QStringLiteral("dept_id"), h.deptId, was.deptId,
+             [&] { return QVariant(ListedSpelling(CodeKind::Dept, h.deptId, QStringLiteral("使用部门"))); });
+    head.add(QStringLiteral("Attis"), h.attis, was.attis, [&] { return QVariant(Val(h.attis)); });
+    head.add(QStringLiteral("DelDate"), h.date, was.date, text(h.date));
+    head.add(QStringLiteral("UnitPer"), h.unitPer, was.unitPer, text(h.unitPer));
+    head.add(QStringLiteral("AssetPer"), h.assetPer, was.assetPer, text(h.assetPer));
+    head.add(QStringLiteral("WareHouPer"), h.wareHouPer, was.wareHouPer, text(h.wareHouPer));
+    head.add(QStringLiteral("UsePer"), h.usePer, was.usePer, text(h.usePer));
+    if (isNew) {
+        head.add(QStringLiteral("BillCode"), h.code, QString(), text(h.code));
+        head.insert(QStringLiteral("BDelB"));
     } else {
-        DataExecute(QStringLiteral("INSERT INTO BDelB (BillType, dept_id, Attis, DelDate, BillCode, UnitPer, AssetPer, "
-                                   "WareHouPer, UsePer) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    values);
+        head.update(QStringLiteral("BDelB"), QStringLiteral("BillCode=?"), {code});
     }
-    DataExecute(QStringLiteral("DELETE FROM BDelBInfo WHERE BillCode=?"), {code});
+
+    // A stored line is known by its card: it keeps its row while the grid shows the card and
+    // loses only the use or note edited in it.
+    QHash<QString, int> stored;
+    int nextNo = 1;
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("SELECT BillNo, Card FROM BDelBInfo WHERE BillCode=? ORDER BY BillNo"), {code});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        stored.insert(FoldKey(NullText(rs["Card"])), rs["BillNo"].toInt());
+        nextNo = std::max(nextNo, rs["BillNo"].toInt() + 1);
+    }
+    rs.Close();
+    QHash<QString, const DecBillLine*> loadedLines;
+    if (loaded && !isNew)
+        for (const DecBillLine& l : loaded->lines)
+            loadedLines.insert(FoldKey(l.card), &l);
     PreparedStatement insert = DataConn->Prepare(
         QStringLiteral("INSERT INTO BDelBInfo (BillCode, BillNo, Card, AsseUse, AsseNote) VALUES (?, ?, ?, ?, ?)"));
-    for (const DecBillLine& l : lines)
-        insert.execute({h.code, l.billNo, l.card, l.use, l.note});
+    QSet<int> kept;
+    for (const DecBillLine& l : bill.lines) {
+        const QString key = FoldKey(l.card);
+        const auto at = stored.constFind(key);
+        if (at == stored.cend() || kept.contains(*at)) {
+            insert.execute({h.code, isNew ? l.billNo : nextNo++, l.card, l.use, l.note});
+            continue;
+        }
+        kept.insert(*at);
+        const DecBillLine* wasLine = loadedLines.value(key);
+        EditedColumns line(!wasLine);
+        line.add(QStringLiteral("AsseUse"), l.use, wasLine ? wasLine->use : QString(), text(l.use));
+        line.add(QStringLiteral("AsseNote"), l.note, wasLine ? wasLine->note : QString(), text(l.note));
+        line.update(QStringLiteral("BDelBInfo"), QStringLiteral("BillCode=? AND BillNo=?"), {code, *at});
+    }
+    PreparedStatement drop = DataConn->Prepare(QStringLiteral("DELETE FROM BDelBInfo WHERE BillCode=? AND BillNo=?"));
+    for (const int no : stored)
+        if (!kept.contains(no))
+            drop.execute({code, no});
 }
 
 QList<QStringList> PickableCards(const QString& deptId, const QString& classCode, const QStringList& excluded)

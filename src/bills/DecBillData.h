@@ -29,6 +29,12 @@ struct DecBillLine {
     QString card, use, note;
 };
 
+// A bill as its window shows it.
+struct DecBill {
+    DecBillHead head;
+    QList<DecBillLine> lines;
+};
+
 std::optional<DecBillHead> ReadDecBillHead(const QString& code);
 bool DecBillExists(const QString& code);
 
@@ -38,8 +44,12 @@ QList<QStringList> DecBillLineCells(const QString& code);
 // The same first eight cells for the cards, in the order given; missing cards are left out.
 QList<QStringList> DecCardCells(const QStringList& cards);
 
-// Writes head and lines in the caller's transaction (GuardBill first); IsDec is kept.
-void WriteDecBill(const DecBillHead& head, const QList<DecBillLine>& lines);
+// Writes head and lines in the caller's transaction (GuardBill first); IsDec is kept. A new
+// bill's lines are numbered by their grid row. Of a stored bill only what differs from
+// `loaded` is written, the bill as its window showed it when loaded or last saved (nullptr:
+// all of it): a line is known by its card, a card new to the bill takes the next number, and
+// a line whose card the grid no longer shows goes.
+void WriteDecBill(const DecBill& bill, const DecBill* loaded);
 
 // The cards the picker offers: of the department, not decreased, on no decrease bill,
 // under the class (its code a prefix), less those excluded; by card. Each row: card,

@@ -311,6 +311,7 @@ bool FrmBAddB::ReadBill(const QString& code)
     lockDate_ = bill->date;
     carded_ = CardedLineNos(AddBillTables(), bill->code);
     UpdateTotals();
+    loaded_ = ShownBill();
     return true;
 }
 
@@ -389,7 +390,7 @@ QString FrmBAddB::WriteBill(bool isNew)
     if (!isNew)
         if (const BillCheck fault = CheckCardedLines(stored_))
             throw WriteRefusal{fault->message, fault->title};
-    storedNumbers_ = WriteAddBill(stored_, isNew);
+    storedNumbers_ = WriteAddBill(stored_, isNew ? nullptr : &loaded_);
     return stored_.code;
 }
 
@@ -401,6 +402,7 @@ void FrmBAddB::BillStored()
         VfgSJ->setTextMatrix(stored_.lines[i].gridRow, ColLineNo, QString::number(storedNumbers_[i]));
     loading_ = false;
     lockDate_ = txtdate->dateText();
+    loaded_ = ShownBill();
 }
 
 void FrmBAddB::FinishEditing()

@@ -70,6 +70,7 @@ private:
     bool loading_ = false;
     QString lockDate_;
     AddBill stored_;   // the bill as last written, its lines' numbers beside
+    AddBill loaded_;   // the stored bill as shown when loaded or last saved: a save writes what differs
     QList<int> storedNumbers_;
     QList<int> carded_;
 };

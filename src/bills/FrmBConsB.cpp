@@ -290,6 +290,7 @@ bool FrmBConsB::ReadBill(const QString& code)
     lockDate_ = b->date[2];
     carded_ = CardedLineNos(ConsBillTables(), b->code);
     ShowTotal();
+    loaded_ = ShownBill();
     return true;
 }
 
@@ -354,12 +355,12 @@ bool FrmBConsB::CheckBill(bool isNew)
     return faults.isEmpty();
 }
 
-QString FrmBConsB::WriteBill(bool)
+QString FrmBConsB::WriteBill(bool isNew)
 {
     InBooksWrite();
     RequireOpenDate(TxtDate[2]->dateText(), QStringLiteral("基建部门日期必须控制在未结帐的会计期内！"));
     stored_ = ShownBill();
-    storedNumbers_ = WriteConsBill(stored_);
+    storedNumbers_ = WriteConsBill(stored_, isNew ? nullptr : &loaded_);
     return stored_.code;
 }
 
@@ -371,6 +372,7 @@ void FrmBConsB::BillStored()
         VfgSJ->setTextMatrix(stored_.lines[i].gridRow, 0, QString::number(storedNumbers_[i]));
     loading_ = false;
     lockDate_ = TxtDate[2]->dateText();
+    loaded_ = ShownBill();
 }
 
 void FrmBConsB::FinishEditing()

@@ -66,6 +66,7 @@ private:
     bool loading_ = false;
     QString lockDate_;
     ConsBill stored_;   // the bill as last written, its lines' numbers beside
+    ConsBill loaded_;   // the stored bill as shown when loaded or last saved: a save writes what differs
     QList<int> storedNumbers_;
     QList<int> carded_;
 };

@@ -317,6 +317,7 @@ bool FrmBDecB::ReadBill(const QString& code)
     lockDate_ = h->date;
     CmbDept->setEnabled(lines.isEmpty());
     ShowTotal();
+    loaded_ = ShownBill();
     return true;
 }
 
@@ -371,25 +372,30 @@ bool FrmBDecB::CheckBill(bool isNew)
     return true;
 }
 
-QString FrmBDecB::WriteBill(bool)
+DecBill FrmBDecB::ShownBill() const
 {
-    InBooksWrite();
-    const DecBillHead head = ShownHead();
-    RequireOpenDate(head.date, QStringLiteral("日期必须控制在未结帐的会计期内！"));
-    QList<DecBillLine> lines;
+    DecBill bill{ShownHead(), {}};
     for (int row = 1; row < VfgSJ->Rows(); ++row)
         if (!GridRowEmpty(VfgSJ, row))
-            lines << DecBillLine{row, VfgSJ->TextMatrix(row, 0), VfgSJ->TextMatrix(row, 8), VfgSJ->TextMatrix(row, 9)};
-    WriteDecBill(head, lines);
-    return head.code;
+            bill.lines << DecBillLine{row, VfgSJ->TextMatrix(row, 0), VfgSJ->TextMatrix(row, 8), VfgSJ->TextMatrix(row, 9)};
+    return bill;
+}
+
+QString FrmBDecB::WriteBill(bool isNew)
+{
+    InBooksWrite();
+    const DecBill bill = ShownBill();
+    RequireOpenDate(bill.head.date, QStringLiteral("日期必须控制在未结帐的会计期内！"));
+    WriteDecBill(bill, isNew ? nullptr : &loaded_);
+    return bill.head.code;
 }
 
 void FrmBDecB::BillStored()
 {
-    const DecBillHead head = ShownHead();
-    const std::optional<DecBillHead> stored = ReadDecBillHead(head.code.trimmed());
+    loaded_ = ShownBill();
+    const std::optional<DecBillHead> stored = ReadDecBillHead(loaded_.head.code.trimmed());
     posted_ = stored && stored->posted;
-    lockDate_ = head.date;
+    lockDate_ = loaded_.head.date;
 }
 
 void FrmBDecB::FinishEditing()

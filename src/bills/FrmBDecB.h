@@ -99,12 +99,14 @@ private:
     // The bill's date as the period checks read it; refuses (with its box) a date that is none.
     std::optional<bool> periodClosed();
     DecBillHead ShownHead() const;
+    DecBill ShownBill() const;
     void SaveColWidths(CellWorkbook& book) const;
 
     bool loading_ = false;
     bool posted_ = false;
     QString lockDate_;
     QByteArray decreaseStamp_;   // the decreases of the bill's cards as shown, for a restore
+    DecBill loaded_;   // the stored bill as shown when loaded or last saved: a save writes what differs
 };
 
 }  // namespace zcgl

@@ -334,6 +334,7 @@ bool FrmBSelfB::ReadBill(const QString& code)
     }
     lockDate_ = bill->value("JjDate");
     carded_ = BillHasCards(SelfBillTables(), code);
+    loaded_ = ShownBill();
     return true;
 }
 
@@ -378,11 +379,15 @@ QString FrmBSelfB::WriteBill(bool isNew)
     // Asked inside the transaction: cards made meanwhile still stop the change.
     if (!isNew && BillHasCards(SelfBillTables(), bill.value("BillCode").trimmed()))
         throw WriteRefusal{CardedLineText, QStringLiteral("提示信息")};
-    WriteSelfBill(bill);
+    WriteSelfBill(bill, isNew ? nullptr : &loaded_);
     return bill.value("BillCode");
 }
 
-void FrmBSelfB::BillStored() { lockDate_ = ShownBill().value("JjDate"); }
+void FrmBSelfB::BillStored()
+{
+    loaded_ = ShownBill();
+    lockDate_ = loaded_.value("JjDate");
+}
 
 void FrmBSelfB::FillTemplate(CellWorkbook& book)
 {

@@ -57,6 +57,7 @@ private:
 
     QString lockDate_;
     bool carded_ = false;
+    SelfBill loaded_;   // the stored report as shown when loaded or last saved: a save writes what differs
 };
 
 }  // namespace zcgl

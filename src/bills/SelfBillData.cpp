@@ -147,37 +147,34 @@ BillCheck CheckSelfBill(const SelfBill& b)
     return std::nullopt;
 }
 
-void WriteSelfBill(const SelfBill& bill)
+void WriteSelfBill(const SelfBill& bill, const SelfBill* loaded)
 {
     InBooksWrite();
-    QStringList names;
-    Params values;
-    for (const SelfColumn& c : SelfBillColumns()) {
-        const QString text = bill.value(c.column);
-        names << c.column;
-        if (c.column == QLatin1String("BillCode"))
-            values << text.trimmed();
-        else if (c.column == QLatin1String("dept_id"))
-            values << ListedSpelling(CodeKind::Dept, text, QStringLiteral("制造部门"));
-        else if (c.column == QLatin1String("AssetType"))
-            values << ListedSpelling(CodeKind::Class, text, QStringLiteral("资产类别"));
-        else if (c.kind == SelfKind::Number)
-            values << EntryValue(text, LineLimit).toVariant();
-        else if (c.kind == SelfKind::Date)
-            values << (text.isEmpty() ? QVariant() : QVariant(text));
-        else
-            values << text;
-    }
     const QString code = bill.value("BillCode").trimmed();
     GuardBill(SelfBillTables(), code, bill.stamp);
-    if (!bill.stamp.isEmpty()) {
-        DataExecute(QStringLiteral("UPDATE BSelfAssetIn SET %1=? WHERE BillCode=?").arg(names.join(QStringLiteral("=?, "))),
-                    Params(values) << code);
-    } else {
-        DataExecute(QStringLiteral("INSERT INTO BSelfAssetIn (%1) VALUES (%2)")
-                        .arg(names.join(QStringLiteral(", ")), QStringList(names.size(), QStringLiteral("?")).join(u',')),
-                    values);
+    const bool isNew = bill.stamp.isEmpty();
+    EditedColumns columns(isNew || !loaded);
+    for (const SelfColumn& c : SelfBillColumns()) {
+        const QString text = bill.value(c.column);
+        const auto value = [&]() -> QVariant {
+            if (c.column == QLatin1String("BillCode"))
+                return text.trimmed();
+            if (c.column == QLatin1String("dept_id"))
+                return ListedSpelling(CodeKind::Dept, text, QStringLiteral("制造部门"));
+            if (c.column == QLatin1String("AssetType"))
+                return ListedSpelling(CodeKind::Class, text, QStringLiteral("资产类别"));
+            if (c.kind == SelfKind::Number)
+                return EntryValue(text, LineLimit).toVariant();
+            if (c.kind == SelfKind::Date)
+                return text.isEmpty() ? QVariant() : QVariant(text);
+            return text;
+        };
+        columns.add(c.column, text, loaded && !isNew ? loaded->value(c.column) : text, value);
     }
+    if (isNew)
+        columns.insert(QStringLiteral("BSelfAssetIn"));
+    else
+        columns.update(QStringLiteral("BSelfAssetIn"), QStringLiteral("BillCode=?"), {code});
 }
 
 QString SelfCostTotal(const QString& material, const QString& labour, const QString& other)

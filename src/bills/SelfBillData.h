@@ -35,8 +35,10 @@ std::optional<SelfBill> ReadSelfBill(const QString& code);
 BillCheck CheckSelfBill(const SelfBill& bill);
 
 // Inserts a new report or updates the one read, in the caller's transaction (GuardBill
-// first): numbers by their leading numeric value (0 for empty), an empty date as Null.
-void WriteSelfBill(const SelfBill& bill);
+// first): numbers by their leading numeric value (0 for empty), an empty date as Null. Of a
+// stored report only the columns whose text differs from `loaded` are written, the report as
+// its window showed it when loaded or last saved (nullptr: all of them).
+void WriteSelfBill(const SelfBill& bill, const SelfBill* loaded);
 
 // "###0.00" of a text's value (the report's amounts and prices); "" stays "".
 QString SelfAmountText(double value);

@@ -35,12 +35,12 @@ TEST_F(JoiningWrites, EachRefusesToRunOutsideAWriteOfTheBooks)
     const std::vector<Case> cases = {
         {"MarkDeprDue", [] { MarkDeprDue(); }},
         {"MoveCardsToClass", [] { MoveCardsToClass(QStringLiteral("01"), QStringLiteral("0101")); }},
-        {"WriteAddBill", [] { WriteAddBill(AddBill{QStringLiteral("RK200700001")}, true); }},
-        {"WriteSelfBill", [] { WriteSelfBill(SelfBill{}); }},
+        {"WriteAddBill", [] { WriteAddBill(AddBill{QStringLiteral("RK200700001")}, nullptr); }},
+        {"WriteSelfBill", [] { WriteSelfBill(SelfBill{}, nullptr); }},
         {"SaveExtraValues", [] { SaveExtraValues(QStringLiteral("K1"), {ExtraItem{QStringLiteral("zz")}}, {QStringLiteral("x")}); }},
         {"CardInsert", [] { CardInsert insert; }},
-        {"WriteDecBill", [] { WriteDecBill(DecBillHead{}, {}); }},
-        {"WriteConsBill", [] { WriteConsBill(ConsBill{}); }},
+        {"WriteDecBill", [] { WriteDecBill(DecBill{}, nullptr); }},
+        {"WriteConsBill", [] { WriteConsBill(ConsBill{}, nullptr); }},
         {"MarkCurrentPeriodDue", [] { MarkCurrentPeriodDue(); }},
         {"WriteApprovalBill", [] { WriteApprovalBill(ScrapBillTables(), {}, {}, std::nullopt, {}); }},
     };

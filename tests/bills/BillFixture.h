@@ -3,10 +3,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
 
 #include "common/AccountSetFixture.h"
 #include "common/AssetSettings.h"
+#include "platform/FlexGrid.h"
 #include "print/frmCell.h"
 #include "shell/Rights.h"
 
@@ -58,6 +62,20 @@ protected:
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
             QCoreApplication::sendEvent(w, &release);
         }
+    }
+
+    // Types into a cell as a user does: the editor, the keys, Enter.
+    static void typeCell(FlexGrid* g, int row, int col, const QString& text)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        g->setCurrentCell(row, col);
+        g->edit(g->currentIndex());
+        auto* editor = g->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr) << row << "," << col;
+        editor->selectAll();
+        typeText(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QTemporaryDir templates_;

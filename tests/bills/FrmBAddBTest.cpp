@@ -31,20 +31,6 @@ protected:
              {code, cls});
     }
 
-    // Types into a cell as a user does: the editor, the keys, Enter.
-    static void typeCell(FlexGrid* g, int row, int col, const QString& text)
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        g->setCurrentCell(row, col);
-        g->edit(g->currentIndex());
-        auto* editor = g->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr) << row << "," << col;
-        editor->selectAll();
-        typeText(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     static void fillLine(FlexGrid* g, int row, const QString& name, const QString& qty, const QString& price)
     {
         const QString cells[] = {"02", name, "", "台", qty, price, "", "购入"};

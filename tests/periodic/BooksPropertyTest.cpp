@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@
 #include "codes/frmUnitInfo.h"
 #include "common/AssetSettings.h"
 #include "common/BillWindowKit.h"
+#include "common/GridRoutines.h"
 #include "common/BooksWrite.h"
 #include "common/CodeLevels.h"
 #include "common/CodeUsage.h"
@@ -66,6 +68,7 @@
 #include "platform/Zip.h"
 #include "print/frmCell.h"
 #include "shell/Rights.h"
+#include "support/BillValues.h"
 #include "support/ChildTask.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SourceTree.h"
@@ -80,7 +83,7 @@ enum class Op {
     NewCard, Edit, Decrease, Restore, ValueUp, ValueDown, Transfer, Workload, DecBill, CardDelete, CodeDelete,
     CodeAdd, Run, Close, Reopen, ChangeEdit, ChangeDelete, DecBillRestore, CardCopy, Renumber, AddBill, BillDelete,
     CardsFromBills, Census, InitialCard, DeptRecode, ClassEdit, ClassDelete, CardItem, UnitInfo, UnitReplace,
-    Vouchers, Approval, ConsLineDelete, Receive, CardExtras, ItemsElsewhere,
+    Vouchers, Approval, ConsLineDelete, Receive, CardExtras, ItemsElsewhere, BillEdit,
 };
 constexpr const char* OpNames[] = {
     "new card", "edit", "decrease", "restore", "value up", "value down", "transfer", "workload", "decrease bill",
@@ -88,9 +91,9 @@ constexpr const char* OpNames[] = {
     "decrease bill restore", "card copy", "renumber", "increase bill", "bill delete", "cards from bills",
     "census cards", "initial card", "department re-code", "class edit", "class delete", "card item", "unit info",
     "unit replace", "vouchers", "approval bill", "construction bill line delete", "approval bill received",
-    "card extras", "card items elsewhere"};
+    "card extras", "card items elsewhere", "bill edit"};
 constexpr int OpCount = int(std::size(OpNames));
-static_assert(OpCount == int(Op::ItemsElsewhere) + 1);
+static_assert(OpCount == int(Op::BillEdit) + 1);
 
 // The fixed-seed run can leave out operations (and only count boxes shown inside a write)
 // while a fault they show is being mended; none is now.
@@ -895,6 +898,8 @@ protected:
             };
         case Op::CardExtras:
             return prepareCardExtras();
+        case Op::BillEdit:
+            return prepareBillEdit();
         case Op::ItemsElsewhere:
             return [this] {
                 if (itemsElsewhere_) {   // told, not waited for: the change comes while the work goes on
@@ -945,6 +950,92 @@ protected:
             };
         }
         return {};
+    }
+
+    // A stored bill of any kind opened in its window, a box of its head or a line's note typed,
+    // and saved. The bill may hold what an import or a received package stores: figures with
+    // more places than shown, Null texts. A save changes what was typed and nothing else; a
+    // refused one changes nothing.
+    std::function<void()> prepareBillEdit()
+    {
+        struct Kind {
+            const char *funId, *head, *lines, *box, *boxColumn, *noteColumn, *placesColumn, *nullColumn;
+            int noteCol;
+        };
+        static const Kind kinds[] = {
+            {"bd01", "BAddB", "BAddBInfo", "TxtUnitPer", "UnitPer", "AsseNote", "Price", "AsseSpec", 8},
+            {"bd03", "BConStru", "BConStruInfo", "TxtTransPer1", "TransPer1", "Notes", "StruArea", "", 12},
+            {"bd04", "BSelfAssetIn", "BSelfAssetIn", "Text7", "planMan", "", "FactPrice", "Principal2", -1},
+            {"bd02", "BDelB", "BDelBInfo", "TxtUser", "UsePer", "AsseNote", "", "AsseUse", 9},
+        };
+        const int kindNo = pick(int(std::size(kinds)));
+        const Kind& k = kinds[kindNo];
+        const bool otherPath = chance(40);
+        const unsigned draw = unsigned(pick(1000));
+        const bool typeHead = chance(60), typeNote = k.noteCol >= 0 && chance(50);
+        const bool last = chance(70);
+        return [=, this] {
+            if (otherPath)
+                WriteBooks([&] {
+                    if (*k.placesColumn)
+                        DataExecute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(k.lines, k.placesColumn), {draw + 0.125});
+                    if (*k.nullColumn)
+                        DataExecute(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(k.lines, k.nullColumn));
+                });
+            const FunctionScope window(k.funId);
+            const auto before = test::StoredBillValues();
+            QMap<QString, QString> typed;
+            bool saved = false;
+            const auto edit = [&](BillFrame& w, FlexGrid* grid, int firstLine,
+                                  const std::function<QString(int row)>& lineKey) {
+                w.Prepare(false, QString());
+                w.Step(last ? StepLast : StepFirst);
+                const QString code = w.CurrentCode();
+                if (code.isEmpty())
+                    return;
+                const QString head = QStringLiteral("%1/%2.").arg(k.head, code);
+                if (typeHead) {
+                    auto* box = w.findChild<QLineEdit*>(k.box);
+                    box->end(false);
+                    QTest::keyClicks(box, QStringLiteral("P%1").arg(draw));
+                    typed.insert(head + k.boxColumn, DataConn->Scalar("SELECT quote(?)", {box->text()}).toString());
+                }
+                if (typeNote && grid && !GridRowEmpty(grid, firstLine)) {
+                    const QString note = QStringLiteral("N%1").arg(draw);
+                    grid->setTextMatrix(firstLine, k.noteCol, note);
+                    typed.insert(lineKey(firstLine) + '.' + k.noteColumn, '\'' + note + '\'');
+                }
+                saved = w.SaveBill();
+                w.Unload();
+            };
+            const auto lineKey = [&](const QString& code, const QString& no) {
+                return QStringLiteral("%1/%2/%3").arg(k.lines, code, no);
+            };
+            if (kindNo == 0) {
+                FrmBAddB w;
+                edit(w, w.VfgSJ, 1, [&](int row) { return lineKey(w.CurrentCode(), w.VfgSJ->TextMatrix(row, 9)); });
+            } else if (kindNo == 1) {
+                FrmBConsB w;
+                edit(w, w.VfgSJ, 2, [&](int row) { return lineKey(w.CurrentCode(), w.VfgSJ->TextMatrix(row, 0)); });
+            } else if (kindNo == 2) {
+                FrmBSelfB w;
+                edit(w, nullptr, 0, {});
+            } else {
+                FrmBDecB w;
+                edit(w, w.VfgSJ, 1, [&](int row) {
+                    const QVariant no = DataConn->Scalar("SELECT BillNo FROM BDelBInfo WHERE BillCode = ? AND Card = ?",
+                                                         {w.CurrentCode(), w.VfgSJ->TextMatrix(row, 0)});
+                    return lineKey(w.CurrentCode(), no.toString());
+                });
+            }
+            // 0 changed untouched, 0 typed lost.
+            const auto changed = test::ValueChanges(before, test::StoredBillValues());
+            for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+                EXPECT_TRUE(saved && typed.contains(it.key())) << "changed untouched: " << it.key().toStdString();
+            if (saved)
+                for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+                    EXPECT_EQ(changed.value(it.key(), before.value(it.key())), *it) << "typed lost: " << it.key().toStdString();
+        };
     }
 
     // The card window's edit or renumbering of a card it loaded. The card may hold what another
@@ -1162,7 +1253,7 @@ protected:
     Op drawOp(bool fixedRun, bool closing)
     {
         static const int weights[] = {14, 8, 6, 4, 6, 4, 6, 4, 4, 3, 2, 2, 8, 8, 3,   // today's day
-                                      4, 4, 2, 2, 2, 3, 2, 3, 4, 3, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 4, 3};
+                                      4, 4, 2, 2, 2, 3, 2, 3, 4, 3, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 4, 3, 3};
         static_assert(std::size(weights) == OpCount);
         for (;;) {
             int w = pick(std::accumulate(std::begin(weights), std::end(weights), 0));
