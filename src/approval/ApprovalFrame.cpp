@@ -778,6 +778,7 @@ void ApprovalFrame::ShowBpBill()
         }
     }
     resetDetailRows();
+    StoredRows stored{bill.head.value_or(QVariantMap()), {}};
     int row = FirstRow;
     for (const QVariantMap& line : bill.lines) {
         if (row >= VfgSJ->Rows())
@@ -790,8 +791,10 @@ void ApprovalFrame::ShowBpBill()
                 text = QStringLiteral("0");
             VfgSJ->setTextMatrix(row, c, text);
         }
+        stored.lines.push_back({row, line});
         ++row;
     }
+    rememberShown(stored);
     SumBpBill();
     BillChanged = false;
     IsNewBill = false;
@@ -876,9 +879,8 @@ bool ApprovalFrame::CheckBpBill()
     return true;
 }
 
-bool ApprovalFrame::writeBill()
+QVariantMap ApprovalFrame::shownHeadValues()
 {
-    const ApprovalTables& t = kind_.tables;
     QVariantMap head = HeadValues();
     head.insert(QStringLiteral("Attis"), Val(TxtAtt->text()));
     head.insert(QStringLiteral("BillCode"), TxtYno->text().trimmed());
@@ -888,10 +890,46 @@ bool ApprovalFrame::writeBill()
         const QString text = findChild<DateW*>(d.box)->dateText();
         head.insert(d.box.mid(3), text.isEmpty() ? QVariant() : QVariant(text));
     }
+    return head;
+}
+
+QStringList ApprovalFrame::lineTexts(int row) const
+{
+    QStringList texts;
+    for (int c = 0; c < kind_.columns.size(); ++c)
+        texts << VfgSJ->TextMatrix(row, c);
+    return texts;
+}
+
+void ApprovalFrame::rememberShown(const StoredRows& stored)
+{
+    shown_ = {stored.head, shownHeadValues(), {}, {}};
+    for (int row = 0; row < VfgSJ->Rows(); ++row)
+        VfgSJ->setRowData(row, QVariant());
+    for (const auto& [row, line] : stored.lines) {
+        VfgSJ->setRowData(row, int(shown_.storedLines.size()));
+        shown_.storedLines << line;
+        shown_.shownLines << lineTexts(row);
+    }
+}
+
+ApprovalFrame::StoredRows ApprovalFrame::writeBill()
+{
+    const ApprovalTables& t = kind_.tables;
+    QVariantMap head = shownHeadValues();
+    if (!IsNewBill)
+        for (auto it = head.begin(); it != head.end(); ++it)
+            if (shown_.shownHead.contains(it.key()) && shown_.shownHead.value(it.key()) == *it
+                && shown_.storedHead.contains(it.key()))
+                *it = shown_.storedHead.value(it.key());
+    StoredRows written{head, {}};
     QList<QVariantMap> lines;
     for (int row = FirstRow; row < VfgSJ->Rows(); ++row) {
         if (GridRowEmpty(VfgSJ, row))
             continue;
+        const QVariant loaded = IsNewBill ? QVariant() : VfgSJ->RowData(row);
+        const qsizetype at = loaded.isValid() ? loaded.toInt() : -1;
+        const bool wasShown = at >= 0 && at < shown_.storedLines.size();
         QVariantMap line;
         line.insert(QStringLiteral("BillCode"), head.value("BillCode"));
         for (const QString& u : t.unitKeys)
@@ -899,16 +937,21 @@ bool ApprovalFrame::writeBill()
         line.insert(QStringLiteral("BillNo"), row);
         for (int c = 0; c < kind_.columns.size(); ++c) {
             const QString text = VfgSJ->TextMatrix(row, c);
-            if (kind_.columns[c].number) {
+            if (wasShown && shown_.shownLines[at].value(c) == text) {
+                line.insert(t.lineColumns[c], shown_.storedLines[at].value(t.lineColumns[c]));
+            } else if (kind_.columns[c].number) {
                 // The columns hold numbers below 10^12; the database would take any value.
-                if (ReadEntry(text, LineLimit).tooLarge() || row > MaxLineNo)
+                if (ReadEntry(text, LineLimit).tooLarge())
                     throw DbError(3421, QString());
                 line.insert(t.lineColumns[c], lineNumber(c, text));
             } else {
                 line.insert(t.lineColumns[c], text);
             }
         }
+        if (row > MaxLineNo)
+            throw DbError(3421, QString());
         lines << line;
+        written.lines.push_back({row, line});
     }
     std::optional<ApprovalKey> oldKey;
     if (!IsNewBill && List.current())
@@ -924,7 +967,7 @@ bool ApprovalFrame::writeBill()
         List.rows << key;
         List.row = int(List.rows.size()) - 1;
     }
-    return true;
+    return written;
 }
 
 bool ApprovalFrame::SaveBpBill()
@@ -940,6 +983,7 @@ bool ApprovalFrame::SaveBpBill()
         return false;
     const ApprovalList before = List;
     QByteArray saved;
+    StoredRows stored;
     const bool written = WriteShownBill(
         [&] {
             // Another workstation may have closed the month since the checks.
@@ -948,7 +992,7 @@ bool ApprovalFrame::SaveBpBill()
                 if (!d.closedText.isEmpty() && !text.isEmpty() && IsFixClosedAt(text))
                     throw WriteRefusal{d.closedText, d.closedTitle};
             }
-            writeBill();
+            stored = writeBill();
             saved = ReadApprovalStamp(kind_.tables, *List.current());
         },
         [](const DbError& e) { MsgBox(saveErrorText(e), vbOKOnly + vbExclamation, ErrorTitle); },
@@ -961,6 +1005,7 @@ bool ApprovalFrame::SaveBpBill()
         return false;
     }
     shownStamp_ = saved;
+    rememberShown(stored);
     syncList();
     const bool wasNew = IsNewBill;
     CurBillCode = TxtYno->text().trimmed();

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "approval/ApprovalData.h"
 #include "approval/ApprovalKind.h"
@@ -166,7 +167,23 @@ private:
     void openTemplate();
     void fillPrintTemplate();
     bool refuse(const QString& text, const QString& title, QWidget* focus);
-    bool writeBill();
+    // The bill as read or last saved: its stored rows and what the window showed of them.
+    // A save writes an edited field's value and every other one as stored; a loaded line is
+    // known by the row it moved to (RowData), not by its place.
+    struct Shown {
+        QVariantMap storedHead, shownHead;
+        QList<QVariantMap> storedLines;
+        QList<QStringList> shownLines;
+    };
+    // A bill's rows as stored, each line beside the grid row that shows it.
+    struct StoredRows {
+        QVariantMap head;
+        QList<std::pair<int, QVariantMap>> lines;
+    };
+    QVariantMap shownHeadValues();
+    QStringList lineTexts(int row) const;
+    void rememberShown(const StoredRows& stored);
+    StoredRows writeBill();
     QVariant lineNumber(int col, const QString& text) const;
     QList<std::optional<Money>> totals() const;
     const ApprovalDateCheck& lockDate() const;
@@ -194,6 +211,7 @@ private:
     bool unloaded_ = false;
     BillTemplate template_;
     QByteArray shownStamp_;   // the bill on show as read or last saved, for the guard of its save
+    Shown shown_;
     ProposedNumber number_;
 };
 

@@ -196,6 +196,21 @@ void FlexGrid::setCol(int col)
     setCurrentCell(row, col);
 }
 
+QVariant FlexGrid::RowData(int row) const
+{
+    const QTableWidgetItem* header = verticalHeaderItem(row);
+    return header ? header->data(Qt::UserRole) : QVariant();
+}
+
+void FlexGrid::setRowData(int row, const QVariant& data)
+{
+    if (row < 0 || row >= Rows())
+        return;
+    if (!verticalHeaderItem(row))
+        setVerticalHeaderItem(row, new QTableWidgetItem);
+    verticalHeaderItem(row)->setData(Qt::UserRole, data);
+}
+
 QString FlexGrid::TextMatrix(int row, int col) const
 {
     const QTableWidgetItem* cell = item(row, col);

@@ -75,6 +75,9 @@ public:
 
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
+    // A value kept with a row, moving with it as rows are added and removed before it.
+    QVariant RowData(int row) const;
+    void setRowData(int row, const QVariant& data);
     // The cell as shown: a data cell's text in its column's display format.
     QString TextDisplay(int row, int col) const;
 

@@ -17,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SystemPrinter.h"
 #include "shell/LoginState.h"
+#include "support/BillValues.h"
 
 using namespace zcgl;
 
@@ -314,6 +315,77 @@ TEST_F(FrmBBpBfBsTest, AFailedSaveKeepsTheStoredRowsAndTheEdits)
     EXPECT_EQ(w.List.current()->units, QStringList{"110100"});
     EXPECT_EQ(w.VfgSJ->TextMatrix(2, 1), "车床");
     EXPECT_FALSE(w.BillChanged);
+    w.Unload();
+}
+
+// A save of a stored bill writes what was typed; every other value, a received price of
+// 1000.125, a Null, a name past its cell's limit, stays as stored, also on a line that moved up.
+TEST_F(FrmBBpBfBsTest, ASaveWritesWhatWasTypedAndLeavesTheRestAsStored)
+{
+    const QString longName(150, QChar(u'资'));
+    const QStringList tables = {"BBpBfBs", "BBpBfBsInfo"};
+    const QString line = "BBpBfBsInfo/BFBp200700001/";
+    const struct {
+        const char* what;
+        std::function<void(FrmBBpBfBs&)> edit;
+        QMap<QString, QString> changed;
+    } cases[] = {
+        {"a person typed",
+         [](FrmBBpBfBs& w) {
+             box(w, "TxtPrincipal4")->selectAll();
+             typeText(box(w, "TxtPrincipal4"), "钱");
+         },
+         {{"BBpBfBs/BFBp200700001.Principal4", "'钱'"}}},
+        {"a line's note typed", [](FrmBBpBfBs& w) { w.VfgSJ->setTextMatrix(3, 9, "备注"); },
+         {{line + "3.AsseNote", "'备注'"}}},
+        {"a line's price typed", [](FrmBBpBfBs& w) { w.VfgSJ->setTextMatrix(3, 5, "12.34"); },
+         {{line + "3.price", "12.34"}}},
+        {"the line above taken off: the other moves up whole",
+         [](FrmBBpBfBs& w) {
+             w.VfgSJ->setCurrentCell(2, 1);
+             w.m_undo_Click();
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM BBpBfBsInfo");
+        exec("DELETE FROM BBpBfBs");
+        storeScrap("110100", "BFBp200700001", "2007-05-10", {{longName, 1000.125}, {"刨床", 10.005}});
+        exec("UPDATE BBpBfBsInfo SET AsseNum = 2, AsseM = 20.01, AsseSpec = NULL WHERE BillNo = 3");
+        const auto before = test::StoredBillValues(tables);
+        FrmBBpBfBs w;
+        w.Prepare(false, QString(), {});
+        w.Command("m_first")->trigger();
+        c.edit(w);
+        EXPECT_TRUE(w.SaveBpBill());
+        w.Unload();
+        QMap<QString, QString> after = test::StoredBillValues(tables);
+        if (c.changed.isEmpty()) {   // the line stored as 3 is line 2 now
+            for (auto it = before.cbegin(); it != before.cend(); ++it)
+                if (it.key().startsWith(line + "3.") && !it.key().endsWith(".BillNo"))
+                    EXPECT_EQ(after.take(QString(it.key()).replace(line + "3.", line + "2.")), *it) << it.key().toStdString();
+            EXPECT_EQ(after.take(line + "2.BillNo"), "2");
+            for (auto it = before.cbegin(); it != before.cend(); ++it)
+                if (it.key().startsWith(line))
+                    EXPECT_FALSE(after.contains(it.key())) << it.key().toStdString();
+            for (auto it = after.cbegin(); it != after.cend(); ++it)
+                EXPECT_EQ(*it, before.value(it.key())) << it.key().toStdString();
+            continue;
+        }
+        EXPECT_EQ(test::ValueChanges(before, after), c.changed);
+    }
+
+    // A text typed back to the loaded one after a save is stored again.
+    FrmBBpBfBs w;
+    w.Prepare(false, QString(), {});
+    w.Command("m_first")->trigger();
+    for (const char* typed : {"钱", "赵六"}) {
+        box(w, "TxtPrincipal4")->selectAll();
+        typeText(box(w, "TxtPrincipal4"), typed);
+        EXPECT_TRUE(w.SaveBpBill());
+        EXPECT_EQ(scalar("SELECT Principal4 FROM BBpBfBs").toString(), typed);
+    }
     w.Unload();
 }
 

@@ -6,10 +6,8 @@
 
 namespace zcgl::test {
 
-QMap<QString, QString> StoredBillValues()
+QMap<QString, QString> StoredBillValues(const QStringList& tables)
 {
-    static const QStringList tables = {"BAddB", "BAddBInfo", "BConStru", "BConStruInfo", "BSelfAssetIn", "BDelB",
-                                       "BDelBInfo"};
     QMap<QString, QString> out;
     for (const QString& table : tables) {
         Recordset rs;

@@ -1,12 +1,17 @@
 #pragma once
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace zcgl::test {
 
-// Every value of the bills' tables, keyed "table/bill[/line number].column", as SQL quotes
+// The entry bills' tables.
+inline const QStringList EntryBillTables = {"BAddB", "BAddBInfo", "BConStru", "BConStruInfo", "BSelfAssetIn", "BDelB",
+                                            "BDelBInfo"};
+
+// Every value of the tables' rows, keyed "table/bill[/line number].column", as SQL quotes
 // it: a Null, a number's places and a text's spelling each tell.
-QMap<QString, QString> StoredBillValues();
+QMap<QString, QString> StoredBillValues(const QStringList& tables = EntryBillTables);
 
 // What differs between two readings: each value now; "gone" for a row taken off, "new …"
 // for a value of a row added.
