@@ -243,10 +243,14 @@ void frmBm_Type::AfterInsert(const QString& code)
 
 int frmBm_Type::UpdateRow(const QString& oldCode, const QString& newCode)
 {
+    // A ratio the box shows as stored was not typed: a census class's 3.125 stays, not 3.13.
+    const QVariant stored =
+        DataConn->Scalar(QStringLiteral("select salvage_ratio from fix_code where code=?"), {oldCode});
+    const bool typed = txtRatio->text() != PlainNumberText(stored.toDouble());
     return DataExecute(QStringLiteral("update fix_code set code=?, name=?, unit=?, dec_method=?, salvage_ratio=?, "
                                       "gb_code=? where code=?"),
                        {newCode, TrimBlanks(txtName->text()), TrimBlanks(Txtunit->text()),
-                        TrimBlanks(cboMethod->currentText()), Ratio(), GbValue(), oldCode});
+                        TrimBlanks(cboMethod->currentText()), typed ? QVariant(Ratio()) : stored, GbValue(), oldCode});
 }
 
 QStringList frmBm_Type::PanelValues(const QString& code) const

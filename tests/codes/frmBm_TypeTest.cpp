@@ -118,6 +118,29 @@ TEST_F(ClassEditor, RatioBelowOneHundredIsSavedAsANumber)
     EXPECT_TRUE(scalar("SELECT gb_code FROM fix_code WHERE code = '101'").isNull());
 }
 
+// A stored ratio with more places than the box keeps stays when the class is renamed; a
+// ratio typed is stored as typed.
+TEST_F(ClassEditor, ARatioIsWrittenOnlyWhenTyped)
+{
+    exec("INSERT INTO fix_code (code, name, dec_method, salvage_ratio, sub_id_flag) VALUES "
+         "('201', '普查类', '平均年限法', 3.125, 0)");
+    frmBm_Type w;
+    const struct {
+        const char* code;
+        const char* ratio;   // typed, or null for none; a box keeps two places
+        const char* stored;
+    } cases[] = {{"201", nullptr, "3.125"}, {"201", "3.13", "3.13"}, {"201", "3.125", "3.13"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        select(w, c.code);
+        w.txtName->setText(w.txtName->text() + "改");
+        if (c.ratio)
+            w.txtRatio->setText(c.ratio);
+        w.cmdSave_Click();
+        EXPECT_EQ(scalar("SELECT quote(salvage_ratio) FROM fix_code WHERE code = ?", {c.code}).toString(), c.stored);
+    }
+}
+
 TEST_F(ClassEditor, TheFirstSubClassTakesItsParentsCardsOnce)
 {
     exec("INSERT INTO fix_code (code, name, dec_method) VALUES ('101', '房屋', '平均年限法')");
