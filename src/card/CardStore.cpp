@@ -57,34 +57,51 @@ QString gridRowsSql(const QString& table)
     return QStringLiteral("Select * From %1 Where card = ? ORDER BY rowid").arg(table);
 }
 
+// A stored row's cells as the grid shows them: numbers whole, 0 and Null empty.
+QStringList rowTexts(Recordset& rs, const QStringList& keys, const QStringList& numbers)
+{
+    QStringList row;
+    for (const QString& key : keys) {
+        const QVariant v = rs.value(key);
+        if (numbers.contains(key))
+            row << (v.isNull() || v.toDouble() == 0 ? QString() : CStr(v.toDouble()));
+        else
+            row << v.toString();
+    }
+    return row;
+}
+
 GridRows loadRows(const QString& table, const QString& card, const QStringList& keys, const QStringList& numbers)
 {
     Recordset rs;
     DataOpenRsVar(rs, gridRowsSql(table), {card});
     GridRows rows;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        QStringList row;
-        for (const QString& key : keys) {
-            const QVariant v = rs.value(key);
-            if (numbers.contains(key))
-                row << (v.isNull() || v.toDouble() == 0 ? QString() : CStr(v.toDouble()));
-            else
-                row << v.toString();
-        }
-        rows.push_back(row);
-    }
+    for (; !rs.Eof(); rs.MoveNext())
+        rows.push_back(rowTexts(rs, keys, numbers));
     return rows;
 }
 
 const QStringList AttNumbers = {"att_amt", "att_price", "att_money"};
 const QStringList RepairNumbers = {"reno_money", "change_money", "repair_money"};
 
-// Rewrites the card's rows from the grid; rows with an empty key cell are dropped. A fault
-// is told after the roll back, with its number.
+// Rewrites the card's rows from the grid; rows with an empty key cell are dropped. A row the
+// grid shows as stored was not edited and keeps its stored values (places past the cent,
+// Nulls); an edited or added one is read from its cells. A fault is told after the roll
+// back, with its number.
 void saveRows(const QString& table, const QString& card, const QStringList& keys, const QStringList& numbers,
               const GridRows& rows)
 {
     try {
+        std::vector<std::pair<QStringList, Params>> stored;
+        Recordset rs;
+        DataOpenRsVar(rs, gridRowsSql(table), {card});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            Params values;
+            for (const QString& key : keys)
+                values << rs.value(key);
+            stored.emplace_back(rowTexts(rs, keys, numbers), values);
+        }
+        rs.Close();
         DataExecute(QStringLiteral("Delete From %1 Where card=?").arg(table), {card});
         PreparedStatement insert = DataConn->Prepare(
             QStringLiteral("INSERT INTO %1 (card,%2) VALUES (?%3)")
@@ -93,9 +110,15 @@ void saveRows(const QString& table, const QString& card, const QStringList& keys
             if (row.value(0).trimmed().isEmpty())
                 continue;
             Params params{card};
-            for (int c = 0; c < keys.size(); ++c)
-                params << (numbers.contains(keys[c]) ? EntryValue(row.value(c), LineLimit).toVariant()
-                                                     : QVariant(row.value(c)));
+            const auto same = std::find_if(stored.begin(), stored.end(), [&](const auto& s) { return s.first == row; });
+            if (same != stored.end()) {
+                params << same->second;
+                stored.erase(same);
+            } else {
+                for (int c = 0; c < keys.size(); ++c)
+                    params << (numbers.contains(keys[c]) ? EntryValue(row.value(c), LineLimit).toVariant()
+                                                         : QVariant(row.value(c)));
+            }
             insert.execute(params);
         }
     } catch (const DbError& e) {

@@ -230,6 +230,36 @@ TEST_F(CardStoreTest, GridsRewrittenOnlyWhenChangedAndEmptyKeysDropped)
     EXPECT_EQ(count("SELECT count(*) FROM fix_att"), 1);
 }
 
+// A row of 附属设备 or 修理 the user did not edit keeps its stored values when another row is
+// added: a price of 1000.125 from a received card, a Null.
+TEST_F(CardStoreTest, ARowNotEditedKeepsItsStoredValues)
+{
+    CardForm f = newCard();
+    ASSERT_EQ(SaveCardData(f, newContext()), SaveResult::Saved);
+    exec("INSERT INTO fix_att (card, att_name, att_type, att_amt, att_price, att_money) VALUES (?, '键盘', NULL, 2, "
+         "1000.125, 2000.25)",
+         {f.card});
+    exec("INSERT INTO fix_repair (card, repair_date, out_unit, reno_money) VALUES (?, '2007-05-01', NULL, 10.005)",
+         {f.card});
+    const auto stored = [&] {
+        return scalar("SELECT (SELECT group_concat(quote(att_name) || quote(att_type) || quote(att_amt) || "
+                      "quote(att_price) || quote(att_money), '|') FROM fix_att WHERE card = ?1) || ' / ' || "
+                      "(SELECT group_concat(quote(out_unit) || quote(reno_money), '|') FROM fix_repair WHERE card = ?1)",
+                      {f.card})
+            .toString();
+    };
+    const QString before = stored();
+    CardStatus status;
+    ASSERT_TRUE(LoadCardForm(f.cardCode, f, status));
+    f.att.push_back({"鼠标", "M1", "购入", "个", "1", "5", "5"});
+    f.repair.push_back({"2007-05-02", "甲", "乙", "", "20", "", "李"});
+    SaveContext ctx = storedContext(f.card);
+    ctx.attChanged = ctx.repairChanged = true;
+    ASSERT_EQ(SaveCardData(f, ctx), SaveResult::Saved);
+    EXPECT_EQ(stored(), "'键盘'NULL2.01000.1252000.25|'鼠标''M1'1.05.05.0 / NULL10.005|'甲'0.0");
+    EXPECT_EQ(before, "'键盘'NULL2.01000.1252000.25 / NULL10.005");
+}
+
 TEST_F(CardStoreTest, RenumberCarriesEveryRowAndThePictures)
 {
     CardForm f = newCard("A1", "NO.KPZ07-00001");
