@@ -376,15 +376,19 @@ TEST_F(FrmBBpBfBsTest, ASaveWritesWhatWasTypedAndLeavesTheRestAsStored)
         EXPECT_EQ(test::ValueChanges(before, after), c.changed);
     }
 
-    // A text typed back to the loaded one after a save is stored again.
+    // A save compares with what the last one stored: a box emptied again after a save is
+    // stored empty, not as the Null it loaded.
     FrmBBpBfBs w;
     w.Prepare(false, QString(), {});
     w.Command("m_first")->trigger();
-    for (const char* typed : {"钱", "赵六"}) {
-        box(w, "TxtPrincipal4")->selectAll();
-        typeText(box(w, "TxtPrincipal4"), typed);
+    for (const char* typed : {"钱", ""}) {
+        box(w, "TxtLedger1")->selectAll();
+        if (*typed)
+            typeText(box(w, "TxtLedger1"), typed);
+        else
+            QTest::keyClick(box(w, "TxtLedger1"), Qt::Key_Delete);
         EXPECT_TRUE(w.SaveBpBill());
-        EXPECT_EQ(scalar("SELECT Principal4 FROM BBpBfBs").toString(), typed);
+        EXPECT_EQ(scalar("SELECT quote(Ledger1) FROM BBpBfBs").toString(), QStringLiteral("'%1'").arg(typed));
     }
     w.Unload();
 }
