@@ -181,6 +181,7 @@ QByteArray MdbMaker::packRow(const Table& t, const std::vector<Value>& values, c
             append32(row, m->head);
             append32(row, m->pageRow);
             append32(row, 0);
+            row += m->held;
         }
     }
     append16(row, quint16(row.size()));   // the end of the values

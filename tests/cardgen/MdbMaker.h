@@ -26,10 +26,12 @@ public:
         int index;
         std::optional<quint32> head = std::nullopt;
     };
-    // A memo field as it stands in a row: its length and kind, and the page and row it names.
+    // A memo field as it stands in a row: its length and kind, the page and row it names, and
+    // the bytes it holds after them.
     struct MemoField {
         quint32 head;
         quint32 pageRow;
+        QByteArray held = {};
     };
     using Value = std::variant<std::monostate, QString, double, LongValue, MemoField>;
 
