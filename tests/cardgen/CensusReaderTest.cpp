@@ -636,8 +636,9 @@ TEST(CensusReader, AReadHasItsWholeTime)
     EXPECT_GE(child->readAllStandardOutput().trimmed().toLongLong(), 2000 - 50);
 }
 
-// A long value is read only when its pieces end within the file and add up to its length:
-// otherwise it is a value that cannot be read, whatever its kind (inline, one piece, pieces).
+// A long value is read only when its pieces end within the file, each a row its page lists,
+// and add up to its length: otherwise it is a value that cannot be read, whatever its kind (inline, one piece, pieces),
+// never the bytes found where it points, nor an empty value.
 TEST(CensusReader, LongValuesAreReadOnlyWhenTheirPiecesHold)
 {
     QTemporaryDir dir;
@@ -648,14 +649,21 @@ TEST(CensusReader, LongValuesAreReadOnlyWhenTheirPiecesHold)
     // Past 16 MB, a length reaches into the top byte, where no kind of long value has its mark.
     const QString sixteenMegabytes(8'388'613, u'x');
     const auto marked = m.longValue(sixteenMegabytes, 4200);
-    // The file is made 32 MB long: its page 8192 would be the first past its end.
-    const quint32 pastFile = 8192u << 8;
+    // The file is made 32 MB long: its page 8192 would be the first past its end, which libmdb
+    // reads as zeros, as the file's last page is; a page of zeros lists no rows.
+    const quint32 pastFile = 8192u << 8, emptyPage = 8191u << 8;
+    const QByteArray ab("\xFF\xFE" "ab", 4);   // “ab”, held compressed: zeros after it only switch its runs
+    const auto abThenEmpty = m.longValueGoingOn(ab, emptyPage);
     const std::pair<MdbMaker::Value, QString> names[] = {
         {QString("计算机1"), "计算机1"},
         {one, "打印机"},
         {three, many},
         {MdbMaker::MemoField{0x80000000u | 100, 0}, {}},             // inline, holding less than it says
+        {MdbMaker::MemoField{0x80000000u | 3, 0, ab}, {}},           // inline, holding more than it says
         {MdbMaker::MemoField{0x40000000u | 4096, pastFile}, {}},     // one piece past the file
+        {MdbMaker::MemoField{0x40000000u, pastFile | 1}, {}},        // one piece of nothing, past the file
+        {MdbMaker::MemoField{0x40000000u, emptyPage | 1}, {}},       // one piece of nothing, on a row not listed
+        {MdbMaker::LongValue{abThenEmpty.index, 4 + 4092}, {}},      // pieces going on to a row not listed
         {MdbMaker::LongValue{sixBytes.index, 0x40000000u | 5}, {}},  // one piece not of its length
         {MdbMaker::MemoField{0x3F000000u, pastFile}, {}},            // longer than the file
         {MdbMaker::LongValue{empty.index, 0}, {}},                   // pieces of nothing
@@ -674,8 +682,10 @@ TEST(CensusReader, LongValuesAreReadOnlyWhenTheirPiecesHold)
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
         const QVariant v = rows[i].value("assetname");
+        const auto unreadable = v.value<CensusUnreadable>();
         if (names[i].second.isNull())
-            EXPECT_TRUE(IsUnreadable(v) && !v.value<CensusUnreadable>().notText) << "read as “" << qPrintable(v.toString()) << "”";
+            EXPECT_TRUE(IsUnreadable(v) && !unreadable.notText && !unreadable.nul)
+                << "read as “" << qPrintable(v.toString()) << "”" << (unreadable.nul ? ", holding NUL" : "");
         else
             EXPECT_EQ(v.toString(), names[i].second);
     }

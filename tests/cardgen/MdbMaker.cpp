@@ -127,7 +127,13 @@ void MdbMaker::row(const QString& table, std::vector<Value> values)
 
 MdbMaker::LongValue MdbMaker::longValue(const QString& text, int pieces)
 {
-    longValues_.emplace_back(ucs2(text), std::max(pieces, 1));
+    longValues_.push_back({ucs2(text), std::max(pieces, 1), std::nullopt});
+    return {int(longValues_.size()) - 1};
+}
+
+MdbMaker::LongValue MdbMaker::longValueGoingOn(const QByteArray& stored, quint32 next)
+{
+    longValues_.push_back({stored, 1, next});
     return {int(longValues_.size()) - 1};
 }
 
@@ -172,8 +178,8 @@ QByteArray MdbMaker::packRow(const Table& t, const std::vector<Value>& values, c
             row += ucs2(*s);
         } else if (const LongValue* l = std::get_if<LongValue>(&v)) {
             present(i);
-            const auto& [bytes, pieces] = longValues_[size_t(l->index)];
-            append32(row, l->head.value_or(quint32(bytes.size()) | (pieces == 1 ? 0x40000000u : 0)));
+            const Stored& s = longValues_[size_t(l->index)];
+            append32(row, l->head.value_or(quint32(s.bytes.size()) | (s.pieces == 1 && !s.next ? 0x40000000u : 0)));
             append32(row, longValues[size_t(l->index)]);
             append32(row, 0);
         } else if (const MemoField* m = std::get_if<MemoField>(&v)) {
@@ -181,6 +187,7 @@ QByteArray MdbMaker::packRow(const Table& t, const std::vector<Value>& values, c
             append32(row, m->head);
             append32(row, m->pageRow);
             append32(row, 0);
+            row += m->held;
         }
     }
     append16(row, quint16(row.size()));   // the end of the values
@@ -200,17 +207,17 @@ bool MdbMaker::write(const QString& path, qint64 bytes) const
         pages.emplace_back(PageSize, '\0');
     }
     std::vector<quint32> longValues;
-    for (const auto& [stored, pieces] : longValues_) {
+    for (const auto& [stored, pieces, next] : longValues_) {
         longValues.push_back(quint32(pages.size()) << 8);
         const qsizetype size = (stored.size() + pieces - 1) / pieces;
         for (int p = 0; p < pieces; ++p) {
             const QByteArray piece = stored.mid(p * size, size);
-            if (pieces == 1) {
+            if (pieces == 1 && !next) {
                 pages.push_back(dataPage(0x4C41564C, {piece}));   // "LVAL"
                 continue;
             }
             QByteArray record;
-            append32(record, p + 1 < pieces ? quint32(pages.size() + 1) << 8 : 0);
+            append32(record, p + 1 < pieces ? quint32(pages.size() + 1) << 8 : next.value_or(0));
             pages.push_back(dataPage(0x4C41564C, {record + piece}));
         }
     }

@@ -26,10 +26,12 @@ public:
         int index;
         std::optional<quint32> head = std::nullopt;
     };
-    // A memo field as it stands in a row: its length and kind, and the page and row it names.
+    // A memo field as it stands in a row: its length and kind, the page and row it names, and
+    // the bytes it holds after them.
     struct MemoField {
         quint32 head;
         quint32 pageRow;
+        QByteArray held = {};
     };
     using Value = std::variant<std::monostate, QString, double, LongValue, MemoField>;
 
@@ -44,6 +46,9 @@ public:
     // their page.
     void overlapping(const QString& table) { overlapping_ = table; }
     LongValue longValue(const QString& text, int pieces = 1);
+    // A long value of the bytes as stored, written as one piece of the kind that goes on in
+    // pieces, naming `next` as its next piece, which is not written.
+    LongValue longValueGoingOn(const QByteArray& stored, quint32 next);
     // Entries of the catalog of the type (5: queries) that name no table of the file.
     void otherObjects(int count, int type = 5)
     {
@@ -61,7 +66,12 @@ private:
     };
     QByteArray packRow(const Table& t, const std::vector<Value>& values, const std::vector<quint32>& longValues) const;
     std::vector<Table> tables_;   // the catalog first
-    std::vector<std::pair<QByteArray, int>> longValues_;   // stored bytes, pieces
+    struct Stored {
+        QByteArray bytes;
+        int pieces;
+        std::optional<quint32> next;   // where its last piece goes on, when it does
+    };
+    std::vector<Stored> longValues_;
     int rowsPerPage_ = 200;
     int otherObjects_ = 0, otherType_ = 5;
     QString overlapping_;

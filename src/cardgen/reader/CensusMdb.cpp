@@ -353,9 +353,17 @@ private:
             refuse(FaultKind::RowsOverlap, {name, number(row)});
     }
 
+    // libmdb finds a row where its page's table of rows would list it, listed there or not: a
+    // page of zeros, as it reads the one just past the file's end, gives itself whole as row 0
+    // and nothing as any other.
+    bool listed(void* page, qint64 pgRow) const
+    {
+        return (pgRow & 0xFF) < mdb_get_int16(page, mdb_->fmt->row_count_offset);
+    }
+
     // Whether the long value of the current row can be read whole: inline, one piece on a page,
-    // or pieces that end, each on a page of the file, adding up to the length it declares; the
-    // pieces, each a page and row, in `pieces`, and what they hold in `stored`.
+    // or pieces that end, each a row its page of the file lists, adding up to the length it
+    // declares; the pieces, each a page and row, in `pieces`, and what they hold in `stored`.
     bool longValueHeld(const MdbColumn& col, std::vector<quint32>& pieces, QByteArray& stored) const
     {
         MdbHandle* mdb = mdb_.get();
@@ -378,6 +386,8 @@ private:
             pieces.push_back(quint32(pgRow));
             if ((pgRow >> 8) >= pages_ || mdb_find_pg_row(mdb, int(pgRow), &buf, &at, &piece) != 0 || qint64(piece) != length)
                 return false;
+            if (!listed(buf, pgRow))
+                return false;
             stored = QByteArray(static_cast<const char*>(buf) + at, qsizetype(piece));
             return true;
         }
@@ -387,6 +397,8 @@ private:
         do {
             // Each piece adds to the total, which may not pass the length: the walk ends.
             if ((pgRow >> 8) >= pages_ || mdb_find_pg_row(mdb, int(pgRow), &buf, &at, &piece) != 0 || piece <= 4)
+                return false;
+            if (!listed(buf, pgRow))
                 return false;
             total += qint64(piece) - 4;
             if (total > length)
