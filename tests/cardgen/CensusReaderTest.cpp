@@ -18,6 +18,7 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/resource.h>
+#include <ctime>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
@@ -618,8 +619,13 @@ const ChildTask readTime("census-read-time", [](const QString&) {
     AllowReadTime(2);
     rlimit limit{};
     getrlimit(RLIMIT_CPU, &limit);
-    getrusage(RUSAGE_SELF, &used);
-    std::printf("%lld\n", qint64((double(limit.rlim_cur) - seconds(used.ru_utime) - seconds(used.ru_stime)) * 1000));
+    // Measured on the clock the kernel holds RLIMIT_CPU against, the process's profiling
+    // clock: on a busy machine getrusage's figures, scaled to the scheduler's count, part from
+    // it by a third of a second.
+    timespec now{};
+    if (clock_gettime(~clockid_t(0) << 3, &now) != 0)
+        return 3;
+    std::printf("%lld\n", qint64((double(limit.rlim_cur) - double(now.tv_sec) - double(now.tv_nsec) / 1e9) * 1000));
     return 0;
 });
 
@@ -632,7 +638,7 @@ TEST(CensusReader, AReadHasItsWholeTime)
     const auto child = ChildTask::Start("census-read-time", {});
     ASSERT_TRUE(child->waitForFinished(-1));
     ASSERT_EQ(child->exitCode(), 0);
-    // Within what the system's count of time may run ahead of the one a process reads.
+    // Less only the moment between the allowance and its measure.
     EXPECT_GE(child->readAllStandardOutput().trimmed().toLongLong(), 2000 - 50);
 }
 
