@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QTableWidgetItem>
 #include <QDir>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -64,6 +65,8 @@ const QString ErrorTitle = QStringLiteral("错误提示");
 constexpr int FirstRow = 2;      // the detail grid's first data row
 constexpr int NewRows = 8;       // heading rows and six empty lines
 constexpr int MaxLineNo = 32767;
+// A stored line's cell: the text it was shown with and the value it was read with.
+constexpr int ReadRole = Qt::UserRole + 1;
 
 QString saveErrorText(const DbError& e)
 {
@@ -749,6 +752,8 @@ void ApprovalFrame::ShowBpBill()
     SetTag(VfgSum, true);
     const ApprovalBill bill = ReadApprovalBill(kind_.tables, *key);
     shownStamp_ = bill.stamp;
+    headShown_.clear();
+    headRead_.clear();
     if (!bill.head) {
         ClearBpBill();
         NoHead();
@@ -789,10 +794,16 @@ void ApprovalFrame::ShowBpBill()
             if (text.isEmpty() && !v.isNull() && kind_.zeroShownColumns.contains(c))
                 text = QStringLiteral("0");
             VfgSJ->setTextMatrix(row, c, text);
+            if (QTableWidgetItem* cell = VfgSJ->item(row, c))
+                cell->setData(ReadRole, QVariantList{text, v});
         }
         ++row;
     }
     SumBpBill();
+    if (bill.head) {
+        headShown_ = headValues();
+        headRead_ = *bill.head;
+    }
     BillChanged = false;
     IsNewBill = false;
     TxtYno->setReadOnly(true);
@@ -876,9 +887,8 @@ bool ApprovalFrame::CheckBpBill()
     return true;
 }
 
-bool ApprovalFrame::writeBill()
+QVariantMap ApprovalFrame::headValues()
 {
-    const ApprovalTables& t = kind_.tables;
     QVariantMap head = HeadValues();
     head.insert(QStringLiteral("Attis"), Val(TxtAtt->text()));
     head.insert(QStringLiteral("BillCode"), TxtYno->text().trimmed());
@@ -888,6 +898,25 @@ bool ApprovalFrame::writeBill()
         const QString text = findChild<DateW*>(d.box)->dateText();
         head.insert(d.box.mid(3), text.isEmpty() ? QVariant() : QVariant(text));
     }
+    return head;
+}
+
+// What the user left of a stored bill is written as it was read, not as its fields show it:
+// a Null stays Null, an amount keeps its places, a text its blanks.
+QVariant ApprovalFrame::asRead(int row, int col, const QVariant& value) const
+{
+    const QTableWidgetItem* cell = VfgSJ->item(row, col);
+    const QVariantList read = cell ? cell->data(ReadRole).toList() : QVariantList();
+    return read.size() == 2 && read[0].toString() == VfgSJ->TextMatrix(row, col) ? read[1] : value;
+}
+
+bool ApprovalFrame::writeBill()
+{
+    const ApprovalTables& t = kind_.tables;
+    QVariantMap head = headValues();
+    for (auto it = head.begin(); it != head.end(); ++it)
+        if (headRead_.contains(it.key()) && headShown_.value(it.key()) == it.value())
+            it.value() = headRead_.value(it.key());
     QList<QVariantMap> lines;
     for (int row = FirstRow; row < VfgSJ->Rows(); ++row) {
         if (GridRowEmpty(VfgSJ, row))
@@ -903,9 +932,9 @@ bool ApprovalFrame::writeBill()
                 // The columns hold numbers below 10^12; the database would take any value.
                 if (ReadEntry(text, LineLimit).tooLarge() || row > MaxLineNo)
                     throw DbError(3421, QString());
-                line.insert(t.lineColumns[c], lineNumber(c, text));
+                line.insert(t.lineColumns[c], asRead(row, c, lineNumber(c, text)));
             } else {
-                line.insert(t.lineColumns[c], text);
+                line.insert(t.lineColumns[c], asRead(row, c, text));
             }
         }
         lines << line;
@@ -1026,6 +1055,8 @@ void ApprovalFrame::startNewBill()
     TxtYno->setReadOnly(false);
     CurBillCode.clear();
     shownStamp_.clear();
+    headShown_.clear();
+    headRead_.clear();
     setLocked(false);
     SumBpBill();
     EnableBpRows(true);

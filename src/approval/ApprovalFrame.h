@@ -167,6 +167,8 @@ private:
     void fillPrintTemplate();
     bool refuse(const QString& text, const QString& title, QWidget* focus);
     bool writeBill();
+    QVariantMap headValues();   // the head row the fields hold
+    QVariant asRead(int row, int col, const QVariant& value) const;
     QVariant lineNumber(int col, const QString& text) const;
     QList<std::optional<Money>> totals() const;
     const ApprovalDateCheck& lockDate() const;
@@ -194,6 +196,7 @@ private:
     bool unloaded_ = false;
     BillTemplate template_;
     QByteArray shownStamp_;   // the bill on show as read or last saved, for the guard of its save
+    QVariantMap headShown_, headRead_;   // a stored bill's head as its fields showed it and as read
     ProposedNumber number_;
 };
 
