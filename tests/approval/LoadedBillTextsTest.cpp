@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -8,11 +10,15 @@
 #include "approval/FrmBBpDbBm.h"
 #include "approval/FrmBBpPyPk.h"
 #include "platform/DateW.h"
+#include "platform/TypingLimit.h"
 #include "shell/StoredRows.h"
 
 using namespace zcgl;
 
 namespace {
+
+// A stored text longer than any box's or column's limit, in characters and in bytes.
+const QString Long = QString(216, u'长') + QStringLiteral("-end");
 
 class LoadedBillTexts : public test::ApprovalFixture {
 protected:
@@ -79,6 +85,27 @@ protected:
         w->Unload();
     }
 
+    // The box that shows a stored value: a field, or the opened editor of a cell.
+    using Shown = std::function<QLineEdit*(ApprovalFrame&)>;
+
+    static Shown box(const char* name)
+    {
+        return [name](ApprovalFrame& w) { return w.findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    }
+    static Shown typedUnit(const char* combo)
+    {
+        return [combo](ApprovalFrame& w) { return w.findChild<QComboBox*>(QString::fromLatin1(combo))->lineEdit(); };
+    }
+    // The first line's cell.
+    static Shown line(int col)
+    {
+        return [col](ApprovalFrame& w) { return openCell(w.VfgSJ, 2, col); };
+    }
+    static Shown reason()
+    {
+        return [](ApprovalFrame& w) { return openCell(w.VfgSum, 2, 1); };
+    }
+
     static void store(const QString& table, const QVariantMap& row)
     {
         const QStringList marks(row.size(), QStringLiteral("?"));
@@ -112,6 +139,93 @@ TEST_F(LoadedBillTexts, ASaveKeepsWhatTheFieldsShowOtherwise)
             if (qstrcmp(window, b.window) == 0)
                 b.line.insert(line);
         storeShowAndSave(b);
+    }
+}
+
+// Each bill is stored with every limited box and column holding more than its limit takes;
+// shown, each box shows its text whole (Enter passes through it), and the save keeps it whole.
+TEST_F(LoadedBillTexts, AStoredBillIsSavedBackWhole)
+{
+    struct Box {
+        const char* window;
+        Shown shown;
+        int limit;
+        const char* column;   // of the bill's head or line
+        QString stored = Long;
+    };
+    const Box boxes[] = {
+        {"scrap", box("TxtLedger1"), 20, "Ledger1"},
+        {"scrap", box("TxtPrincipal1"), 20, "Principal1"},
+        {"scrap", box("TxtLedger2"), 20, "Ledger2"},
+        {"scrap", box("TxtTransPer2"), 20, "TransPer2"},
+        {"scrap", box("TxtPrincipal3"), 20, "Principal3"},
+        {"scrap", box("TxtTransPer3"), 20, "TransPer3"},
+        {"scrap", box("TxtPrincipal4"), 20, "Principal4"},
+        {"scrap", box("TxtTransPer4"), 20, "TransPer4"},
+        {"scrap", box("TxtAtt"), 4, "Attis", "12345678"},
+        {"scrap", line(1), 20, "AssetName"},
+        {"scrap", line(2), 20, "AsseSpec"},
+        {"scrap", line(3), 10, "AsseUnit"},
+        {"scrap", line(7), 30, "UseTime"},
+        {"scrap", line(8), 200, "Resume"},
+        {"scrap", line(9), 200, "AsseNote"},
+        {"transfer", typedUnit("CboJsDw"), 40, "ReciUnit"},
+        {"transfer", box("TxtPrincipal1"), 20, "Principal1"},
+        {"transfer", box("TxtTransPer1"), 20, "TransPer1"},
+        {"transfer", box("TxtLedger2"), 20, "Ledger2"},
+        {"transfer", box("TxtPrincipal2"), 20, "Principal2"},
+        {"transfer", box("TxtLedger3"), 20, "Ledger3"},
+        {"transfer", box("TxtPrincipal3"), 20, "Principal3"},
+        {"transfer", box("TxtTransPer3"), 20, "TransPer3"},
+        {"transfer", box("TxtAtt"), 4, "Attis", "12345678"},
+        {"transfer", reason(), 40, "Reason"},
+        {"transfer", line(1), 20, "AssetName"},
+        {"transfer", line(2), 20, "AsseSpec"},
+        {"transfer", line(3), 10, "AsseUnit"},
+        {"transfer", line(5), 30, "UseTime"},
+        {"transfer", line(10), 50, "Notes"},
+        {"stocktake", box("TxtLedger1"), 20, "Ledger1"},
+        {"stocktake", box("TxtPrincipal1"), 20, "Principal1"},
+        {"stocktake", box("TxtPrincipal2"), 20, "Principal2"},
+        {"stocktake", box("TxtTransPer2"), 20, "TransPer2"},
+        {"stocktake", box("TxtLedger3"), 20, "Ledger3"},
+        {"stocktake", box("TxtPrincipal3"), 20, "Principal3"},
+        {"stocktake", box("TxtTransPer3"), 20, "TransPer3"},
+        {"stocktake", box("TxtPrincipal4"), 20, "Principal4"},
+        {"stocktake", box("TxtTransPer4"), 20, "TransPer4"},
+        {"stocktake", box("TxtAtt"), 4, "Attis", "12345678"},
+        {"stocktake", line(1), 20, "AssetName"},
+        {"stocktake", line(2), 20, "AsseSpec"},
+        {"stocktake", line(3), 10, "AsseUnit"},
+        {"stocktake", line(13), 200, "Resume"},
+    };
+    for (Bill b : bills()) {
+        QList<const Box*> shown;
+        for (const Box& x : boxes) {
+            if (qstrcmp(x.window, b.window) != 0)
+                continue;
+            // A unit of the key is the lines' too.
+            const bool inLine = b.tables.lineColumns.contains(x.column);
+            if (inLine || b.tables.unitKeys.contains(x.column))
+                b.line.insert(x.column, x.stored);
+            if (!inLine)
+                b.head.insert(x.column, x.stored);
+            shown << &x;
+        }
+        storeShowAndSave(b, [&](ApprovalFrame& w) {
+            for (const Box* x : shown) {
+                SCOPED_TRACE(x->column);
+                QLineEdit* limited = x->shown(w);
+                ASSERT_NE(limited, nullptr);
+                // The box takes typing under a limit the stored value passes.
+                const TypingLimit* limit = TypingLimit::of(limited);
+                ASSERT_NE(limit, nullptr);
+                EXPECT_EQ(limit->limit(), x->limit);
+                EXPECT_GT(limit->measure(x->stored), x->limit);
+                EXPECT_EQ(limited->text(), x->stored);
+                pressEnter(limited);
+            }
+        });
     }
 }
 
