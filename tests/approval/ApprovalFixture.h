@@ -83,22 +83,34 @@ protected:
         }
     }
 
-    // Types into a cell as a user does: the editor, the keys, Enter. The editor's text is
-    // returned as it stood before Enter.
-    static QString typeCell(FlexGrid* g, int row, int col, const QString& text)
+    // The cell's editor, opened as a user opens it; nullptr when the cell takes no typing.
+    static QLineEdit* openCell(FlexGrid* g, int row, int col)
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         g->setCurrentCell(row, col);
         g->edit(g->currentIndex());
-        auto* editor = g->findChild<QLineEdit*>();
+        return g->findChild<QLineEdit*>();
+    }
+
+    // Enter in a box or a cell's editor, the editor gone after it.
+    static void pressEnter(QLineEdit* box)
+    {
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();   // a grid without Enter-moves-on commits later
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Types into a cell as a user does: the editor, the keys, Enter. The editor's text is
+    // returned as it stood before Enter.
+    static QString typeCell(FlexGrid* g, int row, int col, const QString& text)
+    {
+        QLineEdit* editor = openCell(g, row, col);
         if (!editor)
             return QStringLiteral("<no editor>");
         editor->selectAll();
         typeText(editor, text);
         const QString typed = editor->text();
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();   // a grid without Enter-moves-on commits later
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        pressEnter(editor);
         return typed;
     }
 
