@@ -185,24 +185,16 @@ QList<int> WriteAddBill(const AddBill& bill, const AddBill* loaded)
         EditedColumns head(!loaded);
         const AddBill& was = loaded ? *loaded : bill;
         head.add(QStringLiteral("Attis"), bill.attis, was.attis, [&] { return QVariant(Val(bill.attis)); });
-        head.add(QStringLiteral("ADDate"), bill.date, was.date, [&] { return QVariant(bill.date); });
-        head.add(QStringLiteral("UnitPer"), bill.unitPer, was.unitPer, [&] { return QVariant(bill.unitPer); });
-        head.add(QStringLiteral("AssetPer"), bill.assetPer, was.assetPer, [&] { return QVariant(bill.assetPer); });
-        head.add(QStringLiteral("WareHouPer"), bill.wareHouPer, was.wareHouPer, [&] { return QVariant(bill.wareHouPer); });
+        head.add(QStringLiteral("ADDate"), bill.date, was.date);
+        head.add(QStringLiteral("UnitPer"), bill.unitPer, was.unitPer);
+        head.add(QStringLiteral("AssetPer"), bill.assetPer, was.assetPer);
+        head.add(QStringLiteral("WareHouPer"), bill.wareHouPer, was.wareHouPer);
         head.update(QStringLiteral("BAddB"), QStringLiteral("BillCode=?"), {code});
     }
     // A stored line is known by its number: it stays while the grid shows it, loses only what
     // was edited in it, and goes when the grid no longer has it.
-    QSet<int> stored;
-    int nextNo = 1;
-    if (!isNew) {
-        Recordset rs;
-        DataOpenRsVar(rs, QStringLiteral("SELECT BillNo FROM BAddBInfo WHERE BillCode=?"), {code});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            stored.insert(rs["BillNo"].toInt());
-            nextNo = std::max(nextNo, rs["BillNo"].toInt() + 1);
-        }
-    }
+    const QSet<int> stored = isNew ? QSet<int>() : StoredLineNos(AddBillTables(), code);
+    int nextNo = stored.isEmpty() ? 1 : *std::max_element(stored.begin(), stored.end()) + 1;
     QHash<int, const AddBillLine*> loadedLines;
     if (loaded)
         for (const AddBillLine& l : loaded->lines)
@@ -218,23 +210,23 @@ QList<int> WriteAddBill(const AddBill& bill, const AddBill* loaded)
         const auto cls = [&] { return QVariant(classes.Listed(l.assetType, LineField(place, QStringLiteral("类别")))); };
         const auto source = [&] { return QVariant(ways.Listed(l.source, LineField(place, QStringLiteral("来源")))); };
         const auto amount = [](const QString& text) { return [&text] { return EntryValue(text, LineLimit).toVariant(); }; };
-        const auto text = [](const QString& t) { return [&t] { return QVariant(t); }; };
         if (stored.contains(l.billNo) && !kept.contains(l.billNo)) {
             kept.insert(l.billNo);
             const AddBillLine* was = loadedLines.value(l.billNo);
             EditedColumns line(!was);
-            const auto add = [&](const char* column, QString AddBillLine::*field, const std::function<QVariant()>& value) {
+            const auto add = [&](const char* column, QString AddBillLine::*field,
+                                 const std::function<QVariant()>& value = {}) {
                 line.add(QString::fromLatin1(column), l.*field, was ? was->*field : QString(), value);
             };
             add("AssetType", &AddBillLine::assetType, cls);
-            add("AssetName", &AddBillLine::assetName, text(l.assetName));
-            add("AsseSpec", &AddBillLine::asseSpec, text(l.asseSpec));
-            add("AsseUnit", &AddBillLine::asseUnit, text(l.asseUnit));
+            add("AssetName", &AddBillLine::assetName);
+            add("AsseSpec", &AddBillLine::asseSpec);
+            add("AsseUnit", &AddBillLine::asseUnit);
             add("Numb", &AddBillLine::numb, amount(l.numb));
             add("Price", &AddBillLine::price, amount(l.price));
             add("AsseMoney", &AddBillLine::money, amount(l.money));
             add("AsseSource", &AddBillLine::source, source);
-            add("AsseNote", &AddBillLine::note, text(l.note));
+            add("AsseNote", &AddBillLine::note);
             line.update(QStringLiteral("BAddBInfo"), QStringLiteral("BillCode=? AND BillNo=?"), {code, l.billNo});
             numbers << l.billNo;
             continue;

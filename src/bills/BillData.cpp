@@ -101,6 +101,16 @@ QList<int> CardedLineNos(const BillTables& t, const QString& billCode)
     return out;
 }
 
+QSet<int> StoredLineNos(const BillTables& t, const QString& billCode)
+{
+    QSet<int> out;
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("select BillNo from %1 where BillCode=?").arg(t.lines), {billCode});
+    for (; !rs.Eof(); rs.MoveNext())
+        out.insert(rs["BillNo"].toInt());
+    return out;
+}
+
 void DeleteBill(const BillTables& t, const QString& billCode, const BillStamp& read)
 {
     InBooksWrite();
@@ -120,7 +130,7 @@ void EditedColumns::add(const QString& column, const QString& shown, const QStri
     if (!whole_ && shown == loaded)
         return;
     columns_ << column;
-    values_ << value();
+    values_ << (value ? value() : QVariant(shown));
 }
 
 int EditedColumns::update(const QString& table, const QString& where, const Params& keys) const

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -55,6 +56,8 @@ void GuardBill(const BillTables& tables, const QString& billCode, const BillStam
 bool BillHasCards(const BillTables& tables, const QString& billCode);
 // The line numbers of the bill that carry cards.
 QList<int> CardedLineNos(const BillTables& tables, const QString& billCode);
+// The line numbers the bill has stored.
+QSet<int> StoredLineNos(const BillTables& tables, const QString& billCode);
 
 // Deletes the bill's head and lines within the caller's write of the books. Refuses a bill
 // with cards: WriteRefusal "该单据已生成卡片，不能删除！". A bill whose
@@ -91,9 +94,10 @@ using BillCheck = std::optional<BillFault>;
 class EditedColumns {
 public:
     explicit EditedColumns(bool whole) : whole_(whole) {}
-    // `value` is asked only for a column written, so an untouched list code is not checked.
-    void add(const QString& column, const QString& shown, const QString& loaded, const std::function<QVariant()>& value);
-    bool isEmpty() const { return columns_.isEmpty(); }
+    // `value` is asked only for a column written, so an untouched list code is not checked;
+    // without one the column takes the shown text.
+    void add(const QString& column, const QString& shown, const QString& loaded,
+             const std::function<QVariant()>& value = {});
     // Sets the columns written on the rows `where` picks, its keys bound after the values;
     // answers the rows changed, 0 when nothing was written.
     int update(const QString& table, const QString& where, const Params& keys) const;

@@ -124,17 +124,16 @@ QList<int> WriteConsBill(const ConsBill& b, const ConsBill* loaded)
         DataExecute(QStringLiteral("INSERT INTO BConStru (BillCode) VALUES (?)"), {b.code});
     const ConsBill& was = loaded && !isNew ? *loaded : b;
     EditedColumns head(isNew || !loaded);
-    const auto text = [](const QString& t) { return [&t] { return QVariant(t); }; };
     head.add(QStringLiteral("dept_id"), b.deptId, was.deptId,
              [&] { return QVariant(ListedSpelling(CodeKind::Dept, b.deptId, QStringLiteral("基建部门"))); });
     head.add(QStringLiteral("Attis"), b.attis, was.attis, [&] { return QVariant(Val(b.attis)); });
     const char* dates[] = {"CwDate", "ZcDate", "JjDate"};
     for (int i = 0; i < 3; ++i) {
-        head.add(QStringLiteral("Principal%1").arg(i + 1), b.principal[i], was.principal[i], text(b.principal[i]));
-        head.add(QStringLiteral("TransPer%1").arg(i + 1), b.transPer[i], was.transPer[i], text(b.transPer[i]));
+        head.add(QStringLiteral("Principal%1").arg(i + 1), b.principal[i], was.principal[i]);
+        head.add(QStringLiteral("TransPer%1").arg(i + 1), b.transPer[i], was.transPer[i]);
         // An emptied date box leaves the stored date.
         if (!b.date[i].isEmpty())
-            head.add(QString::fromLatin1(dates[i]), b.date[i], was.date[i], text(b.date[i]));
+            head.add(QString::fromLatin1(dates[i]), b.date[i], was.date[i]);
     }
     head.update(QStringLiteral("BConStru"), QStringLiteral("BillCode=?"), {code});
 
@@ -145,12 +144,7 @@ QList<int> WriteConsBill(const ConsBill& b, const ConsBill* loaded)
     if (loaded && !isNew)
         for (const ConsBillLine& l : loaded->lines)
             loadedLines.insert(l.billNo, &l);
-    QSet<int> stored;
-    Recordset rs;
-    DataOpenRsVar(rs, QStringLiteral("SELECT BillNo FROM BConStruInfo WHERE BillCode=?"), {code});
-    for (; !rs.Eof(); rs.MoveNext())
-        stored.insert(rs["BillNo"].toInt());
-    rs.Close();
+    const QSet<int> stored = StoredLineNos(ConsBillTables(), code);
     QList<int> numbers;
     const ListSpelling classes(CodeKind::Class);
     int place = 0;
@@ -173,21 +167,22 @@ QList<int> WriteConsBill(const ConsBill& b, const ConsBill* loaded)
                 throw DbError(3021, QStringLiteral("第%1条分录已被删除。").arg(l.billNo));
             const ConsBillLine* wasLine = loadedLines.value(l.billNo);
             EditedColumns line(!wasLine);
-            const auto add = [&](const char* column, QString ConsBillLine::*field, const std::function<QVariant()>& value) {
+            const auto add = [&](const char* column, QString ConsBillLine::*field,
+                                 const std::function<QVariant()>& value = {}) {
                 line.add(QString::fromLatin1(column), l.*field, wasLine ? wasLine->*field : QString(), value);
             };
             add("AssetType", &ConsBillLine::assetType, cls);
-            add("AssetName", &ConsBillLine::assetName, text(l.assetName));
-            add("AsseUnit", &ConsBillLine::asseUnit, text(l.asseUnit));
+            add("AssetName", &ConsBillLine::assetName);
+            add("AsseUnit", &ConsBillLine::asseUnit);
             add("StruArea", &ConsBillLine::struArea, amount(l.struArea));
             add("GovtM", &ConsBillLine::govtM, amount(l.govtM));
             add("UnionM", &ConsBillLine::unionM, amount(l.unionM));
             add("SelfM", &ConsBillLine::selfM, amount(l.selfM));
             add("OthM", &ConsBillLine::othM, amount(l.othM));
-            add("SoilNo", &ConsBillLine::soilNo, text(l.soilNo));
-            add("HouseNo", &ConsBillLine::houseNo, text(l.houseNo));
-            add("Used", &ConsBillLine::used, text(l.used));
-            add("Notes", &ConsBillLine::notes, text(l.notes));
+            add("SoilNo", &ConsBillLine::soilNo);
+            add("HouseNo", &ConsBillLine::houseNo);
+            add("Used", &ConsBillLine::used);
+            add("Notes", &ConsBillLine::notes);
             line.update(QStringLiteral("BConStruInfo"), QStringLiteral("BillCode=? AND BillNo=?"), {code, l.billNo});
             numbers << l.billNo;
             continue;

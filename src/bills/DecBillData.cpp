@@ -148,18 +148,17 @@ void WriteDecBill(const DecBill& bill, const DecBill* loaded)
     const bool isNew = h.stamp.isEmpty();
     const DecBillHead& was = loaded && !isNew ? loaded->head : h;
     EditedColumns head(isNew || !loaded);
-    const auto text = [](const QString& t) { return [&t] { return QVariant(t); }; };
-    head.add(QStringLiteral("BillType"), h.type, was.type, text(h.type));
+    head.add(QStringLiteral("BillType"), h.type, was.type);
     head.add(QStringLiteral("dept_id"), h.deptId, was.deptId,
              [&] { return QVariant(ListedSpelling(CodeKind::Dept, h.deptId, QStringLiteral("使用部门"))); });
     head.add(QStringLiteral("Attis"), h.attis, was.attis, [&] { return QVariant(Val(h.attis)); });
-    head.add(QStringLiteral("DelDate"), h.date, was.date, text(h.date));
-    head.add(QStringLiteral("UnitPer"), h.unitPer, was.unitPer, text(h.unitPer));
-    head.add(QStringLiteral("AssetPer"), h.assetPer, was.assetPer, text(h.assetPer));
-    head.add(QStringLiteral("WareHouPer"), h.wareHouPer, was.wareHouPer, text(h.wareHouPer));
-    head.add(QStringLiteral("UsePer"), h.usePer, was.usePer, text(h.usePer));
+    head.add(QStringLiteral("DelDate"), h.date, was.date);
+    head.add(QStringLiteral("UnitPer"), h.unitPer, was.unitPer);
+    head.add(QStringLiteral("AssetPer"), h.assetPer, was.assetPer);
+    head.add(QStringLiteral("WareHouPer"), h.wareHouPer, was.wareHouPer);
+    head.add(QStringLiteral("UsePer"), h.usePer, was.usePer);
     if (isNew) {
-        head.add(QStringLiteral("BillCode"), h.code, QString(), text(h.code));
+        head.add(QStringLiteral("BillCode"), h.code, QString());
         head.insert(QStringLiteral("BDelB"));
     } else {
         head.update(QStringLiteral("BDelB"), QStringLiteral("BillCode=?"), {code});
@@ -193,8 +192,8 @@ void WriteDecBill(const DecBill& bill, const DecBill* loaded)
         kept.insert(*at);
         const DecBillLine* wasLine = loadedLines.value(key);
         EditedColumns line(!wasLine);
-        line.add(QStringLiteral("AsseUse"), l.use, wasLine ? wasLine->use : QString(), text(l.use));
-        line.add(QStringLiteral("AsseNote"), l.note, wasLine ? wasLine->note : QString(), text(l.note));
+        line.add(QStringLiteral("AsseUse"), l.use, wasLine ? wasLine->use : QString());
+        line.add(QStringLiteral("AsseNote"), l.note, wasLine ? wasLine->note : QString());
         line.update(QStringLiteral("BDelBInfo"), QStringLiteral("BillCode=? AND BillNo=?"), {code, *at});
     }
     PreparedStatement drop = DataConn->Prepare(QStringLiteral("DELETE FROM BDelBInfo WHERE BillCode=? AND BillNo=?"));
