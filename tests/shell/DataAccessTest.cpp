@@ -138,10 +138,13 @@ TEST_F(DataAccess, ChangeFlagsAreStoredInLowerCase)
         DataExecute("INSERT INTO fix_chan_type (code, chan_type, add_flag) VALUES ('91', '捐入', 'A')");
     }
     OpenDataConnection(dataFilePath());
-    const BooksSetUp anyWriter;
-    DataExecute("INSERT INTO fix_change (card, add_flag) VALUES ('K4', 'D')");
-    DataExecute("UPDATE fix_change SET add_flag = 'E' WHERE card = 'K2'");
-    DataExecute("UPDATE fix_chan_type SET add_flag = 'D' WHERE code = '91'");
+    {
+        // The guard holds the connection: it ends before another file replaces it.
+        const BooksSetUp anyWriter;
+        DataExecute("INSERT INTO fix_change (card, add_flag) VALUES ('K4', 'D')");
+        DataExecute("UPDATE fix_change SET add_flag = 'E' WHERE card = 'K2'");
+        DataExecute("UPDATE fix_chan_type SET add_flag = 'D' WHERE code = '91'");
+    }
     const auto texts = [](const QString& sql) {
         QStringList out;
         for (const QStringList& row : DataConn->ColumnTexts(sql, {0}))
