@@ -101,7 +101,11 @@ public:
             if (type == FlexGrid::flexDTLong || type == FlexGrid::flexDTDouble || type == FlexGrid::flexDTCurrency)
                 text = AsciiAmountText(text);
         }
+        // Opening a cell and leaving it, or Enter, without a change is no edit.
+        if (text == grid_->TextMatrix(index.row(), index.column()))
+            return;
         grid_->setTextMatrix(index.row(), index.column(), text);
+        emit grid_->CellEdited(index.row(), index.column());
         if (grid_->afterEdit_)
             grid_->afterEdit_(index.row(), index.column());
     }

@@ -16,7 +16,8 @@ namespace zcgl {
 // What the bills add: a column may carry a key (ColKey, ColIndex), a data alignment,
 // a width in twips and a pick list (ColComboList); each edit may be refused or given a
 // length limit by BeforeEdit, is reported by AfterEdit, and every change of a cell's
-// text, by typing or by the program, by the CellChanged signal. A user may drag a
+// text, by typing or by the program, by the CellChanged signal; an edit by the user that
+// changed a cell's text, by CellEdited as well. A user may drag a
 // column's right edge in the heading rows (AfterUserResize). With EnterMovesNext, Enter
 // in and outside editing moves on to the next visible cell as Tab does. A Boolean column
 // shows its cells as check boxes, ticked when the text reads true. A click takes the
@@ -41,7 +42,7 @@ public:
     // BeforeEdit(row, col, cancel): setting cancel refuses the edit; EditMaxLength set here
     // limits the editor's text.
     using BeforeEditHandler = std::function<void(int row, int col, bool& cancel)>;
-    // AfterEdit(row, col): the edited text is in the cell.
+    // AfterEdit(row, col): the user's edit changed the cell's text, which is in the cell.
     using AfterEditHandler = std::function<void(int row, int col)>;
 
     // One item of a pick list: the text stored in the cell and the text shown for it.
@@ -141,6 +142,8 @@ public:
 
 signals:
     void CellChanged(int row, int col);
+    // The user's own edit changed the cell's text; the program's setTextMatrix never says so.
+    void CellEdited(int row, int col);
     void AfterUserResize(int col);
 
 protected:

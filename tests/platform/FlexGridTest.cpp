@@ -209,8 +209,9 @@ TEST(FlexGrid, EditEventsLimitsKeysAndChanges)
     EXPECT_EQ(grid.ColIndex(QStringLiteral("name")), 1);
     EXPECT_EQ(grid.ColIndex(QStringLiteral("none")), -1);
 
-    std::vector<std::pair<int, int>> changed, after;
+    std::vector<std::pair<int, int>> changed, after, edited;
     QObject::connect(&grid, &FlexGrid::CellChanged, [&](int r, int c) { changed.emplace_back(r, c); });
+    QObject::connect(&grid, &FlexGrid::CellEdited, [&](int r, int c) { edited.emplace_back(r, c); });
     grid.setBeforeEdit([&](int row, int col, bool& cancel) {
         cancel = row == 3;
         grid.setEditMaxLength(col == 1 ? 4 : 0);
@@ -223,6 +224,14 @@ TEST(FlexGrid, EditEventsLimitsKeysAndChanges)
     EXPECT_TRUE(after.empty()) << "the program's writes are no edits";
 
     grid.show();
+    // A cell opened and left, or Enter, without a change is no edit either.
+    grid.setCurrentCell(1, 0);
+    grid.edit(grid.currentIndex());
+    ASSERT_NE(grid.findChild<QLineEdit*>(), nullptr);
+    grid.FinishEditing();
+    EXPECT_TRUE(after.empty());
+    EXPECT_TRUE(edited.empty());
+
     grid.setCurrentCell(3, 1);
     grid.edit(grid.currentIndex());
     EXPECT_EQ(grid.findChild<QLineEdit*>(), nullptr) << "BeforeEdit refused the edit";
@@ -239,6 +248,7 @@ TEST(FlexGrid, EditEventsLimitsKeysAndChanges)
     grid.FinishEditing();
     EXPECT_EQ(grid.TextMatrix(2, 1), QStringLiteral("资产名称"));
     EXPECT_EQ(after, (std::vector<std::pair<int, int>>{{2, 1}}));
+    EXPECT_EQ(edited, after);
     EXPECT_EQ(changed.back(), std::make_pair(2, 1));
 }
 
