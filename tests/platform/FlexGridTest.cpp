@@ -229,6 +229,7 @@ TEST(FlexGrid, EditEventsLimitsKeysAndChanges)
     grid.edit(grid.currentIndex());
     ASSERT_NE(grid.findChild<QLineEdit*>(), nullptr);
     grid.FinishEditing();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // the editor goes
     EXPECT_TRUE(after.empty());
     EXPECT_TRUE(edited.empty());
 
