@@ -49,6 +49,7 @@ const struct {
     {3049, "已损坏：表%1第%2行的%3与第%4行的是同一个长值。"},
     {3049, "无法读取：读取程序用完了%1MB的内存。"},
     {3049, "已损坏：表%1第%2行与同一页中的其他数据重叠。"},
+    {3024, "不是普通文件。"},
 };
 static_assert(std::size(faultWords) == size_t(FaultKind::Count));
 
@@ -134,8 +135,8 @@ namespace {
 
 FileStamp stampOf(const struct stat& st)
 {
-    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
-            qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+    const auto nanoseconds = [](const timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
 }
 
 }  // namespace
@@ -156,12 +157,45 @@ std::optional<FileStamp> FileStamp::Of(int descriptor)
     return stampOf(st);
 }
 
+std::vector<RowPlace> RowPlaces(const unsigned char* page, int pageSize, int rowTable)
+{
+    const auto int16At = [page](int at) { return int(page[at] | page[at + 1] << 8); };
+    const int listed = int16At(rowTable), tableEnd = rowTable + 2 + 2 * listed;
+    std::vector<RowPlace> places;
+    if (tableEnd > pageSize)
+        return places;
+    places.resize(size_t(listed));
+    for (int i = 0, end = pageSize; i < listed; ++i) {
+        const int entry = int16At(rowTable + 2 + 2 * i);
+        places[size_t(i)] = {entry & 0x1FFF, end, bool(entry & 0x4000), false};
+        end = entry & 0x1FFF;
+    }
+    // An entry is apart when every entry before it starts at or past its end and every one after
+    // it at or before its start: then no place, however it lies, reaches into its own.
+    int latest = 0;
+    for (int i = listed - 1; i >= 0; --i) {
+        RowPlace& p = places[size_t(i)];
+        p.apart = p.start >= tableEnd && p.start < p.end && p.end <= pageSize && latest <= p.start;
+        latest = std::max(latest, p.start);
+    }
+    for (int i = 0, earliest = pageSize; i < listed; ++i) {
+        RowPlace& p = places[size_t(i)];
+        p.apart = p.apart && earliest >= p.end;
+        earliest = std::min(earliest, p.start);
+    }
+    return places;
+}
+
 std::optional<FileContent> FileContent::Of(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Never waiting on a pipe or a device named in the file's place.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
     const auto closing = qScopeGuard([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
     FileContent content;
     // The header page's version: Jet 3 has pages of 2 KiB and its table of rows at 8.
     unsigned char version = 0;
@@ -169,21 +203,14 @@ std::optional<FileContent> FileContent::Of(const QString& path)
         return content;
     content.pageSize = version == 0 ? 2048 : 4096;
     const int rowTable = version == 0 ? 8 : 12;
-    const auto int16At = [](const unsigned char* at) { return int(at[0] | at[1] << 8); };
     const auto count = [&](const unsigned char* page) {
         if (page[0] != 1)
             return;
         ++content.dataPages;
-        // libmdb ends a row at the start of the one before it, and reads no row past the 1001st.
-        const int rows = int16At(page + rowTable), tableEnd = rowTable + 2 + 2 * rows;
-        if (tableEnd > content.pageSize)
-            return;
-        for (int i = 0, end = int(content.pageSize); i < std::min(rows, 1001); ++i) {
-            const int place = int16At(page + rowTable + 2 + 2 * i), start = place & 0x1FFF;
-            if (!(place & 0x4000) && start >= tableEnd && start < end)
-                ++content.rows;
-            end = start;
-        }
+        const std::vector<RowPlace> places = RowPlaces(page, int(content.pageSize), rowTable);
+        // libmdb reads no row past the 1001st.
+        for (size_t i = 0; i < std::min<size_t>(places.size(), 1001); ++i)
+            content.rows += places[i].apart && !places[i].deleted;
     };
     std::vector<unsigned char> pages(size_t(content.pageSize) << 8);
     for (off_t at = off_t(content.pageSize);;) {
@@ -204,20 +231,22 @@ std::optional<FileContent> FileContent::Of(const QString& path)
 
 QStringList FileStamp::Arguments() const
 {
-    return {QString::number(device), QString::number(inode), QString::number(size), QString::number(modified)};
+    return {QString::number(device), QString::number(inode), QString::number(size), QString::number(modified),
+            QString::number(changed)};
 }
 
 std::optional<FileStamp> FileStamp::FromArguments(const QStringList& arguments)
 {
-    bool ok[4] = {};
+    bool ok[5] = {};
     FileStamp s;
-    if (arguments.size() != 4)
+    if (arguments.size() != 5)
         return std::nullopt;
     s.device = arguments[0].toULongLong(&ok[0]);
     s.inode = arguments[1].toULongLong(&ok[1]);
     s.size = arguments[2].toLongLong(&ok[2]);
     s.modified = arguments[3].toLongLong(&ok[3]);
-    if (!(ok[0] && ok[1] && ok[2] && ok[3]))
+    s.changed = arguments[4].toLongLong(&ok[4]);
+    if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }))
         return std::nullopt;
     return s;
 }

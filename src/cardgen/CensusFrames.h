@@ -18,7 +18,7 @@ enum Frame : char { Head = 'H', Row = 'R', Fault = 'F', End = 'E' };
 // one the file holds that is no text.
 enum Value : char { Null = 'N', Text = 'T', Unreadable = 'X', NotText = 'B' };
 // Changes whenever the frames do: a reader of another build is refused, not misread.
-inline constexpr quint32 ProtocolVersion = 3;
+inline constexpr quint32 ProtocolVersion = 4;
 
 // What stops a read, as the reader tells it: the program words it, with at most four
 // particulars (names as the file spells them, and numbers).
@@ -27,7 +27,7 @@ enum class FaultKind : quint32 {
     DefinitionUnread, UsageMapUnread, DefinitionTooLarge, ColumnsUnread, ColumnUnnamed, ColumnsAlike, NoColumn,
     ColumnUnbound, TablesAlike, NoTable, SharedDefinition,
     RowsPastFile, RowsPastBound, MoreRows, FewerRows, TextPastBound, SharedLongValue, OutOfMemory, RowsOverlap,
-    Count
+    NotRegular, Count
 };
 inline constexpr int MaxFaultArgs = 4;
 // The error number and the words of a fault, following the file's name; none when the fault
@@ -37,10 +37,11 @@ std::optional<std::pair<int, QString>> FaultWords(quint32 fault, const QStringLi
 QByteArray Utf8Within(const QString& text, int bytes);
 
 // Which file, as it stood when the program first read it: another file put in its place, or
-// this one written since, no longer matches.
+// this one written since, no longer matches, even with its modification time put back (the
+// change time the system keeps cannot be).
 struct FileStamp {
     quint64 device = 0, inode = 0;
-    qint64 size = 0, modified = 0;   // the last write, in nanoseconds
+    qint64 size = 0, modified = 0, changed = 0;   // the last write and the last change, in nanoseconds
     static std::optional<FileStamp> Of(const QString& path);
     static std::optional<FileStamp> Of(int descriptor);
     QStringList Arguments() const;
@@ -48,10 +49,20 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+// The entries of a data page's table of rows as the format lays them out, flagged ones too:
+// each from its start to the start of the entry before it (the page's end for the first). An
+// entry lies apart when its place holds bytes within the page, past the table, that no other
+// entry's place reaches. None when the table itself passes the page.
+struct RowPlace {
+    int start = 0, end = 0;
+    bool deleted = false, apart = false;
+};
+std::vector<RowPlace> RowPlaces(const unsigned char* page, int pageSize, int rowTable);
+
 // What a desktop-database file holds, counted from its own pages as they are: the data pages,
-// and the rows their tables of rows place each wholly past the table, apart from the others
-// and within the page. Pages of zeros, or a file's holes, hold nothing; no count the file
-// declares is taken. A page size of 0: a file no database could be.
+// and the rows not deleted that their tables of rows place apart. Pages of zeros, or a file's
+// holes, hold nothing; no count the file declares is taken. A page size of 0: a file no
+// database could be; none when the file is no regular file.
 struct FileContent {
     qint64 pageSize = 0, dataPages = 0, rows = 0;
     qint64 DataBytes() const { return dataPages * pageSize; }

@@ -1,3 +1,5 @@
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -233,6 +235,46 @@ TEST(CensusFrames, AReadTakesNoMoreThanTheFileIsWorth)
     {
         CensusBudget budget = CensusBudget::For({});
         EXPECT_EQ(read(budget, {}, 30'000).first, 20'000) << "the floor of rows";
+    }
+}
+
+}  // namespace zcgl::test
+
+namespace zcgl::test {
+
+// A file's rows are counted only where its page's table of rows places them apart from every
+// other entry of the page, as libmdb would read them, deleted entries too; a deleted row and
+// one of no bytes are not counted, nor any past the page or in its table of rows.
+TEST(CensusFrames, RowsAreCountedWhereTheirPageLaysThemApart)
+{
+    constexpr quint16 Deleted = 0x4000, Lookup = 0x8000, Page = 4096;
+    const struct {
+        const char* name;
+        std::vector<quint16> entries;
+        qint64 rows;
+    } cases[] = {
+        {"rows one after another", {4000, 3900, 3800}, 3},
+        {"deleted and looked-up entries of no bytes, as a real file has them", {4000, 4000 | Deleted | Lookup, 3900}, 2},
+        {"a deleted row", {4000, 3900 | Deleted, 3800}, 2},
+        {"a row listed again, an entry past the page before it", {4000, Page, 4000, Page, 4000}, 0},
+        {"a deleted entry reaching into the row before it", {4000, 4050 | Deleted, 3900}, 0},
+        {"an entry starting past the one before it", {4000, 3900, 3950}, 1},
+        {"a row starting in the table of rows", {4000, 10}, 1},
+        {"a first row past the page", {0x1FF0, 3900, 3800}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QByteArray header(Page, '\0'), page(Page, '\0');
+        header[0x14] = 1;
+        page[0] = 1;
+        qToLittleEndian(quint16(c.entries.size()), page.data() + 12);
+        for (size_t i = 0; i < c.entries.size(); ++i)
+            qToLittleEndian(c.entries[i], page.data() + 14 + 2 * i);
+        QFile f(dir.filePath("census.mdb"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(header + page) == 2 * Page);
+        f.close();
+        EXPECT_EQ(census::FileContent::Of(f.fileName()), (census::FileContent{Page, 1, c.rows}));
     }
 }
 

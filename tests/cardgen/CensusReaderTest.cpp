@@ -526,6 +526,18 @@ TEST(CensusReader, AFileChangedSinceTheFirstReadIsRefused)
                                         {before.st_mtim.tv_sec, (before.st_mtim.tv_nsec + 1) % 1'000'000'000}};
              ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
          }},
+        {"rewritten in place, its time of writing put back to the nanosecond",
+         [&] {
+             struct stat before {}, after {};
+             ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+             ASSERT_TRUE(MadeCensus().write(path));
+             // The system's clock of changes may not yet have moved since the file was stamped.
+             do {
+                 const timespec times[2] = {before.st_atim, before.st_mtim};
+                 ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+                 ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+             } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
+         }},
         {"its time of writing changed",
          [&] {
              QFile f(path);
@@ -544,6 +556,43 @@ TEST(CensusReader, AFileChangedSinceTheFirstReadIsRefused)
         EXPECT_EQ(errorText([&] { source.Open(); }), refusal);
         EXPECT_EQ(errorText([&] { source.Rows("UnitInfo", names); }), refusal) << "by the next reader";
     }
+}
+
+// A folder, a pipe, a device or a socket named as the census file is refused as no regular
+// file before the reader opens it, and holds no rows: a pipe with no writer would hold the
+// reader for good. Here the pipe has a writer, so that a read of it ends.
+TEST(CensusReader, AFileThatIsNoRegularFileIsRefusedUnopened)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("folder"), pipe = dir.filePath("pipe"), socketPath = dir.filePath("socket");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const int writer = ::open(QFile::encodeName(pipe).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socketPath);
+    ASSERT_LT(size_t(socketName.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketName.constData(), size_t(socketName.size()));
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    for (const QString& path : {folder, pipe, QStringLiteral("/dev/null"), socketPath}) {
+        SCOPED_TRACE(qPrintable(path));
+        EXPECT_EQ(census::FileContent::Of(path), std::nullopt);
+        QByteArray sent;
+        census::FrameWriter out([&](QByteArray& bytes) { sent += std::exchange(bytes, {}); });
+        EXPECT_FALSE(ReadCensusTables(path, {{}}, {}, std::nullopt, out));
+        const NamedFile file(path);
+        CensusBudget budget = CensusBudget::For({});
+        CensusFrameRows rows(file, {}, {}, {}, budget, [](CensusRecord&&) {});
+        EXPECT_EQ(errorText([&] {
+                      rows.Feed(sent);
+                      rows.Finish();
+                  }),
+                  named(path) + "不是普通文件。");
+    }
+    ::close(listening);
+    ::close(writer);
 }
 
 // A file written while a table of it is read is refused, though it opened as the first read
@@ -644,7 +693,8 @@ TEST(CensusReader, AReadHasItsWholeTime)
 
 // A long value is read only when its pieces end within the file, each a row its page lists,
 // and add up to its length: otherwise it is a value that cannot be read, whatever its kind (inline, one piece, pieces),
-// never the bytes found where it points, nor an empty value.
+// never the bytes found where it points, nor an empty value. Pieces that hold nothing and end
+// are an empty value.
 TEST(CensusReader, LongValuesAreReadOnlyWhenTheirPiecesHold)
 {
     QTemporaryDir dir;
@@ -660,6 +710,7 @@ TEST(CensusReader, LongValuesAreReadOnlyWhenTheirPiecesHold)
     const quint32 pastFile = 8192u << 8, emptyPage = 8191u << 8;
     const QByteArray ab("\xFF\xFE" "ab", 4);   // “ab”, held compressed: zeros after it only switch its runs
     const auto abThenEmpty = m.longValueGoingOn(ab, emptyPage);
+    const auto comingRound = m.longValueGoingOn({}, m.nextLongValue());
     const std::pair<MdbMaker::Value, QString> names[] = {
         {QString("计算机1"), "计算机1"},
         {one, "打印机"},
@@ -672,7 +723,8 @@ TEST(CensusReader, LongValuesAreReadOnlyWhenTheirPiecesHold)
         {MdbMaker::LongValue{abThenEmpty.index, 4 + 4092}, {}},      // pieces going on to a row not listed
         {MdbMaker::LongValue{sixBytes.index, 0x40000000u | 5}, {}},  // one piece not of its length
         {MdbMaker::MemoField{0x3F000000u, pastFile}, {}},            // longer than the file
-        {MdbMaker::LongValue{empty.index, 0}, {}},                   // pieces of nothing
+        {MdbMaker::LongValue{empty.index, 0}, QString("")},          // pieces of nothing, of no length: empty
+        {comingRound, {}},                                           // a piece of nothing going on to itself
         {MdbMaker::MemoField{4092, pastFile}, {}},                   // pieces past the file
         {MdbMaker::LongValue{pieces.index, 12}, {}},                 // pieces short of their length
         {MdbMaker::LongValue{more.index, 8}, {}},                    // pieces past their length
@@ -694,6 +746,37 @@ TEST(CensusReader, LongValuesAreReadOnlyWhenTheirPiecesHold)
                 << "read as “" << qPrintable(v.toString()) << "”" << (unreadable.nul ? ", holding NUL" : "");
         else
             EXPECT_EQ(v.toString(), names[i].second);
+    }
+}
+
+// A text of a Jet 4 file held compressed is read run by run, however often a zero byte switches
+// its runs; half a character at the end of a value is no text, held compressed or not, never
+// read with the byte past the value.
+TEST(CensusReader, TextsHeldCompressedAreReadRunByRun)
+{
+    QTemporaryDir dir;
+    MdbMaker m = MadeCensus(Type::Memo);
+    const std::pair<QByteArray, QString> cases[] = {
+        {QByteArray("\xFF\xFE" "ab\0\x2D\x4E\0cd", 10), "ab中cd"},
+        {QByteArray("\xFF\xFE" "a\0\x2D", 5), {}},
+        {QByteArray("a\0b", 3), {}},
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QByteArray& held = cases[i].first;
+        m.row("Pc_SbQc", MadeEquipment(i, MdbMaker::MemoField{0x80000000u | quint32(held.size()), 0, held}));
+    }
+    const QString path = dir.filePath("QzVor2004.mdb");
+    ASSERT_TRUE(m.write(path));
+    MdbCensusSource source(path);
+    const auto rows = source.Rows("Pc_SbQc", {{"AssetName", CensusKind::Text}});
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QVariant v = rows[i].value("assetname");
+        if (cases[i].second.isNull())
+            EXPECT_TRUE(IsUnreadable(v) && v.value<CensusUnreadable>().notText) << "read as “" << qPrintable(v.toString()) << "”";
+        else
+            EXPECT_EQ(v.toString(), cases[i].second);
     }
 }
 
@@ -773,6 +856,29 @@ TEST_F(CensusReadTest, RowsThatOverlapInTheirPageAreRefused)
     MdbCensusSource source(path);
     EXPECT_TRUE(errorText([&] { FetchCensusAssets(source, "1100001"); }).startsWith(named(path) + "已损坏：表Pc_SbQc"));
     EXPECT_LE(residentBytes("VmHWM:"), qint64(512) << 20);
+    EXPECT_EQ(count("SELECT count(*) FROM ZcPcIn"), 0);
+}
+
+// Pages that list their one row again and again, each listing placed where the first is: the
+// file is refused at the table's first row, nothing of the unit staged, and no row it lists
+// again is counted as the file's.
+TEST_F(CensusReadTest, ARowListedAgainInItsPageIsRefused)
+{
+    QTemporaryDir dir;
+    const QString sound = dir.filePath("sound.mdb"), path = dir.filePath("QzVor2004.mdb");
+    for (const QString& file : {sound, path}) {
+        MdbMaker m = MadeCensus();
+        if (file == path)
+            m.listedAgain("Pc_SbQc");
+        m.rowsPerPage(500);
+        for (int i = 0; i < 20 * 500; ++i)
+            m.row("Pc_SbQc", MadeEquipment(i, QStringLiteral("设备")));
+        ASSERT_TRUE(m.write(file));
+    }
+    EXPECT_EQ(census::FileContent::Of(sound)->rows - census::FileContent::Of(path)->rows, 20 * 500);
+    MdbCensusSource source(path);
+    EXPECT_EQ(errorText([&] { FetchCensusAssets(source, "1100001"); }),
+              named(path) + "已损坏：表Pc_SbQc第1行与同一页中的其他数据重叠。");
     EXPECT_EQ(count("SELECT count(*) FROM ZcPcIn"), 0);
 }
 

@@ -28,6 +28,8 @@ void append32(QByteArray& b, quint32 v)
     b.append(raw, 4);
 }
 
+quint16 get16(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
+
 QByteArray ucs2(const QString& s) { return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2); }
 
 // The header page: version 4, its coded part (a fixed key's RC4 stream) read back as zeros, so
@@ -74,9 +76,22 @@ QByteArray dataPage(quint32 owner, const std::vector<QByteArray>& rows)
     return page;
 }
 
-bool fixed(MdbMaker::Type t) { return t != MdbMaker::Text && t != MdbMaker::Memo; }
+// A data page of the table whose definition is on `owner`, holding `row` from its end and
+// listing it `times` times.
+QByteArray listingAgain(quint32 owner, const QByteArray& row, int times)
+{
+    QByteArray page = dataPage(owner, {row});
+    const quint16 start = get16(page, DataHead);
+    put16(page, 12, quint16(2 * times - 1));
+    for (int i = 1; i < times; ++i) {
+        put16(page, DataHead + 4 * i - 2, quint16(PageSize));
+        put16(page, DataHead + 4 * i, start);
+    }
+    put16(page, 2, quint16(start - DataHead - 2 * (2 * times - 1)));
+    return page;
+}
 
-quint16 get16(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
+bool fixed(MdbMaker::Type t) { return t != MdbMaker::Text && t != MdbMaker::Memo; }
 
 // A row of the columns that holds none of its values: its fixed values, present, lie past its
 // end, where the rows before it on the page are; its variable ones are Null.
@@ -135,6 +150,15 @@ MdbMaker::LongValue MdbMaker::longValueGoingOn(const QByteArray& stored, quint32
 {
     longValues_.push_back({stored, 1, next});
     return {int(longValues_.size()) - 1};
+}
+
+quint32 MdbMaker::nextLongValue() const
+{
+    // After the header, an empty page and the tables' definitions, each long value's pieces.
+    quint32 page = 2 + quint32(tables_.size());
+    for (const Stored& s : longValues_)
+        page += quint32(s.pieces);
+    return page << 8;
 }
 
 QByteArray MdbMaker::packRow(const Table& t, const std::vector<Value>& values, const std::vector<quint32>& longValues) const
@@ -232,10 +256,11 @@ bool MdbMaker::write(const QString& path, qint64 bytes) const
         const quint32 first = quint32(pages.size());
         std::vector<QByteArray> onPage;
         int used = DataHead;
-        const bool overlapping = i > 0 && t.name == overlapping_;
+        const bool overlapping = i > 0 && t.name == overlapping_, again = i > 0 && t.name == listedAgain_;
         const auto flush = [&] {
             if (!onPage.empty())
-                pages.push_back(dataPage(definitions[i], onPage));
+                pages.push_back(again ? listingAgain(definitions[i], onPage.front(), int(onPage.size()))
+                                      : dataPage(definitions[i], onPage));
             onPage.clear();
             used = DataHead;
         };
@@ -243,10 +268,12 @@ bool MdbMaker::write(const QString& path, qint64 bytes) const
             QByteArray row = packRow(t, values, longValues);
             if (overlapping && !onPage.empty())
                 row = namingRow(t.columns);
-            if (used + 2 + row.size() > PageSize || int(onPage.size()) >= rowsPerPage_)
+            // A row listed again takes two entries and no bytes of its own.
+            const auto takes = [&] { return again && !onPage.empty() ? 4 : 2 + int(row.size()); };
+            if (used + takes() > PageSize || int(onPage.size()) >= rowsPerPage_)
                 flush();
+            used += takes();
             onPage.push_back(row);
-            used += 2 + int(row.size());
         }
         flush();
         const quint32 count = quint32(pages.size()) - first;

@@ -45,10 +45,16 @@ public:
     // gives its numbers from past its own end, from the rows before it. Rows that overlap in
     // their page.
     void overlapping(const QString& table) { overlapping_ = table; }
+    // Each data page of the table holds its first row alone and lists it for every row it
+    // takes, an entry past the page before each listing after the first, so that each is placed
+    // where the first is.
+    void listedAgain(const QString& table) { listedAgain_ = table; }
     LongValue longValue(const QString& text, int pieces = 1);
     // A long value of the bytes as stored, written as one piece of the kind that goes on in
     // pieces, naming `next` as its next piece, which is not written.
     LongValue longValueGoingOn(const QByteArray& stored, quint32 next);
+    // Where the next long value made is written: its first piece's page and row.
+    quint32 nextLongValue() const;
     // Entries of the catalog of the type (5: queries) that name no table of the file.
     void otherObjects(int count, int type = 5)
     {
@@ -74,7 +80,7 @@ private:
     std::vector<Stored> longValues_;
     int rowsPerPage_ = 200;
     int otherObjects_ = 0, otherType_ = 5;
-    QString overlapping_;
+    QString overlapping_, listedAgain_;
 };
 
 }  // namespace zcgl::test

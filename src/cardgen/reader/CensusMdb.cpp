@@ -1,14 +1,15 @@
 #include "cardgen/reader/CensusMdb.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <mdbtools.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include "platform/KeyFold.h"
@@ -123,10 +124,13 @@ public:
     CensusFile(const QString& path, const CensusBounds& bounds, const std::optional<census::FileStamp>& stamp)
         : mdb_(nullptr, mdb_close), bounds_(bounds), stamp_(stamp)
     {
-        const QFileInfo file(path);
-        if (!file.isFile())
+        // Told before it is opened: opening a pipe named in the file's place would wait for a writer.
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
             refuse(FaultKind::Missing);
-        bytes_ = file.size();
+        if (!S_ISREG(st.st_mode))
+            refuse(FaultKind::NotRegular);
+        bytes_ = st.st_size;
         if (bytes_ > bounds_.fileBytes)
             refuse(FaultKind::TooLarge, {number(bytes_), number(bounds_.fileBytes)});
         mdb_.reset(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS));
@@ -298,12 +302,19 @@ private:
     void eachRow(MdbTableDef& def, const QString& name, Each each) const
     {
         unsigned read = 0;
+        // The places of the rows of the page read last, taken once a page.
+        std::vector<census::RowPlace> places;
+        std::optional<guint32> placed;
         mdb_rewind_table(&def);
         while (mdb_fetch_row(&def)) {
             // libmdb passes over the rows it cannot place: they show only in the count.
             if (++read > def.num_rows)
                 refuse(FaultKind::MoreRows, {name, number(def.num_rows)});
-            checkRowHeld(def, name, read);
+            if (placed != def.cur_phys_pg) {
+                places = census::RowPlaces(mdb_->pg_buf, mdb_->fmt->pg_size, mdb_->fmt->row_count_offset);
+                placed = def.cur_phys_pg;
+            }
+            checkRowHeld(def, name, read, places);
             each();
         }
         if (read != def.num_rows)
@@ -332,22 +343,18 @@ private:
     }
 
     // libmdb bounds a row only by the start of the row before it, and takes each value where the
-    // row says it is: the row just fetched lies past its page's table of rows, and holds every
-    // value it gives, or rows overlap and one page could give the program any number of texts.
-    void checkRowHeld(MdbTableDef& def, const QString& name, unsigned row) const
+    // row says it is: the row just fetched lies apart from every other entry of its page, and
+    // holds every value it gives, or rows overlap and one page could give the program any number
+    // of texts.
+    void checkRowHeld(MdbTableDef& def, const QString& name, unsigned row, const std::vector<census::RowPlace>& places) const
     {
-        MdbHandle* mdb = mdb_.get();
-        const int rowTable = mdb->fmt->row_count_offset;
-        int start = 0;
-        size_t length = 0;
-        bool held = def.cur_row > 0 && mdb_find_row(mdb, int(def.cur_row) - 1, &start, &length) == 0;
-        start &= 0x1FFF;   // the flags of a row's place
-        const qint64 end = start + qint64(length);
-        held = held && start >= rowTable + 2 + 2 * int(mdb_get_int16(mdb->pg_buf, rowTable));
+        const size_t entry = def.cur_row - 1;
+        bool held = entry < places.size() && places[entry].apart;
         for (unsigned i = 0; held && i < def.num_cols; ++i) {
             const MdbColumn* c = column(&def, i);
             held = c->col_type == MDB_BOOL || c->cur_value_len <= 0
-                   || (c->cur_value_start >= start && c->cur_value_start + qint64(c->cur_value_len) <= end);
+                   || (c->cur_value_start >= places[entry].start
+                       && c->cur_value_start + qint64(c->cur_value_len) <= places[entry].end);
         }
         if (!held)
             refuse(FaultKind::RowsOverlap, {name, number(row)});
@@ -394,11 +401,13 @@ private:
         if (head & 0xFF000000)
             return false;
         qint64 total = 0;
+        std::unordered_set<quint32> walked;
         do {
-            // Each piece adds to the total, which may not pass the length: the walk ends.
-            if ((pgRow >> 8) >= pages_ || mdb_find_pg_row(mdb, int(pgRow), &buf, &at, &piece) != 0 || piece <= 4)
+            // The total may not pass the length, and a piece of nothing may not come round again:
+            // the walk ends.
+            if ((pgRow >> 8) >= pages_ || mdb_find_pg_row(mdb, int(pgRow), &buf, &at, &piece) != 0 || piece < 4)
                 return false;
-            if (!listed(buf, pgRow))
+            if (!listed(buf, pgRow) || !walked.insert(quint32(pgRow)).second)
                 return false;
             total += qint64(piece) - 4;
             if (total > length)

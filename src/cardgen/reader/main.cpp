@@ -74,8 +74,8 @@ int main(int argc, char** argv)
     for (int i = 6; i < argc; ++i)
         stamp << QString::fromLatin1(argv[i]);
     const std::optional<zcgl::census::FileStamp> file = zcgl::census::FileStamp::FromArguments(stamp);
-    if (argc != 10 || !file) {
-        std::fputs("usage: zcgl-census-reader FILE FILEBYTES ROWS TEXTBYTES CPUSECONDS DEVICE INODE SIZE MODIFIED\n", stderr);
+    if (argc < 6 || !file) {
+        std::fputs("usage: zcgl-census-reader FILE FILEBYTES ROWS TEXTBYTES CPUSECONDS DEVICE INODE SIZE MODIFIED CHANGED\n", stderr);
         return 2;
     }
     zcgl::CensusBounds bounds;
