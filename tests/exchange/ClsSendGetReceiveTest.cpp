@@ -288,6 +288,8 @@ TEST_F(ReceiveTest, CraftedPackagesAreRefusedBeforeAnyWriteOrReceivedWhole)
         const char* fault;  // empty: received
     } cases[] = {
         {"system table", with(10, "HdTableName0=sysusers"), "p.ini", "表sysusers不能由此类资料接收"},
+        {"table named with a turn of reading order", with(10, "HdTableName0=sys\u202Eusers"), "p.ini",
+         "表sys\\u202Eusers不能由此类资料接收"},
         {"unknown column", with(14, "Hdfields0=BpUnit,BillCode,Attis,Ledger1,Evil"), "p.ini", "文件里的数据项“Evil”在本程序的BBpBfBs中没有，文件可能是其他版本的程序生成的"},
         {"extra comma", with(20, "RsHd1=11,BFBp200700001,2,a,b,2007-05-01 "), "p.ini", "表BBpBfBs第1行：值的个数与列数不符"},
         {"key not a head column", with(12, "RelevaField0=BpUnit,BillNo"), "p.ini", "关键列“BillNo”不是表BBpBfBs的列"},
