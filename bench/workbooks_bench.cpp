@@ -18,7 +18,8 @@
 // library, the books staged beside the year folder and the recovery record the program
 // keeps (the unit list, the staged names, the sender) synced to the disk as it syncs its
 // own, then the unit list merged with a prepared INSERT OR IGNORE through the bare C API
-// and the books put in place (any old one set aside) in one transaction.
+// and the books put in place (any old one set aside) in one transaction; each book is told a
+// workbook by the bytes its head is saved as, before it is staged.
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
@@ -28,6 +29,9 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "BenchSupport.h"
 #include "PlainSql.h"
@@ -199,6 +203,19 @@ void sumFederation(const CellWorkbook& tmpl, int count, const QString& year, sql
     Report("workbook_sum", int(units.size()), times);
 }
 
+// Whether the file opens as this program saves a workbook: its format and version, read by the
+// bytes they are saved as.
+bool savedWorkbookHead(const QByteArray& path)
+{
+    static constexpr char head[] = "{\n  \"format\": \"zcgl-cll\",\n  \"version\": 1,";
+    char read[sizeof head - 1];
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    const bool marked = fd >= 0 && ::read(fd, read, sizeof read) == ssize_t(sizeof read) && std::memcmp(read, head, sizeof read) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return marked;
+}
+
 // A city's package sent and received at its province.
 void package(QTemporaryDir& dir, sqlite3* plain)
 {
@@ -257,6 +274,8 @@ void package(QTemporaryDir& dir, sqlite3* plain)
         for (const QFileInfo& f : QDir(work).entryInfoList(QDir::Files, QDir::Name)) {
             if (f.fileName() == BbInfoFile || f.fileName() == BbUnitListFile)
                 continue;
+            Require(savedWorkbookHead(path(f.filePath())), "tjbb_receive",
+                    QStringLiteral("the plain side took %1 for no workbook").arg(f.fileName()));
             ::rename(path(f.filePath()), path(staging + QStringLiteral("new/") + f.fileName()));
             names += f.fileName().toLocal8Bit() + "\r\n";
         }

@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FaultTexts.h"
 #include "platform/IniFile.h"
+#include "platform/JsonText.h"
 #include "shell/DataAccess.h"
 #include "shell/StartUp.h"
 
@@ -105,7 +106,46 @@ QString ForeignFileRefusal(const QString& unpacked, const QString& sender, const
     return QString();
 }
 
-bool OpensAsWorkbook(const QString& path) { return CellWorkbook().Open(path) == 1; }
+namespace {
+
+constexpr qint64 WorkbookHeadBytes = 4096;
+
+// A workbook as its head marks it: a file this program saved opens with its format and version,
+// each once, before its sheets. False for a head that does not show them so; a file whose
+// members come in another order is left to the whole reading.
+bool markedAsWorkbook(QByteArrayView head)
+{
+    json::Scanner in(head);
+    bool format = false, version = false, sheets = false;
+    in.object([&](QByteArrayView key) {
+        if (json::KeyIs(key, "sheets")) {
+            sheets = true;
+            return false;   // the head ends here
+        }
+        if (json::KeyIs(key, "format")) {
+            QByteArrayView raw;
+            return !format && in.string(&raw) && raw == "zcgl-cll" && (format = true);
+        }
+        if (json::KeyIs(key, "version")) {
+            qint64 v = 0;
+            return !version && in.integer(&v) && v <= 1 && (version = true);
+        }
+        return in.skip();
+    });
+    return format && version && sheets;
+}
+
+}  // namespace
+
+bool OpensAsWorkbook(const QString& path)
+{
+    // What the receiver reads of a workbook is its head: the rest is read when it is shown or
+    // summed, by readers that refuse it then in their own words.
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && markedAsWorkbook(file.read(WorkbookHeadBytes)))
+        return true;
+    return CellWorkbook().Open(path) == 1;
+}
 
 QString NotWorkbookRefusal(const QStringList& paths, const QString& kind, const QString& noun,
                            const std::function<bool(const QString& path)>& reads)

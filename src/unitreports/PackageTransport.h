@@ -89,6 +89,8 @@ QString ForeignFileRefusal(const QString& unpacked, const QString& sender, const
 // A package's workbooks are shown, summed and sent on: one that does not read as a workbook
 // refuses the package before anything of it is put in place. Why, naming the first of `paths`
 // that `reads` does not take, as "<kind>中的“<file>”不是<noun>，不能接收。"; empty when all read.
+// A workbook is told by its head (its format and version before its sheets, as this program
+// saves it), or else by opening it whole.
 bool OpensAsWorkbook(const QString& path);
 QString NotWorkbookRefusal(const QStringList& paths, const QString& kind, const QString& noun,
                            const std::function<bool(const QString& path)>& reads = OpensAsWorkbook);

@@ -648,4 +648,36 @@ TEST(CardText, LifeInYearsAndMonths)
     EXPECT_EQ(rows[1].code, "330105");
 }
 
+// A received workbook is told by its head, as this program saves it: its format and version
+// before its sheets, the rest read when it is shown or summed; a file whose members come in
+// another order is opened whole. A head of another format or a later version, or without
+// sheets, is no workbook.
+TEST(PackageWorkbooks, AWorkbookIsToldByItsHead)
+{
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("saved.cll");
+    CellWorkbook book;
+    book.SetCellString(1, 1, 0, QStringLiteral("资产情况表"));
+    book.Save(saved);
+    const QByteArray sheet = R"([{"label": "S", "cols": 1, "rows": 1, "cells": []}])";
+    const struct {
+        const char* name;
+        QByteArray text;
+        bool workbook;
+    } cases[] = {
+        {"its members in another order", R"({"sheets": )" + sheet + R"(, "format": "zcgl-cll"})", true},
+        {"its sheets cut short", R"({"format": "zcgl-cll", "version": 1, "sheets": [{"label)", true},
+        {"another format", R"({"format": "zcgl-xls", "version": 1, "sheets": )" + sheet + "}", false},
+        {"a later version", R"({"format": "zcgl-cll", "version": 2, "sheets": )" + sheet + "}", false},
+        {"no sheets", R"({"format": "zcgl-cll", "version": 1})", false},
+        {"an info file", "[报表信息]\r\n单位编码=330102\r\n", false},
+    };
+    EXPECT_TRUE(OpensAsWorkbook(saved));
+    for (const auto& c : cases) {
+        const QString path = dir.filePath("book.cll");
+        writeFile(path, c.text);
+        EXPECT_EQ(OpensAsWorkbook(path), c.workbook) << c.name;
+    }
+}
+
 }  // namespace
