@@ -745,7 +745,7 @@ TEST(CensusReader, LongValuesAreReadOnlyWhenTheirPiecesHold)
             EXPECT_TRUE(IsUnreadable(v) && !unreadable.notText && !unreadable.nul)
                 << "read as “" << qPrintable(v.toString()) << "”" << (unreadable.nul ? ", holding NUL" : "");
         else
-            EXPECT_EQ(v.toString(), names[i].second);
+            EXPECT_TRUE(!IsUnreadable(v) && v.toString() == names[i].second) << "read as “" << qPrintable(v.toString()) << "”";
     }
 }
 
