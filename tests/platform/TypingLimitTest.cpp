@@ -63,11 +63,19 @@ TEST(TypingLimit, BoundsWhatIsTypedNeverWhatTheProgramSets)
          "中23456789"},
         {"over a selection too short for it", 10, LimitUnit::Bytes, "12345678中", 0, 1,
          [](QLineEdit& b) { type(b, "文"); }, "12345678中"},
-        {"a paste that does not fit", 5, LimitUnit::Characters, "ab", 2, 0, [](QLineEdit& b) { paste(b, "cdefgh"); },
-         "ab"},
+        {"a paste that does not fit puts in what fits", 5, LimitUnit::Characters, "ab", 2, 0,
+         [](QLineEdit& b) { paste(b, "cdefgh"); }, "abcde"},
+        {"between the text it keeps", 6, LimitUnit::Characters, "abcd", 2, 0, [](QLineEdit& b) { paste(b, "xyz"); },
+         "abxycd"},
+        {"at the caret, though the text beside it reads the same", 3, LimitUnit::Characters, "ab", 1, 0,
+         [](QLineEdit& b) { paste(b, "ba"); }, "abb"},
+        {"up to the first character that does not fit", 4, LimitUnit::Bytes, "ab", 2, 0,
+         [](QLineEdit& b) { paste(b, "c中d"); }, "abc"},
         {"a paste that fits", 5, LimitUnit::Characters, "ab", 2, 0, [](QLineEdit& b) { paste(b, "cde"); }, "abcde"},
         {"an input method's text that does not fit", 6, LimitUnit::Bytes, "ab", 2, 0,
-         [](QLineEdit& b) { commit(b, "中文字"); }, "ab"},
+         [](QLineEdit& b) { commit(b, "中文字"); }, "ab中文"},
+        {"nor where it goes in the middle", 5, LimitUnit::Bytes, "ab", 1, 0, [](QLineEdit& b) { commit(b, "中文"); },
+         "a中b"},
         {"an input method's text that fits", 6, LimitUnit::Bytes, "ab", 2, 0, [](QLineEdit& b) { commit(b, "中文"); },
          "ab中文"},
         {"a loaded text is whole", 5, LimitUnit::Characters, loaded, 0, 0, [](QLineEdit&) {}, loaded},
@@ -83,6 +91,14 @@ TEST(TypingLimit, BoundsWhatIsTypedNeverWhatTheProgramSets)
          [](QLineEdit& b) { type(b, "ab"); paste(b, "中"); }, "ab中" + loaded.mid(2)},
         {"what was deleted may be typed back, no more", 5, LimitUnit::Characters, loaded, int(loaded.size()), 0,
          [](QLineEdit& b) { backspace(b); type(b, "xy"); }, loaded.chopped(1) + "x"},
+        {"replaced whole, it takes its limit", 5, LimitUnit::Characters, loaded, 0, int(loaded.size()),
+         [](QLineEdit& b) { type(b, "名称很长的一张"); }, "名称很长的"},
+        {"replaced whole by a paste", 5, LimitUnit::Characters, loaded, 0, int(loaded.size()),
+         [](QLineEdit& b) { paste(b, "abcdefgj"); }, "abcde"},
+        {"or by an input method", 8, LimitUnit::Bytes, loaded, 0, int(loaded.size()),
+         [](QLineEdit& b) { commit(b, "名称很长的"); }, "名称很长"},
+        {"a paste over part of it fills what it replaces", 5, LimitUnit::Characters, loaded, 0, 2,
+         [](QLineEdit& b) { paste(b, "xyz"); }, "xy" + loaded.mid(2)},
         {"emptied, it takes its limit again", 5, LimitUnit::Characters, loaded, 0, 0,
          [](QLineEdit& b) { b.clear(); type(b, "abcdefg"); }, "abcde"},
         {"an undo of the emptying brings it back, still editable", 5, LimitUnit::Characters, loaded,
@@ -148,4 +164,36 @@ TEST(TypingLimit, ALaterLimitReplacesTheFormer)
     EXPECT_EQ(box.findChildren<TypingLimit*>().size(), 1);
     type(box, "abcde");
     EXPECT_EQ(box.text(), QStringLiteral("abcd"));
+}
+
+TEST(TypingLimit, APasteCutToFitIsTheUsersEdit)
+{
+    QLineEdit box;
+    LimitTyping(&box, 4, LimitUnit::Characters);
+    box.setText(QStringLiteral("ab"));
+    QSignalSpy edited(&box, &QLineEdit::textEdited);
+    paste(box, QStringLiteral("cdef"));
+    EXPECT_EQ(box.text(), QStringLiteral("abcd"));
+    EXPECT_EQ(edited.count(), 1);
+    EXPECT_EQ(box.cursorPosition(), 4);
+    type(box, "g");
+    EXPECT_EQ(box.text(), QStringLiteral("abcd"));
+}
+
+TEST(TypingLimit, KnowsATextSetWithSignalsBlocked)
+{
+    const QString loaded = QStringLiteral("abcdefghij");
+    QLineEdit box;
+    LimitTyping(&box, 4, LimitUnit::Characters);
+    auto setQuietly = [&box](const QString& text) {
+        const QSignalBlocker quiet(&box);
+        box.setText(text);
+    };
+    setQuietly(loaded);
+    backspace(box);
+    type(box, "xy");
+    EXPECT_EQ(box.text(), loaded.chopped(1) + "x") << "the loaded text takes deletions and no more";
+    setQuietly(QStringLiteral("ab"));
+    type(box, "cdefgh");
+    EXPECT_EQ(box.text(), QStringLiteral("abcd")) << "the former long text leaves no room behind";
 }
