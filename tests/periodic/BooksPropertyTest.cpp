@@ -510,7 +510,14 @@ protected:
             const ChangeKind kind = op == Op::ValueUp     ? ChangeKind::ValueIncrease
                                     : op == Op::ValueDown ? ChangeKind::ValueDecrease
                                                           : ChangeKind::DeptTransfer;
-            const auto read = ReadCardForChange(anyCard());
+            QString card = anyCard();
+            // Half the value changes, by their own draws, fall on a card whose value carries a
+            // third place, when there is one.
+            std::mt19937 own(unsigned(cards_) * 13 + unsigned(census_));
+            if (kind != ChangeKind::DeptTransfer && own() % 2)
+                if (const QStringList odd = cardsOfThirdPlace(); !odd.isEmpty())
+                    card = odd[int(own() % odd.size())];
+            const auto read = ReadCardForChange(card);
             if (!read)
                 return {};
             const WindowMonth shown = openWindow(ForOpenMonth());
@@ -1292,7 +1299,27 @@ protected:
     {
         const ChangeKind kind = ChangeKind(pick(3));
         const auto rows = ChangeListRows(kind);
-        return {kind, rows.empty() ? QStringList() : rows[size_t(pick(int(rows.size())))]};
+        if (rows.empty())
+            return {kind, {}};
+        const QStringList& drawn = rows[size_t(pick(int(rows.size())))];
+        // Half the time a value change of a card whose value carries a third place, by its own
+        // draws, so that the sequence's other steps stay those of their seed.
+        std::mt19937 own(unsigned(rows.size()) * 7 + unsigned(cards_));
+        if (!IsValueKind(kind) || own() % 2)
+            return {kind, drawn};
+        const QStringList odd = cardsOfThirdPlace();
+        std::vector<const QStringList*> onOdd;
+        for (const QStringList& r : rows)
+            if (odd.contains(r[0]))
+                onOdd.push_back(&r);
+        return {kind, onOdd.empty() ? drawn : *onOdd[own() % onOdd.size()]};
+    }
+    // The cards whose value carries more places than the cent, as census cards may.
+    static QStringList cardsOfThirdPlace()
+    {
+        return scalar("SELECT group_concat(card) FROM fix_card WHERE CAST(round(value * 10000) AS INTEGER) % 100 <> 0")
+            .toString()
+            .split(',', Qt::SkipEmptyParts);
     }
 
     // A window's work under its function id, as the menu opens it.
