@@ -985,13 +985,18 @@ protected:
         }
         return listing;
     }
-    // Cards made at once of one bill's lines, the other lines left unticked.
+    // Cards made at once of one bill's lines, the other lines left unticked; a line row follows
+    // the group row that names its bill.
     void cardBillLines(BillKind kind, const QString& code, const QString& dept, int day)
     {
         BillListing listing = listForCards(kind, dept, day);
-        for (QStringList& r : listing.rows)
-            if (r[BillCol::BillCode] != code)
+        QString bill;
+        for (QStringList& r : listing.rows) {
+            if (!r[BillCol::BillCode].isEmpty())
+                bill = r[BillCol::BillCode];
+            if (bill != code)
                 r[BillCol::Tick] = QStringLiteral("False");
+        }
         if (!CheckBillCardInput(listing.rows))
             CreateCardsFromBills(kind, listing.rows);
     }
