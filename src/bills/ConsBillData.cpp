@@ -145,6 +145,8 @@ QList<int> WriteConsBill(const ConsBill& b, const ConsBill* loaded)
         for (const ConsBillLine& l : loaded->lines)
             loadedLines.insert(l.billNo, &l);
     const QSet<int> stored = StoredLineNos(ConsBillTables(), code);
+    // Read inside the write: a card run elsewhere adds its links without touching the bill.
+    const QList<int> carded = CardedLineNos(ConsBillTables(), code);
     QList<int> numbers;
     const ListSpelling classes(CodeKind::Class);
     int place = 0;
@@ -183,7 +185,9 @@ QList<int> WriteConsBill(const ConsBill& b, const ConsBill* loaded)
             add("HouseNo", &ConsBillLine::houseNo);
             add("Used", &ConsBillLine::used);
             add("Notes", &ConsBillLine::notes);
-            line.update(QStringLiteral("BConStruInfo"), QStringLiteral("BillCode=? AND BillNo=?"), {code, l.billNo});
+            if (line.update(QStringLiteral("BConStruInfo"), QStringLiteral("BillCode=? AND BillNo=?"), {code, l.billNo}) > 0
+                && carded.contains(l.billNo))
+                throw WriteRefusal{CardedLineText, QStringLiteral("提示信息")};
             numbers << l.billNo;
             continue;
         }
@@ -199,6 +203,8 @@ BillStamp DeleteConsBillLine(const QString& code, int billNo, const BillStamp& r
 {
     InBooksWrite();
     GuardBill(ConsBillTables(), code, read);
+    if (CardedLineNos(ConsBillTables(), code).contains(billNo))
+        throw WriteRefusal{CardedLineText, QStringLiteral("提示信息")};
     DataExecute(QStringLiteral("DELETE FROM BConStruInfo WHERE BillCode=? AND BillNo=?"), {code, billNo});
     return ReadBillStamp(ConsBillTables(), code);
 }

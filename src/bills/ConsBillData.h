@@ -38,12 +38,12 @@ QList<BillFault> CheckConsBillLines(const QList<ConsBillLine>& lines);
 // non-empty box), a stored line by its number (gone meanwhile: an error), a new line
 // under the next number of the bill. Of a stored bill's head and lines only what differs
 // from `loaded` is written, the bill as its window showed it when loaded or last saved
-// (nullptr: all of it). Texts are written '' and numbers 0, never Null.
-// Answers the numbers, line by line.
+// (nullptr: all of it). Texts are written '' and numbers 0, never Null. A line with cards
+// that would change is WriteRefusal CardedLineText. Answers the numbers, line by line.
 QList<int> WriteConsBill(const ConsBill& bill, const ConsBill* loaded);
 
 // Removes one stored line at once, guarded as a save is, within the caller's write of the
-// books; answers the bill's stamp after it.
+// books; a line with cards is WriteRefusal CardedLineText. Answers the bill's stamp after it.
 BillStamp DeleteConsBillLine(const QString& code, int billNo, const BillStamp& read);
 
 }  // namespace zcgl

@@ -422,7 +422,7 @@ void CodeTreeEditor::dt1_RowChange(int row)
         return;
     const QString code = dt1->CellText(dt1->CurrentRow() >= 0 ? dt1->CurrentRow() : row, 0);
     Recordset rs;
-    DataOpenRsVar(rs, QStringLiteral("select * from %1 where %2=?").arg(p_.table, p_.keyColumn), {code});
+    loadedStamp_ = OpenRow(rs, code);
     if (!rs.Eof()) {
         FillPanel(rs);
         if (QTreeWidgetItem* node = Node(code))
@@ -540,6 +540,7 @@ void CodeTreeEditor::cmdSave_Click()
         return;
     }
     bool hadSubCodes = false;
+    QByteArray savedStamp;
     refusalFocus_ = nullptr;
     const WriteResult result = WriteBooks(
         [&] {
@@ -553,16 +554,31 @@ void CodeTreeEditor::cmdSave_Click()
                                            {oldCode})
                               .toLongLong() != 0;
             SaveUpdate(oldCode, code, hadSubCodes);
+            savedStamp = RowStamp(code);
         },
         [this](const DbError& e) { ShowSaveError(e); });
     if (result == WriteResult::Refused && refusalFocus_)
         refusalFocus_->setFocus();
     if (!Written(result))
         return;
-    if (adding)
+    if (adding) {
         AfterSavedInsert(code);
-    else
+    } else {
+        loadedStamp_ = savedStamp;
         AfterSavedUpdate(oldCode, code, hadSubCodes && code != oldCode);
+    }
+}
+
+QByteArray CodeTreeEditor::OpenRow(Recordset& rs, const QString& code) const
+{
+    DataOpenRsVar(rs, QStringLiteral("select * from %1 where %2=?").arg(p_.table, p_.keyColumn), {code});
+    return rs.Eof() ? QByteArray() : rs.RowDigest();
+}
+
+QByteArray CodeTreeEditor::RowStamp(const QString& code) const
+{
+    Recordset rs;
+    return OpenRow(rs, code);
 }
 
 void CodeTreeEditor::SaveInsert(const QString& code)
@@ -580,6 +596,9 @@ void CodeTreeEditor::SaveInsert(const QString& code)
 
 void CodeTreeEditor::SaveUpdate(const QString& oldCode, const QString& code, bool hasSubCodes)
 {
+    // Another workstation's save since the panel was loaded would be written over.
+    if (RowStamp(oldCode) != loadedStamp_)
+        RefuseInside(RowChanged);
     if (code != oldCode) {
         if (CodeInUse(p_.kind, oldCode, hasSubCodes))
             RefuseInside(QStringLiteral("此代码已使用，不能修改！"), txtCode);

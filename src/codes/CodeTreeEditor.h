@@ -177,6 +177,9 @@ private:
     QTreeWidgetItem* AddCodeNode(const QString& code, const QString& name, int image);
     void SetNodeImage(QTreeWidgetItem* node, int image);
     void RenameSubCodes(const QString& oldCode, const QString& newCode);
+    // Opens the stored row of a code; answers its digest, empty when there is none.
+    QByteArray OpenRow(Recordset& rs, const QString& code) const;
+    QByteArray RowStamp(const QString& code) const;
     void RenameNode(const QString& oldCode, const QString& newCode, const QString& name);
     void RebuildRowIndex();
     void ReadyForNextCode();
@@ -196,6 +199,7 @@ private:
     QHash<QString, int> rows_;
     int panelRows_ = 0;
     bool loading_ = false;
+    QByteArray loadedStamp_;   // the panel's row as loaded or last saved (RowStamp)
     QWidget* refusalFocus_ = nullptr;   // where a refusal inside the write sends the focus
     bool closed_ = false;
 };

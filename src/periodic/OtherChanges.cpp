@@ -39,9 +39,9 @@ QString valueAfter(ChangeKind kind, const QVariant& before, const QVariant& amou
     return (kind == ChangeKind::ValueIncrease ? b + a : b - a).toText();
 }
 
-// The value a value change stored as before it: nothing where it holds no amount to restore
-// (Null, no number, or one beyond the money type).
-std::optional<Money> storedBefore(const QVariant& stored)
+// An amount a value change stored, its value before or its amount: nothing where it holds
+// none (Null, no number, or one beyond the money type).
+std::optional<Money> storedAmount(const QVariant& stored)
 {
     if (stored.isNull())
         return std::nullopt;
@@ -86,6 +86,10 @@ bool cardDecreased(const QString& card)
 }
 
 QString amountText(const QString& typed) { return ReadEntry(typed).value_or(Money()).toText(); }
+
+// A card's value as its change row keeps it for the value before: two decimals, and the
+// further places a figure of more holds, so the change can be undone to the last place.
+QString beforeText(Money value) { return value.round2() == value ? value.toText() : MoneyText(value); }
 
 // The current month's depreciation of a card belongs to the department that holds the card
 // at the month's end, as the run books it. A transfer after the run therefore moves only
@@ -284,7 +288,7 @@ SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
         } else if (IsValueKind(kind)) {
             DataExecute(QStringLiteral("insert into fix_change (card,chan_date,add_flag,b_chan_info,a_chan_info,a_e_place,"
                                        "chan_type,chan_reason,copyyear,copy_month) values (?,?,'e',?,?,?,?,?,?,?)"),
-                        {card, entry.date, value.toText(), amount, read->deptId, ChangeTypeOf(kind), entry.reason,
+                        {card, entry.date, beforeText(value), amount, read->deptId, ChangeTypeOf(kind), entry.reason,
                          CurYear, CurMonth});
             out.sno = DataConn->LastInsertId();
         } else {
@@ -410,21 +414,40 @@ struct DeletionTest {
     std::optional<QString> refusal;   // with the title "变动删除"
     QString before;                   // a transfer's giving department
     std::optional<Money> valueBefore; // a value change's value before
+    std::optional<Money> amount;      // a value change's amount, signed as it moved the value
     QString place;
 };
+
+// The value a card goes back to when its latest value change is undone. Taking the change's
+// amount off gives it back to the last place, also where the row kept the value before
+// rounded to the cent; a value before that differs even at the cent was the card's before
+// another writer set its value, and stands as kept.
+Money restoredValue(const QString& card, const DeletionTest& test)
+{
+    const Money before = test.valueBefore.value_or(Money());
+    if (!test.amount)
+        return before;
+    const Money undone =
+        Money::fromVariant(DataConn->Scalar(QStringLiteral("select value from fix_card where card=?"), {card})) - *test.amount;
+    return undone.round2() == before.round2() ? undone : before;
+}
 
 // Whether the change is the card's latest value change or transfer, and what it stored.
 DeletionTest testDeletion(ChangeKind kind, const QString& card, qint64 sno)
 {
     DeletionTest out;
     Recordset rs;
-    DataOpenRsVar(rs, QStringLiteral("select b_chan_info,b_e_place from fix_change where sno=? and card=?"), {sno, card});
+    DataOpenRsVar(rs, QStringLiteral("select b_chan_info,a_chan_info,b_e_place,chan_type from fix_change where sno=? and card=?"),
+                  {sno, card});
     if (rs.Eof()) {
         out.refusal = QStringLiteral("该变动已被删除。");
         return out;
     }
     out.before = text(rs, "b_chan_info");
-    out.valueBefore = storedBefore(rs.value("b_chan_info"));
+    out.valueBefore = storedAmount(rs.value("b_chan_info"));
+    out.amount = storedAmount(rs.value("a_chan_info"));
+    if (out.amount && text(rs, "chan_type") == ChangeTypeOf(ChangeKind::ValueDecrease))
+        out.amount = -*out.amount;
     out.place = text(rs, "b_e_place");
     if (cardDecreased(card)) {
         out.refusal = DecreasedDeleteText;
@@ -497,7 +520,7 @@ bool DeleteLastChange(ChangeKind kind, const QString& card, qint64 sno, const QS
                 return;
             if (IsValueKind(kind)) {
                 DataExecute(QStringLiteral("update fix_card set value=? where card=?"),
-                            {test.valueBefore.value_or(Money()).toStored(), card});
+                            {StoredBalance(restoredValue(card, test)), card});
             } else {
                 DataExecute(QStringLiteral("update fix_card set Dept_Id=?,e_place=? where card=?"),
                             {test.before, test.place, card});

@@ -172,6 +172,43 @@ TEST_F(FrmBConsBTest, LineDeleteAndBillDeleteKeepCardedLinesAndTakeTheLinesAlong
     w.Unload();
 }
 
+// Another workstation makes cards of lines 1 and 2 while the window holds the bill: the
+// window's delete of line 1 and its save of a new name for line 2 are refused in words and
+// write nothing; line 3, still without a card, takes its edit.
+TEST_F(FrmBConsBTest, LinesCardedElsewhereAfterTheLoadAreNeitherDeletedNorEdited)
+{
+    exec("INSERT INTO BConStru (BillCode, dept_id, JjDate) VALUES ('JJRk200700001', '01', '2007-05-10')");
+    exec("INSERT INTO BConStruInfo (BillCode, BillNo, AssetType, AssetName, GovtM) VALUES "
+         "('JJRk200700001', 1, '02', '甲', 10), ('JJRk200700001', 2, '02', '乙', 20), "
+         "('JJRk200700001', 3, '02', '丙', 30)");
+    FrmBConsB w;
+    w.Prepare(false, QString());
+    w.Step(StepFirst);
+    ASSERT_EQ(w.CurrentCode(), "JJRk200700001");
+    asOtherUser([] {
+        exec("INSERT INTO BConsCard (BillCode, BillNo, card) VALUES ('JJRk200700001', 1, 'C1'), "
+             "('JJRk200700001', 2, 'C2')");
+    });
+
+    w.VfgSJ->setCurrentCell(2, 2);
+    dialogs_.answer(vbOK).answer(vbOK);
+    w.m_undo_Click();
+    EXPECT_EQ(dialogs_.last().text, CardedLineText);
+    EXPECT_EQ(stored(), "1甲,2乙,3丙");
+
+    w.VfgSJ->setTextMatrix(3, 2, "乙二");
+    dialogs_.answer(vbOK);
+    EXPECT_FALSE(w.SaveBill());
+    EXPECT_EQ(dialogs_.last().text, CardedLineText);
+    EXPECT_EQ(stored(), "1甲,2乙,3丙");
+
+    w.VfgSJ->setTextMatrix(3, 2, "乙");
+    w.VfgSJ->setTextMatrix(4, 2, "丙二");
+    EXPECT_TRUE(w.SaveBill());
+    EXPECT_EQ(stored(), "1甲,2乙,3丙二");
+    w.Unload();
+}
+
 TEST_F(FrmBConsBTest, TheTemplateTakesOneDetailRowPerGridRowWithItsHeadsOnEveryPage)
 {
     FrmBConsB w;

@@ -141,6 +141,32 @@ TEST_F(ClassEditor, ARatioIsWrittenOnlyWhenTyped)
     }
 }
 
+// A class form left open while another workstation saves the class is refused, and what
+// the other saved stays; loaded again, or after its own save, the form saves.
+TEST_F(ClassEditor, AStaleFormIsRefusedAndTheOtherSaveStays)
+{
+    exec("INSERT INTO fix_code (code, name, dec_method, salvage_ratio, sub_id_flag) VALUES "
+         "('101', '房屋', '平均年限法', 5, 0)");
+    frmBm_Type w;
+    select(w, "101");
+    asOtherUser([] { exec("UPDATE fix_code SET name = '他的', salvage_ratio = 4 WHERE code = '101'"); });
+    const auto stored = [] { return values("SELECT name || '/' || salvage_ratio AS v FROM fix_code"); };
+    w.txtName->setText("我的");
+    dialogs_.answer(vbOK);
+    w.cmdSave_Click();
+    EXPECT_EQ(dialogs_.last().text, "此记录已被修改，请刷新后再执行！");
+    EXPECT_EQ(stored(), "他的/4.0");
+
+    w.Treview_NodeClick(w.Node("101"));
+    w.txtName->setText("我的");
+    w.cmdSave_Click();
+    EXPECT_EQ(stored(), "我的/4.0");
+    w.txtRatio->setText("3");
+    w.cmdSave_Click();
+    EXPECT_EQ(stored(), "我的/3.0");
+    EXPECT_EQ(dialogs_.boxes().size(), 1u);
+}
+
 TEST_F(ClassEditor, TheFirstSubClassTakesItsParentsCardsOnce)
 {
     exec("INSERT INTO fix_code (code, name, dec_method) VALUES ('101', '房屋', '平均年限法')");

@@ -510,7 +510,14 @@ protected:
             const ChangeKind kind = op == Op::ValueUp     ? ChangeKind::ValueIncrease
                                     : op == Op::ValueDown ? ChangeKind::ValueDecrease
                                                           : ChangeKind::DeptTransfer;
-            const auto read = ReadCardForChange(anyCard());
+            QString card = anyCard();
+            // Half the value changes, by their own draws, fall on a card whose value carries a
+            // third place, when there is one.
+            std::mt19937 own(unsigned(cards_) * 13 + unsigned(census_));
+            if (kind != ChangeKind::DeptTransfer && own() % 2)
+                if (const QStringList odd = cardsOfThirdPlace(); !odd.isEmpty())
+                    card = odd[int(own() % odd.size())];
+            const auto read = ReadCardForChange(card);
             if (!read)
                 return {};
             const WindowMonth shown = openWindow(ForOpenMonth());
@@ -771,19 +778,37 @@ protected:
                 r.inputtbl();
             };
         }
-        case Op::ConsLineDelete:
-            // A stored line of the last construction bill taken off in its window.
-            return [this] {
+        case Op::ConsLineDelete: {
+            // A stored line of the last construction bill given a new name in its window, saved,
+            // and taken off; often another workstation makes cards of the bill's lines while the
+            // window holds it. Its own draws, so that the sequence's other steps stay those of
+            // their seed.
+            std::mt19937 own(unsigned(cards_) * 31 + unsigned(bills_));
+            const bool cardedMeanwhile = twoStations_ && own() % 2;
+            const QString newName = QStringLiteral("礼堂%1").arg(own() % 100);
+            const QString dept = deptItem(Depts[int(own() % Depts.size())]);
+            const int day = 1 + int(own() % 28);
+            return [=, this] {
                 const FunctionScope window("bd03");
                 FrmBConsB w;
                 w.Prepare(false, QString());
                 w.Step(StepLast);
-                if (!w.CurrentCode().isEmpty() && !w.VfgSJ->TextMatrix(2, 0).isEmpty()) {
+                const QString code = w.CurrentCode();
+                const int no = w.VfgSJ->TextMatrix(2, 0).toInt();
+                if (!code.isEmpty() && no > 0) {
+                    if (cardedMeanwhile)
+                        atTheOtherWorkstation([&] { cardBillLines(BillKind::Cons, code, dept, day); });
+                    const QString name = storedConsLine(code, no);
+                    w.VfgSJ->setTextMatrix(2, 2, newName);
+                    w.SaveBill();
                     w.VfgSJ->setCurrentCell(2, 2);
                     w.m_undo_Click();
+                    if (scalar("SELECT 1 FROM BConsCard WHERE BillCode = ? AND BillNo = ?", {code, no}).isValid())
+                        EXPECT_EQ(storedConsLine(code, no), name) << "a carded line changed: " << code.toStdString();
                 }
                 w.Unload();
             };
+        }
         case Op::BillDelete:
             return [this] {
                 const FunctionScope window("bd01");
@@ -799,17 +824,9 @@ protected:
             const QString dept = deptItem(any(Depts));
             const int day = 1 + pick(28);
             // The window lists the lines as it opens.
-            BillListing listing = ListBillLines(kind, FindSelfBuiltType(), QDate(CurYear.toInt(), CurMonth.toInt(), day));
+            const BillListing listing = listForCards(kind, dept, day);
             if (listing.lineCount == 0)
                 return {};
-            for (QStringList& r : listing.rows) {
-                if (r[BillCol::Class].isEmpty())
-                    continue;   // a bill's group row
-                if (r[BillCol::Dept].isEmpty())
-                    r[BillCol::Dept] = dept;
-                if (r[BillCol::Source].isEmpty())
-                    r[BillCol::Source] = QStringLiteral("购入");
-            }
             const WindowMonth shown = openWindow(ForOpenMonth());
             return [=] {
                 if (shown.Holds() && !CheckBillCardInput(listing.rows))
@@ -823,7 +840,9 @@ protected:
             const WindowMonth shown = openWindow(CensusCardsMonth());
             CensusRows rows(1, QStringList(CensusCol::Count, QString()));
             QStringList& r = rows.front();
-            const qint64 price = qint64(1 + pick(50000)) * 100;
+            const qint64 drawn = qint64(1 + pick(50000)) * 100;
+            // Every other price carries a third place, as a census file's figures may.
+            const qint64 price = drawn % 200 ? drawn + 50 : drawn;
             r[CensusCol::Tick] = "True";
             r[CensusCol::Carded] = "0";
             r[CensusCol::Class] = any(QStringList{"01001 办公楼", "01002 宿舍"});
@@ -834,7 +853,7 @@ protected:
             r[CensusCol::Used] = "在用";
             r[CensusCol::Source] = "购入";
             r[CensusCol::Quantity] = QString::number(1 + pick(2));
-            r[CensusCol::Price] = moneyText(price);
+            r[CensusCol::Price] = Money::fromUnits(price).toText(3);
             r[CensusCol::Depr] = moneyText(price / (2 + pick(8)) / 100 * 100);
             r[CensusCol::AssetCode] = QStringLiteral("P%1").arg(++census_);
             return [=, this]() mutable {
@@ -950,6 +969,51 @@ protected:
             };
         }
         return {};
+    }
+
+    // The card window's listing of a kind's lines without cards, filled as a user fills it.
+    BillListing listForCards(BillKind kind, const QString& dept, int day)
+    {
+        BillListing listing = ListBillLines(kind, FindSelfBuiltType(), QDate(CurYear.toInt(), CurMonth.toInt(), day));
+        for (QStringList& r : listing.rows) {
+            if (r[BillCol::Class].isEmpty())
+                continue;   // a bill's group row
+            if (r[BillCol::Dept].isEmpty())
+                r[BillCol::Dept] = dept;
+            if (r[BillCol::Source].isEmpty())
+                r[BillCol::Source] = QStringLiteral("购入");
+        }
+        return listing;
+    }
+    // Cards made at once of one bill's lines, the other lines left unticked; a line row follows
+    // the group row that names its bill.
+    void cardBillLines(BillKind kind, const QString& code, const QString& dept, int day)
+    {
+        BillListing listing = listForCards(kind, dept, day);
+        QString bill;
+        for (QStringList& r : listing.rows) {
+            if (!r[BillCol::BillCode].isEmpty())
+                bill = r[BillCol::BillCode];
+            if (bill != code)
+                r[BillCol::Tick] = QStringLiteral("False");
+        }
+        if (!CheckBillCardInput(listing.rows))
+            CreateCardsFromBills(kind, listing.rows);
+    }
+    // Work done at the other workstation in the midst of this one's, which then goes on.
+    void atTheOtherWorkstation(const std::function<void()>& work)
+    {
+        const std::shared_ptr<Connection> mine = DataConn;
+        const QString year = CurYear, month = CurMonth;
+        at(mine == stations_[0].conn ? 1 : 0, work);
+        DataConn = mine;
+        CurYear = year;
+        CurMonth = month;
+    }
+    // A construction bill's stored line by its name; empty when it is gone.
+    static QString storedConsLine(const QString& code, int no)
+    {
+        return scalar("SELECT quote(AssetName) FROM BConStruInfo WHERE BillCode = ? AND BillNo = ?", {code, no}).toString();
     }
 
     // A stored bill of any kind opened in its window, a box of its head or a line's note typed,
@@ -1240,7 +1304,27 @@ protected:
     {
         const ChangeKind kind = ChangeKind(pick(3));
         const auto rows = ChangeListRows(kind);
-        return {kind, rows.empty() ? QStringList() : rows[size_t(pick(int(rows.size())))]};
+        if (rows.empty())
+            return {kind, {}};
+        const QStringList& drawn = rows[size_t(pick(int(rows.size())))];
+        // Half the time a value change of a card whose value carries a third place, by its own
+        // draws, so that the sequence's other steps stay those of their seed.
+        std::mt19937 own(unsigned(rows.size()) * 7 + unsigned(cards_));
+        if (!IsValueKind(kind) || own() % 2)
+            return {kind, drawn};
+        const QStringList odd = cardsOfThirdPlace();
+        std::vector<const QStringList*> onOdd;
+        for (const QStringList& r : rows)
+            if (odd.contains(r[0]))
+                onOdd.push_back(&r);
+        return {kind, onOdd.empty() ? drawn : *onOdd[own() % onOdd.size()]};
+    }
+    // The cards whose value carries more places than the cent, as census cards may.
+    static QStringList cardsOfThirdPlace()
+    {
+        return scalar("SELECT group_concat(card) FROM fix_card WHERE CAST(round(value * 10000) AS INTEGER) % 100 <> 0")
+            .toString()
+            .split(',', Qt::SkipEmptyParts);
     }
 
     // A window's work under its function id, as the menu opens it.
@@ -1270,6 +1354,7 @@ protected:
     void play(unsigned seed, int steps, bool twoStations, bool fixedRun)
     {
         rng_.seed(seed);
+        twoStations_ = twoStations;
         startItemsElsewhere(seed);
         if (tourFirst_)
             tour();
@@ -1544,6 +1629,11 @@ protected:
                   QString())
             << "decrease rows whose department, value or depreciation (row/card-later runs, ten-thousandths) are not "
                "the card's at its decrease";
+        for (const auto& [links, lines] : {std::pair{"BAddBCard", "BAddBInfo"}, {"BConsCard", "BConStruInfo"}})
+            EXPECT_EQ(rows(QStringLiteral("SELECT BillCode, BillNo FROM %1 l WHERE NOT EXISTS (SELECT 1 FROM %2 i "
+                                          "WHERE i.BillCode = l.BillCode AND i.BillNo = l.BillNo)").arg(links, lines), 2),
+                      QString())
+                << "card links of " << links << " naming a line that is gone";
         EXPECT_EQ(brokenTransferChains(), QString())
             << "cards whose transfers do not lead from their addition's department to their own";
         // A reopened month's rows stay until it runs again, but count only while it stands as run.
@@ -1643,6 +1733,7 @@ protected:
     std::vector<OpenWindow> openWindows_;
     bool tourFirst_ = false;
     bool checkEachStep_ = false;
+    bool twoStations_ = false;   // the sequence playing has a second workstation
     QTemporaryDir templates_;
     std::tuple<CodeLens<6>, bool, QString, QString, int> saved_;   // the globals the windows read
 };

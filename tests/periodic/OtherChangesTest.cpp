@@ -276,6 +276,46 @@ TEST_F(DeleteLastChangeTest, RestoresTheStoredBeforeValueAndDepartment)
     EXPECT_EQ(scalar("SELECT count(*) FROM fix_change").toInt(), 0);
 }
 
+// A card holding more places than the cent (a census card's, an imported price's) is given
+// back to the last place when its value change is deleted, whether the change was edited
+// first and whether its row kept the value before to the cent only, as older rows do.
+TEST_F(DeleteLastChangeTest, GivesBackAValueOfThreePlacesExactly)
+{
+    struct Case {
+        const char* value;
+        ChangeKind kind;
+        const char* amount;
+        const char* editedTo;    // "" when not edited
+        const char* keptBefore;  // the value before as the row keeps it; "" as saved
+    } cases[] = {
+        {"1000.125", ChangeKind::ValueIncrease, "49", "", ""},
+        {"1000.125", ChangeKind::ValueDecrease, "49", "", ""},
+        {"1000.125", ChangeKind::ValueIncrease, "49", "60", ""},
+        {"26.045", ChangeKind::ValueDecrease, "0.05", "", ""},
+        {"26.045", ChangeKind::ValueIncrease, "1", "", "26.05"},
+        {"1000.125", ChangeKind::ValueDecrease, "49", "30", "1000.13"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " " << ChangeTypeOf(c.kind).toStdString() << " " << c.amount);
+        exec("UPDATE fix_card SET value = ? WHERE card = 'A1'", {QString::fromLatin1(c.value).toDouble()});
+        const auto save = c.kind == ChangeKind::ValueIncrease ? SaveValueIncrease : SaveValueDecrease;
+        ChangeEntry e = entryFor("A1");
+        e.amount = c.amount;
+        e.sno = save(e).sno;
+        ASSERT_GT(e.sno, 0);
+        EXPECT_EQ(scalar("SELECT b_chan_info FROM fix_change WHERE sno = ?", {e.sno}).toString(), c.value);
+        if (*c.editedTo) {
+            e.amount = c.editedTo;
+            ASSERT_TRUE(save(e).saved);
+        }
+        if (*c.keptBefore)
+            exec("UPDATE fix_change SET b_chan_info = ? WHERE sno = ?", {c.keptBefore, e.sno});
+        dialogs_.answer(vbYes);
+        ASSERT_TRUE(DeleteLastChange(c.kind, "A1", e.sno, "2007-05-20"));
+        EXPECT_EQ(Money::fromDouble(value()), *Money::fromText(c.value));
+    }
+}
+
 TEST_F(DeleteLastChangeTest, RefusesWhatIsNotTheLatestOrHasNoBeforeOrLiesInAClosedMonth)
 {
     ChangeEntry e = entryFor("A1");
