@@ -10,6 +10,7 @@
 
 #include "cardgen/CensusFrames.h"
 
+class QEventLoop;
 class QProcess;
 
 namespace zcgl {
@@ -145,6 +146,10 @@ public:
     static constexpr int ReadsPerReader = 64;
 
 private:
+    // What `look` finds of the file, found on a thread of its own while the window's events go
+    // on: a share that hangs holds that thread, not the window, and 取消 ends the wait.
+    template <class T>
+    T lookAtFile(std::function<T()> look);
     void read(std::vector<CensusRead>& reads);
     void startReader();
     void dropReader();
@@ -161,6 +166,7 @@ private:
     qint64 readerSeconds_ = 0;   // the processor time it has for each read
     int readerReads_ = 0;
     bool reading_ = false;
+    QEventLoop* looking_ = nullptr;   // the wait for a look at the file
 };
 
 // "资产普查数据库“file”" and what is wrong with it, as a census refusal says it.

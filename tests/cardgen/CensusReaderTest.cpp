@@ -449,7 +449,7 @@ namespace {
 const ChildTask readingWindow("census-reading-window", [](const QString& argument) {
     const QStringList paths = argument.split(u'\n');
     MdbCensusSource source(paths.value(0), {.cpuSeconds = 1000}, paths.value(1));
-    QTimer::singleShot(0, [] {
+    OnceChildRuns("reader", [](qint64) {
         std::puts("reading");
         std::fflush(stdout);
     });

@@ -1,7 +1,9 @@
 #pragma once
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <string>
 
@@ -108,6 +110,21 @@ inline qint64 ChildPid(const QByteArray& name, qint64 parent = getpid())
         }
     }
     return newest;
+}
+
+// Calls `then` with the newest child of the name once this program has started it; the
+// program's events go on meanwhile, a look at the file before the reader starts among them.
+inline void OnceChildRuns(const QByteArray& name, std::function<void(qint64 pid)> then)
+{
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, name, then = std::move(then)] {
+        if (const qint64 pid = ChildPid(name)) {
+            poll->stop();
+            poll->deleteLater();
+            then(pid);
+        }
+    });
+    poll->start(1);
 }
 
 // The processor time a process has had, in clock ticks; -1 when it is gone.
