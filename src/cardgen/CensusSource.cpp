@@ -58,9 +58,10 @@ QString CensusFaultText(const CensusSource& source, const QString& fault)
            + fault;
 }
 
-CensusBudget CensusBudget::For(const census::FileContent& content)
+CensusBudget CensusBudget::For(const census::FileContent& content, qint64 held)
 {
-    return {std::max<qint64>(20'000, content.rows), std::max<qint64>(qint64(16) << 20, 4 * content.DataBytes())};
+    return {std::max<qint64>(20'000, content.rows), std::max<qint64>(qint64(16) << 20, 4 * content.DataBytes()), held,
+            held, held};
 }
 
 CensusFrameRows::CensusFrameRows(const CensusSource& source, const QString& table, const CensusColumns& columns,
@@ -102,6 +103,17 @@ QByteArray CensusFrameRows::Feed(const QByteArray& bytes)
         ++place_;
         if (--budget_.rows < 0)
             refuse(QStringLiteral("已损坏：读到表%1第%2行时，读出的行已多于文件所能容纳的。").arg(table_).arg(place_));
+        qint64 text = 0;
+        for (const census::ReadValue& v : values)
+            if (v.tag == census::Text)
+                text += v.bytes.size();
+        if ((budget_.textBytes -= text) < 0)
+            refuse(QStringLiteral("已损坏：读到表%1第%2行时，读出的文本已多于文件所能容纳的。").arg(table_).arg(place_));
+        if ((budget_.listed -= CensusListedRowBytes) < 0 || (budget_.fetched -= CensusFetchedRowBytes + 2 * text) < 0)
+            refuse(QStringLiteral("中表%1读到第%2行时，所读的数据已超过了本窗口一次读取所能容纳的%3MB，不能读取。")
+                       .arg(table_)
+                       .arg(place_)
+                       .arg(budget_.held >> 20));
         CensusRecord r;
         r.insert(CensusPlaceKey, place_);
         for (size_t i = 0; i < values.size(); ++i) {
@@ -113,8 +125,6 @@ QByteArray CensusFrameRows::Feed(const QByteArray& bytes)
             } else if (values[i].tag == census::NotText) {
                 value = QVariant::fromValue(CensusUnreadable{true});
             } else if (values[i].tag == census::Text) {
-                if ((budget_.textBytes -= values[i].bytes.size()) < 0)
-                    refuse(QStringLiteral("已损坏：读到表%1第%2行时，读出的文本已多于文件所能容纳的。").arg(table_).arg(place_));
                 if (!QUtf8StringView(values[i].bytes).isValidUtf8()) {
                     value = QVariant::fromValue(CensusUnreadable{true});
                 } else if (values[i].bytes.contains('\0')) {
@@ -327,7 +337,7 @@ void MdbCensusSource::read(std::vector<CensusRead>& reads)
     // The tables' frames come in their order, each table's after the end of the one before;
     // the reader stops at the first fault.
     const size_t n = reads.size();
-    CensusBudget budget = CensusBudget::For(*content_);
+    CensusBudget budget = CensusBudget::For(*content_, bounds_.heldBytes);
     std::vector<std::unique_ptr<CensusFrameRows>> tables;
     std::vector<census::Ask> asks;
     for (CensusRead& want : reads) {

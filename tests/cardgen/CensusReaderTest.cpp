@@ -739,19 +739,6 @@ TEST_F(CensusReadTest, ASoundCensusOfAHundredThousandAssetsIsStaged)
 
 namespace zcgl::test {
 
-namespace {
-
-// What this program holds now, and the most it held since the last call, in bytes.
-qint64 residentBytes(const char* key = "VmRSS:") { return ProcLine(getpid(), "status", key).split(' ').value(0).toLongLong() << 10; }
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-}  // namespace
-
 // Rows that overlap in their page are refused in words naming the table, while this program holds
 // little: here 400 pages whose rows take their values from the rows before them, the file padded
 // with zeros to 2 GiB; nothing of the unit is staged.
@@ -769,10 +756,10 @@ TEST_F(CensusReadTest, RowsThatOverlapInTheirPageAreRefused)
         ASSERT_TRUE(m.write(path, qint64(2) << 30));
     }
     GiveBackFreedMemory();
-    resetPeak();
+    ResetPeak();
     MdbCensusSource source(path);
     EXPECT_TRUE(errorText([&] { FetchCensusAssets(source, "1100001"); }).startsWith(named(path) + "已损坏：表Pc_SbQc"));
-    EXPECT_LE(residentBytes("VmHWM:"), qint64(512) << 20);
+    EXPECT_LE(ResidentBytes("VmHWM:"), qint64(512) << 20);
     EXPECT_EQ(count("SELECT count(*) FROM ZcPcIn"), 0);
 }
 
@@ -825,13 +812,13 @@ TEST_F(CensusReadTest, ReadsGiveBackWhatTheyFreed)
         ASSERT_TRUE(m.write(path));
     }
     GiveBackFreedMemory();
-    const qint64 before = residentBytes();
+    const qint64 before = ResidentBytes();
     MdbCensusSource source(path);
     for (int i = 0; i < 3; ++i) {
         exec("DELETE FROM ZcPcIn");
         ASSERT_EQ(FetchCensusAssets(source, "1100001"), 100'000);
     }
-    EXPECT_LT(residentBytes() - before, qint64(100) << 20);
+    EXPECT_LT(ResidentBytes() - before, qint64(100) << 20);
 }
 
 }  // namespace zcgl::test

@@ -146,6 +146,18 @@ inline QByteArray ProcLine(qint64 pid, const char* file, const QByteArray& key)
     return {};
 }
 
+// What this program holds now (VmHWM: the most it held since ResetPeak), in bytes.
+inline qint64 ResidentBytes(const char* key = "VmRSS:")
+{
+    return ProcLine(getpid(), "status", key).split(' ').value(0).toLongLong() << 10;
+}
+inline void ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 // Whether the process is gone, or dead, or has a kill pending: ended, whatever the scheduler
 // has done with it yet.
 inline bool Ending(qint64 pid)
