@@ -789,7 +789,7 @@ TEST(CensusFile, EachReadHasTheWholeTimeOfItsOwn)
     maker.otherObjects(SlowCatalog);
     const QString path = dir.filePath("QzVor2004.mdb");
     ASSERT_TRUE(maker.write(path));
-    MdbCensusSource source(path, {.cpuSeconds = 1});
+    MdbCensusSource source(path, {.rowsPerTable = 1'000'000, .cpuSeconds = 1});
     source.Open();
     const qint64 reader = ChildPid("zcgl-census-rea"), past = 5 * sysconf(_SC_CLK_TCK) / 4;
     ASSERT_NE(reader, 0);

@@ -236,9 +236,9 @@ TEST(CensusFrames, AReadTakesNoMoreThanTheFileIsWorth)
         EXPECT_EQ(read(budget, {}, 30'000).first, 20'000) << "the floor of rows";
     }
     // Whatever the file is worth, no more than the window may hold of a read: 1 MB here, which
-    // lists 227 rows and fetches 31 of 16 000 bytes of text.
+    // lists 218 rows and fetches 31 of 16 000 bytes of text.
     const QString held = "中表Pc_SbQc读到第%1行时，所读的数据已超过了本窗口一次读取所能容纳的1MB，不能读取。";
-    for (const auto& [value, taken] : {std::pair{QByteArray(), 227}, std::pair{longText, 31}}) {
+    for (const auto& [value, taken] : {std::pair{QByteArray(), 218}, std::pair{longText, 31}}) {
         CensusBudget budget = CensusBudget::For({4096, 256 << 8, 65'536}, 1 << 20);
         EXPECT_EQ(read(budget, value, 1000), std::make_pair(taken, held.arg(taken + 1)));
     }

@@ -197,7 +197,7 @@ TEST(CensusReader, AReaderOutOfMemorySaysSo)
     const qint64 own = ProcLine(ChildPid("zcgl-census-rea"), "status", "VmSize:").split(' ').value(0).toLongLong() << 10;
     ASSERT_GT(own, 0);
     const qint64 limit = (own >> 20) + 24;
-    MdbCensusSource source(large, {.memoryBytes = limit << 20});
+    MdbCensusSource source(large, {.rowsPerTable = 1'000'000, .memoryBytes = limit << 20});
     EXPECT_EQ(errorText([&] { source.Open(); }), named(large) + QStringLiteral("无法读取：读取程序用完了%1MB的内存。").arg(limit));
     EXPECT_EQ(errorText([&] { MdbCensusSource(small).Open(); }), "");
 }
