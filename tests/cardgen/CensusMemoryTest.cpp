@@ -129,7 +129,8 @@ TEST_F(CensusMemoryTest, TheWorstFileTheBoundsLetThroughIsListedUnder512MB)
 }
 
 // Three fetches of 100 000 assets through the window leave this program, once the window has
-// gone, within 100 MB of what it held with the window loaded.
+// gone, within 100 MB of what it held with the window loaded; and a list that follows a long one
+// gives back what that held.
 TEST_F(CensusMemoryTest, TheWindowGivesBackWhatItHeldWhenItGoes)
 {
     const QString path = dir_.filePath("QzVor2004.mdb");
@@ -150,6 +151,10 @@ TEST_F(CensusMemoryTest, TheWindowGivesBackWhatItHeldWhenItGoes)
         w->CboUnit_Click();
         ASSERT_EQ(w->VfgSj->Rows(), 1 + 100'000);
     }
+    // A list that follows gives back what the list before held.
+    exec("DELETE FROM ZcPcIn");
+    w->ListCensusRows();
+    EXPECT_LT(ResidentBytes() - loaded, qint64(24) << 20);
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(w.isNull());
