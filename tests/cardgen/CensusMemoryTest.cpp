@@ -148,13 +148,14 @@ TEST_F(CensusMemoryTest, TheWindowGivesBackWhatItHeldWhenItGoes)
     const qint64 loaded = ResidentBytes();
     for (int i = 0; i < 3; ++i) {
         exec("DELETE FROM ZcPcIn");
+        if (i == 2) {
+            // A list that follows gives back what the list before held.
+            w->ListCensusRows();
+            EXPECT_LT(ResidentBytes() - loaded, qint64(24) << 20);
+        }
         w->CboUnit_Click();
         ASSERT_EQ(w->VfgSj->Rows(), 1 + 100'000);
     }
-    // A list that follows gives back what the list before held.
-    exec("DELETE FROM ZcPcIn");
-    w->ListCensusRows();
-    EXPECT_LT(ResidentBytes() - loaded, qint64(24) << 20);
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(w.isNull());
