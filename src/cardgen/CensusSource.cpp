@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <mutex>
+#include <thread>
 
 #include <csignal>
 
@@ -56,9 +58,10 @@ QString CensusFaultText(const CensusSource& source, const QString& fault)
            + fault;
 }
 
-CensusBudget CensusBudget::For(const census::FileContent& content)
+CensusBudget CensusBudget::For(const census::FileContent& content, qint64 held)
 {
-    return {std::max<qint64>(20'000, content.rows), std::max<qint64>(qint64(16) << 20, 4 * content.DataBytes())};
+    return {std::max<qint64>(20'000, content.rows), std::max<qint64>(qint64(16) << 20, 4 * content.DataBytes()), held,
+            held, held};
 }
 
 CensusFrameRows::CensusFrameRows(const CensusSource& source, const QString& table, const CensusColumns& columns,
@@ -100,6 +103,17 @@ QByteArray CensusFrameRows::Feed(const QByteArray& bytes)
         ++place_;
         if (--budget_.rows < 0)
             refuse(QStringLiteral("已损坏：读到表%1第%2行时，读出的行已多于文件所能容纳的。").arg(table_).arg(place_));
+        qint64 text = 0;
+        for (const census::ReadValue& v : values)
+            if (v.tag == census::Text)
+                text += v.bytes.size();
+        if ((budget_.textBytes -= text) < 0)
+            refuse(QStringLiteral("已损坏：读到表%1第%2行时，读出的文本已多于文件所能容纳的。").arg(table_).arg(place_));
+        if ((budget_.listed -= CensusListedRowBytes) < 0 || (budget_.fetched -= CensusFetchedRowBytes + 2 * text) < 0)
+            refuse(QStringLiteral("中表%1读到第%2行时，所读的数据已超过了本窗口一次读取所能容纳的%3MB，不能读取。")
+                       .arg(table_)
+                       .arg(place_)
+                       .arg(budget_.held >> 20));
         CensusRecord r;
         r.insert(CensusPlaceKey, place_);
         for (size_t i = 0; i < values.size(); ++i) {
@@ -111,8 +125,6 @@ QByteArray CensusFrameRows::Feed(const QByteArray& bytes)
             } else if (values[i].tag == census::NotText) {
                 value = QVariant::fromValue(CensusUnreadable{true});
             } else if (values[i].tag == census::Text) {
-                if ((budget_.textBytes -= values[i].bytes.size()) < 0)
-                    refuse(QStringLiteral("已损坏：读到表%1第%2行时，读出的文本已多于文件所能容纳的。").arg(table_).arg(place_));
                 if (!QUtf8StringView(values[i].bytes).isValidUtf8()) {
                     value = QVariant::fromValue(CensusUnreadable{true});
                 } else if (values[i].bytes.contains('\0')) {
@@ -167,9 +179,65 @@ void MdbCensusSource::dropReader()
     readerGroup_ = 0;
 }
 
+template <class T>
+T MdbCensusSource::lookAtFile(std::function<T()> look)
+{
+    const auto unreadable = [&] {
+        throw DbError(DbErr::Damaged, CensusFaultText(*this, QStringLiteral("无法读取：读取已取消。")));
+    };
+    if (cancelled_)
+        unreadable();
+    // Shared with the thread, which may outlive this wait: what it finds is dropped with it then.
+    struct Shared {
+        std::mutex lock;
+        bool done = false;
+        std::optional<T> found;
+        std::exception_ptr failure;
+        QEventLoop* waiting = nullptr;   // the window's thread's alone
+    };
+    const auto shared = std::make_shared<Shared>();
+    QEventLoop loop;
+    shared->waiting = &loop;
+    std::thread([shared, look = std::move(look)] {
+        std::optional<T> found;
+        std::exception_ptr failure;
+        try {
+            found.emplace(look());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        {
+            const std::lock_guard held(shared->lock);
+            shared->found = std::move(found);
+            shared->failure = failure;
+            shared->done = true;
+        }
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [shared] {
+            if (shared->waiting)
+                shared->waiting->quit();
+        }, Qt::QueuedConnection);
+    }).detach();
+    bool done;
+    {
+        const std::lock_guard held(shared->lock);
+        done = shared->done;
+    }
+    looking_ = &loop;
+    if (!done)
+        loop.exec();
+    looking_ = nullptr;
+    shared->waiting = nullptr;
+    if (cancelled_)
+        unreadable();
+    const std::lock_guard held(shared->lock);
+    if (shared->failure)
+        std::rethrow_exception(shared->failure);
+    return std::move(*shared->found);
+}
+
 void MdbCensusSource::Open()
 {
-    if (!QFileInfo(path_).isFile())
+    if (!lookAtFile<bool>([path = path_] { return QFileInfo(path).isFile(); }))
         throw DbError(DbErr::CannotOpen, QStringLiteral("找不到文件“") + PlainParticular(QDir::toNativeSeparators(path_)) + QStringLiteral("”。"));
     std::vector<CensusRead> open(1);
     read(open);
@@ -178,6 +246,8 @@ void MdbCensusSource::Open()
 void MdbCensusSource::Cancel()
 {
     cancelled_ = true;
+    if (looking_)
+        looking_->quit();
     // The read in progress ends as its reader does; an idle reader goes at once.
     if (reading_)
         endReader();
@@ -209,10 +279,13 @@ void MdbCensusSource::startReader()
     const ReaderLimits limits{quint64(readerSeconds_), quint64(ReadsPerReader * readerSeconds_ + 2),
                               quint64(bounds_.memoryBytes > 0 ? bounds_.memoryBytes : (qint64(1) << 30) + 8 * bytes)};
     // The reader reads the file this program opened, by the descriptor it inherits.
-    const HandedFile file(path_);
+    const auto [handed, exists] = lookAtFile<std::pair<std::shared_ptr<HandedFile>, bool>>([path = path_] {
+        auto file = std::make_shared<HandedFile>(path);
+        return std::pair(file, file->isOpen() || QFileInfo::exists(path));
+    });
+    const HandedFile& file = *handed;
     if (!file.isOpen())
-        throw DbError(DbErr::CannotOpen,
-                      CensusFaultText(*this, QFileInfo::exists(path_) ? QStringLiteral("无法打开。") : QStringLiteral("不存在。")));
+        throw DbError(DbErr::CannotOpen, CensusFaultText(*this, exists ? QStringLiteral("无法打开。") : QStringLiteral("不存在。")));
     reader_ = std::make_unique<QProcess>();
     readerReads_ = 0;
     QProcess& p = *reader_;
@@ -238,15 +311,23 @@ void MdbCensusSource::read(std::vector<CensusRead>& reads)
     };
     if (cancelled_)
         unreadable(QStringLiteral("读取已取消。"));
-    if (!stamp_ && !(stamp_ = census::FileStamp::Of(path_)))
+    // The file as it stands, and at the first read what it holds. A file that cannot be counted
+    // holds nothing: the reader tells what is wrong with it.
+    using Look = std::pair<std::optional<census::FileStamp>, std::optional<census::FileContent>>;
+    const Look look = lookAtFile<Look>([path = path_, count = !content_] {
+        Look found{census::FileStamp::Of(path), std::nullopt};
+        if (found.first && count)
+            found.second = census::FileContent::Of(path).value_or(census::FileContent{});
+        return found;
+    });
+    if (!stamp_ && !(stamp_ = look.first))
         throw DbError(DbErr::CannotOpen, CensusFaultText(*this, QStringLiteral("不存在。")));
-    // A file that cannot be counted holds nothing: the reader tells what is wrong with it.
     if (!content_)
-        content_ = census::FileContent::Of(path_).value_or(census::FileContent{});
+        content_ = look.second;
     // A reader that ended since its last answer, or whose time is spent, is started again; so is
     // one whose file was replaced since it was handed it, for the new one to find so.
     if (reader_ && (reader_->state() != QProcess::Running || reader_->waitForFinished(0) || readerReads_ >= ReadsPerReader
-                    || census::FileStamp::Of(path_) != stamp_))
+                    || look.first != stamp_))
         dropReader();
     if (!reader_)
         startReader();
@@ -256,7 +337,7 @@ void MdbCensusSource::read(std::vector<CensusRead>& reads)
     // The tables' frames come in their order, each table's after the end of the one before;
     // the reader stops at the first fault.
     const size_t n = reads.size();
-    CensusBudget budget = CensusBudget::For(*content_);
+    CensusBudget budget = CensusBudget::For(*content_, bounds_.heldBytes);
     std::vector<std::unique_ptr<CensusFrameRows>> tables;
     std::vector<census::Ask> asks;
     for (CensusRead& want : reads) {

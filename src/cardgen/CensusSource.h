@@ -10,6 +10,7 @@
 
 #include "cardgen/CensusFrames.h"
 
+class QEventLoop;
 class QProcess;
 
 namespace zcgl {
@@ -68,25 +69,38 @@ public:
     virtual void Resume() {}
 };
 
-// What a census file may hold, each far above a real census (a unit of 100 000 assets, a
-// text column of 255 characters): past them the file is refused, not read. The reader's limits
-// of processor time for each read and of memory grow with what the file holds; 0 takes them so.
+// What the census window holds for each row a read takes, measured (bench/README.md): once
+// listed, at most CensusListedRowBytes whatever its texts, since the list shows a long text cut;
+// while the fetch reads and stages it, CensusFetchedRowBytes and twice its texts' UTF-8 bytes.
+inline constexpr qint64 CensusListedRowBytes = 4800;
+inline constexpr qint64 CensusFetchedRowBytes = 1024;
+// What one read may have the window hold: with what the program holds besides, under 512 MB.
+inline constexpr qint64 CensusHeldBytes = qint64(464) << 20;
+
+// What a census file may hold, each above a real census (a unit of 100 000 assets, a text
+// column of 255 characters): past them the file is refused, not read. A table holds no more rows
+// than the window could list. The reader's limits of processor time for each read and of memory
+// grow with what the file holds; 0 takes them so.
 struct CensusBounds {
     qint64 fileBytes = qint64(2) << 30;   // the desktop database's own limit
-    unsigned rowsPerTable = 1'000'000;
+    unsigned rowsPerTable = unsigned(CensusHeldBytes / CensusListedRowBytes);
     int textBytes = 16'000;               // at most 16 382, where libmdb cuts a text
     int cpuSeconds = 0;
     qint64 memoryBytes = 0;
+    qint64 heldBytes = CensusHeldBytes;   // what one read may have the window hold
 };
 
 // What one read may take in over all its tables, in proportion to what the file holds, with a
 // floor for small files: no more rows than its data pages place, and a text in UTF-8 not twice
-// what those pages hold of it. A read past them is refused before this program holds more than
-// a few times the file's data; zeros, or holes, earn nothing.
+// what those pages hold of it; zeros, or holes, earn nothing. And whatever the file, no more than
+// the window may hold, listed and while it is fetched. A row past any of them is refused before
+// this program holds it.
 struct CensusBudget {
     qint64 rows = 0;
     qint64 textBytes = 0;
-    static CensusBudget For(const census::FileContent& content);
+    qint64 held = CensusHeldBytes;
+    qint64 listed = held, fetched = held;
+    static CensusBudget For(const census::FileContent& content, qint64 held = CensusHeldBytes);
 };
 
 // The rows of one read of a census table, made of the reader's frames as they come: each frame
@@ -145,6 +159,10 @@ public:
     static constexpr int ReadsPerReader = 64;
 
 private:
+    // What `look` finds of the file, found on a thread of its own while the window's events go
+    // on: a share that hangs holds that thread, not the window, and 取消 ends the wait.
+    template <class T>
+    T lookAtFile(std::function<T()> look);
     void read(std::vector<CensusRead>& reads);
     void startReader();
     void dropReader();
@@ -161,6 +179,7 @@ private:
     qint64 readerSeconds_ = 0;   // the processor time it has for each read
     int readerReads_ = 0;
     bool reading_ = false;
+    QEventLoop* looking_ = nullptr;   // the wait for a look at the file
 };
 
 // "资产普查数据库“file”" and what is wrong with it, as a census refusal says it.

@@ -214,15 +214,16 @@ std::optional<Staged> mapRow(Kind kind, const CensusRow& r)
 QStringList CensusUnitItems(CensusSource& source)
 {
     const char* const table = "UnitInfo";
-    std::vector<CensusRecord> units = source.Rows(QString::fromLatin1(table), columnsOf({&UnitCode, &UnitName, &IFReive}));
+    // Each unit is taken as it comes: the read keeps no row of its own.
     std::vector<std::pair<QString, QString>> picked;
-    for (const CensusRecord& u : units) {
+    source.Rows(QString::fromLatin1(table), columnsOf({&UnitCode, &UnitName, &IFReive}), [&](const CensusRecord& u) {
         const CensusRow r(source, table, u, UnitCode, "单位");
         const QString code = r.code(UnitCode), name = r.text(UnitName);
         // IFReive=0: a Null is not 0.
         if ((r.field(IFReive).isValid() && r.figure(IFReive) == 0) || code.size() > 7)
             picked.emplace_back(code, name);
-    }
+        return false;
+    });
     std::stable_sort(picked.begin(), picked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QStringList items;
     for (const auto& [code, name] : picked)
@@ -243,40 +244,39 @@ int FetchCensusAssets(CensusSource& source, const QString& unitCode, const std::
         {"Pc_SbQc", Kind::Equipment, "请捎候，正在取设备器材资产。。。。。。"},
         {"Pc_Td", Kind::Land, "请捎候，正在取土地资产。。。。。。"},
     };
-    // The unit's four tables are read at once and checked whole before anything is written.
+    // The unit's four tables are read at once and checked whole before anything is written;
+    // each row of the unit is taken as it comes, so that the read keeps no row of its own.
+    std::vector<Staged> batch;
+    QSet<QString> inFile;   // the first census row of a key is the one staged
     std::vector<CensusRead> reads;
     for (const auto& t : tables) {
         // Every row of an asset table is an asset: its codes are there, whichever unit it is of.
-        const auto ofUnit = [&source, &unitCode, table = t.table, kind = t.kind](const CensusRecord& record) {
+        const auto take = [&, table = t.table, kind = t.kind](const CensusRecord& record) {
             const CensusRow r(source, table, record);
             const bool mine = r.code(UnitCode) == unitCode;
             r.code(AssetCode);
             if (kind != Kind::Land)
                 r.code(TypeCode);
-            return mine;
+            if (!mine)
+                return false;
+            std::optional<Staged> s = mapRow(kind, r);
+            if (s && !inFile.contains(s->typeCode + QChar(0) + s->assetCode)) {
+                inFile.insert(s->typeCode + QChar(0) + s->assetCode);
+                batch.push_back(std::move(*s));
+            }
+            return false;
         };
         const CensusColumns columns = t.kind == Kind::Building ? columnsOf({&UnitCode, &AssetCode, &TypeCode, &AssetName, &SumM})
                                       : t.kind == Kind::Land
                                           ? columnsOf({&UnitCode, &AssetCode, &AssetName, &PcM})
                                           : columnsOf({&UnitCode, &AssetCode, &TypeCode, &AssetName, &AsseSpec, &AssetNum,
                                                        &Price, &OldM, &NowM});
-        reads.push_back({QString::fromLatin1(t.table), columns, ofUnit, {}});
+        reads.push_back({QString::fromLatin1(t.table), columns, take, {}});
     }
     source.ReadTables(reads);
-    std::vector<Staged> batch;
-    QSet<QString> inFile;   // the first census row of a key is the one staged
-    for (size_t i = 0; i < std::size(tables); ++i) {
-        const auto& t = tables[i];
-        if (step)
+    if (step)
+        for (const auto& t : tables)
             step(QString::fromUtf8(t.stepText));
-        for (const CensusRecord& r : reads[i].rows) {
-            std::optional<Staged> s = mapRow(t.kind, CensusRow(source, t.table, r));
-            if (s && !inFile.contains(s->typeCode + QChar(0) + s->assetCode)) {
-                inFile.insert(s->typeCode + QChar(0) + s->assetCode);
-                batch.push_back(std::move(*s));
-            }
-        }
-    }
     // One transaction for the unit, whose staged keys are read inside it: a row staged
     // meanwhile by another user is left as it is. Census text never goes into a statement.
     int added = 0;

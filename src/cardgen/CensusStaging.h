@@ -15,7 +15,7 @@ namespace zcgl {
 QStringList CensusUnitItems(CensusSource& source);
 
 // Stages the census assets of one unit that are not staged yet: buildings, vehicles,
-// equipment, land. `step` is told each table's step text before its rows are taken. The four
+// equipment, land. `step` is told each table's step text once the tables are read. The four
 // tables are read and their figures checked whole, then staged in one transaction: a failure
 // (DbError, naming the table, and the asset and column of a figure) stages nothing.
 // Returns the rows added.

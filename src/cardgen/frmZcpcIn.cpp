@@ -23,6 +23,7 @@
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/Heap.h"
 #include "platform/ModalWindow.h"
 #include "platform/Twips.h"
 #include "shell/DataAccess.h"
@@ -140,7 +141,14 @@ frmZcpcIn::frmZcpcIn(QWidget* parent) : QWidget(parent)
     connect(VfgSj, &QTableWidget::cellClicked, this, &frmZcpcIn::VfgSj_Click);
 }
 
-frmZcpcIn::~frmZcpcIn() = default;
+frmZcpcIn::~frmZcpcIn()
+{
+    // What the window held goes back to the system with it: the list, whose cells would go only
+    // after this, and the census file's reader.
+    VfgSj->setRows(0);
+    source_.reset();
+    GiveBackFreedMemory();
+}
 
 void frmZcpcIn::showEvent(QShowEvent* event)
 {
@@ -247,17 +255,24 @@ bool frmZcpcIn::FetchCensusAssets()
 
 void frmZcpcIn::ListCensusRows()
 {
+    const FreedMemoryGivenBack givenBack;   // the rows read, and the list before, once the grid holds the list
     if (!censusStep(QStringLiteral("读取导入数据时出现错误！"), [&] { setRows(zcgl::ListCensusRows(UnitCode())); }))
         VfgSj->setRows(1);
 }
 
-void frmZcpcIn::setRows(const CensusRows& rows)
+void frmZcpcIn::setRows(CensusRows rows)
 {
     VfgSj->setUpdatesEnabled(false);
+    // The grid holds most of what the window holds for a row: the rows listed before go first, a
+    // row read goes as the grid takes it, and a Null is no cell, which reads back the same.
+    VfgSj->setRows(1);
     VfgSj->setRows(1 + int(rows.size()));
-    for (int i = 0; i < int(rows.size()); ++i)
+    for (int i = 0; i < int(rows.size()); ++i) {
         for (int c = 0; c < CensusCol::Count; ++c)
-            VfgSj->setTextMatrix(i + 1, c, rows[i][c]);
+            if (!rows[i][c].isNull())
+                VfgSj->setTextMatrix(i + 1, c, rows[i][c]);
+        rows[i] = QStringList();
+    }
     VfgSj->FitColumns();
     VfgSj->setUpdatesEnabled(true);
 }

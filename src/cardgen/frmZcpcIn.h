@@ -61,7 +61,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void setRows(const CensusRows& rows);
+    void setRows(CensusRows rows);
     bool readCensus(const QString& what, const QString& label, const std::function<void(frmZcpcInProc*)>& work);
     void setTicks(bool tick);
 

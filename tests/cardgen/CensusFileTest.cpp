@@ -24,8 +24,13 @@
 #include <QComboBox>
 #include <QTimer>
 
+#include <atomic>
 #include <csignal>
 #include <set>
+#include <thread>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace zcgl::test {
@@ -663,7 +668,7 @@ TEST(CensusFile, AReaderThatSpinsDiesOrBabblesIsRefused)
         // Killed by another hand while it reads.
         const StandInReader spinning("while :; do :; done");
         MdbCensusSource source(path, {}, spinning.path());
-        QTimer::singleShot(0, [&] { ::kill(pid_t(ChildPid("reader")), SIGKILL); });
+        OnceChildRuns("reader", [](qint64 reader) { ::kill(pid_t(reader), SIGKILL); });
         EXPECT_EQ(errorText([&] { source.Open(); }), named + "读取程序被外部终止（信号9），可能是系统内存不足，或被用户结束。");
     }
     {
@@ -673,10 +678,9 @@ TEST(CensusFile, AReaderThatSpinsDiesOrBabblesIsRefused)
                                    + "; else while :; do :; done; fi");
         MdbCensusSource source(path, {}, reader.path());
         bool ended = false;
-        QTimer::singleShot(0, [&] {
-            const qint64 spinning = ChildPid("reader");
+        OnceChildRuns("reader", [&](qint64 spinning) {
             source.Cancel();
-            ended = spinning != 0 && Ending(spinning);
+            ended = Ending(spinning);
         });
         EXPECT_EQ(errorText([&] { source.Open(); }), named + "读取已取消。");
         EXPECT_TRUE(ended) << "the cancel left the reader running";
@@ -785,7 +789,7 @@ TEST(CensusFile, EachReadHasTheWholeTimeOfItsOwn)
     maker.otherObjects(SlowCatalog);
     const QString path = dir.filePath("QzVor2004.mdb");
     ASSERT_TRUE(maker.write(path));
-    MdbCensusSource source(path, {.cpuSeconds = 1});
+    MdbCensusSource source(path, {.rowsPerTable = 1'000'000, .cpuSeconds = 1});
     source.Open();
     const qint64 reader = ChildPid("zcgl-census-rea"), past = 5 * sysconf(_SC_CLK_TCK) / 4;
     ASSERT_NE(reader, 0);
@@ -893,6 +897,48 @@ TEST_F(CensusWindowTest, TheWindowTellsWhyItHasNoUnitsAndStaysUsable)
         window.Command5_Click();
         EXPECT_EQ(scalar("SELECT count(*) FROM fix_card").toInt(), 0);
     }
+}
+
+}  // namespace zcgl::test
+
+namespace zcgl::test {
+
+// A file that does not answer, as a share that hangs: here a pipe, whose opening waits for a
+// writer. The file is looked at on a thread of the source's own: the events go on, and the cancel
+// ends the read at once. Were it looked at on this thread, the guard below would find it held in
+// the opening and let it go, and the read would not be the cancelled one.
+TEST(CensusFile, AFileThatDoesNotAnswerHoldsNotTheWindowBeyondTheCancel)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("QzVor2004.mdb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const auto writer = [&] { return ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK); };
+    std::atomic<bool> over = false, held = false;
+    std::thread guard([&, window = ::gettid()] {
+        const QString syscall = QStringLiteral("/proc/self/task/%1/syscall").arg(window);
+        while (!over) {
+            QFile f(syscall);
+            if (f.open(QIODevice::ReadOnly) && f.readAll().startsWith(QByteArray::number(SYS_openat) + ' ')) {
+                held = true;
+                for (int fd = -1; fd < 0 && !over;)
+                    if ((fd = writer()) >= 0)
+                        ::close(fd);
+                return;
+            }
+            std::this_thread::yield();
+        }
+    });
+    MdbCensusSource source(path);
+    QTimer::singleShot(0, [&] { source.Cancel(); });
+    const QString refusal = errorText([&] { source.Rows("UnitInfo", {}); });
+    over = true;
+    guard.join();
+    EXPECT_FALSE(held) << "the file was opened on the window's thread";
+    EXPECT_EQ(refusal, "资产普查数据库“" + QDir::toNativeSeparators(path) + "”无法读取：读取已取消。");
+    // The look goes on by itself until the pipe answers.
+    for (int fd = -1; fd < 0 && !held;)
+        if ((fd = writer()) >= 0)
+            ::close(fd);
 }
 
 }  // namespace zcgl::test

@@ -181,9 +181,10 @@ TEST(CensusFrames, TheReadersFaultsAreToldInTheProgramsWords)
     EXPECT_FALSE(census::FaultWords(quint32(FaultKind::Count), {}));
 }
 
-// A read takes in no more rows and text than the file's data pages can hold: past that it is
-// refused, naming the table and the row, before this program holds more; the tables of one read
-// share what it may take. A file holding little may give as much as a floor.
+// A read takes in no more rows and text than the file's data pages can hold, nor than the window
+// may hold: past that it is refused, naming the table and the row, before this program holds
+// more; the tables of one read share what it may take. A file holding little may give as much as
+// a floor.
 TEST(CensusFrames, AReadTakesNoMoreThanTheFileIsWorth)
 {
     const NamedFile file;
@@ -235,6 +236,13 @@ TEST(CensusFrames, AReadTakesNoMoreThanTheFileIsWorth)
     {
         CensusBudget budget = CensusBudget::For({});
         EXPECT_EQ(read(budget, {}, 30'000).first, 20'000) << "the floor of rows";
+    }
+    // Whatever the file is worth, no more than the window may hold of a read: 1 MB here, which
+    // lists 218 rows and fetches 31 of 16 000 bytes of text.
+    const QString held = "中表Pc_SbQc读到第%1行时，所读的数据已超过了本窗口一次读取所能容纳的1MB，不能读取。";
+    for (const auto& [value, taken] : {std::pair{QByteArray(), 218}, std::pair{longText, 31}}) {
+        CensusBudget budget = CensusBudget::For({4096, 256 << 8, 65'536}, 1 << 20);
+        EXPECT_EQ(read(budget, value, 1000), std::make_pair(taken, held.arg(taken + 1)));
     }
 }
 

@@ -197,7 +197,7 @@ TEST(CensusReader, AReaderOutOfMemorySaysSo)
     const qint64 own = ProcLine(ChildPid("zcgl-census-rea"), "status", "VmSize:").split(' ').value(0).toLongLong() << 10;
     ASSERT_GT(own, 0);
     const qint64 limit = (own >> 20) + 24;
-    MdbCensusSource source(large, {.memoryBytes = limit << 20});
+    MdbCensusSource source(large, {.rowsPerTable = 1'000'000, .memoryBytes = limit << 20});
     EXPECT_EQ(errorText([&] { source.Open(); }), named(large) + QStringLiteral("无法读取：读取程序用完了%1MB的内存。").arg(limit));
     EXPECT_EQ(errorText([&] { MdbCensusSource(small).Open(); }), "");
 }
@@ -449,7 +449,7 @@ namespace {
 const ChildTask readingWindow("census-reading-window", [](const QString& argument) {
     const QStringList paths = argument.split(u'\n');
     MdbCensusSource source(paths.value(0), {.cpuSeconds = 1000}, paths.value(1));
-    QTimer::singleShot(0, [] {
+    OnceChildRuns("reader", [](qint64) {
         std::puts("reading");
         std::fflush(stdout);
     });
@@ -822,19 +822,6 @@ TEST_F(CensusReadTest, ASoundCensusOfAHundredThousandAssetsIsStaged)
 
 namespace zcgl::test {
 
-namespace {
-
-// What this program holds now, and the most it held since the last call, in bytes.
-qint64 residentBytes(const char* key = "VmRSS:") { return ProcLine(getpid(), "status", key).split(' ').value(0).toLongLong() << 10; }
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-}  // namespace
-
 // Rows that overlap in their page are refused in words naming the table, while this program holds
 // little: here 400 pages whose rows take their values from the rows before them, the file padded
 // with zeros to 2 GiB; nothing of the unit is staged.
@@ -852,10 +839,10 @@ TEST_F(CensusReadTest, RowsThatOverlapInTheirPageAreRefused)
         ASSERT_TRUE(m.write(path, qint64(2) << 30));
     }
     GiveBackFreedMemory();
-    resetPeak();
+    ResetPeak();
     MdbCensusSource source(path);
     EXPECT_TRUE(errorText([&] { FetchCensusAssets(source, "1100001"); }).startsWith(named(path) + "已损坏：表Pc_SbQc"));
-    EXPECT_LE(residentBytes("VmHWM:"), qint64(512) << 20);
+    EXPECT_LE(ResidentBytes("VmHWM:"), qint64(512) << 20);
     EXPECT_EQ(count("SELECT count(*) FROM ZcPcIn"), 0);
 }
 
@@ -931,13 +918,13 @@ TEST_F(CensusReadTest, ReadsGiveBackWhatTheyFreed)
         ASSERT_TRUE(m.write(path));
     }
     GiveBackFreedMemory();
-    const qint64 before = residentBytes();
+    const qint64 before = ResidentBytes();
     MdbCensusSource source(path);
     for (int i = 0; i < 3; ++i) {
         exec("DELETE FROM ZcPcIn");
         ASSERT_EQ(FetchCensusAssets(source, "1100001"), 100'000);
     }
-    EXPECT_LT(residentBytes() - before, qint64(100) << 20);
+    EXPECT_LT(ResidentBytes() - before, qint64(100) << 20);
 }
 
 }  // namespace zcgl::test

@@ -1,7 +1,9 @@
 #pragma once
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <string>
 
@@ -110,6 +112,21 @@ inline qint64 ChildPid(const QByteArray& name, qint64 parent = getpid())
     return newest;
 }
 
+// Calls `then` with the newest child of the name once this program has started it; the
+// program's events go on meanwhile, a look at the file before the reader starts among them.
+inline void OnceChildRuns(const QByteArray& name, std::function<void(qint64 pid)> then)
+{
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, name, then = std::move(then)] {
+        if (const qint64 pid = ChildPid(name)) {
+            poll->stop();
+            poll->deleteLater();
+            then(pid);
+        }
+    });
+    poll->start(1);
+}
+
 // The processor time a process has had, in clock ticks; -1 when it is gone.
 inline qint64 TicksOf(qint64 pid)
 {
@@ -127,6 +144,18 @@ inline QByteArray ProcLine(qint64 pid, const char* file, const QByteArray& key)
         if (line.startsWith(key))
             return line.mid(key.size()).simplified();
     return {};
+}
+
+// What this program holds now (VmHWM: the most it held since ResetPeak), in bytes.
+inline qint64 ResidentBytes(const char* key = "VmRSS:")
+{
+    return ProcLine(getpid(), "status", key).split(' ').value(0).toLongLong() << 10;
+}
+inline void ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 // Whether the process is gone, or dead, or has a kill pending: ended, whatever the scheduler
