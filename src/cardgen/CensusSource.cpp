@@ -237,8 +237,15 @@ T MdbCensusSource::lookAtFile(std::function<T()> look)
 
 void MdbCensusSource::Open()
 {
-    if (!lookAtFile<bool>([path = path_] { return QFileInfo(path).isFile(); }))
+    // A folder, a pipe, a device or a socket is there, but holds no census.
+    const auto [exists, regular] = lookAtFile<std::pair<bool, bool>>([path = path_] {
+        const QFileInfo info(path);
+        return std::pair(info.exists(), info.isFile());
+    });
+    if (!exists)
         throw DbError(DbErr::CannotOpen, QStringLiteral("找不到文件“") + PlainParticular(QDir::toNativeSeparators(path_)) + QStringLiteral("”。"));
+    if (!regular)
+        throw DbError(DbErr::CannotOpen, CensusFaultText(*this, QStringLiteral("不是普通文件。")));
     std::vector<CensusRead> open(1);
     read(open);
 }

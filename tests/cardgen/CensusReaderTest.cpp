@@ -559,7 +559,7 @@ TEST(CensusReader, AFileChangedSinceTheFirstReadIsRefused)
 }
 
 // A folder, a pipe, a device or a socket named as the census file is refused as no regular
-// file before the reader opens it, and holds no rows: a pipe with no writer would hold the
+// file, by the window's source and before the reader opens it, and holds no rows: a pipe with no writer would hold the
 // reader for good. Here the pipe has a writer, so that a read of it ends.
 TEST(CensusReader, AFileThatIsNoRegularFileIsRefusedUnopened)
 {
@@ -579,6 +579,7 @@ TEST(CensusReader, AFileThatIsNoRegularFileIsRefusedUnopened)
     for (const QString& path : {folder, pipe, QStringLiteral("/dev/null"), socketPath}) {
         SCOPED_TRACE(qPrintable(path));
         EXPECT_EQ(census::FileContent::Of(path), std::nullopt);
+        EXPECT_EQ(errorText([&] { MdbCensusSource(path).Open(); }), named(path) + "不是普通文件。");
         QByteArray sent;
         census::FrameWriter out([&](QByteArray& bytes) { sent += std::exchange(bytes, {}); });
         EXPECT_FALSE(ReadCensusTables(path, {{}}, {}, std::nullopt, out));
