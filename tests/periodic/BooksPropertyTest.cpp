@@ -1132,8 +1132,9 @@ protected:
                     box->setFocus();
                     box->selectAll();
                     QTest::keyClicks(box, keys);
+                    // The ratio typed is stored as its keys; the one a salvage gives as shown.
                     if (!salvage || ratio->text() != shown)
-                        typed.insert("sal_ratio", EntryValue(ratio->text()).toVariant());
+                        typed.insert("sal_ratio", EntryValue(salvage ? ratio->text() : keys).toVariant());
                     w.m_save_Click();
                     saved = !w.HasPendingChanges();
                 }
