@@ -2,6 +2,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,14 @@ inline const QStringList RepairKeys = {"repair_date", "out_unit", "rec_unit", "r
                                        "repair_money", "operator"};
 using GridRows = std::vector<QStringList>;   // one list of cell texts per data row, by key order
 
+// A grid row's line: the stored row it shows (its rowid; none for a row the user added) and
+// the columns the user edited of it, with those derived from them.
+struct RowLine {
+    QVariant key;
+    QSet<QString> edited;
+};
+using RowLines = std::vector<RowLine>;   // by data row, beside GridRows; rows past them are new
+
 // What the card editor's fields hold, as texts: the data routines read and write this, the
 // window copies it to and from its controls. Dates are "yyyy-mm-dd" or "" when empty.
 struct CardForm {
@@ -33,6 +42,7 @@ struct CardForm {
     QString year, month, lnum, znum, zjUnit, numUnit;
     bool djVisible = true;
     GridRows att, repair;
+    RowLines attLines, repairLines;
     // A stored card's save writes only what was edited: the fix_card columns whose boxes the
     // user typed in since the card was loaded or saved, with those a step derived from them,
     // and every column whose field no longer reads as `loaded` does. Without `loaded` the

@@ -71,56 +71,74 @@ QStringList rowTexts(Recordset& rs, const QStringList& keys, const QStringList& 
     return row;
 }
 
-GridRows loadRows(const QString& table, const QString& card, const QStringList& keys, const QStringList& numbers)
+GridRows loadRows(const QString& table, const QString& card, const QStringList& keys, const QStringList& numbers,
+                  RowLines* lines)
 {
     Recordset rs;
-    DataOpenRsVar(rs, gridRowsSql(table), {card});
+    DataOpenRsVar(rs, QStringLiteral("Select rowid AS row_key, * From %1 Where card = ? ORDER BY rowid").arg(table),
+                  {card});
     GridRows rows;
-    for (; !rs.Eof(); rs.MoveNext())
+    if (lines)
+        lines->clear();
+    for (; !rs.Eof(); rs.MoveNext()) {
         rows.push_back(rowTexts(rs, keys, numbers));
+        if (lines)
+            lines->push_back({rs.value("row_key"), {}});
+    }
     return rows;
 }
 
 const QStringList AttNumbers = {"att_amt", "att_price", "att_money"};
 const QStringList RepairNumbers = {"reno_money", "change_money", "repair_money"};
 
-// Rewrites the card's rows from the grid; rows with an empty key cell are dropped. A row the
-// grid shows as stored was not edited and keeps its stored values (places past the cent,
-// Nulls); an edited or added one is read from its cells. A fault is told after the roll
+// Writes the card's rows as the grid shows them, each line by its identity: a stored line
+// keeps its row and every value the user did not edit (places past the cent, Nulls), and
+// takes the cells edited as typed; a line the user added is read from its cells; a stored
+// line no longer shown, or whose key cell was emptied, goes. A fault is told after the roll
 // back, with its number.
 void saveRows(const QString& table, const QString& card, const QStringList& keys, const QStringList& numbers,
-              const GridRows& rows)
+              const GridRows& rows, const RowLines& lines)
 {
     try {
-        std::vector<std::pair<QStringList, Params>> stored;
+        QVariantList gone;
         Recordset rs;
-        DataOpenRsVar(rs, gridRowsSql(table), {card});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            Params values;
-            for (const QString& key : keys)
-                values << rs.value(key);
-            stored.emplace_back(rowTexts(rs, keys, numbers), values);
-        }
+        DataOpenRsVar(rs, QStringLiteral("SELECT rowid AS row_key FROM %1 WHERE card=?").arg(table), {card});
+        for (; !rs.Eof(); rs.MoveNext())
+            gone << rs.value("row_key");
         rs.Close();
-        DataExecute(QStringLiteral("Delete From %1 Where card=?").arg(table), {card});
+        const auto cell = [&](const QStringList& row, int c) {
+            return numbers.contains(keys[c]) ? EntryValue(row.value(c), LineLimit).toVariant() : QVariant(row.value(c));
+        };
         PreparedStatement insert = DataConn->Prepare(
             QStringLiteral("INSERT INTO %1 (card,%2) VALUES (?%3)")
                 .arg(table, keys.join(QLatin1Char(',')), QStringLiteral(",?").repeated(keys.size())));
-        for (const QStringList& row : rows) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const QStringList& row = rows[i];
             if (row.value(0).trimmed().isEmpty())
                 continue;
-            Params params{card};
-            const auto same = std::find_if(stored.begin(), stored.end(), [&](const auto& s) { return s.first == row; });
-            if (same != stored.end()) {
-                params << same->second;
-                stored.erase(same);
-            } else {
+            const RowLine line = i < lines.size() ? lines[i] : RowLine{};
+            if (line.key.isValid() && gone.removeOne(line.key)) {
+                QStringList sets;
+                Params params;
                 for (int c = 0; c < keys.size(); ++c)
-                    params << (numbers.contains(keys[c]) ? EntryValue(row.value(c), LineLimit).toVariant()
-                                                         : QVariant(row.value(c)));
+                    if (line.edited.contains(keys[c])) {
+                        sets << keys[c] + QStringLiteral("=?");
+                        params << cell(row, c);
+                    }
+                if (sets.isEmpty())
+                    continue;
+                params << line.key;
+                DataExecute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(table, sets.join(QLatin1Char(','))),
+                            params);
+                continue;
             }
+            Params params{card};
+            for (int c = 0; c < keys.size(); ++c)
+                params << cell(row, c);
             insert.execute(params);
         }
+        for (const QVariant& key : gone)
+            DataExecute(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(table), {key});
     } catch (const DbError& e) {
         throw WriteRefusal{QString::number(e.number()) + e.description(), QString()};
     }
@@ -474,22 +492,22 @@ bool LoadCardForm(const QString& cardCode, CardForm& f, CardStatus& status)
     status.fixState = text("fix_state");
     f.addType = status.addType;
     status.decreaseStamp = DecreaseStamp(f.card);
-    f.att = LoadAttRows(f.card);
-    f.repair = LoadRepairRows(f.card);
+    f.att = LoadAttRows(f.card, &f.attLines);
+    f.repair = LoadRepairRows(f.card, &f.repairLines);
     f.edited.clear();
     f.loaded.reset();
     f.loaded = std::make_shared<const CardForm>(f);
     return true;
 }
 
-GridRows LoadAttRows(const QString& card)
+GridRows LoadAttRows(const QString& card, RowLines* lines)
 {
-    return loadRows(QStringLiteral("fix_att"), card, AttKeys, AttNumbers);
+    return loadRows(QStringLiteral("fix_att"), card, AttKeys, AttNumbers, lines);
 }
 
-GridRows LoadRepairRows(const QString& card)
+GridRows LoadRepairRows(const QString& card, RowLines* lines)
 {
-    return loadRows(QStringLiteral("fix_repair"), card, RepairKeys, RepairNumbers);
+    return loadRows(QStringLiteral("fix_repair"), card, RepairKeys, RepairNumbers, lines);
 }
 
 QByteArray CardStamp(const QString& card)
@@ -566,9 +584,9 @@ SaveResult SaveCardData(const CardForm& f, const SaveContext& ctx, QByteArray* s
                 writeAdditionRow(form, codes);
             MarkDeprDue();
             if (ctx.attChanged)
-                saveRows(QStringLiteral("fix_att"), f.card, AttKeys, AttNumbers, f.att);
+                saveRows(QStringLiteral("fix_att"), f.card, AttKeys, AttNumbers, f.att, f.attLines);
             if (ctx.repairChanged)
-                saveRows(QStringLiteral("fix_repair"), f.card, RepairKeys, RepairNumbers, f.repair);
+                saveRows(QStringLiteral("fix_repair"), f.card, RepairKeys, RepairNumbers, f.repair, f.repairLines);
             if (initial)
                 InitialCardsWritten();
             if (saved)

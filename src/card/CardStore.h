@@ -20,9 +20,10 @@ struct CardStatus {
 
 // The card of that card number into the form; false when no row has it.
 bool LoadCardForm(const QString& cardCode, CardForm& f, CardStatus& status);
-// The card's attachment or repair rows by key order; number cells empty when 0.
-GridRows LoadAttRows(const QString& card);
-GridRows LoadRepairRows(const QString& card);
+// The card's attachment or repair rows by key order; number cells empty when 0. `lines`,
+// when given, takes each row's line: its key, nothing edited.
+GridRows LoadAttRows(const QString& card, RowLines* lines = nullptr);
+GridRows LoadRepairRows(const QString& card, RowLines* lines = nullptr);
 // The card as stored now, as the guard of a save compares it: its row, its attachment and
 // repair rows, and its card items' values by code.
 QByteArray CardStamp(const QString& card);

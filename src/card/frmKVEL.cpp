@@ -21,6 +21,7 @@
 #include "common/PickerResult.h"
 #include "platform/AmountEntry.h"
 #include "platform/DateW.h"
+#include "platform/EditModel.h"
 #include "platform/FlexGrid.h"
 #include "platform/KeyPressFilter.h"
 #include "platform/Twips.h"
@@ -265,6 +266,7 @@ void frmKVEL::buildCardTab(QWidget* p)
               {QStringLiteral("附件名称"), QStringLiteral("规格型号"), QStringLiteral("资产来源"), QStringLiteral("单位"),
                QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("金额")},
               {1560, 1470, 1995, 750, 675, 1230, 1470}, {"att_amt", "att_price", "att_money"});
+    attLines_->derive(QStringLiteral("att_money"), {QStringLiteral("att_amt"), QStringLiteral("att_price")});
     txt_num->setReadOnly(true);
     TxtJe->setReadOnly(true);
 }
@@ -359,7 +361,9 @@ void frmKVEL::buildGrid(FlexGrid* grid, const QStringList& keys, const QStringLi
             key = 0;
         }
     });
-    connect(grid, &QTableWidget::cellChanged, this, [this, grid](int r, int c) { gridCellChanged(grid, r, c); });
+    auto* lines = new GridLines(grid, keys, this);
+    (att ? attLines_ : repairLines_) = lines;
+    connect(lines, &GridLines::cellEdited, this, [this, grid](int r, int c) { gridCellChanged(grid, r, c); });
     connect(grid, &QTableWidget::currentCellChanged, this,
             [this, grid](int r, int c, int, int) { gridCurrentCell(grid, r, c); });
     grid->installEventFilter(this);
@@ -367,7 +371,6 @@ void frmKVEL::buildGrid(FlexGrid* grid, const QStringList& keys, const QStringLi
 
 void frmKVEL::wireFields()
 {
-    auto modifies = [this](QLineEdit* b) { connect(b, &QLineEdit::textChanged, this, &frmKVEL::markModified); };
     auto leave = [this](QWidget* w, std::function<void()> step) {
         leaveSteps_.insert(w, std::move(step));
         w->installEventFilter(this);
@@ -378,7 +381,6 @@ void frmKVEL::wireFields()
     for (const auto& [b, bytes] : texts) {
         LimitTyping(b, bytes, LimitUnit::Bytes);
         InstallTextKeyFilter(b);
-        modifies(b);
     }
     LimitTyping(txtCode2, 15);
     new KeyPressFilter(txtCode2, [](int key) { TextKeyFilter(key); return key; });
@@ -391,64 +393,38 @@ void frmKVEL::wireFields()
         TextKeyFilter(key);
         return key;
     });
-    modifies(TxtOperator);
     for (QLineEdit* b : {txtCode2, txtName1, txtType, TxtUnit, txtPlace, TxtUser, TxtManager, TxtOperator, TxtDj,
                          Txt_value, txtdec, txtCZL, txtCZ, TxtZJunit, TxtnumUnit, TxtLjDec, Txtlnum, txt_num})
         InstallSelectAllText(b);
-    connect(txtCode2, &QLineEdit::textChanged, this, &frmKVEL::classLookup);
     connect(txtName1, &QLineEdit::textChanged, TxtZcmc, &QLineEdit::setText);
     for (QLineEdit* b : {txt_num, TxtDj, Txt_value, txtdec, TxtZnum, Txtlnum}) {
         LimitTyping(b, 16);
         InstallAmountKeys(b);
     }
-    connect(txt_num, &QLineEdit::textChanged, this, [this] { markModified(); amountStep(); });
-    modifies(TxtDj);
     leave(TxtDj, [this] { priceLeave(); });
-    leave(txt_num, [this] { value0Leave(); });
-    connect(Txt_value, &QLineEdit::textChanged, this, &frmKVEL::value0Change);
     leave(Txt_value, [this] { value0Leave(); });
-    connect(txt_month_value, &QLineEdit::textChanged, this, &frmKVEL::monthValueChange);
-    for (QLineEdit* b : {txtdec, TxtLjDec}) {
-        connect(b, &QLineEdit::textChanged, this, [this] { markModified(); netValueStep(); });
-        leave(b, [this, b] { setText(b, KeptEntryText(b->text())); });
-    }
+    leave(txtdec, [this] { setText(txtdec, KeptEntryText(txtdec->text())); });
     new KeyPressFilter(txtCZ, [](int key) {
         TextKeyFilter(key);
         if (key)
             ActiveNumKeyPress(key);
         return key;
     });
-    connect(txtCZ, &QLineEdit::textChanged, this, &frmKVEL::salvageChange);
-    leave(txtCZ, [this] { CalcDecFields(); });
     InstallRatioKeys(txtCZL);
-    connect(txtCZL, &QLineEdit::textChanged, this, &frmKVEL::ratioChange);
     leave(txtCZL, [this] { setText(txtCZL, KeptEntryText(txtCZL->text())); });
     InstallYearKeys(txtyear);
     InstallMonthKeys(Txtmonth);
-    for (QLineEdit* b : {txtyear, Txtmonth}) {
-        modifies(b);
-        leave(b, [this, b] {
-            setText(b, CStr(Val(b->text())));
-            CalcDecFields();
-        });
-    }
-    for (QLineEdit* b : {TxtZnum, Txtlnum}) {
-        connect(b, &QLineEdit::textChanged, this, [this] { markModified(); CalcDecFields(); });
-        leave(b, [this] { CalcDecFields(); });
-    }
-    modifies(TxtZJunit);
-    modifies(TxtnumUnit);
+    for (QLineEdit* b : {txtyear, Txtmonth})
+        leave(b, [this, b] { setText(b, CStr(Val(b->text()))); });
     InstallUnitKeys(TxtnumUnit, [this] { return workload(); });
-    for (DateW* d : {TxtRzDate, TxtQyDate, TxtJkDate, TxtBfDate})
-        connect(d, &QLineEdit::textChanged, this, &frmKVEL::markModified);
-    connect(cboUsed, &QComboBox::currentIndexChanged, this, &frmKVEL::markModified);
-    connect(cboAddType, &QComboBox::currentIndexChanged, this, &frmKVEL::markModified);
-    connect(cboDept, &QComboBox::currentIndexChanged, this, &frmKVEL::deptClick);
     connect(cboZJ, &QComboBox::currentIndexChanged, this, &frmKVEL::methodSwitch);
     for (QComboBox* c : {cboUsed, cboAddType, cboDept})
-        leave(c, [c] {
-            if (c->currentIndex() < 0 && c->count() > 0)
+        leave(c, [this, c] {
+            if (c->currentIndex() < 0 && c->count() > 0) {
                 c->setCurrentIndex(0);
+                edits_.mark(c->objectName());
+                fieldEdited(c->objectName());
+            }
         });
     connect(cmdcode2, &QPushButton::clicked, this, &frmKVEL::pickClass);
     connect(cmdcode1, &QPushButton::clicked, this, [this] {
@@ -475,20 +451,21 @@ void frmKVEL::wireFields()
         {TxtnumUnit, {"work_unit"}},
     };
     for (const auto& [w, columns] : held)
-        heldColumns_.insert(w, columns);
-    // Connected after the steps, so a box is marked once the boxes derived from it are.
-    for (QLineEdit* b : findChildren<QLineEdit*>()) {
-        const auto edited = [this, b] { editedBoxes_.insert(b); };
-        connect(b, &QLineEdit::textChanged, this, edited);
-        connect(b, &QLineEdit::textEdited, this, edited);
-    }
+        heldColumns_.insert(w->objectName(), columns);
+    // Every box the user may edit, each its own field, the salvage among them: its steps
+    // follow the user's own edits and nothing else.
+    auto* watch = new EditWatch(edits_, this);
+    for (QLineEdit* b : findChildren<QLineEdit*>())
+        if (!b->objectName().isEmpty() && !qobject_cast<QComboBox*>(b->parent()))
+            watch->watch(b, b->objectName());
     for (QComboBox* c : findChildren<QComboBox*>())
-        connect(c, &QComboBox::currentIndexChanged, this, [this, c] { editedBoxes_.insert(c); });
+        watch->watch(c, c->objectName());
+    connect(watch, &EditWatch::edited, this, &frmKVEL::fieldEdited);
 }
 
 bool frmKVEL::leaveStepDue(const QObject* box) const
 {
-    return editstate == QLatin1String("a") || editedBoxes_.contains(box);
+    return editstate == QLatin1String("a") || edits_.edited(box->objectName());
 }
 
 void frmKVEL::keepBoxesLocked()

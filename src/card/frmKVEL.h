@@ -11,6 +11,7 @@
 #include "common/BillNumbers.h"
 #include "common/CardNumbers.h"
 #include "common/WindowMonth.h"
+#include "platform/EditModel.h"
 
 class QAction;
 class QComboBox;
@@ -141,17 +142,20 @@ private:
     bool MakeCardVouchers();
     CardPrintTemplates& prints();
 
-    // Change and leave steps of the fields.
+    // The steps of the user's own edit of a field (a box by its name), and the leave steps.
+    void fieldEdited(const QString& field);
     void CalcDecFields();
     void amountStep();
     void value0Change();
     void value0Leave();
-    void monthValueChange();
+    void monthValueStep();
     void netValueStep();
     void salvageChange();
     void ratioChange();
     void methodSwitch();
+    void methodPicked();
     void classLookup();
+    void showClassName();
     void deptClick();
     void priceLeave();
     void pickClass();
@@ -163,6 +167,9 @@ private:
     void setText(QLineEdit* box, const QString& text);
     bool workload() const;
     void gridCellChanged(FlexGrid* grid, int row, int col);
+    // The grids show these rows, each with its line; the rows as stored after a save.
+    void showRows(const GridRows& att, const RowLines& attLines, const GridRows& repair, const RowLines& repairLines);
+    void showStoredRows();
     void gridCurrentCell(FlexGrid* grid, int row, int col);
     void gridDeleteKey(FlexGrid* grid);
     void attAfterEdit(int row, int col);
@@ -190,18 +197,18 @@ private:
     QLineEdit *txtyear, *Txtmonth, *Txtlnum, *TxtZnum, *TxtZJunit, *TxtnumUnit;
     QLabel *Label23, *Label24, *Label25, *Label26, *Label12, *Label30, *Label31;
     FlexGrid *VSFlexGrid1, *VSFlexGrid2;
+    GridLines *attLines_, *repairLines_;   // the grids' lines, each known by its stored row
 
-    int salvage_guard = 0;
     int logId_ = -1;
     bool readOnlyView_ = false;
     bool readOnlyUser_ = false;   // the user may only read: every load keeps the form locked
     QPointer<QWidget> queryDialog_;   // the conditions dialog this editor used
     bool filling_ = false;   // the program is filling the grids
     QHash<QObject*, std::function<void()>> leaveSteps_;
-    // The boxes whose text changed since the card was loaded or saved, typed or derived from
-    // a typed box, and the fix_card columns each box holds.
-    QSet<const QObject*> editedBoxes_;
-    QHash<const QObject*, QStringList> heldColumns_;
+    // The boxes the user edited since the card was loaded or saved, with those a step derived
+    // from them, and the fix_card columns each box holds.
+    FieldEdits edits_;
+    QHash<QString, QStringList> heldColumns_;
     std::shared_ptr<const CardForm> loadedForm_;   // the boxes as they showed the card then
     std::unique_ptr<CardPrintTemplates> prints_;   // opened when the window starts
     const WindowMonth shownMonth_;

@@ -49,7 +49,7 @@ void frmKVEL::ClearDirtyFlags()
 {
     card_modified = att_modified = repair_modified = false;
     extraWindow()->Modified = false;
-    editedBoxes_.clear();
+    edits_.clear();
     loadedForm_.reset();
     CardForm shown = FormValues();
     shown.card = shown.card.trimmed();
@@ -98,6 +98,7 @@ void frmKVEL::m_save_Click()
     if (fFix_Edit_State == QLatin1String("I") || fFix_Edit_State == QLatin1String("A")) {
         if (!saveCard())
             return;   // what the user typed stays, and so do the changed-flags
+        showStoredRows();   // the lines added now have rows of their own
         fOldCard = txtCode1->text();
         StatusBar1->showMessage(QStringLiteral("卡片 %1 已保存").arg(fCard), SavedNoteMs);
         ClearDirtyFlags();
@@ -278,7 +279,7 @@ void frmKVEL::m_Add_Click()
     fOldCard.clear();
     fLoadedStamp.clear();
     fLoadedDecrease.clear();
-    setText(TxtOperator, CurUserName);
+    TxtOperator->setText(CurUserName);
     SetFormReadOnly(false);
     TxtBfDate->setEnabled(false);
     txt_num->setReadOnly(true);

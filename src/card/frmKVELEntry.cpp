@@ -40,10 +40,12 @@ bool rowEmpty(const FlexGrid* grid, int row)
 
 // ---- field steps
 
+// Each step runs on the user's own edit of its source (fieldEdited) and sets only the boxes
+// derived from it, never the box being typed; what it sets counts as edited with its source,
+// even where the box already showed it.
 void frmKVEL::setText(QLineEdit* box, const QString& text)
 {
-    // Set by a step of what the user changed: derived, even when the box already shows it.
-    editedBoxes_.insert(box);
+    edits_.mark(box->objectName());
     if (box->text() != text)
         box->setText(text);
 }
@@ -63,74 +65,97 @@ QString frmKVEL::deptCode() const
     return CodeOfItem(cboDept->currentText());
 }
 
+void frmKVEL::fieldEdited(const QString& field)
+{
+    markModified();
+    const QObject* box = findChild<QObject*>(field);
+    if (box == txtCode2)
+        classLookup();
+    else if (box == TxtDj)
+        amountStep();
+    else if (box == Txt_value)
+        value0Change();
+    else if (box == txtdec)
+        netValueStep();
+    else if (box == txtCZ)
+        salvageChange();
+    else if (box == txtCZL)
+        ratioChange();
+    else if (box == cboZJ)
+        methodPicked();
+    else if (box == cboDept)
+        deptClick();
+    else if (box == txtyear || box == Txtmonth || box == TxtZnum || box == Txtlnum)
+        CalcDecFields();
+}
+
+// The monthly rate and amount only show what the figures give: nothing of them is stored
+// but a workload unit, which this leaves alone.
 void frmKVEL::CalcDecFields()
 {
     CardForm f = FormValues();
     zcgl::CalcDecFields(f, CurYear, CurMonth);
-    setText(TxtZJunit, f.zjUnit);
+    TxtZJunit->setText(f.zjUnit);
     if (!workload())
-        setText(TxtnumUnit, f.numUnit);
+        TxtnumUnit->setText(f.numUnit);
 }
 
 void frmKVEL::amountStep()
 {
     setText(Txt_value, AmountOf(txt_num->text(), TxtDj->text()));
-    setText(TxtJe, Txt_value->text());
+    TxtJe->setText(Txt_value->text());
+    monthValueStep();
 }
 
 void frmKVEL::priceLeave()
 {
-    amountStep();
     setText(TxtDj, KeptEntryText(TxtDj->text()));
 }
 
 void frmKVEL::value0Change()
 {
-    markModified();
-    setText(txt_month_value, CurrentValueOf(Txt_value->text(), SumValueChange(fCard)));
-    CalcDecFields();
-}
-
-void frmKVEL::value0Leave()
-{
-    setText(txt_month_value, CurrentValueOf(Txt_value->text(), SumValueChange(fCard)));
-    CalcDecFields();
-    if (!Txt_value->text().isEmpty())
-        setText(Txt_value, KeptEntryText(Txt_value->text()));
+    TxtJe->setText(Txt_value->text());
+    monthValueStep();
     const auto value = BoxAmount(Txt_value->text()), quantity = BoxAmount(txt_num->text());
     if (value && quantity && !quantity->isZero())
         setText(TxtDj, (*value / quantity->toDouble()).round2().toText(2));
 }
 
-void frmKVEL::monthValueChange()
+void frmKVEL::value0Leave()
 {
+    if (!Txt_value->text().isEmpty())
+        setText(Txt_value, KeptEntryText(Txt_value->text()));
+    TxtJe->setText(Txt_value->text());
+}
+
+// The current value follows the original one; the salvage follows at the ratio shown whole.
+void frmKVEL::monthValueStep()
+{
+    setText(txt_month_value, CurrentValueOf(Txt_value->text(), SumValueChange(fCard)));
     netValueStep();
-    setText(txtCZ, SalvageOf(txtCZL->text(), txt_month_value->text()));
+    txtCZ->setText(SalvageOf(txtCZL->text(), txt_month_value->text()));
+    CalcDecFields();
 }
 
 void frmKVEL::netValueStep()
 {
-    setText(txt_zj_value, NetValueOf(txt_month_value->text(), txtdec->text(), TxtLjDec->text()));
+    txt_zj_value->setText(NetValueOf(txt_month_value->text(), txtdec->text(), TxtLjDec->text()));
 }
 
 void frmKVEL::salvageChange()
 {
-    markModified();
-    salvage_guard = 1;
     if (const auto ratio = RatioOf(txtCZ->text(), txt_month_value->text()))
         setText(txtCZL, *ratio);
+    CalcDecFields();
 }
 
 void frmKVEL::ratioChange()
 {
-    markModified();
-    if (salvage_guard == 1)
-        salvage_guard = 2;
-    else
-        setText(txtCZ, SalvageOf(txtCZL->text(), txt_month_value->text()));
+    txtCZ->setText(SalvageOf(txtCZL->text(), txt_month_value->text()));
     CalcDecFields();
 }
 
+// The labels and boxes the method shows; it runs whoever set the method.
 void frmKVEL::methodSwitch()
 {
     const bool w = workload();
@@ -141,21 +166,25 @@ void frmKVEL::methodSwitch()
     TxtZnum->setVisible(w);
     for (QWidget* x : std::initializer_list<QWidget*>{txtyear, Txtmonth, Label12, Label30, Label31})
         x->setVisible(!w);
-    if (w) {
-        TxtnumUnit->setEnabled(TxtZnum->isEnabled());
-        TxtnumUnit->clear();
-        TxtZJunit->clear();
-    } else {
-        TxtZnum->clear();
-        TxtnumUnit->setEnabled(false);
-        setText(Txtlnum, QStringLiteral("0"));
-    }
-    ratioChange();
+    TxtnumUnit->setEnabled(w && TxtZnum->isEnabled());
 }
 
+// A method picked anew starts its own figures.
+void frmKVEL::methodPicked()
+{
+    if (workload()) {
+        setText(TxtnumUnit, QString());
+        TxtZJunit->clear();
+    } else {
+        setText(TxtZnum, QString());
+        setText(Txtlnum, QStringLiteral("0"));
+    }
+    CalcDecFields();
+}
+
+// The class gives its unit, salvage ratio and method.
 void frmKVEL::classLookup()
 {
-    markModified();
     const QString text = txtCode2->text();
     fCode = text.trimmed();
     Recordset rs;
@@ -164,23 +193,33 @@ void frmKVEL::classLookup()
         setText(TxtUnit, rs.value("unit").toString());
         setText(txtCZL, PlainNumberText(rs.value("salvage_ratio").toDouble()));
         const int method = int(DeprMethods.indexOf(rs.value("dec_method").toString().trimmed()));
-        if (method >= 0)
+        if (method >= 0 && method != cboZJ->currentIndex()) {
+            edits_.mark(cboZJ->objectName());
             cboZJ->setCurrentIndex(method);
+            methodPicked();
+        }
+        ratioChange();
     }
     rs.Close();
-    if (txt_num->text().isEmpty())
+    if (txt_num->text().isEmpty()) {
         setText(txt_num, QStringLiteral("1"));
-    bool hasSub = false;
-    QString method;
-    double ratio = 0;
-    lblName2->setText(GetClassInfo(fCode, hasSub, method, ratio));
+        amountStep();
+    }
+    showClassName();
     if (!CardManualNo && CardNoType == 1)
         FillNewCardNo();
 }
 
+void frmKVEL::showClassName()
+{
+    bool hasSub = false;
+    QString method;
+    double ratio = 0;
+    lblName2->setText(GetClassInfo(fCode, hasSub, method, ratio));
+}
+
 void frmKVEL::deptClick()
 {
-    markModified();
     if (!CardManualNo && CardNoType == 2)
         FillNewCardNo();
 }
@@ -194,7 +233,9 @@ void frmKVEL::pickClass()
     txtCode2->setFocus();
     if (code.isEmpty())
         return;
+    // A pick is the user's edit of the class as much as typing it.
     setText(txtCode2, code);
+    fieldEdited(txtCode2->objectName());
     lblName2->setText(name);
     setText(TxtUnit, DataConn->Scalar(QStringLiteral("Select unit From Fix_Code where code=?"), {code}).toString());
 }
@@ -284,6 +325,7 @@ void frmKVEL::gridDeleteKey(FlexGrid* grid)
     filling_ = true;
     grid->setTextMatrix(row, col, QString());
     filling_ = false;
+    (grid == VSFlexGrid1 ? attLines_ : repairLines_)->mark(row, col);
     if (grid == VSFlexGrid1)
         attAfterEdit(row, col);
     else

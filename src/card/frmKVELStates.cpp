@@ -5,8 +5,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QTabWidget>
+#include <tuple>
 
 #include "card/CardCheck.h"
 #include "card/ExtraFields.h"
@@ -36,6 +36,19 @@ GridRows gridRows(const FlexGrid* grid)
         rows.push_back(row);
     }
     return rows;
+}
+
+RowLines rowLines(const GridLines& lines, const QStringList& keys)
+{
+    RowLines out;
+    for (int r = lines.grid()->FixedRows(); r < lines.grid()->Rows(); ++r) {
+        RowLine line{lines.key(r), {}};
+        for (const QString& key : keys)
+            if (lines.edited(r, key))
+                line.edited.insert(key);
+        out.push_back(line);
+    }
+    return out;
 }
 
 void selectText(QComboBox* c, const QString& text)
@@ -271,9 +284,9 @@ void frmKVEL::ClearCardForm()
     TxtQyDate->setDateText(day);
     TxtJkDate->setDateText(day);
     TxtBfDate->setDateText(QString());
-    setText(txt_num, QStringLiteral("1"));
-    setText(txtyear, QStringLiteral("5"));
-    setText(Txtmonth, QStringLiteral("0"));
+    txt_num->setText(QStringLiteral("1"));
+    txtyear->setText(QStringLiteral("5"));
+    Txtmonth->setText(QStringLiteral("0"));
     cboZJ->setCurrentIndex(0);
     cboDept->setCurrentIndex(-1);
     cboAddType->setCurrentIndex(-1);
@@ -282,12 +295,8 @@ void frmKVEL::ClearCardForm()
                          TxtLjDec, txtCZL, TxtZJunit})
         b->clear();
     txtCode1->clear();
-    filling_ = true;
-    for (FlexGrid* g : {VSFlexGrid1, VSFlexGrid2}) {
-        g->setRows(1);
-        g->setRows(6);
-    }
-    filling_ = false;
+    lblName2->clear();
+    showRows({}, {}, {}, {});
     lbldec->hide();
     Shpdec->hide();
 }
@@ -296,11 +305,11 @@ void frmKVEL::NewBlankCard()
 {
     ClearCardForm();
     FillNewCardNo();
-    setText(TxtOperator, CurUserName);
-    setText(txt_num, QStringLiteral("1"));
+    TxtOperator->setText(CurUserName);
+    txt_num->setText(QStringLiteral("1"));
     EnableAdd(true);
-    setText(txtyear, QStringLiteral("5"));
-    setText(Txtmonth, QStringLiteral("0"));
+    txtyear->setText(QStringLiteral("5"));
+    Txtmonth->setText(QStringLiteral("0"));
     ClearDirtyFlags();
 }
 
@@ -422,16 +431,20 @@ CardForm frmKVEL::FormValues() const
     f.djVisible = TxtDj->isVisibleTo(Pic[0]);
     f.att = gridRows(VSFlexGrid1);
     f.repair = gridRows(VSFlexGrid2);
-    for (const QObject* box : editedBoxes_)
-        for (const QString& column : heldColumns_.value(box))
-            f.edited.insert(column);
+    f.attLines = rowLines(*attLines_, AttKeys);
+    f.repairLines = rowLines(*repairLines_, RepairKeys);
+    for (auto box = heldColumns_.cbegin(); box != heldColumns_.cend(); ++box)
+        if (edits_.edited(box.key()))
+            for (const QString& column : box.value())
+                f.edited.insert(column);
     f.loaded = loadedForm_;
     return f;
 }
 
 void frmKVEL::ShowForm(const CardForm& f)
 {
-    setText(txtName1, f.name);
+    // The card as stored: no step runs on the program's own texts.
+    txtName1->setText(f.name);
     selectText(cboAddType, f.addType);
     TxtJkDate->setDateText(f.jkDate);
     txtCode1->setText(f.card);
@@ -439,48 +452,55 @@ void frmKVEL::ShowForm(const CardForm& f)
     TxtRzDate->setDateText(f.rzDate);
     TxtQyDate->setDateText(f.qyDate);
     TxtBfDate->setDateText(f.bfDate);
-    setText(txtCode2, f.classCode);
-    setText(txtType, f.eType);
-    setText(txtPlace, f.place);
-    setText(TxtUnit, f.unit);
-    setText(TxtUser, f.user);
-    setText(TxtManager, f.manager);
-    setText(TxtOperator, f.operatorName);
+    txtCode2->setText(f.classCode);
+    fCode = f.classCode.trimmed();
+    txtType->setText(f.eType);
+    txtPlace->setText(f.place);
+    TxtUnit->setText(f.unit);
+    TxtUser->setText(f.user);
+    TxtManager->setText(f.manager);
+    TxtOperator->setText(f.operatorName);
     selectText(cboDept, f.dept);
     selectText(cboUsed, f.used);
     cboZJ->setCurrentIndex(f.method);
-    if (f.method == Workload) {
-        setText(TxtZnum, f.znum);
-        setText(Txtlnum, f.lnum);
-        setText(TxtnumUnit, f.numUnit);
-    } else {
-        setText(Txtlnum, f.lnum);
-        setText(txtyear, f.year);
-        setText(Txtmonth, f.month);
-    }
-    // The quantity goes in before the price so that the stored value is what stays shown.
-    setText(txt_num, f.num);
-    setText(TxtDj, f.dj);
-    setText(TxtJe, f.je);
-    setText(Txt_value, f.value0);
-    setText(txt_month_value, f.monthValue);
-    setText(txtdec, f.dec0);
-    setText(TxtLjDec, f.ljDec);
-    setText(txtCZL, f.czl);
-    // The salvage it gives gives back a ratio of two places: the box keeps the stored one.
-    if (txtCZL->text() != f.czl) {
-        const QSignalBlocker keep(txtCZL);
-        txtCZL->setText(f.czl);
-    }
+    const std::pair<QLineEdit*, const QString*> texts[] = {
+        {TxtZnum, &f.znum},       {Txtlnum, &f.lnum},      {TxtnumUnit, &f.numUnit}, {txtyear, &f.year},
+        {Txtmonth, &f.month},     {txt_num, &f.num},       {TxtDj, &f.dj},           {TxtJe, &f.je},
+        {Txt_value, &f.value0},   {txt_month_value, &f.monthValue}, {txtdec, &f.dec0}, {TxtLjDec, &f.ljDec},
+        {txt_zj_value, &f.zjValue}, {txtCZL, &f.czl},     {txtCZ, &f.cz},
+    };
+    for (const auto& [box, text] : texts)
+        box->setText(*text);
+    showClassName();
+    CalcDecFields();
+    showRows(f.att, f.attLines, f.repair, f.repairLines);
+}
+
+void frmKVEL::showRows(const GridRows& att, const RowLines& attLines, const GridRows& repair,
+                       const RowLines& repairLines)
+{
     filling_ = true;
-    for (auto [grid, rows] : {std::pair{VSFlexGrid1, &f.att}, std::pair{VSFlexGrid2, &f.repair}}) {
+    const std::tuple<FlexGrid*, GridLines*, const GridRows*, const RowLines*> grids[] = {
+        {VSFlexGrid1, attLines_, &att, &attLines}, {VSFlexGrid2, repairLines_, &repair, &repairLines}};
+    for (const auto& [grid, lines, rows, keys] : grids) {
+        lines->clear();
         grid->setRows(1);
         grid->setRows(std::max(6, int(rows->size()) + 2));
-        for (int r = 0; r < int(rows->size()); ++r)
+        for (int r = 0; r < int(rows->size()); ++r) {
             for (int c = 0; c < grid->Cols(); ++c)
                 grid->setTextMatrix(r + 1, c, (*rows)[r].value(c));
+            if (r < int(keys->size()))
+                lines->loaded(r + 1, (*keys)[r].key);
+        }
     }
     filling_ = false;
+}
+
+void frmKVEL::showStoredRows()
+{
+    RowLines attLines, repairLines;
+    const GridRows att = LoadAttRows(fCard, &attLines), repair = LoadRepairRows(fCard, &repairLines);
+    showRows(att, attLines, repair, repairLines);
 }
 
 }  // namespace zcgl

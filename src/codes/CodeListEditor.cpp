@@ -54,7 +54,7 @@ QAction* toolButton(QToolBar* bar, const QString& key, const QString& caption, c
 }  // namespace
 
 CodeListEditor::CodeListEditor(const QString& funIdForLog, QWidget* parent)
-    : QDialog(parent), funIdForLog_(funIdForLog)
+    : QDialog(parent), funIdForLog_(funIdForLog), watch_(new EditWatch(edits_, this))
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     MenuBar = new QMenuBar(this);
@@ -151,6 +151,7 @@ QLineEdit* CodeListEditor::addField(const QString& objectName, const QString& ca
     connect(box, &QLineEdit::textEdited, this, [this] { enableSave(); });
     addFrameControl(caption, box);
     NameControl(box, objectName);
+    watch_->watch(box, QString::number(watched_++));
     fields_ << box;
     return box;
 }
@@ -181,6 +182,7 @@ QComboBox* CodeListEditor::addFrameCombo(const QString& objectName, const QStrin
         return key;
     });
     connect(combo, &QComboBox::activated, this, [this] { enableSave(); });
+    watch_->watch(combo, QString::number(watched_++));
     return combo;
 }
 
@@ -250,6 +252,25 @@ void CodeListEditor::fillFields(int row, int n)
 {
     for (int c = 0; c < n && c < fields_.size(); ++c)
         fields_[c]->setText(dt1->CellText(row, c).trimmed());
+    edits_.clear();
+}
+
+int CodeListEditor::updateEdited(const QString& table, const QStringList& columns, const Params& values,
+                                 const QString& oldKey) const
+{
+    const bool keyEdited = edits_.edited(QStringLiteral("0"));
+    QStringList sets{columns[0] + (keyEdited ? QStringLiteral("=?") : QStringLiteral("=") + columns[0])};
+    Params params;
+    if (keyEdited)
+        params << values[0];
+    for (int i = 1; i < columns.size(); ++i)
+        if (edits_.edited(QString::number(i))) {
+            sets << columns[i] + QStringLiteral("=?");
+            params << values[i];
+        }
+    params << oldKey;
+    return DataExecute(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), columns[0]), params);
 }
 
 void CodeListEditor::pickCurrentCode() const
@@ -279,6 +300,7 @@ void CodeListEditor::ShowRow()
     oldKey_ = dt1->CellText(row, 0);
     for (int i = 0; i < fields_.size(); ++i)
         fields_[i]->setText(dt1->CellText(row, i));
+    edits_.clear();
     cmdSave->setEnabled(false);
 }
 
@@ -286,6 +308,7 @@ void CodeListEditor::ClearEdit()
 {
     for (QLineEdit* box : fields_)
         box->clear();
+    edits_.clear();
     cmdSave->setEnabled(false);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Database.h"
+#include "platform/EditModel.h"
 
 class QAction;
 class QComboBox;
@@ -137,6 +138,11 @@ protected:
     // The delete of one row in its own transaction: true when it went; otherwise the
     // message has been shown and the transaction rolled back.
     bool deleteInTransaction(const QString& code);
+    // Updates the stored row of oldKey in `table`: of `columns` (one per value, the key first)
+    // those whose field the user edited, with their `values`; the key set to itself when not
+    // edited, so the update still finds its row. Every other column stays as stored.
+    int updateEdited(const QString& table, const QStringList& columns, const Params& values,
+                     const QString& oldKey) const;
     // The fields a save fills and a delete empties.
     QList<QLineEdit*> fields() const { return fields_; }
     QLineEdit* codeBox() const { return fields_.value(0); }
@@ -166,6 +172,10 @@ private:
     int logId_ = -1;
     bool quiet_ = false;
     QList<QLineEdit*> fields_;
+    // The user's edits of the row shown, by the index of each field's value.
+    FieldEdits edits_;
+    EditWatch* watch_;
+    int watched_ = 0;
     int frameRows_ = 0;
     int frameWidth_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "codes/CodeTreeEditor.h"
 
+#include <QComboBox>
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -94,7 +96,8 @@ int RecodeDescendants(const QString& table, const QString& keyColumn, const QStr
                        params);
 }
 
-CodeTreeEditor::CodeTreeEditor(CodeTreeParams params, QWidget* parent) : QDialog(parent), p_(std::move(params))
+CodeTreeEditor::CodeTreeEditor(CodeTreeParams params, QWidget* parent)
+    : QDialog(parent), p_(std::move(params)), watch_(new EditWatch(edits_, this))
 {
     BuildWindow();
 }
@@ -196,8 +199,8 @@ void CodeTreeEditor::BuildWindow()
     AddField(QStringLiteral("名称："), txtName, QStringLiteral("txtName"));
     InstallTextKeyFilter(txtCode);
     InstallTextKeyFilter(txtName);
-    WatchChanges(txtCode);
-    WatchChanges(txtName);
+    WatchChanges(txtCode, p_.keyColumn);
+    WatchChanges(txtName, p_.nameColumn);
 
     cmdSave = new QPushButton(QStringLiteral("保存(&S)"), Frame1);
     NameControl(cmdSave, QStringLiteral("cmdSave"));
@@ -260,10 +263,35 @@ void CodeTreeEditor::AddField(const QString& caption, QWidget* control, const QS
     ++panelRows_;
 }
 
-void CodeTreeEditor::WatchChanges(QLineEdit* box)
+void CodeTreeEditor::WatchChanges(QLineEdit* box, const QString& column)
 {
     connect(box, &QLineEdit::textChanged, this, [this] { cmdSave->setEnabled(true); });
     InstallSelectAllText(box);
+    watch_->watch(box, column);
+}
+
+void CodeTreeEditor::WatchChanges(QComboBox* box, const QString& column)
+{
+    connect(box, &QComboBox::currentIndexChanged, this, [this] { cmdSave->setEnabled(true); });
+    watch_->watch(box, column);
+}
+
+int CodeTreeEditor::UpdateEdited(const QString& oldCode, const QString& newCode,
+                                 const std::vector<std::pair<QString, QVariant>>& columns)
+{
+    // The key set to itself when not edited, so that the update still finds its row.
+    QStringList sets{p_.keyColumn + (Edited(p_.keyColumn) ? QStringLiteral("=?") : QStringLiteral("=") + p_.keyColumn)};
+    Params values;
+    if (Edited(p_.keyColumn))
+        values << newCode;
+    for (const auto& [column, value] : columns)
+        if (Edited(column)) {
+            sets << column + QStringLiteral("=?");
+            values << value;
+        }
+    values << oldCode;
+    return DataExecute(
+        QStringLiteral("update %1 set %2 where %3=?").arg(p_.table, sets.join(QLatin1Char(',')), p_.keyColumn), values);
 }
 
 void CodeTreeEditor::Form_Load()
@@ -425,6 +453,7 @@ void CodeTreeEditor::dt1_RowChange(int row)
     loadedStamp_ = OpenRow(rs, code);
     if (!rs.Eof()) {
         FillPanel(rs);
+        edits_.clear();
         if (QTreeWidgetItem* node = Node(code))
             Treview->setCurrentItem(node);
     }
@@ -512,6 +541,7 @@ void CodeTreeEditor::ReadyForNextCode()
     txtName->clear();
     EditState = QStringLiteral("a");
     ClearDetailPanel();
+    edits_.clear();
     cmdSave->setEnabled(false);
     txtCode->setFocus();
 }
@@ -635,6 +665,7 @@ void CodeTreeEditor::AfterSavedUpdate(const QString& oldCode, const QString& cod
         dt1->setCellText(row, c, values[c]);
     if (QTreeWidgetItem* node = Node(code))
         Treview->setCurrentItem(node);
+    edits_.clear();
     cmdSave->setEnabled(false);
 }
 

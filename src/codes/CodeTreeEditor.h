@@ -6,8 +6,10 @@
 #include <span>
 
 #include "common/CodeUsage.h"
+#include "platform/EditModel.h"
 
 class QAction;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -157,8 +159,18 @@ protected:
     // A refusal inside the write: shown after the roll back, then the focus on the field.
     [[noreturn]] void RefuseInside(const QString& text, QWidget* focus = nullptr,
                                    const QString& title = QStringLiteral("提示信息"));
-    // Connects a panel box so that its changes enable Save.
-    void WatchChanges(QLineEdit* box);
+    // Connects a panel box holding `column` so that its changes enable Save and the user's
+    // own edits of it mark the column.
+    void WatchChanges(QLineEdit* box, const QString& column);
+    void WatchChanges(QComboBox* box, const QString& column);
+    bool Edited(const QString& column) const { return edits_.edited(column); }
+    // The user's pick of a column's value in another window: an edit its box cannot see.
+    void Picked(const QString& column) { edits_.mark(column); }
+    // Updates the stored row of oldCode: the code when it was edited, and of `columns` those
+    // the user edited, each with its value; every other column stays as stored. The number of
+    // rows changed.
+    int UpdateEdited(const QString& oldCode, const QString& newCode,
+                     const std::vector<std::pair<QString, QVariant>>& columns);
     QString TrimmedCode() const;
     QString ParentOf(const QString& code) const;
 
@@ -201,6 +213,8 @@ private:
     bool loading_ = false;
     QByteArray loadedStamp_;   // the panel's row as loaded or last saved (RowStamp)
     QWidget* refusalFocus_ = nullptr;   // where a refusal inside the write sends the focus
+    FieldEdits edits_;   // of the code in the panel, since it was loaded or saved
+    EditWatch* watch_;
     bool closed_ = false;
 };
 

@@ -33,7 +33,7 @@ QLineEdit* SimpleCodeEditor::AddTextField(const QString& caption, const QString&
     LimitTyping(box, maxBytes, LimitUnit::Bytes);
     AddField(caption, box, name);
     InstallTextKeyFilter(box);
-    WatchChanges(box);
+    WatchChanges(box, column);
     fields_.emplace_back(column, box);
     return box;
 }
@@ -85,16 +85,10 @@ void SimpleCodeEditor::InsertRow(const QString& code)
 
 int SimpleCodeEditor::UpdateRow(const QString& oldCode, const QString& newCode)
 {
-    QStringList sets{TreeParams().keyColumn + QStringLiteral("=?"), TreeParams().nameColumn + QStringLiteral("=?")};
-    Params values{newCode, TrimBlanks(txtName->text())};
-    for (const auto& [column, box] : fields_) {
-        sets << column + QStringLiteral("=?");
-        values << TrimBlanks(box->text());
-    }
-    values << oldCode;
-    return DataExecute(QStringLiteral("update %1 set %2 where %3=?")
-                           .arg(TreeParams().table, sets.join(QStringLiteral(",")), TreeParams().keyColumn),
-                       values);
+    std::vector<std::pair<QString, QVariant>> columns{{TreeParams().nameColumn, TrimBlanks(txtName->text())}};
+    for (const auto& [column, box] : fields_)
+        columns.emplace_back(column, TrimBlanks(box->text()));
+    return UpdateEdited(oldCode, newCode, columns);
 }
 
 QStringList SimpleCodeEditor::PanelValues(const QString& code) const

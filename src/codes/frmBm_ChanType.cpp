@@ -88,8 +88,9 @@ void frmBm_ChanType::insertRow(const QStringList& v)
 
 int frmBm_ChanType::updateRow(const QStringList& v, const QString& oldKey)
 {
-    return DataExecute(QStringLiteral("UPDATE fix_chan_type SET code = ?, chan_type = ?, add_flag = ? WHERE code = ?"),
-                       {v[0], v[1], ChanTypeFlag(v[2]), oldKey});
+    return updateEdited(QStringLiteral("fix_chan_type"),
+                        {QStringLiteral("code"), QStringLiteral("chan_type"), QStringLiteral("add_flag")},
+                        {v[0], v[1], ChanTypeFlag(v[2])}, oldKey);
 }
 
 int frmBm_ChanType::deleteRow(const QString& code)

@@ -94,9 +94,10 @@ frmBm_Type::frmBm_Type(QWidget* parent) : CodeTreeEditor(ClassParams(), parent)
     InstallTextKeyFilter(txtGB);
     InstallActiveNumKeyPress(txtRatio);
     InstallEnterToTab(cboMethod);
-    for (QLineEdit* box : {Txtunit, txtRatio, txtGB})
-        WatchChanges(box);
-    connect(cboMethod, &QComboBox::currentIndexChanged, this, [this] { cmdSave->setEnabled(true); });
+    WatchChanges(Txtunit, QStringLiteral("unit"));
+    WatchChanges(txtRatio, QStringLiteral("salvage_ratio"));
+    WatchChanges(txtGB, QStringLiteral("gb_code"));
+    WatchChanges(cboMethod, QStringLiteral("dec_method"));
     connect(cmdGB, &QToolButton::clicked, this, [this] { cmdGB_Click(); });
 
     Form_Load();
@@ -243,14 +244,13 @@ void frmBm_Type::AfterInsert(const QString& code)
 
 int frmBm_Type::UpdateRow(const QString& oldCode, const QString& newCode)
 {
-    // A ratio the box shows as stored was not typed: a census class's 3.125 stays, not 3.13.
-    const QVariant stored =
-        DataConn->Scalar(QStringLiteral("select salvage_ratio from fix_code where code=?"), {oldCode});
-    const bool typed = txtRatio->text() != PlainNumberText(stored.toDouble());
-    return DataExecute(QStringLiteral("update fix_code set code=?, name=?, unit=?, dec_method=?, salvage_ratio=?, "
-                                      "gb_code=? where code=?"),
-                       {newCode, TrimBlanks(txtName->text()), TrimBlanks(Txtunit->text()),
-                        TrimBlanks(cboMethod->currentText()), typed ? QVariant(Ratio()) : stored, GbValue(), oldCode});
+    // What was not edited stays as stored: a census class's ratio 3.125 is not made 3.13.
+    return UpdateEdited(oldCode, newCode,
+                        {{QStringLiteral("name"), TrimBlanks(txtName->text())},
+                         {QStringLiteral("unit"), TrimBlanks(Txtunit->text())},
+                         {QStringLiteral("dec_method"), TrimBlanks(cboMethod->currentText())},
+                         {QStringLiteral("salvage_ratio"), Ratio()},
+                         {QStringLiteral("gb_code"), GbValue()}});
 }
 
 QStringList frmBm_Type::PanelValues(const QString& code) const
@@ -301,6 +301,7 @@ void frmBm_Type::cmdGB_Click()
     ShowModal(dialog);
     if (!PickedCode.isEmpty()) {
         txtGB->setText(PickedCode);
+        Picked(QStringLiteral("gb_code"));
         txtGB->setFocus();
     }
 }

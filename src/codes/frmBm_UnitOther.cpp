@@ -71,8 +71,9 @@ void frmBm_UnitOther::insertRow(const QStringList& v)
 int frmBm_UnitOther::updateRow(const QStringList& v, const QString& oldKey)
 {
     refuseTakenName(v[1], oldKey);
-    return DataExecute(QStringLiteral("UPDATE UnitInfo SET UnitCode = ?, Unitname = ?, Manager = ? WHERE UnitCode = ?"),
-                       {v[0], v[1], v[2], oldKey});
+    return updateEdited(QStringLiteral("UnitInfo"),
+                        {QStringLiteral("UnitCode"), QStringLiteral("Unitname"), QStringLiteral("Manager")},
+                        {v[0], v[1], v[2]}, oldKey);
 }
 
 int frmBm_UnitOther::deleteRow(const QString& code)

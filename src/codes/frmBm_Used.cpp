@@ -48,7 +48,9 @@ void frmBm_Used::insertRow(const QStringList& v)
 
 int frmBm_Used::updateRow(const QStringList& v, const QString& oldKey)
 {
-    return DataExecute(QStringLiteral("UPDATE fix_used SET code = ?, used_type = ? WHERE code = ?"), {v[0], v[1], oldKey});
+    return updateEdited(QStringLiteral("fix_used"),
+                        {QStringLiteral("code"), QStringLiteral("used_type")},
+                        {v[0], v[1]}, oldKey);
 }
 
 int frmBm_Used::deleteRow(const QString& code)

@@ -147,8 +147,9 @@ void frmBm_dept::insertRow(const QStringList& v)
 
 int frmBm_dept::updateRow(const QStringList& v, const QString& oldKey)
 {
-    return DataExecute(QStringLiteral("update dept_info set dept_id = ?, dept_name = ?, manager = ? where dept_id = ?"),
-                       {v[0], v[1], v[2], oldKey});
+    return updateEdited(QStringLiteral("dept_info"),
+                        {QStringLiteral("dept_id"), QStringLiteral("dept_name"), QStringLiteral("manager")},
+                        {v[0], v[1], v[2]}, oldKey);
 }
 
 int frmBm_dept::deleteRow(const QString& code)

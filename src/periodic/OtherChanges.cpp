@@ -91,6 +91,34 @@ QString amountText(const QString& typed) { return ReadEntry(typed).value_or(Mone
 // further places a figure of more holds, so the change can be undone to the last place.
 QString beforeText(Money value) { return value.round2() == value ? value.toText() : MoneyText(value); }
 
+bool kept(const ChangeEntry& entry, const char* field)
+{
+    return entry.sno > 0 && entry.edited && !entry.edited->contains(QLatin1String(field));
+}
+
+// A stored change as its window's user edited it: every field not edited as stored now.
+ChangeEntry asEdited(ChangeKind kind, ChangeEntry entry)
+{
+    if (entry.sno <= 0 || !entry.edited)
+        return entry;
+    Recordset rs;
+    DataOpenRsVar(rs, QStringLiteral("select chan_date,a_chan_info,a_e_place,chan_reason from fix_change "
+                                     "where sno=? and card=?"),
+                  {entry.sno, entry.card.trimmed()});
+    if (rs.Eof())
+        return entry;   // gone: the save says so
+    const auto keep = [&](const char* field, QString& value, const QString& stored) {
+        if (kept(entry, field))
+            value = stored;
+    };
+    keep("date", entry.date, dateOf(text(rs, "chan_date")));
+    keep("reason", entry.reason, text(rs, "chan_reason"));
+    keep(IsValueKind(kind) ? "amount" : "deptAfter", IsValueKind(kind) ? entry.amount : entry.deptAfter,
+         text(rs, "a_chan_info"));
+    keep("placeAfter", entry.placeAfter, text(rs, "a_e_place"));
+    return entry;
+}
+
 // The current month's depreciation of a card belongs to the department that holds the card
 // at the month's end, as the run books it. A transfer after the run therefore moves only
 // what the card held before the month, and the month's row follows the card: the books then
@@ -205,16 +233,19 @@ bool ChangeIsEditable(const QString& card, qint64 sno, const QString& date)
     return latest.isNull() || latest.toLongLong() == sno;
 }
 
-SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
+SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& given)
 {
     SaveOutcome out;
-    if (const auto refusal = CheckChangeEntry(kind, entry)) {
+    if (const auto refusal = CheckChangeEntry(kind, asEdited(kind, given))) {
         out.refusal = *refusal;
         return out;
     }
-    const QString card = entry.card.trimmed();
-    const QString amount = amountText(entry.amount);
+    const QString card = given.card.trimmed();
     const WriteResult written = WriteBooks([&] {
+        const ChangeEntry entry = asEdited(kind, given);
+        // An amount not edited stays as stored, with all its places, and moves no value.
+        const bool amountKept = kept(entry, "amount");
+        const QString amount = amountKept ? entry.amount : amountText(entry.amount);
         const auto read = ReadCardForChange(card);
         if (!read) {
             out.refusal = QStringLiteral("您输入的卡片编号不正确。");
@@ -276,9 +307,9 @@ SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
         }
         if (entry.sno > 0) {
             if (IsValueKind(kind)) {
-                DataExecute(QStringLiteral("update fix_change set chan_date=?,a_chan_info=?,chan_reason=? "
-                                           "where card=? and sno=?"),
-                            {entry.date, amount, entry.reason, card, entry.sno});
+                DataExecute(QStringLiteral("update fix_change set chan_date=?,a_chan_info=iif(?,a_chan_info,?),"
+                                           "chan_reason=? where card=? and sno=?"),
+                            {entry.date, amountKept, amount, entry.reason, card, entry.sno});
             } else {
                 DataExecute(QStringLiteral("update fix_change set chan_date=?,a_chan_info=?,a_e_place=?,chan_reason=? "
                                            "where card=? and sno=?"),
@@ -306,9 +337,14 @@ SaveOutcome SaveOtherChange(ChangeKind kind, const ChangeEntry& entry)
         if (IsValueKind(kind)) {
             DataExecute(QStringLiteral("update fix_card set value=? where card=?"), {StoredBalance(value + delta), card});
         } else {
-            DataExecute(QStringLiteral("update fix_card set Dept_Id=?,e_place=? where card=?"),
-                        {deptAfter, entry.placeAfter.trimmed(), card});
-            moveMonthDepreciation(card, deptAfter);
+            // What the user kept of a stored transfer is the card's as stored.
+            if (!kept(entry, "placeAfter"))
+                DataExecute(QStringLiteral("update fix_card set e_place=? where card=?"),
+                            {entry.placeAfter.trimmed(), card});
+            if (!kept(entry, "deptAfter")) {
+                DataExecute(QStringLiteral("update fix_card set Dept_Id=? where card=?"), {deptAfter, card});
+                moveMonthDepreciation(card, deptAfter);
+            }
         }
         MarkCurrentPeriodDue();
         out.saved = true;

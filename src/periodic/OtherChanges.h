@@ -1,4 +1,5 @@
 #pragma once
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -47,6 +48,9 @@ struct ChangeEntry {
     QString dec0;
     QString reason;
     qint64 sno = 0;
+    // Of a stored change, the fields its window's user edited ("date", "amount", "deptAfter",
+    // "placeAfter", "reason"): the others stay as stored. None given: every field as given.
+    std::optional<QSet<QString>> edited;
 };
 
 // The checks before a save. nullopt: the change may be saved; "" refuses without a

@@ -181,6 +181,12 @@ frmQtbd::frmQtbd(QWidget* parent) : QWidget(parent, Qt::Window), funId_(CurFunId
                 changed_ = true;
         });
 
+    auto* watch = new EditWatch(edits_, this);
+    watch->watch(dwBdrq, QStringLiteral("date"));
+    watch->watch(txtBdje, QStringLiteral("amount"));
+    watch->watch(txtXCfdd, QStringLiteral("placeAfter"));
+    watch->watch(txtBdyy, QStringLiteral("reason"));
+
     logId_ = LogFunctionIn(funId_, CurCopyId, CurYear);
     GetNextChangeNo();
     changed_ = false;
@@ -261,6 +267,7 @@ void frmQtbd::setInputsEnabled(bool on)
 
 void frmQtbd::NewChange()
 {
+    edits_.clear();
     GetNextChangeNo();
     newEntry_ = true;
     setInputsEnabled(true);
@@ -303,6 +310,7 @@ void frmQtbd::cmdBdhbm_Click()
     if (!PickedCode.isEmpty()) {
         receiverCode_ = PickedCode;
         receiverName_ = PickedName;
+        edits_.mark(QStringLiteral("deptAfter"));
         txtBdhbm->setText(QStringLiteral("编号：") + receiverCode_ + QStringLiteral("名称：") + receiverName_);
     }
     LookupCard();
@@ -408,6 +416,12 @@ ChangeEntry frmQtbd::entry() const
     e.dec0 = dec0_;
     e.reason = txtBdyy->text();
     e.sno = newEntry_ ? 0 : txtBddbh->text().toLongLong();
+    if (!newEntry_) {
+        e.edited.emplace();
+        for (const char* field : {"date", "amount", "deptAfter", "placeAfter", "reason"})
+            if (edits_.edited(QLatin1String(field)))
+                e.edited->insert(QLatin1String(field));
+    }
     return e;
 }
 
@@ -443,6 +457,7 @@ void frmQtbd::Save()
                 txtBddbh->setText(QString::number(out.sno));
                 UpdateChangeList(out.sno);
                 newEntry_ = false;
+                edits_.clear();
             } else if (!out.refusal.isEmpty()) {
                 MsgBox(out.refusal, vbOKOnly);
             }
@@ -512,6 +527,7 @@ void frmQtbd::ShowListedChange(const QString& kind, const QStringList& row)
     dwBdrq->setEnabled(false);
     txtBdhbm->setEnabled(false);
     newEntry_ = false;
+    edits_.clear();
     txtBddbh->setText(row.value(5));
     dwBdrq->setDateText(row.value(6));
     txtKpbh->setText(row.value(0));
@@ -550,6 +566,7 @@ void frmQtbd::ShowChangeRecord(ChangeStep step)
     if (!row)
         return;
     newEntry_ = false;
+    edits_.clear();
     txtKpbh->setText(row->value(0));
     card_ = row->value(0);
     txtKvelbh->setText(row->value(1));

@@ -2,6 +2,7 @@
 #include <QWidget>
 
 #include "common/WindowMonth.h"
+#include "platform/EditModel.h"
 #include "periodic/OtherChanges.h"
 
 class QAction;
@@ -108,6 +109,7 @@ private:
     QString receiverCode_;
     QString receiverName_;
     WindowMonth shownMonth_;   // taken again with each new change's date
+    FieldEdits edits_;         // of the stored change shown, by ChangeEntry's field names
 };
 
 }  // namespace zcgl

@@ -1,3 +1,4 @@
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -291,7 +292,15 @@ protected:
         QTimer::singleShot(0, &w, [&] {
             auto* att = w.findChild<FlexGrid*>("VSFlexGrid1");
             att->setTextMatrix(1, 4, "1");
-            att->setTextMatrix(1, 5, text);
+            att->setCurrentCell(1, 5);   // pasted into the cell's editor
+            att->edit(att->currentIndex());
+            if (auto* editor = att->findChild<QLineEdit*>()) {
+                editor->selectAll();
+                editor->insert(text);
+                att->FinishEditing();
+            } else {
+                ADD_FAILURE() << "the cell opens no editor";
+            }
             outcome = shownOr([&] { return keptText(EntryValue(att->TextMatrix(1, 5), LineLimit)); });
             w.ClearDirtyFlags();
             w.close();

@@ -26,6 +26,7 @@
 #include "shell/DataFileRules.h"
 #include "shell/FormRegistry.h"
 #include "shell/Rights.h"
+#include "support/Typing.h"
 
 namespace zcgl::test {
 
@@ -69,14 +70,26 @@ protected:
     static void type(QLineEdit* box, const QString& text)
     {
         box->setFocus();
-        box->selectAll();
-        bool ascii = true;
-        for (const QChar c : text)
-            ascii = ascii && c.unicode() < 128;
-        if (ascii)
-            QTest::keyClicks(box, text);
-        else
-            box->setText(text);   // the test keyboard types no Chinese
+        TypeOver(box, text);
+    }
+
+    // A pick from a list, as a click in its popup makes it.
+    static void pick(QComboBox* list, int index)
+    {
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+
+    // Opens the cell's editor, types the text over what it holds, and leaves it as Enter does.
+    static void typeCell(FlexGrid* grid, int row, int col, const QString& text)
+    {
+        grid->setCurrentCell(row, col);
+        grid->edit(grid->currentIndex());
+        auto* editor = grid->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr) << row << "," << col;
+        TypeOver(editor, text);
+        grid->FinishEditing();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // the editor goes
     }
 
     // A new card's fields as a user types them, but its dates: a computer for 1000.
@@ -223,8 +236,7 @@ TEST_F(frmKVELTest, RecalculationChainOnTheForm)
     run("A", [&](frmKVEL& w) {
         w.m_Add_Click();   // the new card's number is the one the value changes name
         field(w, "txt_num")->setText("2");
-        field(w, "TxtDj")->setFocus();
-        field(w, "TxtDj")->setText("3.33335");
+        type(field(w, "TxtDj"), "3.33335");   // the box takes two places
         field(w, "txtPlace")->setFocus();
         EXPECT_EQ(field(w, "Txt_value")->text(), "6.66");   // 2 × the price the box keeps
         EXPECT_EQ(field(w, "TxtDj")->text(), "3.33");
@@ -235,12 +247,12 @@ TEST_F(frmKVELTest, RecalculationChainOnTheForm)
         type(field(w, "txtCZ"), "30");
         EXPECT_EQ(field(w, "txtCZL")->text(), "2.61");
         EXPECT_EQ(field(w, "txtCZ")->text(), "30");
-        field<QComboBox>(w, "cboZJ")->setCurrentIndex(Workload);
+        pick(field<QComboBox>(w, "cboZJ"), Workload);
         EXPECT_FALSE(field(w, "TxtZnum")->isHidden());
         EXPECT_TRUE(field(w, "txtyear")->isHidden());
         EXPECT_TRUE(field(w, "TxtnumUnit")->isEnabled());
         EXPECT_EQ(field<QLabel>(w, "Label26")->text(), "累计工作量");
-        field<QComboBox>(w, "cboZJ")->setCurrentIndex(StraightLine);
+        pick(field<QComboBox>(w, "cboZJ"), StraightLine);
         EXPECT_EQ(field(w, "Txtlnum")->text(), "0");
         w.ClearDirtyFlags();
     });
@@ -545,6 +557,97 @@ TEST_F(frmKVELTest, ASaveWritesTheBoxesEditedAndTheAmountTakesNoTyping)
     }
 }
 
+// The salvage ratio and the salvage are typed key by key on a stored card with a current
+// value: each derives the other and never rewrites the box being typed, and the save stores
+// what was typed.
+TEST_F(frmKVELTest, TheRatioAndTheSalvageTakeEveryKeyAndEachDerivesOnlyTheOther)
+{
+    const struct {
+        const char* box;
+        const char* keys;
+        const char* ratioShown;
+        const char* salvageShown;
+        const char* stored;
+    } cases[] = {
+        {"txtCZL", "3.12", "3.12", "37.44", "3.12"},
+        {"txtCZL", "12.5", "12.5", "150.00", "12.5"},
+        {"txtCZ", "30", "2.50", "30", "2.5"},
+        {"txtCZ", "37.5", "3.13", "37.5", "3.13"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.keys);
+        exec("DELETE FROM fix_card");
+        addCard("A1", "NO.KPZ07-00001", "1");
+        addCard("A2", "NO.KPZ07-00002", "1");
+        exec("UPDATE fix_card SET sal_ratio = 3.125 WHERE card = 'A2'");
+        run("A", [&](frmKVEL& w) {
+            w.FindCard(1);
+            field<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
+            auto* box = field(w, c.box);
+            box->setFocus();
+            box->selectAll();
+            for (const QChar key : QString::fromLatin1(c.keys)) {
+                QTest::keyClick(box, key.toLatin1());
+                EXPECT_TRUE(c.keys == box->text() || QString::fromLatin1(c.keys).startsWith(box->text()))
+                    << "after " << key.toLatin1() << " the box shows " << box->text().toStdString();
+            }
+            EXPECT_EQ(field(w, "txtCZL")->text(), c.ratioShown);
+            EXPECT_EQ(field(w, "txtCZ")->text(), c.salvageShown);
+            w.m_save_Click();
+            EXPECT_FALSE(w.HasPendingChanges());
+            // The next card shown keeps its own ratio when only its name is typed.
+            w.FindCard(3);
+            ASSERT_EQ(field(w, "txtCode1")->text(), "A2");
+            type(field(w, "txtName1"), "扫描仪");
+            w.m_save_Click();
+        });
+        EXPECT_EQ(scalar("SELECT sal_ratio || '|' || Value0 || '|' || value || '|' || fix_dj FROM fix_card "
+                         "WHERE card = 'A1'")
+                      .toString(),
+                  QString(c.stored) + "|1200.0|1200.0|1200.0");
+        EXPECT_EQ(scalar("SELECT sal_ratio || e_name FROM fix_card WHERE card = 'A2'").toString(), "3.125扫描仪");
+    }
+}
+
+// What the user cannot type stays locked after every load, whatever a lock of the whole form
+// undid: the quantity, the amount, the accumulated depreciation and the name on the repairs.
+TEST_F(frmKVELTest, TheLockedBoxesStayLockedAfterEveryLoad)
+{
+    addCard("A1", "NO.KPZ07-00001", "1");
+    addCard("A2", "NO.KPZ07-00002", "1");
+    run("A", [&](frmKVEL& w) {
+        for (int move : {1, 3, 2}) {
+            w.FindCard(move);
+            for (const char* name : {"txt_num", "TxtJe", "TxtLjDec", "TxtZcmc"})
+                EXPECT_TRUE(field(w, name)->isReadOnly()) << name << " after move " << move;
+        }
+        w.SetFormReadOnly(true);
+        w.SetFormReadOnly(false);
+        for (const char* name : {"txt_num", "TxtJe", "TxtLjDec", "TxtZcmc"})
+            EXPECT_TRUE(field(w, name)->isReadOnly()) << name << " after the form's lock was undone";
+    });
+}
+
+// The text boxes count a Chinese character as two bytes, as their columns do: the room of
+// 40 bytes takes 20 of them.
+TEST_F(frmKVELTest, TheCardsTextBoxesTakeAsManyBytesAsTheirColumns)
+{
+    const struct {
+        const char* box;
+        int bytes;
+    } boxes[] = {{"txtCode1", 20}, {"txtName1", 40}, {"txtType", 20},    {"TxtUnit", 10},
+                 {"txtPlace", 60}, {"TxtUser", 40},  {"TxtManager", 40}, {"TxtOperator", 40}};
+    run("A", [&](frmKVEL& w) {
+        for (const auto& b : boxes) {
+            auto* box = field(w, b.box);
+            box->setFocus();
+            TypeOver(box, QString(b.bytes, u'资'));
+            EXPECT_EQ(box->text(), QString(b.bytes / 2, u'资')) << b.box;
+        }
+        w.ClearDirtyFlags();
+    });
+}
+
 TEST_F(frmKVELTest, ADeleteOfACardAnotherUserChangedIsRefusedAndShowsItAgain)
 {
     addCard("A1", "NO.KPZ07-00001", "1");
@@ -572,7 +675,9 @@ TEST_F(frmKVELTest, EscInTheDecreaseModeClosesAskingAboutChanges)
     run("S", [&](frmKVEL& w) {
         auto* date = field<DateW>(w, "TxtBfDate");
         date->setFocus();
-        date->setDateText("2007-05-20");
+        date->selectAll();
+        QTest::keyClicks(date, "20070520");
+        ASSERT_EQ(date->dateText(), "2007-05-20");
         dialogs_.answer(vbCancel);
         QTest::keyClick(date, Qt::Key_Escape);
         EXPECT_EQ(dialogs_.last().text, "数据已修改，是否保存？");
@@ -656,19 +761,23 @@ TEST_F(frmKVELTest, GridsComputeAmountsAndMarkTheirChanges)
         auto* att = field<FlexGrid>(w, "VSFlexGrid1");
         auto* repair = field<FlexGrid>(w, "VSFlexGrid2");
         ASSERT_EQ(att->Rows(), 6);
-        att->setTextMatrix(1, 4, "3");
-        att->setTextMatrix(1, 5, "2.5");
+        typeCell(att, 1, 0, "显示器");
+        typeCell(att, 1, 4, "3");
+        typeCell(att, 1, 5, "2.5");
         EXPECT_EQ(att->TextMatrix(1, 6), "7.5");
         EXPECT_TRUE(w.att_modified);
         dialogs_.answer(vbOK);
-        att->setTextMatrix(2, 4, "1000000");
-        att->setTextMatrix(2, 5, "1000000");
+        typeCell(att, 2, 0, "键盘");
+        typeCell(att, 2, 4, "1000000");
+        typeCell(att, 2, 5, "1000000");
         EXPECT_EQ(dialogs_.last().text, "您的输入数据超出范围。");
         EXPECT_EQ(att->TextMatrix(2, 5), "");
-        att->setTextMatrix(5, 0, "最后一行");   // typing into the last row adds one
+        for (int row = 3; row <= 5; ++row)
+            typeCell(att, row, 0, "行" + QString::number(row));   // typing into the last row adds one
         EXPECT_EQ(att->Rows(), 7);
 
-        repair->setTextMatrix(1, 1, "甲");
+        field<QTabWidget>(w, "SSTab1")->setCurrentIndex(2);
+        typeCell(repair, 1, 1, "甲");
         w.repair_modified = false;
         repair->setCurrentCell(1, 1);
         QTest::keyClick(repair, Qt::Key_Delete);
@@ -676,6 +785,41 @@ TEST_F(frmKVELTest, GridsComputeAmountsAndMarkTheirChanges)
         EXPECT_TRUE(w.repair_modified);
         w.ClearDirtyFlags();
     });
+}
+
+// The attached rows are known by the rows they were loaded from, never by their texts: two
+// alike rows stay two, a row edited takes what was typed and what derives from it, the others
+// keep their stored places and Nulls, and a row whose name was emptied goes.
+TEST_F(frmKVELTest, TheAttachedRowsAreKnownByTheRowsTheyWereLoadedFrom)
+{
+    addCard("A1", "NO.KPZ07-00001", "1");
+    for (const char* name : {"已删", "键盘", "键盘", "鼠标"})
+        exec("INSERT INTO fix_att (card, att_name, att_type, att_amt, att_price, att_money) VALUES "
+             "('A1', ?, NULL, 2, 1000.125, 2000.25)",
+             {name});
+    exec("DELETE FROM fix_att WHERE att_name = '已删'");   // the rows' ids are not their places
+    const auto stored = [] {
+        return scalar("SELECT group_concat(quote(att_name) || quote(att_type) || quote(att_price) || quote(att_money), "
+                      "'|') FROM (SELECT * FROM fix_att ORDER BY rowid)")
+            .toString();
+    };
+    const auto edit = [&](const std::function<void(FlexGrid*)>& typing) {
+        run("A", [&](frmKVEL& w) {
+            w.FindCard(1);
+            typing(field<FlexGrid>(w, "VSFlexGrid1"));
+            w.m_save_Click();
+            EXPECT_FALSE(w.HasPendingChanges());
+        });
+    };
+    edit([](FlexGrid* att) { typeCell(att, 2, 1, "K2"); });
+    EXPECT_EQ(stored(), "'键盘'NULL1000.1252000.25|'键盘''K2'1000.1252000.25|'鼠标'NULL1000.1252000.25");
+    edit([](FlexGrid* att) { typeCell(att, 3, 5, "1000.13"); });
+    EXPECT_EQ(stored(), "'键盘'NULL1000.1252000.25|'键盘''K2'1000.1252000.25|'鼠标'NULL1000.132000.26");
+    edit([](FlexGrid* att) {
+        att->setCurrentCell(1, 0);
+        QTest::keyClick(att, Qt::Key_Delete);
+    });
+    EXPECT_EQ(stored(), "'键盘''K2'1000.1252000.25|'鼠标'NULL1000.132000.26");
 }
 
 TEST_F(frmKVELTest, ExtraFieldsMapByCodeAndSaveWithTheCard)

@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "support/Typing.h"
+
 #include "CodeEditorFixture.h"
 #include "WritesWhileAsked.h"
 #include "codes/frmBm_Gb.h"
@@ -78,7 +80,7 @@ TEST_F(CodeTree, RecodingAParentCarriesItsDescendantsInOneTransaction)
     frmBm_Gb w;
     select(w, "011");
 
-    w.txtCode->setText("012");
+    test::TypeOver(w.txtCode, "012");
     w.cmdSave_Click();
     EXPECT_TRUE(dialogs_.boxes().empty());
     EXPECT_EQ(codes(), "01:1|012:1|0121:1|012101:0|0122:0");
@@ -95,7 +97,7 @@ TEST_F(CodeTree, RecodingAParentCarriesItsDescendantsInOneTransaction)
     exec("CREATE TRIGGER refuse BEFORE UPDATE OF code ON fix_gb_code WHEN old.code = '012' "
          "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     select(w, "012");
-    w.txtCode->setText("013");
+    test::TypeOver(w.txtCode, "013");
     dialogs_.answer(vbOK);
     w.cmdSave_Click();
     EXPECT_EQ(dialogs_.last().title, "错误信息");
@@ -113,14 +115,14 @@ TEST_F(CodeTree, ACodeStaysOnItsLevelAndUnderItsParent)
     for (const char* to : {"0201", "021", "01011"}) {
         SCOPED_TRACE(to);
         select(w, "0101");
-        w.txtCode->setText(to);
+        test::TypeOver(w.txtCode, to);
         dialogs_.answer(vbOK);
         w.cmdSave_Click();
         EXPECT_EQ(dialogs_.last().text, std::string(to) == "01011" ? "代码长度错误！" : "代码不可跨级修改！");
     }
     select(w, "0101");
-    w.txtCode->setText("0102");
-    w.txtName->setText("丙二");
+    test::TypeOver(w.txtCode, "0102");
+    test::TypeOver(w.txtName, "丙二");
     w.cmdSave_Click();
     EXPECT_EQ(codes(), "01:1|010:1|0102:0|02:1|020:0");
     EXPECT_EQ(w.dt1->CellText(w.GridRow("0102"), 1), "丙二");
@@ -133,7 +135,7 @@ TEST_F(CodeTree, PatternCharactersInACodeAreJustCharacters)
          "('01', '丙', 1), ('011', '丁', 0)");
     frmBm_Gb w;
     select(w, "0_");
-    w.txtCode->setText("03");
+    test::TypeOver(w.txtCode, "03");
     w.cmdSave_Click();
     EXPECT_EQ(codes(), "01:1|011:0|03:1|031:0");
 
@@ -209,7 +211,7 @@ TEST_F(CodeTree, AnotherUsersChangeIsReportedAndNothingChanges)
     dialogs_.answer(vbOK);
     w.m_delete_Click();
     EXPECT_EQ(dialogs_.last().text, "此记录已被修改，请刷新后再执行！");
-    w.txtName->setText("新名");
+    test::TypeOver(w.txtName, "新名");
     dialogs_.answer(vbOK);
     w.cmdSave_Click();
     EXPECT_EQ(dialogs_.last().text, "此记录已被修改，请刷新后再执行！");
@@ -239,7 +241,7 @@ TEST_F(CodeTree, UsedCodesCanBeNeitherDeletedNorRecoded)
     for (const char* used : {"011", "01"}) {   // itself, or through a sub-code
         SCOPED_TRACE(used);
         select(w, used);
-        w.txtCode->setText(std::string(used) == "01" ? "03" : "012");
+        test::TypeOver(w.txtCode, std::string(used) == "01" ? "03" : "012");
         dialogs_.answer(vbOK);
         w.cmdSave_Click();
         EXPECT_EQ(dialogs_.last().text, "此代码已使用，不能修改！");
@@ -248,10 +250,10 @@ TEST_F(CodeTree, UsedCodesCanBeNeitherDeletedNorRecoded)
 
     // A name may still change, and an unused code may be re-coded.
     select(w, "011");
-    w.txtName->setText("办公用房");
+    test::TypeOver(w.txtName, "办公用房");
     w.cmdSave_Click();
     select(w, "02");
-    w.txtCode->setText("03");
+    test::TypeOver(w.txtCode, "03");
     w.cmdSave_Click();
     EXPECT_EQ(values("SELECT code || name AS v FROM fix_gb_code ORDER BY code"), "01房屋|011办公用房|03车辆");
 }

@@ -2,6 +2,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "support/Typing.h"
+
 #include "CodeListFixture.h"
 #include "codes/frmBm_ChanType.h"
 
@@ -20,8 +22,8 @@ protected:
     }
     static void fill(frmBm_ChanType& w, const QString& code, const QString& name, const QString& type)
     {
-        w.txtCode->setText(code);
-        w.txtType->setText(name);
+        test::TypeOver(w.txtCode, code);
+        test::TypeOver(w.txtType, name);
         w.cbotype->setCurrentText(type);
     }
     static QString stored(const QString& code)
@@ -112,7 +114,7 @@ TEST_F(ChanTypes, ModifyingARowDeletedElsewhereLeavesNoTransactionOpen)
 {
     frmBm_ChanType w;
     exec("DELETE FROM fix_chan_type WHERE code = '01'");
-    w.txtType->setText("采购");
+    test::TypeOver(w.txtType, "采购");
     dialogs_.answer(vbOK);
     EXPECT_FALSE(w.SaveCommand());
     EXPECT_EQ(dialogs_.last().text, "此记录已被修改, 请刷新后再执行!");
@@ -120,8 +122,8 @@ TEST_F(ChanTypes, ModifyingARowDeletedElsewhereLeavesNoTransactionOpen)
     EXPECT_EQ(w.dt1->CellText(0, 1), "购入");
 
     w.dt1->setCurrentRow(1);
-    w.txtCode->setText("12");
-    w.txtType->setText("调拨转入");
+    test::TypeOver(w.txtCode, "12");
+    test::TypeOver(w.txtType, "调拨转入");
     EXPECT_TRUE(w.SaveCommand());
     EXPECT_EQ(stored("12"), "调拨转入/a");
     EXPECT_EQ(w.OldKey(), "12");
@@ -131,7 +133,7 @@ TEST_F(ChanTypes, ModifyingARowDeletedElsewhereLeavesNoTransactionOpen)
 TEST_F(ChanTypes, ADuplicateCodeOrNameIsRefused)
 {
     frmBm_ChanType w;
-    w.txtCode->setText("02");
+    test::TypeOver(w.txtCode, "02");
     dialogs_.answer(vbOK);
     EXPECT_FALSE(w.SaveCommand());
     EXPECT_EQ(dialogs_.last().text, "代码或变动方式已存在！");

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <functional>
 #include <QComboBox>
 #include <QTimer>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include "codes/frmBm_Type.h"
 #include "shell/FormRegistry.h"
 #include "shell/DataAccess.h"
+#include "support/Typing.h"
 
 using namespace zcgl;
 
@@ -31,9 +33,9 @@ protected:
     void typeClass(frmBm_Type& w, const QString& code, const QString& name, const QString& ratio = "5")
     {
         w.m_add_Click();
-        w.txtCode->setText(code);
-        w.txtName->setText(name);
-        w.txtRatio->setText(ratio);
+        test::TypeOver(w.txtCode, code);
+        test::TypeOver(w.txtName, name);
+        test::TypeOver(w.txtRatio, ratio);
     }
 };
 
@@ -80,7 +82,7 @@ TEST_F(ClassEditor, FieldChecksInTheirOrder)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         typeClass(w, c.code, c.name, c.ratio);
-        w.txtGB->setText(c.gb);
+        test::TypeOver(w.txtGB, c.gb);
         dialogs_.answer(vbOK);
         w.cmdSave_Click();
         EXPECT_EQ(dialogs_.last().text, c.message);
@@ -102,7 +104,7 @@ TEST_F(ClassEditor, RatioBelowOneHundredIsSavedAsANumber)
     for (const auto& a : accepted) {
         SCOPED_TRACE(a.ratio);
         typeClass(w, a.code, QString("类") + a.code, a.ratio);
-        w.txtGB->setText(a.code == std::string("101") ? "011" : "");
+        test::TypeOver(w.txtGB, a.code == std::string("101") ? "011" : "");
         w.cmdSave_Click();
         EXPECT_DOUBLE_EQ(scalar("SELECT salvage_ratio FROM fix_code WHERE code = ?", {a.code}).toDouble(), a.stored);
     }
@@ -113,7 +115,7 @@ TEST_F(ClassEditor, RatioBelowOneHundredIsSavedAsANumber)
 
     // Changing a class writes a national-standard code that was cleared as Null.
     select(w, "101");
-    w.txtGB->clear();
+    test::TypeOver(w.txtGB, "");
     w.cmdSave_Click();
     EXPECT_TRUE(scalar("SELECT gb_code FROM fix_code WHERE code = '101'").isNull());
 }
@@ -133,9 +135,9 @@ TEST_F(ClassEditor, ARatioIsWrittenOnlyWhenTyped)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         select(w, c.code);
-        w.txtName->setText(w.txtName->text() + "改");
+        test::TypeOver(w.txtName, w.txtName->text() + "改");
         if (c.ratio)
-            w.txtRatio->setText(c.ratio);
+            test::TypeOver(w.txtRatio, c.ratio);
         w.cmdSave_Click();
         EXPECT_EQ(scalar("SELECT quote(salvage_ratio) FROM fix_code WHERE code = ?", {c.code}).toString(), c.stored);
     }
@@ -151,20 +153,51 @@ TEST_F(ClassEditor, AStaleFormIsRefusedAndTheOtherSaveStays)
     select(w, "101");
     asOtherUser([] { exec("UPDATE fix_code SET name = '他的', salvage_ratio = 4 WHERE code = '101'"); });
     const auto stored = [] { return values("SELECT name || '/' || salvage_ratio AS v FROM fix_code"); };
-    w.txtName->setText("我的");
+    test::TypeOver(w.txtName, "我的");
     dialogs_.answer(vbOK);
     w.cmdSave_Click();
     EXPECT_EQ(dialogs_.last().text, "此记录已被修改，请刷新后再执行！");
     EXPECT_EQ(stored(), "他的/4.0");
 
     w.Treview_NodeClick(w.Node("101"));
-    w.txtName->setText("我的");
+    test::TypeOver(w.txtName, "我的");
     w.cmdSave_Click();
     EXPECT_EQ(stored(), "我的/4.0");
-    w.txtRatio->setText("3");
+    test::TypeOver(w.txtRatio, "3");
     w.cmdSave_Click();
     EXPECT_EQ(stored(), "我的/3.0");
     EXPECT_EQ(dialogs_.boxes().size(), 1u);
+}
+
+// A save of a stored class writes what the user edited and keeps every other column as
+// stored, blanks and a method the list does not hold included; the name takes as many bytes
+// as its column.
+TEST_F(ClassEditor, WhatTheUserDidNotEditStaysAsStored)
+{
+    exec("INSERT INTO fix_code (code, name, unit, dec_method, salvage_ratio, gb_code, sub_id_flag) VALUES "
+         "('201', ' 普查类 ', ' 套 ', '其他方法', 3.125, ' 011 ', 0)");
+    const QString stored = "SELECT quote(name) || quote(unit) || quote(dec_method) || quote(salvage_ratio) || "
+                           "quote(gb_code) FROM fix_code WHERE code = '201'";
+    frmBm_Type w;
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        const char* stored;
+    } cases[] = {
+        {"nothing", [] {}, "' 普查类 '' 套 ''其他方法'3.125' 011 '"},
+        {"the unit", [&] { test::TypeOver(w.Txtunit, "台"); }, "' 普查类 ''台''其他方法'3.125' 011 '"},
+        {"the ratio", [&] { test::TypeOver(w.txtRatio, "4.5"); }, "' 普查类 ''台''其他方法'4.5' 011 '"},
+        {"the name past its bytes", [&] { test::TypeOver(w.txtName, QString(40, u'类')); },
+         "'类类类类类类类类类类''台''其他方法'4.5' 011 '"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        select(w, "201");
+        c.edit();
+        w.cmdSave_Click();
+        EXPECT_TRUE(dialogs_.boxes().empty());
+        EXPECT_EQ(scalar(stored).toString(), QString::fromUtf8(c.stored));
+    }
 }
 
 TEST_F(ClassEditor, TheFirstSubClassTakesItsParentsCardsOnce)
@@ -236,7 +269,7 @@ TEST_F(ClassEditor, UsedClassesAndDuplicateNamesAreRefused)
     w.m_delete_Click();
     EXPECT_EQ(dialogs_.last().text, "此代码已使用，不能删除！");
     select(w, "101");
-    w.txtCode->setText("103");
+    test::TypeOver(w.txtCode, "103");
     dialogs_.answer(vbOK);
     w.cmdSave_Click();
     EXPECT_EQ(dialogs_.last().text, "此代码已使用，不能修改！");

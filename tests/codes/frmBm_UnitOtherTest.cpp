@@ -1,6 +1,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "support/Typing.h"
+
 #include "CodeListFixture.h"
 #include "common/PickerResult.h"
 #include "codes/frmBm_UnitOther.h"
@@ -35,12 +37,12 @@ TEST_F(OutsideUnits, SavesWithDefaultsAndRefusesTakenNames)
 {
     frmBm_UnitOther w;
     w.AddCommand();
-    w.txtCode->setText("900000003");
-    w.txtName->setText("下属单位");
+    test::TypeOver(w.txtCode, "900000003");
+    test::TypeOver(w.txtName, "下属单位");
     dialogs_.answer(vbOK);
     EXPECT_FALSE(w.SaveCommand());
     EXPECT_EQ(dialogs_.last().text, "代码或名称已存在！");
-    w.txtName->setText("旧货市场");
+    test::TypeOver(w.txtName, "旧货市场");
     EXPECT_TRUE(w.SaveCommand());
     EXPECT_EQ(scalar("SELECT Manager || '|' || UnitLevel || IfOther FROM UnitInfo WHERE UnitCode = '900000003'").toString(),
               "|01");

@@ -1,6 +1,8 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include "support/Typing.h"
+
 #include "CodeEditorFixture.h"
 #include "codes/frmBm_Unit.h"
 #include "shell/DataAccess.h"
@@ -33,9 +35,9 @@ TEST_F(UnitEditor, KeepsUnitsAsACodeTree)
 
     add(w, "11", "北京总会");
     w.m_add_Click();
-    w.txtCode->setText("1101");
-    w.txtName->setText("东城");
-    w.Txtunit->setText("李四");
+    test::TypeOver(w.txtCode, "1101");
+    test::TypeOver(w.txtName, "东城");
+    test::TypeOver(w.Txtunit, "李四");
     w.cmdSave_Click();
     EXPECT_EQ(units(), "11:1:|1101:0:李四");
     EXPECT_EQ(tree(w), "11:1(1101:3)");
@@ -50,7 +52,7 @@ TEST_F(UnitEditor, KeepsUnitsAsACodeTree)
     EXPECT_EQ(dialogs_.last().text, "代码长度错误！") << "the rule has three levels";
 
     select(w, "11");
-    w.txtCode->setText("12");
+    test::TypeOver(w.txtCode, "12");
     w.cmdSave_Click();
     EXPECT_EQ(units(), "12:1:|1201:0:李四");
     EXPECT_EQ(tree(w), "12:1(1201:3)");

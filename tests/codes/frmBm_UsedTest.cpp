@@ -1,6 +1,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "support/Typing.h"
+
 #include "CodeListFixture.h"
 #include "common/PickerResult.h"
 #include "codes/frmBm_Used.h"
@@ -34,13 +36,13 @@ TEST_F(UsageStates, EmptyListSavesAndDeletes)
     EXPECT_EQ(w.dt1->Rows(), 0);
     EXPECT_FALSE(w.cmdSave->isEnabled());
     w.AddCommand();
-    w.txtCode->setText("01");
-    w.txtName->setText(" 在用 ");
+    test::TypeOver(w.txtCode, "01");
+    test::TypeOver(w.txtName, " 在用 ");
     EXPECT_TRUE(w.SaveCommand());
     EXPECT_EQ(scalar("SELECT code || used_type FROM fix_used").toString(), "01在用");
     EXPECT_EQ(w.EditState(), "a");
-    w.txtCode->setText("02");
-    w.txtName->setText("在用");
+    test::TypeOver(w.txtCode, "02");
+    test::TypeOver(w.txtName, "在用");
     dialogs_.answer(vbOK);
     EXPECT_FALSE(w.SaveCommand());
     EXPECT_EQ(dialogs_.last().text, "代码或使用情况已存在！");

@@ -2,6 +2,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "support/Typing.h"
+
 #include "CodeListFixture.h"
 #include "common/CodeUsage.h"
 #include "codes/frmBm_dept.h"
@@ -21,9 +23,9 @@ protected:
     }
     static void fill(frmBm_dept& w, const QString& code, const QString& name, const QString& manager)
     {
-        w.txtDept->setText(code);
-        w.txtName->setText(name);
-        w.txtManager->setText(manager);
+        test::TypeOver(w.txtDept, code);
+        test::TypeOver(w.txtName, name);
+        test::TypeOver(w.txtManager, manager);
     }
     static int count(const QString& code)
     {
@@ -60,7 +62,7 @@ TEST_F(Departments, SavesAppendLastAndChangesKeepTheirPlace)
     EXPECT_EQ(count("09"), 1);
     EXPECT_EQ(w.OldKey(), "09");
     EXPECT_EQ(gridRow(w.dt1, 0), QStringList({"09", "办公室", "王主任"}));
-    w.txtName->setText("总经理办公室");
+    test::TypeOver(w.txtName, "总经理办公室");
     EXPECT_TRUE(w.SaveDept());   // the new code is the key now
     EXPECT_EQ(scalar("SELECT dept_name FROM dept_info WHERE dept_id = '09'").toString(), "总经理办公室");
     w.Refresh();
@@ -85,11 +87,26 @@ TEST_F(Departments, RefusalsOfTheSave)
     EXPECT_EQ(DataConn->TransLevel(), 0);
 }
 
+// A save of a stored department writes the field typed, as typed, and keeps the others as
+// stored, blanks and all.
+TEST_F(Departments, WhatTheUserDidNotEditStaysAsStored)
+{
+    exec("INSERT INTO dept_info (dept_id, dept_name, manager) VALUES ('04', ' 仓库 ', ' 赵 ')");
+    frmBm_dept w;
+    w.dt1->setCurrentRow(3);
+    ASSERT_EQ(w.OldKey(), "04");
+    EXPECT_TRUE(w.SaveDept());
+    test::TypeOver(w.txtManager, "钱");
+    EXPECT_TRUE(w.SaveDept());
+    EXPECT_EQ(scalar("SELECT quote(dept_name) || quote(manager) FROM dept_info WHERE dept_id = '04'").toString(),
+              "' 仓库 ''钱'");
+}
+
 TEST_F(Departments, RowsChangedElsewhereGiveTheTwoSpellings)
 {
     frmBm_dept w;
     exec("DELETE FROM dept_info WHERE dept_id = '01'");
-    w.txtName->setText("新名");
+    test::TypeOver(w.txtName, "新名");
     dialogs_.answer(vbOK);
     EXPECT_FALSE(w.SaveDept());
     EXPECT_EQ(dialogs_.last().text, "此记录已被修改，请刷新后再执行！");
@@ -120,13 +137,13 @@ TEST_F(Departments, ADepartmentInUseKeepsItsCode)
     EXPECT_EQ(dialogs_.last().text, "此部门已被使用，不能删除！");
     EXPECT_EQ(count("02"), 1);
 
-    w.txtDept->setText("12");
+    test::TypeOver(w.txtDept, "12");
     dialogs_.answer(vbOK);
     EXPECT_FALSE(w.SaveDept());
     EXPECT_EQ(dialogs_.last().text, "此部门已被使用，不能修改部门代码！");
     EXPECT_EQ(count("02"), 1);
-    w.txtDept->setText("02");
-    w.txtName->setText("财务部");   // the name may change
+    test::TypeOver(w.txtDept, "02");
+    test::TypeOver(w.txtName, "财务部");   // the name may change
     EXPECT_TRUE(w.SaveDept());
     EXPECT_EQ(scalar("SELECT dept_name FROM dept_info WHERE dept_id = '02'").toString(), "财务部");
 

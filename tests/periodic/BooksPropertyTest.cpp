@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <array>
@@ -32,6 +34,7 @@
 #include "card/CardStore.h"
 #include "card/CardVouchers.h"
 #include "card/ExtraFields.h"
+#include "card/frmKVEL.h"
 #include "cardgen/BillCards.h"
 #include "cardgen/CensusCards.h"
 #include "cardgen/CensusStaging.h"
@@ -49,6 +52,7 @@
 #include "common/CodeLevels.h"
 #include "common/CodeUsage.h"
 #include "common/Periods.h"
+#include "common/SqlText.h"
 #include "common/StartBalances.h"
 #include "common/WindowMonth.h"
 #include "exchange/ClsSendGet.h"
@@ -83,7 +87,7 @@ enum class Op {
     NewCard, Edit, Decrease, Restore, ValueUp, ValueDown, Transfer, Workload, DecBill, CardDelete, CodeDelete,
     CodeAdd, Run, Close, Reopen, ChangeEdit, ChangeDelete, DecBillRestore, CardCopy, Renumber, AddBill, BillDelete,
     CardsFromBills, Census, InitialCard, DeptRecode, ClassEdit, ClassDelete, CardItem, UnitInfo, UnitReplace,
-    Vouchers, Approval, ConsLineDelete, Receive, CardExtras, ItemsElsewhere, BillEdit,
+    Vouchers, Approval, ConsLineDelete, Receive, CardExtras, ItemsElsewhere, BillEdit, CardTyping,
 };
 constexpr const char* OpNames[] = {
     "new card", "edit", "decrease", "restore", "value up", "value down", "transfer", "workload", "decrease bill",
@@ -91,9 +95,9 @@ constexpr const char* OpNames[] = {
     "decrease bill restore", "card copy", "renumber", "increase bill", "bill delete", "cards from bills",
     "census cards", "initial card", "department re-code", "class edit", "class delete", "card item", "unit info",
     "unit replace", "vouchers", "approval bill", "construction bill line delete", "approval bill received",
-    "card extras", "card items elsewhere", "bill edit"};
+    "card extras", "card items elsewhere", "bill edit", "card typed in its window"};
 constexpr int OpCount = int(std::size(OpNames));
-static_assert(OpCount == int(Op::BillEdit) + 1);
+static_assert(OpCount == int(Op::CardTyping) + 1);
 
 // The fixed-seed run can leave out operations (and only count boxes shown inside a write)
 // while a fault they show is being mended; none is now.
@@ -919,6 +923,8 @@ protected:
             return prepareCardExtras();
         case Op::BillEdit:
             return prepareBillEdit();
+        case Op::CardTyping:
+            return prepareCardTyping();
         case Op::ItemsElsewhere:
             return [this] {
                 if (itemsElsewhere_) {   // told, not waited for: the change comes while the work goes on
@@ -1156,6 +1162,55 @@ protected:
         };
     }
 
+    // The card window on a stored card of the period: boxes opened and left without a key, the
+    // salvage ratio or the salvage typed key by key, and the save checked column by column. The
+    // ratio stores what was typed, or what the salvage typed gives; nothing else changes.
+    std::function<void()> prepareCardTyping()
+    {
+        const QString card = anyOf("SELECT card FROM fix_card WHERE fix_state = '1' AND ifnull(dec_date, '') = ''");
+        if (card.isEmpty())
+            return {};
+        const bool salvage = chance(50);
+        const QString keys = salvage ? QStringLiteral("%1.%2").arg(pick(5000)).arg(pick(10))
+                                     : QStringLiteral("%1.%2").arg(pick(30)).arg(pick(100), 2, 10, QChar('0'));
+        const int passed = pick(5);   // boxes opened and left before the typing
+        return [=, this] {
+            const FunctionScope scope("bd05");
+            const Row before = cardRow(card);
+            QHash<QString, QVariant> typed;
+            bool saved = false;
+            frmKVEL w;
+            QTimer::singleShot(0, &w, [&] {
+                w.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&w));   // leaving a box needs real focus
+                w.fQueryWhere = " and card = " + SqlQuote(card);
+                w.FindCard(1);
+                auto* ratio = w.findChild<QLineEdit*>("txtCZL");
+                auto* box = salvage ? w.findChild<QLineEdit*>("txtCZ") : ratio;
+                w.findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1);
+                if (w.findChild<QLineEdit*>("txtCode1")->text() == card && box->isEnabled() && !box->isReadOnly()) {
+                    const char* const boxes[] = {"Txt_value", "txtdec", "txtCZL", "txtCZ", "txtyear"};
+                    for (int i = 0; i < passed; ++i)
+                        w.findChild<QLineEdit*>(boxes[i])->setFocus();
+                    const QString shown = ratio->text();
+                    box->setFocus();
+                    box->selectAll();
+                    QTest::keyClicks(box, keys);
+                    // The ratio typed is stored as its keys; the one a salvage gives as shown.
+                    if (!salvage || ratio->text() != shown)
+                        typed.insert("sal_ratio", EntryValue(salvage ? ratio->text() : keys).toVariant());
+                    w.m_save_Click();
+                    saved = !w.HasPendingChanges();
+                }
+                w.ClearDirtyFlags();   // a refused save is left, as a user who gives up
+                w.close();
+            });
+            w.StartWindow(false, QStringLiteral("A"), {}, {});
+            const Row after = cardRow(card);
+            expectOnlyTypedChanged(before, after, saved ? typed : QHash<QString, QVariant>{});
+        };
+    }
+
     // What the census import or a received package may store on a card, written as they write.
     static void storeAsAnotherPathMay(const QString& card, unsigned draw)
     {
@@ -1337,7 +1392,7 @@ protected:
     Op drawOp(bool fixedRun, bool closing)
     {
         static const int weights[] = {14, 8, 6, 4, 6, 4, 6, 4, 4, 3, 2, 2, 8, 8, 3,   // today's day
-                                      4, 4, 2, 2, 2, 3, 2, 3, 4, 3, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 4, 3, 3};
+                                      4, 4, 2, 2, 2, 3, 2, 3, 4, 3, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 4, 3, 3, 3};
         static_assert(std::size(weights) == OpCount);
         for (;;) {
             int w = pick(std::accumulate(std::begin(weights), std::end(weights), 0));

@@ -12,6 +12,7 @@
 #include "platform/DataTable.h"
 #include "platform/DateW.h"
 #include "platform/TypingLimit.h"
+#include "support/Typing.h"
 
 namespace zcgl::test {
 
@@ -82,7 +83,7 @@ TEST_F(ChangeWindowsTest, AnIncreaseEnteredAsAUserWouldShowsInTheListAndOnTheCar
 
     // Saving it again with a new amount rewrites it in place, on the card and in the list.
     frmQtbd& w = *frmQtbd::Loaded();
-    w.txtBdje->setText("300");
+    TypeOver(w.txtBdje, "300");
     w.tbSave->trigger();
     EXPECT_EQ(value("A1"), "1300");
     ASSERT_EQ(list.dtChange->Rows(), 1);
@@ -290,7 +291,8 @@ TEST_F(ChangeWindowsTest, AStoredChangeKeepsItsLongTextsWhole)
         EXPECT_EQ(box->text(), Long) << box->objectName().toStdString();
     }
     ASSERT_TRUE(w.tbSave->isVisible() && w.tbSave->isEnabled());
-    w.dwBdrq->setDateText("2007-05-10");
+    TypeOver(w.dwBdrq, "20070510");
+    ASSERT_EQ(w.dwBdrq->dateText(), "2007-05-10");
     w.tbSave->trigger();
     EXPECT_EQ(scalar("SELECT chan_date || '|' || card || '|' || chan_reason FROM fix_change WHERE card = ?", {Long}).toString(),
               "2007-05-10|" + Long + "|" + Long);

@@ -85,6 +85,41 @@ TEST_F(OtherChangesTest, EditingAnIncreaseMovesTheValueByTheDifferenceAndKeepsTh
               "e|原值调增|1000.00|500.00|01|2007|05");
 }
 
+// A stored change edited in its window writes the fields its user edited and keeps the rest
+// as stored: an amount of more places than its box shows moves no value when only the reason
+// was typed, and a transfer's place and department stay when only its date was.
+TEST_F(OtherChangesTest, AStoredChangeKeepsWhatItsUserDidNotEdit)
+{
+    ChangeEntry e = entryFor("A1");
+    e.amount = "500";
+    e.sno = SaveValueIncrease(e).sno;
+    ASSERT_GT(e.sno, 0);
+    exec("UPDATE fix_change SET a_chan_info = 500.125 WHERE sno = ?", {e.sno});
+    exec("UPDATE fix_card SET value = 1500.125 WHERE card = 'A1'");
+    e.amount = "500.13";   // as the box shows it
+    e.reason = "补记";
+    e.edited = QSet<QString>{"reason"};
+    ASSERT_TRUE(SaveValueIncrease(e).saved);
+    EXPECT_EQ(dump("fix_change", "sno", "a_chan_info, chan_reason"), "500.125|补记");
+    EXPECT_EQ(value(), 1500.125);
+    e.edited = QSet<QString>{"amount"};
+    ASSERT_TRUE(SaveValueIncrease(e).saved);
+    EXPECT_EQ(dump("fix_change", "sno", "a_chan_info, chan_reason"), "500.13|补记");
+    EXPECT_EQ(value(), 1500.13);
+
+    ChangeEntry t = entryFor("A1");
+    t.deptAfter = "02";
+    t.placeAfter = "二楼";
+    t.sno = SaveDeptTransfer(t).sno;
+    ASSERT_GT(t.sno, 0);
+    t.deptAfter.clear();   // as the window shows a stored transfer
+    t.placeAfter.clear();
+    t.edited = QSet<QString>{"date"};
+    ASSERT_TRUE(SaveDeptTransfer(t).saved);
+    EXPECT_EQ(dump("fix_change", "sno", "a_chan_info, a_e_place", "add_flag = 'b'"), "02|二楼");
+    EXPECT_EQ(dump("fix_card", "card", "Dept_Id, e_place"), "02|二楼");
+}
+
 TEST_F(OtherChangesTest, ADecreaseOfTheWholeValueLeavesZeroAndOneCentMoreIsRefused)
 {
     ChangeEntry e = entryFor("A1");
