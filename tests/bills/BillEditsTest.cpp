@@ -208,6 +208,7 @@ TEST_F(BillEdits, KeysThatChangeNoValueStoreNothing)
         {"increase bill: the price and the class opened and left with Enter",
          [&, this] {
              editAndSave<FrmBAddB>("bd01", [&](FrmBAddB& w) {
+                 EXPECT_EQ(w.VfgSJ->TextMatrix(2, 6), "10.005") << "loading works nothing out";
                  enter(w.VfgSJ, 1, 5);
                  enter(w.VfgSJ, 1, 0);
                  enter(w.VfgSJ, 2, 4);
