@@ -75,6 +75,22 @@ TEST_F(AddBillStore, LineNumbersFollowTheGridAndStayForGood)
     EXPECT_EQ(scalar("SELECT AssetName FROM BAddBInfo WHERE BillCode='RK200700001' AND BillNo=3").toString(), "打印机");
 }
 
+// A stored number handed in twice keeps one line: the first keeps it, the other is a new line.
+TEST_F(AddBillStore, ANumberShownTwiceKeepsOneLine)
+{
+    WriteBooks([&] { WriteAddBill(bill("RK200700001", {line(1, "电脑"), line(3, "打印机")})); });
+    AddBill twice = *ReadAddBill("RK200700001");
+    AddBillLine copy = twice.lines[0];
+    copy.gridRow = 2;
+    copy.assetName = "副本";
+    twice.lines = {twice.lines[0], copy};
+    QList<int> given;
+    WriteBooks([&] { given = WriteAddBill(twice); });
+    EXPECT_EQ(given, (QList<int>{1, 4}));
+    EXPECT_EQ(scalar("SELECT group_concat(BillNo || AssetName) FROM (SELECT * FROM BAddBInfo ORDER BY BillNo)").toString(),
+              "1电脑,4副本");
+}
+
 // The stamp a load takes covers every stored value, also one that loads as the same text.
 TEST_F(AddBillStore, ASaveAfterAChangeTheLoadDoesNotShowIsRefused)
 {
