@@ -36,6 +36,7 @@
 #include "platform/DateW.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
+#include "platform/EditModel.h"
 #include "platform/FlexGrid.h"
 #include "platform/KeyFold.h"
 #include "platform/KeyPressFilter.h"
@@ -270,7 +271,8 @@ void ApprovalFrame::AddGrids(int top, int gridHeight)
     connect(VfgSJ, &FlexGrid::CellChanged, this, [this](int row, int col) { cellChanged(row, col); });
     connect(VfgSJ, &FlexGrid::AfterUserResize, this, [this] { SetBpSumGrid(); });
     VfgSJ->setBeforeEdit([this](int row, int col, bool& cancel) { beforeEdit(row, col, cancel); });
-    VfgSJ->setAfterEdit([this](int row, int col) { afterEdit(row, col); });
+    lines_ = new GridLines(VfgSJ, kind_.tables.lineColumns, this);
+    connect(lines_, &GridLines::cellEdited, this, [this](int row, int col) { afterEdit(row, col); });
     VfgSJ->setKeyPressEdit([this](int, int col, int& key) {
         const ApprovalColumn& c = kind_.columns.value(col);
         if (!c.number || VfgSJ->ColFormat(col).isEmpty())
@@ -589,6 +591,10 @@ void ApprovalFrame::beforeEdit(int row, int col, bool& cancel)
 
 void ApprovalFrame::afterEdit(int row, int col)
 {
+    // What the step sets is derived from the user's edit: the save writes it with the edit.
+    QStringList before;
+    for (int c = 0; c < VfgSJ->Cols(); ++c)
+        before << VfgSJ->TextMatrix(row, c);
     if (col == 0) {
         const QVariant unit = DataConn->Scalar(
             QStringLiteral("select ifnull(unit, '') from fix_code where code=? and sub_id_flag = 0"),
@@ -596,9 +602,12 @@ void ApprovalFrame::afterEdit(int row, int col)
         if (unit.isNull())
             VfgSJ->setTextMatrix(row, 0, QString());
         VfgSJ->setTextMatrix(row, 3, unit.toString().trimmed());
-        return;
+    } else {
+        AmountsAfterEdit(row, col);
     }
-    AmountsAfterEdit(row, col);
+    for (int c = 0; c < VfgSJ->Cols(); ++c)
+        if (VfgSJ->TextMatrix(row, c) != before[c])
+            lines_->mark(row, c);
 }
 
 void ApprovalFrame::cellChanged(int row, int col)
@@ -893,23 +902,13 @@ QVariantMap ApprovalFrame::shownHeadValues()
     return head;
 }
 
-QStringList ApprovalFrame::lineTexts(int row) const
-{
-    QStringList texts;
-    for (int c = 0; c < kind_.columns.size(); ++c)
-        texts << VfgSJ->TextMatrix(row, c);
-    return texts;
-}
-
 void ApprovalFrame::rememberShown(const StoredRows& stored)
 {
-    shown_ = {stored.head, shownHeadValues(), {}, {}};
-    for (int row = 0; row < VfgSJ->Rows(); ++row)
-        VfgSJ->setRowData(row, QVariant());
+    shown_ = {stored.head, shownHeadValues(), {}};
+    lines_->clear();
     for (const auto& [row, line] : stored.lines) {
-        VfgSJ->setRowData(row, int(shown_.storedLines.size()));
+        lines_->loaded(row, int(shown_.storedLines.size()));
         shown_.storedLines << line;
-        shown_.shownLines << lineTexts(row);
     }
 }
 
@@ -927,7 +926,7 @@ ApprovalFrame::StoredRows ApprovalFrame::writeBill()
     for (int row = FirstRow; row < VfgSJ->Rows(); ++row) {
         if (GridRowEmpty(VfgSJ, row))
             continue;
-        const QVariant loaded = IsNewBill ? QVariant() : VfgSJ->RowData(row);
+        const QVariant loaded = IsNewBill ? QVariant() : lines_->key(row);
         const qsizetype at = loaded.isValid() ? loaded.toInt() : -1;
         const bool wasShown = at >= 0 && at < shown_.storedLines.size();
         QVariantMap line;
@@ -937,7 +936,7 @@ ApprovalFrame::StoredRows ApprovalFrame::writeBill()
         line.insert(QStringLiteral("BillNo"), row);
         for (int c = 0; c < kind_.columns.size(); ++c) {
             const QString text = VfgSJ->TextMatrix(row, c);
-            if (wasShown && shown_.shownLines[at].value(c) == text) {
+            if (wasShown && !lines_->edited(row, t.lineColumns[c])) {
                 line.insert(t.lineColumns[c], shown_.storedLines[at].value(t.lineColumns[c]));
             } else if (kind_.columns[c].number) {
                 // The columns hold numbers below 10^12; the database would take any value.

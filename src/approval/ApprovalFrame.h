@@ -27,6 +27,7 @@ namespace zcgl {
 class CellWorkbook;
 class DateW;
 class FlexGrid;
+class GridLines;
 
 // The window of every approval bill: one bill at a time, keyed by its units and number,
 // with the hidden bill list VfgBh, the detail grid VfgSJ, the totals grid VfgSum and the
@@ -167,13 +168,12 @@ private:
     void openTemplate();
     void fillPrintTemplate();
     bool refuse(const QString& text, const QString& title, QWidget* focus);
-    // The bill as read or last saved: its stored rows and what the window showed of them.
+    // The bill as read or last saved: its stored rows and what the window showed of its head.
     // A save writes an edited field's value and every other one as stored; a loaded line is
-    // known by the row it moved to (RowData), not by its place.
+    // known by the row it moved to (lines_), not by its place.
     struct Shown {
         QVariantMap storedHead, shownHead;
         QList<QVariantMap> storedLines;
-        QList<QStringList> shownLines;
     };
     // A bill's rows as stored, each line beside the grid row that shows it.
     struct StoredRows {
@@ -181,7 +181,6 @@ private:
         QList<std::pair<int, QVariantMap>> lines;
     };
     QVariantMap shownHeadValues();
-    QStringList lineTexts(int row) const;
     void rememberShown(const StoredRows& stored);
     StoredRows writeBill();
     QVariant lineNumber(int col, const QString& text) const;
@@ -212,6 +211,7 @@ private:
     BillTemplate template_;
     QByteArray shownStamp_;   // the bill on show as read or last saved, for the guard of its save
     Shown shown_;
+    GridLines* lines_;   // each row's stored line, by its place in shown_.storedLines, and its edits
     ProposedNumber number_;
 };
 

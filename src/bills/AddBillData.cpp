@@ -171,7 +171,7 @@ BillCheck CheckCardedLines(const AddBill& bill)
     return std::nullopt;
 }
 
-QList<int> WriteAddBill(const AddBill& bill, const AddBill* loaded)
+QList<int> WriteAddBill(const AddBill& bill)
 {
     InBooksWrite();
     const QString code = bill.code.trimmed();
@@ -182,64 +182,48 @@ QList<int> WriteAddBill(const AddBill& bill, const AddBill* loaded)
                                    "VALUES (?, ?, ?, ?, ?, ?)"),
                     {Val(bill.attis), bill.date, code, bill.unitPer, bill.assetPer, bill.wareHouPer});
     } else {
-        EditedColumns head(!loaded);
-        const AddBill& was = loaded ? *loaded : bill;
-        head.add(QStringLiteral("Attis"), bill.attis, was.attis, [&] { return QVariant(Val(bill.attis)); });
-        head.add(QStringLiteral("ADDate"), bill.date, was.date);
-        head.add(QStringLiteral("UnitPer"), bill.unitPer, was.unitPer);
-        head.add(QStringLiteral("AssetPer"), bill.assetPer, was.assetPer);
-        head.add(QStringLiteral("WareHouPer"), bill.wareHouPer, was.wareHouPer);
+        EditedColumns head(bill.edits);
+        head.add(QStringLiteral("Attis"), bill.attis, [&] { return QVariant(Val(bill.attis)); });
+        head.add(QStringLiteral("ADDate"), bill.date);
+        head.add(QStringLiteral("UnitPer"), bill.unitPer);
+        head.add(QStringLiteral("AssetPer"), bill.assetPer);
+        head.add(QStringLiteral("WareHouPer"), bill.wareHouPer);
         head.update(QStringLiteral("BAddB"), QStringLiteral("BillCode=?"), {code});
     }
     // A stored line is known by its number: it stays while the grid shows it, loses only what
     // was edited in it, and goes when the grid no longer has it.
-    const QSet<int> stored = isNew ? QSet<int>() : StoredLineNos(AddBillTables(), code);
-    int nextNo = stored.isEmpty() ? 1 : *std::max_element(stored.begin(), stored.end()) + 1;
-    QHash<int, const AddBillLine*> loadedLines;
-    if (loaded)
-        for (const AddBillLine& l : loaded->lines)
-            loadedLines.insert(l.billNo, &l);
+    StoredLines stored(AddBillTables(), code, isNew);
     PreparedStatement insert = DataConn->Prepare(
         QStringLiteral("INSERT INTO BAddBInfo (BillNo, BillCode, AssetType, AssetName, AsseSpec, AsseUnit, Numb, Price, "
                        "AsseMoney, AsseSource, AsseNote) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const ListSpelling classes(CodeKind::Class), ways(CodeKind::ChanType);
     QList<int> numbers;
-    QSet<int> kept;
     for (const AddBillLine& l : bill.lines) {
         const int place = int(numbers.size()) + 1;
         const auto cls = [&] { return QVariant(classes.Listed(l.assetType, LineField(place, QStringLiteral("类别")))); };
         const auto source = [&] { return QVariant(ways.Listed(l.source, LineField(place, QStringLiteral("来源")))); };
         const auto amount = [](const QString& text) { return [&text] { return EntryValue(text, LineLimit).toVariant(); }; };
-        if (stored.contains(l.billNo) && !kept.contains(l.billNo)) {
-            kept.insert(l.billNo);
-            const AddBillLine* was = loadedLines.value(l.billNo);
-            EditedColumns line(!was);
-            const auto add = [&](const char* column, QString AddBillLine::*field,
-                                 const std::function<QVariant()>& value = {}) {
-                line.add(QString::fromLatin1(column), l.*field, was ? was->*field : QString(), value);
-            };
-            add("AssetType", &AddBillLine::assetType, cls);
-            add("AssetName", &AddBillLine::assetName);
-            add("AsseSpec", &AddBillLine::asseSpec);
-            add("AsseUnit", &AddBillLine::asseUnit);
-            add("Numb", &AddBillLine::numb, amount(l.numb));
-            add("Price", &AddBillLine::price, amount(l.price));
-            add("AsseMoney", &AddBillLine::money, amount(l.money));
-            add("AsseSource", &AddBillLine::source, source);
-            add("AsseNote", &AddBillLine::note);
+        if (stored.keep(l.billNo)) {
+            EditedColumns line(l.edits);
+            line.add(QStringLiteral("AssetType"), l.assetType, cls);
+            line.add(QStringLiteral("AssetName"), l.assetName);
+            line.add(QStringLiteral("AsseSpec"), l.asseSpec);
+            line.add(QStringLiteral("AsseUnit"), l.asseUnit);
+            line.add(QStringLiteral("Numb"), l.numb, amount(l.numb));
+            line.add(QStringLiteral("Price"), l.price, amount(l.price));
+            line.add(QStringLiteral("AsseMoney"), l.money, amount(l.money));
+            line.add(QStringLiteral("AsseSource"), l.source, source);
+            line.add(QStringLiteral("AsseNote"), l.note);
             line.update(QStringLiteral("BAddBInfo"), QStringLiteral("BillCode=? AND BillNo=?"), {code, l.billNo});
             numbers << l.billNo;
             continue;
         }
-        const int no = isNew ? l.gridRow : nextNo++;
+        const int no = stored.next(l.gridRow);
         insert.execute({no, code, cls(), l.assetName, l.asseSpec, l.asseUnit, amount(l.numb)(), amount(l.price)(),
                         amount(l.money)(), source(), l.note});
         numbers << no;
     }
-    PreparedStatement drop = DataConn->Prepare(QStringLiteral("DELETE FROM BAddBInfo WHERE BillCode=? AND BillNo=?"));
-    for (int no : stored)
-        if (!kept.contains(no))
-            drop.execute({code, no});
+    stored.dropRest();
     return numbers;
 }
 

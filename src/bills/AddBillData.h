@@ -17,12 +17,14 @@ struct AddBillLine {
     QString assetType, assetName, asseSpec, asseUnit;
     QString numb, price, money;   // as typed or shown
     QString source, note;
+    RowEdits edits;   // what the window's user edited of a stored line, by column
 };
 
 struct AddBill {
     QString code, date, attis, unitPer, assetPer, wareHouPer;
     QList<AddBillLine> lines;   // the non-empty grid rows, top down
     BillStamp stamp;            // as read; empty for a new bill
+    RowEdits edits;             // what the window's user edited of the head, by column
 };
 
 // The stored bill with its lines in line-number order; nullopt when not stored. The k-th
@@ -39,9 +41,8 @@ BillCheck CheckCardedLines(const AddBill& bill);
 // stamp is empty is new: its lines are numbered by their grid row. A stored bill keeps each
 // stored line's number and gives a new line the next number above the bill's highest, so
 // generated cards keep pointing at their lines; of the head and of each stored line it
-// writes only what differs from `loaded`, the bill as its window showed it when loaded or
-// last saved (nullptr: all of it). Answers the numbers given, line by line.
-QList<int> WriteAddBill(const AddBill& bill, const AddBill* loaded);
+// writes what their edits say (EditedColumns). Answers the numbers given, line by line.
+QList<int> WriteAddBill(const AddBill& bill);
 
 // The totals text: the amount in capitals, blanks up to 50 half-width columns, "   ￥ "
 // and the amount in the money format (nothing for zero).

@@ -1,5 +1,7 @@
 #include "bills/BillData.h"
 
+#include <algorithm>
+
 #include "common/BooksWrite.h"
 #include "platform/DbError.h"
 #include "platform/Dialogs.h"
@@ -111,6 +113,33 @@ QSet<int> StoredLineNos(const BillTables& t, const QString& billCode)
     return out;
 }
 
+StoredLines::StoredLines(const BillTables& tables, const QString& billCode, bool isNew)
+    : table_(tables.lines), code_(billCode), isNew_(isNew)
+{
+    if (isNew)
+        return;
+    stored_ = StoredLineNos(tables, billCode);
+    for (int no : std::as_const(stored_))
+        nextNo_ = std::max(nextNo_, no + 1);
+}
+
+bool StoredLines::keep(int billNo)
+{
+    if (!stored_.contains(billNo) || kept_.contains(billNo))
+        return false;
+    kept_.insert(billNo);
+    return true;
+}
+
+void StoredLines::dropRest() const
+{
+    PreparedStatement drop =
+        DataConn->Prepare(QStringLiteral("DELETE FROM %1 WHERE BillCode=? AND BillNo=?").arg(table_));
+    for (int no : stored_)
+        if (!kept_.contains(no))
+            drop.execute({code_, no});
+}
+
 void DeleteBill(const BillTables& t, const QString& billCode, const BillStamp& read)
 {
     InBooksWrite();
@@ -124,10 +153,9 @@ void DeleteBill(const BillTables& t, const QString& billCode, const BillStamp& r
     DataExecute(QStringLiteral("delete from %1 where BillCode=?").arg(t.head), {billCode});
 }
 
-void EditedColumns::add(const QString& column, const QString& shown, const QString& loaded,
-                        const std::function<QVariant()>& value)
+void EditedColumns::add(const QString& column, const QString& shown, const std::function<QVariant()>& value)
 {
-    if (!whole_ && shown == loaded)
+    if (edits_ && !edits_->edited(column))
         return;
     columns_ << column;
     values_ << (value ? value() : QVariant(shown));

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/Database.h"
+#include "platform/EditModel.h"
 
 namespace zcgl {
 
@@ -59,6 +60,26 @@ QList<int> CardedLineNos(const BillTables& tables, const QString& billCode);
 // The line numbers the bill has stored.
 QSet<int> StoredLineNos(const BillTables& tables, const QString& billCode);
 
+// The stored lines of a bill as its save meets the lines shown, each known by its stored
+// number: a stored line shown is kept (once), a new line takes the number past the bill's
+// highest (its grid row on a new bill), and a stored line no longer shown goes.
+class StoredLines {
+public:
+    StoredLines(const BillTables& tables, const QString& billCode, bool isNew);
+    // Whether the line shown under `billNo` is a stored one to keep.
+    bool keep(int billNo);
+    // The number of a new line in `gridRow`.
+    int next(int gridRow) { return isNew_ ? gridRow : nextNo_++; }
+    // Deletes the stored lines not kept.
+    void dropRest() const;
+
+private:
+    QString table_, code_;
+    bool isNew_;
+    QSet<int> stored_, kept_;
+    int nextNo_ = 1;
+};
+
 // Deletes the bill's head and lines within the caller's write of the books. Refuses a bill
 // with cards: WriteRefusal "该单据已生成卡片，不能删除！". A bill whose
 // rows changed or went since `read` (its stamp) was taken is error 3197, nothing deleted.
@@ -87,17 +108,18 @@ struct BillFault {
 };
 using BillCheck = std::optional<BillFault>;
 
-// The columns a save of a stored row writes: those whose box the user edited, its text no
-// longer the one it showed when the row was loaded (or last saved). A column not edited keeps
-// its stored value, whatever its places, spelling or Null. A form that was never loaded is
-// written whole.
+// What a save of a stored row writes: the columns the user edited in its window and those
+// derived from them (a field is named by its column), each as the window holds it, so a figure
+// typed is stored as typed even where it equals what the box showed. Every other column keeps
+// its stored value, whatever its places, spelling or Null. A row without the window's edits
+// (new, or not loaded in a window) is written whole.
+using RowEdits = std::optional<FieldEdits>;
 class EditedColumns {
 public:
-    explicit EditedColumns(bool whole) : whole_(whole) {}
+    explicit EditedColumns(const RowEdits& edits) : edits_(edits) {}
     // `value` is asked only for a column written, so an untouched list code is not checked;
     // without one the column takes the shown text.
-    void add(const QString& column, const QString& shown, const QString& loaded,
-             const std::function<QVariant()>& value = {});
+    void add(const QString& column, const QString& shown, const std::function<QVariant()>& value = {});
     // Sets the columns written on the rows `where` picks, its keys bound after the values;
     // answers the rows changed, 0 when nothing was written.
     int update(const QString& table, const QString& where, const Params& keys) const;
@@ -105,7 +127,7 @@ public:
     void insert(const QString& table) const;
 
 private:
-    bool whole_;
+    RowEdits edits_;
     QStringList columns_;
     Params values_;
 };

@@ -58,7 +58,8 @@ BillTraits LinedBillTraits(const QString& numberKind, const BillTables& tables, 
 }
 
 BillFrame::BillFrame(const BillTraits& traits, const QString& formName, const QString& caption, QWidget* parent)
-    : QDialog(parent), traits_(traits), number_([kind = traits.numberKind] { return NextBillCode(kind); })
+    : QDialog(parent), traits_(traits), number_([kind = traits.numberKind] { return NextBillCode(kind); }),
+      headWatch_(new EditWatch(headEdits_, this))
 {
     setObjectName(formName);
     setWindowTitle(caption);
@@ -250,15 +251,19 @@ bool BillFrame::MayWrite()
     return HasRight(CurUserId, funId_, QStringLiteral("IsWrite"), true);
 }
 
-void BillFrame::WatchChanges(const QList<QWidget*>& fields)
+void BillFrame::WatchChanges(const QList<std::pair<QWidget*, QString>>& fieldsByColumn)
 {
-    for (QWidget* w : fields) {
-        if (auto* box = qobject_cast<QLineEdit*>(w))
+    for (const auto& [w, column] : fieldsByColumn) {
+        if (auto* box = qobject_cast<QLineEdit*>(w)) {
             connect(box, &QLineEdit::textChanged, this, [this] { MarkChanged(); });
-        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            headWatch_->watch(box, column);
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             connect(combo, &QComboBox::activated, this, [this] { MarkChanged(); });
-        else if (auto* text = qobject_cast<QPlainTextEdit*>(w))
+            headWatch_->watch(combo, column);
+        } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
             connect(text, &QPlainTextEdit::textChanged, this, [this] { MarkChanged(); });
+            headWatch_->watch(text, column);
+        }
     }
 }
 
@@ -378,6 +383,7 @@ void BillFrame::startNewBill()
     numberBox_->setReadOnly(false);
     NewBillStarted();
     changed_ = false;
+    headEdits_.clear();
 }
 
 void BillFrame::m_add_Click()
@@ -416,6 +422,7 @@ void BillFrame::LoadBill()
     setLocked(closed || frozen || readOnlyUser_ || readOnlyView_);
     EnableEditCommands(commands && !frozen);
     changed_ = false;
+    headEdits_.clear();
     isNew_ = false;
     numberBox_->setReadOnly(true);
     BillShown(closed);
@@ -492,6 +499,7 @@ bool BillFrame::StoreBill(bool isNew)
                         ShowSaveError, [this] { LoadBill(); }))
         return false;
     BillStored();
+    headEdits_.clear();
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "bills/BillData.h"
 #include "common/BillNumbers.h"
+#include "platform/EditModel.h"
 #include "print/BillTemplate.h"
 
 class QAction;
@@ -52,7 +53,9 @@ void StartBillWindow(const QVariantList& args)
 //     boxes, before the write; the frame has checked the right and the changed flag),
 //     WriteBill (the write, in the frame's write of the books), BillStored, FinishEditing,
 //     InsertLine/DeleteLine (line commands), TemplateOpened, FillTemplate, ResetTemplate.
-// Fields report edits through MarkChanged(); WatchChanges() wires the usual controls.
+// Fields report edits through MarkChanged(); WatchChanges() wires the usual controls, each
+// under the column it is stored in, so that HeadEdits() tells what the user edited of the head
+// since the bill was shown or saved.
 struct BillTraits {
     QString numberKind;          // NextBillCode's kind
     BillTables tables;
@@ -121,7 +124,12 @@ protected:
     QLineEdit* NumberBox() const { return numberBox_; }
     QString FunId() const { return funId_; }
     bool Locked() const { return locked_; }
-    void WatchChanges(const QList<QWidget*>& fields);
+    void WatchChanges(const QList<std::pair<QWidget*, QString>>& fieldsByColumn);
+    const FieldEdits& HeadEdits() const { return headEdits_; }
+    // Reports each user's edit of a watched field, by its column.
+    EditWatch* HeadWatch() const { return headWatch_; }
+    // The head column `field` is computed from `sources` (FieldEdits::derive).
+    void DeriveHead(const QString& field, const QStringList& sources) { headEdits_.derive(field, sources); }
     // The title label lblTitle on the body, bold and centred, at its place in twips.
     QLabel* AddTitle(const QString& family, double points, int left, int top, int width);
     // The attachment count TxtAtt between "附件" and "张": digits and a point, 4 characters.
@@ -217,6 +225,8 @@ private:
     bool locked_ = false;
     bool unloaded_ = false;
     BillTemplate template_;
+    FieldEdits headEdits_;
+    EditWatch* headWatch_;
 };
 
 }  // namespace zcgl

@@ -114,7 +114,7 @@ QList<BillFault> CheckConsBillLines(const QList<ConsBillLine>& lines)
     return faults;
 }
 
-QList<int> WriteConsBill(const ConsBill& b, const ConsBill* loaded)
+QList<int> WriteConsBill(const ConsBill& b)
 {
     InBooksWrite();
     const QString code = b.code.trimmed();
@@ -122,28 +122,23 @@ QList<int> WriteConsBill(const ConsBill& b, const ConsBill* loaded)
     const bool isNew = b.stamp.isEmpty();
     if (isNew)
         DataExecute(QStringLiteral("INSERT INTO BConStru (BillCode) VALUES (?)"), {b.code});
-    const ConsBill& was = loaded && !isNew ? *loaded : b;
-    EditedColumns head(isNew || !loaded);
-    head.add(QStringLiteral("dept_id"), b.deptId, was.deptId,
+    EditedColumns head(isNew ? RowEdits() : b.edits);
+    head.add(QStringLiteral("dept_id"), b.deptId,
              [&] { return QVariant(ListedSpelling(CodeKind::Dept, b.deptId, QStringLiteral("基建部门"))); });
-    head.add(QStringLiteral("Attis"), b.attis, was.attis, [&] { return QVariant(Val(b.attis)); });
+    head.add(QStringLiteral("Attis"), b.attis, [&] { return QVariant(Val(b.attis)); });
     const char* dates[] = {"CwDate", "ZcDate", "JjDate"};
     for (int i = 0; i < 3; ++i) {
-        head.add(QStringLiteral("Principal%1").arg(i + 1), b.principal[i], was.principal[i]);
-        head.add(QStringLiteral("TransPer%1").arg(i + 1), b.transPer[i], was.transPer[i]);
+        head.add(QStringLiteral("Principal%1").arg(i + 1), b.principal[i]);
+        head.add(QStringLiteral("TransPer%1").arg(i + 1), b.transPer[i]);
         // An emptied date box leaves the stored date.
         if (!b.date[i].isEmpty())
-            head.add(QString::fromLatin1(dates[i]), b.date[i], was.date[i]);
+            head.add(QString::fromLatin1(dates[i]), b.date[i]);
     }
     head.update(QStringLiteral("BConStru"), QStringLiteral("BillCode=?"), {code});
 
     PreparedStatement insert = DataConn->Prepare(QStringLiteral(
         "INSERT INTO BConStruInfo (AssetType, AssetName, AsseUnit, StruArea, GovtM, UnionM, SelfM, OthM, SoilNo, "
         "HouseNo, Used, Notes, BillCode, BillNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    QHash<int, const ConsBillLine*> loadedLines;
-    if (loaded && !isNew)
-        for (const ConsBillLine& l : loaded->lines)
-            loadedLines.insert(l.billNo, &l);
     const QSet<int> stored = StoredLineNos(ConsBillTables(), code);
     // Read inside the write: a card run elsewhere adds its links without touching the bill.
     const QList<int> carded = CardedLineNos(ConsBillTables(), code);
@@ -167,11 +162,10 @@ QList<int> WriteConsBill(const ConsBill& b, const ConsBill* loaded)
         if (l.billNo > 0) {
             if (!stored.contains(l.billNo))
                 throw DbError(3021, QStringLiteral("第%1条分录已被删除。").arg(l.billNo));
-            const ConsBillLine* wasLine = loadedLines.value(l.billNo);
-            EditedColumns line(!wasLine);
+            EditedColumns line(l.edits);
             const auto add = [&](const char* column, QString ConsBillLine::*field,
                                  const std::function<QVariant()>& value = {}) {
-                line.add(QString::fromLatin1(column), l.*field, wasLine ? wasLine->*field : QString(), value);
+                line.add(QString::fromLatin1(column), l.*field, value);
             };
             add("AssetType", &ConsBillLine::assetType, cls);
             add("AssetName", &ConsBillLine::assetName);

@@ -17,6 +17,7 @@ struct ConsBillLine {
     QString assetType, assetName, asseUnit;                   // assetType as shown: "code name"
     QString struArea, govtM, unionM, selfM, othM;             // as typed or shown
     QString soilNo, houseNo, used, notes;
+    RowEdits edits;   // what the window's user edited of a stored line, by column
 };
 
 struct ConsBill {
@@ -24,6 +25,7 @@ struct ConsBill {
     QString principal[3], transPer[3], date[3];   // finance review, acceptance, construction department
     QList<ConsBillLine> lines;
     BillStamp stamp;   // as read; empty for a new bill
+    RowEdits edits;    // what the window's user edited of a stored head, by column
 };
 
 // The stored bill, lines in line-number order from grid row 2; nullopt when not stored.
@@ -36,11 +38,10 @@ QList<BillFault> CheckConsBillLines(const QList<ConsBillLine>& lines);
 
 // Writes the bill in the caller's transaction (GuardBill first): the head in place (a date only from a
 // non-empty box), a stored line by its number (gone meanwhile: an error), a new line
-// under the next number of the bill. Of a stored bill's head and lines only what differs
-// from `loaded` is written, the bill as its window showed it when loaded or last saved
-// (nullptr: all of it). Texts are written '' and numbers 0, never Null. A line with cards
-// that would change is WriteRefusal CardedLineText. Answers the numbers, line by line.
-QList<int> WriteConsBill(const ConsBill& bill, const ConsBill* loaded);
+// under the next number of the bill. Of a stored bill's head and lines what their edits
+// say is written (EditedColumns). Texts are written '' and numbers 0, never Null. A line
+// with cards that would change is WriteRefusal CardedLineText. Answers the numbers, line by line.
+QList<int> WriteConsBill(const ConsBill& bill);
 
 // Removes one stored line at once, guarded as a save is, within the caller's write of the
 // books; a line with cards is WriteRefusal CardedLineText. Answers the bill's stamp after it.

@@ -102,18 +102,21 @@ bool DecBillExists(const QString& code)
     return !DataConn->Scalar(QStringLiteral("SELECT 1 FROM BDelB WHERE BillCode=?"), {code}).isNull();
 }
 
-QList<QStringList> DecBillLineCells(const QString& code)
+QList<QStringList> DecBillLineCells(const QString& code, QList<int>* numbers)
 {
     Recordset rs;
     DataOpenRsVar(rs,
-                  QStringLiteral("SELECT b.card AS LineCard, b.AsseUse, b.AsseNote, %1 FROM BDelBInfo b "
+                  QStringLiteral("SELECT b.BillNo AS LineNo, b.card AS LineCard, b.AsseUse, b.AsseNote, %1 FROM BDelBInfo b "
                                  "LEFT JOIN fix_card a ON a.card=b.card LEFT JOIN fix_code c ON a.code=c.code "
                                  "WHERE b.BillCode=? ORDER BY b.BillNo")
                       .arg(CardColumns),
                   {code});
     QList<QStringList> out;
-    for (; !rs.Eof(); rs.MoveNext())
+    for (; !rs.Eof(); rs.MoveNext()) {
         out << (cardCells(rs, NullText(rs["LineCard"])) << NullText(rs["AsseUse"]) << NullText(rs["AsseNote"]));
+        if (numbers)
+            *numbers << rs["LineNo"].toInt();
+    }
     return out;
 }
 
@@ -139,67 +142,50 @@ QList<QStringList> DecCardCells(const QStringList& cards)
     return out;
 }
 
-void WriteDecBill(const DecBill& bill, const DecBill* loaded)
+QList<int> WriteDecBill(const DecBill& bill)
 {
     InBooksWrite();
     const DecBillHead& h = bill.head;
     const QString code = h.code.trimmed();
     GuardBill(DecBillTables(), code, h.stamp);
     const bool isNew = h.stamp.isEmpty();
-    const DecBillHead& was = loaded && !isNew ? loaded->head : h;
-    EditedColumns head(isNew || !loaded);
-    head.add(QStringLiteral("BillType"), h.type, was.type);
-    head.add(QStringLiteral("dept_id"), h.deptId, was.deptId,
+    EditedColumns head(isNew ? RowEdits() : h.edits);
+    head.add(QStringLiteral("BillType"), h.type);
+    head.add(QStringLiteral("dept_id"), h.deptId,
              [&] { return QVariant(ListedSpelling(CodeKind::Dept, h.deptId, QStringLiteral("使用部门"))); });
-    head.add(QStringLiteral("Attis"), h.attis, was.attis, [&] { return QVariant(Val(h.attis)); });
-    head.add(QStringLiteral("DelDate"), h.date, was.date);
-    head.add(QStringLiteral("UnitPer"), h.unitPer, was.unitPer);
-    head.add(QStringLiteral("AssetPer"), h.assetPer, was.assetPer);
-    head.add(QStringLiteral("WareHouPer"), h.wareHouPer, was.wareHouPer);
-    head.add(QStringLiteral("UsePer"), h.usePer, was.usePer);
+    head.add(QStringLiteral("Attis"), h.attis, [&] { return QVariant(Val(h.attis)); });
+    head.add(QStringLiteral("DelDate"), h.date);
+    head.add(QStringLiteral("UnitPer"), h.unitPer);
+    head.add(QStringLiteral("AssetPer"), h.assetPer);
+    head.add(QStringLiteral("WareHouPer"), h.wareHouPer);
+    head.add(QStringLiteral("UsePer"), h.usePer);
     if (isNew) {
-        head.add(QStringLiteral("BillCode"), h.code, QString());
+        head.add(QStringLiteral("BillCode"), h.code);
         head.insert(QStringLiteral("BDelB"));
     } else {
         head.update(QStringLiteral("BDelB"), QStringLiteral("BillCode=?"), {code});
     }
 
-    // A stored line is known by its card: it keeps its row while the grid shows the card and
+    // A stored line is known by its number: it keeps its row while the grid shows it and
     // loses only the use or note edited in it.
-    QHash<QString, int> stored;
-    int nextNo = 1;
-    Recordset rs;
-    DataOpenRsVar(rs, QStringLiteral("SELECT BillNo, Card FROM BDelBInfo WHERE BillCode=? ORDER BY BillNo"), {code});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        stored.insert(FoldKey(NullText(rs["Card"])), rs["BillNo"].toInt());
-        nextNo = std::max(nextNo, rs["BillNo"].toInt() + 1);
-    }
-    rs.Close();
-    QHash<QString, const DecBillLine*> loadedLines;
-    if (loaded && !isNew)
-        for (const DecBillLine& l : loaded->lines)
-            loadedLines.insert(FoldKey(l.card), &l);
+    StoredLines stored(DecBillTables(), code, isNew);
     PreparedStatement insert = DataConn->Prepare(
         QStringLiteral("INSERT INTO BDelBInfo (BillCode, BillNo, Card, AsseUse, AsseNote) VALUES (?, ?, ?, ?, ?)"));
-    QSet<int> kept;
+    QList<int> numbers;
     for (const DecBillLine& l : bill.lines) {
-        const QString key = FoldKey(l.card);
-        const auto at = stored.constFind(key);
-        if (at == stored.cend() || kept.contains(*at)) {
-            insert.execute({h.code, isNew ? l.billNo : nextNo++, l.card, l.use, l.note});
+        if (!stored.keep(l.billNo)) {
+            numbers << stored.next(l.gridRow);
+            insert.execute({h.code, numbers.last(), l.card, l.use, l.note});
             continue;
         }
-        kept.insert(*at);
-        const DecBillLine* wasLine = loadedLines.value(key);
-        EditedColumns line(!wasLine);
-        line.add(QStringLiteral("AsseUse"), l.use, wasLine ? wasLine->use : QString());
-        line.add(QStringLiteral("AsseNote"), l.note, wasLine ? wasLine->note : QString());
-        line.update(QStringLiteral("BDelBInfo"), QStringLiteral("BillCode=? AND BillNo=?"), {code, *at});
+        numbers << l.billNo;
+        EditedColumns line(l.edits);
+        line.add(QStringLiteral("AsseUse"), l.use);
+        line.add(QStringLiteral("AsseNote"), l.note);
+        line.update(QStringLiteral("BDelBInfo"), QStringLiteral("BillCode=? AND BillNo=?"), {code, l.billNo});
     }
-    PreparedStatement drop = DataConn->Prepare(QStringLiteral("DELETE FROM BDelBInfo WHERE BillCode=? AND BillNo=?"));
-    for (const int no : stored)
-        if (!kept.contains(no))
-            drop.execute({code, no});
+    stored.dropRest();
+    return numbers;
 }
 
 QList<QStringList> PickableCards(const QString& deptId, const QString& classCode, const QStringList& excluded)

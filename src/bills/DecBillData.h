@@ -19,14 +19,17 @@ inline const QString RequisitionType = QStringLiteral("领用");
 
 struct DecBillHead {
     QString code, date, deptId, deptItem, type, attis, unitPer, assetPer, wareHouPer, usePer;
+    RowEdits edits;   // what the window's user edited of a stored head, by column
     bool posted = false;
     BillStamp stamp;   // the bill, head and lines, as read; empty for a new bill
     QByteArray decreaseStamp;   // the decrease rows of its cards as read, for a restore
 };
 
 struct DecBillLine {
-    int billNo = 0;   // the grid row
+    int gridRow = 0;
     QString card, use, note;
+    int billNo = 0;   // the stored line number; 0 for a line not stored yet
+    RowEdits edits;   // what the window's user edited of a stored line, by column
 };
 
 // A bill as its window shows it.
@@ -39,17 +42,18 @@ std::optional<DecBillHead> ReadDecBillHead(const QString& code);
 bool DecBillExists(const QString& code);
 
 // The shown cells of the bill's lines in line order: card, "code name", name, model, unit,
-// quantity, unit price, amount (number texts, empty for zero or a missing card), use, note.
-QList<QStringList> DecBillLineCells(const QString& code);
+// quantity, unit price, amount (number texts, empty for zero or a missing card), use, note;
+// with `numbers`, each line's stored number beside.
+QList<QStringList> DecBillLineCells(const QString& code, QList<int>* numbers = nullptr);
 // The same first eight cells for the cards, in the order given; missing cards are left out.
 QList<QStringList> DecCardCells(const QStringList& cards);
 
 // Writes head and lines in the caller's transaction (GuardBill first); IsDec is kept. A new
-// bill's lines are numbered by their grid row. Of a stored bill only what differs from
-// `loaded` is written, the bill as its window showed it when loaded or last saved (nullptr:
-// all of it): a line is known by its card, a card new to the bill takes the next number, and
-// a line whose card the grid no longer shows goes.
-void WriteDecBill(const DecBill& bill, const DecBill* loaded);
+// bill's lines are numbered by their grid row. Of a stored bill the head and the stored lines
+// take what their edits say (EditedColumns); a line is known by its stored number, a new line
+// takes the number past the bill's highest, and a stored line the grid no longer shows goes.
+// Lines that share a card stay each its own. Answers the numbers given, line by line.
+QList<int> WriteDecBill(const DecBill& bill);
 
 // The cards the picker offers: of the department, not decreased, on no decrease bill,
 // under the class (its code a prefix), less those excluded; by card. Each row: card,

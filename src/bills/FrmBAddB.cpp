@@ -17,6 +17,7 @@
 #include "platform/CellWorkbook.h"
 #include "platform/DateW.h"
 #include "platform/DbError.h"
+#include "platform/EditModel.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/KeyPressFilter.h"
@@ -28,10 +29,12 @@ namespace zcgl {
 
 namespace {
 
-constexpr int Cols = 10;
+constexpr int Cols = 9;
 constexpr int DataRows = 8;
 constexpr int ColMoney = 6;
-constexpr int ColLineNo = 9;
+// The stored columns by grid column.
+const QStringList LineFields = {"AssetType", "AssetName", "AsseSpec",   "AsseUnit", "Numb",
+                                "Price",     "AsseMoney", "AsseSource", "AsseNote"};
 const QString Title = QStringLiteral("固定资产增加（入帐、入库）单");
 
 BillTraits AddBillTraits()
@@ -106,7 +109,15 @@ void FrmBAddB::buildFields()
     AddCaption(QStringLiteral("仓库保管员："), 7920, 4800, 1200);
     TxtWareHouPer = AddPersonBox(QStringLiteral("TxtWareHouPer"), 9120, 4800, 1800);
 
-    WatchChanges({TxtAtt, txtdate, TxtUnitPer, TxtAssetPer, TxtWareHouPer});
+    WatchChanges({{TxtAtt, "Attis"},
+                  {txtdate, "ADDate"},
+                  {TxtUnitPer, "UnitPer"},
+                  {TxtAssetPer, "AssetPer"},
+                  {TxtWareHouPer, "WareHouPer"}});
+    lines_ = new GridLines(VfgSJ, LineFields, this);
+    lines_->derive(QStringLiteral("AsseUnit"), {QStringLiteral("AssetType")});
+    lines_->derive(QStringLiteral("AsseMoney"), {QStringLiteral("Numb"), QStringLiteral("Price")});
+    connect(lines_, &GridLines::cellEdited, this, [this](int row, int col) { afterEdit(row, col); });
     connect(VfgSJ, &FlexGrid::CellChanged, this, [this](int, int col) {
         if (loading_)
             return;
@@ -130,7 +141,7 @@ void FrmBAddB::InitGrid()
     g->setFixedRows(1);
     g->setFixedCols(0);
     g->setRows(1 + DataRows);
-    const QString titles = QStringLiteral("<资产类别|<资产名称|<规格型号|<单位|>数量|>单价|>金额|<来源|<备注|<行号");
+    const QString titles = QStringLiteral("<资产类别|<资产名称|<规格型号|<单位|>数量|>单价|>金额|<来源|<备注");
     const QStringList parts = titles.split(u'|');
     for (int col = 0; col < Cols; ++col) {
         g->setTextMatrix(0, col, parts[col].mid(1));
@@ -139,7 +150,6 @@ void FrmBAddB::InitGrid()
     }
     for (int col = 4; col <= 6; ++col)
         g->setColDataType(col, FlexGrid::flexDTDouble);
-    g->setColWidth(ColLineNo, 0);
     g->setRowHeight(0, Px(400));
     const int widths[][2] = {{0, 1800}, {1, 1500}, {2, 900}, {8, 1400}, {7, 1800}};
     for (const auto& w : widths)
@@ -167,7 +177,6 @@ void FrmBAddB::InitGrid()
     g->setColComboList(7, sources);
 
     g->setBeforeEdit([this](int row, int col, bool& cancel) { beforeEdit(row, col, cancel); });
-    g->setAfterEdit([this](int row, int col) { afterEdit(row, col); });
     g->setKeyPressEdit([g](int, int col, int& key) {
         if (col < 4 || col > 6)
             return;
@@ -179,8 +188,7 @@ void FrmBAddB::InitGrid()
 
 bool FrmBAddB::cardedRow(int row) const
 {
-    const int no = int(Val(VfgSJ->TextMatrix(row, ColLineNo)));
-    return no > 0 && carded_.contains(no);
+    return lines_->isStored(row) && carded_.contains(lines_->key(row).toInt());
 }
 
 void FrmBAddB::beforeEdit(int row, int col, bool& cancel)
@@ -197,7 +205,7 @@ void FrmBAddB::beforeEdit(int row, int col, bool& cancel)
         });
         return;
     }
-    const int limits[Cols] = {0, 20, 20, 10, 0, 0, 0, 0, 40, 0};
+    const int limits[Cols] = {0, 20, 20, 10, 0, 0, 0, 0, 40};
     VfgSJ->setEditMaxLength(limits[col]);
 }
 
@@ -266,6 +274,7 @@ void FrmBAddB::ClearBill()
     txtdate->setDate(NewBillDate());
     loading_ = true;
     resetGridRows();
+    lines_->clear();
     loading_ = false;
     carded_.clear();
     lockDate_.clear();
@@ -299,19 +308,20 @@ bool FrmBAddB::ReadBill(const QString& code)
     TxtAssetPer->setText(bill->assetPer);
     TxtWareHouPer->setText(bill->wareHouPer);
     resetGridRows();
+    lines_->clear();
     for (const AddBillLine& l : bill->lines) {
         if (l.gridRow >= VfgSJ->Rows())
             VfgSJ->AddItem();
         const QString cells[Cols] = {l.assetType, l.assetName, l.asseSpec, l.asseUnit, l.numb,
-                                     l.price,     l.money,     l.source,   l.note,     QString::number(l.billNo)};
+                                     l.price,     l.money,     l.source,   l.note};
         for (int col = 0; col < Cols; ++col)
             VfgSJ->setTextMatrix(l.gridRow, col, cells[col]);
+        lines_->loaded(l.gridRow, l.billNo);
     }
     loading_ = false;
     lockDate_ = bill->date;
     carded_ = CardedLineNos(AddBillTables(), bill->code);
     UpdateTotals();
-    loaded_ = ShownBill();
     return true;
 }
 
@@ -325,13 +335,16 @@ AddBill FrmBAddB::ShownBill() const
     bill.unitPer = TxtUnitPer->text();
     bill.assetPer = TxtAssetPer->text();
     bill.wareHouPer = TxtWareHouPer->text();
+    bill.edits = HeadEdits();
     const FlexGrid* g = VfgSJ;
     for (int row = 1; row < g->Rows(); ++row) {
         if (GridRowEmpty(g, row))
             continue;
         AddBillLine l;
         l.gridRow = row;
-        l.billNo = int(Val(g->TextMatrix(row, ColLineNo)));
+        l.billNo = lines_->key(row).toInt();
+        if (const FieldEdits* edits = lines_->edits(row); edits && lines_->isStored(row))
+            l.edits = *edits;
         l.assetType = g->TextMatrix(row, 0);
         l.assetName = g->TextMatrix(row, 1);
         l.asseSpec = g->TextMatrix(row, 2);
@@ -390,19 +403,18 @@ QString FrmBAddB::WriteBill(bool isNew)
     if (!isNew)
         if (const BillCheck fault = CheckCardedLines(stored_))
             throw WriteRefusal{fault->message, fault->title};
-    storedNumbers_ = WriteAddBill(stored_, isNew ? nullptr : &loaded_);
+    storedNumbers_ = WriteAddBill(stored_);
     return stored_.code;
 }
 
 void FrmBAddB::BillStored()
 {
-    // The grid keeps the numbers the lines were stored under, for the next save.
-    loading_ = true;
+    // The rows keep the numbers their lines were stored under, for the next save.
+    QHash<int, QVariant> numbers;
     for (int i = 0; i < stored_.lines.size(); ++i)
-        VfgSJ->setTextMatrix(stored_.lines[i].gridRow, ColLineNo, QString::number(storedNumbers_[i]));
-    loading_ = false;
+        numbers.insert(stored_.lines[i].gridRow, storedNumbers_[i]);
+    lines_->stored(numbers);
     lockDate_ = txtdate->dateText();
-    loaded_ = ShownBill();
 }
 
 void FrmBAddB::FinishEditing()

@@ -12,6 +12,7 @@ namespace zcgl {
 
 class DateW;
 class FlexGrid;
+class GridLines;
 
 // The increase bill 固定资产增加（入帐、入库）单: header fields, the detail grid VfgSJ with
 // its totals row VfgSum, the sign-off fields; BAddB and BAddBInfo.
@@ -70,7 +71,7 @@ private:
     bool loading_ = false;
     QString lockDate_;
     AddBill stored_;   // the bill as last written, its lines' numbers beside
-    AddBill loaded_;   // the stored bill as shown when loaded or last saved: a save writes what differs
+    GridLines* lines_ = nullptr;   // each row's stored line and what the user edited of it
     QList<int> storedNumbers_;
     QList<int> carded_;
 };

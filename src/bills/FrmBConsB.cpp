@@ -21,6 +21,7 @@
 #include "platform/DbError.h"
 #include "platform/Money.h"
 #include "platform/Dialogs.h"
+#include "platform/EditModel.h"
 #include "platform/FlexGrid.h"
 #include "platform/KeyPressFilter.h"
 #include "platform/Twips.h"
@@ -34,6 +35,9 @@ namespace {
 constexpr int Cols = 13;
 constexpr int FirstLine = 2;
 constexpr int GridRows = 8;
+// The stored columns by grid column; the first, 明细编号, is hidden.
+const QStringList LineFields = {"",      "AssetType", "AssetName", "AsseUnit", "StruArea", "GovtM", "UnionM",
+                                "SelfM", "OthM",      "SoilNo",    "HouseNo",  "Used",     "Notes"};
 const QString Title = QStringLiteral("基本建设竣工(入帐)单");
 const QString ErrorTitle = QStringLiteral("错误提示");
 const QString Notice = QStringLiteral("提示信息");
@@ -89,10 +93,16 @@ void FrmBConsB::buildFields()
         PlaceControl(TxtDate[i], body, QStringLiteral("TxtDate%1").arg(i + 1), left + 900, 6300, 1500, 300);
     }
 
-    QList<QWidget*> watched{CboDept, TxtAtt};
+    QList<std::pair<QWidget*, QString>> watched{{CboDept, "dept_id"}, {TxtAtt, "Attis"}};
+    const char* dates[] = {"CwDate", "ZcDate", "JjDate"};
     for (int i = 0; i < 3; ++i)
-        watched << TxtPrincipal[i] << TxtTransPer[i] << TxtDate[i];
+        watched << std::pair<QWidget*, QString>{TxtPrincipal[i], QStringLiteral("Principal%1").arg(i + 1)}
+                << std::pair<QWidget*, QString>{TxtTransPer[i], QStringLiteral("TransPer%1").arg(i + 1)}
+                << std::pair<QWidget*, QString>{TxtDate[i], QString::fromLatin1(dates[i])};
     WatchChanges(watched);
+    lines_ = new GridLines(VfgSJ, LineFields, this);
+    lines_->derive(QStringLiteral("AsseUnit"), {QStringLiteral("AssetType")});
+    connect(lines_, &GridLines::cellEdited, this, [this](int row, int col) { afterEdit(row, col); });
     connect(VfgSJ, &FlexGrid::CellChanged, this, [this](int, int col) {
         if (loading_)
             return;
@@ -160,7 +170,6 @@ void FrmBConsB::InitGrid()
     g->setEditable(true);
     g->setEnterMovesNext(true);
     g->setBeforeEdit([this](int row, int col, bool& cancel) { beforeEdit(row, col, cancel); });
-    g->setAfterEdit([this](int row, int col) { afterEdit(row, col); });
     g->setKeyPressEdit([g](int, int col, int& key) {
         if (col < 4 || col > 8)
             return;
@@ -194,8 +203,7 @@ void FrmBConsB::ShowTotal()
 
 bool FrmBConsB::cardedRow(int row) const
 {
-    const int no = int(Val(VfgSJ->TextMatrix(row, 0)));
-    return no > 0 && carded_.contains(no);
+    return lines_->isStored(row) && carded_.contains(lines_->key(row).toInt());
 }
 
 void FrmBConsB::beforeEdit(int row, int col, bool& cancel)
@@ -246,6 +254,7 @@ void FrmBConsB::ClearBill()
     VfgSJ->setEnabled(true);
     loading_ = false;
     resetGridRows();
+    lines_->clear();
     VfgSum->setTextMatrix(0, 1, QString());
     carded_.clear();
     lockDate_.clear();
@@ -278,19 +287,20 @@ bool FrmBConsB::ReadBill(const QString& code)
     }
     VfgSJ->setRows(FirstLine);
     VfgSJ->setRows(GridRows);
+    lines_->clear();
     for (const ConsBillLine& l : b->lines) {
         if (l.gridRow >= VfgSJ->Rows())
             VfgSJ->AddItem();
-        const QString cells[Cols] = {QString::number(l.billNo), l.assetType, l.assetName, l.asseUnit, l.struArea,
-                                     l.govtM, l.unionM, l.selfM, l.othM, l.soilNo, l.houseNo, l.used, l.notes};
-        for (int col = 0; col < Cols; ++col)
+        const QString cells[Cols] = {QString(), l.assetType, l.assetName, l.asseUnit, l.struArea, l.govtM, l.unionM,
+                                     l.selfM,   l.othM,      l.soilNo,    l.houseNo,  l.used,     l.notes};
+        for (int col = 1; col < Cols; ++col)
             VfgSJ->setTextMatrix(l.gridRow, col, cells[col]);
+        lines_->loaded(l.gridRow, l.billNo);
     }
     loading_ = false;
     lockDate_ = b->date[2];
     carded_ = CardedLineNos(ConsBillTables(), b->code);
     ShowTotal();
-    loaded_ = ShownBill();
     return true;
 }
 
@@ -298,6 +308,7 @@ ConsBill FrmBConsB::ShownBill() const
 {
     ConsBill b;
     b.stamp = ShownStamp();
+    b.edits = HeadEdits();
     b.code = TxtYno->text();
     b.deptItem = CboDept->currentText();
     b.deptId = CodeOfItem(b.deptItem);
@@ -313,7 +324,9 @@ ConsBill FrmBConsB::ShownBill() const
             continue;
         ConsBillLine l;
         l.gridRow = row;
-        l.billNo = int(Val(g->TextMatrix(row, 0)));
+        l.billNo = lines_->key(row).toInt();
+        if (const FieldEdits* edits = lines_->edits(row); edits && lines_->isStored(row))
+            l.edits = *edits;
         QString* cells[] = {&l.assetType, &l.assetName, &l.asseUnit, &l.struArea, &l.govtM, &l.unionM,
                             &l.selfM,     &l.othM,      &l.soilNo,   &l.houseNo,  &l.used,  &l.notes};
         for (int col = 1; col < Cols; ++col)
@@ -355,24 +368,23 @@ bool FrmBConsB::CheckBill(bool isNew)
     return faults.isEmpty();
 }
 
-QString FrmBConsB::WriteBill(bool isNew)
+QString FrmBConsB::WriteBill(bool)
 {
     InBooksWrite();
     RequireOpenDate(TxtDate[2]->dateText(), QStringLiteral("基建部门日期必须控制在未结帐的会计期内！"));
     stored_ = ShownBill();
-    storedNumbers_ = WriteConsBill(stored_, isNew ? nullptr : &loaded_);
+    storedNumbers_ = WriteConsBill(stored_);
     return stored_.code;
 }
 
 void FrmBConsB::BillStored()
 {
-    // Numbers reach the grid only once stored, so a failed save hands none out.
-    loading_ = true;
+    // Numbers reach the rows only once stored, so a failed save hands none out.
+    QHash<int, QVariant> numbers;
     for (int i = 0; i < stored_.lines.size(); ++i)
-        VfgSJ->setTextMatrix(stored_.lines[i].gridRow, 0, QString::number(storedNumbers_[i]));
-    loading_ = false;
+        numbers.insert(stored_.lines[i].gridRow, storedNumbers_[i]);
+    lines_->stored(numbers);
     lockDate_ = TxtDate[2]->dateText();
-    loaded_ = ShownBill();
 }
 
 void FrmBConsB::FinishEditing()
@@ -399,7 +411,7 @@ void FrmBConsB::DeleteLine()
         MsgBox(CardedLineText, vbOKOnly + vbExclamation, Notice);
         return;
     }
-    const int no = int(Val(VfgSJ->TextMatrix(row, 0)));
+    const int no = lines_->key(row).toInt();
     if (no > 0) {
         if (MsgBox(QStringLiteral("确定要删除当前单据明细吗？"), vbOKCancel + vbQuestion, Notice) != vbOK)
             return;

@@ -12,6 +12,7 @@ namespace zcgl {
 
 class DateW;
 class FlexGrid;
+class GridLines;
 
 // The construction-completion bill 基本建设竣工(入帐)单: the construction department, the
 // project grid VfgSJ under two heading rows with its sum line VfgSum, and the three
@@ -66,7 +67,7 @@ private:
     bool loading_ = false;
     QString lockDate_;
     ConsBill stored_;   // the bill as last written, its lines' numbers beside
-    ConsBill loaded_;   // the stored bill as shown when loaded or last saved: a save writes what differs
+    GridLines* lines_ = nullptr;   // each row's stored line and what the user edited of it
     QList<int> storedNumbers_;
     QList<int> carded_;
 };

@@ -23,6 +23,7 @@
 #include "platform/DbError.h"
 #include "platform/Money.h"
 #include "platform/Dialogs.h"
+#include "platform/EditModel.h"
 #include "platform/FlexGrid.h"
 #include "platform/KeyPressFilter.h"
 #include "platform/ModalWindow.h"
@@ -126,7 +127,18 @@ void FrmBDecB::buildFields()
     AddCaption(QStringLiteral("领用人："), 9240, 5520, 840);
     TxtUser = AddPersonBox(QStringLiteral("TxtUser"), 10080, 5520, 1560);
 
-    WatchChanges({CboType, CmbDept, TxtAtt, txtdate, TxtAssetPer, TxtWareHouPer, TxtUnitPer, TxtUser});
+    WatchChanges({{CboType, "BillType"},
+                  {CmbDept, "dept_id"},
+                  {TxtAtt, "Attis"},
+                  {txtdate, "DelDate"},
+                  {TxtAssetPer, "AssetPer"},
+                  {TxtWareHouPer, "WareHouPer"},
+                  {TxtUnitPer, "UnitPer"},
+                  {TxtUser, "UsePer"}});
+    QStringList fields(Cols);
+    fields[8] = QStringLiteral("AsseUse");
+    fields[9] = QStringLiteral("AsseNote");
+    lines_ = new GridLines(VfgSJ, fields, this);
     connect(VfgSJ, &FlexGrid::CellChanged, this, [this] {
         if (!loading_)
             MarkChanged();
@@ -239,6 +251,7 @@ void FrmBDecB::ClearBill()
     VfgSJ->setEnabled(true);
     loading_ = false;
     resetGridRows();
+    lines_->clear();
     VfgSum->setTextMatrix(0, 1, QString());
     posted_ = false;
     lockDate_.clear();
@@ -303,13 +316,16 @@ bool FrmBDecB::ReadBill(const QString& code)
     TxtUser->setText(h->usePer);
     VfgSJ->setRows(1);
     VfgSJ->setRows(1 + DataRows);
-    const QList<QStringList> lines = DecBillLineCells(code);
+    lines_->clear();
+    QList<int> numbers;
+    const QList<QStringList> lines = DecBillLineCells(code, &numbers);
     int row = 1;
     for (const QStringList& cells : lines) {
         if (row >= VfgSJ->Rows())
             VfgSJ->AddItem();
         for (int col = 0; col < Cols; ++col)
             VfgSJ->setTextMatrix(row, col, cells.value(col));
+        lines_->loaded(row, numbers[row - 1]);
         ++row;
     }
     loading_ = false;
@@ -317,7 +333,6 @@ bool FrmBDecB::ReadBill(const QString& code)
     lockDate_ = h->date;
     CmbDept->setEnabled(lines.isEmpty());
     ShowTotal();
-    loaded_ = ShownBill();
     return true;
 }
 
@@ -340,6 +355,7 @@ DecBillHead FrmBDecB::ShownHead() const
     h.assetPer = TxtAssetPer->text();
     h.wareHouPer = TxtWareHouPer->text();
     h.usePer = TxtUser->text();
+    h.edits = HeadEdits();
     return h;
 }
 
@@ -375,27 +391,40 @@ bool FrmBDecB::CheckBill(bool isNew)
 DecBill FrmBDecB::ShownBill() const
 {
     DecBill bill{ShownHead(), {}};
-    for (int row = 1; row < VfgSJ->Rows(); ++row)
-        if (!GridRowEmpty(VfgSJ, row))
-            bill.lines << DecBillLine{row, VfgSJ->TextMatrix(row, 0), VfgSJ->TextMatrix(row, 8), VfgSJ->TextMatrix(row, 9)};
+    for (int row = 1; row < VfgSJ->Rows(); ++row) {
+        if (GridRowEmpty(VfgSJ, row))
+            continue;
+        DecBillLine l;
+        l.gridRow = row;
+        l.card = VfgSJ->TextMatrix(row, 0);
+        l.use = VfgSJ->TextMatrix(row, 8);
+        l.note = VfgSJ->TextMatrix(row, 9);
+        l.billNo = lines_->key(row).toInt();
+        if (const FieldEdits* edits = lines_->edits(row); edits && lines_->isStored(row))
+            l.edits = *edits;
+        bill.lines << l;
+    }
     return bill;
 }
 
-QString FrmBDecB::WriteBill(bool isNew)
+QString FrmBDecB::WriteBill(bool)
 {
     InBooksWrite();
-    const DecBill bill = ShownBill();
-    RequireOpenDate(bill.head.date, QStringLiteral("日期必须控制在未结帐的会计期内！"));
-    WriteDecBill(bill, isNew ? nullptr : &loaded_);
-    return bill.head.code;
+    stored_ = ShownBill();
+    RequireOpenDate(stored_.head.date, QStringLiteral("日期必须控制在未结帐的会计期内！"));
+    storedNumbers_ = WriteDecBill(stored_);
+    return stored_.head.code;
 }
 
 void FrmBDecB::BillStored()
 {
-    loaded_ = ShownBill();
-    const std::optional<DecBillHead> stored = ReadDecBillHead(loaded_.head.code.trimmed());
+    QHash<int, QVariant> numbers;
+    for (int i = 0; i < stored_.lines.size(); ++i)
+        numbers.insert(stored_.lines[i].gridRow, storedNumbers_[i]);
+    lines_->stored(numbers);
+    const std::optional<DecBillHead> stored = ReadDecBillHead(stored_.head.code.trimmed());
     posted_ = stored && stored->posted;
-    lockDate_ = loaded_.head.date;
+    lockDate_ = stored_.head.date;
 }
 
 void FrmBDecB::FinishEditing()

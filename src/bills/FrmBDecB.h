@@ -16,6 +16,7 @@ namespace zcgl {
 
 class DateW;
 class FlexGrid;
+class GridLines;
 
 // The decrease / requisition bill 固定资产减少、领用（出库）单: header fields, the card grid
 // VfgSJ with its sum line VfgSum, the four people; BDelB and BDelBInfo. A 减少 bill is
@@ -106,7 +107,9 @@ private:
     bool posted_ = false;
     QString lockDate_;
     QByteArray decreaseStamp_;   // the decreases of the bill's cards as shown, for a restore
-    DecBill loaded_;   // the stored bill as shown when loaded or last saved: a save writes what differs
+    GridLines* lines_ = nullptr;   // each row's stored line and what the user edited of it
+    DecBill stored_;               // the bill as last written, its lines' numbers beside
+    QList<int> storedNumbers_;
 };
 
 }  // namespace zcgl

@@ -30,6 +30,12 @@ namespace {
 const QString Title = QStringLiteral("自制(更新、改造、大修)固定资产报告(入账、入库)单");
 const QStringList Computed = {"Text5", "Text11", "Text15"};
 const QStringList AmountBoxes = {"Text2", "Text4", "Text9", "Text10", "Text12", "Text13", "Text14"};
+// The computed columns and the typed ones each is worked out from.
+const std::pair<QString, QStringList> Derived[] = {{"planM", {"planPrice", "planNum"}},
+                                                   {"FactM", {"FactPrice", "FactNum"}},
+                                                   {"TotalM", {"MaterM", "ManM", "OthM"}},
+                                                   {"planUnit", {"AssetType"}},
+                                                   {"FactUnit", {"AssetType"}}};
 
 BillTraits SelfBillTraits()
 {
@@ -212,9 +218,17 @@ void FrmBSelfB::buildFields()
         caption(QStringLiteral("日期："), left, 6240, 900);
         dateBox(QStringLiteral("TxtDate") + n, left + 900, 6240);
     }
-    WatchChanges(watched);
+    QList<std::pair<QWidget*, QString>> byColumn;
+    for (QWidget* w : watched)
+        for (const SelfColumn& c : SelfBillColumns())
+            if (c.control == w->objectName())
+                byColumn.append({w, c.column});
+    WatchChanges(byColumn);
     for (QWidget* w : watched)
         w->installEventFilter(this);
+    for (const auto& [field, sources] : Derived)
+        DeriveHead(field, sources);
+    connect(HeadWatch(), &EditWatch::edited, this, [this](const QString& column) { fieldEdited(column); });
 }
 
 bool FrmBSelfB::eventFilter(QObject* watched, QEvent* event)
@@ -262,20 +276,23 @@ void FrmBSelfB::classChosen()
     }
 }
 
+void FrmBSelfB::fieldEdited(const QString& column)
+{
+    // Each step derives one computed box from its sources as they stand, never a source.
+    const auto text = [this](const char* name) { return box(QString::fromLatin1(name))->text(); };
+    if (column == QLatin1String("planPrice") || column == QLatin1String("planNum"))
+        box(QStringLiteral("Text5"))->setText(SelfProduct(text("Text2"), text("Text4")));
+    else if (column == QLatin1String("FactPrice") || column == QLatin1String("FactNum"))
+        box(QStringLiteral("Text11"))->setText(SelfProduct(text("Text10"), text("Text9")));
+    else if (column == QLatin1String("MaterM") || column == QLatin1String("ManM") || column == QLatin1String("OthM"))
+        SumCosts();
+}
+
 void FrmBSelfB::FieldLeft(const QString& name)
 {
-    auto fnt = [](const QString& t) { return KeptEntryText(t, LineLimit); };
-    auto field = [this](const char* n) { return box(QString::fromLatin1(n)); };
-    if (name == QLatin1String("Text2") || name == QLatin1String("Text4")) {
-        field("Text5")->setText(SelfProduct(field("Text2")->text(), field("Text4")->text()));
-        field("Text2")->setText(fnt(field("Text2")->text()));
-    } else if (name == QLatin1String("Text9") || name == QLatin1String("Text10")) {
-        field("Text11")->setText(SelfProduct(field("Text10")->text(), field("Text9")->text()));
-        field("Text10")->setText(fnt(field("Text10")->text()));
-    } else if (name == QLatin1String("Text12") || name == QLatin1String("Text13") || name == QLatin1String("Text14")) {
-        SumCosts();
-        box(name)->setText(fnt(box(name)->text()));
-    }
+    for (const SelfColumn& c : SelfBillColumns())
+        if (c.control == name && HeadEdits().marked(c.column))
+            box(name)->setText(KeptEntryText(box(name)->text(), LineLimit));
 }
 
 void FrmBSelfB::SumCosts()
@@ -334,7 +351,6 @@ bool FrmBSelfB::ReadBill(const QString& code)
     }
     lockDate_ = bill->value("JjDate");
     carded_ = BillHasCards(SelfBillTables(), code);
-    loaded_ = ShownBill();
     return true;
 }
 
@@ -342,6 +358,7 @@ SelfBill FrmBSelfB::ShownBill() const
 {
     SelfBill bill;
     bill.stamp = ShownStamp();
+    bill.edits = HeadEdits();
     for (const SelfColumn& c : SelfBillColumns()) {
         if (c.control == QLatin1String("CboDept"))
             bill[c.column] = CodeOfItem(CboDept->currentText());
@@ -379,14 +396,13 @@ QString FrmBSelfB::WriteBill(bool isNew)
     // Asked inside the transaction: cards made meanwhile still stop the change.
     if (!isNew && BillHasCards(SelfBillTables(), bill.value("BillCode").trimmed()))
         throw WriteRefusal{CardedLineText, QStringLiteral("提示信息")};
-    WriteSelfBill(bill, isNew ? nullptr : &loaded_);
+    WriteSelfBill(bill);
     return bill.value("BillCode");
 }
 
 void FrmBSelfB::BillStored()
 {
-    loaded_ = ShownBill();
-    lockDate_ = loaded_.value("JjDate");
+    lockDate_ = date(QStringLiteral("TxtDate3"))->dateText();
 }
 
 void FrmBSelfB::FillTemplate(CellWorkbook& book)

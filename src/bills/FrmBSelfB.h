@@ -24,7 +24,7 @@ public:
 
     // The report as shown, by column name.
     SelfBill ShownBill() const;
-    // What leaving a field works out: the amounts, the cost total and the price shown.
+    // The amount box left shows its kept amount, when the user edited it.
     void FieldLeft(const QString& name);
     void SumCosts();
 
@@ -53,11 +53,11 @@ private:
     QLineEdit* box(const QString& name) const;
     DateW* date(const QString& name) const;
     void classChosen();
+    void fieldEdited(const QString& column);
     static void showItem(QComboBox* combo, const QString& code, const QString& name);
 
     QString lockDate_;
     bool carded_ = false;
-    SelfBill loaded_;   // the stored report as shown when loaded or last saved: a save writes what differs
 };
 
 }  // namespace zcgl

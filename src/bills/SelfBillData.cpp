@@ -147,13 +147,13 @@ BillCheck CheckSelfBill(const SelfBill& b)
     return std::nullopt;
 }
 
-void WriteSelfBill(const SelfBill& bill, const SelfBill* loaded)
+void WriteSelfBill(const SelfBill& bill)
 {
     InBooksWrite();
     const QString code = bill.value("BillCode").trimmed();
     GuardBill(SelfBillTables(), code, bill.stamp);
     const bool isNew = bill.stamp.isEmpty();
-    EditedColumns columns(isNew || !loaded);
+    EditedColumns columns(isNew ? RowEdits() : bill.edits);
     for (const SelfColumn& c : SelfBillColumns()) {
         const QString text = bill.value(c.column);
         const auto value = [&]() -> QVariant {
@@ -169,7 +169,7 @@ void WriteSelfBill(const SelfBill& bill, const SelfBill* loaded)
                 return text.isEmpty() ? QVariant() : QVariant(text);
             return text;
         };
-        columns.add(c.column, text, loaded && !isNew ? loaded->value(c.column) : text, value);
+        columns.add(c.column, text, value);
     }
     if (isNew)
         columns.insert(QStringLiteral("BSelfAssetIn"));

@@ -12,6 +12,7 @@ namespace zcgl {
 // columns by column name.
 struct SelfBill : QMap<QString, QString> {
     BillStamp stamp;   // as read; empty for a new report
+    RowEdits edits;    // what the window's user edited of a stored report, by column
 };
 
 const BillTables& SelfBillTables();
@@ -36,9 +37,8 @@ BillCheck CheckSelfBill(const SelfBill& bill);
 
 // Inserts a new report or updates the one read, in the caller's transaction (GuardBill
 // first): numbers by their leading numeric value (0 for empty), an empty date as Null. Of a
-// stored report only the columns whose text differs from `loaded` are written, the report as
-// its window showed it when loaded or last saved (nullptr: all of them).
-void WriteSelfBill(const SelfBill& bill, const SelfBill* loaded);
+// stored report the columns its edits say are written (EditedColumns).
+void WriteSelfBill(const SelfBill& bill);
 
 // "###0.00" of a text's value (the report's amounts and prices); "" stays "".
 QString SelfAmountText(double value);

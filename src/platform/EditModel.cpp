@@ -146,6 +146,12 @@ bool GridLines::edited(int row) const
     return l && l->edits.any();
 }
 
+const FieldEdits* GridLines::edits(int row) const
+{
+    const Line* l = line(row);
+    return l ? &l->edits : nullptr;
+}
+
 QVariantList GridLines::storedKeys() const
 {
     QVariantList out;

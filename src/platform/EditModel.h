@@ -90,6 +90,8 @@ public:
     bool isStored(int row) const { return key(row).isValid(); }
     bool edited(int row, const QString& field) const;
     bool edited(int row) const;   // any field of the line
+    // What the user edited of the row's line; nullptr for a row that holds none.
+    const FieldEdits* edits(int row) const;
     // The keys of the stored lines the grid still shows, in row order: a stored line whose key
     // is not among them was taken off.
     QVariantList storedKeys() const;

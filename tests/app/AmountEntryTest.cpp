@@ -179,7 +179,7 @@ protected:
         b.code = "RK200700001";
         b.date = "2007-05-10";
         b.lines = {l};
-        WriteBooks([&] { WriteAddBill(b, nullptr); });
+        WriteBooks([&] { WriteAddBill(b); });
         const Money kept = stored("SELECT AsseMoney FROM BAddBInfo");
         EXPECT_EQ(stored("SELECT Price FROM BAddBInfo"), kept);
         return kept;
@@ -370,7 +370,7 @@ protected:
         b["JjDate"] = "2007-05-20";
         if (const BillCheck fault = CheckSelfBill(b))
             return fault->message;
-        WriteBooks([&] { WriteSelfBill(b, nullptr); });
+        WriteBooks([&] { WriteSelfBill(b); });
         return keptText(stored("SELECT FactPrice FROM BSelfAssetIn"));
     }
 
@@ -392,7 +392,7 @@ protected:
         b.deptId = "01";
         b.lines = {l};
         try {
-            WriteBooks([&] { WriteConsBill(b, nullptr); });
+            WriteBooks([&] { WriteConsBill(b); });
         } catch (const DbError& e) {
             dialogs_.answer(vbOK);
             ShowSaveError(e);

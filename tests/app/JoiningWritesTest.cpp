@@ -35,12 +35,12 @@ TEST_F(JoiningWrites, EachRefusesToRunOutsideAWriteOfTheBooks)
     const std::vector<Case> cases = {
         {"MarkDeprDue", [] { MarkDeprDue(); }},
         {"MoveCardsToClass", [] { MoveCardsToClass(QStringLiteral("01"), QStringLiteral("0101")); }},
-        {"WriteAddBill", [] { WriteAddBill(AddBill{QStringLiteral("RK200700001")}, nullptr); }},
-        {"WriteSelfBill", [] { WriteSelfBill(SelfBill{}, nullptr); }},
+        {"WriteAddBill", [] { WriteAddBill(AddBill{QStringLiteral("RK200700001")}); }},
+        {"WriteSelfBill", [] { WriteSelfBill(SelfBill{}); }},
         {"SaveExtraValues", [] { SaveExtraValues(QStringLiteral("K1"), {ExtraItem{QStringLiteral("zz")}}, {QStringLiteral("x")}); }},
         {"CardInsert", [] { CardInsert insert; }},
-        {"WriteDecBill", [] { WriteDecBill(DecBill{}, nullptr); }},
-        {"WriteConsBill", [] { WriteConsBill(ConsBill{}, nullptr); }},
+        {"WriteDecBill", [] { WriteDecBill(DecBill{}); }},
+        {"WriteConsBill", [] { WriteConsBill(ConsBill{}); }},
         {"MarkCurrentPeriodDue", [] { MarkCurrentPeriodDue(); }},
         {"WriteApprovalBill", [] { WriteApprovalBill(ScrapBillTables(), {}, {}, std::nullopt, {}); }},
     };

@@ -336,10 +336,18 @@ TEST_F(FrmBBpBfBsTest, ASaveWritesWhatWasTypedAndLeavesTheRestAsStored)
              typeText(box(w, "TxtPrincipal4"), "钱");
          },
          {{"BBpBfBs/BFBp200700001.Principal4", "'钱'"}}},
-        {"a line's note typed", [](FrmBBpBfBs& w) { w.VfgSJ->setTextMatrix(3, 9, "备注"); },
+        {"a line's note typed", [](FrmBBpBfBs& w) { typeCell(w.VfgSJ, 3, 9, "备注"); },
          {{line + "3.AsseNote", "'备注'"}}},
-        {"a line's price typed", [](FrmBBpBfBs& w) { w.VfgSJ->setTextMatrix(3, 5, "12.34"); },
-         {{line + "3.price", "12.34"}}},
+        {"a line's price typed: the amount from it", [](FrmBBpBfBs& w) { typeCell(w.VfgSJ, 3, 5, "12.34"); },
+         {{line + "3.price", "12.34"}, {line + "3.AsseM", "24.68"}}},
+        {"the price and quantity cells typed as they stand, a person typed",
+         [](FrmBBpBfBs& w) {
+             for (const int col : {4, 5})
+                 pressEnter(openCell(w.VfgSJ, 3, col));
+             box(w, "TxtPrincipal4")->selectAll();
+             typeText(box(w, "TxtPrincipal4"), "钱");
+         },
+         {{"BBpBfBs/BFBp200700001.Principal4", "'钱'"}}},
         {"the line above taken off: the other moves up whole",
          [](FrmBBpBfBs& w) {
              w.VfgSJ->setCurrentCell(2, 1);
@@ -419,7 +427,7 @@ TEST_F(FrmBBpBfBsTest, ASaveOfABillAnotherUserChangedIsRefusedAndOffersToShowItA
     // Shown again, it saves, and saves once more after that.
     box(w, "TxtPrincipal4")->setText("钱八");
     w.Command("m_save")->trigger();
-    w.VfgSJ->setTextMatrix(2, 1, "刨床");
+    typeCell(w.VfgSJ, 2, 1, "刨床");
     w.Command("m_save")->trigger();
     EXPECT_FALSE(w.BillChanged);
     EXPECT_EQ(scalar("SELECT Principal4 || AssetName FROM BBpBfBs JOIN BBpBfBsInfo USING (BillCode)").toString(),

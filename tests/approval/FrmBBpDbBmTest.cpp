@@ -107,7 +107,7 @@ TEST_F(FrmBBpDbBmTest, ABuyerOutsideTheUnitListIsStoredByNameAndFoundAgain)
     EXPECT_EQ(w.CboJsDw->currentText(), "城东回收站");
     EXPECT_EQ(w.VfgSum->TextMatrix(2, 1), "设备老化");
     EXPECT_FALSE(w.CboYdw->isEnabled()) << "a sale names its source";
-    w.VfgSJ->setTextMatrix(2, 1, "旧货车");
+    typeCell(w.VfgSJ, 2, 1, "旧货车");
     ASSERT_TRUE(w.SaveBpBill());
     EXPECT_EQ(scalar("SELECT AssetName FROM BBpDbBmInfo WHERE BillCode='DbBp200700001'").toString(), "旧货车");
     dialogs_.answer(vbOK);

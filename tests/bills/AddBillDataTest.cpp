@@ -49,7 +49,7 @@ protected:
 TEST_F(AddBillStore, LineNumbersFollowTheGridAndStayForGood)
 {
     // A new bill with lines in grid rows 1 and 3.
-    WriteBooks([&] { WriteAddBill(bill("RK200700001", {line(1, "电脑"), line(3, "打印机")}), nullptr); });
+    WriteBooks([&] { WriteAddBill(bill("RK200700001", {line(1, "电脑"), line(3, "打印机")})); });
     EXPECT_EQ(storedNumbers("RK200700001"), (QList<int>{1, 3}));
 
     std::optional<AddBill> read = ReadAddBill("RK200700001");
@@ -69,10 +69,26 @@ TEST_F(AddBillStore, LineNumbersFollowTheGridAndStayForGood)
     changed.lines.prepend(added);
     changed.lines[1].gridRow = 2;
     QList<int> given;
-    WriteBooks([&] { given = WriteAddBill(changed, nullptr); });
+    WriteBooks([&] { given = WriteAddBill(changed); });
     EXPECT_EQ(given, (QList<int>{4, 3}));
     EXPECT_EQ(storedNumbers("RK200700001"), (QList<int>{3, 4}));
     EXPECT_EQ(scalar("SELECT AssetName FROM BAddBInfo WHERE BillCode='RK200700001' AND BillNo=3").toString(), "打印机");
+}
+
+// A stored number handed in twice keeps one line: the first keeps it, the other is a new line.
+TEST_F(AddBillStore, ANumberShownTwiceKeepsOneLine)
+{
+    WriteBooks([&] { WriteAddBill(bill("RK200700001", {line(1, "电脑"), line(3, "打印机")})); });
+    AddBill twice = *ReadAddBill("RK200700001");
+    AddBillLine copy = twice.lines[0];
+    copy.gridRow = 2;
+    copy.assetName = "副本";
+    twice.lines = {twice.lines[0], copy};
+    QList<int> given;
+    WriteBooks([&] { given = WriteAddBill(twice); });
+    EXPECT_EQ(given, (QList<int>{1, 4}));
+    EXPECT_EQ(scalar("SELECT group_concat(BillNo || AssetName) FROM (SELECT * FROM BAddBInfo ORDER BY BillNo)").toString(),
+              "1电脑,4副本");
 }
 
 // The stamp a load takes covers every stored value, also one that loads as the same text.
@@ -83,7 +99,7 @@ TEST_F(AddBillStore, ASaveAfterAChangeTheLoadDoesNotShowIsRefused)
         AddBill stored = bill("RK200700001", {line(1, "电脑"), line(2, "打印机")});
         stored.attis.clear();
         stored.lines[1].asseUnit = "台";
-        ASSERT_TRUE(Written(WriteBooks([&] { WriteAddBill(stored, nullptr); })));
+        ASSERT_TRUE(Written(WriteBooks([&] { WriteAddBill(stored); })));
         const AddBill read = *ReadAddBill("RK200700001");
         asOtherUser([&] { exec(change); });
         const AddBill again = *ReadAddBill("RK200700001");
@@ -92,7 +108,7 @@ TEST_F(AddBillStore, ASaveAfterAChangeTheLoadDoesNotShowIsRefused)
         EXPECT_NE(again.stamp, read.stamp);
 
         dialogs_.answer(vbOK);
-        EXPECT_EQ(WriteBooks([&] { WriteAddBill(read, nullptr); }), WriteResult::Changed);
+        EXPECT_EQ(WriteBooks([&] { WriteAddBill(read); }), WriteResult::Changed);
         exec("DELETE FROM BAddBInfo");
         exec("DELETE FROM BAddB");
     }
@@ -107,7 +123,7 @@ TEST_F(AddBillStore, ALinesCodesAreStoredInTheirListsSpelling)
     typed.assetType = "x1";
     typed.source = "bUY";
     AddBillLine listed = line(2, "别的");
-    WriteBooks([&] { WriteAddBill(bill("RK200700001", {typed, listed}), nullptr); });
+    WriteBooks([&] { WriteAddBill(bill("RK200700001", {typed, listed})); });
     EXPECT_EQ(scalar("SELECT group_concat(AssetType || ':' || AsseSource, ' ') FROM (SELECT * FROM BAddBInfo"
                      " ORDER BY BillNo)").toString(),
               "X1:Buy 02:购入");
@@ -115,8 +131,8 @@ TEST_F(AddBillStore, ALinesCodesAreStoredInTheirListsSpelling)
 
 TEST_F(AddBillStore, ADuplicateNumberRollsTheWholeSaveBack)
 {
-    WriteBooks([&] { WriteAddBill(bill("RK200700001", {line(1, "电脑")}), nullptr); });
-    EXPECT_THROW(WriteBooks([&] { WriteAddBill(bill("RK200700001", {line(1, "别的"), line(2, "再一个")}), nullptr); }),
+    WriteBooks([&] { WriteAddBill(bill("RK200700001", {line(1, "电脑")})); });
+    EXPECT_THROW(WriteBooks([&] { WriteAddBill(bill("RK200700001", {line(1, "别的"), line(2, "再一个")})); }),
                  DbError);
     EXPECT_EQ(storedNumbers("RK200700001"), QList<int>{1});
     EXPECT_EQ(scalar("SELECT AssetName FROM BAddBInfo WHERE BillCode='RK200700001'").toString(), "电脑");
@@ -166,7 +182,7 @@ TEST_F(AddBillStore, LineChecks)
 
 TEST_F(AddBillStore, CardedLinesStayAsStored)
 {
-    WriteBooks([&] { WriteAddBill(bill("RK200700001", {line(1, "电脑"), line(2, "打印机")}), nullptr); });
+    WriteBooks([&] { WriteAddBill(bill("RK200700001", {line(1, "电脑"), line(2, "打印机")})); });
     exec("INSERT INTO BAddBCard (BillCode, BillNo, card) VALUES ('RK200700001', 2, '00001')");
     AddBill shown = *ReadAddBill("RK200700001");
     EXPECT_FALSE(CheckCardedLines(shown));

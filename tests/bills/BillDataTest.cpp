@@ -175,7 +175,7 @@ TEST_F(BillData, AConstructionAmountIsKeptToTwoPlacesAndOnePastTwelvePlacesIsNot
     const auto save = [](const QString& typed) {
         ConsBill b = *ReadConsBill("JJRk200700001");
         b.lines[0].govtM = typed;
-        WriteBooks([&] { WriteConsBill(b, nullptr); });
+        WriteBooks([&] { WriteConsBill(b); });
     };
     save("1,000.005");
     EXPECT_EQ(scalar("SELECT GovtM FROM BConStruInfo").toDouble(), 1000.01);
@@ -199,11 +199,11 @@ TEST_F(BillData, ASaveOfABillAnotherUserChangedSinceItWasReadWritesNothing)
     // Each kind's save of the bill as read, unchanged: what the window would write back.
     const auto addSave = [] {
         const AddBill b = *ReadAddBill("RK200700001");
-        return std::function<void()>([b] { WriteAddBill(b, nullptr); });
+        return std::function<void()>([b] { WriteAddBill(b); });
     };
     const auto consSave = [] {
         const ConsBill b = *ReadConsBill("JJRk200700001");
-        return std::function<void()>([b] { WriteConsBill(b, nullptr); });
+        return std::function<void()>([b] { WriteConsBill(b); });
     };
     const auto consLineDelete = [] {
         const BillStamp read = ReadConsBill("JJRk200700001")->stamp;
@@ -211,11 +211,11 @@ TEST_F(BillData, ASaveOfABillAnotherUserChangedSinceItWasReadWritesNothing)
     };
     const auto selfSave = [] {
         const SelfBill b = *ReadSelfBill("ZZRk200700001");
-        return std::function<void()>([b] { WriteSelfBill(b, nullptr); });
+        return std::function<void()>([b] { WriteSelfBill(b); });
     };
     const auto decSave = [] {
         const DecBillHead h = *ReadDecBillHead("CK200700001");
-        return std::function<void()>([h] { WriteDecBill({h, {{1, "A1", "", ""}}}, nullptr); });
+        return std::function<void()>([h] { WriteDecBill({h, {{1, "A1", "", ""}}}); });
     };
     // Another user's write between the read and the save.
     const struct {
@@ -256,7 +256,7 @@ TEST_F(BillData, ASaveOfABillAnotherUserChangedSinceItWasReadWritesNothing)
     fresh["BillCode"] = "ZZRk200700002";
     fresh["AssetName"] = "我的";
     asOtherUser([] { exec("INSERT INTO BSelfAssetIn (BillCode, AssetName) VALUES ('ZZRk200700002', '他的')"); });
-    EXPECT_EQ(test::errorOf([&] { WriteBooks([&] { WriteSelfBill(fresh, nullptr); }); }), DbErr::DuplicateKey);
+    EXPECT_EQ(test::errorOf([&] { WriteBooks([&] { WriteSelfBill(fresh); }); }), DbErr::DuplicateKey);
     EXPECT_EQ(scalar("SELECT AssetName FROM BSelfAssetIn WHERE BillCode='ZZRk200700002'").toString(), "他的");
 }
 

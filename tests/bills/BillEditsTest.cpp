@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMap>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -164,6 +165,130 @@ TEST_F(BillEdits, TypingBackAfterASaveIsStored)
         });
         EXPECT_EQ(scalar(c.column).toString(), loaded);
     }
+}
+
+// Keys that change no value store nothing: a key past the last column stays in a cell the user
+// sees, a cell opened and left with Enter derives nothing, and a box left without a key keeps
+// its figure; only the head box typed with them is written.
+TEST_F(BillEdits, KeysThatChangeNoValueStoreNothing)
+{
+    exec("UPDATE BAddBInfo SET AsseUnit='套' WHERE BillNo=3");
+    exec("UPDATE BSelfAssetIn SET MaterM=1000, ManM=0.125, TotalM=1000.125, planPrice=1000.125, planNum=3, "
+         "planM=3000.375");
+    const auto enter = [](FlexGrid* g, int row, int col) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        g->setCurrentCell(row, col);
+        QTest::keyClick(g, Qt::Key_F2);
+        QWidget* editor = g->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr) << row << "," << col;
+        if (auto* combo = qobject_cast<QComboBox*>(editor->parentWidget()))
+            editor = combo;
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> keys;
+        QMap<QString, QString> changed;
+    } cases[] = {
+        {"increase bill: two keys right of the note, then a digit, type into the note",
+         [&, this] {
+             editAndSave<FrmBAddB>("bd01", [&](FrmBAddB& w) {
+                 w.VfgSJ->setCurrentCell(1, 8);
+                 QTest::keyClick(w.VfgSJ, Qt::Key_Right);
+                 QTest::keyClick(w.VfgSJ, Qt::Key_Right);
+                 EXPECT_EQ(w.VfgSJ->Col(), 8);
+                 QTest::keyClick(w.VfgSJ, Qt::Key_2);
+                 auto* editor = w.VfgSJ->findChild<QLineEdit*>();
+                 ASSERT_NE(editor, nullptr);
+                 QTest::keyClick(editor, Qt::Key_Return);
+             });
+         },
+         {{"BAddBInfo/RK200700001/3.AsseNote", "'2'"}}},
+        {"increase bill: the price and the class opened and left with Enter",
+         [&, this] {
+             editAndSave<FrmBAddB>("bd01", [&](FrmBAddB& w) {
+                 EXPECT_EQ(w.VfgSJ->TextMatrix(2, 6), "10.005") << "loading works nothing out";
+                 enter(w.VfgSJ, 1, 5);
+                 enter(w.VfgSJ, 1, 0);
+                 enter(w.VfgSJ, 2, 4);
+                 typeText(w.TxtUnitPer, "甲");
+             });
+         },
+         {{"BAddB/RK200700001.UnitPer", "'甲'"}}},
+        {"self-made report: the labour and plan quantity boxes left untyped",
+         [&, this] {
+             editAndSave<FrmBSelfB>("bd04", [&](FrmBSelfB& w) {
+                 for (const char* left : {"Text13", "Text4", "Text2", "Text12"})
+                     w.FieldLeft(left);
+                 typeText(w.findChild<QLineEdit*>("TxtPrincipal1"), "甲");
+             });
+         },
+         {{"BSelfAssetIn/ZJ200700001.Principal1", "'甲'"}}},
+        {"construction bill: the class and an amount opened and left with Enter",
+         [&, this] {
+             editAndSave<FrmBConsB>("bd03", [&](FrmBConsB& w) {
+                 enter(w.VfgSJ, 2, 1);
+                 enter(w.VfgSJ, 2, 5);
+                 typeText(w.TxtPrincipal[0], "甲");
+             });
+         },
+         {{"BConStru/JJRk200700001.Principal1", "'甲'"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QMap<QString, QString> before = test::StoredBillValues();
+        c.keys();
+        EXPECT_EQ(test::ValueChanges(before, test::StoredBillValues()), c.changed);
+    }
+}
+
+// The decrease bill knows a line by its number: lines sharing a card (as a file made elsewhere
+// may hold) stay each its own through saves, a line taken off goes, and a card added takes the
+// number past the bill's highest.
+TEST_F(BillEdits, DecreaseLinesAreKnownByTheirNumbers)
+{
+    exec("INSERT INTO BDelBInfo (BillCode, BillNo, Card, AsseUse, AsseNote) VALUES ('CK200700001', 7, 'K1', '二', '另')");
+    exec("INSERT INTO fix_card (card, code, e_name, Dept_Id, numb, fix_dj, value) VALUES ('K3', '02', '车', 'D9', 1, 5, 5)");
+    const QString line5 = "BDelBInfo/CK200700001/5.", line7 = "BDelBInfo/CK200700001/7.";
+    const QMap<QString, QString> before = test::StoredBillValues();
+    int save = 0;
+    editAndSave<FrmBDecB>("bd02", [&](FrmBDecB& w) {
+        if (save++ == 0)
+            typeCell(w.VfgSJ, 2, 8, "改");
+        else
+            typeText(w.TxtUser, "赵");
+    }, 2);
+    EXPECT_EQ(test::ValueChanges(before, test::StoredBillValues()),
+              (QMap<QString, QString>{{line7 + "AsseUse", "'改'"}, {"BDelB/CK200700001.UsePer", "'赵'"}}))
+        << "the second line of card K1 was typed";
+
+    const QMap<QString, QString> shown = test::StoredBillValues();
+    editAndSave<FrmBDecB>("bd02", [&](FrmBDecB& w) {
+        w.VfgSJ->setCurrentCell(1, 8);
+        w.m_undo_Click();
+        w.AddCards({"K3"}, QString());
+    });
+    QMap<QString, QString> expected;
+    for (const char* column : {"BillCode", "BillNo", "Card", "AsseUse", "AsseNote"})
+        expected.insert(line5 + column, "gone");
+    const QString added = "BDelBInfo/CK200700001/10.";
+    const QStringList values = {"'CK200700001'", "10", "'K3'", "''", "''"};
+    int i = 0;
+    for (const char* column : {"BillCode", "BillNo", "Card", "AsseUse", "AsseNote"})
+        expected.insert(added + column, "new " + values[i++]);
+    EXPECT_EQ(test::ValueChanges(shown, test::StoredBillValues()), expected);
+}
+
+// A bill's person box counts a Chinese character as two bytes of its 20.
+TEST_F(BillEdits, PersonBoxesTakeTwentyBytes)
+{
+    editAndSave<FrmBAddB>("bd01", [&](FrmBAddB& w) {
+        w.TxtUnitPer->clear();
+        typeText(w.TxtUnitPer, QString(40, QChar(u'资')));
+        EXPECT_EQ(w.TxtUnitPer->text(), QString(10, QChar(u'资')));
+    });
+    EXPECT_EQ(scalar("SELECT UnitPer FROM BAddB").toString(), QString(10, QChar(u'资')));
 }
 
 }  // namespace

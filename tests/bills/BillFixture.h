@@ -64,6 +64,13 @@ protected:
         }
     }
 
+    // Types the text over the box's whole text, as a user selecting it first.
+    static void retype(QLineEdit* box, const QString& text)
+    {
+        box->selectAll();
+        typeText(box, text);
+    }
+
     // Types into a cell as a user does: the editor, the keys, Enter.
     static void typeCell(FlexGrid* g, int row, int col, const QString& text)
     {

@@ -80,8 +80,7 @@ TEST_F(BillScreenshot, DISABLED_SelfMadeReport)
                                {"Text9", "1"},    {"Text10", "11800"}, {"Text12", "8000"}, {"Text13", "3000"},
                                {"Text14", "800"}, {"TxtPrincipal3", "王工"}};
     for (const auto& v : values) {
-        auto* b = w.findChild<QLineEdit*>(v[0]);
-        b->setText(QString::fromUtf8(v[1]));
+        retype(w.findChild<QLineEdit*>(v[0]), QString::fromUtf8(v[1]));
         w.FieldLeft(v[0]);
     }
     w.findChild<DateW*>("TxtDate3")->setDateText("2007-05-20");

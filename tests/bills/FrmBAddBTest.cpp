@@ -191,10 +191,10 @@ TEST_F(FrmBAddBTest, SteppingAsksBeforeLeavingAChangedBill)
     w.Step(StepFirst);
     EXPECT_EQ(w.TxtYno->text(), "RK200700001");
     EXPECT_EQ(w.TxtUnitPer->text(), "王五");
-    EXPECT_EQ(w.VfgSJ->TextMatrix(1, 9), "1");
+    EXPECT_EQ(w.VfgSJ->Cols(), 9) << "no cell holds a line's number";
     EXPECT_FALSE(w.IsChanged()) << "loading is no edit";
 
-    w.TxtUnitPer->setText("赵六");
+    retype(w.TxtUnitPer, "赵六");
     dialogs_.answer(vbCancel);
     w.Step(StepNext);
     EXPECT_EQ(dialogs_.last().text, "数据已更改，是否保存！");
@@ -205,7 +205,7 @@ TEST_F(FrmBAddBTest, SteppingAsksBeforeLeavingAChangedBill)
     EXPECT_EQ(w.TxtYno->text(), "RK200700002");
     EXPECT_EQ(scalar("SELECT UnitPer FROM BAddB WHERE BillCode='RK200700001'").toString(), "王五");
 
-    w.TxtUnitPer->setText("赵六");
+    retype(w.TxtUnitPer, "赵六");
     dialogs_.answer(vbYes);
     w.Step(StepNext);
     EXPECT_EQ(w.TxtYno->text(), "RK200700003");
@@ -264,7 +264,12 @@ TEST_F(FrmBAddBTest, ReSavingKeepsLineNumbersAndCardedLinesStay)
     EXPECT_EQ(scalar("SELECT group_concat(BillNo || AssetName, ',') FROM (SELECT * FROM BAddBInfo ORDER BY BillNo)")
                   .toString(),
               "2打印机,3扫描仪");
-    EXPECT_EQ(g->TextMatrix(2, 9), "3") << "the grid holds the number given";
+    typeCell(g, 2, 4, "2");
+    EXPECT_TRUE(w.SaveBill());
+    EXPECT_EQ(scalar("SELECT group_concat(BillNo || AssetName || Numb, ',') FROM (SELECT * FROM BAddBInfo ORDER BY BillNo)")
+                  .toString(),
+              "2打印机1.0,3扫描仪2.0")
+        << "the row keeps the number given";
 
     // Deleting a bill with cards is refused.
     dialogs_.answer(vbOK).answer(vbOK);
@@ -286,7 +291,7 @@ TEST_F(FrmBAddBTest, ASaveOfABillAnotherUserChangedIsRefusedAndOffersToShowItAga
              "VALUES ('RK200700001', 2, '02', '打印机', 1, 5, 5, '购入')");
     });
     const QString question = "已有人修改此记录, 或记录已被删除。\n是否放弃本次修改，重新读取该单据？";
-    w.TxtUnitPer->setText("赵六");
+    retype(w.TxtUnitPer, "赵六");
     dialogs_.answer(vbNo);
     EXPECT_FALSE(w.SaveBill());
     EXPECT_EQ(dialogs_.last().text, question);
@@ -300,9 +305,9 @@ TEST_F(FrmBAddBTest, ASaveOfABillAnotherUserChangedIsRefusedAndOffersToShowItAga
     EXPECT_FALSE(w.IsChanged());
 
     // Shown again, it saves, and saves once more after that.
-    w.TxtUnitPer->setText("赵六");
+    retype(w.TxtUnitPer, "赵六");
     EXPECT_TRUE(w.SaveBill());
-    w.TxtWareHouPer->setText("孙七");
+    retype(w.TxtWareHouPer, "孙七");
     EXPECT_TRUE(w.SaveBill());
     EXPECT_EQ(scalar("SELECT UnitPer || WareHouPer || count(*) FROM BAddB JOIN BAddBInfo USING (BillCode)").toString(),
               "赵六孙七2");

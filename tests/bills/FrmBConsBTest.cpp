@@ -74,7 +74,7 @@ TEST_F(FrmBConsBTest, LinesGetTheNextNumbersOnlyOnceStored)
     EXPECT_TRUE(w.VfgSum->TextMatrix(0, 1).endsWith("   ￥ 35.00")) << "the area stays out of the total";
     ASSERT_TRUE(w.SaveBill());
     EXPECT_EQ(stored(), "1甲,2乙,3丙");
-    EXPECT_EQ(w.VfgSJ->TextMatrix(4, 0), "3");
+    EXPECT_EQ(w.VfgSJ->TextMatrix(4, 0), "") << "no cell holds a line's number";
     EXPECT_EQ(scalar("SELECT AsseUnit || '|' || SoilNo || '|' || GovtM FROM BConStruInfo WHERE BillNo=2").toString(),
               "||0.0") << "empty cells are stored as '' and 0";
 

@@ -28,9 +28,8 @@ protected:
     static void fillReport(FrmBSelfB& w)
     {
         box(w, "Text1")->setText("锅炉");
-        box(w, "Text9")->setText("2");
-        box(w, "Text10")->setText("50");
-        w.FieldLeft("Text10");
+        retype(box(w, "Text9"), "2");
+        retype(box(w, "Text10"), "50");
         date(w, "TxtDate3")->setDateText("2007-05-20");
     }
     static void storeReport(const QString& code, const QString& jjDate)
@@ -53,27 +52,29 @@ TEST_F(FrmBSelfBTest, NewReportFiguresAndSave)
     EXPECT_TRUE(box(w, "Text5")->isReadOnly());
     EXPECT_FALSE(w.IsChanged());
 
-    box(w, "Text2")->setText("12.5");
-    box(w, "Text4")->setText("3");
-    w.FieldLeft("Text4");
-    EXPECT_EQ(box(w, "Text5")->text(), "37.50");
-    EXPECT_EQ(box(w, "Text2")->text(), "12.50");
-    box(w, "Text4")->setText("0");
+    retype(box(w, "Text2"), "12.5");
+    retype(box(w, "Text4"), "3");
+    EXPECT_EQ(box(w, "Text5")->text(), "37.50") << "the amount follows the typing";
+    EXPECT_EQ(box(w, "Text2")->text(), "12.5") << "the price typed stays as typed while typed";
     w.FieldLeft("Text2");
+    EXPECT_EQ(box(w, "Text2")->text(), "12.50");
+    retype(box(w, "Text4"), "0");
     EXPECT_EQ(box(w, "Text5")->text(), "");
-    box(w, "Text12")->setText("100");
-    box(w, "Text13")->setText("20.5");
+    retype(box(w, "Text12"), "100");
+    retype(box(w, "Text13"), "20.5");
     w.FieldLeft("Text12");
     EXPECT_EQ(box(w, "Text15")->text(), "120.50");
     EXPECT_EQ(box(w, "Text12")->text(), "100.00");
-    box(w, "Text14")->setText("");
+    w.FieldLeft("Text14");
+    EXPECT_EQ(box(w, "Text14")->text(), "") << "a box left untyped keeps its text";
+    retype(box(w, "Text14"), "1");
+    QTest::keyClick(box(w, "Text14"), Qt::Key_Backspace);
     w.FieldLeft("Text14");
     EXPECT_EQ(box(w, "Text14")->text(), "0.00");
 
     box(w, "Text1")->setText("锅炉");
-    box(w, "Text9")->setText("2");
-    box(w, "Text10")->setText("50");
-    w.FieldLeft("Text10");
+    retype(box(w, "Text9"), "2");
+    retype(box(w, "Text10"), "50");
     w.Text16->setPlainText("余料入库");
     dialogs_.answer(vbOK);
     EXPECT_FALSE(w.SaveBill());

@@ -51,7 +51,7 @@ void decBill()
     h.date = "2007-05-10";
     h.deptId = "01";
     h.type = "减少";
-    WriteDecBill({h, {}}, nullptr);
+    WriteDecBill({h, {}});
 }
 
 // A bill lists its departments, classes and ways as the window opens; another workstation
@@ -65,13 +65,13 @@ TEST_F(ListsChangedElsewhere, ABillNamingACodeDeletedSinceItWasListedIsRefusedIn
         const char* table;
         QString told;
     } cases[] = {
-        {"DELETE FROM fix_code WHERE code='02'", [] { WriteAddBill(addBill(), nullptr); }, "BAddB",
+        {"DELETE FROM fix_code WHERE code='02'", [] { WriteAddBill(addBill()); }, "BAddB",
          "第1条分录的类别“02”已不存在，请重新选择！"},
-        {"DELETE FROM fix_chan_type WHERE chan_type='捐赠'", [] { WriteAddBill(addBill(), nullptr); }, "BAddB",
+        {"DELETE FROM fix_chan_type WHERE chan_type='捐赠'", [] { WriteAddBill(addBill()); }, "BAddB",
          "第1条分录的来源“捐赠”已不存在，请重新选择！"},
-        {"DELETE FROM dept_info WHERE dept_id='01'", [] { WriteConsBill(consBill(), nullptr); }, "BConStru",
+        {"DELETE FROM dept_info WHERE dept_id='01'", [] { WriteConsBill(consBill()); }, "BConStru",
          "基建部门“01”已不存在，请重新选择！"},
-        {"DELETE FROM fix_code WHERE code='02'", [] { WriteConsBill(consBill(), nullptr); }, "BConStru",
+        {"DELETE FROM fix_code WHERE code='02'", [] { WriteConsBill(consBill()); }, "BConStru",
          "第1条分录的资产类别“02”已不存在，请重新选择！"},
         {"DELETE FROM dept_info WHERE dept_id='01'", decBill, "BDelB", "使用部门“01”已不存在，请重新选择！"},
     };

@@ -70,7 +70,7 @@ TEST_F(SelfBillStore, WrittenAndReadBack)
 {
     SelfBill b = valid();
     b["planDate"] = "2007-04-01";
-    WriteBooks([&] { WriteSelfBill(b, nullptr); });
+    WriteBooks([&] { WriteSelfBill(b); });
     EXPECT_EQ(scalar("SELECT planNum FROM BSelfAssetIn").toDouble(), 0) << "an empty figure is 0";
     EXPECT_TRUE(scalar("SELECT CwDate FROM BSelfAssetIn").isNull());
 
@@ -87,7 +87,7 @@ TEST_F(SelfBillStore, WrittenAndReadBack)
     b.stamp = read->stamp;
     b["planDate"] = "";
     b["AssetName"] = "锅炉二号";
-    WriteBooks([&] { WriteSelfBill(b, nullptr); });
+    WriteBooks([&] { WriteSelfBill(b); });
     EXPECT_EQ(scalar("SELECT count(*) FROM BSelfAssetIn").toInt(), 1);
     EXPECT_TRUE(scalar("SELECT planDate FROM BSelfAssetIn").isNull());
     EXPECT_EQ(scalar("SELECT AssetName FROM BSelfAssetIn").toString(), "锅炉二号");

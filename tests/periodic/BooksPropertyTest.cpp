@@ -798,12 +798,13 @@ protected:
                 w.Prepare(false, QString());
                 w.Step(StepLast);
                 const QString code = w.CurrentCode();
-                const int no = w.VfgSJ->TextMatrix(2, 0).toInt();
-                if (!code.isEmpty() && no > 0) {
+                const int no = code.isEmpty() ? 0
+                                              : scalar("SELECT min(BillNo) FROM BConStruInfo WHERE BillCode = ?", {code}).toInt();
+                if (no > 0 && !GridRowEmpty(w.VfgSJ, 2)) {
                     if (cardedMeanwhile)
                         atTheOtherWorkstation([&] { cardBillLines(BillKind::Cons, code, dept, day); });
                     const QString name = storedConsLine(code, no);
-                    w.VfgSJ->setTextMatrix(2, 2, newName);
+                    typeIntoCell(*w.VfgSJ, 2, 2, newName);
                     w.SaveBill();
                     w.VfgSJ->setCurrentCell(2, 2);
                     w.m_undo_Click();
@@ -1022,10 +1023,59 @@ protected:
         return scalar("SELECT quote(AssetName) FROM BConStruInfo WHERE BillCode = ? AND BillNo = ?", {code, no}).toString();
     }
 
-    // A stored bill of any kind opened in its window, a box of its head or a line's note typed,
-    // and saved. The bill may hold what an import or a received package stores: figures with
-    // more places than shown, Null texts. A save changes what was typed and nothing else; a
-    // refused one changes nothing.
+    // A stored bill of any kind opened in its window, its grid walked by Tab and the arrow keys
+    // through every cell with cells opened and left untyped, a box of its head or a line's note
+    // typed key by key, and saved. The bill may hold what an import or a received package
+    // stores: figures with more places than shown, Null texts. A save changes what was typed
+    // and nothing else; a refused one changes nothing.
+    static constexpr Qt::Key WalkKeys[] = {Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_Right, Qt::Key_Left, Qt::Key_Down,
+                                           Qt::Key_Up,   Qt::Key_Return,  Qt::Key_Home,  Qt::Key_End};
+
+    // Tab through every cell of the first lines, then the drawn keys; a cell may be opened and
+    // left without a key. No key may reach a cell nobody sees.
+    static void walkGrid(FlexGrid& grid, int firstLine, const std::vector<std::pair<int, bool>>& walk)
+    {
+        const auto seen = [&grid](const char* how) {
+            const int col = grid.Col();
+            EXPECT_TRUE(col < 0 || (!grid.isColumnHidden(col) && grid.columnWidth(col) > 0))
+                << how << " reached the unseen column " << col;
+        };
+        grid.setCurrentCell(firstLine, grid.FixedCols());
+        for (int i = 0; i < 2 * grid.Cols(); ++i) {
+            QTest::keyClick(&grid, Qt::Key_Tab);
+            seen("Tab");
+        }
+        for (const auto& [key, open] : walk) {
+            QTest::keyClick(&grid, WalkKeys[key]);
+            seen("a key");
+            if (open) {
+                QTest::keyClick(&grid, Qt::Key_F2);
+                grid.FinishEditing();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+        QCoreApplication::processEvents();   // a refusal told after a cell opened
+    }
+
+    // Opens the cell and types the text after its own; false when that changed nothing (the
+    // cell would not open, or was full).
+    static bool typeIntoCell(FlexGrid& grid, int row, int col, const QString& text)
+    {
+        const QString was = grid.TextMatrix(row, col);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        grid.setCurrentCell(row, col);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        auto* editor = grid.findChild<QLineEdit*>();
+        QCoreApplication::processEvents();
+        if (!editor)
+            return false;
+        editor->end(false);
+        QTest::keyClicks(editor, text);
+        grid.FinishEditing();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return grid.TextMatrix(row, col) != was;
+    }
+
     std::function<void()> prepareBillEdit()
     {
         struct Kind {
@@ -1044,6 +1094,9 @@ protected:
         const unsigned draw = unsigned(pick(1000));
         const bool typeHead = chance(60), typeNote = k.noteCol >= 0 && chance(50);
         const bool last = chance(70);
+        std::vector<std::pair<int, bool>> walk;   // a key of WalkKeys, and whether the cell is opened after it
+        for (int i = 0, n = 10 + pick(20); i < n; ++i)
+            walk.emplace_back(pick(int(std::size(WalkKeys))), chance(30));
         return [=, this] {
             if (otherPath)
                 WriteBooks([&] {
@@ -1056,8 +1109,7 @@ protected:
             const auto before = test::StoredBillValues();
             QMap<QString, QString> typed;
             bool saved = false;
-            const auto edit = [&](BillFrame& w, FlexGrid* grid, int firstLine,
-                                  const std::function<QString(int row)>& lineKey) {
+            const auto edit = [&](BillFrame& w, FlexGrid* grid, int firstLine) {
                 w.Prepare(false, QString());
                 w.Step(last ? StepLast : StepFirst);
                 const QString code = w.CurrentCode();
@@ -1070,33 +1122,34 @@ protected:
                     QTest::keyClicks(box, QStringLiteral("P%1").arg(draw));
                     typed.insert(head + k.boxColumn, DataConn->Scalar("SELECT quote(?)", {box->text()}).toString());
                 }
+                if (grid)
+                    walkGrid(*grid, firstLine, walk);
                 if (typeNote && grid && !GridRowEmpty(grid, firstLine)) {
-                    const QString note = QStringLiteral("N%1").arg(draw);
-                    grid->setTextMatrix(firstLine, k.noteCol, note);
-                    typed.insert(lineKey(firstLine) + '.' + k.noteColumn, '\'' + note + '\'');
+                    // The first row shows the line of the lowest number.
+                    const QString no = DataConn->Scalar(QStringLiteral("SELECT min(BillNo) FROM %1 WHERE BillCode=?")
+                                                            .arg(k.lines),
+                                                        {code})
+                                           .toString();
+                    if (typeIntoCell(*grid, firstLine, k.noteCol, QStringLiteral("N%1").arg(draw)))
+                        typed.insert(QStringLiteral("%1/%2/%3.%4").arg(k.lines, code, no, k.noteColumn),
+                                     DataConn->Scalar("SELECT quote(?)", {grid->TextMatrix(firstLine, k.noteCol)})
+                                         .toString());
                 }
                 saved = w.SaveBill();
                 w.Unload();
             };
-            const auto lineKey = [&](const QString& code, const QString& no) {
-                return QStringLiteral("%1/%2/%3").arg(k.lines, code, no);
-            };
             if (kindNo == 0) {
                 FrmBAddB w;
-                edit(w, w.VfgSJ, 1, [&](int row) { return lineKey(w.CurrentCode(), w.VfgSJ->TextMatrix(row, 9)); });
+                edit(w, w.VfgSJ, 1);
             } else if (kindNo == 1) {
                 FrmBConsB w;
-                edit(w, w.VfgSJ, 2, [&](int row) { return lineKey(w.CurrentCode(), w.VfgSJ->TextMatrix(row, 0)); });
+                edit(w, w.VfgSJ, 2);
             } else if (kindNo == 2) {
                 FrmBSelfB w;
-                edit(w, nullptr, 0, {});
+                edit(w, nullptr, 0);
             } else {
                 FrmBDecB w;
-                edit(w, w.VfgSJ, 1, [&](int row) {
-                    const QVariant no = DataConn->Scalar("SELECT BillNo FROM BDelBInfo WHERE BillCode = ? AND Card = ?",
-                                                         {w.CurrentCode(), w.VfgSJ->TextMatrix(row, 0)});
-                    return lineKey(w.CurrentCode(), no.toString());
-                });
+                edit(w, w.VfgSJ, 1);
             }
             // 0 changed untouched, 0 typed lost.
             const auto changed = test::ValueChanges(before, test::StoredBillValues());

@@ -122,6 +122,8 @@ TEST(EditModel, GridLinesAreKnownByTheirRowsAsRowsMove)
     EXPECT_EQ(lines.key(2), QVariant(30));
     EXPECT_TRUE(lines.edited(2, "note"));
     EXPECT_TRUE(lines.edited(2, "money"));
+    ASSERT_NE(lines.edits(2), nullptr);
+    EXPECT_TRUE(lines.edits(2)->edited("money")) << "a line's edits carry its ties";
     EXPECT_FALSE(lines.edited(1)) << "the line above kept nothing of the one below";
     EXPECT_EQ(lines.storedKeys(), (QVariantList{20, 30}));
 

@@ -150,6 +150,28 @@ TEST(FlexGrid, HeadingCellsAreOutOfReach)
     EXPECT_EQ(grid.findChild<QLineEdit*>(), nullptr);
 }
 
+TEST(FlexGrid, HiddenColumnsAreOutOfReachOfKeys)
+{
+    FlexGrid grid;
+    grid.setRows(3);
+    grid.setCols(4);
+    grid.setFixedCols(0);
+    grid.setEditable(true);
+    grid.setEnterMovesNext(true);
+    grid.setColHidden(2, true);
+    grid.show();
+    grid.setFocus();
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Tab, Qt::Key_Return}) {
+        grid.setCurrentCell(1, 1);
+        QTest::keyClick(&grid, key);
+        EXPECT_EQ(grid.Col(), 3) << key;
+        if (key == Qt::Key_Right) {
+            QTest::keyClick(&grid, Qt::Key_Left);
+            EXPECT_EQ(grid.Col(), 1);
+        }
+    }
+}
+
 TEST(FlexGrid, PickListsStoreKeysAndShowTheirTexts)
 {
     bool typing = true;

@@ -296,7 +296,7 @@ public:
             refused(step);
         if (const BillCheck fault = CheckAddBillLines(bill.lines))
             throw DbError(0, QStringLiteral("帐套 %1，%2：%3").arg(CurCopyId, step, fault->message));
-        if (!Written(WriteBooks([&] { WriteAddBill(bill, nullptr); })))
+        if (!Written(WriteBooks([&] { WriteAddBill(bill); })))
             refused(step);
 
         BillListing listing = ListBillLines(BillKind::Add, FindSelfBuiltType(), today);
