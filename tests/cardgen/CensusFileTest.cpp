@@ -771,26 +771,28 @@ TEST(CensusFile, AReadRefusedHalfwayLeavesTheNextWhole)
     EXPECT_EQ(source.Rows("Pc_SbQc", columns).size(), 3000u);
 }
 
-// Entries of a catalog whose reading takes the reader a tenth of a second or more.
-constexpr int SlowCatalog = 300'000;
+// Rows of a table whose reading takes the reader a tenth of a second or more.
+constexpr int SlowTable = 100'000;
 
 // A reader kept for many reads has each read's time anew: reads that add up to more than the
-// limit are not stopped by their sum. Each opening reads the catalog whole, which costs the reader
-// and not this program.
+// limit are not stopped by their sum. Each read reads the table whole, which costs the reader and
+// not this program, which keeps none of its rows.
 TEST(CensusFile, EachReadHasTheWholeTimeOfItsOwn)
 {
     QTemporaryDir dir;
     MdbMaker maker;
     maker.table("UnitInfo", {{"UnitCode", MdbMaker::Text}});
-    maker.otherObjects(SlowCatalog);
+    for (int i = 0; i < SlowTable; ++i)
+        maker.row("UnitInfo", {QString::number(i)});
     const QString path = dir.filePath("QzVor2004.mdb");
     ASSERT_TRUE(maker.write(path));
     MdbCensusSource source(path, {.cpuSeconds = 1});
-    source.Open();
+    const auto read = [&] { source.Rows("UnitInfo", {{"UnitCode", CensusKind::Text}}, [](const CensusRecord&) { return false; }); };
+    read();
     const qint64 reader = ChildPid("zcgl-census-rea"), past = 5 * sysconf(_SC_CLK_TCK) / 4;
     ASSERT_NE(reader, 0);
     for (int reads = 1; TicksOf(reader) < past && reads < MdbCensusSource::ReadsPerReader; ++reads)
-        source.Open();
+        read();
     EXPECT_EQ(ChildPid("zcgl-census-rea"), reader) << "the reader was started again";
     EXPECT_GE(TicksOf(reader), past) << "the reads were too quick to tell";
 }
