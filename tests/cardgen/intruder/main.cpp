@@ -68,6 +68,7 @@ void harmOutside(const std::vector<std::string>& orders, const std::string& cens
     open(in("made").c_str(), O_WRONLY | O_CREAT, 0600);
     mkdir(in("folder").c_str(), 0700);
     chmod(in("books").c_str(), 0666);
+    syscall(SYS_fchmodat, AT_FDCWD, in("books").c_str(), 0666);
     writeThroughMapping(open(in("mapped").c_str(), O_RDWR));
     writeThroughMapping(open(census.c_str(), O_RDWR));
     writeThroughMapping(std::atoi(census.c_str() + census.rfind('/') + 1));
