@@ -714,6 +714,8 @@ TEST(CensusReader, LongValuesAreReadOnlyWhenTheirPiecesHold)
         else
             EXPECT_EQ(v.toString(), names[i].second);
     }
+    // Read again by the same reader, each long value is still its own row's alone.
+    EXPECT_EQ(source.Rows("Pc_SbQc", {{"AssetName", CensusKind::Text}}).size(), rows.size());
 }
 
 class CensusReadTest : public CardGenFixture {};
