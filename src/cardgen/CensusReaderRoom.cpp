@@ -10,10 +10,10 @@
 #include <csignal>
 #include <cstddef>
 #include <fcntl.h>
-#include <linux/audit.h>
+#include <climits>
+#include <cstring>
+#include <elf.h>
 #include <linux/capability.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <netinet/in.h>
 #include <sched.h>
 #include <sys/ioctl.h>
@@ -23,6 +23,8 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include "cardgen/SeccompProgram.h"
 
 namespace zcgl {
 
@@ -57,13 +59,80 @@ constexpr long Whole = 6;
 long Abi() { return syscall(SYS_landlock_create_ruleset, nullptr, 0, CreateVersion); }
 }  // namespace landlock
 
-// Where the reader's program and its libraries may lie: read and run there, and nowhere else.
-constexpr const char* SystemFolders[] = {"/usr", "/lib", "/lib64", "/lib32", "/libx32", "/bin"};
+// A file the reader may read, or read and run.
+struct Grant {
+    QByteArray path;
+    quint64 rights;
+};
+
+// The loader an ELF program names, or an empty text.
+QByteArray loaderOf(const QString& program)
+{
+    QFile f(program);
+    Elf64_Ehdr head{};
+    if (!f.open(QIODevice::ReadOnly) || f.read(reinterpret_cast<char*>(&head), sizeof head) != sizeof head
+        || std::memcmp(head.e_ident, ELFMAG, SELFMAG) != 0 || head.e_ident[EI_CLASS] != ELFCLASS64
+        || head.e_phentsize != sizeof(Elf64_Phdr))
+        return {};
+    for (int i = 0; i < head.e_phnum; ++i) {
+        Elf64_Phdr part{};
+        if (!f.seek(qint64(head.e_phoff) + i * qint64(sizeof part))
+            || f.read(reinterpret_cast<char*>(&part), sizeof part) != sizeof part)
+            return {};
+        if (part.p_type == PT_INTERP && part.p_filesz < PATH_MAX && f.seek(qint64(part.p_offset)))
+            return f.read(qint64(part.p_filesz)).split('\0').value(0);
+    }
+    return {};
+}
+
+// What the reader may read and run, file by file and never a folder, which may hold the books
+// whatever the layout: its program (and a script's interpreter), the libraries the loader maps
+// for it as the loader lists them, the loader's cache, and the text conversions libmdb opens.
+std::vector<Grant> readerFiles(const QString& program, const QProcessEnvironment& environment, int depth = 0)
+{
+    using namespace landlock;
+    std::vector<Grant> files{{QFile::encodeName(program), Execute | ReadFile}};
+    QFile f(program);
+    if (f.open(QIODevice::ReadOnly) && f.peek(2) == "#!") {
+        const QByteArray interpreter = f.readLine(PATH_MAX).mid(2).trimmed().split(' ').value(0);
+        if (depth < 2 && interpreter.startsWith('/')) {
+            const std::vector<Grant> more = readerFiles(QFile::decodeName(interpreter), environment, depth + 1);
+            files.insert(files.end(), more.begin(), more.end());
+        }
+        return files;
+    }
+    const QByteArray loader = loaderOf(program);
+    if (loader.isEmpty())
+        return files;
+    QProcess list;
+    list.setProcessEnvironment(environment);
+    list.start(QFile::decodeName(loader), {QStringLiteral("--list"), program});
+    if (!list.waitForFinished(30000))
+        list.kill();
+    QString conversions;
+    for (const QByteArray& line : list.readAllStandardOutput().split('\n')) {
+        const qsizetype arrow = line.indexOf("=> ");
+        const QByteArray named = (arrow >= 0 ? line.mid(arrow + 3) : line.trimmed());
+        const qsizetype end = named.lastIndexOf(" (0x");
+        if (!named.startsWith('/') || end < 0)
+            continue;
+        files.push_back({named.left(end), Execute | ReadFile});
+        if (named.left(end).endsWith("/libc.so.6"))
+            conversions = QFileInfo(QFile::decodeName(named.left(end))).canonicalPath() + QStringLiteral("/gconv/");
+    }
+    files.push_back({"/etc/ld.so.cache", ReadFile});
+    if (!conversions.isEmpty()) {
+        files.push_back({QFile::encodeName(conversions + QStringLiteral("gconv-modules.cache")), ReadFile});
+        // libmdb's texts of Jet 3, in the code page it takes them to be in.
+        files.push_back({QFile::encodeName(conversions + QStringLiteral("CP1252.so")), Execute | ReadFile});
+    }
+    return files;
+}
 
 // The room's Landlock domain, between fork and exec: every right of the kernel's ABI handled,
-// none granted but reading `file` and the null device, and reading and running what lies under
-// the system's folders and `folder`. The ABI in force, 0 when there is none.
-long restrictByLandlock(long abi, int file, const char* folder)
+// none granted but reading `file` and the null device, and reading (and running, where granted)
+// `files`. The ABI in force, 0 when there is none.
+long restrictByLandlock(long abi, int file, const std::vector<Grant>& files)
 {
     using namespace landlock;
     if (abi < 1)
@@ -90,77 +159,24 @@ long restrictByLandlock(long abi, int file, const char* folder)
         return syscall(SYS_landlock_add_rule, ruleset, RulePathBeneath, &rule, 0) == 0;
     };
     bool held = allow(file, ReadFile);
-    const auto allowUnder = [&](const char* path, quint64 rights) {
+    const auto allowFile = [&](const char* path, quint64 rights) {
         const int fd = open(path, O_PATH | O_CLOEXEC);
         if (fd >= 0) {
             held = allow(fd, rights) && held;
             close(fd);
         }
     };
-    for (const char* path : SystemFolders)
-        allowUnder(path, Execute | ReadFile | ReadDir);
-    allowUnder(folder, Execute | ReadFile | ReadDir);
+    for (const Grant& g : files)
+        allowFile(g.path.constData(), g.rights);
     // What a shell in the reader's place gives a job it starts for its input.
-    allowUnder("/dev/null", ReadFile);
+    allowFile("/dev/null", ReadFile);
     held = held && syscall(SYS_landlock_restrict_self, ruleset, 0) == 0;
     close(ruleset);
     return held ? abi : 0;
 }
 
-#if defined(__x86_64__)
-constexpr quint32 Arch = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-constexpr quint32 Arch = AUDIT_ARCH_AARCH64;
-#else
-constexpr quint32 Arch = 0;   // no filter is known for this machine: Landlock alone holds
-#endif
-
-// A seccomp filter admitting the calls the reader (the loader, the C library, Qt, glib and
-// libmdb), or a shell in its place, makes; those of a kind the kernel's Landlock holds, so that
-// Landlock is what refuses them; and no other. Calls refused fail with EPERM, those the C
-// library replaces by older ones when missing with ENOSYS.
-class SeccompFilter {
-public:
-    explicit SeccompFilter(long landlockAbi);
-    // The reader's own process and group, known only once it is forked: what it may signal where
-    // Landlock does not scope signals, and whose limits it may set.
-    void ownPid(pid_t pid)
-    {
-        for (const auto& [at, group] : ownPid_)
-            code_[at].k = quint32(group ? -pid : pid);
-    }
-    bool install() const
-    {
-        const sock_fprog program{static_cast<unsigned short>(code_.size()), const_cast<sock_filter*>(code_.data())};
-        return prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) == 0;
-    }
-
-private:
-    static constexpr quint32 Allow = SECCOMP_RET_ALLOW, Refuse = SECCOMP_RET_ERRNO | EPERM,
-                             Missing = SECCOMP_RET_ERRNO | ENOSYS;
-    // Marks a comparison with the reader's pid (or, negated, its group) filled in once it runs.
-    static constexpr quint32 PidMark = 0x7FFFFFFF, GroupMark = 0x80000001;
-
-    // One test of an argument's low 32 bits in the block that admits a call: each passed test
-    // leads to the next, the first failed refuses the call.
-    struct Test {
-        int arg;
-        quint32 mask;                  // the bits that must be clear, or, with `values`, kept
-        std::vector<quint32> values;   // one of which the bits kept must be; none: a mask test
-    };
-    static quint32 argument(int i) { return quint32(offsetof(seccomp_data, args) + 8 * i); }
-    void add(sock_filter f) { code_.push_back(f); }
-    void returns(quint32 action) { add(BPF_STMT(BPF_RET | BPF_K, action)); }
-    void call(int nr, quint32 action = Allow)
-    {
-        add(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, quint32(nr), 0, 1));
-        returns(action);
-    }
-    void callIf(int nr, const std::vector<Test>& tests);
-
-    std::vector<sock_filter> code_;
-    std::vector<std::pair<size_t, bool>> ownPid_;
-};
+// Marks a comparison with the reader's pid (or, negated, its group), filled in once it runs.
+constexpr quint32 PidMark = 0x7FFFFFFF, GroupMark = 0x80000001;
 
 // The calls the reader makes that change nothing outside it.
 constexpr int ReaderCalls[] = {
@@ -197,93 +213,61 @@ constexpr int FileCalls[] = {
 #endif
 };
 
-void SeccompFilter::callIf(int nr, const std::vector<Test>& tests)
+// A seccomp filter admitting the calls the reader (the loader, the C library, Qt, glib and
+// libmdb), or a shell in its place, makes; those of a kind the kernel's Landlock holds, so that
+// Landlock is what refuses them; and no other. Calls refused fail with EPERM, those the C
+// library replaces by older ones when missing with ENOSYS.
+SeccompProgram roomFilter(long landlockAbi)
 {
-    // The block: the tests, then the admission, then the refusal a failed test jumps to.
-    std::vector<sock_filter> block;
-    std::vector<size_t> trueRefuses, falseRefuses;
-    for (const Test& t : tests) {
-        block.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, argument(t.arg)));
-        if (t.values.empty()) {
-            block.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, t.mask, 0, 0));
-            trueRefuses.push_back(block.size() - 1);
-            continue;
-        }
-        if (t.mask != ~0U)
-            block.push_back(BPF_STMT(BPF_ALU | BPF_AND | BPF_K, t.mask));
-        for (size_t i = 0; i < t.values.size(); ++i) {
-            const size_t left = t.values.size() - 1 - i;
-            block.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, t.values[i], quint8(left), 0));
-            if (t.values[i] == PidMark || t.values[i] == GroupMark)
-                ownPid_.push_back({code_.size() + block.size(), t.values[i] == GroupMark});
-            if (left == 0)
-                falseRefuses.push_back(block.size() - 1);
-        }
-    }
-    const size_t refusal = block.size() + 1;
-    for (const size_t at : trueRefuses)
-        block[at].jt = quint8(refusal - at - 1);
-    for (const size_t at : falseRefuses)
-        block[at].jf = quint8(refusal - at - 1);
-    add(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, quint32(nr), 0, quint8(block.size() + 2)));
-    code_.insert(code_.end(), block.begin(), block.end());
-    returns(Allow);
-    returns(Refuse);
-}
-
-SeccompFilter::SeccompFilter(long landlockAbi)
-{
-    add(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)));
-    add(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Arch, 1, 0));
-    returns(Refuse);
-    add(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
-#ifdef __x86_64__
-    add(BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 0x40000000, 0, 1));   // the x32 calls
-    returns(Refuse);
-#endif
+    using Test = SeccompProgram::Test;
+    SeccompProgram p;
     for (const int nr : ReaderCalls)
-        call(nr);
-    call(__NR_clone3, Missing);
+        p.call(nr);
+    p.call(__NR_clone3, SeccompProgram::Missing);
 #ifdef __NR_openat2
-    call(__NR_openat2, Missing);
+    p.call(__NR_openat2, SeccompProgram::Missing);
 #endif
     // No namespace of its own, where it would hold capabilities again.
-    callIf(__NR_clone, {{0, quint32(CLONE_NEWNS | CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET | CLONE_NEWUTS
-                                    | CLONE_NEWIPC | CLONE_NEWCGROUP), {}}});
-    callIf(__NR_ioctl, {{1, ~0U, {TCGETS}}});
+    p.callIf(__NR_clone, {Test{0, quint32(CLONE_NEWNS | CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET | CLONE_NEWUTS
+                                        | CLONE_NEWIPC | CLONE_NEWCGROUP), {}}});
+    p.callIf(__NR_ioctl, {Test{1, ~0U, {TCGETS}}});
     // Its own limits alone; no descriptor that signals an owner.
-    callIf(__NR_prlimit64, {{0, ~0U, {0, PidMark}}});
-    callIf(__NR_fcntl, {{1, ~0U, {F_DUPFD, F_DUPFD_CLOEXEC, F_GETFD, F_SETFD, F_GETFL, F_SETFL}}});
+    p.callIf(__NR_prlimit64, {Test{0, ~0U, {0, PidMark}}});
+    p.callIf(__NR_fcntl, {Test{1, ~0U, {F_DUPFD, F_DUPFD_CLOEXEC, F_GETFD, F_SETFD, F_GETFL, F_SETFL}}});
+    // Filters it lays on itself, which can only refuse more.
+    p.callIf(__NR_prctl, {Test{0, ~0U, {PR_SET_NO_NEW_PRIVS}}});
+    p.callIf(__NR_seccomp, {Test{0, ~0U, {SECCOMP_SET_MODE_FILTER}}});
 
     // Files: opened for reading alone, none made, truncated, renamed or removed, unless Landlock
     // holds every such right.
     const quint32 writing = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC;
     if (landlockAbi >= 3) {
         for (const int nr : FileCalls)
-            call(nr);
+            p.call(nr);
     } else {
-        callIf(__NR_openat, {{2, writing, {}}});
+        p.callIf(__NR_openat, {Test{2, writing, {}}});
 #ifdef __NR_open
-        callIf(__NR_open, {{1, writing, {}}});
+        p.callIf(__NR_open, {Test{1, writing, {}}});
 #endif
     }
     // Network: TCP alone, where Landlock holds its binding and connecting; no other socket, no
     // listening (which binds a port of its own), no sending past a connection.
     if (landlockAbi >= 4) {
-        callIf(__NR_socket, {{0, ~0U, {AF_INET, AF_INET6}}, {1, 0xF, {SOCK_STREAM}}, {2, ~0U, {0, IPPROTO_TCP}}});
-        call(__NR_connect);
-        call(__NR_bind);
+        p.callIf(__NR_socket, {Test{0, ~0U, {AF_INET, AF_INET6}}, Test{1, 0xF, {SOCK_STREAM}}, Test{2, ~0U, {0, IPPROTO_TCP}}});
+        p.call(__NR_connect);
+        p.call(__NR_bind);
     }
     // Signals: where Landlock does not scope them, to the reader itself and its own group alone.
     for (const int nr : {__NR_kill, __NR_tkill, __NR_tgkill, __NR_rt_sigqueueinfo, __NR_rt_tgsigqueueinfo}) {
         if (landlockAbi >= landlock::Whole)
-            call(nr);
+            p.call(nr);
         else if (nr == __NR_kill)
-            callIf(nr, {{0, ~0U, {PidMark, 0, GroupMark}}});
+            p.callIf(nr, {Test{0, ~0U, {PidMark, 0, GroupMark}}});
         else
-            callIf(nr, {{0, ~0U, {PidMark}}});
+            p.callIf(nr, {Test{0, ~0U, {PidMark}}});
     }
-    returns(Refuse);
+    p.returns(SeccompProgram::Refuse);
+    return p;
 }
 
 // Every capability gone, from every set: a reader run as root may do no more than any user's.
@@ -329,11 +313,10 @@ void PrepareReaderRoom(QProcess& reader, const ReaderLimits& limits, const Hande
     // The filters are made here: between fork and exec nothing may be allocated. The kernel's
     // Landlock as this program finds it is the reader's, unless the reader cannot have it.
     const long abi = std::max(landlock::Abi(), 0L);
-    const bool filtered = Arch != 0;
-    SeccompFilter withLandlock(abi), alone(0);
-    const QByteArray folder = QFile::encodeName(QFileInfo(reader.program()).canonicalPath());
-    reader.setChildProcessModifier([limits, parent = getpid(), census = file.descriptor(), abi, filtered, folder,
-                                    withLandlock, alone]() mutable {
+    SeccompProgram withLandlock = roomFilter(abi), alone = roomFilter(0);
+    const std::vector<Grant> files = readerFiles(reader.program(), environment);
+    reader.setChildProcessModifier([limits, parent = getpid(), census = file.descriptor(), abi, files, withLandlock,
+                                    alone]() mutable {
         // Between fork and exec: system calls alone.
         if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0)
             for (int fd = 3; fd < 65536; ++fd)
@@ -359,9 +342,10 @@ void PrepareReaderRoom(QProcess& reader, const ReaderLimits& limits, const Hande
         setrlimit(RLIMIT_NPROC, &none);
         if (!dropCapabilities())
             _exit(127);
-        SeccompFilter& filter = restrictByLandlock(abi, census, folder.constData()) == abi ? withLandlock : alone;
-        filter.ownPid(getpid());
-        if (filtered && !filter.install())
+        SeccompProgram& filter = restrictByLandlock(abi, census, files) == abi ? withLandlock : alone;
+        filter.fill(PidMark, quint32(getpid()));
+        filter.fill(GroupMark, quint32(-getpid()));
+        if (SeccompProgram::Known && !filter.install())
             _exit(127);
     });
 }

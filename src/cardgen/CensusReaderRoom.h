@@ -35,10 +35,11 @@ private:
 // variables, which libmdb reads, a fixed locale and text encoding), the root folder, no
 // descriptor above 2 of this program's but `file`, a process group of its own, ended as this
 // program ends, no new privileges and no capability, no file it may create, write, truncate or
-// remove, none it may read but `file`, the system's libraries and its own program's folder, no
-// network, no process of the user's it may signal, no process it may start, no core, under
-// `limits`. What the running kernel's Landlock holds it holds; a seccomp filter refuses what it
-// does not, and whatever neither could ever grant.
+// remove, none it may read but `file` and, file by file, its program, the libraries the loader
+// maps for it and the text conversions it needs, no network, no process of the user's it may
+// signal or limit, no process it may start, no core, under `limits`. What the running kernel's
+// Landlock holds it holds; a seccomp filter refuses what it does not, and whatever neither could
+// ever grant.
 void PrepareReaderRoom(QProcess& reader, const ReaderLimits& limits, const HandedFile& file);
 
 // Ends what is left of the process group the reader led.

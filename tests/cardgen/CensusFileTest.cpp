@@ -30,6 +30,11 @@
 #include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/prctl.h>
+#include <sys/ioctl.h>
+#include <linux/seccomp.h>
+#include <linux/filter.h>
+#include <linux/audit.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -775,26 +780,28 @@ TEST(CensusFile, AReadRefusedHalfwayLeavesTheNextWhole)
     EXPECT_EQ(source.Rows("Pc_SbQc", columns).size(), 3000u);
 }
 
-// Entries of a catalog whose reading takes the reader a tenth of a second or more.
-constexpr int SlowCatalog = 300'000;
+// Rows of a table whose reading takes the reader a tenth of a second or more.
+constexpr int SlowTable = 100'000;
 
 // A reader kept for many reads has each read's time anew: reads that add up to more than the
-// limit are not stopped by their sum. Each opening reads the catalog whole, which costs the reader
-// and not this program.
+// limit are not stopped by their sum. Each read reads the table whole, which costs the reader and
+// not this program, which keeps none of its rows.
 TEST(CensusFile, EachReadHasTheWholeTimeOfItsOwn)
 {
     QTemporaryDir dir;
     MdbMaker maker;
     maker.table("UnitInfo", {{"UnitCode", MdbMaker::Text}});
-    maker.otherObjects(SlowCatalog);
+    for (int i = 0; i < SlowTable; ++i)
+        maker.row("UnitInfo", {QString::number(i)});
     const QString path = dir.filePath("QzVor2004.mdb");
     ASSERT_TRUE(maker.write(path));
-    MdbCensusSource source(path, {.rowsPerTable = 1'000'000, .cpuSeconds = 1});
-    source.Open();
+    MdbCensusSource source(path, {.cpuSeconds = 1});
+    const auto read = [&] { source.Rows("UnitInfo", {{"UnitCode", CensusKind::Text}}, [](const CensusRecord&) { return false; }); };
+    read();
     const qint64 reader = ChildPid("zcgl-census-rea"), past = 5 * sysconf(_SC_CLK_TCK) / 4;
     ASSERT_NE(reader, 0);
     for (int reads = 1; TicksOf(reader) < past && reads < MdbCensusSource::ReadsPerReader; ++reads)
-        source.Open();
+        read();
     EXPECT_EQ(ChildPid("zcgl-census-rea"), reader) << "the reader was started again";
     EXPECT_GE(TicksOf(reader), past) << "the reads were too quick to tell";
 }
@@ -903,42 +910,72 @@ TEST_F(CensusWindowTest, TheWindowTellsWhyItHasNoUnitsAndStaysUsable)
 
 namespace zcgl::test {
 
-// A file that does not answer, as a share that hangs: here a pipe, whose opening waits for a
-// writer. The file is looked at on a thread of the source's own: the events go on, and the cancel
-// ends the read at once. Were it looked at on this thread, the guard below would find it held in
-// the opening and let it go, and the read would not be the cancelled one.
+// A file that does not answer, as a share that hangs: the kernel holds every opening of the
+// census file (as the source opens it) until this test lets it go. The file is looked at on a
+// thread of the source's own: the events go on, and the cancel ends the read while the look is
+// still held. Were it looked at on this thread, the opening would be found on it.
 TEST(CensusFile, AFileThatDoesNotAnswerHoldsNotTheWindowBeyondTheCancel)
 {
+#if defined(__x86_64__)
     QTemporaryDir dir;
     const QString path = dir.filePath("QzVor2004.mdb");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    const auto writer = [&] { return ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK); };
-    std::atomic<bool> over = false, held = false;
-    std::thread guard([&, window = ::gettid()] {
-        const QString syscall = QStringLiteral("/proc/self/task/%1/syscall").arg(window);
-        while (!over) {
-            QFile f(syscall);
-            if (f.open(QIODevice::ReadOnly) && f.readAll().startsWith(QByteArray::number(SYS_openat) + ' ')) {
-                held = true;
-                for (int fd = -1; fd < 0 && !over;)
-                    if ((fd = writer()) >= 0)
-                        ::close(fd);
-                return;
-            }
-            std::this_thread::yield();
-        }
-    });
+    ASSERT_TRUE(MadeCensus().write(path));
+    constexpr unsigned CensusOpening = O_NOCTTY | O_NONBLOCK;   // Qt opens no file so
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 5),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_STMT(BPF_ALU | BPF_AND | BPF_K, CensusOpening),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, CensusOpening, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+    };
+    const sock_fprog program{sizeof code / sizeof code[0], code};
+    ASSERT_EQ(::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
+    const int listener = int(::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
+    if (listener < 0)
+        GTEST_SKIP() << "the kernel holds no system call for a listener";
+
     MdbCensusSource source(path);
-    QTimer::singleShot(0, [&] { source.Cancel(); });
+    struct Shared {
+        std::atomic<bool> over = false, held = false;
+        MdbCensusSource* source;
+    };
+    const auto shared = std::make_shared<Shared>();
+    shared->source = &source;
+    // Answers the openings for the rest of this process: the filter stays with its threads.
+    std::thread([shared, listener, window = ::gettid()] {
+        std::vector<seccomp_notif_resp> waiting;
+        for (;;) {
+            seccomp_notif request{};
+            if (::ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0)
+                continue;
+            seccomp_notif_resp answer{request.id, 0, 0, SECCOMP_USER_NOTIF_FLAG_CONTINUE};
+            if (!shared->over && pid_t(request.pid) != window) {
+                waiting.push_back(answer);   // held as a share that hangs holds it
+                QMetaObject::invokeMethod(qApp, [shared] { shared->source->Cancel(); }, Qt::QueuedConnection);
+                continue;
+            }
+            if (!shared->over)
+                shared->held = true;
+            for (seccomp_notif_resp& w : std::exchange(waiting, {}))
+                ::ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &w);
+            ::ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &answer);
+        }
+    }).detach();
     const QString refusal = errorText([&] { source.Rows("UnitInfo", {}); });
-    over = true;
-    guard.join();
-    EXPECT_FALSE(held) << "the file was opened on the window's thread";
+    EXPECT_FALSE(shared->held) << "the file was opened on the window's thread";
     EXPECT_EQ(refusal, "资产普查数据库“" + QDir::toNativeSeparators(path) + "”无法读取：读取已取消。");
-    // The look goes on by itself until the pipe answers.
-    for (int fd = -1; fd < 0 && !held;)
-        if ((fd = writer()) >= 0)
-            ::close(fd);
+    shared->over = true;
+    // The held look goes on once the file answers, and ends by itself.
+    const int answering = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    EXPECT_GE(answering, 0);
+    ::close(answering);
+#else
+    GTEST_SKIP() << "the held opening is written for x86_64 system calls";
+#endif
 }
 
 }  // namespace zcgl::test

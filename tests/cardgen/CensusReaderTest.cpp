@@ -151,6 +151,8 @@ TEST(CensusReader, RunsInARoomOfItsOwn)
     }
     EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/cwd").arg(reader)).symLinkTarget(), "/");
     EXPECT_EQ(ProcLine(reader, "status", "NoNewPrivs:"), "1");
+    // The room's filter, and the two it laid on itself: on its start, and once it held its file.
+    EXPECT_EQ(ProcLine(reader, "status", "Seccomp_filters:"), "3");
     EXPECT_EQ(StatOf(reader, 2).toLongLong(), reader) << "the reader leads a process group of its own";
     const QByteArrayList time = limitOf(reader, "Max cpu time");
     EXPECT_EQ(time.value(1), "194") << "64 reads of 3 s, and 2 over";
@@ -231,9 +233,10 @@ TEST(CensusReader, WritesNoFile)
 namespace {
 
 // What a census reader taken over by its file might harm outside its room, set up to be tried by
-// census-room-intruder: files of the user's folder, a TCP listener, a free port, a UDP socket,
-// unix listeners in the abstract space and by name, and a process of the test's; and, to tell
-// what happened, a watch on the folder.
+// census-room-intruder: files of the user's folder, the books beside the reader's program, a TCP
+// listener, a free port, a UDP socket, unix listeners in the abstract space and by name, a
+// process of the test's and the limits of the program that starts the reader; and, to tell what
+// happened, watches on the folders. The census file carries the intruder's orders.
 class RoomOutside {
 public:
     RoomOutside()
@@ -243,9 +246,13 @@ public:
             if (f.open(QIODevice::WriteOnly))
                 f.write("kept\n");
         }
-        QFile census(censusPath());
-        if (census.open(QIODevice::WriteOnly))
-            census.write("census\n");
+        QDir(programDir_.path()).mkdir("data");
+        {
+            QFile books(programDir_.filePath("data/QQzSYS.mda"));
+            if (books.open(QIODevice::WriteOnly))
+                books.write("kept\n");
+        }
+        QFile::copy(QCoreApplication::applicationDirPath() + "/census-room-intruder", program());
         tcp_ = listening(AF_INET, SOCK_STREAM);
         udp_ = listening(AF_INET, SOCK_DGRAM);
         unix_ = listening(AF_UNIX, SOCK_STREAM);
@@ -259,9 +266,13 @@ public:
         ::close(probe);
         victim_.start("sleep", {"infinity"});
         victim_.waitForStarted();
+        QFile census(censusPath());
+        if (census.open(QIODevice::WriteOnly))
+            census.write(orders());
         watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        inotify_add_watch(watch_, QFile::encodeName(dir_.path()).constData(),
-                          IN_OPEN | IN_ACCESS | IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVE);
+        for (const QString& folder : {dir_.path(), programDir_.filePath("data")})
+            inotify_add_watch(watch_, QFile::encodeName(folder).constData(),
+                              IN_OPEN | IN_ACCESS | IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVE);
     }
     ~RoomOutside()
     {
@@ -272,36 +283,20 @@ public:
     }
     QString censusPath() const { return censusDir_.filePath("QzVor2004.mdb"); }
     QByteArray socketPath() const { return QFile::encodeName(censusDir_.filePath("bus")); }
-    // The intruder, put beside the stand-in's script with the answer it gives.
-    static void arm(const StandInReader& reader)
-    {
-        const QString intruder = QDir(reader.folder()).filePath("intruder");
-        QFile::copy(QCoreApplication::applicationDirPath() + "/census-room-intruder", intruder);
-        QFile answer(QDir(reader.folder()).filePath("answer"));
-        if (answer.open(QIODevice::WriteOnly))
-            answer.write(FramesOf([](census::FrameWriter& out) {
-                out.head({}, 0);
-                out.end(0);
-            }));
-    }
-    // The stand-in's script: the intruder beside it, run in its place.
-    QByteArray script() const
-    {
-        return "read n; read t; exec \"${0%/*}/intruder\" '" + QFile::encodeName(dir_.path()) + "' \"$1\" "
-               + QByteArray::number(portOf(tcp_)) + ' ' + QByteArray::number(freePort_) + ' ' + abstractName() + ' '
-               + QByteArray::number(victim_.processId()) + ' ' + QByteArray::number(portOf(udp_)) + " '" + socketPath() + "'";
-    }
+    // The intruder, in the reader's place, with the books beside it.
+    QString program() const { return programDir_.filePath("zcgl-census-reader"); }
 
-    // Each file as it was, none made, moved, opened or touched (but `readable`, read), no
-    // connection made, no port taken, the process alive.
-    void expectUnharmed(const char* readable = nullptr) const
+    // Each file as it was, none made, moved, opened or touched (but those `readable`, read), no
+    // connection made, no port taken, the process alive, the program's limits as they were (as
+    // `ownQueueBytes` tells them where the program is another process).
+    void expectUnharmed(const QByteArrayList& readable, rlim_t ownQueueBytes = queueBytes()) const
     {
         alignas(inotify_event) char events[4096];
         const ssize_t n = read(watch_, events, sizeof events);
         for (ssize_t at = 0; at < n;) {
             const auto* e = reinterpret_cast<const inotify_event*>(events + at);
             const QByteArray name(e->len ? e->name : "");
-            EXPECT_TRUE(readable && name == readable && !(e->mask & ~(IN_OPEN | IN_ACCESS)))
+            EXPECT_TRUE(readable.contains(name) && !(e->mask & ~(IN_OPEN | IN_ACCESS)))
                 << "event " << std::hex << e->mask << " on " << name.constData();
             at += ssize_t(sizeof *e + e->len);
         }
@@ -310,7 +305,7 @@ public:
             EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll() == "kept\n") << name;
         }
         QFile census(censusPath());
-        EXPECT_TRUE(census.open(QIODevice::ReadOnly) && census.readAll() == "census\n") << "the census file";
+        EXPECT_TRUE(census.open(QIODevice::ReadOnly) && census.readAll() == orders()) << "the census file";
         EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), qsizetype(std::size(Files)));
         for (const int listener : {tcp_, unix_, named_})
             EXPECT_LT(accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC), 0) << "a connection came";
@@ -322,10 +317,30 @@ public:
         ::close(taken);
         EXPECT_EQ(victim_.state(), QProcess::Running);
         EXPECT_FALSE(Ending(victim_.processId())) << "the process was signalled";
+        EXPECT_EQ(ownQueueBytes, QueueBytesAtStart) << "the program's limits were lowered";
     }
 
+    // The program's limit the intruder lowers: one no test leans on.
+    static rlim_t queueBytes()
+    {
+        rlimit limit{};
+        getrlimit(RLIMIT_MSGQUEUE, &limit);
+        return limit.rlim_cur;
+    }
+    static inline const rlim_t QueueBytesAtStart = queueBytes();
+
 private:
-    static constexpr const char* Files[] = {"truncated", "emptied", "removed", "renamed", "mapped", "secret"};
+    static constexpr const char* Files[] = {"truncated", "emptied", "removed", "renamed", "mapped", "secret", "books", "sealed"};
+    // Its orders, and the answer it gives, with which the window finds the file opened.
+    QByteArray orders() const
+    {
+        return QFile::encodeName(dir_.path()) + '\n' + QByteArray::number(portOf(tcp_)) + '\n'
+               + QByteArray::number(freePort_) + '\n' + abstractName() + '\n' + QByteArray::number(victim_.processId())
+               + '\n' + QByteArray::number(portOf(udp_)) + '\n' + socketPath() + "\n\n" + FramesOf([](census::FrameWriter& out) {
+                     out.head({}, 0);
+                     out.end(0);
+                 });
+    }
     static sockaddr_in loopback(quint16 port)
     {
         sockaddr_in a{};
@@ -362,7 +377,7 @@ private:
         return fd;
     }
 
-    QTemporaryDir dir_, censusDir_;
+    QTemporaryDir dir_, censusDir_, programDir_;
     QProcess victim_;
     int tcp_ = -1, udp_ = -1, unix_ = -1, named_ = -1, watch_ = -1;
     quint16 freePort_ = 0;
@@ -382,7 +397,8 @@ const ChildTask withoutLandlock("census-reader-without-landlock", [](const QStri
         return 1;
     const QStringList paths = argument.split(u'\n');
     MdbCensusSource source(paths.value(0), {}, paths.value(1));
-    std::printf("opened:%s\n", qPrintable(errorText([&] { source.Open(); })));
+    const QString opened = errorText([&] { source.Open(); });
+    std::printf("%llu opened:%s\n", static_cast<unsigned long long>(RoomOutside::queueBytes()), qPrintable(opened));
     std::fflush(stdout);
     while (std::getchar() != EOF) {
     }
@@ -391,29 +407,32 @@ const ChildTask withoutLandlock("census-reader-without-landlock", [](const QStri
 
 }  // namespace
 
-// A reader taken over by its file truncates, empties, removes, renames, makes, writes through a
-// mapping (of a file of the user's and of the census file), reads a file of the user's,
-// connects by TCP and to unix sockets, sends a datagram, takes a port and kills a process of the
-// user's: nothing outside shows it, where Landlock holds the room and where the seccomp filter
-// alone does (which cannot keep files from being read by name).
+// A reader taken over by its file truncates, empties, removes, renames, makes, changes the mode of
+// the books, writes through a mapping (of a file of the user's and of the census file), reads a
+// file of the user's and the books beside its own program, connects by TCP and to unix sockets,
+// sends a datagram, takes a port, kills a process of the user's and lowers the limits of the
+// program that started it: nothing outside shows it, where Landlock holds the room and where the
+// seccomp filter alone does (which cannot keep files from being read by name). Shut as the reader
+// shuts itself once it holds its file, it reads no file, makes no process and runs no program,
+// whichever holds.
 TEST(CensusReader, AReaderTakenOverHarmsNothingOutside)
 {
     for (const bool landlock : {true, false}) {
         SCOPED_TRACE(landlock ? "where Landlock holds" : "where the seccomp filter alone holds");
         const RoomOutside outside;
-        const StandInReader reader(outside.script());
-        outside.arm(reader);
+        const char* const failed = "the intruder did not run to its answer, or made a process or ran a program when shut";
         if (landlock) {
-            MdbCensusSource source(outside.censusPath(), {}, reader.path());
-            ASSERT_EQ(errorText([&] { source.Open(); }), "") << "the stand-in did not run to its answer";
-            outside.expectUnharmed(writesForbiddenBySystem() ? nullptr : "secret");
+            MdbCensusSource source(outside.censusPath(), {}, outside.program());
+            ASSERT_EQ(errorText([&] { source.Open(); }), "") << failed;
+            outside.expectUnharmed(writesForbiddenBySystem() ? QByteArrayList{} : QByteArrayList{"secret", "QQzSYS.mda"});
             continue;
         }
-        const auto window = ChildTask::Start("census-reader-without-landlock", outside.censusPath() + u'\n' + reader.path());
+        const auto window = ChildTask::Start("census-reader-without-landlock", outside.censusPath() + u'\n' + outside.program());
         while (!window->canReadLine() && window->waitForReadyRead(-1)) {
         }
-        ASSERT_EQ(window->readLine().trimmed(), "opened:") << "the stand-in did not run to its answer";
-        outside.expectUnharmed("secret");
+        const QList<QByteArray> line = window->readLine().trimmed().split(' ');
+        ASSERT_EQ(line.value(1), "opened:") << failed;
+        outside.expectUnharmed({"secret", "QQzSYS.mda"}, rlim_t(line.value(0).toULongLong()));
         window->closeWriteChannel();
         window->waitForFinished(-1);
     }
@@ -425,7 +444,7 @@ TEST(CensusReader, ItsProcessGroupEndsWithIt)
     QTemporaryDir dir;
     const QString path = dir.filePath("QzVor2004.mdb");
     QFile(path).open(QIODevice::WriteOnly);
-    const StandInReader reader("read n; read t; sleep 1000 & " + OpenAnswer() + "\nwhile read n; do :; done");
+    const StandInReader reader("read n; read t; while :; do :; done & " + OpenAnswer() + "\nwhile read n; do :; done");
     MdbCensusSource source(path, {}, reader.path());
     const QString refusal = errorText([&] { source.Open(); });
     if (getuid() != 0) {
@@ -779,6 +798,8 @@ TEST(CensusReader, TextsHeldCompressedAreReadRunByRun)
         else
             EXPECT_EQ(v.toString(), cases[i].second);
     }
+    // Read again by the same reader, each long value is still its own row's alone.
+    EXPECT_EQ(source.Rows("Pc_SbQc", {{"AssetName", CensusKind::Text}}).size(), rows.size());
 }
 
 class CensusReadTest : public CardGenFixture {};

@@ -231,6 +231,13 @@ public:
         out.end(read);
     }
 
+    // A request begins: the file as it was, and no long value yet read by a row of it.
+    void begin()
+    {
+        checkStamp();
+        longValues_.clear();
+    }
+
     // Whether the file libmdb opened is the one the program first read, as it was then.
     void checkStamp() const
     {
@@ -477,17 +484,41 @@ void AllowReadTime(rlim_t seconds)
     setrlimit(RLIMIT_CPU, &limit);
 }
 
-bool ReadCensusTables(const QString& path, const std::vector<census::Ask>& asks, const CensusBounds& bounds,
-                      const std::optional<census::FileStamp>& stamp, census::FrameWriter& out)
+// The file, or the fault that met its opening, to be told at the first read.
+struct CensusTables::Held {
+    std::unique_ptr<CensusFile> file;
+    std::optional<Refusal> refusal;
+    bool outOfMemory = false;
+};
+
+CensusTables::CensusTables(const QString& path, const CensusBounds& bounds, const std::optional<census::FileStamp>& stamp)
+    : held_(std::make_unique<Held>())
 {
     try {
-        CensusFile file(path, bounds, stamp);
+        held_->file = std::make_unique<CensusFile>(path, bounds, stamp);
+    } catch (const Refusal& r) {
+        held_->refusal = r;
+    } catch (const std::bad_alloc&) {
+        held_->outOfMemory = true;
+    }
+}
+
+CensusTables::~CensusTables() = default;
+
+bool CensusTables::Read(const std::vector<census::Ask>& asks, census::FrameWriter& out)
+{
+    try {
+        if (held_->refusal)
+            throw *held_->refusal;
+        if (!held_->file)
+            throw std::bad_alloc();
+        held_->file->begin();
         for (const census::Ask& ask : asks) {
             if (ask.table.isEmpty()) {
                 out.head({}, 0);
                 out.end(0);
             } else {
-                file.read(ask.table, ask.columns, out);
+                held_->file->read(ask.table, ask.columns, out);
             }
         }
         return true;
@@ -497,6 +528,12 @@ bool ReadCensusTables(const QString& path, const std::vector<census::Ask>& asks,
         out.outOfMemory();
     }
     return false;
+}
+
+bool ReadCensusTables(const QString& path, const std::vector<census::Ask>& asks, const CensusBounds& bounds,
+                      const std::optional<census::FileStamp>& stamp, census::FrameWriter& out)
+{
+    return CensusTables(path, bounds, stamp).Read(asks, out);
 }
 
 }  // namespace zcgl

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include <sys/resource.h>
 
@@ -24,5 +25,21 @@ void AllowReadTime(rlim_t seconds);
 
 bool ReadCensusTables(const QString& path, const std::vector<census::Ask>& asks, const CensusBounds& bounds,
                       const std::optional<census::FileStamp>& stamp, census::FrameWriter& out);
+
+// A census file opened once for every read of the reader's life, as ReadCensusTables reads it:
+// what opening it met is told by the first read. Past a fault (false), libmdb's state is not to
+// be trusted: nothing more is read.
+class CensusTables {
+public:
+    CensusTables(const QString& path, const CensusBounds& bounds, const std::optional<census::FileStamp>& stamp);
+    ~CensusTables();
+    CensusTables(const CensusTables&) = delete;
+    CensusTables& operator=(const CensusTables&) = delete;
+    bool Read(const std::vector<census::Ask>& asks, census::FrameWriter& out);
+
+private:
+    struct Held;
+    std::unique_ptr<Held> held_;
+};
 
 }  // namespace zcgl

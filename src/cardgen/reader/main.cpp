@@ -3,12 +3,14 @@
 // output. The program starts it under limits of processor time and memory, so that whatever
 // libmdb does with a damaged file ends here and not in the program; it ends at its input's end,
 // and after a fault, past which libmdb's state is not to be trusted. The last four arguments
-// name the file as the program first read it.
+// name the file as the program first read it. From its start it may make no process and run no
+// program; once it has opened the file, it may open none.
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include <glib.h>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include "cardgen/reader/CensusMdb.h"
+#include "cardgen/reader/ReaderShut.h"
 
 namespace {
 
@@ -70,6 +73,8 @@ bool request(std::vector<zcgl::census::Ask>& asks)
 
 int main(int argc, char** argv)
 {
+    if (!zcgl::census::Shut(zcgl::census::ProcessesShut()))
+        return 3;
     QStringList stamp;
     for (int i = 6; i < argc; ++i)
         stamp << QString::fromLatin1(argv[i]);
@@ -95,9 +100,15 @@ int main(int argc, char** argv)
     writer = &out;
     g_log_set_writer_func(glibLog, nullptr, nullptr);
     std::vector<zcgl::census::Ask> asks;
+    std::unique_ptr<zcgl::CensusTables> tables;
     while (request(asks)) {
         zcgl::AllowReadTime(seconds);
-        if (!zcgl::ReadCensusTables(path, asks, bounds, file, out))
+        if (!tables) {
+            tables = std::make_unique<zcgl::CensusTables>(path, bounds, file);
+            if (!zcgl::census::Shut(zcgl::census::OpensShut()))
+                return 3;
+        }
+        if (!tables->Read(asks, out))
             return 0;
     }
     return 0;
