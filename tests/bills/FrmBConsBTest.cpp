@@ -196,17 +196,20 @@ TEST_F(FrmBConsBTest, LinesCardedElsewhereAfterTheLoadAreNeitherDeletedNorEdited
     EXPECT_EQ(dialogs_.last().text, CardedLineText);
     EXPECT_EQ(stored(), "1甲,2乙,3丙");
 
-    w.VfgSJ->setTextMatrix(3, 2, "乙二");
+    typeCell(w.VfgSJ, 3, 2, "乙二");
     dialogs_.answer(vbOK);
     EXPECT_FALSE(w.SaveBill());
     EXPECT_EQ(dialogs_.last().text, CardedLineText);
     EXPECT_EQ(stored(), "1甲,2乙,3丙");
-
-    w.VfgSJ->setTextMatrix(3, 2, "乙");
-    w.VfgSJ->setTextMatrix(4, 2, "丙二");
-    EXPECT_TRUE(w.SaveBill());
-    EXPECT_EQ(stored(), "1甲,2乙,3丙二");
     w.Unload();
+
+    FrmBConsB again;
+    again.Prepare(false, QString());
+    again.Step(StepFirst);
+    typeCell(again.VfgSJ, 4, 2, "丙二");
+    EXPECT_TRUE(again.SaveBill());
+    EXPECT_EQ(stored(), "1甲,2乙,3丙二");
+    again.Unload();
 }
 
 TEST_F(FrmBConsBTest, TheTemplateTakesOneDetailRowPerGridRowWithItsHeadsOnEveryPage)

@@ -76,6 +76,7 @@
 #include "support/ChildTask.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SourceTree.h"
+#include "support/Typing.h"
 
 namespace zcgl::test {
 
@@ -704,8 +705,9 @@ protected:
             const QString dept = any(Depts);
             return [=, this] {
                 const QString day = dayOfMonth();
+                // The drawn item, or the first the list holds when another step took it off.
                 const auto pickText = [](QComboBox* box, const QString& start) {
-                    box->setCurrentIndex(box->findText(start, Qt::MatchStartsWith));
+                    box->setCurrentIndex(std::max(0, box->findText(start, Qt::MatchStartsWith)));
                 };
                 if (kind == 0) {
                     const FunctionScope window("bd01");
@@ -725,9 +727,9 @@ protected:
                     pickText(w.CboDept, dept + ' ');
                     pickText(w.Combo1, classCode + ' ');
                     const auto box = [&w](const char* name) { return w.findChild<QLineEdit*>(name); };
-                    box("Text1")->setText(QStringLiteral("锅炉"));
-                    box("Text9")->setText(QString::number(quantity));
-                    box("Text10")->setText(moneyText(price));
+                    test::TypeOver(box("Text1"), QStringLiteral("锅炉"));
+                    test::TypeOver(box("Text9"), QString::number(quantity));
+                    test::TypeOver(box("Text10"), moneyText(price));
                     w.FieldLeft("Text10");
                     for (const char* date : {"TxtDate1", "TxtDate2", "TxtDate3"})
                         w.findChild<DateW*>(date)->setDateText(day);
@@ -1070,7 +1072,7 @@ protected:
         if (!editor)
             return false;
         editor->end(false);
-        QTest::keyClicks(editor, text);
+        test::TypeKeys(editor, text);
         grid.FinishEditing();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return grid.TextMatrix(row, col) != was;

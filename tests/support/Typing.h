@@ -6,13 +6,10 @@
 
 namespace zcgl::test {
 
-// Types `text` key by key over the whole of a box's text, as the keyboard does, Chinese too
-// (QTest's key clicks take ASCII only); an empty text deletes it.
-inline void TypeOver(QLineEdit* box, const QString& text)
+// Types `text` key by key at the caret, as the keyboard does, Chinese too (QTest's key clicks
+// take ASCII only).
+inline void TypeKeys(QWidget* box, const QString& text)
 {
-    box->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(box, Qt::Key_Delete);
     for (const QChar c : text) {
         if (c.unicode() < 128) {
             QTest::keyClick(box, c.toLatin1());
@@ -23,4 +20,12 @@ inline void TypeOver(QLineEdit* box, const QString& text)
     }
 }
 
+// Types `text` key by key over the whole of a box's text; an empty text deletes it.
+inline void TypeOver(QLineEdit* box, const QString& text)
+{
+    box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    TypeKeys(box, text);
+}
 }  // namespace zcgl::test
