@@ -26,6 +26,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <set>
 #include <thread>
 #include <fcntl.h>
@@ -910,16 +911,12 @@ TEST_F(CensusWindowTest, TheWindowTellsWhyItHasNoUnitsAndStaysUsable)
 
 namespace zcgl::test {
 
-// A file that does not answer, as a share that hangs: the kernel holds every opening of the
-// census file (as the source opens it) until this test lets it go. The file is looked at on a
-// thread of the source's own: the events go on, and the cancel ends the read while the look is
-// still held. Were it looked at on this thread, the opening would be found on it.
-TEST(CensusFile, AFileThatDoesNotAnswerHoldsNotTheWindowBeyondTheCancel)
-{
 #if defined(__x86_64__)
-    QTemporaryDir dir;
-    const QString path = dir.filePath("QzVor2004.mdb");
-    ASSERT_TRUE(MadeCensus().write(path));
+// Reads a census whose every opening (as the source opens it) the kernel holds until this
+// process lets it go, as a share that hangs holds it, and cancels once the look is held.
+// Answers 0 when the cancel ended the read while the look was held off the window's thread.
+int CancelWhileTheOpeningIsHeld(const QString& path)
+{
     constexpr unsigned CensusOpening = O_NOCTTY | O_NONBLOCK;   // Qt opens no file so
     sock_filter code[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
@@ -933,46 +930,45 @@ TEST(CensusFile, AFileThatDoesNotAnswerHoldsNotTheWindowBeyondTheCancel)
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
     };
     const sock_fprog program{sizeof code / sizeof code[0], code};
-    ASSERT_EQ(::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
+        return 2;
     const int listener = int(::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
     if (listener < 0)
-        GTEST_SKIP() << "the kernel holds no system call for a listener";
-
+        return 3;
     MdbCensusSource source(path);
-    struct Shared {
-        std::atomic<bool> over = false, held = false;
-        MdbCensusSource* source;
-    };
-    const auto shared = std::make_shared<Shared>();
-    shared->source = &source;
-    // Answers the openings for the rest of this process: the filter stays with its threads.
-    std::thread([shared, listener, window = ::gettid()] {
-        std::vector<seccomp_notif_resp> waiting;
+    std::atomic<bool> held = false;
+    std::thread([&, window = ::gettid()] {
         for (;;) {
             seccomp_notif request{};
             if (::ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0)
                 continue;
-            seccomp_notif_resp answer{request.id, 0, 0, SECCOMP_USER_NOTIF_FLAG_CONTINUE};
-            if (!shared->over && pid_t(request.pid) != window) {
-                waiting.push_back(answer);   // held as a share that hangs holds it
-                QMetaObject::invokeMethod(qApp, [shared] { shared->source->Cancel(); }, Qt::QueuedConnection);
-                continue;
+            if (pid_t(request.pid) != window) {
+                QMetaObject::invokeMethod(qApp, [&] { source.Cancel(); }, Qt::QueuedConnection);
+                continue;   // never answered: the process ends with it held
             }
-            if (!shared->over)
-                shared->held = true;
-            for (seccomp_notif_resp& w : std::exchange(waiting, {}))
-                ::ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &w);
+            held = true;
+            seccomp_notif_resp answer{request.id, 0, 0, SECCOMP_USER_NOTIF_FLAG_CONTINUE};
             ::ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &answer);
         }
     }).detach();
     const QString refusal = errorText([&] { source.Rows("UnitInfo", {}); });
-    EXPECT_FALSE(shared->held) << "the file was opened on the window's thread";
-    EXPECT_EQ(refusal, "资产普查数据库“" + QDir::toNativeSeparators(path) + "”无法读取：读取已取消。");
-    shared->over = true;
-    // The held look goes on once the file answers, and ends by itself.
-    const int answering = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    EXPECT_GE(answering, 0);
-    ::close(answering);
+    const QString cancelled = "资产普查数据库“" + QDir::toNativeSeparators(path) + "”无法读取：读取已取消。";
+    std::fprintf(stderr, "opened on the window's thread: %d; refusal: %s\n", int(held.load()), qPrintable(refusal));
+    return held || refusal != cancelled ? 1 : 0;
+}
+#endif
+
+// A file that does not answer, as a share that hangs, is looked at on a thread of the source's
+// own: the events go on, and the cancel ends the read while the look is still held. The held
+// opening needs a filter that stays with its process: it runs in a process of its own.
+TEST(CensusFile, AFileThatDoesNotAnswerHoldsNotTheWindowBeyondTheCancel)
+{
+#if defined(__x86_64__)
+    QTemporaryDir dir;
+    const QString path = dir.filePath("QzVor2004.mdb");
+    ASSERT_TRUE(MadeCensus().write(path));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(CancelWhileTheOpeningIsHeld(path)), ::testing::ExitedWithCode(0), "");
 #else
     GTEST_SKIP() << "the held opening is written for x86_64 system calls";
 #endif
